@@ -1,0 +1,269 @@
+// The database engine the windows are written against, on SQLite.
+//
+// The object model is that of the old desktop engine: an engine object with its
+// settings, workspaces holding transactions, databases opened in a workspace, and
+// recordsets (table-type cursors and query results) moved through row by row.
+// Query texts are written in the old engine's dialect (#mm/dd/yyyy# dates,
+// DELETE * FROM, LIKE with * ? #, True/False, names in any case) and translated
+// here. Values typed by the clerk never go into the text: they are bound as
+// parameters ("?" in the text, values in order).
+//
+// Handles (Workspace, Database, Recordset) are shared references: copying one
+// refers to the same open object, and closing it closes it for every copy.
+//
+// Every failure throws dao::Erreur with the engine's number and description.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/variant.h"
+
+namespace dao {
+
+using rt::Variant;
+
+// Option of Database::Execute: any failure of the statement is an error.
+inline constexpr int dbFailOnError = 128;
+
+// Error numbers the windows test for.
+inline constexpr long errItemNotFound = 3265;      // item not found in this collection (missing table)
+inline constexpr long errObjectClosed = 3420;      // object invalid or no longer set
+inline constexpr long errNoCurrentRecord = 3021;   // no current record
+inline constexpr long errUpdateWithoutEdit = 3020; // update or CancelUpdate without AddNew or Edit
+inline constexpr long errCannotOpen = 3049;        // cannot open database (damaged or not a database)
+inline constexpr long errFileNotFound = 3024;      // could not find file
+inline constexpr long errPermissionDenied = 70;    // permission denied
+inline constexpr long errSyntax = 3075;            // syntax error in query expression
+
+struct Erreur : std::runtime_error {
+    long Number;
+    std::string Description;
+    Erreur(long number, std::string description)
+        : std::runtime_error(description), Number(number), Description(std::move(description)) {}
+};
+
+// Field kinds of the old engine, with the SQLite declared type they are stored as.
+enum class TypeChamp {
+    Boolean,   // Yes/No: stored 1 / 0, read as bool
+    Integer,   // 16-bit in the old engine; stored as a 64-bit integer
+    Long,      // 32-bit in the old engine; stored as a 64-bit integer
+    Counter,   // AutoNumber: integer key given by the engine
+    Double,
+    Date,      // stored as "yyyy-mm-dd[ hh:mm:ss]", read as rt::Date
+    Text,      // with a size in characters
+    Memo,
+};
+
+struct Bookmark {
+    int64_t value = -1;
+    friend bool operator==(const Bookmark&, const Bookmark&) = default;
+};
+
+class RecordsetImpl;
+class DatabaseImpl;
+class WorkspaceImpl;
+
+class Recordset;
+
+// One field of the current record. Reading gives the value of the current row
+// (or of the row being edited); assigning is allowed between AddNew/Edit and Update.
+class Field {
+public:
+    Field(std::shared_ptr<RecordsetImpl> rs, int index) : rs_(std::move(rs)), index_(index) {}
+
+    Variant Value() const;
+    operator Variant() const { return Value(); }
+    Field& operator=(const Variant& v);
+    Field& operator=(const Field& other) { return *this = other.Value(); }
+
+    std::string Name() const;
+    TypeChamp Type() const;
+    int Size() const;
+
+    // Shorthands for the usual conversions (Null gives 0, "" or false).
+    std::string Text() const { return Value().to_text(); }
+    double Double() const { return Value().to_double(); }
+    int64_t Long() const { return Value().to_long(); }
+    bool Bool() const { return Value().to_bool(); }
+    bool IsNull() const { return Value().is_null(); }
+
+private:
+    std::shared_ptr<RecordsetImpl> rs_;
+    int index_;
+};
+
+class Recordset {
+public:
+    Recordset() = default;  // unset: every use fails with errObjectClosed
+    explicit Recordset(std::shared_ptr<RecordsetImpl> impl) : impl_(std::move(impl)) {}
+
+    bool IsSet() const { return impl_ != nullptr; }
+    bool IsOpen() const;
+
+    // Position. Eof/Bof follow the old engine: both true on an empty recordset.
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    // Exact number of records (not only those visited).
+    int64_t RecordCount() const;
+    // 0-based position of the current record, -1 when none.
+    int64_t AbsolutePosition() const;
+
+    // Searches: the criteria is an expression in the query dialect ("num = 5", "Nom = 'X'");
+    // typed values are passed as parameters. NoMatch tells the outcome; on no match the
+    // current record stays where it was.
+    void FindFirst(std::string_view criteria, std::vector<Variant> params = {});
+    void FindNext(std::string_view criteria, std::vector<Variant> params = {});
+    void FindLast(std::string_view criteria, std::vector<Variant> params = {});
+    void FindPrevious(std::string_view criteria, std::vector<Variant> params = {});
+    bool NoMatch() const;
+
+    // Table-type recordsets only: choose an index by name ("i_num", "num"), then Seek.
+    void Index(std::string_view name);
+    std::string Index() const;
+    void Seek(std::string_view op, const Variant& key);
+
+    // Editing. After Update of an AddNew the new record is current (on a query
+    // recordset it is appended at the end of the records), and its AutoNumber is readable.
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    // 0 none, 1 edit in progress, 2 AddNew in progress.
+    int EditMode() const;
+
+    Bookmark GetBookmark() const;
+    void SetBookmark(const Bookmark& b);
+    // The bookmark of the last record added or changed.
+    Bookmark LastModified() const;
+
+    // Runs the query again (a table recordset rereads the table); moves to the first record.
+    void Requery();
+    void Close();
+
+    // Fields by name (without regard to case) and by position.
+    Field operator()(std::string_view name) const;
+    Field operator()(int index) const;
+    Field Fields(std::string_view name) const { return (*this)(name); }
+    Field Fields(int index) const { return (*this)(index); }
+    int FieldCount() const;
+
+    const std::shared_ptr<RecordsetImpl>& impl() const { return impl_; }
+
+private:
+    std::shared_ptr<RecordsetImpl> impl_;
+};
+
+// Describes a field for CreateTableDef (the old engine's Field object before append).
+struct FieldDef {
+    std::string Name;
+    TypeChamp Type = TypeChamp::Text;
+    int Size = 255;              // Text only
+    bool Required = false;
+    bool AllowZeroLength = true;
+    Variant DefaultValue;        // Null = no default
+};
+
+// A table definition: either one that exists (read from the file) or one being built.
+struct TableDef {
+    std::string Name;
+    std::vector<FieldDef> Fields;
+
+    FieldDef CreateField(std::string name, TypeChamp type, int size = 0) const {
+        FieldDef f;
+        f.Name = std::move(name);
+        f.Type = type;
+        if (type == TypeChamp::Text) f.Size = size > 0 ? size : 50;
+        return f;
+    }
+    void Append(FieldDef f) { Fields.push_back(std::move(f)); }
+};
+
+class Database {
+public:
+    Database() = default;
+    explicit Database(std::shared_ptr<DatabaseImpl> impl) : impl_(std::move(impl)) {}
+
+    bool IsSet() const { return impl_ != nullptr; }
+    bool IsOpen() const;
+    std::string Name() const;  // the file path
+
+    // A table name opens a table-type recordset (a cursor over the table, Index/Seek allowed);
+    // any other text is a query, opened as an updatable result when it reads one table.
+    Recordset OpenRecordset(std::string_view source, std::vector<Variant> params = {});
+    // Runs an action statement. With dbFailOnError a failure throws; without it
+    // a failure is silent as in the old engine (the statement did what it could).
+    void Execute(std::string_view sql, int options = 0, std::vector<Variant> params = {});
+    // Rows touched by the last Execute.
+    int64_t RecordsAffected() const;
+
+    // The definition of a table by name (any case); throws Erreur(3265) when it is missing.
+    TableDef TableDefs(std::string_view name) const;
+    std::vector<std::string> TableNames() const;
+    TableDef CreateTableDef(std::string name) const { return TableDef{std::move(name), {}}; }
+    // Appends a table definition to the database (creates the table).
+    void TableDefs_Append(const TableDef& def);
+
+    // Closes the database and every recordset opened on it.
+    void Close();
+
+    const std::shared_ptr<DatabaseImpl>& impl() const { return impl_; }
+
+private:
+    std::shared_ptr<DatabaseImpl> impl_;
+};
+
+class Workspace {
+public:
+    Workspace() = default;
+    explicit Workspace(std::shared_ptr<WorkspaceImpl> impl) : impl_(std::move(impl)) {}
+
+    bool IsSet() const { return impl_ != nullptr; }
+    std::string Name() const;
+    std::string UserName() const;
+
+    // Opens (shared, read and write) a database file; errFileNotFound when it is missing,
+    // errCannotOpen when the file is not a database of this program's engine.
+    Database OpenDatabase(const std::string& path);
+
+    // One transaction over every database opened in this workspace.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool InTransaction() const;
+
+    void Close();
+
+private:
+    std::shared_ptr<WorkspaceImpl> impl_;
+};
+
+// The engine's settings and its file-level operations.
+struct DBEngine {
+    static std::string IniPath;
+    static std::string DefaultUser;
+    static std::string DefaultPassword;
+    static std::string SystemDB;
+
+    static Workspace CreateWorkspace(const std::string& name, const std::string& user,
+                                     const std::string& password);
+    // A consistent copy of a database file into a new file (which must not exist).
+    static void CompactDatabase(const std::string& source, const std::string& destination);
+    // Checks a database file and rebuilds what can be read of it in place.
+    // Throws Erreur when the file cannot be repaired; the file is then left as it was.
+    static void RepairDatabase(const std::string& path);
+};
+
+// Escapes the LIKE wildcards of a typed text so it matches literally ("AB*" -> "AB[*]").
+std::string EchapperLike(std::string_view typed);
+
+}  // namespace dao

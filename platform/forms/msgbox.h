@@ -1,0 +1,48 @@
+// Message boxes, the beep and the end of the program, as the windows call them.
+//
+// What actually shows the box is the desktop face in use: the Qt face draws a
+// real dialog; the headless face used by tests records every box and answers
+// from a script (see platform/forms/desktop.h).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace forms {
+
+// Buttons and icons, to be or-ed together as in the old MsgBox.
+enum : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton2 = 256,
+};
+
+// Answers.
+enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// Shows a box and waits for the answer. An empty title gives the program's name.
+int MsgBox(const std::string& prompt, int flags = vbOKOnly, const std::string& title = "");
+
+// The system beep.
+void Beep();
+
+// Thrown by End(): the program ends. main() catches it and leaves with its code;
+// tests catch it to see that a road ends the program.
+struct Fin_programme : std::exception {
+    int code;
+    explicit Fin_programme(int c = 0) : code(c) {}
+    const char* what() const noexcept override { return "Fin du programme"; }
+};
+
+// Ends the program at once: no quit step runs.
+[[noreturn]] void End(int code = 0);
+
+}  // namespace forms
