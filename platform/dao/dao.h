@@ -173,10 +173,20 @@ struct FieldDef {
     Variant DefaultValue;        // Null = no default
 };
 
+// An index of a table: the table recordsets use it by name (Index + Seek).
+struct IndexDef {
+    std::string Name;
+    std::vector<std::string> Fields;
+    bool Unique = false;
+};
+
 // A table definition: either one that exists (read from the file) or one being built.
 struct TableDef {
     std::string Name;
     std::vector<FieldDef> Fields;
+    std::vector<IndexDef> Indexes;
+    // For a table with a Counter field: the first AutoNumber given is CounterSeed + 1.
+    int64_t CounterSeed = 0;
 
     FieldDef CreateField(std::string name, TypeChamp type, int size = 0) const {
         FieldDef f;
