@@ -30,6 +30,11 @@ struct Date {
     bool valid() const;       // a real calendar date (proleptic Gregorian)
     int64_t days() const;     // days since 1899-12-30 (the serial of the old engine)
     static Date from_days(int64_t serial);
+    // The old engine's serial with the time of day as a fraction; a negative serial
+    // counts its days back and its time forward (-1.5 is 1899-12-29 12:00).
+    double serial() const;
+    static Date from_serial(double serial);
+    bool has_time() const { return hh != 0 || mi != 0 || ss != 0; }
 
     friend bool operator==(const Date&, const Date&) = default;
     friend auto operator<=>(const Date&, const Date&) = default;

@@ -1,0 +1,63 @@
+// Numbers to text and back, as the windows show and read them.
+//
+// Nothing here depends on the process locale: "." is always the decimal point and
+// a blank the thousands separator.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// Number to text with the place of the sign: a blank before a non-negative number,
+// "-" before a negative one. Up to 15 significant digits, shortest form, no leading
+// zero before the point: Str(5) = " 5", Str(-5) = "-5", Str(12.5) = " 12.5",
+// Str(0.5) = " .5", Str(-0.25) = "-.25". Values from 1E+15 up or below 1E-04 are
+// written with an exponent (" 1E+15", " 1.5E-05").
+std::string Str(double x);
+std::string Str_entier(int64_t x);
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+std::string Str(T x) { return Str_entier(int64_t(x)); }
+
+// The plain form used in SQL texts and file names: no leading blank, a leading zero
+// before the point, never an exponent, and the shortest text that reads back as the
+// same double ("5", "-5", "12.5", "0.5").
+std::string Nombre_texte(double x);
+std::string Nombre_texte_entier(int64_t x);
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+std::string Nombre_texte(T x) { return Nombre_texte_entier(int64_t(x)); }
+
+// The number that leads a text: blanks, tabs and line ends are skipped wherever they
+// are, then an optional sign, digits and one "." are read up to the first character
+// that cannot continue the number. No exponent, no "&H". 0 when there is no number.
+// Val("1 234.50 DA") = 1234.5, Val("-1.5abc") = -1.5, Val(".5") = 0.5, Val("abc") = 0.
+double Val(std::string_view text);
+
+// A number laid out with an amount mask such as "### ### ##0.00":
+// - "#" is a digit place that shows nothing when there is no digit, "0" one that
+//   always shows a digit ("##0.00" gives "0.50" for 0.5, "###.00" gives ".50");
+// - a blank (or ",") between the integer digit places groups the digits by three
+//   with a blank; more digits than places are all shown; no leading padding;
+// - the number of decimals is the number of digit places after the ".";
+// - characters before the first and after the last digit place are kept as they
+//   are (the trailing blank of "# ### ###.00 ", the " DA" of "# ### ##0.00 DA");
+// - rounding is half away from zero on the decimal digits of the value taken to 15
+//   significant digits (2.675 gives 2.68, 1.005 gives 1.01);
+// - "-" stands before the first digit of a negative number; a negative that rounds
+//   to zero has no sign.
+// An empty mask gives the number in its general form ("12.5", "0.5", "-3").
+std::string Format(double x, std::string_view mask);
+
+// Whole part, the old way: Int rounds down (Int(-1.5) = -2), Fix toward zero
+// (Fix(-1.5) = -1).
+double Int(double x);
+double Fix(double x);
+// Rounded to a whole number, halves to the even neighbour (CLng(2.5) = 2,
+// CLng(3.5) = 4). Out-of-range values stop at the int64 limits; NaN gives 0.
+int64_t CLng(double x);
+
+}  // namespace rt

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/runtime/nombres.h"
+
+namespace {
+
+struct FormatCase {
+    double x;
+    const char* mask;
+    const char* expected;
+};
+
+TEST(Format, AmountMasks) {
+    const FormatCase cases[] = {
+        // the common amount mask: no leading zero, grouping by three
+        {0, "### ### ###.00", ".00"},
+        {0.5, "### ### ###.00", ".50"},
+        {-1234.5, "### ### ###.00", "-1 234.50"},
+        {123456789, "### ### ###.00", "123 456 789.00"},
+        {999999999999.99, "### ### ###.00", "999 999 999 999.99"},
+        {-0.004, "### ### ###.00", ".00"},
+        {2.675, "### ### ###.00", "2.68"},
+        {1.005, "### ### ###.00", "1.01"},
+        {-2.675, "### ### ###.00", "-2.68"},
+        {0.995, "### ### ###.00", "1.00"},
+        {999.995, "### ### ###.00", "1 000.00"},
+        {0.1 + 0.2, "### ### ###.00", ".30"},
+        // running totals: one forced digit before the point
+        {0, "### ### ##0.00", "0.00"},
+        {0.5, "### ### ##0.00", "0.50"},
+        {-0.5, "### ### ##0.00", "-0.50"},
+        {1234567.891, "### ### ##0.00", "1 234 567.89"},
+        {-999999999.99, "### ### ##0.00", "-999 999 999.99"},
+        // list cells keep their trailing blank
+        {1234.5, "# ### ###.00 ", "1 234.50 "},
+        {0, "# ### ###.00 ", ".00 "},
+        {0, "# ### ##0.00 ", "0.00 "},
+        {1234.5, "# ### ##0.00", "1 234.50"},
+        {-1500, "# ### ##0.00 DA", "-1 500.00 DA"},
+        // recaps without decimals: "#" shows nothing for zero
+        {0, "### ### ###", ""},
+        {-0.4, "### ### ###", ""},
+        {1234.5, "### ### ###", "1 235"},
+        {-1234.4, "### ### ###", "-1 234"},
+        {123456789012.0, "### ### ###", "123 456 789 012"},
+        // the journal's wide mask
+        {999999999999.99, "### ### ### ### ###.00", "999 999 999 999.99"},
+        {0.5, "### ### ### ### ###.00", ".50"},
+        {12345678.9, "### ##0.00", "12 345 678.90"},
+        {0.07, "### ##0.00", "0.07"},
+        {0.125, "### ###.00", ".13"},
+        {1234, "## ### ###.00", "1 234.00"},
+        {12345, "# ###0.00", "12 345.00"},
+        // masks without blanks do not group
+        {1234567.5, "######0.00", "1234567.50"},
+        {0.5, "######0.00", "0.50"},
+        {1234.5, "########0.00", "1234.50"},
+        {-999999999999.99, "########0.00", "-999999999999.99"},
+        // whole-number masks
+        {5, "00", "05"},
+        {0, "0000", "0000"},
+        {2024, "0000", "2024"},
+        {7, "#", "7"},
+        {0, "#", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::Format(c.x, c.mask), c.expected) << c.x << " with \"" << c.mask << "\"";
+}
+
+TEST(Format, EmptyMaskGivesGeneralForm) {
+    EXPECT_EQ(rt::Format(12.5, ""), "12.5");
+    EXPECT_EQ(rt::Format(0.5, ""), "0.5");
+    EXPECT_EQ(rt::Format(-3, ""), "-3");
+    EXPECT_EQ(rt::Format(0.1 + 0.2, ""), "0.3");
+}
+
+// Every amount in cents must show its exact cents and read back to itself.
+TEST(Format, CentsSurviveFormatAndValRoundTrip) {
+    for (int64_t cents = -200000; cents <= 2000000; cents += 7) {
+        double x = double(cents) / 100.0;
+        std::string shown = rt::Format(x, "### ### ##0.00");
+        int64_t frac = (cents < 0 ? -cents : cents) % 100;
+        ASSERT_EQ(shown.substr(shown.size() - 3), std::string(".") + char('0' + frac / 10) + char('0' + frac % 10))
+            << shown;
+        ASSERT_EQ(rt::Val(shown), x) << shown;
+        ASSERT_EQ(rt::Val(rt::Str(x)), x) << rt::Str(x);
+    }
+}
+
+TEST(Str, SignPositionAndShortestForm) {
+    const struct {
+        double x;
+        const char* expected;
+    } cases[] = {
+        {5, " 5"},
+        {-5, "-5"},
+        {12.5, " 12.5"},
+        {0.5, " .5"},
+        {-0.25, "-.25"},
+        {0, " 0"},
+        {-0.0, " 0"},
+        {0.1 + 0.2, " .3"},
+        {1.0 / 3, " .333333333333333"},
+        {123456789012345, " 123456789012345"},
+        {1e15, " 1E+15"},
+        {0.0001, " .0001"},
+        {0.000015, " 1.5E-05"},
+        {-1234.5678, "-1234.5678"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::Str(c.x), c.expected) << c.x;
+    EXPECT_EQ(rt::Str(int64_t{2024}), " 2024");
+    EXPECT_EQ(rt::Str(-7), "-7");
+    EXPECT_EQ(rt::Str(0), " 0");
+}
+
+TEST(NombreTexte, PlainExactForm) {
+    const struct {
+        double x;
+        const char* expected;
+    } cases[] = {
+        {5, "5"},
+        {-5, "-5"},
+        {12.5, "12.5"},
+        {0.5, "0.5"},
+        {-0.5, "-0.5"},
+        {-0.0, "0"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1e20, "100000000000000000000"},
+        {1e-7, "0.0000001"},
+        {999999999999.99, "999999999999.99"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::Nombre_texte(c.x), c.expected) << c.x;
+    EXPECT_EQ(rt::Nombre_texte(int64_t{-42}), "-42");
+}
+
+TEST(Val, LeadingNumber) {
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"1 234.50 DA", 1234.5},
+        {"-1.5abc", -1.5},
+        {"abc", 0},
+        {"", 0},
+        {".5", 0.5},
+        {"  \t12\n3", 123},
+        {"- 5", -5},
+        {"+7", 7},
+        {"12.5.3", 12.5},
+        {"1E3", 1},
+        {"&H10", 0},
+        {"-", 0},
+        {".", 0},
+        {"--5", 0},
+        {"1,5", 1},
+        {"999 999 999 999.99", 999999999999.99},
+        {"0.1", 0.1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::Val(c.text), c.expected) << '"' << c.text << '"';
+    EXPECT_FALSE(std::signbit(rt::Val("-0")));
+}
+
+TEST(Arrondis, IntFixCLng) {
+    EXPECT_EQ(rt::Int(-1.5), -2);
+    EXPECT_EQ(rt::Int(1.9), 1);
+    EXPECT_EQ(rt::Fix(-1.5), -1);
+    EXPECT_EQ(rt::Fix(1.9), 1);
+    const struct {
+        double x;
+        int64_t expected;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4, 2}, {2.6, 3}, {-0.5, 0}, {0.5000001, 1}};
+    for (const auto& c : cases) EXPECT_EQ(rt::CLng(c.x), c.expected) << c.x;
+    EXPECT_EQ(rt::CLng(1e30), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(rt::CLng(-1e30), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(rt::CLng(std::nan("")), 0);
+}
+
+}  // namespace
