@@ -27,44 +27,36 @@
 #include <string_view>
 
 #include "platform/dao/dao.h"
+#include "platform/runtime/chaines.h"
 
 namespace store {
 
-namespace detail {
-// text cut or padded with blanks on the right to exactly n characters (not bytes)
-std::string Ajuster(std::string_view texte, int n);
-// text without its leading and trailing blanks
-std::string Rogner(std::string_view texte);
-}  // namespace detail
-
-// A fixed-length string of N characters: a longer value is cut to N characters,
-// a shorter one padded with blanks on the right; readers take it trimmed.
+// A fixed-length string of N characters (characters, not bytes): a longer value
+// is cut to N characters, a shorter one padded with blanks on the right; readers
+// take it trimmed.
 template <int N>
-class Texte_fixe {
+class Texte_fixe : public rt::TexteFixe<static_cast<std::size_t>(N)> {
+    using Base = rt::TexteFixe<static_cast<std::size_t>(N)>;
+
 public:
     static constexpr int Largeur = N;
 
-    Texte_fixe() : brut_(static_cast<std::size_t>(N), ' ') {}
-    Texte_fixe(std::string_view texte) : brut_(detail::Ajuster(texte, N)) {}
-    Texte_fixe(const char* texte) : Texte_fixe(std::string_view(texte)) {}
-    Texte_fixe(const std::string& texte) : Texte_fixe(std::string_view(texte)) {}
+    Texte_fixe() = default;
+    Texte_fixe(std::string_view texte) : Base(texte) {}
+    Texte_fixe(const char* texte) : Base(std::string_view(texte)) {}
+    Texte_fixe(const std::string& texte) : Base(std::string_view(texte)) {}
 
     Texte_fixe& operator=(std::string_view texte) {
-        brut_ = detail::Ajuster(texte, N);
+        Base::operator=(texte);
         return *this;
     }
     Texte_fixe& operator=(const char* texte) { return *this = std::string_view(texte); }
     Texte_fixe& operator=(const std::string& texte) { return *this = std::string_view(texte); }
 
     // The value as readers use it: without leading and trailing blanks.
-    std::string Lire() const { return detail::Rogner(brut_); }
+    std::string Lire() const { return this->texte(); }
     // The value exactly as held: N characters.
-    const std::string& Brut() const { return brut_; }
-
-    friend bool operator==(const Texte_fixe&, const Texte_fixe&) = default;
-
-private:
-    std::string brut_;
+    const std::string& Brut() const { return this->brut(); }
 };
 
 // An array indexed from Premier to Dernier, as the old declarations were; every

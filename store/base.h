@@ -1,0 +1,42 @@
+// Opening and closing the database ZEM_BASE.MDB with the fifteen table
+// recordsets shared by every window.
+//
+// The database, its workspace and the recordsets are members of the program
+// state (store/etat.h): Base_donnees, Espace_travail, Table_fournisseurs ...
+// Table_permn. Start-up sets Dossier_programme, Chemin_base and Espace_travail
+// before the first Ouvrir_base.
+#pragma once
+
+namespace store {
+
+// Opens the database and the shared recordsets, in this order: makes the
+// ARCHIVES folder of the program folder when it is missing; adds the tables
+// Benefs, Passif and Prelevmt when the file lacks them; opens Chemin_base in
+// Espace_travail into Base_donnees; opens the fifteen table recordsets
+// (Fournisseurs, Produits, AGENTS, Chapitres, BANQUES, Recettes, Depenses, Remb,
+// Articles, Tampon, textes, Transf, FONCTIONS, MDPS, Permn).
+//
+// A database already open is not closed first: callers close it with
+// Fermer_base before.
+//
+// On failure it does not return: it shows "Erreur N° <n>" with the engine's
+// description and "Chargeent du module de réparation", runs the repair window
+// (etat().Ouvrir_reparation, when set) and ends the program (forms::End, which
+// throws forms::Fin_programme).
+void Ouvrir_base();
+
+// Closes Base_donnees and with it every recordset opened on it (the shared ones
+// included). Never reports anything: closing a database that is closed or was
+// never opened does nothing.
+void Fermer_base();
+
+// Called by Ouvrir_base: each adds its table when the file lacks it. A failure
+// to look the table up (the file cannot be opened, ...) shows "Erreur N° <n>"
+// and its description and returns; a failure while creating the table goes up
+// to Ouvrir_base. The table check uses Base_ajout, a second handle on the file,
+// and closes it again.
+void Creer_table_Benefs();
+void Creer_table_Passif();
+void Creer_table_Prelevmt();
+
+}  // namespace store

@@ -1,0 +1,309 @@
+#include "store/schema.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace store {
+
+namespace {
+
+using dao::FieldDef;
+using dao::IndexDef;
+using dao::TableDef;
+using dao::TypeChamp;
+using dao::Variant;
+
+// Text sizes: what the windows let the clerk type, 255 where they set no limit.
+constexpr int Texte_libre = 255;
+
+FieldDef Champ(std::string nom, TypeChamp type, Variant defaut = {}, int taille = 0) {
+    FieldDef f;
+    f.Name = std::move(nom);
+    f.Type = type;
+    f.Size = type == TypeChamp::Text ? (taille > 0 ? taille : Texte_libre) : 0;
+    f.Required = false;
+    f.AllowZeroLength = true;
+    f.DefaultValue = std::move(defaut);
+    return f;
+}
+
+FieldDef Compteur(std::string nom) { return Champ(std::move(nom), TypeChamp::Counter); }
+FieldDef Texte(std::string nom, int taille = Texte_libre) {
+    return Champ(std::move(nom), TypeChamp::Text, {}, taille);
+}
+FieldDef Long(std::string nom, long long defaut = 0) {
+    return Champ(std::move(nom), TypeChamp::Long, Variant(defaut));
+}
+FieldDef Entier(std::string nom, long long defaut = 0) {
+    return Champ(std::move(nom), TypeChamp::Integer, Variant(defaut));
+}
+FieldDef Reel(std::string nom, double defaut = 0) {
+    return Champ(std::move(nom), TypeChamp::Double, Variant(defaut));
+}
+FieldDef Oui_non(std::string nom, bool defaut = false) {
+    return Champ(std::move(nom), TypeChamp::Boolean, Variant(defaut));
+}
+FieldDef Date(std::string nom) { return Champ(std::move(nom), TypeChamp::Date); }
+
+IndexDef Index(std::string nom, std::vector<std::string> champs, bool unique = false) {
+    return IndexDef{std::move(nom), std::move(champs), unique};
+}
+
+Table_schema Table(std::string nom, std::vector<FieldDef> champs, std::vector<IndexDef> index = {},
+                   int64_t graine_compteur = 0) {
+    Table_schema t;
+    t.Definition.Name = std::move(nom);
+    t.Definition.Fields = std::move(champs);
+    t.Definition.Indexes = std::move(index);
+    t.Definition.CounterSeed = graine_compteur;
+    return t;
+}
+
+// Depenses keys start above 21: Remb.Num_Depense 21 marks a cooperative
+// repayment, so no expense may ever take that key.
+constexpr int64_t Graine_depenses = 21;
+
+// Kind given to an expense written without one (a supplier payment): outside
+// 1, 2, 3 and 21 and not below 3, so the row enters no payment-slip queue
+// (Type_Dep < 3, Type_Dep = 3) and no list of aids, loans or sales.
+constexpr long long Type_sans_nature = 99;
+
+std::vector<Table_schema> Construire() {
+    std::vector<Table_schema> s;
+
+    // ---- Beneficiaries and money movements ------------------------------------
+    s.push_back(Table("AGENTS",
+                      {Compteur("num"), Texte("Nom"), Texte("Prenom"), Date("naiss"), Texte("lieu"),
+                       Texte("Adr1"), Texte("adr2"), Texte("localite"), Texte("tel"), Texte("ccp"),
+                       Reel("N_CCP"), Texte("clef"), Texte("intit1"), Texte("intit2"), Texte("intit3"),
+                       Texte("RIB"), Entier("sexe", 1), Texte("a_nom"), Texte("a_prenom"), Long("Fonction"),
+                       Long("num_commune"), Long("num_Daira"), Entier("code_paiement"), Oui_non("suppr"),
+                       Date("sortie"), Texte("motif_sortie"), Reel("Credit"), Reel("debit"),
+                       Date("Date_der")},
+                      {Index("i_num", {"num"}, true), Index("ix_n_ccp", {"N_CCP"}),
+                       Index("ix_nom_prenom", {"Nom", "Prenom"}), Index("ix_fonction", {"Fonction"}),
+                       Index("ix_num_commune", {"num_commune"})}));
+
+    s.push_back(Table("Depenses",
+                      {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Long("Num_Chapitre", -1),
+                       Long("Num_Article", -1), Long("num_agent", -1), Reel("montant"),
+                       Entier("Type_Dep", Type_sans_nature), Entier("flag_remb"), Texte("objet"),
+                       Entier("exercice"), Long("Page"), Long("num_bord", -1), Reel("total_remb"),
+                       Long("num_produit"), Reel("sortie"), Long("num_fourniss"), Entier("mode")},
+                      {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent"}),
+                       Index("ix_num_bord", {"num_bord"}), Index("ix_num_article", {"Num_Article"}),
+                       Index("ix_type_bord", {"Type_Dep", "num_bord"}), Index("ix_date", {"Date"}),
+                       Index("ix_num_fourniss", {"num_fourniss"}), Index("ix_num_produit", {"num_produit"})},
+                      Graine_depenses));
+
+    s.push_back(Table("Remb",
+                      {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Reel("montant"),
+                       Long("num_agent"), Long("Num_Depense"), Long("Num_Article", -1), Texte("Num_cheque", 30),
+                       Entier("exercice")},
+                      {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent"}),
+                       Index("ix_num_article", {"Num_Article"}), Index("ix_num_depense", {"Num_Depense"}),
+                       Index("ix_date", {"Date"})}));
+
+    s.push_back(Table("Recettes",
+                      {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Long("Num_Chapitre"),
+                       Long("Num_Article"), Reel("montant"), Entier("exercice"), Long("num_fourniss")},
+                      {Index("i_num", {"num"}, true), Index("ix_num_article", {"Num_Article"}),
+                       Index("ix_date", {"Date"}), Index("ix_num_fourniss", {"num_fourniss"})}));
+
+    s.push_back(Table("Transf",
+                      {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Reel("montant"),
+                       Long("art_source"), Long("art_Dest"), Entier("exercice")},
+                      {Index("i_num", {"num"}, true), Index("ix_art_source", {"art_source"}),
+                       Index("ix_art_dest", {"art_Dest"}), Index("ix_date", {"Date"})}));
+
+    // ---- Budget and reference lists --------------------------------------------
+    s.push_back(Table("Chapitres", {Compteur("num"), Texte("code"), Texte("libelle"), Texte("a_Libelle")},
+                      {Index("i_num", {"num"}, true), Index("ix_code", {"code"})}));
+
+    s.push_back(Table("Articles",
+                      {Compteur("num"), Texte("code"), Texte("Rubrique"), Texte("libelle"), Texte("a_Libelle"),
+                       Long("Num_Chapitre")},
+                      {Index("i_num", {"num"}, true), Index("ix_num_chapitre", {"Num_Chapitre"}),
+                       Index("ix_code", {"code"})}));
+
+    s.push_back(Table("Dairate", {Compteur("num"), Texte("denom"), Texte("a_denom"), Entier("ordre")},
+                      {Index("i_num", {"num"}, true)}));
+
+    s.push_back(Table("Communes",
+                      {Compteur("num"), Long("num_Daira"), Texte("denom"), Texte("a_denom"), Entier("niveau"),
+                       Entier("ordre")},
+                      {Index("i_num", {"num"}, true), Index("ix_num_daira", {"num_Daira"})}));
+
+    s.push_back(Table("FONCTIONS", {Compteur("num"), Texte("denom"), Texte("a_denom")},
+                      {Index("i_num", {"num"}, true)}));
+
+    {
+        // The banks offered on the beneficiary card; 0 is payment through the CCP.
+        Table_schema t = Table("BANQUES", {Long("num"), Texte("denom")}, {Index("i_num", {"num"}, true)});
+        const char* banques[] = {"CCP", "BNA", "CPA", "BEA", "BADR", "BDL", "CNEP"};
+        long long n = 0;
+        for (const char* b : banques) t.Lignes_initiales.push_back({{"num", Variant(n++)}, {"denom", Variant(b)}});
+        s.push_back(std::move(t));
+    }
+
+    // ---- Loans before the program, pending files ------------------------------
+    {
+        Table_schema t = Table("Passif", {Long("Num"), Long("Num_Agent", -1), Date("Date"), Long("N_Article", -1),
+                                          Texte("Objet", 35), Reel("Montant"), Reel("Remb"), Reel("Solde")});
+        t.Ajoutee_a_l_ouverture = true;
+        s.push_back(std::move(t));
+    }
+
+    s.push_back(Table("Instces",
+                      {Compteur("num"), Long("num_agent"), Date("Date"), Entier("MM"), Entier("AA"), Texte("objet"),
+                       Reel("NB_P"), Date("date_tr"), Entier("exercice"), Long("N_Article"), Entier("suite"),
+                       Entier("suppr")},
+                      {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent"})}));
+
+    // ---- Payment slips and debit imports ---------------------------------------
+    s.push_back(Table("Bordereaux",
+                      {Long("num"), Long("ordre"), Texte("num_txt"), Date("Date"), Entier("JJ"), Entier("MM"),
+                       Entier("AA"), Reel("montant"), Long("Nbre"), Entier("notif")},
+                      {Index("i_num", {"num"}), Index("ix_aa_ordre", {"AA", "ordre"})}));
+
+    {
+        Table_schema t = Table("Benefs", {Long("Num"), Long("Num_Bord", -1), Long("Num_Dep", -1), Reel("Montant"),
+                                          Texte("Nom", 20), Texte("Prenom", 20), Long("CCP"), Texte("Clef", 4)});
+        t.Ajoutee_a_l_ouverture = true;
+        s.push_back(std::move(t));
+    }
+    {
+        Table_schema t = Table("Prelevmt", {Entier("Num"), Texte("Fichier", 80), Entier("Nombre"), Reel("Total"),
+                                            Long("N_CCP"), Date("Date")});
+        t.Ajoutee_a_l_ouverture = true;
+        s.push_back(std::move(t));
+    }
+
+    // ---- Cooperative shop ------------------------------------------------------
+    s.push_back(Table("Produits",
+                      {Compteur("num"), Texte("code"), Texte("denom"), Texte("a_denom"), Texte("unite"),
+                       Texte("a_unite"), Reel("cout"), Reel("PV"), Reel("PV2"), Reel("stock_alerte"),
+                       Reel("Stock_actuel"), Entier("flag_hist")},
+                      {Index("num", {"num"}, true)}));
+
+    s.push_back(Table("MVM_STOCK",
+                      {Compteur("num"), Date("Date"), Entier("MM"), Long("num_produit"), Long("Num_Fourniss"),
+                       Reel("entree"), Reel("PU"), Entier("contrepartie"), Entier("flag_fact"), Long("Num_Fact"),
+                       Entier("Flag_Hist"), Reel("Sortie")},
+                      {Index("i_num", {"num"}, true), Index("ix_num_produit", {"num_produit"}),
+                       Index("ix_num_fourniss", {"Num_Fourniss"}), Index("ix_num_fact", {"Num_Fact"})}));
+
+    s.push_back(Table("Fournisseurs",
+                      {Compteur("num"), Texte("code"), Texte("Nom"), Texte("Prenom"), Texte("a_nom"),
+                       Texte("a_prenom"), Texte("Adr1"), Texte("adr2"), Texte("tel"), Texte("fax"), Texte("ville"),
+                       Texte("a_ville"), Texte("RC"), Texte("Id_Fisc"), Texte("Article"), Texte("Obs"),
+                       Oui_non("Arch"), Reel("Credit"), Reel("debit"), Reel("Solde")},
+                      {Index("i_num", {"num"}, true)}));
+
+    s.push_back(Table("Factures",
+                      {Compteur("num"), Texte("Ref"), Date("Date"), Reel("total_ht"), Reel("TVA"), Reel("timbre"),
+                       Entier("flag_f"), Long("Num_Client")},
+                      {Index("i_num", {"num"}, true), Index("ix_num_client", {"Num_Client"})}));
+
+    s.push_back(Table("Suppr",
+                      {Long("num"), Texte("Nom"), Texte("Prenom"), Texte("operation"), Date("Date"), Reel("montant"),
+                       Date("date_supp"), Texte("motif")},
+                      {Index("i_num", {"num"})}));
+
+    // ---- Report tables ---------------------------------------------------------
+    {
+        // D2 is a text: the stock report writes a unit into it.
+        std::vector<FieldDef> champs = {Long("num_chap"), Long("num_art"), Entier("numero"), Entier("nature"),
+                                        Date("Date"), Texte("D2"), Texte("objet"), Texte("Obs"), Texte("Report"),
+                                        Texte("ccp"), Texte("mode"), Reel("montant"), Reel("montant2")};
+        for (int i = 1; i <= 24; ++i) champs.push_back(Reel("C" + std::to_string(i)));
+        s.push_back(Table("Tampon", std::move(champs)));
+    }
+    {
+        // ch1 to ch19 must be the first nineteen fields, in order: the letters
+        // write their lines by field position.
+        std::vector<FieldDef> champs;
+        Ligne_initiale ligne;
+        for (int i = 1; i <= 19; ++i) {
+            champs.push_back(Texte("ch" + std::to_string(i)));
+            ligne.emplace_back("ch" + std::to_string(i), Variant(""));
+        }
+        Table_schema t = Table("textes", std::move(champs));
+        t.Lignes_initiales.push_back(std::move(ligne));
+        s.push_back(std::move(t));
+    }
+
+    // ---- One-row tables --------------------------------------------------------
+    {
+        // C3 and c13 hold the stored form of the codes (a hash), hence 255.
+        Table_schema t = Table("MDPS", {Oui_non("C1"), Long("C2"), Texte("C3"), Oui_non("c11"), Long("c12"),
+                                        Texte("c13")});
+        t.Lignes_initiales.push_back({{"C1", Variant(false)}, {"C2", Variant(0)}, {"C3", Variant("")},
+                                      {"c11", Variant(false)}, {"c12", Variant(0)}, {"c13", Variant("")}});
+        s.push_back(std::move(t));
+    }
+    // Empty: start-up adds the current fiscal year.
+    s.push_back(Table("Permn", {Entier("exercice")}));
+
+    return s;
+}
+
+bool Meme_nom(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+const std::vector<Table_schema>& Schema() {
+    static const std::vector<Table_schema> schema = Construire();
+    return schema;
+}
+
+const Table_schema& Table_du_schema(std::string_view nom) {
+    for (const Table_schema& t : Schema())
+        if (Meme_nom(t.Definition.Name, nom)) return t;
+    throw std::out_of_range("table inconnue : " + std::string(nom));
+}
+
+void Creer_modele(const std::filesystem::path& chemin) {
+    namespace fs = std::filesystem;
+    fs::path provisoire = chemin;
+    provisoire += ".tmp";
+    std::error_code ec;
+    fs::remove(provisoire, ec);
+    {
+        std::ofstream vide(provisoire, std::ios::binary);
+        if (!vide)
+            throw fs::filesystem_error("fichier impossible a creer", provisoire,
+                                       std::make_error_code(std::errc::permission_denied));
+    }
+    try {
+        dao::Workspace espace = dao::DBEngine::CreateWorkspace("Modele", "ADMIN", "");
+        dao::Database base = espace.OpenDatabase(provisoire.string());
+        for (const Table_schema& t : Schema()) {
+            if (t.Ajoutee_a_l_ouverture) continue;
+            base.TableDefs_Append(t.Definition);
+            if (t.Lignes_initiales.empty()) continue;
+            dao::Recordset rs = base.OpenRecordset(t.Definition.Name);
+            for (const Ligne_initiale& ligne : t.Lignes_initiales) {
+                rs.AddNew();
+                for (const auto& [champ, valeur] : ligne) rs(champ) = valeur;
+                rs.Update();
+            }
+            rs.Close();
+        }
+        base.Close();
+        espace.Close();
+        fs::rename(provisoire, chemin);
+    } catch (...) {
+        fs::remove(provisoire, ec);
+        throw;
+    }
+}
+
+}  // namespace store

@@ -1,0 +1,48 @@
+// The database schema of ZEM_BASE.MDB, kept in one place.
+//
+// Every table of the program is described here with the database layer's own
+// types: fields in their order, kinds, text sizes, defaults, the counter key, the
+// indexes the shared recordsets seek on ("i_num", "num") and the secondary
+// indexes of the look-ups, and the rows the template ships with.
+//
+// The template ZEM_00.MDB (built by tv_make_template) holds every table but the
+// three that Ouvrir_base adds when a file lacks them (Benefs, Passif, Prelevmt);
+// those three are created from the same descriptions.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/dao/dao.h"
+
+namespace store {
+
+// One row to write: field names and values.
+using Ligne_initiale = std::vector<std::pair<std::string, dao::Variant>>;
+
+struct Table_schema {
+    dao::TableDef Definition;
+    // Not in the template: Ouvrir_base adds the table when the file lacks it.
+    bool Ajoutee_a_l_ouverture = false;
+    // Rows the template holds (BANQUES, textes, MDPS).
+    std::vector<Ligne_initiale> Lignes_initiales;
+};
+
+// Every table, in a fixed order.
+const std::vector<Table_schema>& Schema();
+
+// One table by name, without regard to case; throws std::out_of_range for a name
+// that is not a table of the program.
+const Table_schema& Table_du_schema(std::string_view nom);
+
+// Writes the template database at `chemin`: every table of the schema but those
+// added at open, with their indexes and rows. The file is built under a temporary
+// name next to it and renamed at the end, so a failure leaves no half-made
+// template (an existing file at `chemin` is replaced only on success).
+// Throws dao::Erreur or std::filesystem::filesystem_error.
+void Creer_modele(const std::filesystem::path& chemin);
+
+}  // namespace store

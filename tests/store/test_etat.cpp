@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/runtime/chaines.h"
+#include "store/etat.h"
+
+using namespace store;
+
+TEST(Etat, cases_de_dialogue_de_40_caracteres) {
+    Reinitialiser_etat();
+    Etat& e = etat();
+    e.Params_dialogue[3] = "  Mois de Mars 2025  ";
+    EXPECT_EQ(e.Params_dialogue[3].Lire(), "Mois de Mars 2025");
+    EXPECT_EQ(e.Params_dialogue[3].Brut().size(), 40u);
+
+    const std::string long_texte = std::string(38, 'A') + "BCDE";
+    e.Params_dialogue[25] = long_texte;
+    EXPECT_EQ(e.Params_dialogue[25].Lire(), std::string(38, 'A') + "BC");
+
+    // Characters, not bytes: an Arabic text is cut and padded by characters.
+    e.Params_dialogue[0] = std::string(" يـوم ") + std::string(50, 'x');
+    EXPECT_EQ(rt::Len(e.Params_dialogue[0].Brut()), 40u);
+    EXPECT_EQ(e.Params_dialogue[0].Lire(), "يـوم " + std::string(34, 'x'));
+
+    EXPECT_THROW(e.Params_dialogue[26] = "x", std::out_of_range);
+    EXPECT_THROW((void)e.Lignes_texte[0], std::out_of_range);
+    EXPECT_THROW((void)e.Noms_mois_latins[13], std::out_of_range);
+}
+
+TEST(Etat, reinitialisation) {
+    Etat& e = etat();
+    e.Pret_a_rembourser = 17;
+    EXPECT_EQ(e.Pret_courant, 17);  // one variable under two names
+    e.Langue = -1;
+    e.Params_dialogue[1] = "x";
+    e.Article_courant = -1;
+    Reinitialiser_etat();
+    // The reference taken before stays valid and sees the start values.
+    EXPECT_EQ(&e, &etat());
+    EXPECT_EQ(e.Langue, 0);
+    EXPECT_EQ(e.Pret_courant, 0);
+    EXPECT_EQ(e.Article_courant, 0);
+    EXPECT_EQ(e.Params_dialogue[1].Lire(), "");
+    e.Pret_courant = 3;
+    EXPECT_EQ(e.Pret_a_rembourser, 3);
+}
