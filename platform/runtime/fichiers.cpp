@@ -1,0 +1,305 @@
+#include "platform/runtime/fichiers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/encodages.h"
+#include "platform/runtime/nombres.h"
+
+namespace rt {
+namespace {
+
+[[noreturn]] void echec(long number, const std::string& chemin) {
+    const char* description = "Erreur d'accès au chemin/fichier";
+    switch (number) {
+    case 52: description = "Nom ou numéro de fichier incorrect"; break;
+    case 53: description = "Fichier introuvable"; break;
+    case 57: description = "Erreur d'E/S sur périphérique"; break;
+    case 59: description = "Longueur d'enregistrement incorrecte"; break;
+    case 61: description = "Disque plein"; break;
+    case 63: description = "Numéro d'enregistrement incorrect"; break;
+    case 67: description = "Trop de fichiers"; break;
+    case 70: description = "Permission refusée"; break;
+    case 76: description = "Chemin d'accès introuvable"; break;
+    }
+    throw Erreur_fichier(number, description, chemin);
+}
+
+// The old error number for a system error on `chemin`.
+[[noreturn]] void echec_systeme(int err, const std::string& chemin) {
+    switch (err) {
+    case ENOENT: {
+        std::filesystem::path parent = std::filesystem::path(chemin).parent_path();
+        std::error_code ec;
+        echec(!parent.empty() && !std::filesystem::is_directory(parent, ec) ? 76 : 53, chemin);
+    }
+    case ENOTDIR: echec(76, chemin);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: echec(70, chemin);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: echec(61, chemin);
+    case EIO: echec(57, chemin);
+    case EMFILE:
+    case ENFILE: echec(67, chemin);
+    case ENAMETOOLONG: echec(52, chemin);
+    default: echec(75, chemin);
+    }
+}
+
+void ecrire_tout(int fd, std::string_view octets, off_t position, const std::string& chemin) {
+    while (!octets.empty()) {
+        ssize_t n = position >= 0 ? pwrite(fd, octets.data(), octets.size(), position)
+                                  : write(fd, octets.data(), octets.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            echec_systeme(errno == EBADF ? EINVAL : errno, chemin);
+        }
+        if (n == 0) echec(61, chemin);
+        octets.remove_prefix(size_t(n));
+        if (position >= 0) position += n;
+    }
+}
+
+std::string valeur_ecrite(const Variant& v) {
+    switch (v.type()) {
+    case Variant::Type::Null: return "#NULL#";
+    case Variant::Type::Bool: return v.to_bool() ? "#TRUE#" : "#FALSE#";
+    case Variant::Type::Long:
+    case Variant::Type::Double: return v.to_text();
+    case Variant::Type::Text: return "\"" + Replace(*v.text_ptr(), "\"", "\"\"") + "\"";
+    case Variant::Type::Date: return "#" + v.to_date()->iso() + "#";
+    }
+    return {};
+}
+
+std::string valeur_diese(std::string_view inner) {
+    std::string u = UCase(Trim(inner));
+    if (u == "TRUE") return "True";
+    if (u == "FALSE") return "False";
+    if (u == "NULL") return {};
+    if (auto d = Date::from_iso(inner)) return Variant(*d).to_text();
+    return std::string(inner);
+}
+
+}  // namespace
+
+Erreur_fichier::Erreur_fichier(long number, std::string description, const std::string& chemin)
+    : std::runtime_error(chemin.empty() ? description : description + " : " + chemin),
+      Number(number),
+      Description(std::move(description)) {}
+
+FichierAleatoire::FichierAleatoire(const std::filesystem::path& chemin, size_t longueur, Mode mode)
+    : chemin_(chemin.string()), longueur_(longueur) {
+    if (longueur == 0) echec(59, chemin_);
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case Mode::Lecture: flags |= O_RDONLY; break;
+    case Mode::Lecture_ecriture: flags |= O_RDWR; break;
+    case Mode::Creation: flags |= O_RDWR | O_CREAT; break;
+    }
+    fd_ = ::open(chemin_.c_str(), flags, 0666);
+    if (fd_ < 0) echec_systeme(errno, chemin_);
+    struct stat st {};
+    if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        Fermer();
+        echec(75, chemin_);
+    }
+}
+
+FichierAleatoire::~FichierAleatoire() { Fermer(); }
+
+FichierAleatoire::FichierAleatoire(FichierAleatoire&& other) noexcept
+    : chemin_(std::move(other.chemin_)), longueur_(other.longueur_), fd_(other.fd_) {
+    other.fd_ = -1;
+}
+
+FichierAleatoire& FichierAleatoire::operator=(FichierAleatoire&& other) noexcept {
+    if (this != &other) {
+        Fermer();
+        chemin_ = std::move(other.chemin_);
+        longueur_ = other.longueur_;
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void FichierAleatoire::Fermer() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::string FichierAleatoire::Lire(long n) const {
+    if (fd_ < 0) echec(52, chemin_);
+    if (n < 1) echec(63, chemin_);
+    std::string octets(longueur_, '\0');
+    off_t position = off_t(n - 1) * off_t(longueur_);
+    size_t lu = 0;
+    while (lu < longueur_) {
+        ssize_t r = pread(fd_, octets.data() + lu, longueur_ - lu, position + off_t(lu));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            echec_systeme(errno, chemin_);
+        }
+        if (r == 0) break;  // end of file: the rest stays zero
+        lu += size_t(r);
+    }
+    return octets;
+}
+
+void FichierAleatoire::Ecrire(long n, std::string_view octets) {
+    if (fd_ < 0) echec(52, chemin_);
+    if (n < 1) echec(63, chemin_);
+    if (octets.size() != longueur_) echec(59, chemin_);
+    ecrire_tout(fd_, octets, off_t(n - 1) * off_t(longueur_), chemin_);
+}
+
+long FichierAleatoire::Nombre_enregistrements() const {
+    if (fd_ < 0) echec(52, chemin_);
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) echec_systeme(errno, chemin_);
+    return long(size_t(st.st_size) / longueur_);
+}
+
+int16_t Lire_entier16(std::string_view octets, size_t position) {
+    if (position + 2 > octets.size()) throw std::out_of_range("Lire_entier16: position hors de l'enregistrement");
+    unsigned lo = static_cast<unsigned char>(octets[position]);
+    unsigned hi = static_cast<unsigned char>(octets[position + 1]);
+    return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+}
+
+void Ecrire_entier16(std::string& octets, size_t position, int16_t valeur) {
+    if (position + 2 > octets.size()) throw std::out_of_range("Ecrire_entier16: position hors de l'enregistrement");
+    uint16_t u = static_cast<uint16_t>(valeur);
+    octets[position] = char(u & 0xFF);
+    octets[position + 1] = char(u >> 8);
+}
+
+void Ecrire_valeurs(const std::filesystem::path& chemin, const std::vector<Variant>& valeurs) {
+    std::string cible = chemin.string();
+    std::string texte;
+    for (const Variant& v : valeurs) texte += valeur_ecrite(v) + "\r\n";
+
+    std::filesystem::path dossier = chemin.parent_path();
+    std::string modele = (dossier / ("." + chemin.filename().string() + ".XXXXXX")).string();
+    int fd = mkostemp(modele.data(), O_CLOEXEC);
+    if (fd < 0) echec_systeme(errno, cible);
+    auto abandon = [&](auto&& action) {
+        try {
+            action();
+        } catch (...) {
+            ::close(fd);
+            ::unlink(modele.c_str());
+            throw;
+        }
+    };
+    abandon([&] {
+        struct stat st {};
+        mode_t droits = ::stat(cible.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+        fchmod(fd, droits);
+        ecrire_tout(fd, texte, -1, cible);
+        if (fsync(fd) != 0) echec_systeme(errno, cible);
+    });
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(modele.c_str());
+        echec_systeme(err, cible);
+    }
+    if (::rename(modele.c_str(), cible.c_str()) != 0) {
+        int err = errno;
+        ::unlink(modele.c_str());
+        echec_systeme(err == EISDIR || err == ENOTEMPTY || err == EEXIST ? EINVAL : err, cible);
+    }
+    int dfd = ::open(dossier.empty() ? "." : dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+std::vector<std::string> Lire_valeurs(const std::filesystem::path& chemin) {
+    std::string cible = chemin.string();
+    int fd = ::open(cible.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) echec_systeme(errno, cible);
+    std::string brut;
+    char buf[8192];
+    for (;;) {
+        ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            echec_systeme(err == EISDIR ? EINVAL : err, cible);
+        }
+        if (r == 0) break;
+        brut.append(buf, size_t(r));
+    }
+    ::close(fd);
+
+    if (brut.starts_with("\xEF\xBB\xBF")) brut.erase(0, 3);
+    while (!brut.empty() && brut.back() == '\x1A') brut.pop_back();  // end mark of old text files
+    std::string t = Utf8_valide(brut) ? std::move(brut) : Depuis_cp1252(brut);
+
+    std::vector<std::string> valeurs;
+    size_t i = 0, n = t.size();
+    auto fin_de_ligne = [&](size_t k) { return k < n && (t[k] == '\n' || t[k] == '\r'); };
+    auto passer_fin_de_ligne = [&] {
+        if (i < n && t[i] == '\r') ++i;
+        if (i < n && t[i] == '\n') ++i;
+    };
+    while (i < n) {
+        while (i < n && (t[i] == ' ' || t[i] == '\t')) ++i;
+        std::string valeur;
+        if (i < n && t[i] == '"') {
+            ++i;
+            while (i < n) {
+                if (t[i] == '"') {
+                    if (i + 1 < n && t[i + 1] == '"') {
+                        valeur += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                valeur += t[i++];
+            }
+            while (i < n && t[i] != ',' && !fin_de_ligne(i)) ++i;  // anything after the closing quote
+        } else if (i < n && t[i] == '#') {
+            size_t fin = i + 1;
+            while (fin < n && t[fin] != '#' && !fin_de_ligne(fin)) ++fin;
+            if (fin < n && t[fin] == '#') {
+                valeur = valeur_diese(std::string_view(t).substr(i + 1, fin - i - 1));
+                i = fin + 1;
+                while (i < n && t[i] != ',' && !fin_de_ligne(i)) ++i;
+            } else {
+                valeur = t.substr(i, fin - i);
+                i = fin;
+            }
+        } else {
+            size_t debut = i;
+            while (i < n && t[i] != ',' && !fin_de_ligne(i)) ++i;
+            size_t fin = i;
+            while (fin > debut && (t[fin - 1] == ' ' || t[fin - 1] == '\t')) --fin;
+            valeur = t.substr(debut, fin - debut);
+        }
+        valeurs.push_back(std::move(valeur));
+        if (i < n && t[i] == ',') {
+            ++i;
+            if (i >= n || fin_de_ligne(i)) valeurs.emplace_back();  // a trailing comma leaves an empty value
+        }
+        passer_fin_de_ligne();
+    }
+    return valeurs;
+}
+
+}  // namespace rt

@@ -1,0 +1,81 @@
+// Files as the old programs kept them: random-access files of fixed-length records,
+// and text files of values written one a line.
+//
+// Failures throw rt::Erreur_fichier with the number and description the windows show
+// ("Erreur N° " followed by both): 52 bad file name, 53 file not found, 57 device
+// input/output error, 59 bad record length, 61 disk full, 63 bad record number,
+// 67 too many files, 70 permission denied, 75 path/file access error, 76 path not found.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/variant.h"
+
+namespace rt {
+
+struct Erreur_fichier : std::runtime_error {
+    long Number;
+    std::string Description;
+    Erreur_fichier(long number, std::string description, const std::string& chemin = {});
+};
+
+// A file of records of a fixed length, numbered from 1. Reads and writes go to the
+// record's place in the file; nothing else in the file changes.
+class FichierAleatoire {
+public:
+    enum class Mode {
+        Lecture,           // an existing file, read only
+        Lecture_ecriture,  // an existing file, read and written
+        Creation,          // read and written, made empty when missing
+    };
+
+    FichierAleatoire(const std::filesystem::path& chemin, size_t longueur_enregistrement,
+                     Mode mode = Mode::Lecture);
+    ~FichierAleatoire();
+    FichierAleatoire(FichierAleatoire&& other) noexcept;
+    FichierAleatoire& operator=(FichierAleatoire&& other) noexcept;
+    FichierAleatoire(const FichierAleatoire&) = delete;
+    FichierAleatoire& operator=(const FichierAleatoire&) = delete;
+
+    // Record n, always of the record length. A record that runs past the end of the
+    // file is completed with zero bytes (compare n with Nombre_enregistrements()).
+    std::string Lire(long n) const;
+    // Writes record n in place; `octets` must be exactly one record long (else 59).
+    // Writing past the end lengthens the file, the gap filled with zero bytes.
+    void Ecrire(long n, std::string_view octets);
+    // Whole records in the file.
+    long Nombre_enregistrements() const;
+    size_t Longueur_enregistrement() const { return longueur_; }
+    void Fermer();
+
+private:
+    std::string chemin_;
+    size_t longueur_ = 0;
+    int fd_ = -1;
+};
+
+// Signed 16-bit little-endian words inside a record (std::out_of_range past its end).
+int16_t Lire_entier16(std::string_view octets, size_t position);
+void Ecrire_entier16(std::string& octets, size_t position, int16_t valeur);
+
+// Writes the values one a line (CR LF), as the old "Write #" did: texts between
+// double quotes (a double quote inside doubled), numbers bare ("12.5", "-3"),
+// booleans #TRUE# / #FALSE#, dates #yyyy-mm-dd#, Null #NULL#. The text goes to a
+// temporary file in the same folder that then replaces the target, so a failure
+// leaves the old file as it was. UTF-8.
+void Ecrire_valeurs(const std::filesystem::path& chemin, const std::vector<Variant>& valeurs);
+
+// Reads back the values of such a file, as the old "Input #" did: values are
+// separated by line ends and by commas outside quotes; quotes are removed (doubled
+// quotes give one); unquoted values are trimmed of blanks and tabs; #TRUE#, #FALSE#,
+// #NULL# and #yyyy-mm-dd# give "True", "False", "" and "dd/mm/yyyy". A file that is
+// not valid UTF-8 is read as Windows-1252.
+std::vector<std::string> Lire_valeurs(const std::filesystem::path& chemin);
+
+}  // namespace rt
