@@ -19,7 +19,8 @@ struct Date {
     int y = 0, m = 0, d = 0;
     int hh = 0, mi = 0, ss = 0;
 
-    // "dd/mm/yyyy" (also "d/m/yyyy"); nullopt when not a real calendar date.
+    // "dd/mm/yyyy" (also "d/m/yyyy"), optionally followed by " hh:mm" or " hh:mm:ss";
+    // surrounding blanks are ignored; nullopt when not a real calendar date.
     static std::optional<Date> from_dmy(std::string_view text);
     // "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" (the stored form); nullopt otherwise.
     static std::optional<Date> from_iso(std::string_view text);
