@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/forms/msgbox.h"
+#include "platform/runtime/chaines.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/schema.h"
+#include "tests/store/base_test.h"
+#include "tests/store/boites.h"
+
+using namespace store;
+using test_store::Boites;
+using test_store::Dossier_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<dao::Recordset*> Tables_partagees(Etat& e) {
+    return {&e.Table_fournisseurs, &e.Table_produits, &e.Table_agents, &e.Table_chapitres, &e.Table_banques,
+            &e.Table_recettes,     &e.Table_depenses, &e.Table_remb,   &e.Table_articles,  &e.Table_tampon,
+            &e.Table_textes,       &e.Table_transf,   &e.Table_fonctions, &e.Table_mdps,   &e.Table_permn};
+}
+
+std::string Contenu(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+struct Champ_attendu {
+    const char* nom;
+    dao::TypeChamp type;
+    int taille;  // Text only
+    dao::Variant defaut;
+};
+
+using T = dao::TypeChamp;
+
+}  // namespace
+
+using Ouvrir_base_test = Dossier_test;
+
+TEST_F(Ouvrir_base_test, ajoute_les_tables_manquantes_une_seule_fois) {
+    Installer_base();
+    Ouvrir_base();
+    Etat& e = etat();
+    EXPECT_TRUE(Boites().empty());
+    EXPECT_TRUE(fs::is_directory(dossier / "ARCHIVES"));
+    for (dao::Recordset* rs : Tables_partagees(e)) EXPECT_TRUE(rs->IsOpen());
+    EXPECT_EQ(e.Table_banques.RecordCount(), Table_du_schema("BANQUES").Lignes_initiales.size());
+
+    // The three tables, exactly with these fields, and no index.
+    const std::vector<std::pair<const char*, std::vector<Champ_attendu>>> tables = {
+        {"Benefs",
+         {{"Num", T::Long, 0, 0}, {"Num_Bord", T::Long, 0, -1}, {"Num_Dep", T::Long, 0, -1},
+          {"Montant", T::Double, 0, 0}, {"Nom", T::Text, 20, {}}, {"Prenom", T::Text, 20, {}},
+          {"CCP", T::Long, 0, 0}, {"Clef", T::Text, 4, {}}}},
+        {"Passif",
+         {{"Num", T::Long, 0, 0}, {"Num_Agent", T::Long, 0, -1}, {"Date", T::Date, 0, {}},
+          {"N_Article", T::Long, 0, -1}, {"Objet", T::Text, 35, {}}, {"Montant", T::Double, 0, 0},
+          {"Remb", T::Double, 0, 0}, {"Solde", T::Double, 0, 0}}},
+        {"Prelevmt",
+         {{"Num", T::Integer, 0, 0}, {"Fichier", T::Text, 80, {}}, {"Nombre", T::Integer, 0, 0},
+          {"Total", T::Double, 0, 0}, {"N_CCP", T::Long, 0, 0}, {"Date", T::Date, 0, {}}}},
+    };
+    for (const auto& [table, champs] : tables) {
+        const dao::TableDef def = e.Base_donnees.TableDefs(table);
+        ASSERT_EQ(def.Fields.size(), champs.size()) << table;
+        EXPECT_TRUE(def.Indexes.empty()) << table;
+        for (std::size_t i = 0; i < champs.size(); ++i) {
+            const dao::FieldDef& f = def.Fields[i];
+            EXPECT_EQ(f.Name, champs[i].nom) << table;
+            EXPECT_EQ(f.Type, champs[i].type) << table << "." << f.Name;
+            if (f.Type == T::Text) {
+                EXPECT_EQ(f.Size, champs[i].taille) << table << "." << f.Name;
+                EXPECT_TRUE(f.AllowZeroLength) << table << "." << f.Name;
+                EXPECT_FALSE(f.Required) << table << "." << f.Name;
+            }
+            EXPECT_EQ(f.DefaultValue.is_null(), champs[i].defaut.is_null()) << table << "." << f.Name;
+            EXPECT_EQ(f.DefaultValue.to_double(), champs[i].defaut.to_double()) << table << "." << f.Name;
+        }
+    }
+
+    // A row of the added table and a file of the archive folder survive the next open.
+    dao::Recordset passif = e.Base_donnees.OpenRecordset("Passif");
+    passif.AddNew();
+    passif("Num") = 1;
+    passif("Objet") = "Pret ancien";
+    passif.Update();
+    std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "copie";
+    const std::size_t tables_avant = e.Base_donnees.TableNames().size();
+    Fermer_base();
+
+    Ouvrir_base();
+    EXPECT_TRUE(Boites().empty());
+    EXPECT_EQ(e.Base_donnees.TableNames().size(), tables_avant);
+    dao::Recordset relu = e.Base_donnees.OpenRecordset("select * from Passif");
+    ASSERT_EQ(relu.RecordCount(), 1);
+    EXPECT_EQ(relu("Objet").Text(), "Pret ancien");
+    EXPECT_EQ(relu("Num_Agent").Long(), -1);
+    EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "copie");
+}
+
+TEST_F(Ouvrir_base_test, fichier_absent_ou_abime_mene_a_la_reparation_puis_a_la_fin) {
+    struct Cas {
+        const char* nom;
+        const char* contenu;  // nullptr: no file at all
+        long erreur;
+    };
+    const Cas cas[] = {{"absent", nullptr, dao::errFileNotFound}, {"abime", "ceci n'est pas une base", dao::errCannotOpen}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::remove(base);
+        if (c.contenu) std::ofstream(base) << c.contenu;
+        test_store::Effacer_boites();
+        int reparations = 0;
+        std::size_t boites_avant_reparation = 0;
+        etat().Ouvrir_reparation = [&] {
+            ++reparations;
+            boites_avant_reparation = Boites().size();
+        };
+
+        EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
+
+        // Each table check tells its error and goes on, then the open itself fails.
+        const std::vector<test_store::Boite> boites = Boites();
+        ASSERT_EQ(boites.size(), 4u);
+        const std::string debut = "Erreur N°  " + std::to_string(c.erreur) + "\n";
+        for (const test_store::Boite& b : boites) {
+            EXPECT_EQ(b.Texte.rfind(debut, 0), 0u) << b.Texte;
+            EXPECT_EQ(b.Titre, "Tamervila");
+            EXPECT_EQ(b.Boutons, forms::vbExclamation);
+        }
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(boites[i].Texte.find("Chargeent"), std::string::npos);
+        const std::string& fin = boites[3].Texte;
+        const std::string suffixe = "Chargeent du module de réparation";
+        ASSERT_GE(fin.size(), suffixe.size() + debut.size());
+        EXPECT_EQ(fin.substr(fin.size() - suffixe.size()), suffixe);
+        EXPECT_NE(fin[fin.size() - suffixe.size() - 1], '\n');  // straight after the description
+
+        EXPECT_EQ(reparations, 1);
+        EXPECT_EQ(boites_avant_reparation, 4u);
+        // Nothing written into what was there.
+        if (c.contenu) EXPECT_EQ(Contenu(base), c.contenu);
+        else EXPECT_FALSE(fs::exists(base));
+    }
+}
+
+TEST_F(Ouvrir_base_test, fermer_base_ferme_tout_et_ne_dit_rien) {
+    Fermer_base();  // never opened
+    Installer_base();
+    Ouvrir_base();
+    Etat& e = etat();
+    dao::Recordset requete = e.Base_donnees.OpenRecordset("select * from AGENTS");
+    Fermer_base();
+    Fermer_base();  // already closed
+    EXPECT_TRUE(Boites().empty());
+    EXPECT_FALSE(requete.IsOpen());
+    for (dao::Recordset* rs : Tables_partagees(e)) EXPECT_FALSE(rs->IsOpen());
+    EXPECT_THROW(e.Table_agents.MoveFirst(), dao::Erreur);
+
+    // A reopening gives fresh shared recordsets; the window's own stays closed.
+    Ouvrir_base();
+    for (dao::Recordset* rs : Tables_partagees(e)) EXPECT_TRUE(rs->IsOpen());
+    EXPECT_FALSE(requete.IsOpen());
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/runtime/chaines.h"
+#include "store/schema.h"
+#include "tests/store/base_test.h"
+
+using namespace store;
+using test_store::Dossier_test;
+using dao::Variant;
+
+namespace {
+
+std::set<std::string> En_majuscules(const std::vector<std::string>& noms) {
+    std::set<std::string> s;
+    for (const std::string& n : noms) s.insert(rt::UCase(n));
+    return s;
+}
+
+class Modele_test : public Dossier_test {
+protected:
+    void SetUp() override {
+        Dossier_test::SetUp();
+        Installer_base();
+        db = Ouvrir(base);
+    }
+    void TearDown() override {
+        db.Close();
+        Dossier_test::TearDown();
+    }
+    dao::Database db;
+};
+
+}  // namespace
+
+TEST_F(Modele_test, tables_index_et_lignes_du_modele) {
+    // Every table but the three that the opening adds.
+    const std::set<std::string> attendues = {
+        "AGENTS",     "DEPENSES", "REMB",         "RECETTES", "TRANSF",   "CHAPITRES", "ARTICLES", "DAIRATE",
+        "COMMUNES",   "FONCTIONS", "BANQUES",     "INSTCES",  "BORDEREAUX", "PRODUITS", "MVM_STOCK", "FOURNISSEURS",
+        "FACTURES",   "SUPPR",    "TAMPON",       "TEXTES",   "MDPS",     "PERMN"};
+    EXPECT_EQ(En_majuscules(db.TableNames()), attendues);
+
+    // The indexes the shared recordsets seek on.
+    for (const char* table : {"AGENTS", "Articles", "Depenses", "Remb", "FONCTIONS"}) {
+        dao::Recordset rs = db.OpenRecordset(table);
+        EXPECT_NO_THROW(rs.Index("i_num")) << table;
+    }
+    dao::Recordset produits = db.OpenRecordset("Produits");
+    EXPECT_NO_THROW(produits.Index("num"));
+
+    // textes: one row, ch1 to ch19 its first nineteen fields in order.
+    dao::Recordset textes = db.OpenRecordset("textes");
+    EXPECT_EQ(textes.RecordCount(), 1);
+    ASSERT_GE(textes.FieldCount(), 19);
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(rt::UCase(textes(i).Name()), "CH" + std::to_string(i + 1));
+
+    // MDPS: one row, no code set; room for a hashed code.
+    dao::Recordset mdps = db.OpenRecordset("MDPS");
+    ASSERT_EQ(mdps.RecordCount(), 1);
+    EXPECT_FALSE(mdps("C1").Bool());
+    EXPECT_FALSE(mdps("c11").Bool());
+    EXPECT_EQ(mdps("C3").Size(), 255);
+    EXPECT_EQ(mdps("c13").Size(), 255);
+
+    // Permn starts empty; BANQUES holds the CCP as 0 and a few banks.
+    EXPECT_EQ(db.OpenRecordset("Permn").RecordCount(), 0);
+    dao::Recordset banques = db.OpenRecordset("select * from BANQUES where num = 0");
+    ASSERT_FALSE(banques.Eof());
+    EXPECT_EQ(banques("denom").Text(), "CCP");
+    EXPECT_GT(db.OpenRecordset("BANQUES").RecordCount(), 1);
+
+    EXPECT_EQ(db.OpenRecordset("Remb")("Num_cheque").Size(), 30);
+}
+
+TEST_F(Modele_test, paiement_fournisseur_hors_des_files_de_bordereaux) {
+    // A supplier payment writes only these fields; the rest comes from the template.
+    dao::Recordset dep = db.OpenRecordset("select * from Depenses");
+    dep.AddNew();
+    dep("Date") = "05/03/2025";
+    dep("MM") = 3;
+    dep("AA") = 2025;
+    dep("num_fourniss") = 4;
+    dep("montant") = 1500.0;
+    dep("objet") = "Reglement";
+    dep.Update();
+    const int64_t cle = dep("num").Long();
+    EXPECT_GT(cle, 21);  // 21 marks cooperative repayments in Remb.Num_Depense
+
+    EXPECT_EQ(dep("num_bord").Long(), -1);
+    EXPECT_EQ(dep("Page").Long(), 0);
+    EXPECT_EQ(dep("total_remb").Double(), 0);
+    EXPECT_EQ(dep("Num_Article").Long(), -1);
+    EXPECT_EQ(dep("Num_Chapitre").Long(), -1);
+    EXPECT_EQ(dep("num_agent").Long(), -1);
+    EXPECT_EQ(dep("exercice").Long(), 0);
+    EXPECT_EQ(dep("num_produit").Long(), 0);
+
+    // In no slip queue, in no list of aids, loans, operating expenses or sales.
+    for (const char* q : {"select * from Depenses where Type_Dep < 3 and num_bord < 0",
+                          "select * from Depenses where Type_Dep = 3", "select * from Depenses where Type_Dep = 21",
+                          "select * from Depenses where Num_Article > 0"})
+        EXPECT_TRUE(db.OpenRecordset(q).Eof()) << q;
+
+    // An aid written by its dialog enters the queue of ordinary slips.
+    dep.AddNew();
+    dep("Type_Dep") = 1;
+    dep("Num_Article") = 3;
+    dep("num_agent") = 7;
+    dep("montant") = 200.0;
+    dep.Update();
+    dao::Recordset file = db.OpenRecordset("select * from Depenses where Type_Dep < 3 and num_bord < 0");
+    ASSERT_FALSE(file.Eof());
+    EXPECT_EQ(file("num_agent").Long(), 7);
+}
+
+TEST_F(Modele_test, lignes_neuves_prennent_les_defauts) {
+    struct Cas {
+        const char* table;
+        const char* champ_ecrit;  // one field written so the row is not empty
+        Variant valeur;
+        std::vector<std::pair<const char*, Variant>> attendus;
+    };
+    const std::vector<Cas> cas = {
+        {"AGENTS", "Nom", "BENALI",
+         {{"suppr", false}, {"Credit", 0.0}, {"debit", 0.0}, {"sexe", 1}, {"Fonction", 0}, {"num_commune", 0},
+          {"num_Daira", 0}, {"code_paiement", 0}, {"N_CCP", 0.0}, {"Date_der", Variant()}, {"sortie", Variant()}}},
+        {"Remb", "montant", 10.0, {{"Num_Article", -1}, {"exercice", 0}}},
+        {"Recettes", "montant", 10.0, {{"num_fourniss", 0}}},
+        {"Instces", "objet", "Dossier", {{"suppr", 0}, {"suite", 0}, {"date_tr", Variant()}}},
+        {"Bordereaux", "num", 1, {{"notif", 0}, {"Nbre", 0}}},
+        {"Produits", "denom", "Huile", {{"Stock_actuel", 0.0}, {"flag_hist", 0}, {"cout", 0.0}, {"PV2", 0.0}}},
+        {"MVM_STOCK", "entree", 5.0, {{"Flag_Hist", 0}, {"Sortie", 0.0}, {"Num_Fact", 0}, {"flag_fact", 0}}},
+        {"Fournisseurs", "Nom", "SARL", {{"Arch", false}, {"Credit", 0.0}, {"debit", 0.0}, {"Solde", 0.0}}},
+        {"Tampon", "objet", "ligne", {{"montant", 0.0}, {"C24", 0.0}, {"D2", Variant()}}},
+    };
+    for (const Cas& c : cas) {
+        dao::Recordset rs = db.OpenRecordset(c.table);
+        rs.AddNew();
+        rs(c.champ_ecrit) = c.valeur;
+        rs.Update();
+        for (const auto& [champ, attendu] : c.attendus) {
+            const Variant v = rs(champ).Value();
+            if (attendu.is_null()) EXPECT_TRUE(v.is_null()) << c.table << "." << champ;
+            else EXPECT_EQ(v.to_double(), attendu.to_double()) << c.table << "." << champ;
+            EXPECT_EQ(v.is_null(), attendu.is_null()) << c.table << "." << champ;
+        }
+    }
+    // A new supplier is in the register's default list, a new pending file in its list.
+    EXPECT_FALSE(db.OpenRecordset("select * from Fournisseurs where arch = False").Eof());
+    EXPECT_FALSE(db.OpenRecordset("select * from Instces where suppr = 0").Eof());
+}
+
+TEST(Creer_modele, remplace_un_ancien_modele_seulement_une_fois_complet) {
+    namespace fs = std::filesystem;
+    const fs::path d = fs::temp_directory_path() / ("tv_store_cm_" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    const fs::path cible = d / "ZEM_00.MDB";
+    std::ofstream(cible) << "ancien";
+    Creer_modele(cible);
+    dao::Workspace w = dao::DBEngine::CreateWorkspace("Controle", "ADMIN", "");
+    dao::Database db = w.OpenDatabase(cible.string());
+    EXPECT_EQ(db.OpenRecordset("textes").RecordCount(), 1);
+    db.Close();
+    EXPECT_FALSE(fs::exists(d / "ZEM_00.MDB.tmp"));
+    fs::remove_all(d);
+}
