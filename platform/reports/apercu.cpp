@@ -1,0 +1,206 @@
+#include "platform/reports/apercu.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/reports/rendu.h"
+
+namespace reports {
+
+// One page drawn on a grey desk, at the zoom chosen.
+class Feuille : public QWidget {
+public:
+    Feuille(const Document& doc, QWidget* parent) : QWidget(parent), doc_(doc) {}
+
+    void montrer(int page, double zoom) {
+        if (page == page_ && zoom == zoom_) return;
+        page_ = page;
+        zoom_ = zoom;
+        const double dpi = 96.0 * zoom_;
+        const double ratio = devicePixelRatioF();
+        image_ = image_de_page(doc_, size_t(page_), dpi * ratio);
+        image_.setDevicePixelRatio(ratio);
+        QSize taille = (QSizeF(image_.size()) / ratio).toSize();
+        setFixedSize(taille + QSize(2 * bord, 2 * bord));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0x80, 0x86, 0x8c));
+        QSizeF taille = QSizeF(image_.size()) / image_.devicePixelRatio();
+        QRectF papier(bord, bord, taille.width(), taille.height());
+        p.fillRect(papier.translated(3, 3), QColor(0x40, 0x40, 0x40));
+        p.drawImage(papier.topLeft(), image_);
+    }
+
+private:
+    static constexpr int bord = 16;
+    const Document& doc_;
+    int page_ = -1;
+    double zoom_ = 0;
+    QImage image_;
+};
+
+namespace {
+
+struct Choix_zoom {
+    const char* texte;
+    double echelle;  // 0: whole page, -1: page width
+};
+const Choix_zoom choix_zoom[] = {
+    {"Page entière", 0}, {"Pleine largeur", -1}, {"50 %", 0.5},   {"75 %", 0.75},
+    {"100 %", 1.0},      {"125 %", 1.25},        {"150 %", 1.5}, {"200 %", 2.0},
+};
+
+}  // namespace
+
+Apercu::Apercu(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
+    setWindowTitle(QStringLiteral("Aperçu - ") + QString::fromStdString(doc.titre));
+    setModal(true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+
+    auto* barre = new QToolBar(this);
+    barre->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto bouton = [&](QStyle::StandardPixmap icone, const QString& texte, auto action) {
+        QAction* a = barre->addAction(style()->standardIcon(icone), texte);
+        connect(a, &QAction::triggered, this, action);
+        return a;
+    };
+    bouton(QStyle::SP_MediaSkipBackward, QString(), [this] { aller_page(0); })->setToolTip(QStringLiteral("Première page"));
+    bouton(QStyle::SP_MediaSeekBackward, QString(), [this] { aller_page(page_ - 1); })->setToolTip(QStringLiteral("Page précédente"));
+    numero_ = new QSpinBox(barre);
+    numero_->setRange(1, std::max<int>(1, int(doc_.pages.size())));
+    numero_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    numero_->setAlignment(Qt::AlignRight);
+    barre->addWidget(numero_);
+    total_ = new QLabel(QStringLiteral(" / %1 ").arg(doc_.pages.size()), barre);
+    barre->addWidget(total_);
+    connect(numero_, &QSpinBox::valueChanged, this, [this](int v) { aller_page(v - 1); });
+    bouton(QStyle::SP_MediaSeekForward, QString(), [this] { aller_page(page_ + 1); })->setToolTip(QStringLiteral("Page suivante"));
+    bouton(QStyle::SP_MediaSkipForward, QString(), [this] { aller_page(int(doc_.pages.size()) - 1); })->setToolTip(QStringLiteral("Dernière page"));
+    barre->addSeparator();
+    zoom_ = new QComboBox(barre);
+    for (const auto& c : choix_zoom) zoom_->addItem(QString::fromUtf8(c.texte));
+    zoom_->setCurrentIndex(1);
+    barre->addWidget(zoom_);
+    connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { mettre_a_jour(); });
+    barre->addSeparator();
+    bouton(QStyle::SP_FileDialogDetailedView, QStringLiteral("Imprimer..."), [this] { imprimer_avec_dialogue(); })
+        ->setShortcut(QKeySequence::Print);
+    bouton(QStyle::SP_DialogSaveButton, QStringLiteral("Enregistrer en PDF..."), [this] { enregistrer_pdf(); });
+    barre->addSeparator();
+    bouton(QStyle::SP_DialogCloseButton, QStringLiteral("Fermer"), [this] { accept(); });
+
+    feuille_ = new Feuille(doc_, this);
+    defilement_ = new QScrollArea(this);
+    defilement_->setWidget(feuille_);
+    defilement_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    defilement_->setBackgroundRole(QPalette::Dark);
+
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->addWidget(barre);
+    disposition->addWidget(defilement_, 1);
+
+    if (QScreen* ecran = QGuiApplication::primaryScreen()) {
+        QRect dispo = ecran->availableGeometry();
+        resize(int(dispo.width() * 0.7), int(dispo.height() * 0.9));
+    } else {
+        resize(900, 1000);
+    }
+    mettre_a_jour();
+}
+
+double Apercu::zoom() const {
+    double e = choix_zoom[std::max(0, zoom_->currentIndex())].echelle;
+    if (e > 0) return e;
+    QSize vue = defilement_->viewport()->size() - QSize(40, 40);
+    double largeur = doc_.largeur / 25.4 * 96.0, hauteur = doc_.hauteur / 25.4 * 96.0;
+    double z = vue.width() / largeur;
+    if (e == 0) z = std::min(z, vue.height() / hauteur);
+    return std::clamp(z, 0.2, 4.0);
+}
+
+void Apercu::aller_page(int n) {
+    if (doc_.pages.empty()) return;
+    n = std::clamp(n, 0, int(doc_.pages.size()) - 1);
+    if (n == page_ && numero_->value() == n + 1) {
+        mettre_a_jour();
+        return;
+    }
+    page_ = n;
+    mettre_a_jour();
+    defilement_->verticalScrollBar()->setValue(0);
+}
+
+void Apercu::mettre_a_jour() {
+    if (doc_.pages.empty()) return;
+    QSignalBlocker bloque(numero_);
+    numero_->setValue(page_ + 1);
+    feuille_->montrer(page_, zoom());
+}
+
+void Apercu::imprimer_avec_dialogue() {
+    QPrinter imprimante(QPrinter::HighResolution);
+    QPrintDialog dialogue(&imprimante, this);
+    dialogue.setWindowTitle(QStringLiteral("Imprimer"));
+    if (dialogue.exec() != QDialog::Accepted) return;
+    if (!imprimer(doc_, imprimante))
+        QMessageBox::critical(this, QStringLiteral("Tamervila"), QStringLiteral("Impression impossible"));
+}
+
+void Apercu::enregistrer_pdf() {
+    QString nom = QString::fromStdString(doc_.titre);
+    nom.replace(QRegularExpression(QStringLiteral("\\.[Rr][Pp][Tt]$")), QString());
+    QString chemin = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer en PDF"), nom + QStringLiteral(".pdf"),
+                                                  QStringLiteral("Documents PDF (*.pdf)"));
+    if (chemin.isEmpty()) return;
+    if (!chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) chemin += QStringLiteral(".pdf");
+    try {
+        ecrire_pdf(doc_, chemin.toStdString());
+    } catch (const Erreur_etat& e) {
+        QMessageBox::critical(this, QStringLiteral("Tamervila"), QString::fromUtf8(e.what()));
+    }
+}
+
+void Apercu::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_PageDown: aller_page(page_ + 1); return;
+    case Qt::Key_PageUp: aller_page(page_ - 1); return;
+    case Qt::Key_Home:
+        if (e->modifiers() & Qt::ControlModifier) return aller_page(0);
+        break;
+    case Qt::Key_End:
+        if (e->modifiers() & Qt::ControlModifier) return aller_page(int(doc_.pages.size()) - 1);
+        break;
+    default: break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Apercu::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (zoom_ && choix_zoom[std::max(0, zoom_->currentIndex())].echelle <= 0) mettre_a_jour();
+}
+
+}  // namespace reports

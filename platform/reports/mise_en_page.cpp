@@ -1,0 +1,438 @@
+#include "platform/reports/mise_en_page.h"
+
+#include <algorithm>
+
+#include "platform/runtime/dates.h"
+#include "platform/runtime/nombres.h"
+
+namespace reports {
+
+namespace {
+
+bool meme_nom(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool meme_champ(const Ref_champ& a, const Ref_champ& b) {
+    return meme_nom(a.table, b.table) && meme_nom(a.champ, b.champ);
+}
+
+// Arabic, Hebrew and their presentation forms: a text holding one is laid out right to left.
+bool ecriture_droite_gauche(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int n;
+        if (c < 0x80) cp = c, n = 1;
+        else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, n = 2;
+        else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, n = 3;
+        else cp = c & 0x07, n = 4;
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        if ((cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
+            return true;
+        i += size_t(n);
+    }
+    return false;
+}
+
+constexpr char marque_pages = '\x01';
+
+// A text segment with its field resolved.
+struct Segment_compile {
+    Segment::Genre genre;
+    const std::string* texte = nullptr;
+    int colonne = -1;                    // Champ: column, or -1 for a constant
+    const rt::Variant* constante = nullptr;
+    int agregat = -1;                    // Somme, Compte
+    const std::string* masque = nullptr;
+};
+
+struct Element_compile {
+    const Element* e;
+    std::vector<Segment_compile> segments;
+    uint16_t police = 0;
+    bool pages = false;  // holds {#pages}
+};
+
+struct Bande_compilee {
+    const Bande* b = nullptr;
+    std::vector<Element_compile> elements;
+    bool utile() const { return b && b->presente && (b->hauteur > 0 || !elements.empty()); }
+};
+
+struct Agregat {
+    bool compte;
+    int colonne;
+};
+
+class Mise_en_page {
+public:
+    Mise_en_page(const Modele& m, const Donnees& d, const rt::Date& aujourdhui)
+        : m_(m), d_(d), aujourdhui_(aujourdhui) {
+        doc_.titre = m.nom;
+        doc_.largeur = m.largeur_page;
+        doc_.hauteur = m.hauteur_page;
+        doc_.marge_gauche = m.marge_gauche;
+        doc_.marge_droite = m.marge_droite;
+        doc_.droite_gauche = m.droite_gauche;
+        entete_etat_ = compiler(m.entete_etat);
+        entete_page_ = compiler(m.entete_page);
+        detail_ = compiler(m.detail);
+        pied_etat_ = compiler(m.pied_etat);
+        pied_page_ = compiler(m.pied_page);
+        for (auto& g : m.groupes) {
+            Niveau n;
+            n.colonne = colonne_obligatoire(g.champ);
+            n.entete = compiler(g.entete);
+            n.pied = compiler(g.pied);
+            niveaux_.push_back(std::move(n));
+        }
+    }
+
+    Document faire() {
+        const auto& lignes = d_.lignes;
+        const size_t n = lignes.size();
+        const size_t G = niveaux_.size();
+        const size_t A = agregats_.size();
+
+        // Level of the first group that changes at each row (G: none).
+        std::vector<size_t> rupture(n, G);
+        for (size_t i = 0; i < n; ++i) {
+            if (i == 0) {
+                rupture[i] = 0;
+                continue;
+            }
+            for (size_t k = 0; k < G; ++k)
+                if (!(valeur(lignes[i], niveaux_[k].colonne) == valeur(lignes[i - 1], niveaux_[k].colonne))) {
+                    rupture[i] = k;
+                    break;
+                }
+        }
+        // Totals of the whole report and of every group (kept at the group's first row).
+        totaux_etat_.assign(A, 0);
+        for (size_t i = 0; i < n; ++i) cumuler(totaux_etat_, lignes[i]);
+        for (size_t k = 0; k < G; ++k) {
+            auto& t = niveaux_[k].totaux;
+            std::vector<double> acc(A, 0);
+            size_t debut = 0;
+            for (size_t i = 0; i < n; ++i) {
+                if (i > 0 && rupture[i] <= k) {
+                    t.emplace_back(debut, acc);
+                    acc.assign(A, 0);
+                    debut = i;
+                }
+                cumuler(acc, lignes[i]);
+            }
+            if (n) t.emplace_back(debut, acc);
+        }
+
+        courant_.assign(A, 0);
+        const std::vector<rt::Variant>* premiere = n ? &lignes[0] : nullptr;
+        nouvelle_page(premiere, true);
+        std::vector<size_t> debut_groupe(G, 0);
+        const std::vector<rt::Variant>* precedente = nullptr;
+        for (size_t i = 0; i < n; ++i) {
+            const auto& ligne = lignes[i];
+            size_t k = rupture[i];
+            if (i > 0)
+                for (size_t l = G; l-- > k;) placer(niveaux_[l].pied, precedente, totaux_groupe(l, debut_groupe[l]), i);
+            for (size_t l = k; l < G; ++l) {
+                debut_groupe[l] = i;
+                if (i > 0 && niveaux_[l].entete.b->nouvelle_page && !page_vide_) {
+                    fermer_page(precedente);
+                    nouvelle_page(&ligne, false);
+                }
+                placer(niveaux_[l].entete, &ligne, totaux_groupe(l, i), i + 1);
+            }
+            placer(detail_, &ligne, &courant_, i + 1, &ligne);
+            precedente = &ligne;
+            precedente_ = precedente;
+        }
+        if (n)
+            for (size_t l = G; l-- > 0;) placer(niveaux_[l].pied, precedente, totaux_groupe(l, debut_groupe[l]), n);
+        placer(pied_etat_, precedente, &totaux_etat_, n);
+        fermer_page(precedente);
+
+        // Number of pages, now known.
+        std::string total = std::to_string(doc_.pages.size());
+        for (auto [p, t] : a_numeroter_) {
+            std::string& s = doc_.pages[p].traces[t].texte;
+            for (size_t pos; (pos = s.find(marque_pages)) != std::string::npos;) s.replace(pos, 1, total);
+        }
+        return std::move(doc_);
+    }
+
+private:
+    struct Niveau {
+        int colonne;
+        Bande_compilee entete, pied;
+        std::vector<std::pair<size_t, std::vector<double>>> totaux;  // by first row
+    };
+
+    [[noreturn]] void inconnu(const Ref_champ& c) const {
+        throw Erreur_etat(errNomInconnu, "Modèle " + m_.nom + " : champ inconnu " + c.texte());
+    }
+
+    int colonne_obligatoire(const Ref_champ& c) const {
+        int i = d_.colonne(c);
+        if (i < 0) inconnu(c);
+        return i;
+    }
+
+    Bande_compilee compiler(const Bande& b) {
+        Bande_compilee bc;
+        bc.b = &b;
+        for (const Element& e : b.elements) {
+            Element_compile ec;
+            ec.e = &e;
+            ec.police = doc_.police(e.police);
+            for (const Segment& s : e.contenu) {
+                Segment_compile sc;
+                sc.genre = s.genre;
+                sc.texte = &s.texte;
+                sc.masque = s.masque ? &*s.masque : nullptr;
+                if (s.genre == Segment::Genre::Champ) {
+                    sc.colonne = d_.colonne(s.champ);
+                    if (sc.colonne < 0) {
+                        auto it = std::find_if(d_.constantes.begin(), d_.constantes.end(),
+                                               [&](const auto& p) { return meme_champ(p.first, s.champ); });
+                        if (it == d_.constantes.end()) inconnu(s.champ);
+                        sc.constante = &it->second;
+                    }
+                } else if (s.genre == Segment::Genre::Somme || s.genre == Segment::Genre::Compte) {
+                    Agregat a{s.genre == Segment::Genre::Compte,
+                              s.genre == Segment::Genre::Compte ? -1 : colonne_obligatoire(s.champ)};
+                    auto it = std::find_if(agregats_.begin(), agregats_.end(), [&](const Agregat& x) {
+                        return x.compte == a.compte && x.colonne == a.colonne;
+                    });
+                    sc.agregat = int(it - agregats_.begin());
+                    if (it == agregats_.end()) agregats_.push_back(a);
+                } else if (s.genre == Segment::Genre::Pages) {
+                    ec.pages = true;
+                }
+                ec.segments.push_back(sc);
+            }
+            bc.elements.push_back(std::move(ec));
+        }
+        return bc;
+    }
+
+    static const rt::Variant& valeur(const std::vector<rt::Variant>& ligne, int colonne) {
+        static const rt::Variant nul;
+        return colonne >= 0 && size_t(colonne) < ligne.size() ? ligne[size_t(colonne)] : nul;
+    }
+
+    void cumuler(std::vector<double>& acc, const std::vector<rt::Variant>& ligne) const {
+        for (size_t a = 0; a < agregats_.size(); ++a) {
+            if (agregats_[a].compte) {
+                acc[a] += 1;
+            } else {
+                const rt::Variant& v = valeur(ligne, agregats_[a].colonne);
+                if (!v.is_null()) acc[a] += v.to_double();
+            }
+        }
+    }
+
+    const std::vector<double>* totaux_groupe(size_t niveau, size_t debut) const {
+        const auto& t = niveaux_[niveau].totaux;
+        auto it = std::lower_bound(t.begin(), t.end(), debut, [](const auto& p, size_t d) { return p.first < d; });
+        return it != t.end() && it->first == debut ? &it->second : nullptr;
+    }
+
+    std::string texte(const Element_compile& ec, const std::vector<rt::Variant>* ligne,
+                      const std::vector<double>* totaux, size_t numero_ligne) const {
+        std::string r;
+        for (const Segment_compile& s : ec.segments) {
+            switch (s.genre) {
+            case Segment::Genre::Texte:
+                r += *s.texte;
+                break;
+            case Segment::Genre::Champ:
+                if (s.constante) r += formater(*s.constante, s.masque);
+                else if (ligne) r += formater(valeur(*ligne, s.colonne), s.masque);
+                break;
+            case Segment::Genre::Somme:
+            case Segment::Genre::Compte: {
+                double v = totaux ? (*totaux)[size_t(s.agregat)] : 0;
+                r += formater(rt::Variant(v), s.masque);
+                break;
+            }
+            case Segment::Genre::Numero_ligne:
+                if (numero_ligne) r += std::to_string(numero_ligne);
+                break;
+            case Segment::Genre::Page:
+                r += std::to_string(doc_.pages.size());
+                break;
+            case Segment::Genre::Pages:
+                r += marque_pages;
+                break;
+            case Segment::Genre::Date_jour: {
+                static const std::string jma = "dd/mm/yyyy";
+                r += formater(rt::Variant(aujourdhui_), s.masque ? s.masque : &jma);
+                break;
+            }
+            }
+        }
+        return r;
+    }
+
+    // Draws a band with its top at y_.
+    void dessiner(const Bande_compilee& bc, const std::vector<rt::Variant>* ligne,
+                  const std::vector<double>* totaux, size_t numero_ligne) {
+        Page& page = doc_.pages.back();
+        const bool rtl = m_.droite_gauche;
+        for (const Element_compile& ec : bc.elements) {
+            const Element& e = *ec.e;
+            Trace t;
+            t.y = y_ + e.y;
+            t.largeur = e.largeur;
+            t.hauteur = e.hauteur;
+            t.x = rtl ? m_.largeur_page - m_.marge_droite - e.x - e.largeur : m_.marge_gauche + e.x;
+            t.epaisseur = e.epaisseur;
+            t.couleur = e.couleur;
+            switch (e.genre) {
+            case Element::Genre::Texte: {
+                t.genre = Trace::Genre::Texte;
+                t.texte = texte(ec, ligne, totaux, numero_ligne);
+                if (t.texte.empty()) continue;
+                t.police = ec.police;
+                t.alignement = e.alignement;
+                if (rtl && e.alignement != Alignement::Centre)
+                    t.alignement = e.alignement == Alignement::Gauche ? Alignement::Droite : Alignement::Gauche;
+                t.droite_gauche = ecriture_droite_gauche(t.texte);
+                t.retour_ligne = e.retour_ligne;
+                if (ec.pages) a_numeroter_.emplace_back(doc_.pages.size() - 1, page.traces.size());
+                break;
+            }
+            case Element::Genre::Trait:
+                t.genre = Trace::Genre::Trait;
+                t.hauteur = 0;
+                break;
+            case Element::Genre::Trait_vertical:
+                t.genre = Trace::Genre::Trait;
+                t.largeur = 0;
+                break;
+            case Element::Genre::Cadre:
+                t.genre = Trace::Genre::Cadre;
+                t.fond = e.fond;
+                break;
+            }
+            page.traces.push_back(std::move(t));
+        }
+    }
+
+    double bas_du_corps() const { return m_.hauteur_page - m_.marge_bas - m_.pied_page.hauteur; }
+
+    void nouvelle_page(const std::vector<rt::Variant>* ligne, bool premiere) {
+        doc_.pages.emplace_back();
+        y_ = m_.marge_haut;
+        if (premiere && entete_etat_.utile()) {
+            dessiner(entete_etat_, ligne, &totaux_etat_, 0);
+            y_ += m_.entete_etat.hauteur;
+        }
+        if (entete_page_.utile()) {
+            dessiner(entete_page_, ligne, &courant_, 0);
+            y_ += m_.entete_page.hauteur;
+        }
+        page_vide_ = true;
+    }
+
+    void fermer_page(const std::vector<rt::Variant>* ligne) {
+        if (!pied_page_.utile()) return;
+        double y = y_;
+        y_ = bas_du_corps();
+        dessiner(pied_page_, ligne, &courant_, 0);
+        y_ = y;
+    }
+
+    // Places a band at the cursor, on a new page when it does not fit. A detail row
+    // (`a_cumuler`) counts in the running totals once its page is chosen, so that the
+    // page footer before it and the page header after it leave it out.
+    void placer(const Bande_compilee& bc, const std::vector<rt::Variant>* ligne, const std::vector<double>* totaux,
+                size_t numero_ligne, const std::vector<rt::Variant>* a_cumuler = nullptr) {
+        if (!bc.utile()) {
+            if (a_cumuler) cumuler(courant_, *a_cumuler);
+            return;
+        }
+        double h = bc.b->hauteur;
+        if (y_ + h > bas_du_corps() + 1e-6 && !page_vide_) {
+            fermer_page(precedente_);
+            nouvelle_page(ligne, false);
+        }
+        if (a_cumuler) cumuler(courant_, *a_cumuler);
+        dessiner(bc, ligne, totaux, numero_ligne);
+        y_ += h;
+        page_vide_ = false;
+    }
+
+    const Modele& m_;
+    const Donnees& d_;
+    rt::Date aujourdhui_;
+    Document doc_;
+    std::vector<Agregat> agregats_;
+    Bande_compilee entete_etat_, entete_page_, detail_, pied_etat_, pied_page_;
+    std::vector<Niveau> niveaux_;
+    std::vector<double> totaux_etat_, courant_;
+    std::vector<std::pair<size_t, size_t>> a_numeroter_;
+    const std::vector<rt::Variant>* precedente_ = nullptr;  // last row placed, for page footers
+    double y_ = 0;
+    bool page_vide_ = true;
+};
+
+void ajouter(std::vector<Ref_champ>& r, const Ref_champ& c) {
+    if (std::none_of(r.begin(), r.end(), [&](const Ref_champ& x) { return meme_champ(x, c); })) r.push_back(c);
+}
+
+void champs_de_bande(const Bande& b, std::vector<Ref_champ>& r) {
+    for (const Element& e : b.elements)
+        for (const Segment& s : e.contenu)
+            if (s.genre == Segment::Genre::Champ || s.genre == Segment::Genre::Somme) ajouter(r, s.champ);
+}
+
+}  // namespace
+
+int Donnees::colonne(const Ref_champ& c) const {
+    for (size_t i = 0; i < colonnes.size(); ++i)
+        if (meme_champ(colonnes[i], c)) return int(i);
+    return -1;
+}
+
+std::vector<Ref_champ> champs_du_modele(const Modele& m) {
+    std::vector<Ref_champ> r;
+    for (const Bande* b : {&m.entete_etat, &m.entete_page, &m.detail, &m.pied_etat, &m.pied_page})
+        champs_de_bande(*b, r);
+    for (const Groupe& g : m.groupes) {
+        ajouter(r, g.champ);
+        champs_de_bande(g.entete, r);
+        champs_de_bande(g.pied, r);
+    }
+    for (const Tri& t : m.tri) ajouter(r, t.champ);
+    return r;
+}
+
+std::string formater(const rt::Variant& v, const std::string* masque) {
+    if (v.is_null()) return {};
+    if (!masque) return v.to_text();
+    bool masque_date = masque->find_first_of("#0") == std::string::npos;
+    if (masque_date) {
+        if (v.type() == rt::Variant::Type::Date || v.type() == rt::Variant::Type::Text) {
+            if (auto d = v.to_date()) return rt::Format(*d, *masque);
+        }
+        return v.to_text();
+    }
+    if (v.is_number()) return rt::Format(v.to_double(), *masque);
+    return v.to_text();
+}
+
+Document mettre_en_page(const Modele& m, const Donnees& d, const rt::Date& aujourdhui) {
+    return Mise_en_page(m, d, aujourdhui).faire();
+}
+
+}  // namespace reports

@@ -1,0 +1,187 @@
+#include "platform/reports/rendu.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <filesystem>
+#include <vector>
+
+namespace reports {
+
+namespace {
+
+QColor couleur(unsigned rgb) { return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)); }
+
+QPageLayout mise_en_page_qt(const Document& doc) {
+    bool paysage = doc.largeur > doc.hauteur;
+    QSizeF portrait(std::min(doc.largeur, doc.hauteur), std::max(doc.largeur, doc.hauteur));
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), paysage ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+struct Polices {
+    std::vector<QFont> polices;
+    std::vector<QFontMetricsF> mesures;
+    Polices(const Document& doc, QPaintDevice* device) {
+        for (const Police& p : doc.polices) {
+            QFont f(QString::fromStdString(p.famille));
+            f.setPointSizeF(p.taille);
+            f.setBold(p.gras);
+            f.setItalic(p.italique);
+            f.setUnderline(p.souligne);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            polices.push_back(f);
+            mesures.emplace_back(f, device);
+        }
+    }
+};
+
+}  // namespace
+
+void peindre_page(QPainter& p, const Document& doc, size_t n) {
+    if (n >= doc.pages.size()) return;
+    const double k = p.device()->logicalDpiX() / 25.4;
+    const double ky = p.device()->logicalDpiY() / 25.4;
+    Polices polices(doc, p.device());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    int police_courante = -1;
+    unsigned couleur_courante = 0xFFFFFFFF;
+    for (const Trace& t : doc.pages[n].traces) {
+        QRectF r(t.x * k, t.y * ky, t.largeur * k, t.hauteur * ky);
+        switch (t.genre) {
+        case Trace::Genre::Texte: {
+            if (police_courante != t.police) {
+                p.setFont(polices.polices[t.police]);
+                police_courante = t.police;
+            }
+            if (couleur_courante != t.couleur) {
+                p.setPen(couleur(t.couleur));
+                couleur_courante = t.couleur;
+            }
+            QString s = QString::fromUtf8(t.texte.data(), qsizetype(t.texte.size()));
+            int drapeaux = Qt::AlignAbsolute;
+            drapeaux |= t.alignement == Alignement::Gauche   ? Qt::AlignLeft
+                        : t.alignement == Alignement::Droite ? Qt::AlignRight
+                                                             : Qt::AlignHCenter;
+            p.setLayoutDirection(t.droite_gauche ? Qt::RightToLeft : Qt::LeftToRight);
+            if (t.retour_ligne) {
+                p.save();
+                p.setClipRect(r);
+                p.drawText(r, drapeaux | Qt::AlignTop | Qt::TextWordWrap, s);
+                p.restore();
+            } else {
+                drapeaux |= Qt::AlignVCenter | Qt::TextSingleLine;
+                // A text wider than its column is cut at the column's edge.
+                if (polices.mesures[t.police].horizontalAdvance(s) > r.width() + 0.5) {
+                    p.save();
+                    p.setClipRect(r);
+                    p.drawText(r, drapeaux, s);
+                    p.restore();
+                } else {
+                    p.drawText(r, drapeaux | Qt::TextDontClip, s);
+                }
+            }
+            break;
+        }
+        case Trace::Genre::Trait: {
+            QPen stylo(Qt::black, std::max(0.5, t.epaisseur * k), Qt::SolidLine, Qt::FlatCap);
+            stylo.setColor(couleur(t.couleur));
+            p.setPen(stylo);
+            p.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom()));
+            couleur_courante = 0xFFFFFFFF;
+            break;
+        }
+        case Trace::Genre::Cadre: {
+            if (t.fond) p.fillRect(r, couleur(*t.fond));
+            if (t.epaisseur > 0) {
+                QPen stylo(couleur(t.couleur), std::max(0.5, t.epaisseur * k));
+                stylo.setJoinStyle(Qt::MiterJoin);
+                p.setPen(stylo);
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+            }
+            couleur_courante = 0xFFFFFFFF;
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+QImage image_de_page(const Document& doc, size_t n, double dpi) {
+    const double points_par_mm = dpi / 25.4;
+    QImage image(std::max(1, int(doc.largeur * points_par_mm + 0.5)), std::max(1, int(doc.hauteur * points_par_mm + 0.5)),
+                 QImage::Format_RGB32);
+    const int ppm = int(dpi / 0.0254 + 0.5);
+    image.setDotsPerMeterX(ppm);
+    image.setDotsPerMeterY(ppm);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    peindre_page(p, doc, n);
+    p.end();
+    return image;
+}
+
+void ecrire_pdf(const Document& doc, const std::string& chemin) {
+    if (!assurer_application_qt())
+        throw Erreur_etat(errSortie, "Impossible d'écrire le fichier " + chemin + " : pas d'affichage graphique");
+    std::filesystem::path cible(chemin);
+    std::filesystem::path provisoire = cible;
+    provisoire += ".part";
+    bool ok;
+    {
+        QPdfWriter pdf(QString::fromStdString(provisoire.string()));
+        pdf.setResolution(1200);
+        pdf.setTitle(QString::fromStdString(doc.titre));
+        pdf.setCreator(QStringLiteral("Tamervila"));
+        pdf.setPageLayout(mise_en_page_qt(doc));
+        QPainter p;
+        ok = p.begin(&pdf);
+        if (ok) {
+            for (size_t n = 0; n < doc.pages.size(); ++n) {
+                if (n) pdf.newPage();
+                peindre_page(p, doc, n);
+            }
+            ok = p.end();
+        }
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(provisoire, cible, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(provisoire, ec);
+        throw Erreur_etat(errSortie, "Impossible d'écrire le fichier " + chemin);
+    }
+}
+
+bool imprimer(const Document& doc, QPrinter& imprimante) {
+    imprimante.setFullPage(true);
+    imprimante.setPageLayout(mise_en_page_qt(doc));
+    imprimante.setDocName(QString::fromStdString(doc.titre));
+    QPainter p;
+    if (!p.begin(&imprimante)) return false;
+    for (size_t n = 0; n < doc.pages.size(); ++n) {
+        if (n) imprimante.newPage();
+        peindre_page(p, doc, n);
+    }
+    return p.end();
+}
+
+bool assurer_application_qt() {
+    if (auto* app = QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(app) != nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nom[] = "tamervila";
+    static char* argv[] = {nom, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return app != nullptr;
+}
+
+}  // namespace reports

@@ -1,0 +1,35 @@
+// Painting the laid-out pages with Qt: on a PDF file, a printer or an image.
+#pragma once
+
+#include <string>
+
+#include "platform/reports/document.h"
+
+class QPainter;
+class QPrinter;
+class QImage;
+
+namespace reports {
+
+// Paints page `n` (0-based); the painter's device coordinates start at the paper's
+// top-left corner and its logical resolution gives the scale.
+void peindre_page(QPainter& p, const Document& doc, size_t n);
+
+// The page as an image at `dpi` dots per inch, on white paper.
+QImage image_de_page(const Document& doc, size_t n, double dpi);
+
+// Writes the document to a PDF file. The file is written under a temporary name and
+// renamed when complete, so a failure leaves no half-written file. Throws
+// Erreur_etat(errSortie).
+void ecrire_pdf(const Document& doc, const std::string& chemin);
+
+// Prints every page on a printer already chosen; returns false when the printer
+// cannot be opened.
+bool imprimer(const Document& doc, QPrinter& imprimante);
+
+// Makes sure a Qt GUI application exists (fonts and painting need one); when none was
+// made by the program, one is made for offscreen use. Returns false when painting is
+// impossible (a non-GUI Qt application already runs).
+bool assurer_application_qt();
+
+}  // namespace reports

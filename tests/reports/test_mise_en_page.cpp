@@ -1,0 +1,201 @@
+// Layout from rows given by hand: pages, bands, totals, mirroring, masks.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/reports/mise_en_page.h"
+
+using namespace reports;
+
+namespace {
+
+const rt::Date jour{2025, 3, 5};
+
+// Rows of (article, amount) in article order, amounts 1, 2, 3...
+Donnees lignes_articles(const std::vector<int>& articles) {
+    Donnees d;
+    d.colonnes = {{"T", "art"}, {"T", "montant"}};
+    for (size_t i = 0; i < articles.size(); ++i) d.lignes.push_back({articles[i], double(i + 1)});
+    d.constantes = {{{"textes", "ch4"}, rt::Variant("Liste des aides")}};
+    return d;
+}
+
+std::vector<std::string> lignes_de(const std::string& texte) {
+    std::vector<std::string> r;
+    std::stringstream ss(texte);
+    for (std::string l; std::getline(ss, l);) r.push_back(l);
+    return r;
+}
+
+// The texts of a page, in the order they were placed.
+std::vector<std::string> textes(const Page& p) {
+    std::vector<std::string> r;
+    for (const Trace& t : p.traces)
+        if (t.genre == Trace::Genre::Texte) r.push_back(t.texte);
+    return r;
+}
+
+bool contient(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+}  // namespace
+
+// On a page 140 mm high, page 1 holds 10 bands of 10 mm under its top margin and its
+// report and page headers, above its page footer.
+const char* liste = R"M(
+[report]
+page = A5 portrait
+margins = 10 10 0 10
+source = T
+
+[report header]
+height = 10
+text "{textes.ch4}"
+
+[page header]
+height = 10
+text x=0 w=60 "report {sum(T.montant)}"
+
+[group header T.art]
+height = 0
+
+[detail]
+height = 10
+text x=0 w=20 right "{#line}"
+text x=30 w=40 right "{T.montant:##0.00}"
+
+[group footer T.art]
+height = 10
+text x=0 w=60 "art {T.art} : {sum(T.montant)} ({count})"
+
+[report footer]
+height = 10
+text x=0 w=60 "total {sum(T.montant):### ##0.00}"
+
+[page footer]
+height = 10
+text x=0 w=60 "page {#page}/{#pages} a reporter {sum(T.montant)}"
+)M";
+
+TEST(MiseEnPage, ListeSurPlusieursPagesAvecGroupesEtTotaux) {
+    Modele m = lire_modele(liste, "L.RPT");
+    m.hauteur_page = 140;
+    // Article 1: rows 1-4, article 2: rows 5-12.
+    Donnees d = lignes_articles({1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2});
+    Document doc = mettre_en_page(m, d, jour);
+
+    // Page 1: 4 rows, footer of article 1, 5 rows (10 bands); page 2: 3 rows,
+    // footer of article 2, report footer.
+    ASSERT_EQ(doc.pages.size(), 2u);
+    auto p1 = textes(doc.pages[0]), p2 = textes(doc.pages[1]);
+    EXPECT_EQ(p1.front(), "Liste des aides");  // report header, page 1 only
+    EXPECT_FALSE(contient(p2, "Liste des aides"));
+    EXPECT_TRUE(contient(p1, "art 1 : 10 (4)"));
+    EXPECT_TRUE(contient(p2, "art 2 : 68 (8)"));
+    EXPECT_TRUE(contient(p2, "total 78.00"));
+    // Brought forward in the page header, carried forward in the page footer: page 1
+    // ends after row 9 (1 + ... + 9 = 45).
+    EXPECT_TRUE(contient(p1, "report 0"));
+    EXPECT_TRUE(contient(p1, "page 1/2 a reporter 45"));
+    EXPECT_TRUE(contient(p2, "report 45"));
+    EXPECT_TRUE(contient(p2, "page 2/2 a reporter 78"));
+    // The page footer sits at the bottom margin.
+    for (const Trace& t : doc.pages[0].traces)
+        if (t.texte.rfind("page ", 0) == 0) EXPECT_DOUBLE_EQ(t.y, 130);
+
+    // Every row printed once, in order, number and amount right-aligned in their columns.
+    std::vector<std::string> rangees;
+    for (const std::string& l : lignes_de(doc.en_texte()))
+        if (l.size() > 4 && l.compare(l.size() - 3, 3, ".00") == 0 && l.rfind("total", 0) != 0) rangees.push_back(l);
+    ASSERT_EQ(rangees.size(), 12u);
+    for (int i = 1; i <= 12; ++i) {
+        std::string n = std::to_string(i), montant = n + ".00";
+        EXPECT_EQ(rangees[size_t(i - 1)], std::string(10 - n.size(), ' ') + n + std::string(31 - 10 + 4 - montant.size(), ' ') + montant);
+    }
+}
+
+TEST(MiseEnPage, ListeVideEtNouvellePageParGroupe) {
+    Modele m = lire_modele(liste, "L.RPT");
+    Document vide = mettre_en_page(m, lignes_articles({}), jour);
+    ASSERT_EQ(vide.pages.size(), 1u);
+    EXPECT_TRUE(contient(textes(vide.pages[0]), "total 0.00"));
+
+    m.groupes[0].entete.nouvelle_page = true;
+    Document doc = mettre_en_page(m, lignes_articles({1, 2, 2, 3}), jour);
+    ASSERT_EQ(doc.pages.size(), 3u);
+    EXPECT_TRUE(contient(textes(doc.pages[1]), "art 2 : 5 (2)"));
+}
+
+TEST(MiseEnPage, PageDroiteAGaucheEnMiroir) {
+    Modele m = lire_modele(R"(
+[report]
+direction = rtl
+margins = 10
+[detail]
+text x=0 w=50 "{textes.ch1}"
+text x=60 w=30 right "{#today}"
+text x=100 w=20 center "Page {#page}"
+line x=0 w=50
+)",
+                           "A.RPT");
+    Donnees d;
+    d.constantes = {{{"textes", "ch1"}, rt::Variant("الصندوق الاجتماعي")}};
+    d.lignes.emplace_back();
+    Document doc = mettre_en_page(m, d, jour);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const auto& t = doc.pages[0].traces;
+    ASSERT_EQ(t.size(), 4u);
+    // Measured from the right margin; "left" is the start of the line, on the right.
+    EXPECT_DOUBLE_EQ(t[0].x, 210 - 10 - 50);
+    EXPECT_EQ(t[0].alignement, Alignement::Droite);
+    EXPECT_TRUE(t[0].droite_gauche);
+    EXPECT_DOUBLE_EQ(t[1].x, 210 - 10 - 90);
+    EXPECT_EQ(t[1].alignement, Alignement::Gauche);
+    EXPECT_EQ(t[1].texte, "05/03/2025");
+    EXPECT_FALSE(t[1].droite_gauche);  // a text without Arabic letters stays left to right
+    EXPECT_EQ(t[2].alignement, Alignement::Centre);
+    EXPECT_DOUBLE_EQ(t[3].x, 150);
+    // The text output reads from the right margin.
+    EXPECT_EQ(lignes_de(doc.en_texte())[0].rfind("الصندوق الاجتماعي", 0), 0u);
+}
+
+TEST(MiseEnPage, SansSourceUnPassageEtChampsInconnus) {
+    Modele m = lire_modele("[detail]\ntext \"{textes.ch4} / {textes.ch5}\"\n", "L.RPT");
+    Donnees d;
+    d.constantes = {{{"TEXTES", "CH4"}, rt::Variant("Convocation")}, {{"textes", "ch5"}, rt::Variant()}};
+    d.lignes.emplace_back();
+    Document doc = mettre_en_page(m, d, jour);
+    EXPECT_EQ(doc.en_texte(), "Convocation /\n");
+
+    d.constantes.pop_back();
+    try {
+        mettre_en_page(m, d, jour);
+        FAIL();
+    } catch (const Erreur_etat& e) {
+        EXPECT_EQ(e.Numero, errNomInconnu);
+        EXPECT_NE(std::string(e.what()).find("textes.ch5"), std::string::npos);
+    }
+}
+
+TEST(MiseEnPage, ValeursEtMasques) {
+    const std::string montant = "# ### ###.00 ", recap = "### ### ###", jma = "dd/mm/yyyy", amj = "yyyy/mm/dd";
+    struct Cas {
+        rt::Variant v;
+        const std::string* masque;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {1234567.5, &montant, "1 234 567.50 "},
+        {-1500.0, &recap, "-1 500"},
+        {0.0, &montant, ".00 "},
+        {rt::Variant(), &montant, ""},
+        {rt::Date{2024, 3, 1}, &jma, "01/03/2024"},
+        {rt::Date{2024, 3, 1}, &amj, "2024/03/01"},
+        {"2024-03-01", &jma, "01/03/2024"},  // a date read back as stored text
+        {"libre", &montant, "libre"},
+        {12.5, nullptr, "12.5"},
+        {rt::Date{2024, 3, 1}, nullptr, "01/03/2024"},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(formater(c.v, c.masque), c.attendu) << c.attendu;
+}
