@@ -39,6 +39,15 @@ inline constexpr long errCannotOpen = 3049;        // cannot open database (dama
 inline constexpr long errFileNotFound = 3024;      // could not find file
 inline constexpr long errPermissionDenied = 70;    // permission denied
 inline constexpr long errSyntax = 3075;            // syntax error in query expression
+inline constexpr long errDuplicateKey = 3022;      // duplicate value in a unique index
+inline constexpr long errTypeMismatch = 3421;      // data type conversion error
+inline constexpr long errFieldTooSmall = 3163;     // text longer than the field's size
+inline constexpr long errRecordDeleted = 3167;     // the current record was deleted
+inline constexpr long errReadOnly = 3027;          // recordset or field cannot be updated
+inline constexpr long errDatabaseExists = 3204;    // destination database already exists
+inline constexpr long errTableNotFound = 3078;     // query names a table that does not exist
+inline constexpr long errNoIndex = 3019;           // Seek without a current index
+inline constexpr long errNotAnIndex = 3800;        // Index names no index of the table
 
 struct Erreur : std::runtime_error {
     long Number;
@@ -219,7 +228,11 @@ public:
     // The definition of a table by name (any case); throws Erreur(3265) when it is missing.
     TableDef TableDefs(std::string_view name) const;
     std::vector<std::string> TableNames() const;
-    TableDef CreateTableDef(std::string name) const { return TableDef{std::move(name), {}}; }
+    TableDef CreateTableDef(std::string name) const {
+        TableDef d;
+        d.Name = std::move(name);
+        return d;
+    }
     // Appends a table definition to the database (creates the table).
     void TableDefs_Append(const TableDef& def);
 
@@ -244,6 +257,8 @@ public:
     // Opens (shared, read and write) a database file; errFileNotFound when it is missing,
     // errCannotOpen when the file is not a database of this program's engine.
     Database OpenDatabase(const std::string& path);
+    // Creates a new, empty database file of this program (errDatabaseExists when the file exists).
+    Database CreateDatabase(const std::string& path);
 
     // One transaction over every database opened in this workspace.
     void BeginTrans();

@@ -1,0 +1,135 @@
+// Inside of the database layer: connections, table schemas, cursors.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dao/dao.h"
+#include "platform/dao/jet_sql.h"
+
+namespace dao {
+
+// The application id written into the files the layer creates ("TVLA").
+inline constexpr int kApplicationId = 0x54564C41;
+
+namespace detail {
+
+[[noreturn]] void fail(long number, std::string description);
+[[noreturn]] void fail_sqlite(sqlite3* db, int rc, std::string_view context);
+
+struct ColumnInfo {
+    std::string name;
+    std::string lower;
+    TypeChamp type = TypeChamp::Text;
+    int size = 0;
+    bool untyped = false;  // no declared type the layer knows: values read as they come
+    bool counter = false;  // the row id (AutoNumber)
+    bool notnull = false;
+    Variant dflt;          // default value, Null when none
+};
+
+struct IndexInfo {
+    std::string logical;   // name the windows use ("i_num")
+    std::string sql_name;  // name in the file ("Depenses__i_num")
+    std::vector<int> cols;
+    bool unique = false;
+};
+
+struct TableSchema {
+    std::string name;
+    std::vector<ColumnInfo> cols;
+    std::unordered_map<std::string, int> by_lower;
+    std::vector<IndexInfo> indexes;
+    int counter_col = -1;
+    int find(std::string_view name) const;
+};
+
+// Statements of the cursor moves on one table in one order (row id, or an index).
+struct CursorStatements {
+    sqlite3_stmt* first = nullptr;
+    sqlite3_stmt* last = nullptr;
+    sqlite3_stmt* next = nullptr;
+    sqlite3_stmt* prev = nullptr;
+    std::string order_asc, order_desc, key_list;  // SQL pieces
+    ~CursorStatements();
+};
+
+struct TableStatements {
+    sqlite3_stmt* by_rowid = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* count = nullptr;
+    sqlite3_stmt* any = nullptr;
+    std::map<std::string, std::unique_ptr<CursorStatements>> cursors;  // by index name ("" = row id)
+    std::map<std::vector<bool>, sqlite3_stmt*> inserts;                 // by the set of fields given
+    std::map<std::vector<bool>, sqlite3_stmt*> updates;
+    ~TableStatements();
+};
+
+std::string lower_ascii(std::string_view s);
+TypeChamp type_from_decl(std::string_view decl, bool pk, bool& untyped, int& size);
+Variant typed_value(const Variant& raw, const ColumnInfo& c);
+Variant stored_value(const Variant& v, const ColumnInfo& c);  // throws 3421, 3163, 6
+void bind_value(sqlite3_stmt* s, int i, const Variant& v);
+Variant column_raw(sqlite3_stmt* s, int i);
+
+}  // namespace detail
+
+class WorkspaceImpl;
+
+class DatabaseImpl : public std::enable_shared_from_this<DatabaseImpl> {
+public:
+    ~DatabaseImpl();
+
+    sqlite3* db = nullptr;
+    std::string path;
+    std::weak_ptr<WorkspaceImpl> workspace;
+    std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
+    bool open = false;
+    int64_t affected = 0;
+    int trans_depth = 0;
+
+    void check_open() const;
+    // A statement from the pool of this connection (prepared once); give it back with release.
+    sqlite3_stmt* acquire(const std::string& sql);
+    void release(const std::string& sql, sqlite3_stmt* s);
+    void exec(const char* sql);
+    // Rows still to be read by open query recordsets are read now, before a write.
+    void before_write();
+    void schema_changed();
+
+    std::shared_ptr<const detail::Translation> translate(std::string_view jet);
+    bool is_bool_field(const std::vector<std::string>& tables, std::string_view field);
+    std::optional<std::string> table_name(std::string_view name);  // actual name, any case
+    bool has_tables();
+    std::shared_ptr<detail::TableSchema> schema(std::string_view table);  // nullptr when missing
+    detail::TableStatements& table_statements(const detail::TableSchema& t);
+    detail::CursorStatements& cursor_statements(const detail::TableSchema& t, const detail::IndexInfo* ix);
+    void track(const std::shared_ptr<RecordsetImpl>& rs);
+    void close();
+
+private:
+    std::unordered_multimap<std::string, sqlite3_stmt*> pool_;
+    std::unordered_map<std::string, std::shared_ptr<const detail::Translation>> translations_;
+    std::unordered_map<std::string, std::shared_ptr<detail::TableSchema>> schemas_;
+    std::unordered_map<std::string, std::unique_ptr<detail::TableStatements>> table_stmts_;
+    std::unordered_map<std::string, std::string> tables_;  // lower -> actual
+    bool tables_loaded_ = false;
+    void load_tables();
+};
+
+class WorkspaceImpl : public std::enable_shared_from_this<WorkspaceImpl> {
+public:
+    std::string name, user;
+    std::vector<std::weak_ptr<DatabaseImpl>> databases;
+    int depth = 0;
+    bool open = true;
+    std::vector<std::shared_ptr<DatabaseImpl>> live();
+};
+
+}  // namespace dao

@@ -1,0 +1,849 @@
+// Recordsets: a table cursor reads one row at a time by key (row id, or the current index);
+// a query result is read lazily, row by row, and kept.
+#include <algorithm>
+
+#include "platform/dao/jet_functions.h"
+#include "platform/dao/recordset_impl.h"
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+struct ResetGuard {
+    sqlite3_stmt* s;
+    ~ResetGuard() {
+        if (s) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    }
+};
+
+// A statement taken from the connection's pool for the time of one call.
+struct Pooled {
+    DatabaseImpl& d;
+    std::string sql;
+    sqlite3_stmt* s;
+    Pooled(DatabaseImpl& db, std::string q) : d(db), sql(std::move(q)), s(db.acquire(sql)) {}
+    ~Pooled() { d.release(sql, s); }
+};
+
+[[noreturn]] void no_current() { fail(errNoCurrentRecord, "Aucun enregistrement en cours."); }
+[[noreturn]] void closed() { fail(errObjectClosed, "Objet invalide ou n'est plus défini."); }
+[[noreturn]] void read_only() {
+    fail(errReadOnly, "Mise à jour impossible ; la base de données ou l'objet est en lecture seule.");
+}
+
+}  // namespace
+
+RecordsetImpl::~RecordsetImpl() {
+    if (lazy) {
+        if (dbi && dbi->open) dbi->release(tr->sql, lazy);
+        else sqlite3_finalize(lazy);
+    }
+}
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::open_table(const std::shared_ptr<DatabaseImpl>& db,
+                                                         std::shared_ptr<TableSchema> schema) {
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->dbi = db;
+    rs->is_table = true;
+    rs->schema = std::move(schema);
+    rs->fields.reserve(rs->schema->cols.size());
+    for (size_t i = 0; i < rs->schema->cols.size(); ++i) {
+        const ColumnInfo& c = rs->schema->cols[i];
+        rs->fields.push_back({c.name, c.lower, c, static_cast<int>(i)});
+    }
+    rs->by_lower = rs->schema->by_lower;
+    rs->pos = Pos::Pending;
+    db->track(rs);
+    return rs;
+}
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::open_query(const std::shared_ptr<DatabaseImpl>& db, std::string_view sql,
+                                                         std::vector<Variant> params) {
+    auto tr = db->translate(sql);
+    if (tr->kind != Translation::Kind::Select)
+        fail(3219, "Opération non valide : une requête Action ne peut pas être ouverte comme jeu d'enregistrements.");
+    if (tr->params != static_cast<int>(params.size()))
+        fail(3061, "Trop peu de paramètres. " + std::to_string(tr->params) + " attendu(s).");
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->dbi = db;
+    rs->source = std::string(sql);
+    rs->params = std::move(params);
+    rs->tr = tr;
+    if (tr->single_table) {
+        rs->schema = db->schema(tr->table);
+        rs->updatable = rs->schema != nullptr;
+        if (rs->updatable) {
+            std::string a = quote_name(tr->from_alias);
+            rs->refetch_sql = "SELECT " + a + ".rowid, " + tr->select_list + " FROM " + quote_name(tr->table) +
+                              (lower_ascii(tr->from_alias) != lower_ascii(tr->table) ? " AS " + a : std::string()) +
+                              " WHERE " + a + ".rowid = ?";
+        }
+    }
+    rs->run_query();
+    db->track(rs);
+    return rs;
+}
+
+void RecordsetImpl::run_query() {
+    lazy = dbi->acquire(tr->sql);
+    done = false;
+    for (size_t i = 0; i < params.size(); ++i) bind_value(lazy, static_cast<int>(i) + 1, params[i]);
+    int skip = tr->single_table ? 1 : 0;
+    if (fields.empty()) {
+        int n = sqlite3_column_count(lazy);
+        for (int i = skip; i < n; ++i) {
+            FieldMeta f;
+            const char* name = sqlite3_column_name(lazy, i);
+            f.name = name ? name : "";
+            f.lower = lower_ascii(f.name);
+            const char* decl = sqlite3_column_decltype(lazy, i);
+            const char* otab = sqlite3_column_table_name(lazy, i);
+            const char* ocol = sqlite3_column_origin_name(lazy, i);
+            std::shared_ptr<TableSchema> ts = otab ? dbi->schema(otab) : nullptr;
+            int tc = ts && ocol ? ts->find(ocol) : -1;
+            if (tc >= 0) f.col = ts->cols[tc];
+            else f.col.type = type_from_decl(decl ? decl : "", false, f.col.untyped, f.col.size);
+            f.col.name = f.name;
+            f.col.lower = f.lower;
+            if (updatable && tc >= 0 && ts == schema) f.table_col = tc;
+            by_lower.emplace(f.lower, static_cast<int>(fields.size()));
+            fields.push_back(std::move(f));
+        }
+    }
+    rows.clear();
+    cur = -1;
+    if (fetch_one()) {
+        pos = Pos::Row;
+        cur = 0;
+    } else
+        pos = Pos::Eof;
+}
+
+bool RecordsetImpl::fetch_one() {
+    if (!lazy) return false;
+    int rc = sqlite3_step(lazy);
+    if (rc == SQLITE_ROW) {
+        QRow r;
+        int skip = tr->single_table ? 1 : 0;
+        int n = static_cast<int>(fields.size());
+        r.v.reserve(n);
+        for (int i = 0; i < n; ++i) r.v.push_back(column_raw(lazy, i + skip));
+        if (skip) r.rowid = sqlite3_column_int64(lazy, 0);
+        rows.push_back(std::move(r));
+        return true;
+    }
+    sqlite3_stmt* s = lazy;
+    lazy = nullptr;
+    done = true;
+    if (rc != SQLITE_DONE) {
+        int ext = sqlite3_extended_errcode(dbi->db);
+        std::string msg = sqlite3_errmsg(dbi->db);
+        dbi->release(tr->sql, s);
+        fail_sqlite(dbi->db, ext, source);
+    }
+    dbi->release(tr->sql, s);
+    return false;
+}
+
+void RecordsetImpl::materialise() {
+    while (fetch_one()) {}
+}
+
+void RecordsetImpl::check_open() const {
+    if (!open || !dbi || !dbi->open) closed();
+}
+
+void RecordsetImpl::close() {
+    if (!open) return;
+    if (lazy) {
+        if (dbi && dbi->open) dbi->release(tr->sql, lazy);
+        else sqlite3_finalize(lazy);
+        lazy = nullptr;
+    }
+    open = false;
+    rows.clear();
+    rows.shrink_to_fit();
+    row.clear();
+    edit_vals.clear();
+}
+
+// ---- table cursor ------------------------------------------------------------
+
+bool RecordsetImpl::fetch_table(sqlite3_stmt* s) {
+    ResetGuard g{s};
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        int n = static_cast<int>(fields.size());
+        rowid = sqlite3_column_int64(s, 0);
+        row.resize(n);
+        for (int i = 0; i < n; ++i) row[i] = column_raw(s, i + 1);
+        row_loaded = true;
+        row_deleted = false;
+        pos = Pos::Row;
+        return true;
+    }
+    if (rc != SQLITE_DONE) fail_sqlite(dbi->db, rc, schema->name);
+    return false;
+}
+
+void RecordsetImpl::load_row() {
+    if (row_loaded) return;
+    TableStatements& ts = dbi->table_statements(*schema);
+    if (!ts.by_rowid) ts.by_rowid = dbi->acquire("SELECT rowid,* FROM " + quote_name(schema->name) + " WHERE rowid = ?");
+    sqlite3_bind_int64(ts.by_rowid, 1, rowid);
+    int64_t keep = rowid;
+    if (!fetch_table(ts.by_rowid)) {
+        rowid = keep;
+        row_deleted = true;
+        row.assign(fields.size(), Variant());
+        row_loaded = true;
+    }
+}
+
+void RecordsetImpl::bind_key(sqlite3_stmt* s, int first) {
+    if (index) {
+        load_row();
+        for (int c : index->cols) bind_value(s, first++, row[c]);
+    }
+    sqlite3_bind_int64(s, first, rowid);
+}
+
+void RecordsetImpl::resolve() {
+    if (pos != Pos::Pending) return;
+    if (is_table) {
+        CursorStatements& cs = dbi->cursor_statements(*schema, index);
+        if (!fetch_table(cs.first)) pos = Pos::Eof;
+    }
+}
+
+bool RecordsetImpl::query_has_row(int64_t i) {
+    while (static_cast<int64_t>(rows.size()) <= i)
+        if (!fetch_one()) return false;
+    return true;
+}
+
+bool RecordsetImpl::has_any() {
+    if (is_table) {
+        TableStatements& ts = dbi->table_statements(*schema);
+        if (!ts.any) ts.any = dbi->acquire("SELECT 1 FROM " + quote_name(schema->name) + " LIMIT 1");
+        ResetGuard g{ts.any};
+        return sqlite3_step(ts.any) == SQLITE_ROW;
+    }
+    for (int64_t j = 0; query_has_row(j); ++j)
+        if (!rows[j].deleted) return true;
+    return false;
+}
+
+bool RecordsetImpl::eof() {
+    check_open();
+    resolve();
+    return pos == Pos::Eof || (pos == Pos::Bof && !has_any());
+}
+
+bool RecordsetImpl::bof() {
+    check_open();
+    resolve();
+    return pos == Pos::Bof || (pos == Pos::Eof && !has_any());
+}
+
+void RecordsetImpl::move_first() {
+    check_open();
+    edit_mode = 0;
+    if (is_table) {
+        if (!fetch_table(dbi->cursor_statements(*schema, index).first)) {
+            pos = Pos::Eof;
+            no_current();
+        }
+        return;
+    }
+    for (int64_t j = 0; query_has_row(j); ++j)
+        if (!rows[j].deleted) {
+            cur = j;
+            pos = Pos::Row;
+            return;
+        }
+    pos = Pos::Eof;
+    no_current();
+}
+
+void RecordsetImpl::move_last() {
+    check_open();
+    edit_mode = 0;
+    if (is_table) {
+        if (!fetch_table(dbi->cursor_statements(*schema, index).last)) {
+            pos = Pos::Eof;
+            no_current();
+        }
+        return;
+    }
+    materialise();
+    for (int64_t j = static_cast<int64_t>(rows.size()) - 1; j >= 0; --j)
+        if (!rows[j].deleted) {
+            cur = j;
+            pos = Pos::Row;
+            return;
+        }
+    pos = Pos::Eof;
+    no_current();
+}
+
+void RecordsetImpl::move_next() {
+    check_open();
+    resolve();
+    edit_mode = 0;
+    if (pos == Pos::Eof) no_current();
+    if (is_table) {
+        CursorStatements& cs = dbi->cursor_statements(*schema, index);
+        bool found;
+        if (pos == Pos::Bof) found = fetch_table(cs.first);
+        else {
+            bind_key(cs.next, 1);
+            found = fetch_table(cs.next);
+        }
+        if (!found) pos = Pos::Eof;
+        return;
+    }
+    for (int64_t j = pos == Pos::Bof ? 0 : cur + 1; query_has_row(j); ++j)
+        if (!rows[j].deleted) {
+            cur = j;
+            pos = Pos::Row;
+            return;
+        }
+    cur = static_cast<int64_t>(rows.size());
+    pos = Pos::Eof;
+}
+
+void RecordsetImpl::move_previous() {
+    check_open();
+    resolve();
+    edit_mode = 0;
+    if (pos == Pos::Bof) no_current();
+    if (is_table) {
+        CursorStatements& cs = dbi->cursor_statements(*schema, index);
+        bool found;
+        if (pos == Pos::Eof) found = fetch_table(cs.last);
+        else {
+            bind_key(cs.prev, 1);
+            found = fetch_table(cs.prev);
+        }
+        if (!found) pos = Pos::Bof;
+        return;
+    }
+    if (pos == Pos::Eof) materialise();
+    int64_t start = pos == Pos::Eof ? static_cast<int64_t>(rows.size()) - 1 : cur - 1;
+    for (int64_t j = start; j >= 0; --j)
+        if (!rows[j].deleted) {
+            cur = j;
+            pos = Pos::Row;
+            return;
+        }
+    cur = -1;
+    pos = Pos::Bof;
+}
+
+int64_t RecordsetImpl::record_count() {
+    check_open();
+    if (is_table) {
+        TableStatements& ts = dbi->table_statements(*schema);
+        if (!ts.count) ts.count = dbi->acquire("SELECT count(*) FROM " + quote_name(schema->name));
+        ResetGuard g{ts.count};
+        int rc = sqlite3_step(ts.count);
+        if (rc != SQLITE_ROW) fail_sqlite(dbi->db, rc, schema->name);
+        return sqlite3_column_int64(ts.count, 0);
+    }
+    materialise();
+    return std::count_if(rows.begin(), rows.end(), [](const QRow& r) { return !r.deleted; });
+}
+
+int64_t RecordsetImpl::absolute_position() {
+    check_open();
+    resolve();
+    if (pos != Pos::Row) return -1;
+    if (!is_table) {
+        return std::count_if(rows.begin(), rows.begin() + cur, [](const QRow& r) { return !r.deleted; });
+    }
+    CursorStatements& cs = dbi->cursor_statements(*schema, index);
+    std::string marks = "(";
+    size_t n = index ? index->cols.size() + 1 : 1;
+    for (size_t i = 0; i < n; ++i) marks += i ? ",?" : "?";
+    Pooled p(*dbi, "SELECT count(*) FROM " + quote_name(schema->name) + " WHERE (" + cs.key_list + ") < " + marks + ")");
+    bind_key(p.s, 1);
+    if (sqlite3_step(p.s) != SQLITE_ROW) return -1;
+    return sqlite3_column_int64(p.s, 0);
+}
+
+// ---- searches ------------------------------------------------------------------
+
+void RecordsetImpl::find(std::string_view criteria, const std::vector<Variant>& cparams, bool forward, bool from_start) {
+    check_open();
+    resolve();
+    edit_mode = 0;
+    std::vector<std::string> tables = is_table ? std::vector<std::string>{schema->name} : tr->tables;
+    int np = 0;
+    std::string crit = translate_expression(
+        criteria, tables,
+        [this](const std::vector<std::string>& t, std::string_view f) { return dbi->is_bool_field(t, f); }, &np);
+    if (np != static_cast<int>(cparams.size()))
+        fail(3061, "Trop peu de paramètres. " + std::to_string(np) + " attendu(s).");
+
+    if (is_table) {
+        CursorStatements& cs = dbi->cursor_statements(*schema, index);
+        bool after = !from_start && pos == Pos::Row;
+        if (!from_start && pos != Pos::Row) {
+            // From BOF a FindNext searches from the start; from EOF a FindPrevious from the end.
+            bool at_start = pos == Pos::Bof;
+            if ((forward && !at_start) || (!forward && at_start)) {
+                nomatch = true;
+                return;
+            }
+        }
+        std::string sql = "SELECT rowid,* FROM " + quote_name(schema->name) + " WHERE (" + crit + ")";
+        if (after) {
+            size_t n = index ? index->cols.size() + 1 : 1;
+            std::string marks = "(";
+            for (size_t i = 0; i < n; ++i) marks += i ? ",?" : "?";
+            sql += " AND (" + cs.key_list + ") " + (forward ? ">" : "<") + " " + marks + ")";
+        }
+        sql += " ORDER BY " + (forward ? cs.order_asc : cs.order_desc) + " LIMIT 1";
+        Pooled p(*dbi, sql);
+        for (size_t i = 0; i < cparams.size(); ++i) bind_value(p.s, static_cast<int>(i) + 1, cparams[i]);
+        if (after) bind_key(p.s, static_cast<int>(cparams.size()) + 1);
+        // Keep the current row if nothing matches.
+        int64_t keep_id = rowid;
+        std::vector<Variant> keep_row = row;
+        bool keep_loaded = row_loaded, keep_deleted = row_deleted;
+        Pos keep_pos = pos;
+        if (fetch_table(p.s)) nomatch = false;
+        else {
+            nomatch = true;
+            rowid = keep_id;
+            row = std::move(keep_row);
+            row_loaded = keep_loaded;
+            row_deleted = keep_deleted;
+            pos = keep_pos;
+        }
+        return;
+    }
+
+    // A query result: the criteria is tested on each kept row, in the recordset's order.
+    std::string sql = "SELECT 1 FROM (SELECT ";
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        std::string name = fields[i].name;
+        std::string low = lower_ascii(name);
+        if (std::find(seen.begin(), seen.end(), low) != seen.end()) name += "_" + std::to_string(i);
+        seen.push_back(low);
+        sql += (i ? ", ? COLLATE JETCI AS " : "? COLLATE JETCI AS ") + quote_name(name);
+    }
+    if (fields.empty()) sql += "1";
+    sql += ") WHERE (" + crit + ")";
+    Pooled p(*dbi, sql);
+    int n = static_cast<int>(fields.size());
+    for (size_t i = 0; i < cparams.size(); ++i) bind_value(p.s, n + static_cast<int>(i) + 1, cparams[i]);
+    auto test = [&](int64_t j) {
+        const QRow& r = rows[j];
+        for (int k = 0; k < n; ++k) bind_value(p.s, k + 1, r.v[k]);
+        int rc = sqlite3_step(p.s);
+        sqlite3_reset(p.s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_sqlite(dbi->db, rc, criteria);
+        return rc == SQLITE_ROW;
+    };
+    auto hit = [&](int64_t j) {
+        cur = j;
+        pos = Pos::Row;
+        nomatch = false;
+    };
+    if (forward) {
+        int64_t j = from_start ? 0 : (pos == Pos::Bof ? 0 : pos == Pos::Row ? cur + 1 : -1);
+        if (j >= 0)
+            for (; query_has_row(j); ++j)
+                if (!rows[j].deleted && test(j)) return hit(j);
+    } else {
+        materialise();
+        int64_t j = from_start ? static_cast<int64_t>(rows.size()) - 1
+                               : (pos == Pos::Eof ? static_cast<int64_t>(rows.size()) - 1 : pos == Pos::Row ? cur - 1 : -1);
+        for (; j >= 0; --j)
+            if (!rows[j].deleted && test(j)) return hit(j);
+    }
+    nomatch = true;
+}
+
+void RecordsetImpl::set_index(std::string_view name) {
+    check_open();
+    if (!is_table) fail(3251, "Opération non autorisée pour ce type d'objet.");
+    if (name.empty()) {
+        index = nullptr;
+        return;
+    }
+    std::string low = lower_ascii(name);
+    for (const IndexInfo& ix : schema->indexes)
+        if (lower_ascii(ix.logical) == low || lower_ascii(ix.sql_name) == low) {
+            if (pos == Pos::Row) load_row();
+            index = &ix;
+            return;
+        }
+    fail(errNotAnIndex, "'" + std::string(name) + "' n'est pas un index de cette table.");
+}
+
+void RecordsetImpl::seek(std::string_view op, const Variant& key) {
+    check_open();
+    if (!is_table) fail(3251, "Opération non autorisée pour ce type d'objet.");
+    if (!index) fail(errNoIndex, "Opération non valide sans index en cours.");
+    resolve();
+    edit_mode = 0;
+    std::string o(op);
+    o.erase(std::remove(o.begin(), o.end(), ' '), o.end());
+    bool asc;
+    if (o == "=" || o == ">=" || o == ">") asc = true;
+    else if (o == "<=" || o == "<") asc = false;
+    else fail(3001, "Argument non valide : '" + std::string(op) + "'.");
+    const ColumnInfo& c = schema->cols[index->cols[0]];
+    Variant k;
+    try {
+        k = stored_value(key, c);
+    } catch (const Erreur&) {
+        nomatch = true;  // a key that cannot be a value of the field matches nothing
+        return;
+    }
+    CursorStatements& cs = dbi->cursor_statements(*schema, index);
+    Pooled p(*dbi, "SELECT rowid,* FROM " + quote_name(schema->name) + " WHERE " + quote_name(c.name) + " " + o +
+                       " ? ORDER BY " + (asc ? cs.order_asc : cs.order_desc) + " LIMIT 1");
+    bind_value(p.s, 1, k);
+    int64_t keep_id = rowid;
+    std::vector<Variant> keep_row = row;
+    bool keep_loaded = row_loaded, keep_deleted = row_deleted;
+    Pos keep_pos = pos;
+    if (fetch_table(p.s)) nomatch = false;
+    else {
+        nomatch = true;
+        rowid = keep_id;
+        row = std::move(keep_row);
+        row_loaded = keep_loaded;
+        row_deleted = keep_deleted;
+        pos = keep_pos;
+    }
+}
+
+// ---- editing -----------------------------------------------------------------
+
+const std::vector<Variant>& RecordsetImpl::current_values() {
+    resolve();
+    if (pos != Pos::Row) no_current();
+    if (is_table) {
+        load_row();
+        if (row_deleted) fail(errRecordDeleted, "Enregistrement supprimé.");
+        return row;
+    }
+    if (rows[cur].deleted) fail(errRecordDeleted, "Enregistrement supprimé.");
+    return rows[cur].v;
+}
+
+int RecordsetImpl::field_index(std::string_view name) const {
+    check_open();
+    auto it = by_lower.find(lower_ascii(name));
+    if (it == by_lower.end()) {
+        // "Table.Field" names the field of that table
+        if (size_t dot = name.rfind('.'); dot != std::string_view::npos) return field_index(name.substr(dot + 1));
+        fail(errItemNotFound, "Élément non trouvé dans cette collection : '" + std::string(name) + "'.");
+    }
+    return it->second;
+}
+
+Variant RecordsetImpl::value(int i) {
+    check_open();
+    if (i < 0 || i >= static_cast<int>(fields.size())) fail(errItemNotFound, "Élément non trouvé dans cette collection.");
+    const ColumnInfo& c = fields[i].col;
+    if (edit_mode) {
+        if (dirty[i] || edit_mode == 1) return typed_value(edit_vals[i], c);
+        return c.dflt;
+    }
+    return typed_value(current_values()[i], c);
+}
+
+void RecordsetImpl::set_value(int i, const Variant& v) {
+    check_open();
+    if (i < 0 || i >= static_cast<int>(fields.size())) fail(errItemNotFound, "Élément non trouvé dans cette collection.");
+    if (!edit_mode) fail(errUpdateWithoutEdit, "Update ou CancelUpdate sans AddNew ou Edit.");
+    if (!is_table && fields[i].table_col < 0) fail(3164, "Impossible de mettre à jour le champ '" + fields[i].name + "'.");
+    edit_vals[i] = stored_value(v, fields[i].col);
+    dirty[i] = true;
+}
+
+void RecordsetImpl::add_new() {
+    check_open();
+    if (!is_table && !updatable) read_only();
+    resolve();
+    edit_mode = 2;
+    edit_vals.assign(fields.size(), Variant());
+    dirty.assign(fields.size(), false);
+}
+
+void RecordsetImpl::edit() {
+    check_open();
+    if (!is_table && !updatable) read_only();
+    edit_vals = current_values();
+    edit_mode = 1;
+    dirty.assign(fields.size(), false);
+}
+
+void RecordsetImpl::cancel_update() {
+    check_open();
+    if (!edit_mode) fail(errUpdateWithoutEdit, "Update ou CancelUpdate sans AddNew ou Edit.");
+    edit_mode = 0;
+}
+
+void RecordsetImpl::update() {
+    check_open();
+    if (!edit_mode) fail(errUpdateWithoutEdit, "Update ou CancelUpdate sans AddNew ou Edit.");
+    dbi->before_write();
+    const TableSchema& t = *schema;
+    auto column_of = [&](size_t i) -> const std::string& {
+        return t.cols[is_table ? i : static_cast<size_t>(fields[i].table_col)].name;
+    };
+    sqlite3* db = dbi->db;
+
+    if (edit_mode == 2) {
+        sqlite3_stmt* s;
+        std::string sql;
+        TableStatements* ts = is_table ? &dbi->table_statements(t) : nullptr;
+        if (ts && ts->inserts.count(dirty)) s = ts->inserts[dirty];
+        else {
+            std::string cols, marks;
+            for (size_t i = 0; i < dirty.size(); ++i)
+                if (dirty[i]) {
+                    cols += (cols.empty() ? "" : ",") + quote_name(column_of(i));
+                    marks += marks.empty() ? "?" : ",?";
+                }
+            sql = "INSERT INTO " + quote_name(t.name) +
+                  (cols.empty() ? std::string(" DEFAULT VALUES") : " (" + cols + ") VALUES (" + marks + ")");
+            s = dbi->acquire(sql);
+            if (ts) ts->inserts[dirty] = s;
+        }
+        int k = 1;
+        for (size_t i = 0; i < dirty.size(); ++i)
+            if (dirty[i]) bind_value(s, k++, edit_vals[i]);
+        int rc = sqlite3_step(s);
+        int ext = sqlite3_extended_errcode(db);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (!ts) dbi->release(sql, s);
+        if (rc != SQLITE_DONE) fail_sqlite(db, ext, t.name);
+        int64_t id = sqlite3_last_insert_rowid(db);
+        edit_mode = 0;
+        if (is_table) {
+            rowid = id;
+            row_loaded = false;
+            row_deleted = false;
+            pos = Pos::Row;
+            last_modified = id;
+        } else {
+            QRow r;
+            r.rowid = id;
+            Pooled p(*dbi, refetch_sql);
+            sqlite3_bind_int64(p.s, 1, id);
+            if (sqlite3_step(p.s) == SQLITE_ROW)
+                for (size_t i = 0; i < fields.size(); ++i) r.v.push_back(column_raw(p.s, static_cast<int>(i) + 1));
+            else
+                r.v = edit_vals;
+            rows.push_back(std::move(r));
+            cur = static_cast<int64_t>(rows.size()) - 1;
+            pos = Pos::Row;
+            last_modified = cur;
+        }
+        return;
+    }
+
+    // Edit
+    int64_t id = is_table ? rowid : rows[cur].rowid;
+    if (std::find(dirty.begin(), dirty.end(), true) != dirty.end()) {
+        sqlite3_stmt* s;
+        std::string sql;
+        TableStatements* ts = is_table ? &dbi->table_statements(t) : nullptr;
+        if (ts && ts->updates.count(dirty)) s = ts->updates[dirty];
+        else {
+            std::string sets;
+            for (size_t i = 0; i < dirty.size(); ++i)
+                if (dirty[i]) sets += (sets.empty() ? "" : ",") + quote_name(column_of(i)) + "=?";
+            sql = "UPDATE " + quote_name(t.name) + " SET " + sets + " WHERE rowid = ?";
+            s = dbi->acquire(sql);
+            if (ts) ts->updates[dirty] = s;
+        }
+        int k = 1;
+        for (size_t i = 0; i < dirty.size(); ++i)
+            if (dirty[i]) bind_value(s, k++, edit_vals[i]);
+        sqlite3_bind_int64(s, k, id);
+        int rc = sqlite3_step(s);
+        int ext = sqlite3_extended_errcode(db);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (!ts) dbi->release(sql, s);
+        if (rc != SQLITE_DONE) fail_sqlite(db, ext, t.name);
+    }
+    edit_mode = 0;
+    if (is_table) {
+        row_loaded = false;
+        last_modified = id;
+    } else {
+        Pooled p(*dbi, refetch_sql);
+        sqlite3_bind_int64(p.s, 1, id);
+        if (sqlite3_step(p.s) == SQLITE_ROW)
+            for (size_t i = 0; i < fields.size(); ++i) rows[cur].v[i] = column_raw(p.s, static_cast<int>(i) + 1);
+        last_modified = cur;
+    }
+}
+
+void RecordsetImpl::del() {
+    check_open();
+    if (!is_table && !updatable) read_only();
+    current_values();  // a current, not deleted record
+    edit_mode = 0;
+    dbi->before_write();
+    TableStatements& ts = dbi->table_statements(*schema);
+    if (!ts.del) ts.del = dbi->acquire("DELETE FROM " + quote_name(schema->name) + " WHERE rowid = ?");
+    ResetGuard g{ts.del};
+    sqlite3_bind_int64(ts.del, 1, is_table ? rowid : rows[cur].rowid);
+    int rc = sqlite3_step(ts.del);
+    if (rc != SQLITE_DONE) fail_sqlite(dbi->db, sqlite3_extended_errcode(dbi->db), schema->name);
+    if (is_table) row_deleted = true;  // the key stays, so that MoveNext goes on from here
+    else rows[cur].deleted = true;
+}
+
+Bookmark RecordsetImpl::bookmark() {
+    check_open();
+    current_values();
+    return Bookmark{is_table ? rowid : cur};
+}
+
+void RecordsetImpl::set_bookmark(const Bookmark& b) {
+    check_open();
+    edit_mode = 0;
+    if (is_table) {
+        TableStatements& ts = dbi->table_statements(*schema);
+        if (!ts.by_rowid) ts.by_rowid = dbi->acquire("SELECT rowid,* FROM " + quote_name(schema->name) + " WHERE rowid = ?");
+        sqlite3_bind_int64(ts.by_rowid, 1, b.value);
+        int64_t keep = rowid;
+        std::vector<Variant> keep_row = row;
+        Pos keep_pos = pos;
+        if (!fetch_table(ts.by_rowid)) {
+            rowid = keep;
+            row = std::move(keep_row);
+            pos = keep_pos;
+            fail(3159, "Signet non valide.");
+        }
+        return;
+    }
+    if (b.value < 0 || b.value >= static_cast<int64_t>(rows.size()) || rows[b.value].deleted)
+        fail(3159, "Signet non valide.");
+    cur = b.value;
+    pos = Pos::Row;
+}
+
+void RecordsetImpl::requery() {
+    check_open();
+    edit_mode = 0;
+    nomatch = false;
+    if (is_table) {
+        pos = Pos::Pending;
+        row_loaded = false;
+        return;
+    }
+    if (lazy) {
+        dbi->release(tr->sql, lazy);
+        lazy = nullptr;
+    }
+    run_query();
+}
+
+// ---------------------------------------------------------------------------
+// Public handles
+// ---------------------------------------------------------------------------
+
+static RecordsetImpl& live_rs(const std::shared_ptr<RecordsetImpl>& p) {
+    if (!p) closed();
+    p->check_open();
+    return *p;
+}
+
+Variant Field::Value() const { return live_rs(rs_).value(index_); }
+Field& Field::operator=(const Variant& v) {
+    live_rs(rs_).set_value(index_, v);
+    return *this;
+}
+std::string Field::Name() const {
+    auto& r = live_rs(rs_);
+    if (index_ < 0 || index_ >= static_cast<int>(r.fields.size())) fail(errItemNotFound, "Élément non trouvé dans cette collection.");
+    return r.fields[index_].name;
+}
+TypeChamp Field::Type() const {
+    auto& r = live_rs(rs_);
+    if (index_ < 0 || index_ >= static_cast<int>(r.fields.size())) fail(errItemNotFound, "Élément non trouvé dans cette collection.");
+    return r.fields[index_].col.type;
+}
+int Field::Size() const {
+    auto& r = live_rs(rs_);
+    if (index_ < 0 || index_ >= static_cast<int>(r.fields.size())) fail(errItemNotFound, "Élément non trouvé dans cette collection.");
+    const ColumnInfo& c = r.fields[index_].col;
+    switch (c.type) {
+    case TypeChamp::Boolean: return 1;
+    case TypeChamp::Integer: return 2;
+    case TypeChamp::Long:
+    case TypeChamp::Counter: return 4;
+    case TypeChamp::Double:
+    case TypeChamp::Date: return 8;
+    case TypeChamp::Text: return c.size;
+    case TypeChamp::Memo: return 0;
+    }
+    return 0;
+}
+
+bool Recordset::IsOpen() const { return impl_ && impl_->open && impl_->dbi && impl_->dbi->open; }
+bool Recordset::Eof() const { return live_rs(impl_).eof(); }
+bool Recordset::Bof() const { return live_rs(impl_).bof(); }
+void Recordset::MoveFirst() { live_rs(impl_).move_first(); }
+void Recordset::MoveLast() { live_rs(impl_).move_last(); }
+void Recordset::MoveNext() { live_rs(impl_).move_next(); }
+void Recordset::MovePrevious() { live_rs(impl_).move_previous(); }
+int64_t Recordset::RecordCount() const { return live_rs(impl_).record_count(); }
+int64_t Recordset::AbsolutePosition() const { return live_rs(impl_).absolute_position(); }
+void Recordset::FindFirst(std::string_view c, std::vector<Variant> p) { live_rs(impl_).find(c, p, true, true); }
+void Recordset::FindNext(std::string_view c, std::vector<Variant> p) { live_rs(impl_).find(c, p, true, false); }
+void Recordset::FindLast(std::string_view c, std::vector<Variant> p) { live_rs(impl_).find(c, p, false, true); }
+void Recordset::FindPrevious(std::string_view c, std::vector<Variant> p) { live_rs(impl_).find(c, p, false, false); }
+bool Recordset::NoMatch() const { return live_rs(impl_).nomatch; }
+void Recordset::Index(std::string_view name) { live_rs(impl_).set_index(name); }
+std::string Recordset::Index() const {
+    auto& r = live_rs(impl_);
+    return r.index ? r.index->logical : std::string();
+}
+void Recordset::Seek(std::string_view op, const Variant& key) { live_rs(impl_).seek(op, key); }
+void Recordset::AddNew() { live_rs(impl_).add_new(); }
+void Recordset::Edit() { live_rs(impl_).edit(); }
+void Recordset::Update() { live_rs(impl_).update(); }
+void Recordset::CancelUpdate() { live_rs(impl_).cancel_update(); }
+void Recordset::Delete() { live_rs(impl_).del(); }
+int Recordset::EditMode() const { return live_rs(impl_).edit_mode; }
+Bookmark Recordset::GetBookmark() const { return live_rs(impl_).bookmark(); }
+void Recordset::SetBookmark(const Bookmark& b) { live_rs(impl_).set_bookmark(b); }
+Bookmark Recordset::LastModified() const {
+    auto& r = live_rs(impl_);
+    if (r.last_modified < 0) no_current();
+    return Bookmark{r.last_modified};
+}
+void Recordset::Requery() { live_rs(impl_).requery(); }
+void Recordset::Close() {
+    if (impl_) impl_->close();
+}
+Field Recordset::operator()(std::string_view name) const { return Field(impl_, live_rs(impl_).field_index(name)); }
+Field Recordset::operator()(int index) const {
+    auto& r = live_rs(impl_);
+    if (index < 0 || index >= static_cast<int>(r.fields.size())) fail(errItemNotFound, "Élément non trouvé dans cette collection.");
+    return Field(impl_, index);
+}
+int Recordset::FieldCount() const { return static_cast<int>(live_rs(impl_).fields.size()); }
+
+}  // namespace dao

@@ -1,0 +1,532 @@
+// The database layer against real files.
+#include <fstream>
+#include <sstream>
+
+#include "tests/dao/dao_fixture.h"
+
+using namespace dao_test;
+using dao::Recordset;
+using rt::Date;
+using rt::Variant;
+
+namespace {
+
+std::string read_file(const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// ---------------------------------------------------------------------------
+// Opening files
+// ---------------------------------------------------------------------------
+
+TEST_F(DaoTest, OpenRefusesMissingAndForeignFilesWithoutTouchingThem) {
+    EXPECT_EQ(error_of([&] { ws.OpenDatabase((dir / "absent.mdb").string()); }), dao::errFileNotFound);
+
+    std::string text = (dir / "notes.txt").string();
+    std::ofstream(text) << "Ceci n'est pas une base de donnees, mais un texte assez long pour un en-tete.\n"
+                           "Ligne 2 .......................................................................\n";
+    std::string before = read_file(text);
+    try {
+        ws.OpenDatabase(text);
+        ADD_FAILURE();
+    } catch (const dao::Erreur& e) {
+        EXPECT_EQ(e.Number, dao::errCannotOpen);
+        EXPECT_FALSE(e.Description.empty());
+    }
+    EXPECT_EQ(read_file(text), before);
+    EXPECT_FALSE(std::filesystem::exists(text + "-wal"));
+
+    // A database of another program (its own application id) is not ours either.
+    std::string other = (dir / "autre.db").string();
+    {
+        dao::Database o = ws.CreateDatabase(other);
+        o.Close();
+    }
+    std::string bytes = read_file(other);
+    bytes[68] = 0x12;  // application id, big-endian at offset 68
+    std::ofstream(other, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(error_of([&] { ws.OpenDatabase(other); }), dao::errCannotOpen);
+    EXPECT_EQ(read_file(other), bytes);
+
+    EXPECT_EQ(error_of([&] { ws.CreateDatabase(path); }), dao::errDatabaseExists);
+}
+
+TEST_F(DaoTest, SecondHandleSeesTablesAddedByTheOther) {
+    dao::Database second = ws.OpenDatabase(path);
+    EXPECT_EQ(error_of([&] { second.TableDefs("Passif2"); }), dao::errItemNotFound);
+    db.TableDefs_Append(make_table("Passif2", {{"Num", TypeChamp::Long, 0, 0}}));
+    EXPECT_EQ(second.TableDefs("passif2").Name, "Passif2");
+    second.Close();
+    EXPECT_TRUE(db.IsOpen());
+}
+
+TEST_F(DaoTest, ClosedFileHoldsEverythingAndCopiesAreComplete) {
+    add_depense("09/03/2024", 7, 150.5);
+    db.Close();
+    ws.Close();
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    std::string copy = (dir / "copie.mdb").string();
+    std::filesystem::copy_file(path, copy);
+    ws = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
+    dao::Database c = ws.OpenDatabase(copy);
+    Recordset rs = c.OpenRecordset("Depenses");
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_DOUBLE_EQ(rs("montant").Double(), 150.5);
+}
+
+// ---------------------------------------------------------------------------
+// Table definitions
+// ---------------------------------------------------------------------------
+
+TEST_F(DaoTest, TableDefsGiveFieldsDefaultsAndLogicalIndexNames) {
+    EXPECT_EQ(error_of([&] { db.TableDefs("Inexistante"); }), dao::errItemNotFound);
+    dao::TableDef d = db.TableDefs("depenses");
+    EXPECT_EQ(d.Name, "Depenses");
+    ASSERT_GE(d.Fields.size(), 14u);
+    EXPECT_EQ(d.Fields[0].Type, TypeChamp::Counter);
+    EXPECT_EQ(d.Fields[1].Type, TypeChamp::Date);
+    EXPECT_EQ(d.Fields[2].Type, TypeChamp::Integer);
+    EXPECT_EQ(d.Fields[4].Type, TypeChamp::Long);
+    EXPECT_EQ(d.Fields[7].Type, TypeChamp::Double);
+    EXPECT_EQ(d.Fields[10].Type, TypeChamp::Text);
+    EXPECT_EQ(d.Fields[10].Size, 50);
+    EXPECT_EQ(d.Fields[13].DefaultValue, Variant(-1LL));  // num_bord
+    bool has_i_num = false;
+    for (auto& ix : d.Indexes) has_i_num |= ix.Name == "i_num";
+    EXPECT_TRUE(has_i_num);  // Remb, Articles... hold an i_num of their own
+    dao::TableDef a = db.TableDefs("AGENTS");
+    EXPECT_EQ(a.Fields[10].Type, TypeChamp::Boolean);
+    EXPECT_EQ(a.Fields[10].DefaultValue, Variant(false));
+    EXPECT_EQ(error_of([&] { db.TableDefs_Append(make_table("agents", {{"x", TypeChamp::Long}})); }), 3010);
+}
+
+TEST_F(DaoTest, CounterSeedGivesTheFirstKey) {
+    TableDef t = make_table("Seq", {{"num", TypeChamp::Counter}, {"x", TypeChamp::Long}});
+    t.CounterSeed = 1000;
+    db.TableDefs_Append(t);
+    Recordset rs = db.OpenRecordset("Seq");
+    rs.AddNew();
+    rs("x") = 1;
+    rs.Update();
+    EXPECT_EQ(rs("num").Long(), 1001);
+    EXPECT_EQ(db.TableDefs("Seq").CounterSeed, 1001);
+}
+
+// ---------------------------------------------------------------------------
+// Table recordsets
+// ---------------------------------------------------------------------------
+
+TEST_F(DaoTest, TableRecordsetMovesAndEnds) {
+    Recordset rs = db.OpenRecordset("Remb");
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(error_of([&] { rs.MoveNext(); }), dao::errNoCurrentRecord);
+    EXPECT_EQ(error_of([&] { rs("montant").Value(); }), dao::errNoCurrentRecord);
+    EXPECT_EQ(error_of([&] { rs.MoveFirst(); }), dao::errNoCurrentRecord);
+
+    for (int i = 1; i <= 3; ++i) {
+        rs.AddNew();
+        rs("montant") = i * 10.0;
+        rs.Update();
+        EXPECT_EQ(rs("num").Long(), i);  // the new row is current, its AutoNumber readable
+    }
+    EXPECT_EQ(rs.RecordCount(), 3);
+    rs.MoveFirst();
+    std::vector<double> seen;
+    while (!rs.Eof()) {
+        seen.push_back(rs("MONTANT").Double());
+        rs.MoveNext();
+    }
+    EXPECT_EQ(seen, (std::vector<double>{10, 20, 30}));
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(error_of([&] { rs.MoveNext(); }), dao::errNoCurrentRecord);
+    rs.MovePrevious();
+    EXPECT_EQ(rs(4).Double(), 30);  // by position
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(error_of([&] { rs.MovePrevious(); }), dao::errNoCurrentRecord);
+    rs.MoveLast();
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    EXPECT_EQ(error_of([&] { rs("nope").Value(); }), dao::errItemNotFound);
+}
+
+TEST_F(DaoTest, SeekOnNamedIndexes) {
+    for (int k = 0; k < 5; ++k) add_depense("01/02/2024", 10 + 2 * k, 100.0 * k);  // articles 10,12,...18
+    Recordset rs = db.OpenRecordset("Depenses");
+    EXPECT_EQ(error_of([&] { rs.Seek("=", 3); }), dao::errNoIndex);
+    EXPECT_EQ(error_of([&] { rs.Index("pas_un_index"); }), dao::errNotAnIndex);
+    rs.Index("i_num");
+    rs.Seek("=", 3);
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs("Num_Article").Long(), 14);
+    rs.Seek("=", 99);
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs("num").Long(), 3);  // left where it was
+
+    rs.Index("I_ARTICLE");
+    struct S {
+        const char* op;
+        int key;
+        int article;  // 0 = no match
+    };
+    for (S s : {S{"=", 14, 14}, S{">=", 13, 14}, S{">", 14, 16}, S{"<=", 15, 14}, S{"<", 14, 12}, S{"<", 10, 0},
+                S{">", 18, 0}, S{">=", 18, 18}}) {
+        rs.Seek(s.op, s.key);
+        EXPECT_EQ(rs.NoMatch(), s.article == 0) << s.op << s.key;
+        if (s.article) {
+            EXPECT_EQ(rs("Num_Article").Long(), s.article) << s.op << s.key;
+        }
+    }
+    // In index order from a Seek
+    rs.Seek("=", 14);
+    rs.MoveNext();
+    EXPECT_EQ(rs("Num_Article").Long(), 16);
+
+    Recordset p = db.OpenRecordset("Produits");
+    p.Index("num");
+    p.Seek("=", 1);
+    EXPECT_TRUE(p.NoMatch());
+}
+
+TEST_F(DaoTest, EditDeleteAndBookmarksOnATable) {
+    int64_t a = add_agent("ALPHA"), b = add_agent("BETA"), c = add_agent("GAMMA");
+    Recordset rs = db.OpenRecordset("AGENTS");
+    rs.Index("i_num");
+    rs.Seek("=", b);
+    dao::Bookmark mark = rs.GetBookmark();
+    rs.Edit();
+    rs("Credit") = 12.5;
+    EXPECT_DOUBLE_EQ(rs("Credit").Double(), 12.5);
+    rs.Update();
+    rs.MoveFirst();
+    rs.SetBookmark(mark);
+    EXPECT_EQ(rs("Nom").Text(), "BETA");
+    EXPECT_DOUBLE_EQ(rs("credit").Double(), 12.5);
+    rs.Delete();
+    EXPECT_EQ(error_of([&] { rs("Nom").Value(); }), dao::errRecordDeleted);
+    rs.MoveNext();
+    EXPECT_EQ(rs("num").Long(), c);
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(error_of([&] { rs("Nom") = "X"; }), dao::errUpdateWithoutEdit);
+    EXPECT_EQ(error_of([&] { rs.Update(); }), dao::errUpdateWithoutEdit);
+    (void)a;
+}
+
+// ---------------------------------------------------------------------------
+// Query recordsets
+// ---------------------------------------------------------------------------
+
+TEST_F(DaoTest, RowAddedToAQueryComesAtTheEndAndIsCurrent) {
+    add_agent("ZORRO");
+    add_agent("ALI");
+    Recordset rs = db.OpenRecordset("select * from AGENTS where suppr = False order by nom");
+    EXPECT_EQ(rs("Nom").Text(), "ALI");
+    rs.AddNew();
+    rs("Nom") = "BRAHIM";
+    rs.Update();
+    int64_t key = rs("num").Long();
+    EXPECT_EQ(key, 3);
+    EXPECT_EQ(rs("Nom").Text(), "BRAHIM");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    rs.MovePrevious();
+    EXPECT_EQ(rs("num").Long(), key);
+    rs.MoveFirst();
+    rs.MoveNext();
+    EXPECT_EQ(rs("Nom").Text(), "ZORRO");
+    rs.Requery();  // now in the query's order
+    rs.MoveNext();
+    EXPECT_EQ(rs("Nom").Text(), "BRAHIM");
+}
+
+TEST_F(DaoTest, FindFirstNextLastPreviousAndNoMatch) {
+    for (int k = 1; k <= 6; ++k) add_depense("01/02/2024", k % 2 ? 7 : 8, k * 10.0);
+    Recordset rs = db.OpenRecordset("select * from Depenses order by num");
+    rs.FindFirst("num_article = 8");
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs("num").Long(), 2);
+    rs.FindNext("num_article = 8");
+    EXPECT_EQ(rs("num").Long(), 4);
+    rs.FindLast("Num_Article = ?", {7});
+    EXPECT_EQ(rs("num").Long(), 5);
+    rs.FindPrevious("num_article = 7 and montant < ?", {40});
+    EXPECT_EQ(rs("num").Long(), 3);
+    rs.FindNext("num = 99");
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs("num").Long(), 3);  // stays
+    rs.FindFirst("Date = #02/01/2024# and num > 5");
+    EXPECT_EQ(rs("num").Long(), 6);
+
+    // The same on a table recordset, and on a result of two tables.
+    Recordset t = db.OpenRecordset("Depenses");
+    t.FindFirst("montant >= 35");
+    EXPECT_EQ(t("num").Long(), 4);
+    t.FindNext("montant >= 35");
+    EXPECT_EQ(t("num").Long(), 5);
+    add_agent("NOM");
+    Recordset j = db.OpenRecordset("select Depenses.num as ND, Nom from Depenses, Agents where Depenses.num_agent = -1 order by Depenses.num");
+    j.FindFirst("ND = 3");
+    EXPECT_EQ(j("ND").Long(), 3);
+    EXPECT_EQ(error_of([&] { j.Edit(); }), dao::errReadOnly);
+}
+
+TEST_F(DaoTest, QueryResultIsASnapshotWhenTheDatabaseChanges) {
+    for (int k = 0; k < 300; ++k) add_depense("01/02/2024", 1, k);
+    Recordset rs = db.OpenRecordset("select * from Depenses order by num");
+    EXPECT_FALSE(rs.Eof());
+    db.Execute("DELETE * FROM Depenses", dao::dbFailOnError);
+    EXPECT_EQ(db.RecordsAffected(), 300);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) ++n;
+    EXPECT_EQ(n, 300);
+    rs.Requery();
+    EXPECT_TRUE(rs.Eof());
+}
+
+TEST_F(DaoTest, RecordsetsOfAClosedDatabaseAreClosed) {
+    add_agent("A");
+    Recordset t = db.OpenRecordset("AGENTS");
+    Recordset q = db.OpenRecordset("select * from AGENTS");
+    dao::Field f = q("Nom");
+    db.Close();
+    db.Close();  // twice: nothing
+    for (auto call : std::vector<std::function<void()>>{
+             [&] { t.MoveFirst(); }, [&] { q.Eof(); }, [&] { f.Value(); }, [&] { t.RecordCount(); },
+             [&] { db.OpenRecordset("AGENTS"); }, [&] { Recordset().MoveNext(); }})
+        EXPECT_EQ(error_of(call), dao::errObjectClosed);
+    EXPECT_FALSE(t.IsOpen());
+}
+
+// ---------------------------------------------------------------------------
+// Values
+// ---------------------------------------------------------------------------
+
+TEST_F(DaoTest, FieldValuesAreTypedAndStoredInTheStoredForm) {
+    Recordset rs = db.OpenRecordset("AGENTS");
+    rs.AddNew();
+    rs("Nom") = "Élise";
+    rs("naiss") = "09/03/1980";                 // typed text
+    rs("sortie") = Date{2024, 12, 31};          // a date
+    rs("N_CCP") = "1234567";                    // a number as text
+    rs("Fonction") = 2.5;                       // rounded half to even
+    rs("suppr") = true;
+    rs.Update();
+    EXPECT_EQ(rs("naiss").Value(), Variant(Date{1980, 3, 9}));
+    EXPECT_EQ(rs("sortie").Value(), Variant(Date{2024, 12, 31}));
+    EXPECT_EQ(rs("N_CCP").Value(), Variant(1234567.0));
+    EXPECT_EQ(rs("Fonction").Value(), Variant(2LL));
+    EXPECT_EQ(rs("suppr").Value(), Variant(true));
+    EXPECT_TRUE(rs("Date_der").IsNull());
+    EXPECT_EQ(rs("Credit").Value(), Variant(0.0));  // default
+
+    Recordset q = db.OpenRecordset("select count(*) as n from AGENTS where naiss = '1980-03-09' and sortie = #12/31/2024#");
+    EXPECT_EQ(q("n").Long(), 1);
+
+    rs.Edit();
+    EXPECT_EQ(error_of([&] { rs("N_CCP") = "12a"; }), dao::errTypeMismatch);
+    EXPECT_EQ(error_of([&] { rs("naiss") = "31/02/1980"; }), dao::errTypeMismatch);
+    EXPECT_EQ(error_of([&] { rs("clef") = "12345"; }), dao::errFieldTooSmall);  // TEXT(4)
+    EXPECT_EQ(error_of([&] { rs("Nom") = std::string(31, 'x'); }), dao::errFieldTooSmall);
+    rs("Nom") = std::string(30, 'x');
+    rs("naiss") = Variant();
+    rs.Update();
+    EXPECT_TRUE(rs("naiss").IsNull());
+}
+
+TEST_F(DaoTest, YesNoFieldsAnswerTheOldTrue) {
+    add_agent("ACTIF", false);
+    add_agent("RADIE", true);
+    for (const char* where : {"suppr = True", "suppr = -1", "suppr <> 0", "suppr <> False", "Not suppr = False"}) {
+        Recordset rs = db.OpenRecordset(std::string("select * from AGENTS where ") + where);
+        ASSERT_FALSE(rs.Eof()) << where;
+        EXPECT_EQ(rs("Nom").Text(), "RADIE") << where;
+        EXPECT_EQ(rs.RecordCount(), 1) << where;
+    }
+    Recordset p = db.OpenRecordset("select * from AGENTS where suppr = ?", {false});
+    EXPECT_EQ(p("Nom").Text(), "ACTIF");
+}
+
+TEST_F(DaoTest, SumsOverNoRowsAreNullAndMaxOfADateIsADate) {
+    add_depense("05/01/2024", 7, 100);
+    add_depense("20/03/2024", 7, 50.25);
+    Recordset none = db.OpenRecordset("select sum(montant) as S1 from Depenses where num_Article = 999");
+    ASSERT_FALSE(none.Eof());
+    EXPECT_TRUE(none("S1").IsNull());
+    Recordset s = db.OpenRecordset("Select sum(depenses.montant) as S3 from depenses where num_article = 7");
+    EXPECT_DOUBLE_EQ(s("S3").Double(), 150.25);
+    Recordset m = db.OpenRecordset("select max(Date) as D, Year(max(Date)) as Y, Format(max(Date), 'dd/mm/yyyy') as F from Depenses");
+    EXPECT_EQ(m("D").Value(), Variant(Date{2024, 3, 20}));
+    EXPECT_EQ(m("Y").Long(), 2024);
+    EXPECT_EQ(m("F").Text(), "20/03/2024");
+}
+
+TEST_F(DaoTest, DateLiteralsInBothOrders) {
+    add_depense("05/01/2024", 1, 1);   // 5 January
+    add_depense("01/05/2024", 1, 2);   // 1 May
+    add_depense("31/12/2023", 1, 4);
+    struct Q {
+        const char* where;
+        double sum;
+    };
+    for (Q q : {Q{"date >= #01/05/2024# and date <= #01/31/2024#", 1}, Q{"date >= #2024/05/01#", 2},
+                Q{"date < #1/1/2024#", 4}, Q{"date between #12/31/2023# and #1/5/2024#", 5},
+                Q{"Month(Date) = 5 and Year(Date) = 2024", 2}}) {
+        Recordset rs = db.OpenRecordset(std::string("select sum(montant) as S from Depenses where ") + q.where);
+        EXPECT_DOUBLE_EQ(rs("S").Double(), q.sum) << q.where;
+    }
+    // Dates bound as values compare in the stored form too.
+    Recordset b = db.OpenRecordset("select sum(montant) as S from Depenses where Date >= ?", {Date{2024, 1, 1}});
+    EXPECT_DOUBLE_EQ(b("S").Double(), 3);
+}
+
+TEST_F(DaoTest, LikeAndTextComparisonsIgnoreCaseAccentsIncluded) {
+    for (const char* n : {"ÉLISE", "elise", "Eliane", "Émile", "Fabrice", "O'B*RIEN", "O'BXRIEN"}) add_agent(n);
+    auto names = [&](const std::string& sql, std::vector<Variant> p = {}) {
+        std::vector<std::string> out;
+        for (Recordset rs = db.OpenRecordset(sql, std::move(p)); !rs.Eof(); rs.MoveNext()) out.push_back(rs("Nom").Text());
+        return out;
+    };
+    EXPECT_EQ(names("select * from AGENTS where nom like 'él*' order by nom"), (std::vector<std::string>{"ÉLISE"}));
+    EXPECT_EQ(names("select * from AGENTS where nom = 'élise'"), (std::vector<std::string>{"ÉLISE"}));
+    EXPECT_EQ(names("select * from AGENTS where nom like 'E*' order by nom"),
+              (std::vector<std::string>{"Eliane", "elise"}));
+    EXPECT_EQ(names("select * from AGENTS where nom like '[e-f]*' and nom <> 'elise' order by nom"),
+              (std::vector<std::string>{"Eliane", "ÉLISE", "Émile", "Fabrice"}));
+    // A typed name with a quote and a wildcard goes in as a bound value.
+    EXPECT_EQ(names("select * from AGENTS where nom like ? order by nom", {dao::EchapperLike("o'b*") + "*"}),
+              (std::vector<std::string>{"O'B*RIEN"}));
+    EXPECT_EQ(names("select * from AGENTS where Nom = ?", {"o'bxrien"}), (std::vector<std::string>{"O'BXRIEN"}));
+}
+
+// ---------------------------------------------------------------------------
+// Statements and transactions
+// ---------------------------------------------------------------------------
+
+TEST_F(DaoTest, ExecuteFailsOnlyWhenAsked) {
+    db.Execute("insert into Produits (code, denom) values ('A1', \"Sucre\")", dao::dbFailOnError);
+    EXPECT_EQ(error_of([&] { db.Execute("insert into Produits (num, code) values (1, 'B')", dao::dbFailOnError); }),
+              dao::errDuplicateKey);
+    EXPECT_EQ(error_of([&] { db.Execute("insert into Produits (num, code) values (1, 'B')"); }), 0);
+    EXPECT_EQ(error_of([&] { db.Execute("selct * frm", dao::dbFailOnError); }), dao::errSyntax);
+    EXPECT_EQ(error_of([&] { db.Execute("delete * from Inconnue", dao::dbFailOnError); }), dao::errTableNotFound);
+    db.Execute("Update Produits set Stock_actuel = Stock_actuel + ? where code = ?", dao::dbFailOnError, {5, "a1"});
+    EXPECT_EQ(db.RecordsAffected(), 1);
+    Recordset rs = db.OpenRecordset("Produits");
+    EXPECT_DOUBLE_EQ(rs("Stock_actuel").Double(), 5);
+}
+
+TEST_F(DaoTest, RollbackLeavesNothingInEveryDatabaseOfTheWorkspace) {
+    std::string other_path = (dir / "autre.mdb").string();
+    dao::Database other = ws.CreateDatabase(other_path);
+    other.TableDefs_Append(make_table("Journal", {{"num", TypeChamp::Counter}, {"t", TypeChamp::Text, 20}}));
+    Recordset remb = db.OpenRecordset("Remb");
+
+    ws.BeginTrans();
+    EXPECT_TRUE(ws.InTransaction());
+    db.Execute("insert into Depenses (montant) values (10)", dao::dbFailOnError);
+    remb.AddNew();
+    remb("montant") = 5;
+    remb.Update();
+    other.Execute("insert into Journal (t) values ('x')", dao::dbFailOnError);
+    ws.Rollback();
+    EXPECT_EQ(db.OpenRecordset("Depenses").RecordCount(), 0);
+    EXPECT_EQ(remb.RecordCount(), 0);
+    EXPECT_EQ(other.OpenRecordset("Journal").RecordCount(), 0);
+
+    ws.BeginTrans();
+    db.Execute("insert into Depenses (montant) values (10)", dao::dbFailOnError);
+    ws.BeginTrans();  // nested: only the inner part is undone
+    db.Execute("insert into Depenses (montant) values (20)", dao::dbFailOnError);
+    ws.Rollback();
+    ws.CommitTrans();
+    Recordset s = db.OpenRecordset("select sum(montant) as S from Depenses");
+    EXPECT_DOUBLE_EQ(s("S").Double(), 10);
+    EXPECT_EQ(error_of([&] { ws.CommitTrans(); }), 3034);
+}
+
+// ---------------------------------------------------------------------------
+// The queries the windows write
+// ---------------------------------------------------------------------------
+
+TEST_F(DaoTest, EveryQueryOfTheProgramPrepares) {
+    add_agent("BENALI");
+    add_depense("05/01/2024", 7, 100);
+    std::ifstream corpus(DAO_CORPUS);
+    ASSERT_TRUE(corpus.good());
+    std::string line;
+    int count = 0;
+    ws.BeginTrans();
+    while (std::getline(corpus, line)) {
+        if (line.empty() || line.rfind("--", 0) == 0) continue;
+        ++count;
+        std::vector<Variant> params;
+        for (size_t p = line.find('?'); p != std::string::npos; p = line.find('?', p + 1)) params.emplace_back("x*");
+        try {
+            if (line.rfind("select", 0) == 0 || line.rfind("Select", 0) == 0 || line.rfind("SELECT", 0) == 0) {
+                Recordset rs = db.OpenRecordset(line, params);
+                for (int k = 0; k < rs.FieldCount() && !rs.Eof(); ++k) rs(k).Value();
+            } else {
+                db.Execute(line, dao::dbFailOnError, params);
+            }
+        } catch (const dao::Erreur& e) {
+            ADD_FAILURE() << line << "\n  -> " << e.Number << " " << e.Description;
+        }
+    }
+    ws.Rollback();
+    EXPECT_GT(count, 150);
+}
+
+// ---------------------------------------------------------------------------
+// File operations
+// ---------------------------------------------------------------------------
+
+TEST_F(DaoTest, CompactCopiesIntoANewFileOnly) {
+    add_depense("05/01/2024", 7, 100);
+    db.Close();
+    std::string dest = (dir / "copie.mdb").string();
+    dao::DBEngine::CompactDatabase(path, dest);
+    EXPECT_EQ(error_of([&] { dao::DBEngine::CompactDatabase(path, dest); }), dao::errDatabaseExists);
+    EXPECT_EQ(error_of([&] { dao::DBEngine::CompactDatabase((dir / "x.mdb").string(), (dir / "y.mdb").string()); }),
+              dao::errFileNotFound);
+    dao::Database c = ws.OpenDatabase(dest);
+    Recordset rs = c.OpenRecordset("Depenses");
+    rs.Index("i_num");
+    rs.Seek("=", 1);
+    EXPECT_DOUBLE_EQ(rs("montant").Double(), 100);
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+TEST_F(DaoTest, RepairRebuildsADamagedFileAndRefusesWhatItCannotRead) {
+    // Enough rows for several pages, then damage a page in the middle of the file.
+    ws.BeginTrans();
+    for (int k = 0; k < 3000; ++k) add_depense("05/01/2024", k % 50, k);
+    ws.CommitTrans();
+    db.Close();
+    dao::DBEngine::RepairDatabase(path);  // healthy: left as it is
+    std::string bytes = read_file(path);
+    ASSERT_GT(bytes.size(), 20u * 4096);
+    for (size_t i = 10 * 4096 + 200; i < 10 * 4096 + 1200; ++i) bytes[i] = static_cast<char>(0xA5);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    dao::DBEngine::RepairDatabase(path);
+    dao::Database r = ws.OpenDatabase(path);
+    int64_t n = r.OpenRecordset("Depenses").RecordCount();
+    EXPECT_GT(n, 0);
+    EXPECT_LE(n, 3000);
+    r.Close();
+
+    std::string text = (dir / "texte.mdb").string();
+    std::ofstream(text) << std::string(500, 'z');
+    std::string before = read_file(text);
+    EXPECT_EQ(error_of([&] { dao::DBEngine::RepairDatabase(text); }), dao::errCannotOpen);
+    EXPECT_EQ(read_file(text), before);
+}
+
+}  // namespace
