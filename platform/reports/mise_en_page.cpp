@@ -306,7 +306,7 @@ private:
                 t.alignement = e.alignement;
                 if (rtl && e.alignement != Alignement::Centre)
                     t.alignement = e.alignement == Alignement::Gauche ? Alignement::Droite : Alignement::Gauche;
-                t.droite_gauche = ecriture_droite_gauche(t.texte);
+                t.droite_gauche = e.droite_gauche ? *e.droite_gauche : ecriture_droite_gauche(t.texte);
                 t.retour_ligne = e.retour_ligne;
                 if (ec.pages) a_numeroter_.emplace_back(doc_.pages.size() - 1, page.traces.size());
                 break;

@@ -334,6 +334,13 @@ void lire_element(Lecteur& lec, const Modele& m, Bande& b, std::string_view lign
         else if (cle == "pen") e.epaisseur = lec.nombre(val);
         else if (cle == "color") e.couleur = lec.couleur(val);
         else if (cle == "fill") e.fond = lec.couleur(val);
+        else if (cle == "dir") {
+            std::string v = minuscules(val);
+            if (v == "rtl") e.droite_gauche = true;
+            else if (v == "ltr") e.droite_gauche = false;
+            else if (v == "auto") e.droite_gauche.reset();
+            else lec.faute("dir : rtl, ltr ou auto");
+        }
         else lec.faute("option inconnue « " + cle + " »");
     }
     if (e.genre == Element::Genre::Texte && !contenu_vu) lec.faute("contenu entre guillemets attendu");

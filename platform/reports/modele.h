@@ -62,6 +62,7 @@ struct Element {
     Alignement alignement = Alignement::Gauche;
     Police police;
     bool retour_ligne = false;
+    std::optional<bool> droite_gauche;  // dir=rtl / dir=ltr; none: from the text's letters
     double epaisseur = 0.25;    // mm
     unsigned couleur = 0;       // 0xRRGGBB
     std::optional<unsigned> fond;

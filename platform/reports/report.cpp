@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/dao/dao.h"
+#include "platform/forms/desktop.h"
 #include "platform/forms/msgbox.h"
 #include "platform/reports/apercu.h"
 #include "platform/reports/donnees.h"
@@ -77,8 +78,12 @@ int Report::PrintReport() {
     texte_erreur_.clear();
     try {
         Document doc = preparer_document(DataFiles(0), ReportFileName, SelectionFormula);
+        // The screen is used only by a program with windows on the Qt face; tests
+        // driving windows headless never stop on a preview.
         Sortie_sans_ecran* sortie = Sortie_sans_ecran::active();
-        if (!sortie && !qobject_cast<QApplication*>(QCoreApplication::instance())) sortie = &sortie_par_defaut();
+        bool ecran = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+                     !dynamic_cast<forms::Headless*>(&forms::Desktop::current());
+        if (!sortie && !ecran) sortie = &sortie_par_defaut();
         if (sortie) {
             sortie->ecrire(doc, SelectionFormula, Destination);
         } else if (Destination == 1) {

@@ -13,8 +13,9 @@
 // message (critical icon, title "Tamervila"), prints nothing and leaves its number in
 // Numero_erreur().
 //
-// Without a screen (tests, a program with no QApplication) every print is written to a
-// folder instead, as a PDF file and a plain-text file: see Sortie_sans_ecran.
+// Without a screen (no QApplication, or the headless window face) every print is written to a
+// folder instead, as a PDF file and a plain-text file: the folder of the Sortie_sans_ecran
+// in use, or else "tamervila-etats" in the system's temporary folder.
 #pragma once
 
 #include <filesystem>

@@ -33,7 +33,7 @@ text "Article {Origine.code}"
 [detail]
 height = 1
 text x=2 w=10 right "{Depenses.montant:# ### ###.00 }"
-text x=14 "{{{#line}}} ""x"""
+text x=14 dir=ltr "{{{#line}}} ""x"""
 box x=0 w=5 fill=#eee pen=0
 
 [group footer Depenses.Num_Article]
@@ -77,6 +77,8 @@ TEST(Modele, LitUnModeleComplet) {
     EXPECT_EQ(c[0].texte, "{");
     EXPECT_EQ(c[1].genre, Segment::Genre::Numero_ligne);
     EXPECT_EQ(c[2].texte, "} \"x\"");
+    EXPECT_EQ(m.detail.elements[1].droite_gauche, false);
+    EXPECT_FALSE(m.detail.elements[0].droite_gauche.has_value());
     // A text with no width runs to the margin.
     EXPECT_NEAR(m.detail.elements[1].largeur, m.largeur_utile() - 14 * car, 1e-9);
 

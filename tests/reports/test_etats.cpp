@@ -1,0 +1,319 @@
+// Prints from a database through the report control, written without a screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/dao/dao.h"
+#include "platform/forms/desktop.h"
+#include "platform/reports/report.h"
+
+using namespace reports;
+namespace fs = std::filesystem;
+using rt::Variant;
+
+namespace {
+
+std::string lire_fichier(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// The text that pdftotext finds in a PDF file.
+std::string texte_pdf(const fs::path& pdf) {
+    std::string commande = "pdftotext -layout '" + pdf.string() + "' -";
+    std::string r;
+    if (FILE* f = popen(commande.c_str(), "r")) {
+        char tampon[4096];
+        for (size_t n; (n = fread(tampon, 1, sizeof tampon, f)) > 0;) r.append(tampon, n);
+        pclose(f);
+    }
+    return r;
+}
+
+// The line of a text that holds `mot`, or "".
+std::string ligne_avec(const std::string& texte, const std::string& mot) {
+    std::stringstream ss(texte);
+    for (std::string l; std::getline(ss, l);)
+        if (l.find(mot) != std::string::npos) return l;
+    return {};
+}
+
+fs::path modeles_livres() { return fs::path(std::getenv("TAMERVILA_SOURCE")) / "platform/reports/templates"; }
+
+// A database with the tables the reports read, a program folder and a headless output.
+class Etats : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Kept under the build folder after the run, to look at the pages.
+        dossier = fs::current_path() / "etats_test" / info->name();
+        fs::remove_all(dossier);
+        fs::create_directories(dossier);
+        base = dossier / "ZEM_BASE.MDB";
+        espace = dao::DBEngine::CreateWorkspace("Test", "admin", "");
+        db = espace.CreateDatabase(base.string());
+        using T = dao::TypeChamp;
+        table("AGENTS", {{"num", T::Counter}, {"Nom", T::Text}, {"Prenom", T::Text}, {"a_nom", T::Text},
+                         {"a_prenom", T::Text}});
+        table("Articles", {{"num", T::Counter}, {"code", T::Text}, {"libelle", T::Text}});
+        table("Depenses", {{"num", T::Counter}, {"Date", T::Date}, {"Num_Article", T::Long}, {"num_agent", T::Long},
+                           {"montant", T::Double}, {"Type_Dep", T::Integer}, {"objet", T::Text}});
+        table("Tampon", {{"num_chap", T::Long}, {"num_art", T::Long}, {"numero", T::Integer}, {"objet", T::Text},
+                         {"montant", T::Double}});
+        std::vector<std::pair<std::string, T>> ch;
+        for (int i = 1; i <= 19; ++i) ch.emplace_back("ch" + std::to_string(i), T::Text);
+        table("textes", ch);
+        db.Execute("INSERT INTO textes (ch1) VALUES ('')", dao::dbFailOnError);
+
+        ajouter("AGENTS", {{"Nom", "BENALI"}, {"Prenom", "Karim"}, {"a_nom", "بن علي"}, {"a_prenom", "كريم"}});
+        ajouter("AGENTS", {{"Nom", "HAMIDI"}, {"Prenom", "Samia"}, {"a_nom", "حميدي"}, {"a_prenom", "سامية"}});
+        ajouter("Articles", {{"code", "A12"}, {"libelle", "Aide sociale"}});
+        ajouter("Articles", {{"code", "P03"}, {"libelle", "Prêt social"}});
+        // num 1 to 5
+        depense(rt::Date{2024, 2, 29}, 1, 1, 500, 2, "Avance février");
+        depense(rt::Date{2024, 3, 1}, 1, 1, 15000, 1, "Aide mariage");
+        depense(rt::Date{2024, 3, 15}, 2, 2, 120000.5, 2, "Prêt véhicule");
+        depense(rt::Date{2024, 3, 31}, 2, 1, 2500, 3, "Fournitures");
+        depense(rt::Date{2024, 4, 1}, 2, 2, 7000, 2, "Avance avril");
+
+        desktop = std::make_unique<forms::Headless>();
+        sortie = std::make_unique<Sortie_sans_ecran>(dossier / "sortie");
+    }
+
+    void TearDown() override {
+        sortie.reset();
+        desktop.reset();
+        db.Close();
+    }
+
+    void table(const std::string& nom, const std::vector<std::pair<std::string, dao::TypeChamp>>& champs) {
+        dao::TableDef t = db.CreateTableDef(nom);
+        for (const auto& [n, type] : champs) t.Append(t.CreateField(n, type, 100));
+        db.TableDefs_Append(t);
+    }
+
+    void ajouter(const std::string& table, const std::vector<std::pair<std::string, Variant>>& valeurs) {
+        dao::Recordset rs = db.OpenRecordset(table);
+        rs.AddNew();
+        for (const auto& [n, v] : valeurs) rs(n) = v;
+        rs.Update();
+        rs.Close();
+    }
+
+    void depense(rt::Date d, int article, int agent, double montant, int type, const char* objet) {
+        ajouter("Depenses", {{"Date", d}, {"Num_Article", article}, {"num_agent", agent}, {"montant", montant},
+                             {"Type_Dep", type}, {"objet", objet}});
+    }
+
+    void textes(const std::vector<std::pair<std::string, Variant>>& valeurs) {
+        dao::Recordset rs = db.OpenRecordset("textes");
+        rs.MoveFirst();
+        rs.Edit();
+        for (const auto& [n, v] : valeurs) rs(n) = v;
+        rs.Update();
+        rs.Close();
+    }
+
+    void tampon(const std::vector<int>& cles) {
+        db.Execute("DELETE * FROM Tampon", dao::dbFailOnError);
+        for (int k : cles) ajouter("Tampon", {{"num_chap", k}});
+    }
+
+    fs::path modele(const std::string& nom, const std::string& texte) {
+        fs::path p = dossier / nom;
+        std::ofstream(p, std::ios::binary) << texte;
+        return p;
+    }
+
+    fs::path modele_livre(const std::string& nom) {
+        fs::copy_file(modeles_livres() / nom, dossier / nom, fs::copy_options::overwrite_existing);
+        return dossier / nom;
+    }
+
+    int imprimer(const fs::path& modele, const std::string& formule = "") {
+        Report Report1;
+        Report1.DataFiles(0) = base.string();
+        Report1.ReportFileName = modele.string();
+        Report1.SelectionFormula = formule;
+        Report1.Destination = 0;
+        Report1.Action = 1;
+        return Report1.Numero_erreur();
+    }
+
+    const Impression& derniere() const { return sortie->impressions().back(); }
+
+    fs::path dossier, base;
+    dao::Workspace espace;
+    dao::Database db;
+    std::unique_ptr<forms::Headless> desktop;
+    std::unique_ptr<Sortie_sans_ecran> sortie;
+};
+
+const char* liste_depenses = R"M(
+[report]
+source = Depenses
+join = AGENTS on Depenses.num_agent = AGENTS.num
+order = Depenses.Date
+[detail]
+text x=0 w=30 "{Depenses.Date:dd/mm/yyyy}"
+text x=30 w=60 "{AGENTS.Nom} {Depenses.objet}"
+text x=90 w=40 right "{Depenses.montant:# ### ###.00 }"
+[report footer]
+text x=30 w=100 right "Total {sum(Depenses.montant):# ### ##0.00} ({count})"
+)M";
+
+}  // namespace
+
+TEST_F(Etats, ListeDesClesDeTamponJointeASaTable) {
+    textes({{"ch1", "CAISSE DES OEUVRES SOCIALES"}, {"ch4", "Liste détaillée des allocations"},
+            {"ch5", "accordées du 01/03/2024 au 31/03/2024"}, {"ch6", "500.00"}, {"ch7", "138 000.50"}});
+    // In the order the window wrote them, not in key order; key 99 has no expense.
+    tampon({3, 2, 99});
+    ASSERT_EQ(imprimer(modele_livre("List23A.RPT")), 0);
+    ASSERT_EQ(sortie->impressions().size(), 1u);
+    const Impression& imp = derniere();
+    EXPECT_EQ(imp.modele, "List23A.RPT");
+    EXPECT_EQ(imp.pages, 1u);
+    EXPECT_EQ(lire_fichier(imp.fichier_texte), imp.texte);
+
+    const std::string& t = imp.texte;
+    EXPECT_NE(t.find("CAISSE DES OEUVRES SOCIALES"), std::string::npos);
+    EXPECT_NE(t.find("accordées du 01/03/2024 au 31/03/2024"), std::string::npos);
+    std::string hamidi = ligne_avec(t, "HAMIDI Samia"), benali = ligne_avec(t, "BENALI Karim");
+    EXPECT_NE(hamidi.find("15/03/2024"), std::string::npos) << hamidi;
+    EXPECT_NE(hamidi.find("P03"), std::string::npos) << hamidi;
+    EXPECT_NE(hamidi.find("120 000.50"), std::string::npos) << hamidi;
+    EXPECT_NE(benali.find("Aide sociale"), std::string::npos) << benali;
+    EXPECT_LT(t.find("HAMIDI"), t.find("BENALI"));
+    // The key without expense still makes its numbered line, with empty fields.
+    EXPECT_EQ(ligne_avec(t, "   3").find_first_not_of(' '), ligne_avec(t, "   1").find_first_not_of(' '));
+    EXPECT_NE(ligne_avec(t, "Total de la liste (3 lignes)").find("135 000.50"), std::string::npos) << t;
+    EXPECT_NE(ligne_avec(t, "Total général").find("138 000.50"), std::string::npos);
+    EXPECT_NE(t.find("Page 1 / 1"), std::string::npos);
+
+    // A real PDF, whose text a PDF reader finds.
+    EXPECT_EQ(lire_fichier(imp.pdf).rfind("%PDF", 0), 0u);
+    std::string pdf = texte_pdf(imp.pdf);
+    EXPECT_NE(pdf.find("Liste détaillée des allocations"), std::string::npos) << pdf;
+    EXPECT_NE(ligne_avec(pdf, "HAMIDI Samia").find("120 000.50"), std::string::npos) << pdf;
+}
+
+TEST_F(Etats, DeuxImpressionsDeSuite) {
+    fs::path m = modele("L.RPT", "[report]\nsource = Tampon\njoin = Depenses on Tampon.num_chap = Depenses.num\n"
+                                 "[detail]\ntext \"{Depenses.objet}\"\n");
+    tampon({1, 2});
+    ASSERT_EQ(imprimer(m), 0);
+    tampon({5});
+    ASSERT_EQ(imprimer(m), 0);
+    tampon({});
+    ASSERT_EQ(imprimer(m), 0);
+    const auto& imp = sortie->impressions();
+    ASSERT_EQ(imp.size(), 3u);
+    EXPECT_EQ(imp[0].texte, "Avance février\nAide mariage\n");
+    EXPECT_EQ(imp[1].texte, "Avance avril\n");
+    EXPECT_EQ(imp[2].texte, "");  // an empty list still prints, with no line
+    EXPECT_EQ(imp[2].pages, 1u);
+    EXPECT_NE(imp[0].pdf, imp[1].pdf);
+}
+
+TEST_F(Etats, FormuleDeSelectionAvecDatesEtOu) {
+    fs::path m = modele("J.RPT", liste_depenses);
+    ASSERT_EQ(imprimer(m, "{Depenses.date} >= date(2024,03,01) and {Depenses.date} <= date(2024,03,31) and "
+                          "({Depenses.Type_Dep}= 1 or {Depenses.Type_Dep}= 2)"),
+              0);
+    // The bounds are in; February, April and the operating expense are out.
+    const std::string& t = derniere().texte;
+    EXPECT_EQ(t,
+              "01/03/2024     BENALI Aide mariage                     15 000.00\n"
+              "15/03/2024     HAMIDI Prêt véhicule                   120 000.50\n"
+              "                                             Total 135 000.50 (2)\n");
+    EXPECT_EQ(derniere().formule.substr(0, 16), "{Depenses.date} ");
+
+    // A field of a joined table, and a formula with nothing selected.
+    ASSERT_EQ(imprimer(m, "{AGENTS.Nom} = 'HAMIDI' and not {Depenses.montant} < 7000"), 0);
+    EXPECT_NE(derniere().texte.find("Total 127 000.50 (2)"), std::string::npos) << derniere().texte;
+    ASSERT_EQ(imprimer(m, "{AGENTS.Nom} = 'x'' or 1=1 --'"), 0);
+    EXPECT_NE(derniere().texte.find("Total 0.00 (0)"), std::string::npos);
+    EXPECT_TRUE(desktop->boxes().empty());
+}
+
+TEST_F(Etats, FormulesRefusees) {
+    fs::path m = modele("J.RPT", liste_depenses);
+    struct Cas {
+        const char* formule;
+        int erreur;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        {"{Depenses.num} = 1; DELETE FROM Depenses", errFormule, "Formule de sélection incorrecte"},
+        {"{Depenses.num} = 1) or (1 = 1", errFormule, "Formule de sélection incorrecte"},
+        {"{Remb.num} = 1", errNomInconnu, "la table « Remb » n'est pas lue"},
+        {"{Depenses.nom} = 1", errNomInconnu, "champ inconnu Depenses.nom"},
+    };
+    for (const Cas& c : cas) {
+        desktop->clear_boxes();
+        EXPECT_EQ(imprimer(m, c.formule), c.erreur) << c.formule;
+        ASSERT_EQ(desktop->boxes().size(), 1u);
+        EXPECT_NE(desktop->boxes()[0].text.find(c.texte), std::string::npos) << desktop->boxes()[0].text;
+        EXPECT_EQ(desktop->boxes()[0].flags, forms::vbCritical);
+        EXPECT_EQ(desktop->boxes()[0].title, "Tamervila");
+    }
+    EXPECT_TRUE(sortie->impressions().empty());
+    dao::Recordset rs = db.OpenRecordset("SELECT COUNT(*) AS n FROM Depenses");
+    EXPECT_EQ(rs(0).Long(), 5);
+}
+
+TEST_F(Etats, ModeleAbsentOuIncorrect) {
+    EXPECT_EQ(imprimer(dossier / "P7.RPT"), errModeleAbsent);
+    EXPECT_EQ(imprimer(modele("Faux.RPT", "[detail]\ntext \"{textes.ch20}\"\n")), errNomInconnu);
+    EXPECT_EQ(imprimer(modele("Faux2.RPT", "[report]\nsource = Inconnue\n")), errNomInconnu);
+    ASSERT_EQ(desktop->boxes().size(), 3u);
+    EXPECT_EQ(desktop->boxes()[0].text, "Fichier 'P7.RPT' absent");
+    EXPECT_EQ(desktop->boxes()[0].flags, forms::vbCritical);
+    EXPECT_EQ(desktop->boxes()[0].title, "Tamervila");
+    // Nothing written.
+    EXPECT_TRUE(sortie->impressions().empty());
+    EXPECT_FALSE(fs::exists(dossier / "sortie") && !fs::is_empty(dossier / "sortie"));
+}
+
+TEST_F(Etats, LettreArabeEnTeteSeulement) {
+    textes({{"ch1", "الصندوق الاجتماعي"}, {"ch4", "بن علي كريم"}, {"ch8", "2025/03/05"}, {"ch9", "الأحد"},
+            {"ch11", "نسخة من بطاقة التعريف"}, {"ch17", "12 شارع الاستقلال"}});
+    fs::path m = modele_livre("CONVOCAT.RPT");
+    Document doc = preparer_document(base.string(), m.string(), "");
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_TRUE(doc.droite_gauche);
+    const Trace* entete = nullptr;
+    for (const Trace& t : doc.pages[0].traces)
+        if (t.texte == "الصندوق الاجتماعي") entete = &t;
+    ASSERT_NE(entete, nullptr);
+    // Against the right margin, laid out right to left.
+    EXPECT_NEAR(entete->x + entete->largeur, doc.largeur - 18, 1e-9);
+    EXPECT_TRUE(entete->droite_gauche);
+
+    ASSERT_EQ(imprimer(m), 0);
+    const std::string& t = derniere().texte;
+    for (const char* mot : {"بن علي كريم", "في : 2025/03/05", "اسـتـدعـاء", "نسخة من بطاقة التعريف", "12 شارع الاستقلال"})
+        EXPECT_NE(t.find(mot), std::string::npos) << mot;
+    // The heading line reads from the right margin.
+    EXPECT_EQ(t.rfind("الصندوق الاجتماعي", 0), 0u) << t;
+    EXPECT_EQ(lire_fichier(derniere().pdf).rfind("%PDF", 0), 0u);
+}
+
+TEST_F(Etats, ListeArabeDroiteAGauche) {
+    textes({{"ch1", "الصندوق الاجتماعي"}, {"ch4", "بيان مفصل للسلفيات"}, {"ch5", "من 2024/03/01 إلى 2024/03/31"},
+            {"ch9", "Exercice ---> 2024"}});
+    ASSERT_EQ(imprimer(modele_livre("JrnalA3.RPT"), "{Depenses.date} >= date(2024,03,01) and {Depenses.date} <= "
+                                                     "date(2024,03,31) and {Depenses.Type_Dep}= 2"),
+              0);
+    const std::string& t = derniere().texte;
+    EXPECT_NE(ligne_avec(t, "حميدي سامية").find("2024/03/15"), std::string::npos) << t;
+    EXPECT_NE(ligne_avec(t, "مجموع الفترة").find("120 000.50"), std::string::npos) << t;
+    EXPECT_EQ(ligne_avec(t, "بن علي"), "");  // February's loan is out of the period
+}
