@@ -169,3 +169,26 @@ TEST_F(Ouvrir_base_test, fermer_base_ferme_tout_et_ne_dit_rien) {
     for (dao::Recordset* rs : Tables_partagees(e)) EXPECT_TRUE(rs->IsOpen());
     EXPECT_FALSE(requete.IsOpen());
 }
+
+TEST_F(Ouvrir_base_test, echec_pendant_la_creation_d_une_table) {
+    // The file lacks the table Passif, but the name is taken by a view: the table
+    // check finds no table and its creation fails.
+    Installer_base();
+    {
+        dao::Database db = Ouvrir(base);
+        db.Execute("CREATE VIEW Passif AS SELECT num FROM AGENTS", dao::dbFailOnError);
+        db.Close();
+    }
+    int reparations = 0;
+    etat().Ouvrir_reparation = [&] { ++reparations; };
+    EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
+    const std::vector<test_store::Boite> boites = Boites();
+    ASSERT_EQ(boites.size(), 1u);  // no table-check message: straight to the open-failure path
+    EXPECT_EQ(boites[0].Texte.rfind("Erreur N° ", 0), 0u);
+    EXPECT_NE(boites[0].Texte.find("Chargeent du module de réparation"), std::string::npos);
+    EXPECT_EQ(reparations, 1);
+    // Benefs, checked before, was added; Prelevmt, after, was not reached.
+    dao::Database db = Ouvrir(base);
+    EXPECT_NO_THROW(db.TableDefs("Benefs"));
+    EXPECT_THROW(db.TableDefs("Prelevmt"), dao::Erreur);
+}
