@@ -1,0 +1,132 @@
+#include "platform/forms/control.h"
+
+#include "platform/forms/form.h"
+#include "platform/forms/utf8.h"
+
+namespace forms {
+
+Control::Control(Conteneur& conteneur, std::string name)
+    : form_(&conteneur.form()), conteneur_(&conteneur), name_(std::move(name)) {
+    form_->enregistrer(this);
+}
+
+Control::~Control() {
+    if (homologue_) homologue_->objet_detruit();
+    form_->oublier(this);
+}
+
+void Control::modifie() {
+    ++version_;
+    form_->contenu_modifie();
+}
+
+void Control::Container(Conteneur& c) {
+    if (&c.form() != form_) throw Erreur(5, "Le conteneur de " + name_ + " doit être sur la même fenêtre");
+    conteneur_ = &c;
+    modifie();
+}
+
+void Control::Left(int v) { if (v != left_) { left_ = v; modifie(); } }
+void Control::Top(int v) { if (v != top_) { top_ = v; modifie(); } }
+void Control::Width(int v) { if (v != width_) { width_ = v; modifie(); } }
+void Control::Height(int v) { if (v != height_) { height_ = v; modifie(); } }
+
+void Control::Move(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    if (width >= 0) width_ = width;
+    if (height >= 0) height_ = height;
+    modifie();
+}
+
+void Control::Visible(bool v) { if (v != visible_) { visible_ = v; modifie(); } }
+void Control::Enabled(bool v) { if (v != enabled_) { enabled_ = v; modifie(); } }
+
+bool Control::visible_effectif() const { return visible_ && conteneur_->visible_effectif(); }
+bool Control::actif_effectif() const { return enabled_ && conteneur_->actif_effectif(); }
+
+void Control::TabIndex(int v) { form_->renumeroter(this, v); }
+void Control::TabStop(bool v) { tab_stop_ = v; }
+void Control::ToolTipText(std::string v) { if (v != tooltip_) { tooltip_ = std::move(v); modifie(); } }
+void Control::BackColor(long v) { if (v != back_color_) { back_color_ = v; modifie(); } }
+void Control::ForeColor(long v) { if (v != fore_color_) { fore_color_ = v; modifie(); } }
+void Control::Font(const Police& p) { if (!(p == police_)) { police_ = p; modifie(); } }
+void Control::FontName(std::string v) { police_.Name = std::move(v); modifie(); }
+void Control::FontSize(double v) { police_.Size = v; modifie(); }
+void Control::FontBold(bool v) { police_.Bold = v; modifie(); }
+void Control::FontItalic(bool v) { police_.Italic = v; modifie(); }
+void Control::FontUnderline(bool v) { police_.Underline = v; modifie(); }
+void Control::RightToLeft(bool v) { if (v != rtl_) { rtl_ = v; modifie(); } }
+void Control::MousePointer(int v) { if (v != pointer_) { pointer_ = v; modifie(); } }
+
+void Control::SetFocus() {
+    if (!prend_focus() || !visible_effectif() || !actif_effectif()) return;
+    form_->deplacer_focus(this);
+}
+
+bool Control::a_le_focus() const { return form_->ActiveControl() == this; }
+
+void Control::ZOrder(int position) {
+    static long devant = 1'000'000, derriere = -1'000'000;
+    z_ = position == 0 ? ++devant : --derriere;
+    modifie();
+}
+
+bool Control::focus_utilisateur() {
+    if (!prend_focus()) return true;
+    if (!a_le_focus()) SetFocus();
+    return a_le_focus();
+}
+
+void Control::User_click() {
+    if (!accepte_utilisateur()) return;
+    if (!focus_utilisateur()) return;
+    clic();
+}
+
+void Control::User_dblclick() {
+    if (!accepte_utilisateur()) return;
+    if (!focus_utilisateur()) return;
+    DblClick();
+}
+
+void Control::User_mouse_move(float x, float y, int button, int shift) {
+    if (!accepte_utilisateur()) return;
+    MouseMove(button, shift, x, y);
+}
+
+void Control::User_mouse_down(float x, float y, int button, int shift) {
+    if (!accepte_utilisateur()) return;
+    MouseDown(button, shift, x, y);
+}
+
+void Control::User_mouse_up(float x, float y, int button, int shift) {
+    if (!accepte_utilisateur()) return;
+    MouseUp(button, shift, x, y);
+}
+
+void Control::Type(std::string_view text) {
+    if (!accepte_utilisateur()) return;
+    focus_utilisateur();
+    form_->Type(text);
+}
+
+void Control::Press(int KeyAscii) {
+    if (!accepte_utilisateur()) return;
+    focus_utilisateur();
+    form_->Press(KeyAscii);
+}
+
+void Control::Key_down(int KeyCode, int Shift) {
+    if (!accepte_utilisateur()) return;
+    focus_utilisateur();
+    form_->Key_down(KeyCode, Shift);
+}
+
+void Control::Key_up(int KeyCode, int Shift) {
+    if (!accepte_utilisateur()) return;
+    focus_utilisateur();
+    form_->Key_up(KeyCode, Shift);
+}
+
+}  // namespace forms

@@ -1,0 +1,240 @@
+// The base of every control, the containers, and the constants windows use.
+//
+// A control is a plain object that holds its properties; reading a property
+// reads the object, setting one changes the object (and runs the event the old
+// controls ran, e.g. Change when code sets a text box's Text). The desktop face
+// draws the control from these properties; it never keeps a state of its own.
+//
+// Properties are read with X() and set with X(value):
+//     Label1(7).Caption("Exercice : " + rt::Str(annee));
+//     if (Text1(0).Text().empty()) ...
+//
+// Geometry is in twips (1 px = 15 twips at 96 dpi), relative to the container.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/evenement.h"
+
+namespace forms {
+
+class Control;
+class Form;
+
+// A run-time error of the window layer, with the number the old controls gave
+// (340 no such element of a control array, 381 index out of range, 400 form
+// already shown, 30009 invalid row, 30015 last row cannot be removed...).
+struct Erreur : std::runtime_error {
+    long Number;
+    std::string Description;
+    Erreur(long number, std::string description)
+        : std::runtime_error(description), Number(number), Description(std::move(description)) {}
+};
+
+// ---- Constants ---------------------------------------------------------------
+
+// Colours are &H00BBGGRR values; system colours have the high bit set.
+constexpr long RGB(int r, int g, int b) { return long(r & 255) | (long(g & 255) << 8) | (long(b & 255) << 16); }
+inline constexpr long vbBlack = 0x000000, vbWhite = 0xFFFFFF, vbRed = 0x0000FF, vbGreen = 0x00FF00,
+                      vbBlue = 0xFF0000, vbYellow = 0x00FFFF, vbMagenta = 0xFF00FF, vbCyan = 0xFFFF00;
+inline constexpr long vbWindowBackground = 0x80000005, vbWindowText = 0x80000008,
+                      vbButtonFace = 0x8000000F, vbButtonText = 0x80000012, vbHighlight = 0x8000000D,
+                      vbHighlightText = 0x8000000E, vbInfoBackground = 0x80000018;
+
+// Key codes (KeyDown) and characters (KeyPress).
+enum : int {
+    vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyEscape = 27, vbKeySpace = 32,
+    vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35, vbKeyHome = 36,
+    vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyInsert = 45, vbKeyDelete = 46,
+    vbKeyF1 = 112, vbKeyF2, vbKeyF3, vbKeyF4, vbKeyF5, vbKeyF6, vbKeyF7, vbKeyF8, vbKeyF9, vbKeyF10,
+    vbKeyF11, vbKeyF12,
+};
+// Shift argument of KeyDown / MouseMove.
+enum : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+// Button argument of the mouse events.
+enum : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+// Mouse pointers.
+enum : int { vbDefault = 0, vbArrow = 1, vbCrosshair = 2, vbIbeam = 3, vbHourglass = 11 };
+// Alignment of labels and text boxes (grids: 0 left, 1 right, 2 centre too).
+enum : int { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
+
+struct Police {
+    std::string Name;  // empty: the face's default font
+    double Size = 8.25;  // points
+    bool Bold = false, Italic = false, Underline = false;
+    friend bool operator==(const Police&, const Police&) = default;
+};
+
+// What a face attaches to a control or a form; told when the object dies.
+class Homologue {
+public:
+    virtual ~Homologue() = default;
+    virtual void objet_detruit() = 0;
+};
+
+// ---- Containers --------------------------------------------------------------
+
+// Something controls are placed in: a form, a frame, a panel, a page of a tab.
+// Hiding or disabling a container hides or disables what it holds.
+class Conteneur {
+public:
+    virtual ~Conteneur() = default;
+    virtual Form& form() = 0;
+    virtual bool visible_effectif() const = 0;
+    virtual bool actif_effectif() const = 0;
+    // The control that is this container (frame, panel, tab), null for a form.
+    virtual Control* controle() { return nullptr; }
+    // The page of the tab control when this container is one, else -1.
+    virtual int page() const { return -1; }
+};
+
+// ---- Control -----------------------------------------------------------------
+
+class Control {
+public:
+    Control(Conteneur& conteneur, std::string name);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& Name() const { return name_; }
+    // Index in its control array, -1 for a single control.
+    int Index() const { return index_; }
+    Form& Parent() const { return *form_; }
+    Conteneur& Container() const { return *conteneur_; }
+    void Container(Conteneur& c);
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void Left(int v);
+    void Top(int v);
+    void Width(int v);
+    void Height(int v);
+    void Move(int left, int top, int width = -1, int height = -1);
+
+    bool Visible() const { return visible_; }
+    void Visible(bool v);
+    bool Enabled() const { return enabled_; }
+    void Enabled(bool v);
+    // Visible and enabled with every container up to the form.
+    bool visible_effectif() const;
+    bool actif_effectif() const;
+
+    // Focus order: setting a TabIndex moves the control to that place and
+    // renumbers the others, as before. New controls come last.
+    int TabIndex() const { return tab_index_; }
+    void TabIndex(int v);
+    bool TabStop() const { return tab_stop_; }
+    void TabStop(bool v);
+
+    const std::string& Tag() const { return tag_; }
+    void Tag(std::string v) { tag_ = std::move(v); }
+    const std::string& ToolTipText() const { return tooltip_; }
+    void ToolTipText(std::string v);
+
+    long BackColor() const { return back_color_; }
+    void BackColor(long v);
+    long ForeColor() const { return fore_color_; }
+    void ForeColor(long v);
+    const Police& Font() const { return police_; }
+    void Font(const Police& p);
+    void FontName(std::string v);
+    void FontSize(double v);
+    void FontBold(bool v);
+    void FontItalic(bool v);
+    void FontUnderline(bool v);
+    bool RightToLeft() const { return rtl_; }
+    void RightToLeft(bool v);
+    int MousePointer() const { return pointer_; }
+    void MousePointer(int v);
+
+    // Gives the focus to this control: LostFocus of the control that had it,
+    // then GotFocus of this one. Ignored for a control that cannot take the
+    // focus or is hidden or disabled. Before the form shows, it only chooses
+    // the control that will have the focus when it shows.
+    void SetFocus();
+    bool a_le_focus() const;
+    // Brings the control in front of its siblings (0) or behind them (1).
+    void ZOrder(int position = 0);
+    // The face redraws from the properties by itself; kept for the old calls.
+    void Refresh() {}
+
+    // Events. A handler of a single control takes the event's arguments; the
+    // handler of a control array takes the Index first (tableau.h).
+    Evenement<> Click, DblClick, Change, GotFocus, LostFocus;
+    Evenement<int&> KeyPress;                       // KeyAscii: change it, or 0 to drop the key
+    Evenement<int&, int> KeyDown, KeyUp;            // KeyCode (0 drops it), Shift
+    Evenement<int, int, float, float> MouseMove, MouseDown, MouseUp;  // Button, Shift, X, Y (twips)
+
+    // ---- What the user does: used by the faces and by tests. Every one of
+    // them does nothing on a hidden or disabled control.
+    // A click: the focus first when the control takes it (and stops there if
+    // the focus was refused, e.g. sent back by a LostFocus), then the click.
+    virtual void User_click();
+    virtual void User_dblclick();
+    void User_mouse_move(float x = 0, float y = 0, int button = 0, int shift = 0);
+    void User_mouse_down(float x = 0, float y = 0, int button = vbLeftButton, int shift = 0);
+    void User_mouse_up(float x = 0, float y = 0, int button = vbLeftButton, int shift = 0);
+    // Keys reach the control that has the focus: these give it the focus first
+    // (if the focus is refused, e.g. sent back by a LostFocus, the keys go
+    // where the focus stayed, as they would for the user).
+    // Type sends each character through the KeyPress path; "\r", "\b" and
+    // "\x1b" are Enter, Backspace and Escape (KeyDown, then KeyPress), "\t"
+    // is the Tab key (focus to the next control, no KeyPress).
+    void Type(std::string_view text);
+    void Press(int KeyAscii);
+    void Key_down(int KeyCode, int Shift = 0);
+    void Key_up(int KeyCode, int Shift = 0);
+
+    // ---- For the faces.
+    // Can this kind of control take the focus (text box, list, button...)?
+    virtual bool prend_focus() const { return false; }
+    // A number that changes each time a property shown by the face changes.
+    std::uint64_t version() const { return version_; }
+    int ordre_creation() const { return ordre_; }
+    // Stacking among siblings: higher is in front (creation order, then ZOrder).
+    long ordre_z() const { return z_; }
+    Homologue* homologue() const { return homologue_; }
+    void homologue(Homologue* h) { homologue_ = h; }
+
+    // What the control itself does with a key once the handlers let it through.
+    virtual void touche_caractere(int KeyAscii) {}
+    virtual void touche_bas(int KeyCode, int Shift) {}
+
+protected:
+    void modifie();
+    // The click once the focus rules passed: by default, the Click event.
+    virtual void clic() { Click(); }
+    bool accepte_utilisateur() const { return visible_effectif() && actif_effectif(); }
+    // The focus part of a user action; false when the control did not get it.
+    bool focus_utilisateur();
+
+private:
+    template <class T>
+    friend class Tableau;
+    friend class Form;
+
+    Form* form_;
+    Conteneur* conteneur_;
+    std::string name_;
+    int index_ = -1;
+    int ordre_ = 0;
+    long z_ = 0;
+    int left_ = 0, top_ = 0, width_ = 1215, height_ = 375;
+    bool visible_ = true, enabled_ = true, tab_stop_ = true, rtl_ = false;
+    int tab_index_ = 0;
+    std::string tag_, tooltip_;
+    long back_color_ = vbButtonFace, fore_color_ = vbButtonText;
+    Police police_;
+    int pointer_ = vbDefault;
+    std::uint64_t version_ = 1;
+    Homologue* homologue_ = nullptr;
+};
+
+}  // namespace forms

@@ -1,0 +1,555 @@
+#include "platform/forms/controls.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/forms/form.h"
+#include "platform/forms/utf8.h"
+
+namespace forms {
+
+namespace {
+
+// Folds a character for comparisons without regard to case (ASCII and Latin-1).
+char32_t plier(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    return c;
+}
+
+std::u32string caracteres(std::string_view s) {
+    std::u32string r;
+    std::size_t b = 0;
+    while (b < s.size()) r += plier(utf8::lire(s, b));
+    return r;
+}
+
+// Names compared as the old sorted lists did: without regard to case.
+bool avant(const std::string& a, const std::string& b) { return caracteres(a) < caracteres(b); }
+
+bool glob(const std::u32string& nom, const std::u32string& motif) {
+    std::size_t n = 0, m = 0, etoile = std::u32string::npos, reprise = 0;
+    while (n < nom.size()) {
+        if (m < motif.size() && (motif[m] == U'?' || motif[m] == nom[n])) {
+            ++n;
+            ++m;
+        } else if (m < motif.size() && motif[m] == U'*') {
+            etoile = m++;
+            reprise = n;
+        } else if (etoile != std::u32string::npos) {
+            m = etoile + 1;
+            n = ++reprise;
+        } else {
+            return false;
+        }
+    }
+    while (m < motif.size() && motif[m] == U'*') ++m;
+    return m == motif.size();
+}
+
+}  // namespace
+
+bool Nom_correspond(std::string_view nom, std::string_view motifs) {
+    std::u32string n = caracteres(nom);
+    std::size_t debut = 0;
+    while (debut <= motifs.size()) {
+        std::size_t fin = motifs.find(';', debut);
+        if (fin == std::string_view::npos) fin = motifs.size();
+        std::string_view m = utf8::sans_blancs(motifs.substr(debut, fin - debut));
+        if (!m.empty()) {
+            // "*.*" takes names without an extension as well.
+            if (m == "*.*" || m == "*") return true;
+            if (glob(n, caracteres(m))) return true;
+        }
+        debut = fin + 1;
+    }
+    return false;
+}
+
+// ---- Label -------------------------------------------------------------------
+
+Label::Label(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
+
+void Label::Caption(std::string v) { if (v != caption_) { caption_ = std::move(v); modifie(); } }
+void Label::Alignment(int v) { if (v != alignment_) { alignment_ = v; modifie(); } }
+void Label::BorderStyle(int v) { if (v != border_style_) { border_style_ = v; modifie(); } }
+void Label::BackStyle(int v) { if (v != back_style_) { back_style_ = v; modifie(); } }
+void Label::AutoSize(bool v) { if (v != auto_size_) { auto_size_ = v; modifie(); } }
+void Label::WordWrap(bool v) { if (v != word_wrap_) { word_wrap_ = v; modifie(); } }
+
+// ---- TextBox -----------------------------------------------------------------
+
+TextBox::TextBox(Conteneur& c, std::string name) : Control(c, std::move(name)) {
+    BackColor(vbWindowBackground);
+    ForeColor(vbWindowText);
+}
+
+int TextBox::longueur() const { return utf8::longueur(text_); }
+
+void TextBox::Text(std::string v) {
+    if (v == text_) return;
+    text_ = std::move(v);
+    sel_start_ = sel_length_ = ancre_ = 0;
+    modifie();
+    Change();
+}
+
+void TextBox::SelStart(int v) {
+    sel_start_ = std::clamp(v, 0, longueur());
+    sel_length_ = 0;
+    ancre_ = sel_start_;
+    modifie();
+}
+
+void TextBox::SelLength(int v) {
+    sel_length_ = std::clamp(v, 0, longueur() - sel_start_);
+    ancre_ = sel_start_;
+    modifie();
+}
+
+std::string TextBox::SelText() const { return std::string(utf8::sous_texte(text_, sel_start_, sel_length_)); }
+
+void TextBox::SelText(std::string_view v) { remplacer_selection(v); }
+
+void TextBox::remplacer_selection(std::string_view par) {
+    std::size_t a = utf8::octet(text_, sel_start_), b = utf8::octet(text_, sel_start_ + sel_length_);
+    std::string nouveau = text_.substr(0, a);
+    nouveau += par;
+    nouveau += text_.substr(b);
+    sel_start_ += utf8::longueur(par);
+    sel_length_ = 0;
+    ancre_ = sel_start_;
+    modifie();
+    if (nouveau != text_) {
+        text_ = std::move(nouveau);
+        Change();
+    }
+}
+
+void TextBox::MaxLength(int v) { max_length_ = std::max(0, v); }
+void TextBox::PasswordChar(std::string v) { if (v != password_char_) { password_char_ = std::move(v); modifie(); } }
+void TextBox::Locked(bool v) { if (v != locked_) { locked_ = v; modifie(); } }
+void TextBox::Alignment(int v) { if (v != alignment_) { alignment_ = v; modifie(); } }
+void TextBox::MultiLine(bool v) { if (v != multi_line_) { multi_line_ = v; modifie(); } }
+void TextBox::BorderStyle(int v) { if (v != border_style_) { border_style_ = v; modifie(); } }
+
+void TextBox::inserer(std::string_view s) {
+    if (max_length_ > 0 && longueur() - sel_length_ + utf8::longueur(s) > max_length_) return;
+    remplacer_selection(s);
+}
+
+void TextBox::Paste(std::string_view text) {
+    if (locked_ || !accepte_utilisateur()) return;
+    std::string_view t = text;
+    if (!multi_line_) t = t.substr(0, std::min(t.find('\r'), t.find('\n')));
+    if (max_length_ > 0) {
+        int place = std::max(0, max_length_ - (longueur() - sel_length_));
+        t = t.substr(0, utf8::octet(t, place));
+    }
+    remplacer_selection(t);
+}
+
+void TextBox::User_select(int start, int length) {
+    int n = longueur();
+    start = std::clamp(start, 0, n);
+    length = std::clamp(length, -start, n - start);
+    if (length < 0) {
+        start += length;
+        length = -length;
+    }
+    sel_start_ = start;
+    sel_length_ = length;
+    ancre_ = start;
+    modifie();
+}
+
+void TextBox::touche_caractere(int k) {
+    if (locked_) return;
+    if (k == 8) {
+        if (sel_length_ == 0) {
+            if (sel_start_ == 0) return;
+            --sel_start_;
+            sel_length_ = 1;
+        }
+        remplacer_selection("");
+        return;
+    }
+    if (k == 13) {
+        if (multi_line_) inserer("\r\n");
+        return;
+    }
+    if (k < 32 || k == 127) return;
+    inserer(utf8::encoder(static_cast<char32_t>(k)));
+}
+
+void TextBox::touche_bas(int code, int shift) {
+    int n = longueur();
+    int fin = sel_start_ + sel_length_;
+    // The caret is the end of the selection away from the anchor.
+    int caret = ancre_ == sel_start_ ? fin : sel_start_;
+    int nouveau;
+    switch (code) {
+        case vbKeyLeft: nouveau = (sel_length_ && !(shift & vbShiftMask)) ? sel_start_ : caret - 1; break;
+        case vbKeyRight: nouveau = (sel_length_ && !(shift & vbShiftMask)) ? fin : caret + 1; break;
+        case vbKeyHome: nouveau = 0; break;
+        case vbKeyEnd: nouveau = n; break;
+        case vbKeyDelete:
+            if (locked_) return;
+            if (sel_length_ == 0) {
+                if (sel_start_ >= n) return;
+                sel_length_ = 1;
+            }
+            remplacer_selection("");
+            return;
+        default: return;
+    }
+    nouveau = std::clamp(nouveau, 0, n);
+    if (shift & vbShiftMask) {
+        sel_start_ = std::min(ancre_, nouveau);
+        sel_length_ = std::abs(nouveau - ancre_);
+    } else {
+        sel_start_ = ancre_ = nouveau;
+        sel_length_ = 0;
+    }
+    modifie();
+}
+
+// ---- Image -------------------------------------------------------------------
+
+Image::Image(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
+
+void Image::Picture(std::string v) { if (v != picture_) { picture_ = std::move(v); modifie(); } }
+void Image::BorderStyle(int v) { if (v != border_style_) { border_style_ = v; modifie(); } }
+void Image::Stretch(bool v) { if (v != stretch_) { stretch_ = v; modifie(); } }
+
+// ---- Shape -------------------------------------------------------------------
+
+Shape::Shape(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
+
+void Shape::Kind(int v) { if (v != shape_) { shape_ = v; modifie(); } }
+void Shape::BorderColor(long v) { if (v != border_color_) { border_color_ = v; modifie(); } }
+void Shape::BorderWidth(int v) { if (v != border_width_) { border_width_ = v; modifie(); } }
+void Shape::BorderStyle(int v) { if (v != border_style_) { border_style_ = v; modifie(); } }
+void Shape::FillColor(long v) { if (v != fill_color_) { fill_color_ = v; modifie(); } }
+void Shape::FillStyle(int v) { if (v != fill_style_) { fill_style_ = v; modifie(); } }
+void Shape::BackStyle(int v) { if (v != back_style_) { back_style_ = v; modifie(); } }
+
+// ---- Frame and Panel ---------------------------------------------------------
+
+Frame::Frame(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
+void Frame::Caption(std::string v) { if (v != caption_) { caption_ = std::move(v); modifie(); } }
+void Frame::BorderStyle(int v) { if (v != border_style_) { border_style_ = v; modifie(); } }
+
+Panel::Panel(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
+void Panel::Caption(std::string v) { if (v != caption_) { caption_ = std::move(v); modifie(); } }
+void Panel::Alignment(int v) { if (v != alignment_) { alignment_ = v; modifie(); } }
+void Panel::BevelOuter(int v) { if (v != bevel_outer_) { bevel_outer_ = v; modifie(); } }
+void Panel::BevelInner(int v) { if (v != bevel_inner_) { bevel_inner_ = v; modifie(); } }
+void Panel::BevelWidth(int v) { if (v != bevel_width_) { bevel_width_ = v; modifie(); } }
+
+// ---- CommandButton -----------------------------------------------------------
+
+CommandButton::CommandButton(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
+void CommandButton::Caption(std::string v) { if (v != caption_) { caption_ = std::move(v); modifie(); } }
+void CommandButton::Picture(std::string v) { if (v != picture_) { picture_ = std::move(v); modifie(); } }
+void CommandButton::Default(bool v) { default_ = v; }
+void CommandButton::Cancel(bool v) { cancel_ = v; }
+
+void CommandButton::touche_caractere(int k) {
+    if (k == 13 || k == 32) clic();
+}
+
+// ---- OptionButton and CheckBox -----------------------------------------------
+
+OptionButton::OptionButton(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
+void OptionButton::Caption(std::string v) { if (v != caption_) { caption_ = std::move(v); modifie(); } }
+void OptionButton::Alignment(int v) { if (v != alignment_) { alignment_ = v; modifie(); } }
+
+void OptionButton::Value(bool v) {
+    if (!v) {
+        if (value_) {
+            value_ = false;
+            modifie();
+        }
+        return;
+    }
+    for (Control* c : Parent().Controls()) {
+        auto* o = dynamic_cast<OptionButton*>(c);
+        if (o && o != this && &o->Container() == &Container() && o->value_) {
+            o->value_ = false;
+            o->modifie();
+        }
+    }
+    value_ = true;
+    modifie();
+    Click();
+}
+
+void OptionButton::clic() { Value(true); }
+
+CheckBox::CheckBox(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
+void CheckBox::Caption(std::string v) { if (v != caption_) { caption_ = std::move(v); modifie(); } }
+void CheckBox::Alignment(int v) { if (v != alignment_) { alignment_ = v; modifie(); } }
+
+void CheckBox::Value(int v) {
+    if (v == value_) return;
+    value_ = v;
+    modifie();
+    Click();
+}
+
+void CheckBox::clic() { Value(value_ == vbChecked ? vbUnchecked : vbChecked); }
+
+void CheckBox::touche_caractere(int k) {
+    if (k == 32) clic();
+}
+
+// ---- ListBox -----------------------------------------------------------------
+
+ListBox::ListBox(Conteneur& c, std::string name) : Control(c, std::move(name)) {
+    BackColor(vbWindowBackground);
+    ForeColor(vbWindowText);
+}
+
+void ListBox::verifier(int i, const char* quoi) const {
+    if (i < 0 || i >= ListCount())
+        throw Erreur(381, std::string(quoi) + " : indice " + std::to_string(i) + " hors de la liste " + Name());
+}
+
+void ListBox::AddItem(std::string text, int index) {
+    int n = ListCount();
+    if (index > n || index < -1) throw Erreur(5, "AddItem : indice " + std::to_string(index) + " hors de la liste " + Name());
+    int p = index;
+    if (p == -1) {
+        p = n;
+        if (sorted_) {
+            auto it = std::upper_bound(items_.begin(), items_.end(), text,
+                                       [](const std::string& t, const Element& e) { return avant(t, e.texte); });
+            p = static_cast<int>(it - items_.begin());
+        }
+    }
+    items_.insert(items_.begin() + p, Element{std::move(text), 0});
+    new_index_ = p;
+    if (list_index_ >= p) ++list_index_;
+    modifie();
+}
+
+void ListBox::RemoveItem(int index) {
+    verifier(index, "RemoveItem");
+    items_.erase(items_.begin() + index);
+    if (list_index_ == index) {
+        list_index_ = -1;
+        choix_change();
+    } else if (list_index_ > index) {
+        --list_index_;
+    }
+    modifie();
+}
+
+void ListBox::Clear() {
+    items_.clear();
+    list_index_ = -1;
+    new_index_ = -1;
+    top_index_ = 0;
+    choix_change();
+    modifie();
+}
+
+std::string ListBox::List(int i) const {
+    if (i < 0 || i >= ListCount()) return {};
+    return items_[i].texte;
+}
+
+void ListBox::List(int i, std::string text) {
+    verifier(i, "List");
+    items_[i].texte = std::move(text);
+    if (i == list_index_) choix_change();
+    modifie();
+}
+
+void ListBox::ListIndex(int i) {
+    if (i < -1 || i >= ListCount()) throw Erreur(380, "ListIndex : valeur " + std::to_string(i) + " non valide pour " + Name());
+    list_index_ = i;
+    choix_change();
+    modifie();
+    Click();
+}
+
+long ListBox::ItemData(int i) const {
+    verifier(i, "ItemData");
+    return items_[i].donnee;
+}
+
+void ListBox::ItemData(int i, long v) {
+    verifier(i, "ItemData");
+    items_[i].donnee = v;
+}
+
+void ListBox::TopIndex(int v) {
+    top_index_ = std::clamp(v, 0, std::max(0, ListCount() - 1));
+    modifie();
+}
+
+void ListBox::User_click(int i) {
+    if (!accepte_utilisateur() || !focus_utilisateur()) return;
+    if (i >= 0 && i < ListCount()) ListIndex(i);
+}
+
+void ListBox::User_dblclick(int i) {
+    if (!accepte_utilisateur() || !focus_utilisateur()) return;
+    if (i < 0 || i >= ListCount()) return;
+    ListIndex(i);
+    DblClick();
+}
+
+void ListBox::touche_bas(int code, int shift) {
+    int n = ListCount();
+    if (n == 0) return;
+    int i = list_index_;
+    switch (code) {
+        case vbKeyUp: i = std::max(0, i - 1); break;
+        case vbKeyDown: i = std::min(n - 1, i + 1); break;
+        case vbKeyHome: i = 0; break;
+        case vbKeyEnd: i = n - 1; break;
+        default: return;
+    }
+    if (i != list_index_) ListIndex(i);
+}
+
+// ---- ComboBox ----------------------------------------------------------------
+
+ComboBox::ComboBox(Conteneur& c, std::string name) : ListBox(c, std::move(name)) {}
+
+void ComboBox::Style(int v) { if (v != style_) { style_ = v; modifie(); } }
+
+void ComboBox::choix_change() {
+    std::string t = list_index_ >= 0 ? items_[list_index_].texte : (style_ == vbComboDropdownList ? "" : text_);
+    if (t != text_) {
+        text_ = std::move(t);
+        modifie();
+    }
+}
+
+void ComboBox::Text(std::string v) {
+    if (style_ == vbComboDropdownList) {
+        for (int i = 0; i < ListCount(); ++i)
+            if (items_[i].texte == v) {
+                ListIndex(i);
+                return;
+            }
+        throw Erreur(383, "La propriété Text de " + Name() + " est en lecture seule");
+    }
+    if (v == text_) return;
+    text_ = std::move(v);
+    modifie();
+    Change();
+}
+
+void ComboBox::touche_caractere(int k) {
+    if (style_ == vbComboDropdownList) {
+        // Typing chooses the next item that starts with the key.
+        if (k < 32) return;
+        char32_t cle = plier(static_cast<char32_t>(k));
+        int n = ListCount();
+        for (int d = 1; d <= n; ++d) {
+            int i = (list_index_ + d + n) % n;
+            std::u32string t = caracteres(items_[i].texte);
+            if (!t.empty() && t[0] == cle) {
+                ListIndex(i);
+                return;
+            }
+        }
+        return;
+    }
+    std::string t = text_;
+    if (k == 8) {
+        if (t.empty()) return;
+        t.erase(utf8::octet(t, utf8::longueur(t) - 1));
+    } else if (k >= 32 && k != 127) {
+        t += utf8::encoder(static_cast<char32_t>(k));
+    } else {
+        return;
+    }
+    text_ = std::move(t);
+    modifie();
+    Change();
+}
+
+void ComboBox::touche_bas(int code, int shift) { ListBox::touche_bas(code, shift); }
+
+// ---- Folder and file lists ---------------------------------------------------
+
+namespace {
+
+std::vector<std::string> lire_dossier(const std::string& path, bool dossiers, const std::string& motif) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> r;
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) throw Erreur(76, "Chemin introuvable : " + path);
+    for (fs::directory_iterator it(path, ec), fin; !ec && it != fin; it.increment(ec)) {
+        std::string nom = it->path().filename().string();
+        if (nom.empty() || nom[0] == '.') continue;  // hidden
+        std::error_code e2;
+        bool d = it->is_directory(e2);
+        if (dossiers) {
+            if (d) r.push_back(it->path().string());
+        } else if (!d && it->is_regular_file(e2) && Nom_correspond(nom, motif)) {
+            r.push_back(nom);
+        }
+    }
+    std::sort(r.begin(), r.end(), avant);
+    return r;
+}
+
+}  // namespace
+
+DirListBox::DirListBox(Conteneur& c, std::string name) : ListBox(c, std::move(name)) {}
+
+void DirListBox::Path(std::string v) {
+    auto liste = lire_dossier(v, true, "");
+    items_.clear();
+    for (auto& p : liste) items_.push_back(Element{std::move(p), 0});
+    list_index_ = -1;
+    bool change = v != path_;
+    path_ = std::move(v);
+    modifie();
+    if (change) Change();
+}
+
+void DirListBox::Refresh() {
+    if (!path_.empty()) Path(path_);
+}
+
+FileListBox::FileListBox(Conteneur& c, std::string name) : ListBox(c, std::move(name)) {}
+
+void FileListBox::Refresh() {
+    if (path_.empty()) return;
+    auto liste = lire_dossier(path_, false, pattern_);
+    items_.clear();
+    for (auto& p : liste) items_.push_back(Element{std::move(p), 0});
+    list_index_ = -1;
+    modifie();
+}
+
+void FileListBox::Path(std::string v) {
+    std::string ancien = path_;
+    path_ = std::move(v);
+    try {
+        Refresh();
+    } catch (...) {
+        path_ = ancien;
+        throw;
+    }
+    if (path_ != ancien) PathChange();
+}
+
+void FileListBox::Pattern(std::string v) {
+    bool change = v != pattern_;
+    pattern_ = std::move(v);
+    Refresh();
+    if (change) PatternChange();
+}
+
+}  // namespace forms

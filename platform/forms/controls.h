@@ -1,0 +1,403 @@
+// The controls of the windows: labels, text boxes, pictures, shapes, frames
+// and panels, buttons, options, check boxes, lists, combo boxes, folder and
+// file lists. The grid is in grid.h, the tab control in tab.h.
+//
+// Texts are UTF-8; positions and lengths in a text (SelStart, MaxLength...)
+// count characters, not bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace forms {
+
+// ---- Label -------------------------------------------------------------------
+
+class Label : public Control {
+public:
+    Label(Conteneur& c, std::string name);
+
+    const std::string& Caption() const { return caption_; }
+    void Caption(std::string v);
+    int Alignment() const { return alignment_; }
+    void Alignment(int v);
+    // 0 no border, 1 a single line.
+    int BorderStyle() const { return border_style_; }
+    void BorderStyle(int v);
+    // 0 transparent (the background colour is not drawn), 1 opaque.
+    int BackStyle() const { return back_style_; }
+    void BackStyle(int v);
+    bool AutoSize() const { return auto_size_; }
+    void AutoSize(bool v);
+    bool WordWrap() const { return word_wrap_; }
+    void WordWrap(bool v);
+
+private:
+    std::string caption_;
+    int alignment_ = vbLeftJustify, border_style_ = 0, back_style_ = 1;
+    bool auto_size_ = false, word_wrap_ = false;
+};
+
+// ---- TextBox -----------------------------------------------------------------
+
+// A typed key goes: KeyPress handlers (the form's first with KeyPreview; any of
+// them may change the key or drop it with 0), then the box inserts the
+// character in place of the selection (not beyond MaxLength, not when Locked)
+// and Change runs. Backspace and Delete remove the selection or one character.
+class TextBox : public Control {
+public:
+    TextBox(Conteneur& c, std::string name);
+
+    const std::string& Text() const { return text_; }
+    // Setting the text puts the caret at 0 and runs Change when the text differs.
+    void Text(std::string v);
+    int SelStart() const { return sel_start_; }
+    void SelStart(int v);
+    int SelLength() const { return sel_length_; }
+    void SelLength(int v);
+    std::string SelText() const;
+    // Replaces the selection (runs Change).
+    void SelText(std::string_view v);
+    // 0: no limit. Only limits typing, as before: code may set a longer text.
+    int MaxLength() const { return max_length_; }
+    void MaxLength(int v);
+    const std::string& PasswordChar() const { return password_char_; }
+    void PasswordChar(std::string v);
+    bool Locked() const { return locked_; }
+    void Locked(bool v);
+    int Alignment() const { return alignment_; }
+    void Alignment(int v);
+    bool MultiLine() const { return multi_line_; }
+    void MultiLine(bool v);
+    int BorderStyle() const { return border_style_; }
+    void BorderStyle(int v);
+
+    // Text pasted by the user: replaces the selection (up to MaxLength), runs Change.
+    void Paste(std::string_view text);
+    // The caret and selection chosen with the mouse in the face.
+    void User_select(int start, int length);
+
+    bool prend_focus() const override { return true; }
+    void touche_caractere(int KeyAscii) override;
+    void touche_bas(int KeyCode, int Shift) override;
+
+private:
+    void remplacer_selection(std::string_view par);
+    void inserer(std::string_view s);
+    int longueur() const;
+
+    std::string text_;
+    int sel_start_ = 0, sel_length_ = 0, ancre_ = 0;
+    int max_length_ = 0, alignment_ = vbLeftJustify, border_style_ = 1;
+    std::string password_char_;
+    bool locked_ = false, multi_line_ = false;
+};
+
+// ---- Image (picture buttons and pictures) -------------------------------------
+
+// Takes no focus: a click on a picture leaves the focus where it was.
+class Image : public Control {
+public:
+    Image(Conteneur& c, std::string name);
+
+    // The picture: a file path, or a name the face knows ("valider",
+    // "annuler", "quitter", "imprimer"...). "" shows nothing.
+    const std::string& Picture() const { return picture_; }
+    void Picture(std::string v);
+    // 0 none, 1 a single line (the hover border).
+    int BorderStyle() const { return border_style_; }
+    void BorderStyle(int v);
+    bool Stretch() const { return stretch_; }
+    void Stretch(bool v);
+
+private:
+    std::string picture_;
+    int border_style_ = 0;
+    bool stretch_ = false;
+};
+
+// ---- Shape -------------------------------------------------------------------
+
+enum : int {
+    vbShapeRectangle = 0, vbShapeSquare = 1, vbShapeOval = 2, vbShapeCircle = 3,
+    vbShapeRoundedRectangle = 4, vbShapeRoundedSquare = 5,
+};
+
+class Shape : public Control {
+public:
+    Shape(Conteneur& c, std::string name);
+
+    int Kind() const { return shape_; }
+    void Kind(int v);
+    long BorderColor() const { return border_color_; }
+    void BorderColor(long v);
+    int BorderWidth() const { return border_width_; }
+    void BorderWidth(int v);
+    // 0 transparent, 1 solid.
+    int BorderStyle() const { return border_style_; }
+    void BorderStyle(int v);
+    long FillColor() const { return fill_color_; }
+    void FillColor(long v);
+    // 0 solid, 1 transparent.
+    int FillStyle() const { return fill_style_; }
+    void FillStyle(int v);
+    // 0 transparent, 1 opaque (BackColor).
+    int BackStyle() const { return back_style_; }
+    void BackStyle(int v);
+
+    void User_click() override {}
+    void User_dblclick() override {}
+
+private:
+    int shape_ = vbShapeRectangle, border_width_ = 1, border_style_ = 1, fill_style_ = 1, back_style_ = 0;
+    long border_color_ = vbBlack, fill_color_ = vbBlack;
+};
+
+// ---- Frame and Panel (containers) ---------------------------------------------
+
+class Frame : public Control, public Conteneur {
+public:
+    Frame(Conteneur& c, std::string name);
+
+    const std::string& Caption() const { return caption_; }
+    void Caption(std::string v);
+    int BorderStyle() const { return border_style_; }
+    void BorderStyle(int v);
+
+    Form& form() override { return Parent(); }
+    bool visible_effectif() const override { return Control::visible_effectif(); }
+    bool actif_effectif() const override { return Control::actif_effectif(); }
+    Control* controle() override { return this; }
+
+private:
+    std::string caption_;
+    int border_style_ = 1;
+};
+
+// A raised or sunk panel with an optional caption (also used for headings and
+// for the edit panels laid over grids).
+class Panel : public Control, public Conteneur {
+public:
+    Panel(Conteneur& c, std::string name);
+
+    const std::string& Caption() const { return caption_; }
+    void Caption(std::string v);
+    int Alignment() const { return alignment_; }
+    void Alignment(int v);
+    // Bevels: 0 none, 1 sunk, 2 raised.
+    int BevelOuter() const { return bevel_outer_; }
+    void BevelOuter(int v);
+    int BevelInner() const { return bevel_inner_; }
+    void BevelInner(int v);
+    int BevelWidth() const { return bevel_width_; }
+    void BevelWidth(int v);
+
+    Form& form() override { return Parent(); }
+    bool visible_effectif() const override { return Control::visible_effectif(); }
+    bool actif_effectif() const override { return Control::actif_effectif(); }
+    Control* controle() override { return this; }
+
+private:
+    std::string caption_;
+    int alignment_ = vbCenter, bevel_outer_ = 2, bevel_inner_ = 0, bevel_width_ = 1;
+};
+
+// ---- CommandButton -----------------------------------------------------------
+
+class CommandButton : public Control {
+public:
+    CommandButton(Conteneur& c, std::string name);
+
+    const std::string& Caption() const { return caption_; }
+    void Caption(std::string v);
+    const std::string& Picture() const { return picture_; }
+    void Picture(std::string v);
+    // Enter anywhere in the form clicks the Default button, Escape the Cancel one.
+    bool Default() const { return default_; }
+    void Default(bool v);
+    bool Cancel() const { return cancel_; }
+    void Cancel(bool v);
+
+    bool prend_focus() const override { return true; }
+    void touche_caractere(int KeyAscii) override;
+
+private:
+    std::string caption_, picture_;
+    bool default_ = false, cancel_ = false;
+};
+
+// ---- OptionButton and CheckBox -----------------------------------------------
+
+// Options in the same container are exclusive: setting one clears the others.
+class OptionButton : public Control {
+public:
+    OptionButton(Conteneur& c, std::string name);
+
+    const std::string& Caption() const { return caption_; }
+    void Caption(std::string v);
+    bool Value() const { return value_; }
+    // True clears the other options of the container and runs Click.
+    void Value(bool v);
+    int Alignment() const { return alignment_; }
+    void Alignment(int v);
+
+    bool prend_focus() const override { return true; }
+
+protected:
+    void clic() override;
+
+private:
+    std::string caption_;
+    bool value_ = false;
+    int alignment_ = vbLeftJustify;
+};
+
+enum : int { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
+
+class CheckBox : public Control {
+public:
+    CheckBox(Conteneur& c, std::string name);
+
+    const std::string& Caption() const { return caption_; }
+    void Caption(std::string v);
+    int Value() const { return value_; }
+    // Runs Click when the value changes.
+    void Value(int v);
+    int Alignment() const { return alignment_; }
+    void Alignment(int v);
+
+    bool prend_focus() const override { return true; }
+    void touche_caractere(int KeyAscii) override;
+
+protected:
+    void clic() override;
+
+private:
+    std::string caption_;
+    int value_ = vbUnchecked, alignment_ = vbLeftJustify;
+};
+
+// ---- ListBox and ComboBox ----------------------------------------------------
+
+// A list of texts, each with a number (ItemData). Also used hidden, as the
+// key list beside a grid.
+class ListBox : public Control {
+public:
+    ListBox(Conteneur& c, std::string name);
+
+    // Adds at the end (or at index; a sorted list finds the place itself).
+    void AddItem(std::string text, int index = -1);
+    void RemoveItem(int index);
+    void Clear();
+    // The text of item i; "" past the end.
+    std::string List(int i) const;
+    void List(int i, std::string text);
+    int ListCount() const { return static_cast<int>(items_.size()); }
+    // The selected item, -1 for none. Setting it runs Click, also when the
+    // item was already selected (windows rely on it to show the item).
+    int ListIndex() const { return list_index_; }
+    void ListIndex(int i);
+    long ItemData(int i) const;
+    void ItemData(int i, long v);
+    // Index of the item last added.
+    int NewIndex() const { return new_index_; }
+    bool Sorted() const { return sorted_; }
+    void Sorted(bool v) { sorted_ = v; }
+    int TopIndex() const { return top_index_; }
+    void TopIndex(int v);
+    // The selected item's text ("" when none).
+    std::string Text() const { return List(list_index_); }
+
+    // The user clicks item i (focus first, then the selection and Click).
+    void User_click(int i);
+    void User_dblclick(int i);
+    using Control::User_click;
+    using Control::User_dblclick;
+
+    bool prend_focus() const override { return true; }
+    void touche_bas(int KeyCode, int Shift) override;
+
+protected:
+    // The chosen item changed (by code, by the user, or by a removal).
+    virtual void choix_change() {}
+    struct Element {
+        std::string texte;
+        long donnee = 0;
+    };
+    std::vector<Element> items_;
+    int list_index_ = -1, new_index_ = -1, top_index_ = 0;
+    bool sorted_ = false;
+    void verifier(int i, const char* quoi) const;
+};
+
+enum : int { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 2 };
+
+class ComboBox : public ListBox {
+public:
+    ComboBox(Conteneur& c, std::string name);
+
+    // 0 the text can be typed, 2 only chosen from the list.
+    int Style() const { return style_; }
+    void Style(int v);
+    // The text shown: the chosen item, or what was typed (style 0).
+    const std::string& Text() const { return text_; }
+    // Style 0: sets the text (Change). Style 2: chooses the item with that
+    // text (Erreur 383 when there is none).
+    void Text(std::string v);
+
+    void touche_caractere(int KeyAscii) override;
+    void touche_bas(int KeyCode, int Shift) override;
+
+protected:
+    void choix_change() override;
+
+private:
+    int style_ = vbComboDropdown;
+    std::string text_;
+};
+
+// ---- Folder and file lists ---------------------------------------------------
+
+// The folders under Path: List(-1) is Path itself, List(0..ListCount-1) its
+// subfolders (full paths) in name order.
+class DirListBox : public ListBox {
+public:
+    DirListBox(Conteneur& c, std::string name);
+
+    const std::string& Path() const { return path_; }
+    // Reads the folder again; runs Change when the path differs.
+    void Path(std::string v);
+    std::string List(int i) const { return i == -1 ? path_ : ListBox::List(i); }
+    void Refresh();
+
+private:
+    std::string path_;
+};
+
+// The files of Path whose names match Pattern ("*.ZEM", "*.mdb;*.ZEM"),
+// compared without regard to case, in name order.
+class FileListBox : public ListBox {
+public:
+    FileListBox(Conteneur& c, std::string name);
+
+    const std::string& Path() const { return path_; }
+    void Path(std::string v);
+    const std::string& Pattern() const { return pattern_; }
+    void Pattern(std::string v);
+    // The selected file's name ("" when none).
+    std::string FileName() const { return Text(); }
+    void Refresh();
+
+    Evenement<> PathChange, PatternChange;
+
+private:
+    std::string path_, pattern_ = "*.*";
+};
+
+// Does a file name match a pattern list ("*.ZEM;*.mdb"), without regard to case?
+bool Nom_correspond(std::string_view nom, std::string_view motifs);
+
+}  // namespace forms

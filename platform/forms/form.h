@@ -1,0 +1,220 @@
+// A window: the base class every window class derives from.
+//
+//   class F_Pret : public forms::Form {
+//   public:
+//       forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+//       forms::Tableau<forms::Image> Image1{*this, "Image1"};
+//       F_Pret() : Form("F_Pret") { ...place the controls, wire the handlers... }
+//   protected:
+//       void Form_Load() override { forms::Centrer_form(*this); ... }
+//   };
+//
+//   F_Pret f;               // one object per opening
+//   f.Show(forms::vbModal); // Form_Load, shown, returns once the window is unloaded
+//
+// The form's own events are virtual functions to override. Everything a form
+// shows is in its properties and those of its controls; the desktop face in use
+// (desktop.h) draws it and sends the user's actions back here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace forms {
+
+class Menu;
+
+enum : int { vbModeless = 0, vbModal = 1 };
+// UnloadMode of Form_QueryUnload.
+enum : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3 };
+// WindowState.
+enum : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+// Form BorderStyle.
+enum : int { vbBSNone = 0, vbFixedSingle = 1, vbSizable = 2, vbFixedDialog = 3, vbFixedToolWindow = 4 };
+
+class Form : public Conteneur {
+public:
+    explicit Form(std::string name);
+    ~Form() override;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const std::string& Name() const { return name_; }
+
+    const std::string& Caption() const { return caption_; }
+    void Caption(std::string v);
+    // Outer size and place, twips, title bar and borders included.
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void Left(int v);
+    void Top(int v);
+    void Width(int v);
+    void Height(int v);
+    void Move(int left, int top, int width = -1, int height = -1);
+    // The inside, where the controls are placed: the outer size less the
+    // borders, the title bar (unless BorderStyle is 0) and the menu bar.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+
+    int BorderStyle() const { return border_style_; }
+    void BorderStyle(int v);
+    bool ControlBox() const { return control_box_; }
+    void ControlBox(bool v);
+    bool MaxButton() const { return max_button_; }
+    void MaxButton(bool v);
+    bool MinButton() const { return min_button_; }
+    void MinButton(bool v);
+    int WindowState() const { return window_state_; }
+    void WindowState(int v);
+    int MousePointer() const { return pointer_; }
+    void MousePointer(int v);
+    long BackColor() const { return back_color_; }
+    void BackColor(long v);
+    const std::string& Icon() const { return icon_; }
+    void Icon(std::string v);
+    bool KeyPreview() const { return key_preview_; }
+    void KeyPreview(bool v) { key_preview_ = v; }
+    bool RightToLeft() const { return rtl_; }
+    void RightToLeft(bool v);
+    const Police& Font() const { return police_; }
+    void Font(const Police& p);
+    const std::string& Tag() const { return tag_; }
+    void Tag(std::string v) { tag_ = std::move(v); }
+
+    // Loaded: Form_Load has run and the form was not unloaded since.
+    bool Loaded() const { return loaded_; }
+    // Shown on the screen (loaded and not hidden).
+    bool Visible() const { return visible_; }
+    bool Modal() const { return modal_; }
+
+    // Loads the form (Form_Load) without showing it.
+    void Load();
+    // Loads the form if needed and shows it. Modal: returns once the form is
+    // hidden or unloaded. A form unloaded by its own Form_Load never shows.
+    void Show(int modal = vbModeless);
+    void Hide();
+    // Unloads the form from code: Form_QueryUnload (vbFormCode) and
+    // Form_Unload, either of which may cancel; then the window closes.
+    void Unload();
+
+    // The control that has the focus, or null.
+    Control* ActiveControl() const { return actif_; }
+    // Shows a menu at the mouse and returns after the choice; the chosen
+    // item's Click has run by then. Any menu may be popped up, also one of a
+    // form that is loaded but never shown.
+    void PopupMenu(Menu& menu);
+
+    // ---- What the user does (faces and tests).
+    // The close box of the title bar: Form_QueryUnload (vbFormControlMenu),
+    // then the unload.
+    void User_close();
+    void User_click();
+    void User_dblclick();
+    void User_mouse_move(float x = 0, float y = 0, int button = 0, int shift = 0);
+    // Keys typed while this form is active go to its active control (or to the
+    // form itself when no control has the focus). See Control::Type.
+    void Type(std::string_view text);
+    void Press(int KeyAscii);
+    void Key_down(int KeyCode, int Shift = 0);
+    void Key_up(int KeyCode, int Shift = 0);
+
+    // ---- For the faces and the controls.
+    const std::vector<Control*>& Controls() const { return controles_; }
+    // Menus of the menu bar, in order.
+    const std::vector<Menu*>& Menus() const { return menus_; }
+    // Controls that can take the focus, in TabIndex order.
+    std::vector<Control*> ordre_focus() const;
+    // Moves the focus to the next (or previous) control in TabIndex order.
+    void focus_suivant(int sens = 1);
+    // Changes of the form itself (caption, size...), and of anything on it.
+    std::uint64_t version() const { return version_; }
+    std::uint64_t version_contenu() const { return version_contenu_; }
+    Homologue* homologue() const { return homologue_; }
+    void homologue(Homologue* h) { homologue_ = h; }
+    bool a_une_barre_de_menus() const;
+
+    // Conteneur
+    Form& form() override { return *this; }
+    bool visible_effectif() const override { return true; }
+    bool actif_effectif() const override { return true; }
+
+    // Used by Control and Menu.
+    void enregistrer(Control* c);
+    void oublier(Control* c);
+    void enregistrer(Menu* m);
+    void oublier(Menu* m);
+    void deplacer_focus(Control* cible);
+    void renumeroter(Control* c, int tab_index);
+    // Called by the face once the form shows: Form_Activate, then the GotFocus
+    // of the control that gets the focus first.
+    void activer();
+    // Called by the face when the form is hidden or shown without Show/Hide.
+    void visible_par_face(bool v) { visible_ = v; }
+    void contenu_modifie() { ++version_contenu_; }
+
+protected:
+    // The form's events.
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_QueryUnload(int& Cancel, int UnloadMode) {}
+    virtual void Form_Unload(int& Cancel) {}
+    virtual void Form_Resize() {}
+    virtual void Form_Click() {}
+    virtual void Form_DblClick() {}
+    virtual void Form_MouseMove(int Button, int Shift, float X, float Y) {}
+    virtual void Form_KeyPress(int& KeyAscii) {}
+    virtual void Form_KeyDown(int& KeyCode, int Shift) {}
+    virtual void Form_KeyUp(int& KeyCode, int Shift) {}
+
+private:
+    friend class Desktop;
+    void modifie();
+    bool decharger(int mode);
+    void premier_focus();
+
+    std::string name_, caption_, icon_, tag_;
+    int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
+    int border_style_ = vbSizable, window_state_ = vbNormal, pointer_ = vbDefault;
+    bool control_box_ = true, max_button_ = true, min_button_ = true;
+    bool key_preview_ = false, rtl_ = false;
+    long back_color_ = vbButtonFace;
+    Police police_;
+
+    bool loaded_ = false, visible_ = false, modal_ = false, en_chargement_ = false;
+    std::vector<Control*> controles_;
+    std::vector<Menu*> menus_;
+    int prochain_ordre_ = 0;
+    Control* actif_ = nullptr;
+    // Focus change under way: the target may be changed by SetFocus in LostFocus.
+    bool focus_en_cours_ = false, focus_en_attente_ = false;
+    Control* cible_focus_ = nullptr;
+    std::uint64_t version_ = 1, version_contenu_ = 1;
+    Homologue* homologue_ = nullptr;
+};
+
+// Centres the window on the screen (twips).
+void Centrer_form(Form& f);
+
+// Load statement: loads a form without showing it.
+inline void Load(Form& f) { f.Load(); }
+inline void Unload(Form& f) { f.Unload(); }
+
+// The screen: its size in twips, as the desktop face gives it, and the
+// pointer shown over every window (Screen.MousePointer = vbHourglass).
+struct Ecran {
+    int Width() const;
+    int Height() const;
+    int TwipsPerPixelX() const { return 15; }
+    int TwipsPerPixelY() const { return 15; }
+    int MousePointer() const;
+    void MousePointer(int v) const;
+};
+inline constexpr Ecran Screen{};
+
+}  // namespace forms

@@ -1,0 +1,13 @@
+// Everything a window class needs from the window layer.
+#pragma once
+
+#include "platform/forms/control.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/desktop.h"
+#include "platform/forms/form.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/menu.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/saisie.h"
+#include "platform/forms/tab.h"
+#include "platform/forms/tableau.h"

@@ -1,0 +1,107 @@
+// The grid of the list windows: rows and columns of texts.
+//
+// The cells are one flat vector of texts (row after row); no object per cell,
+// so a grid of 16 350 rows fills at once. The current cell is Row/Col; Text
+// reads and writes it. A click of the user makes the clicked cell current and
+// selects it; the windows then widen the selection to the whole row.
+//
+// Rows and columns count from 0. FixedRows and FixedCols are 0 unless set
+// (the windows never use fixed rows: column titles are labels above the grid).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace forms {
+
+class Grid : public Control {
+public:
+    Grid(Conteneur& c, std::string name);
+
+    int Rows() const { return rows_; }
+    // Adds empty rows at the bottom or drops the last ones.
+    void Rows(int n);
+    int Cols() const { return cols_; }
+    void Cols(int n);
+    int FixedRows() const { return fixed_rows_; }
+    void FixedRows(int n);
+    int FixedCols() const { return fixed_cols_; }
+    void FixedCols(int n);
+
+    // The current cell. Setting Row makes the selection that row (rows only),
+    // setting Col that column (columns only). Erreur 30009 / 30010 out of range.
+    int Row() const { return row_; }
+    void Row(int r);
+    int Col() const { return col_; }
+    void Col(int c);
+    const std::string& Text() const;
+    void Text(std::string v);
+    const std::string& TextMatrix(int r, int c) const;
+    void TextMatrix(int r, int c, std::string v);
+
+    // Width in twips; alignment 0 left, 1 right, 2 centre.
+    int ColWidth(int c) const;
+    void ColWidth(int c, int twips);
+    int ColAlignment(int c) const;
+    void ColAlignment(int c, int a);
+    int RowHeight() const { return row_height_; }
+    void RowHeight(int twips);
+
+    int SelStartRow() const { return sel_start_row_; }
+    void SelStartRow(int r);
+    int SelEndRow() const { return sel_end_row_; }
+    void SelEndRow(int r);
+    int SelStartCol() const { return sel_start_col_; }
+    void SelStartCol(int c);
+    int SelEndCol() const { return sel_end_col_; }
+    void SelEndCol(int c);
+    // The first row shown at the top.
+    int TopRow() const { return top_row_; }
+    void TopRow(int r);
+    bool GridLines() const { return grid_lines_; }
+    void GridLines(bool v);
+
+    // Adds a row at the bottom (or before row index) with the tab-separated
+    // texts in columns 0, 1...
+    void AddItem(std::string_view texts, int index = -1);
+    // Removes row index; the last row cannot go (Erreur 30015).
+    void RemoveItem(int index);
+    // Empties every cell; rows and columns stay.
+    void Clear();
+
+    // The user clicks cell (row, col): focus, current cell and selection, Click.
+    void User_click(int row, int col);
+    void User_dblclick(int row, int col);
+    using Control::User_click;
+    using Control::User_dblclick;
+
+    bool prend_focus() const override { return true; }
+    void touche_bas(int KeyCode, int Shift) override;
+
+    // For the face: changes of the shape (rows, columns, widths) and of the
+    // cells are counted apart, so the view can tell a new listing from an edit.
+    std::uint64_t version_structure() const { return version_structure_; }
+    std::uint64_t version_cellules() const { return version_cellules_; }
+    bool selectionnee(int r, int c) const;
+
+private:
+    void verifier_ligne(int r) const;
+    void verifier_colonne(int c) const;
+    void structure_modifiee();
+    void cellules_modifiees();
+    void bornes_selection();
+
+    int rows_ = 1, cols_ = 1, fixed_rows_ = 0, fixed_cols_ = 0;
+    int row_ = 0, col_ = 0;
+    int sel_start_row_ = 0, sel_end_row_ = 0, sel_start_col_ = 0, sel_end_col_ = 0;
+    int top_row_ = 0, row_height_ = 240;
+    bool grid_lines_ = true;
+    std::vector<std::string> cells_;  // rows_ * cols_, row after row
+    std::vector<int> col_width_, col_alignment_;
+    std::uint64_t version_structure_ = 1, version_cellules_ = 1;
+};
+
+}  // namespace forms

@@ -1,0 +1,165 @@
+#include "platform/forms/saisie.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/forms/msgbox.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+
+namespace forms {
+
+int Date_invalide(const std::string& texte) {
+    const std::string jour_t = rt::Left(texte, 2);
+    const std::string mois_t = rt::Mid(texte, 4, 2);
+    const double jour = rt::Val(jour_t);
+    const double mois = rt::Val(mois_t);
+    int resultat = 0;
+    auto echec = [&resultat] {
+        Beep();
+        resultat = 1;
+    };
+    if (jour > 31) echec();
+    if (jour < 1) echec();
+    if (mois > 12) echec();
+    if (mois < 1) echec();
+    if (mois_t == "01" || mois_t == "03" || mois_t == "05" || mois_t == "07" || mois_t == "08" || mois_t == "10" ||
+        mois_t == "12") {
+        if (jour > 31) echec();
+    } else if (mois_t == "04" || mois_t == "06" || mois_t == "09" || mois_t == "11") {
+        if (jour > 30) echec();
+    } else if (mois_t == "02") {
+        // The day is compared as text, and only divisibility by 4 counts.
+        const int64_t annee = rt::CLng(rt::Val(rt::Right(texte, 4)));
+        if (annee % 4 != 0) {
+            if (jour_t > "28") echec();
+        } else if (jour_t > "29") {
+            echec();
+        }
+    }
+    if (rt::Len(texte) < 10) echec();
+    return resultat;
+}
+
+std::string Date_barre_auto(std::string& texte) {
+    const std::size_t n = rt::Len(rt::Trim(texte));
+    if (n == 2 || n == 5) texte += "/";
+    return texte;
+}
+
+int Filtre_date(const std::string& texte, int& KeyAscii) {
+    if (KeyAscii == 8) return KeyAscii;
+    int bas, haut;
+    switch (rt::Len(texte)) {
+        case 0: bas = '0', haut = '3'; break;
+        case 1:
+        case 4: bas = '0', haut = '9'; break;
+        case 3: bas = '0', haut = '1'; break;
+        default: return KeyAscii;
+    }
+    if (KeyAscii < bas || KeyAscii > haut) {
+        Beep();
+        KeyAscii = 0;
+    }
+    return KeyAscii;
+}
+
+int Filtre_chiffres(const TextBox&, int& KeyAscii) {
+    if (KeyAscii >= 32 && !(KeyAscii >= '0' && KeyAscii <= '9')) KeyAscii = 0;
+    return KeyAscii;
+}
+
+int Filtre_decimal(const TextBox& box, int& KeyAscii) {
+    if (KeyAscii <= 32) return KeyAscii;
+    const bool point = box.Text().find('.') != std::string::npos;
+    if (KeyAscii == ',') {
+        KeyAscii = point ? 0 : '.';
+        return KeyAscii;
+    }
+    const bool permise = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == '-';
+    if (!permise || (KeyAscii == '.' && point)) KeyAscii = 0;
+    return KeyAscii;
+}
+
+void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide) {
+    box.MaxLength(10);
+    box.GotFocus += [&box] {
+        box.SelStart(0);
+        box.SelLength(10);
+    };
+    box.Change += [&box] {
+        std::string t = box.Text();
+        box.Text(Date_barre_auto(t));
+        box.SelStart(static_cast<int>(rt::Len(rt::Trim(box.Text()))));
+    };
+    box.KeyPress += [&box](int& k) {
+        if (k == 8) {
+            if (rt::Len(rt::Trim(box.Text())) < 7) {
+                box.Text("");
+                box.SelStart(0);
+                k = 0;
+            }
+            return;
+        }
+        Filtre_date(box.Text(), k);
+    };
+    box.LostFocus += [&box, message, vide] {
+        if (vide == Date_vide::Acceptee && rt::Trim(box.Text()).empty()) return;
+        if (Date_invalide(box.Text()) != 1) return;
+        if (message == Message_si_invalide::DateIncorrecte) {
+            MsgBox("Date incorrecte", vbCritical, "ATTENTION");
+            box.Text("");
+        } else {
+            box.Text("");
+            box.SetFocus();
+        }
+    };
+}
+
+void Regle_chiffres(TextBox& box) {
+    box.KeyPress += [&box](int& k) { Filtre_chiffres(box, k); };
+}
+
+void Regle_decimal(TextBox& box) {
+    box.KeyPress += [&box](int& k) { Filtre_decimal(box, k); };
+}
+
+int Majuscule_saisie(int k) {
+    if (k >= 'a' && k <= 'z') return k - 32;
+    if (k >= 0xE0 && k <= 0xFE && k != 0xF7) return k - 32;  // à..þ, not ÷
+    if (k == 0xFF) return 0x178;                             // ÿ -> Ÿ
+    return k;
+}
+
+void Regle_majuscules(TextBox& box) {
+    box.KeyPress += [](int& k) { k = Majuscule_saisie(k); };
+}
+
+void Regle_initiale(TextBox& box) {
+    box.KeyPress += [&box](int& k) {
+        if (rt::Trim(box.Text()).empty()) k = Majuscule_saisie(k);
+    };
+}
+
+void Ordre_saisie(Form&, std::initializer_list<Control*> boxes, std::function<void()> valider) {
+    auto liste = std::make_shared<std::vector<Control*>>(boxes);
+    auto action = std::make_shared<std::function<void()>>(std::move(valider));
+    const int n = static_cast<int>(liste->size());
+    for (int i = 0; i < n; ++i) {
+        Control* c = (*liste)[i];
+        c->KeyPress += [liste, action, i, n](int& k) {
+            if (k != 13) return;
+            k = 0;
+            if (i + 1 < n)
+                (*liste)[i + 1]->SetFocus();
+            else if (*action)
+                (*action)();
+        };
+        c->KeyDown += [liste, i, n](int& code, int) {
+            if (code == vbKeyDown && i + 1 < n) (*liste)[i + 1]->SetFocus();
+            if (code == vbKeyUp && i > 0) (*liste)[i - 1]->SetFocus();
+        };
+    }
+}
+
+}  // namespace forms

@@ -1,0 +1,77 @@
+// Typing rules shared by every window: date boxes, digit boxes, amount boxes,
+// upper-case boxes, and the Enter / Up / Down order between boxes.
+//
+// The five procedures keep the old behaviour to the letter (beeps included);
+// the Regle_... helpers wire them to a box in one line:
+//
+//   forms::Regle_date(Text1(2), forms::Message_si_invalide::Aucun);
+//   forms::Regle_chiffres(Text1(7));
+//   forms::Regle_majuscules(Text1(0));
+//   forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] { Valider(); });
+//
+// A rule runs before the window's own handler of the same event; wire the
+// rules of a box in this order: its filter (Regle_...) first, Ordre_saisie
+// last, so that a key the filter drops never moves the focus.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+namespace forms {
+
+// 1 when the "dd/mm/yyyy" text is not a valid date, else 0. Each failed test
+// beeps once: day above 31, day below 1, month above 12, month below 1, the
+// day against the month's length (February by the year's divisibility by 4,
+// the day compared as text), and a text shorter than 10 characters.
+int Date_invalide(const std::string& texte);
+
+// Appends "/" when the trimmed text is 2 or 5 characters long; returns the
+// text (also left in the argument).
+std::string Date_barre_auto(std::string& texte);
+
+// Filters a key of a date box by the length of its current text: 0 allows
+// "0"-"3", 1 and 4 allow "0"-"9", 3 allows "0"-"1", other lengths any key;
+// Backspace always passes. A refused key beeps and becomes 0.
+int Filtre_date(const std::string& texte, int& KeyAscii);
+
+// Digit boxes: a key of code 32 or more that is not a digit becomes 0.
+int Filtre_chiffres(const TextBox& box, int& KeyAscii);
+
+// Amount boxes: codes up to 32 pass; "," becomes "." while the text holds no
+// "." yet (else 0); keys outside "1234567890.-" become 0, and so does a second ".".
+int Filtre_decimal(const TextBox& box, int& KeyAscii);
+
+// What leaving a date box with a wrong date does: clear it and keep the focus
+// there without a word (entry windows), or clear it and say "Date incorrecte"
+// (filter and period boxes).
+enum class Message_si_invalide { Aucun, DateIncorrecte };
+// Whether an empty or blank date box may be left as it is.
+enum class Date_vide { Acceptee, Refusee };
+
+// The date box: 10 characters; entering it selects the text; each change adds
+// the slashes and puts the caret after the trimmed text; Backspace while the
+// trimmed text is shorter than 7 characters empties it; other keys go through
+// Filtre_date; leaving it checks the date (Date_invalide).
+void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide = Date_vide::Acceptee);
+// Keys through Filtre_chiffres.
+void Regle_chiffres(TextBox& box);
+// Keys through Filtre_decimal.
+void Regle_decimal(TextBox& box);
+// Surname boxes: every lower-case letter typed becomes a capital (a-z and the
+// accented letters à-þ).
+void Regle_majuscules(TextBox& box);
+// First-letter boxes (first names, places, addresses): the same for the
+// character typed while the trimmed text is empty.
+void Regle_initiale(TextBox& box);
+// The capital of a typed character, as the two rules above use it.
+int Majuscule_saisie(int KeyAscii);
+
+// Enter in a box gives the focus to the next one; in the last it runs
+// valider (when given). Down and Up move to the next and previous box.
+void Ordre_saisie(Form& form, std::initializer_list<Control*> boxes, std::function<void()> valider = {});
+
+}  // namespace forms

@@ -1,0 +1,343 @@
+// Controls driven headless: keys through KeyPress, Change, focus, containers,
+// options, lists, combo boxes, grids, file lists.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+using namespace forms;
+
+namespace {
+
+// A small window with what the tests below need.
+class Fiche : public Form {
+public:
+    Tableau<TextBox> Text1{*this, "Text1"};
+    Frame Frame1{*this, "Frame1"};
+    Tableau<OptionButton> Option1{*this, "Option1"};
+    CommandButton Command1{Frame1, "Command1"};
+    Image Image1{*this, "Image1"};
+    ComboBox Combo1{*this, "Combo1"};
+    ListBox List1{*this, "List1"};
+    TabControl SSTab1{*this, "SSTab1", 2};
+    TextBox Text2{SSTab1.Page(1), "Text2"};
+
+    std::vector<std::string> journal;
+
+    Fiche() : Form("Fiche") {
+        Text1.Load(0);
+        Text1.Load(1);
+        Text1.Load(2, Frame1);
+        Option1.Load(0, Frame1);
+        Option1.Load(1, Frame1);
+        Option1.Load(2);
+        Text1.GotFocus = [this](int i) { journal.push_back("GotFocus " + std::to_string(i)); };
+        Text1.LostFocus = [this](int i) { journal.push_back("LostFocus " + std::to_string(i)); };
+        Text1.Change = [this](int i) { journal.push_back("Change " + std::to_string(i)); };
+        Command1.Click = [this] { journal.push_back("Command1"); };
+        Image1.Click = [this] { journal.push_back("Image1"); };
+        Option1.Click = [this](int i) { journal.push_back("Option " + std::to_string(i)); };
+        Combo1.Click = [this] { journal.push_back("Combo " + std::to_string(Combo1.ListIndex())); };
+        SSTab1.Click = [this] { journal.push_back("Tab " + std::to_string(SSTab1.PreviousTab()) + ">" + std::to_string(SSTab1.Tab())); };
+    }
+};
+
+struct Controles : ::testing::Test {
+    Headless h;
+    Fiche f;
+    void SetUp() override {
+        f.Show();
+        f.journal.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(Controles, KeyPress_may_change_or_drop_the_key_before_the_box_inserts_it) {
+    f.Text1.KeyPress = [](int Index, int& k) {
+        if (Index == 0 && k >= 'a' && k <= 'z') k -= 32;  // upper-cases
+        if (Index == 1 && k == 'x') k = 0;                // drops
+    };
+    f.Text1(0).Type("abc");
+    EXPECT_EQ(f.Text1(0).Text(), "ABC");
+    f.Text1(1).Type("axbx");
+    EXPECT_EQ(f.Text1(1).Text(), "ab");
+    // One Change per character that reached the box, none for a dropped one.
+    EXPECT_EQ(std::count(f.journal.begin(), f.journal.end(), "Change 1"), 2);
+
+    // A key replaces the selection; Backspace removes it; MaxLength stops typing only.
+    TextBox& t = f.Text1(0);
+    t.Text("12345");
+    t.SelStart(1);
+    t.SelLength(3);
+    t.Type("x");
+    EXPECT_EQ(t.Text(), "1X5");
+    EXPECT_EQ(t.SelStart(), 2);
+    t.Type("\b\b");
+    EXPECT_EQ(t.Text(), "5");
+    t.MaxLength(3);
+    t.Type("ABCD");
+    EXPECT_EQ(t.Text(), "AB5");
+    t.Text("longer than three");
+    EXPECT_EQ(t.Text(), "longer than three");
+
+    // Characters are counted, not bytes.
+    t.MaxLength(0);
+    t.Text("éa");
+    t.SelStart(1);
+    t.Type("ب");
+    EXPECT_EQ(t.Text(), "éبa");
+    EXPECT_EQ(t.SelStart(), 2);
+
+    // A locked box runs KeyPress but keeps its text.
+    int vus = 0;
+    t.KeyPress = [&vus](int&) { ++vus; };
+    t.Locked(true);
+    t.Type("zz");
+    EXPECT_EQ(t.Text(), "éبa");
+    EXPECT_EQ(vus, 2);
+}
+
+TEST_F(Controles, Setting_the_text_runs_Change_only_when_it_differs_and_puts_the_caret_at_0) {
+    TextBox& t = f.Text1(0);
+    t.Type("abc");
+    f.journal.clear();
+    t.Text("abc");
+    EXPECT_TRUE(f.journal.empty());
+    t.Text("xy");
+    EXPECT_EQ(f.journal, std::vector<std::string>{"Change 0"});
+    EXPECT_EQ(t.SelStart(), 0);
+    t.SelText("Z");
+    EXPECT_EQ(t.Text(), "Zxy");
+}
+
+TEST_F(Controles, Focus_moves_through_LostFocus_then_GotFocus_and_SetFocus_inside_LostFocus_keeps_it) {
+    f.Text1(0).SetFocus();
+    f.journal.clear();
+    // Text1(0) refuses to be left empty.
+    f.Text1(0).LostFocus = [this] {
+        f.journal.push_back("LostFocus 0");
+        if (f.Text1(0).Text().empty()) f.Text1(0).SetFocus();
+    };
+    f.Text1(1).User_click();
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"LostFocus 0", "GotFocus 0"}));
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+    // Keys typed "into" Text1(1) then go where the focus is.
+    f.Text1(1).Type("a");
+    EXPECT_EQ(f.Text1(0).Text(), "a");
+    EXPECT_EQ(f.Text1(1).Text(), "");
+
+    f.journal.clear();
+    f.Text1(1).User_click();
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"LostFocus 0", "GotFocus 1"}));
+
+    // A picture takes no focus; a button does, and its click does not run when
+    // the focus was sent back.
+    f.journal.clear();
+    f.Image1.User_click();
+    EXPECT_EQ(f.journal, std::vector<std::string>{"Image1"});
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+    f.Text1(1).LostFocus = [this] { f.Text1(1).SetFocus(); };
+    f.Command1.User_click();
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+    EXPECT_EQ(std::count(f.journal.begin(), f.journal.end(), "Command1"), 0);
+
+    // Tab goes to the next control in TabIndex order.
+    f.Text1(1).LostFocus = nullptr;
+    f.Text1(0).TabIndex(0);
+    f.Text1(2).TabIndex(1);
+    f.Text1(0).SetFocus();
+    f.Key_down(vbKeyTab);
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+}
+
+TEST_F(Controles, A_disabled_or_hidden_container_disables_or_hides_what_it_holds) {
+    f.Frame1.Enabled(false);
+    EXPECT_TRUE(f.Command1.Enabled());
+    EXPECT_FALSE(f.Command1.actif_effectif());
+    f.Command1.User_click();
+    f.Text1(2).Type("x");
+    f.Text1(2).SetFocus();
+    EXPECT_TRUE(f.journal.empty());
+    EXPECT_EQ(f.Text1(2).Text(), "");
+    EXPECT_NE(f.ActiveControl(), &f.Text1(2));
+
+    f.Frame1.Enabled(true);
+    f.Frame1.Visible(false);
+    EXPECT_FALSE(f.Command1.visible_effectif());
+    f.Command1.User_click();
+    EXPECT_TRUE(f.journal.empty());
+    f.Frame1.Visible(true);
+    f.Command1.User_click();
+    EXPECT_EQ(f.journal, std::vector<std::string>{"Command1"});
+
+    // A tab page shows only while its tab is current; choosing it runs Click.
+    EXPECT_FALSE(f.Text2.visible_effectif());
+    f.SSTab1.User_click(1);
+    EXPECT_TRUE(f.Text2.visible_effectif());
+    EXPECT_EQ(f.journal.back(), "Tab 0>1");
+    f.SSTab1.TabEnabled(0, false);
+    f.SSTab1.User_click(0);
+    EXPECT_EQ(f.SSTab1.Tab(), 1);
+}
+
+TEST_F(Controles, Options_of_one_container_are_exclusive) {
+    f.Option1(2).Value(true);
+    f.Option1(0).User_click();
+    f.Option1(1).Value(true);
+    EXPECT_FALSE(f.Option1(0).Value());
+    EXPECT_TRUE(f.Option1(1).Value());
+    EXPECT_TRUE(f.Option1(2).Value());  // in another container
+    std::vector<std::string> clics;
+    for (auto& e : f.journal)
+        if (e.rfind("Option", 0) == 0) clics.push_back(e);
+    EXPECT_EQ(clics, (std::vector<std::string>{"Option 2", "Option 0", "Option 1"}));
+}
+
+TEST_F(Controles, Combo_ListIndex_set_by_code_runs_Click_and_follows_the_list) {
+    f.Combo1.Style(vbComboDropdownList);
+    for (const char* s : {"..........", "Agent", "Chef"}) f.Combo1.AddItem(s);
+    f.Combo1.ListIndex(0);
+    f.Combo1.ListIndex(2);
+    f.Combo1.ListIndex(2);  // the same again: Click still runs
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"Combo 0", "Combo 2", "Combo 2"}));
+    EXPECT_EQ(f.Combo1.Text(), "Chef");
+    f.Combo1.Text("Agent");
+    EXPECT_EQ(f.Combo1.ListIndex(), 1);
+    EXPECT_THROW(f.Combo1.Text("Absent"), Erreur);
+    f.Combo1.RemoveItem(1);
+    EXPECT_EQ(f.Combo1.ListIndex(), -1);
+    EXPECT_EQ(f.Combo1.Text(), "");
+    f.Combo1.Key_down(vbKeyDown);
+    EXPECT_EQ(f.Combo1.ListIndex(), 0);
+}
+
+TEST_F(Controles, List_keeps_texts_and_numbers_at_the_same_index) {
+    ListBox& l = f.List1;
+    l.AddItem("12");
+    l.AddItem("7");
+    l.AddItem("30", 1);
+    l.ItemData(l.NewIndex(), 99);
+    EXPECT_EQ(l.ListCount(), 3);
+    EXPECT_EQ(l.List(1), "30");
+    EXPECT_EQ(l.ItemData(1), 99);
+    EXPECT_EQ(l.List(3), "");  // past the end
+    EXPECT_THROW(l.ItemData(3), Erreur);
+    l.ListIndex(2);
+    l.RemoveItem(0);
+    EXPECT_EQ(l.ListIndex(), 1);
+    EXPECT_EQ(l.Text(), "7");
+    l.Clear();
+    EXPECT_EQ(l.ListCount(), 0);
+    EXPECT_EQ(l.ListIndex(), -1);
+
+    l.Sorted(true);
+    for (const char* s : {"bravo", "Alpha", "charlie", "alpha2"}) l.AddItem(s);
+    EXPECT_EQ(l.List(0), "Alpha");
+    EXPECT_EQ(l.List(1), "alpha2");
+    EXPECT_EQ(l.List(3), "charlie");
+}
+
+TEST(Grille, Rows_columns_cells_and_the_clicked_row) {
+    Headless h;
+    Form f("F");
+    Grid g(f, "Grid1");
+    g.Cols(3);
+    EXPECT_EQ(g.Rows(), 1);  // one empty row to start with
+    g.TextMatrix(0, 0, "A");
+    g.AddItem("B\tdeux\ttrois");
+    g.AddItem("C\tx");
+    g.AddItem("Z", 0);
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(0, 0), "Z");
+    EXPECT_EQ(g.TextMatrix(2, 1), "deux");
+    EXPECT_EQ(g.TextMatrix(3, 2), "");
+    g.Row(2);
+    g.Col(2);
+    EXPECT_EQ(g.Text(), "trois");
+    g.Text("3");
+    EXPECT_EQ(g.TextMatrix(2, 2), "3");
+    g.RemoveItem(1);
+    EXPECT_EQ(g.TextMatrix(1, 0), "B");
+    EXPECT_THROW(g.TextMatrix(3, 0), Erreur);
+    EXPECT_THROW(g.Row(-1), Erreur);
+
+    // Columns added or dropped keep the cells that stay.
+    g.Cols(4);
+    EXPECT_EQ(g.TextMatrix(1, 2), "3");
+    g.Cols(2);
+    EXPECT_EQ(g.TextMatrix(1, 1), "deux");
+
+    // A click selects the cell; the window widens it to the row.
+    g.Click = [&g] {
+        g.SelStartCol(0);
+        g.SelEndCol(g.Cols() - 1);
+    };
+    f.Show();
+    g.User_click(2, 1);
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_TRUE(g.selectionnee(2, 0) && g.selectionnee(2, 1));
+    EXPECT_FALSE(g.selectionnee(1, 0));
+
+    g.Clear();
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(2, 0), "");
+    g.RemoveItem(0);
+    g.RemoveItem(0);
+    EXPECT_THROW(g.RemoveItem(0), Erreur);  // the last row stays
+}
+
+TEST(Grille, Holds_16350_rows) {
+    Headless h;
+    Form f("F");
+    Grid g(f, "Grid1");
+    g.Cols(5);
+    for (int i = 0; i < 16350; ++i)
+        g.AddItem(std::to_string(i) + "\t01/02/2024\tNOM\tPRENOM\t# 1 500.00 ");
+    EXPECT_EQ(g.Rows(), 16351);
+    EXPECT_EQ(g.TextMatrix(16350, 0), "16349");
+    EXPECT_EQ(g.TextMatrix(16350, 4), "# 1 500.00 ");
+    g.RemoveItem(0);
+    EXPECT_EQ(g.TextMatrix(0, 0), "0");
+}
+
+TEST(Listes_de_fichiers, Pattern_is_matched_without_regard_to_case) {
+    namespace fs = std::filesystem;
+    fs::path d = fs::temp_directory_path() / ("tv_forms_fichiers_" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d / "sous.zem");
+    for (const char* n : {"20240102.ZEM", "b.zem", "c.MDB", "d.txt", "sans_extension"}) std::ofstream(d / n) << "x";
+
+    Headless h;
+    Form f("F");
+    FileListBox File1(f, "File1");
+    DirListBox Dir1(f, "Dir1");
+    File1.Pattern("*.zem");
+    File1.Path(d.string());
+    ASSERT_EQ(File1.ListCount(), 2);
+    EXPECT_EQ(File1.List(0), "20240102.ZEM");
+    EXPECT_EQ(File1.List(1), "b.zem");
+    File1.Pattern("*.ZEM;*.mdb");
+    EXPECT_EQ(File1.ListCount(), 3);
+    File1.Pattern("*.*");
+    EXPECT_EQ(File1.ListCount(), 5);
+    File1.Pattern("?.TXT");
+    EXPECT_EQ(File1.List(0), "d.txt");
+    File1.ListIndex(0);
+    EXPECT_EQ(File1.FileName(), "d.txt");
+
+    Dir1.Path(d.string());
+    ASSERT_EQ(Dir1.ListCount(), 1);
+    EXPECT_EQ(Dir1.List(0), (d / "sous.zem").string());
+    EXPECT_EQ(Dir1.List(-1), d.string());
+    EXPECT_THROW(File1.Path((d / "absent").string()), Erreur);
+    EXPECT_EQ(File1.Path(), d.string());
+    fs::remove_all(d);
+}

@@ -1,0 +1,212 @@
+// Date entry and key filters: the procedures (with their beeps) and the
+// one-line rules wired to boxes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/forms/forms.h"
+
+using namespace forms;
+
+TEST(Saisie, Date_invalide_table_with_its_beeps) {
+    struct Cas {
+        const char* texte;
+        int invalide;
+        int bips;
+    };
+    const Cas cas[] = {
+        {"12/05/2024", 0, 0},
+        {"31/04/2024", 1, 1},   // April has 30 days
+        {"35/04/2024", 1, 2},   // above 31, then above 30
+        {"35/01/2024", 1, 2},   // above 31 twice (the month's own test too)
+        {"29/02/2024", 0, 0},
+        {"29/02/2023", 1, 1},
+        {"30/02/2024", 1, 1},
+        {"29/02/1900", 0, 0},   // only divisibility by 4 counts
+        {"00/01/2024", 1, 1},
+        {"15/13/2024", 1, 1},
+        {"1/02/2024", 1, 1},    // 9 characters
+        {"12/05/2024 ", 0, 0},  // a trailing blank passes the length test
+        {"", 1, 3},             // day and month below 1, too short
+        {"ab/cd/efgh", 1, 2},   // letters read as 0
+    };
+    for (const Cas& c : cas) {
+        Headless h;
+        EXPECT_EQ(Date_invalide(c.texte), c.invalide) << c.texte;
+        EXPECT_EQ(h.beeps(), c.bips) << c.texte;
+    }
+}
+
+TEST(Saisie, Key_filters_tables) {
+    struct Cas {
+        const char* texte;
+        int touche;
+        int resultat;
+        int bips = 0;
+    };
+    const Cas date[] = {
+        {"", '3', '3', 0}, {"", '4', 0, 1},    {"", 8, 8, 0},          {"", 13, 0, 1},
+        {"1", '9', '9', 0}, {"1", 'a', 0, 1},  {"12", 13, 13, 0},      {"12/", '1', '1', 0},
+        {"12/", '2', 0, 1}, {"12/0", '5', '5', 0}, {"12/05/", 'x', 'x', 0}, {"12/05/2024", '7', '7', 0},
+    };
+    for (const Cas& c : date) {
+        Headless h;
+        int k = c.touche;
+        EXPECT_EQ(Filtre_date(c.texte, k), c.resultat) << c.texte << " " << c.touche;
+        EXPECT_EQ(k, c.resultat);
+        EXPECT_EQ(h.beeps(), c.bips) << c.texte << " " << c.touche;
+    }
+
+    Headless h;
+    Form f("F");
+    TextBox box(f, "Text1");
+    const Cas chiffres[] = {{"", '5', '5'}, {"", 'a', 0}, {"", ' ', 0}, {"", 8, 8}, {"", 13, 13}, {"", 0xE9, 0}};
+    for (const Cas& c : chiffres) {
+        int k = c.touche;
+        EXPECT_EQ(Filtre_chiffres(box, k), c.resultat) << c.touche;
+    }
+    const Cas decimal[] = {
+        {"12.5", ',', 0}, {"12.5", '.', 0},  {"12.5", '7', '7'}, {"12.5", '-', '-'},
+        {"125", ',', '.'}, {"125", '.', '.'}, {"125", 'a', 0},    {"125", ' ', ' '}, {"125", 8, 8},
+    };
+    for (const Cas& c : decimal) {
+        box.Text(c.texte);
+        int k = c.touche;
+        EXPECT_EQ(Filtre_decimal(box, k), c.resultat) << c.texte << " " << c.touche;
+    }
+    EXPECT_EQ(h.beeps(), 0);
+}
+
+namespace {
+
+// An entry window with two date boxes and an amount box, wired in one line each.
+class Saisie_dates : public Form {
+public:
+    Tableau<TextBox> Text1{*this, "Text1"};
+    int validations = 0;
+    Saisie_dates() : Form("Saisie_dates") {
+        Text1.Load(0);
+        Text1.Load(1);
+        Text1.Load(2);
+        Regle_date(Text1(0), Message_si_invalide::Aucun);
+        Regle_date(Text1(1), Message_si_invalide::DateIncorrecte);
+        Regle_decimal(Text1(2));
+        Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] { ++validations; });
+    }
+};
+
+struct Regles : ::testing::Test {
+    Headless h;
+    Saisie_dates f;
+    void SetUp() override { f.Show(); }
+};
+
+}  // namespace
+
+TEST_F(Regles, Date_box_adds_slashes_filters_keys_and_clears_on_backspace) {
+    TextBox& d = f.Text1(0);
+    d.Type("12052024");
+    EXPECT_EQ(d.Text(), "12/05/2024");
+    EXPECT_EQ(d.SelStart(), 10);
+    EXPECT_EQ(h.beeps(), 0);
+
+    d.Text("");
+    d.Type("4");  // first digit 0 to 3
+    d.Type("1");
+    d.Type("2");
+    d.Type("2");  // fourth character 0 or 1
+    EXPECT_EQ(d.Text(), "12/");
+    EXPECT_EQ(h.beeps(), 2);
+
+    // Backspace deletes one character while the text has 7 or more, then clears it.
+    d.Text("12/05/20");
+    d.SelStart(8);
+    d.Type("\b");
+    EXPECT_EQ(d.Text(), "12/05/2");
+    d.Type("\b");
+    EXPECT_EQ(d.Text(), "12/05/");
+    d.Type("\b");
+    EXPECT_EQ(d.Text(), "");
+}
+
+TEST_F(Regles, Entering_a_date_box_selects_it_so_the_first_key_replaces_the_date) {
+    f.Text1(1).Text("12/05/2024");
+    f.Text1(1).User_click();
+    EXPECT_EQ(f.Text1(1).SelLength(), 10);
+    f.Text1(1).Type("4");  // filtered by the length of the whole text: passes
+    EXPECT_EQ(f.Text1(1).Text(), "4");
+    EXPECT_EQ(h.beeps(), 0);
+}
+
+TEST_F(Regles, Leaving_a_wrong_date_clears_it_and_keeps_the_focus_or_says_so) {
+    // Entry box: cleared, focus kept, no message; the beeps of the check.
+    f.Text1(0).Type("31042024");
+    f.Text1(2).User_click();
+    EXPECT_EQ(f.Text1(0).Text(), "");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_EQ(h.beeps(), 1);
+
+    // An empty box may be left.
+    f.Text1(2).User_click();
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+    EXPECT_EQ(h.beeps(), 1);
+
+    // Period box: "Date incorrecte", cleared, the focus goes on.
+    f.Text1(1).Type("30022024");
+    f.Text1(2).User_click();
+    ASSERT_EQ(h.boxes().size(), 1u);
+    EXPECT_EQ(h.boxes()[0].text, "Date incorrecte");
+    EXPECT_EQ(h.boxes()[0].flags, vbCritical);
+    EXPECT_EQ(h.boxes()[0].title, "ATTENTION");
+    EXPECT_EQ(f.Text1(1).Text(), "");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+
+    // A box that refuses an empty date.
+    Form g("G");
+    TextBox t(g, "Text3"), u(g, "Text4");
+    Regle_date(t, Message_si_invalide::Aucun, Date_vide::Refusee);
+    g.Show();
+    h.reset_beeps();
+    u.User_click();
+    EXPECT_EQ(g.ActiveControl(), &t);
+    EXPECT_EQ(h.beeps(), 3);
+}
+
+TEST_F(Regles, Enter_Up_and_Down_move_between_boxes_and_the_last_Enter_validates) {
+    f.Text1(0).Type("1\r");  // Enter refused by the date filter at 1 character
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+    EXPECT_EQ(h.beeps(), 1);
+    f.Text1(0).Type("2052024\r");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+    f.Key_down(vbKeyUp);
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+    f.Key_down(vbKeyDown);
+    f.Key_down(vbKeyDown);
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+    f.Type("1,5\r");
+    EXPECT_EQ(f.Text1(2).Text(), "1.5");
+    EXPECT_EQ(f.validations, 1);
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+}
+
+TEST(Saisie_majuscules, Surname_boxes_and_first_letter_boxes) {
+    Headless h;
+    Form f("F");
+    TextBox nom(f, "Text1"), prenom(f, "Text2"), a_nom(f, "Text3");
+    Regle_majuscules(nom);
+    Regle_initiale(prenom);
+    f.Show();
+    nom.Type("dupont-élie {x}");
+    EXPECT_EQ(nom.Text(), "DUPONT-ÉLIE {X}");
+    prenom.Type("jean");
+    EXPECT_EQ(prenom.Text(), "Jean");
+    prenom.Text(" ");
+    prenom.SelStart(1);
+    prenom.Type("éa");
+    EXPECT_EQ(prenom.Text(), " Éa");
+    a_nom.Type("بن علي");
+    EXPECT_EQ(a_nom.Text(), "بن علي");
+    EXPECT_EQ(Majuscule_saisie(0xFF), 0x178);
+    EXPECT_EQ(Majuscule_saisie(0xF7), 0xF7);
+}
