@@ -49,6 +49,15 @@ TEST_F(Modele_test, tables_index_et_lignes_du_modele) {
         "FACTURES",   "SUPPR",    "TAMPON",       "TEXTES",   "MDPS",     "PERMN"};
     EXPECT_EQ(En_majuscules(db.TableNames()), attendues);
 
+    // Every index of the schema, under its name (the look-ups of the windows use them).
+    for (const Table_schema& t : Schema()) {
+        if (t.Ajoutee_a_l_ouverture) continue;
+        std::set<std::string> presents;
+        for (const dao::IndexDef& i : db.TableDefs(t.Definition.Name).Indexes) presents.insert(i.Name);
+        for (const dao::IndexDef& i : t.Definition.Indexes)
+            EXPECT_TRUE(presents.count(i.Name)) << t.Definition.Name << "." << i.Name;
+    }
+
     // The indexes the shared recordsets seek on.
     for (const char* table : {"AGENTS", "Articles", "Depenses", "Remb", "FONCTIONS"}) {
         dao::Recordset rs = db.OpenRecordset(table);
