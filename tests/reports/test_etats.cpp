@@ -44,7 +44,7 @@ std::string ligne_avec(const std::string& texte, const std::string& mot) {
     return {};
 }
 
-fs::path modeles_livres() { return fs::path(std::getenv("TAMERVILA_SOURCE")) / "platform/reports/templates"; }
+fs::path modeles_livres() { return TV_MODELES; }
 
 // A database with the tables the reports read, a program folder and a headless output.
 class Etats : public ::testing::Test {

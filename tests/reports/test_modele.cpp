@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/reports/modele.h"
@@ -144,10 +143,8 @@ TEST(Modele, FichierAbsent) {
 }
 
 TEST(Modele, LesModelesLivresSeLisent) {
-    const char* source = std::getenv("TAMERVILA_SOURCE");
-    ASSERT_NE(source, nullptr);
     int n = 0;
-    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(source) / "platform/reports/templates")) {
+    for (const auto& f : std::filesystem::directory_iterator(TV_MODELES)) {
         if (f.path().extension() != ".RPT") continue;
         EXPECT_NO_THROW(charger_modele(f.path().string())) << f.path();
         ++n;

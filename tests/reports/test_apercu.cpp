@@ -1,0 +1,83 @@
+// The preview window, and prints made while a QApplication runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+
+#include "platform/reports/apercu.h"
+#include "platform/reports/rendu.h"
+
+using namespace reports;
+
+namespace {
+
+// A widget application for the whole run, as the program has: prints must still go to
+// the headless output while the windows are on the headless face.
+class Application_qt : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (QCoreApplication::instance()) return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nom[] = "test_reports";
+        static char* argv[] = {nom, nullptr};
+        new QApplication(argc, argv);
+    }
+};
+const auto* application = ::testing::AddGlobalTestEnvironment(new Application_qt);
+
+Document trois_pages() {
+    Document doc;
+    uint16_t police = doc.police(Police{"DejaVu Sans", 12, true});
+    for (int n = 1; n <= 3; ++n) {
+        Page p;
+        Trace t;
+        t.x = 20, t.y = 20, t.largeur = 100, t.hauteur = 8;
+        t.police = police;
+        t.texte = "Page " + std::to_string(n);
+        p.traces.push_back(t);
+        Trace cadre;
+        cadre.genre = Trace::Genre::Cadre;
+        cadre.x = 10, cadre.y = 10, cadre.largeur = 190, cadre.hauteur = 277;
+        p.traces.push_back(cadre);
+        doc.pages.push_back(p);
+    }
+    return doc;
+}
+
+}  // namespace
+
+TEST(Apercu, PagesEtZoom) {
+    Document doc = trois_pages();
+    Apercu a(doc);
+    a.show();
+    EXPECT_EQ(a.page(), 0);
+    a.aller_page(2);
+    EXPECT_EQ(a.page(), 2);
+    a.aller_page(9);
+    EXPECT_EQ(a.page(), 2);
+    a.aller_page(-4);
+    EXPECT_EQ(a.page(), 0);
+    QKeyEvent suivante(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(&a, &suivante);
+    EXPECT_EQ(a.page(), 1);
+    EXPECT_GT(a.zoom(), 0.1);
+}
+
+TEST(Apercu, UnePagePeinteEnImage) {
+    Document doc = trois_pages();
+    QImage image = image_de_page(doc, 1, 50);
+    EXPECT_EQ(image.width(), int(210 * 50 / 25.4 + 0.5));
+    // Ink in the box's corner and where the text stands, white elsewhere.
+    auto encre = [&](double x_mm, double y_mm, double l_mm, double h_mm) {
+        int n = 0;
+        for (int y = int(y_mm * 50 / 25.4); y < int((y_mm + h_mm) * 50 / 25.4); ++y)
+            for (int x = int(x_mm * 50 / 25.4); x < int((x_mm + l_mm) * 50 / 25.4); ++x)
+                if (qGray(image.pixel(x, y)) < 240) ++n;
+        return n;
+    };
+    EXPECT_GT(encre(9, 9, 2, 2), 0);
+    EXPECT_GT(encre(20, 20, 40, 8), 20);
+    EXPECT_EQ(encre(120, 120, 50, 50), 0);
+}
