@@ -317,3 +317,63 @@ TEST_F(Etats, ListeArabeDroiteAGauche) {
     EXPECT_NE(ligne_avec(t, "مجموع الفترة").find("120 000.50"), std::string::npos) << t;
     EXPECT_EQ(ligne_avec(t, "بن علي"), "");  // February's loan is out of the period
 }
+
+#ifdef TV_BASE_MODELE
+// Every shipped template prints from a database made from the program's schema: the
+// tables and fields they name exist.
+TEST(ModelesLivres, SImprimentSurLaBaseDuProgramme) {
+    fs::path dossier = fs::current_path() / "etats_test" / "ModelesLivres";
+    fs::remove_all(dossier);
+    fs::create_directories(dossier);
+    fs::path base = dossier / "ZEM_BASE.MDB";
+    fs::copy_file(TV_BASE_MODELE, base);
+    {
+        dao::Workspace ws = dao::DBEngine::CreateWorkspace("Test", "admin", "");
+        dao::Database db = ws.OpenDatabase(base.string());
+        auto ajouter = [&](const std::string& table, const std::vector<std::pair<std::string, Variant>>& valeurs) {
+            dao::Recordset rs = db.OpenRecordset(table);
+            rs.AddNew();
+            for (const auto& [n, v] : valeurs) rs(n) = v;
+            rs.Update();
+            int64_t cle = rs.FieldCount() && rs(0).Name() == "num" ? rs(0).Long() : 0;
+            rs.Close();
+            return cle;
+        };
+        dao::Recordset t = db.OpenRecordset("textes");
+        t.MoveFirst();
+        t.Edit();
+        const char* ch[] = {"CAISSE DES OEUVRES SOCIALES", "DIRECTION DE L'ÉDUCATION", "WILAYA D'ALGER",
+                            "Liste détaillée", "du 01/01/2024 au 31/12/2024", "1 000.00", "2 000.00", "3 000.00",
+                            "Exercice ---> 2024"};
+        for (int i = 0; i < 9; ++i) t("ch" + std::to_string(i + 1)) = ch[i];
+        t.Update();
+        t.Close();
+        int64_t agent = ajouter("AGENTS", {{"Nom", "BENALI"}, {"Prenom", "Karim"}, {"a_nom", "بن علي"}, {"a_prenom", "كريم"}});
+        int64_t article = ajouter("Articles", {{"code", "A12"}, {"libelle", "Aide sociale"}});
+        for (int i = 1; i <= 3; ++i) {
+            ajouter("Depenses", {{"Date", rt::Date{2024, 3, i}}, {"Num_Article", article}, {"num_agent", agent},
+                                 {"montant", 1000.0 * i}, {"Type_Dep", 2}, {"objet", "Prêt"}});
+        }
+        dao::Recordset d = db.OpenRecordset("SELECT num FROM Depenses ORDER BY num");
+        for (; !d.Eof(); d.MoveNext()) {
+            std::vector<std::pair<std::string, Variant>> v = {{"num_chap", d(0).Value()}, {"num_art", article}};
+            for (int c = 2; c <= 9; ++c) v.emplace_back("C" + std::to_string(c), 100.0 * c);
+            ajouter("Tampon", v);
+        }
+        d.Close();
+        db.Close();
+    }
+    forms::Headless desktop;
+    Sortie_sans_ecran sortie(dossier / "sortie");
+    size_t n = 0;
+    for (const auto& f : fs::directory_iterator(TV_MODELES)) {
+        if (f.path().extension() != ".RPT") continue;
+        ++n;
+        Report r;
+        r.DataFiles(0) = base.string();
+        r.ReportFileName = f.path().string();
+        EXPECT_EQ(r.PrintReport(), 0) << f.path().filename() << " : " << r.Texte_erreur();
+    }
+    EXPECT_EQ(sortie.impressions().size(), n);
+}
+#endif
