@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,15 @@ struct TableSchema {
     int find(std::string_view name) const;
 };
 
+// What is known of one schema (the same for every file whose schema is the same text):
+// tables, their fields and indexes, and the translations of the query texts.
+struct SchemaSet {
+    std::mutex m;
+    std::unordered_map<std::string, std::string> tables;  // lower -> actual
+    std::unordered_map<std::string, std::shared_ptr<TableSchema>> schemas;
+    std::unordered_map<std::string, std::shared_ptr<const Translation>> translations;
+};
+
 // Statements of the cursor moves on one table in one order (row id, or an index).
 struct CursorStatements {
     sqlite3_stmt* first = nullptr;
@@ -88,6 +98,7 @@ public:
 
     sqlite3* db = nullptr;
     std::string path;
+    std::string canonical_path;
     std::weak_ptr<WorkspaceImpl> workspace;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
     bool open = false;
@@ -112,14 +123,13 @@ public:
     detail::CursorStatements& cursor_statements(const detail::TableSchema& t, const detail::IndexInfo* ix);
     void track(const std::shared_ptr<RecordsetImpl>& rs);
     void close();
+    // Reads the list of tables (also the quick check that the file can be read).
+    void load_schema() { load_tables(); }
 
 private:
     std::unordered_multimap<std::string, sqlite3_stmt*> pool_;
-    std::unordered_map<std::string, std::shared_ptr<const detail::Translation>> translations_;
-    std::unordered_map<std::string, std::shared_ptr<detail::TableSchema>> schemas_;
     std::unordered_map<std::string, std::unique_ptr<detail::TableStatements>> table_stmts_;
-    std::unordered_map<std::string, std::string> tables_;  // lower -> actual
-    bool tables_loaded_ = false;
+    std::shared_ptr<detail::SchemaSet> set_;
     void load_tables();
 };
 

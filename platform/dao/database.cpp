@@ -290,7 +290,8 @@ TableStatements::~TableStatements() {
 namespace {
 
 std::mutex g_open_mutex;
-std::map<std::string, int> g_open_files;
+// Handles open in this process, by file.
+std::map<std::string, std::vector<std::weak_ptr<DatabaseImpl>>> g_open_files;
 
 std::string canonical(const std::string& path) {
     char buf[PATH_MAX];
@@ -298,17 +299,34 @@ std::string canonical(const std::string& path) {
     return path;
 }
 
-void note_open(const std::string& path, int delta) {
+void note_open(const std::shared_ptr<DatabaseImpl>& d) {
     std::lock_guard<std::mutex> lock(g_open_mutex);
-    int& n = g_open_files[canonical(path)];
-    n += delta;
-    if (n <= 0) g_open_files.erase(canonical(path));
+    auto& v = g_open_files[d->canonical_path];
+    std::erase_if(v, [](const std::weak_ptr<DatabaseImpl>& w) { return w.expired(); });
+    v.push_back(d);
 }
 
-bool is_open_here(const std::string& path) {
+void note_closed(const DatabaseImpl* d) {
     std::lock_guard<std::mutex> lock(g_open_mutex);
-    return g_open_files.count(canonical(path)) > 0;
+    auto it = g_open_files.find(d->canonical_path);
+    if (it == g_open_files.end()) return;
+    std::erase_if(it->second, [d](const std::weak_ptr<DatabaseImpl>& w) {
+        auto p = w.lock();
+        return !p || p.get() == d;
+    });
+    if (it->second.empty()) g_open_files.erase(it);
 }
+
+std::vector<std::shared_ptr<DatabaseImpl>> handles_on(const std::string& canonical_path) {
+    std::lock_guard<std::mutex> lock(g_open_mutex);
+    std::vector<std::shared_ptr<DatabaseImpl>> out;
+    if (auto it = g_open_files.find(canonical_path); it != g_open_files.end())
+        for (auto& w : it->second)
+            if (auto p = w.lock(); p && p->open) out.push_back(p);
+    return out;
+}
+
+bool is_open_here(const std::string& path) { return !handles_on(canonical(path)).empty(); }
 
 bool file_exists(const std::string& path) {
     struct stat st;
@@ -434,58 +452,92 @@ void DatabaseImpl::release(const std::string& sql, sqlite3_stmt* s) {
 void DatabaseImpl::exec(const char* sql) { exec_raw(db, sql); }
 
 void DatabaseImpl::before_write() {
-    for (auto& w : recordsets)
-        if (auto rs = w.lock(); rs && rs->open && rs->lazy) rs->materialise();
+    // A result still being read keeps a read lock on the file: every handle of this process on
+    // the same file reads the rest of its pending results first, so the write does not wait on us.
+    auto materialise = [](DatabaseImpl& d) {
+        for (auto& w : d.recordsets)
+            if (auto rs = w.lock(); rs && rs->open && rs->lazy) rs->materialise();
+    };
+    materialise(*this);
+    for (auto& other : handles_on(canonical_path))
+        if (other.get() != this) materialise(*other);
 }
 
 void DatabaseImpl::schema_changed() {
-    tables_loaded_ = false;
-    tables_.clear();
-    schemas_.clear();
     table_stmts_.clear();
-    translations_.clear();
+    load_tables();
 }
 
+namespace {
+
+std::mutex g_sets_mutex;
+std::unordered_map<uint64_t, std::shared_ptr<SchemaSet>> g_sets;
+
+}  // namespace
+
 void DatabaseImpl::load_tables() {
-    static const std::string sql = "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'";
-    tables_.clear();
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &s, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &s, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(s);
-        fail_sqlite(db, rc, "");
+        fail_sqlite(db, rc, "sqlite_master");
     }
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the schema's text
+    auto mix = [&h](const unsigned char* p, int n) {
+        for (int i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        h = (h ^ 0xFF) * 1099511628211ull;
+    };
+    std::vector<std::string> names;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        std::string n = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        if (n.rfind("sqlite_", 0) == 0) continue;
-        tables_[lower_ascii(n)] = n;
+        for (int c = 0; c < 3; ++c) mix(sqlite3_column_text(s, c), sqlite3_column_bytes(s, c));
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        std::string n = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        if (type && std::strcmp(type, "table") == 0 && n.rfind("sqlite_", 0) != 0) names.push_back(std::move(n));
     }
     sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) fail_sqlite(db, rc, "");
-    tables_loaded_ = true;
-    (void)sql;
+    if (rc != SQLITE_DONE) fail_sqlite(db, rc, "sqlite_master");
+    std::lock_guard<std::mutex> lock(g_sets_mutex);
+    auto& set = g_sets[h];
+    if (!set) {
+        if (g_sets.size() > 64) {
+            g_sets.clear();
+            return load_tables();
+        }
+        set = std::make_shared<SchemaSet>();
+        for (std::string& n : names) set->tables.emplace(lower_ascii(n), std::move(n));
+    }
+    set_ = set;
 }
 
 std::optional<std::string> DatabaseImpl::table_name(std::string_view name) {
-    if (!tables_loaded_) load_tables();
-    auto it = tables_.find(lower_ascii(name));
-    if (it == tables_.end()) {
-        // Another handle may have added it since.
-        load_tables();
-        it = tables_.find(lower_ascii(name));
-        if (it == tables_.end()) return std::nullopt;
+    if (!set_) load_tables();
+    std::string key = lower_ascii(name);
+    {
+        std::lock_guard<std::mutex> lock(set_->m);
+        auto it = set_->tables.find(key);
+        if (it != set_->tables.end()) return it->second;
     }
+    // Another handle may have added it since.
+    load_tables();
+    std::lock_guard<std::mutex> lock(set_->m);
+    auto it = set_->tables.find(key);
+    if (it == set_->tables.end()) return std::nullopt;
     return it->second;
 }
 
 bool DatabaseImpl::has_tables() {
     load_tables();
-    return !tables_.empty();
+    std::lock_guard<std::mutex> lock(set_->m);
+    return !set_->tables.empty();
 }
 
 std::shared_ptr<TableSchema> DatabaseImpl::schema(std::string_view table) {
     std::string key = lower_ascii(table);
-    if (auto it = schemas_.find(key); it != schemas_.end()) return it->second;
+    if (!set_) load_tables();
+    {
+        std::lock_guard<std::mutex> lock(set_->m);
+        if (auto it = set_->schemas.find(key); it != set_->schemas.end()) return it->second;
+    }
     auto actual = table_name(table);
     if (!actual) return nullptr;
     auto t = std::make_shared<TableSchema>();
@@ -559,7 +611,8 @@ std::shared_ptr<TableSchema> DatabaseImpl::schema(std::string_view table) {
     std::erase_if(t->indexes, [](const IndexInfo& ix) {
         return std::find(ix.cols.begin(), ix.cols.end(), -1) != ix.cols.end();
     });
-    schemas_[key] = t;
+    std::lock_guard<std::mutex> lock(set_->m);
+    set_->schemas[key] = t;
     return t;
 }
 
@@ -575,11 +628,17 @@ bool DatabaseImpl::is_bool_field(const std::vector<std::string>& tables, std::st
 
 std::shared_ptr<const Translation> DatabaseImpl::translate(std::string_view jet) {
     std::string key(jet);
-    if (auto it = translations_.find(key); it != translations_.end()) return it->second;
+    if (!set_) load_tables();
+    std::shared_ptr<SchemaSet> set = set_;
+    {
+        std::lock_guard<std::mutex> lock(set->m);
+        if (auto it = set->translations.find(key); it != set->translations.end()) return it->second;
+    }
     auto tr = std::make_shared<const Translation>(translate_statement(
         jet, [this](const std::vector<std::string>& tables, std::string_view f) { return is_bool_field(tables, f); }));
-    if (translations_.size() > 1024) translations_.clear();
-    translations_.emplace(std::move(key), tr);
+    std::lock_guard<std::mutex> lock(set->m);
+    if (set->translations.size() > 4096) set->translations.clear();
+    set->translations.emplace(std::move(key), tr);
     return tr;
 }
 
@@ -654,7 +713,7 @@ void DatabaseImpl::close() {
     sqlite3_close_v2(db);
     db = nullptr;
     open = false;
-    note_open(path, -1);
+    note_closed(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -927,17 +986,20 @@ std::shared_ptr<DatabaseImpl> attach(const std::shared_ptr<WorkspaceImpl>& ws, s
     auto d = std::make_shared<DatabaseImpl>();
     d->db = db;
     d->path = path;
+    d->canonical_path = canonical(path);
     d->open = true;
     d->workspace = ws;
-    note_open(path, +1);
+    note_open(d);
     if (ws->depth > 0) join_transaction(*d, ws->depth);
     ws->databases.push_back(d);
     return d;
 }
 
-void set_durability(sqlite3* db, bool wal_already) {
-    if (!wal_already) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    exec_raw(db, "PRAGMA synchronous=FULL");
+// Rollback journal, synced in full: a commit survives a crash of the program or of the machine,
+// and once the handles are closed the file alone holds everything (a plain copy is a backup).
+void set_durability(sqlite3* db, int write_version) {
+    if (write_version != 1) sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    exec_raw(db, "PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456");
 }
 
 }  // namespace
@@ -947,19 +1009,21 @@ Database Workspace::OpenDatabase(const std::string& path) {
     int write_version = check_file(path);
     sqlite3* db = open_connection(path, SQLITE_OPEN_READWRITE);
     try {
-        set_durability(db, write_version == 2);
-        // A quick read: a damaged first page or schema fails here, not later.
-        sqlite3_stmt* s = nullptr;
-        int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(s);
-        sqlite3_finalize(s);
-        if (rc != SQLITE_ROW) fail(errCannotOpen, not_ours(path) + " (" + sqlite3_errmsg(db) + ")");
+        set_durability(db, write_version);
     } catch (...) {
         sqlite3_close_v2(db);
         throw;
     }
     (void)w;
-    return Database(attach(impl_, db, path));
+    auto d = attach(impl_, db, path);
+    try {
+        d->load_schema();  // a quick read: a damaged first page or schema fails here, not later
+    } catch (const Erreur& e) {
+        std::string msg = sqlite3_errmsg(db);
+        d->close();
+        fail(errCannotOpen, not_ours(path) + " (" + msg + ")");
+    }
+    return Database(d);
 }
 
 Database Workspace::CreateDatabase(const std::string& path) {
@@ -969,7 +1033,7 @@ Database Workspace::CreateDatabase(const std::string& path) {
     try {
         std::string pragma = "PRAGMA application_id = " + std::to_string(kApplicationId);
         exec_raw(db, pragma.c_str());
-        set_durability(db, false);
+        set_durability(db, 1);
     } catch (...) {
         sqlite3_close_v2(db);
         remove_with_journals(path);

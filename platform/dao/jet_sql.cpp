@@ -184,7 +184,7 @@ const std::unordered_set<std::string>& dialect_keywords() {
         "AS", "AND", "OR", "NOT", "IS", "NULL", "LIKE", "BETWEEN", "IN", "EXISTS", "INNER", "LEFT",
         "RIGHT", "OUTER", "JOIN", "ON", "UNION", "INSERT", "INTO", "VALUES", "UPDATE", "SET", "DELETE",
         "CASE", "WHEN", "THEN", "ELSE", "END", "ESCAPE", "CROSS", "LIMIT", "OFFSET", "COLLATE", "CAST",
-        "GLOB", "ISNULL", "NOTNULL", "NATURAL", "USING", "EXCEPT", "INTERSECT"};
+        "GLOB", "ISNULL", "NOTNULL", "NATURAL", "USING", "EXCEPT", "INTERSECT", "WITH", "RECURSIVE"};
     return k;
 }
 
