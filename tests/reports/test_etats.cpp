@@ -273,7 +273,10 @@ TEST_F(Etats, ModeleAbsentOuIncorrect) {
     EXPECT_EQ(imprimer(dossier / "P7.RPT"), errModeleAbsent);
     EXPECT_EQ(imprimer(modele("Faux.RPT", "[detail]\ntext \"{textes.ch20}\"\n")), errNomInconnu);
     EXPECT_EQ(imprimer(modele("Faux2.RPT", "[report]\nsource = Inconnue\n")), errNomInconnu);
-    ASSERT_EQ(desktop->boxes().size(), 3u);
+    base = dossier / "ABSENTE.MDB";
+    EXPECT_EQ(imprimer(modele("L.RPT", liste_depenses)), errBase);
+    ASSERT_EQ(desktop->boxes().size(), 4u);
+    EXPECT_EQ(desktop->boxes()[3].text.rfind("Erreur N° 3024\n", 0), 0u) << desktop->boxes()[3].text;
     EXPECT_EQ(desktop->boxes()[0].text, "Fichier 'P7.RPT' absent");
     EXPECT_EQ(desktop->boxes()[0].flags, forms::vbCritical);
     EXPECT_EQ(desktop->boxes()[0].title, "Tamervila");
