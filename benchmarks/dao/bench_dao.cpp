@@ -183,9 +183,10 @@ const std::string& big_file() {
             dao::dbFailOnError);
         ws.CommitTrans();
         ws.Close();
-        std::atexit([] { fs::remove(path); });
         return p.string();
     }();
+    static const bool cleanup = (std::atexit([] { fs::remove(big_file()); }), true);
+    (void)cleanup;
     return path;
 }
 

@@ -61,12 +61,13 @@ struct SchemaSet {
 };
 
 // Statements of the cursor moves on one table in one order (row id, or an index).
+// Prepared on first use: 0 first, 1 last, 2 next, 3 previous.
 struct CursorStatements {
-    sqlite3_stmt* first = nullptr;
-    sqlite3_stmt* last = nullptr;
-    sqlite3_stmt* next = nullptr;
-    sqlite3_stmt* prev = nullptr;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmts[4] = {};
+    std::string sql[4];
     std::string order_asc, order_desc, key_list;  // SQL pieces
+    sqlite3_stmt* get(int which);
     ~CursorStatements();
 };
 

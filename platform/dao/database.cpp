@@ -271,8 +271,20 @@ int TableSchema::find(std::string_view n) const {
     return it == by_lower.end() ? -1 : it->second;
 }
 
+sqlite3_stmt* CursorStatements::get(int which) {
+    if (!stmts[which]) {
+        int rc = sqlite3_prepare_v3(db, sql[which].c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmts[which], nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmts[which]);
+            stmts[which] = nullptr;
+            fail_sqlite(db, rc, sql[which]);
+        }
+    }
+    return stmts[which];
+}
+
 CursorStatements::~CursorStatements() {
-    for (sqlite3_stmt* s : {first, last, next, prev}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : stmts) sqlite3_finalize(s);
 }
 
 TableStatements::~TableStatements() {
@@ -675,19 +687,11 @@ CursorStatements& DatabaseImpl::cursor_statements(const TableSchema& t, const In
     std::string marks = "(";
     for (size_t i = 0; i < nkeys; ++i) marks += i ? ",?" : "?";
     marks += ")";
-    auto prep = [&](const std::string& sql) {
-        sqlite3_stmt* s = nullptr;
-        int rc = sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(s);
-            fail_sqlite(db, rc, sql);
-        }
-        return s;
-    };
-    p->first = prep(base + " ORDER BY " + asc + " LIMIT 1");
-    p->last = prep(base + " ORDER BY " + desc + " LIMIT 1");
-    p->next = prep(base + " WHERE (" + keys + ") > " + marks + " ORDER BY " + asc + " LIMIT 1");
-    p->prev = prep(base + " WHERE (" + keys + ") < " + marks + " ORDER BY " + desc + " LIMIT 1");
+    p->db = db;
+    p->sql[0] = base + " ORDER BY " + asc + " LIMIT 1";
+    p->sql[1] = base + " ORDER BY " + desc + " LIMIT 1";
+    p->sql[2] = base + " WHERE (" + keys + ") > " + marks + " ORDER BY " + asc + " LIMIT 1";
+    p->sql[3] = base + " WHERE (" + keys + ") < " + marks + " ORDER BY " + desc + " LIMIT 1";
     return *p;
 }
 

@@ -217,7 +217,7 @@ void RecordsetImpl::resolve() {
     if (pos != Pos::Pending) return;
     if (is_table) {
         CursorStatements& cs = dbi->cursor_statements(*schema, index);
-        if (!fetch_table(cs.first)) pos = Pos::Eof;
+        if (!fetch_table(cs.get(0))) pos = Pos::Eof;
     }
 }
 
@@ -255,7 +255,7 @@ void RecordsetImpl::move_first() {
     check_open();
     edit_mode = 0;
     if (is_table) {
-        if (!fetch_table(dbi->cursor_statements(*schema, index).first)) {
+        if (!fetch_table(dbi->cursor_statements(*schema, index).get(0))) {
             pos = Pos::Eof;
             no_current();
         }
@@ -275,7 +275,7 @@ void RecordsetImpl::move_last() {
     check_open();
     edit_mode = 0;
     if (is_table) {
-        if (!fetch_table(dbi->cursor_statements(*schema, index).last)) {
+        if (!fetch_table(dbi->cursor_statements(*schema, index).get(1))) {
             pos = Pos::Eof;
             no_current();
         }
@@ -300,10 +300,11 @@ void RecordsetImpl::move_next() {
     if (is_table) {
         CursorStatements& cs = dbi->cursor_statements(*schema, index);
         bool found;
-        if (pos == Pos::Bof) found = fetch_table(cs.first);
+        if (pos == Pos::Bof) found = fetch_table(cs.get(0));
         else {
-            bind_key(cs.next, 1);
-            found = fetch_table(cs.next);
+            sqlite3_stmt* st = cs.get(2);
+            bind_key(st, 1);
+            found = fetch_table(st);
         }
         if (!found) pos = Pos::Eof;
         return;
@@ -326,10 +327,11 @@ void RecordsetImpl::move_previous() {
     if (is_table) {
         CursorStatements& cs = dbi->cursor_statements(*schema, index);
         bool found;
-        if (pos == Pos::Eof) found = fetch_table(cs.last);
+        if (pos == Pos::Eof) found = fetch_table(cs.get(1));
         else {
-            bind_key(cs.prev, 1);
-            found = fetch_table(cs.prev);
+            sqlite3_stmt* st = cs.get(3);
+            bind_key(st, 1);
+            found = fetch_table(st);
         }
         if (!found) pos = Pos::Bof;
         return;

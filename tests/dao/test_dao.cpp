@@ -68,6 +68,7 @@ TEST_F(DaoTest, ClosedFileHoldsEverythingAndCopiesAreComplete) {
     db.Close();
     ws.Close();
     EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
     std::string copy = (dir / "copie.mdb").string();
     std::filesystem::copy_file(path, copy);
     ws = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
@@ -243,6 +244,21 @@ TEST_F(DaoTest, RowAddedToAQueryComesAtTheEndAndIsCurrent) {
     rs.Requery();  // now in the query's order
     rs.MoveNext();
     EXPECT_EQ(rs("Nom").Text(), "BRAHIM");
+
+    // Edit and Delete write through to the table.
+    rs.Edit();
+    rs("Nom") = "BRAHIMI";
+    rs.Update();
+    EXPECT_EQ(rs("Nom").Text(), "BRAHIMI");
+    rs.MoveFirst();
+    rs.Delete();
+    EXPECT_EQ(error_of([&] { rs("Nom").Value(); }), dao::errRecordDeleted);
+    rs.MoveNext();
+    EXPECT_EQ(rs("Nom").Text(), "BRAHIMI");
+    EXPECT_EQ(rs.RecordCount(), 2);
+    Recordset check = db.OpenRecordset("select * from AGENTS order by nom");
+    EXPECT_EQ(check("Nom").Text(), "BRAHIMI");
+    EXPECT_EQ(check.RecordCount(), 2);
 }
 
 TEST_F(DaoTest, FindFirstNextLastPreviousAndNoMatch) {
@@ -287,6 +303,21 @@ TEST_F(DaoTest, QueryResultIsASnapshotWhenTheDatabaseChanges) {
     EXPECT_EQ(n, 300);
     rs.Requery();
     EXPECT_TRUE(rs.Eof());
+}
+
+TEST_F(DaoTest, AResultBeingReadDoesNotBlockAWriteThroughAnotherHandle) {
+    ws.BeginTrans();
+    for (int k = 0; k < 2000; ++k) add_depense("01/02/2024", 1, k);
+    ws.CommitTrans();
+    Recordset pending = db.OpenRecordset("select * from Depenses order by num");
+    pending.MoveNext();
+    dao::Database second = ws.OpenDatabase(path);
+    second.Execute("DELETE * FROM Depenses where montant >= 1000", dao::dbFailOnError);
+    EXPECT_EQ(second.RecordsAffected(), 1000);
+    int n = 0;
+    for (pending.MoveFirst(); !pending.Eof(); pending.MoveNext()) ++n;
+    EXPECT_EQ(n, 2000);  // what the query found when it was opened
+    second.Close();
 }
 
 TEST_F(DaoTest, RecordsetsOfAClosedDatabaseAreClosed) {
