@@ -80,8 +80,10 @@ Apercu::Apercu(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc
 
     auto* barre = new QToolBar(this);
     barre->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto bouton = [&](QStyle::StandardPixmap icone, const QString& texte, auto action) {
-        QAction* a = barre->addAction(style()->standardIcon(icone), texte);
+    auto bouton = [&](QStyle::StandardPixmap icone, const QString& texte, auto action, const char* theme = nullptr) {
+        QIcon image = style()->standardIcon(icone);
+        if (theme) image = QIcon::fromTheme(QString::fromLatin1(theme), image);
+        QAction* a = barre->addAction(image, texte);
         connect(a, &QAction::triggered, this, action);
         return a;
     };
@@ -104,9 +106,11 @@ Apercu::Apercu(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc
     barre->addWidget(zoom_);
     connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { mettre_a_jour(); });
     barre->addSeparator();
-    bouton(QStyle::SP_FileDialogDetailedView, QStringLiteral("Imprimer..."), [this] { imprimer_avec_dialogue(); })
+    bouton(QStyle::SP_FileDialogDetailedView, QStringLiteral("Imprimer..."), [this] { imprimer_avec_dialogue(); },
+           "document-print")
         ->setShortcut(QKeySequence::Print);
-    bouton(QStyle::SP_DialogSaveButton, QStringLiteral("Enregistrer en PDF..."), [this] { enregistrer_pdf(); });
+    bouton(QStyle::SP_DialogSaveButton, QStringLiteral("Enregistrer en PDF..."), [this] { enregistrer_pdf(); },
+           "document-save-as");
     barre->addSeparator();
     bouton(QStyle::SP_DialogCloseButton, QStringLiteral("Fermer"), [this] { accept(); });
 
@@ -115,6 +119,7 @@ Apercu::Apercu(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc
     defilement_->setWidget(feuille_);
     defilement_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     defilement_->setBackgroundRole(QPalette::Dark);
+    defilement_->viewport()->installEventFilter(this);
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -198,9 +203,12 @@ void Apercu::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void Apercu::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    if (zoom_ && choix_zoom[std::max(0, zoom_->currentIndex())].echelle <= 0) mettre_a_jour();
+// The zooms that fit the page follow the size of the view.
+bool Apercu::eventFilter(QObject* objet, QEvent* e) {
+    if (objet == defilement_->viewport() && e->type() == QEvent::Resize &&
+        choix_zoom[std::max(0, zoom_->currentIndex())].echelle <= 0)
+        mettre_a_jour();
+    return QDialog::eventFilter(objet, e);
 }
 
 }  // namespace reports

@@ -29,7 +29,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void mettre_a_jour();

@@ -101,8 +101,11 @@ TEST(MiseEnPage, ListeSurPlusieursPagesAvecGroupesEtTotaux) {
     EXPECT_TRUE(contient(p2, "report 45"));
     EXPECT_TRUE(contient(p2, "page 2/2 a reporter 78"));
     // The page footer sits at the bottom margin.
-    for (const Trace& t : doc.pages[0].traces)
-        if (t.texte.rfind("page ", 0) == 0) EXPECT_DOUBLE_EQ(t.y, 130);
+    for (const Trace& t : doc.pages[0].traces) {
+        if (t.texte.rfind("page ", 0) == 0) {
+            EXPECT_DOUBLE_EQ(t.y, 130);
+        }
+    }
 
     // Every row printed once, in order, number and amount right-aligned in their columns.
     std::vector<std::string> rangees;
