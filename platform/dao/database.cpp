@@ -752,40 +752,35 @@ Recordset Database::OpenRecordset(std::string_view source, std::vector<Variant> 
 
 void Database::Execute(std::string_view sql, int options, std::vector<Variant> params) {
     DatabaseImpl& d = live_db(impl_);
-    d.before_write();
     auto tr = d.translate(sql);
+    if (tr->kind == Translation::Kind::Select) fail(3065, "Impossible d'exécuter une requête Sélection.");
     if (tr->params != static_cast<int>(params.size()))
         fail(3061, "Trop peu de paramètres. " + std::to_string(tr->params) + " attendu(s).");
-    // Each statement stands alone unless a transaction is open: a failure leaves nothing half done.
-    bool own = d.trans_depth == 0 && sqlite3_get_autocommit(d.db);
-    sqlite3_stmt* s = d.acquire(tr->sql);
+    d.before_write();
+    // Without dbFailOnError the old engine skipped the rows it could not write and went on;
+    // with it, the statement fails as a whole (SQLite undoes a failed statement).
+    std::string text = tr->sql;
+    bool fail_on_error = options & dbFailOnError;
+    if (!fail_on_error && tr->kind == Translation::Kind::Action) {
+        size_t sp = text.find(' ');
+        std::string first = lower_ascii(text.substr(0, sp));
+        if (first == "insert" || first == "update") text.insert(sp, " OR IGNORE");
+    }
+    sqlite3_stmt* s = d.acquire(text);
     for (size_t i = 0; i < params.size(); ++i) bind_value(s, static_cast<int>(i) + 1, params[i]);
     int rc;
-    if (own) sqlite3_exec(d.db, "SAVEPOINT tv_exec", nullptr, nullptr, nullptr);
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
     d.affected = rc == SQLITE_DONE ? sqlite3_changes64(d.db) : 0;
+    int ext = sqlite3_extended_errcode(d.db);
+    std::string msg = sqlite3_errmsg(d.db);
+    d.release(text, s);
     if (rc != SQLITE_DONE) {
-        std::string msg = sqlite3_errmsg(d.db);
-        int ext = sqlite3_extended_errcode(d.db);
-        d.release(tr->sql, s);
-        if (own) {
-            sqlite3_exec(d.db, "ROLLBACK TO tv_exec", nullptr, nullptr, nullptr);
-            sqlite3_exec(d.db, "RELEASE tv_exec", nullptr, nullptr, nullptr);
-        }
-        if (options & dbFailOnError) {
-            try {
-                fail_sqlite(d.db, ext, tr->sql);
-            } catch (Erreur& e) {
-                throw Erreur(e.Number, e.Description);
-            }
-        }
-        (void)msg;
+        if (fail_on_error) fail_sqlite(d.db, ext, tr->sql);
         return;
     }
-    d.release(tr->sql, s);
-    if (own) exec_raw(d.db, "RELEASE tv_exec");
-    std::string up = lower_ascii(std::string_view(tr->sql).substr(0, 6));
-    if (up == "create" || up == "drop t" || up == "alter " || up.rfind("drop", 0) == 0) d.schema_changed();
+    std::string head = lower_ascii(std::string_view(text).substr(0, 5));
+    if (head == "creat" || head == "drop " || head == "alter") d.schema_changed();
+    (void)msg;
 }
 
 int64_t Database::RecordsAffected() const { return live_db(impl_).affected; }

@@ -450,6 +450,15 @@ TEST_F(DaoTest, ExecuteFailsOnlyWhenAsked) {
     EXPECT_EQ(db.RecordsAffected(), 1);
     Recordset rs = db.OpenRecordset("Produits");
     EXPECT_DOUBLE_EQ(rs("Stock_actuel").Double(), 5);
+    EXPECT_EQ(error_of([&] { db.Execute("select * from Produits"); }), 3065);
+
+    // A statement that fails for some rows: as a whole with the option, row by row without it.
+    db.Execute("insert into Produits (num, code) values (2, 'B2')", dao::dbFailOnError);
+    EXPECT_EQ(error_of([&] { db.Execute("update Produits set num = 2, code = 'X'", dao::dbFailOnError); }),
+              dao::errDuplicateKey);
+    EXPECT_EQ(db.OpenRecordset("select * from Produits where code = 'X'").RecordCount(), 0);
+    db.Execute("update Produits set num = 2, code = 'X'");
+    EXPECT_EQ(db.OpenRecordset("select * from Produits where code = 'X'").RecordCount(), 1);
 }
 
 TEST_F(DaoTest, RollbackLeavesNothingInEveryDatabaseOfTheWorkspace) {
