@@ -12,6 +12,18 @@
 // refers to the same open object, and closing it closes it for every copy.
 //
 // Every failure throws dao::Erreur with the engine's number and description.
+//
+// Closing a Database closes every recordset opened on it: any later use of such a
+// recordset (or of one of its fields) throws errObjectClosed (3420).
+//
+// Files: a database of this program carries its application id in the SQLite header
+// (files with id 0, and empty files, are accepted too); anything else fails to open
+// with errCannotOpen and is left untouched. Commits are synced to disk (rollback
+// journal); once every handle on a file is closed, the file alone holds all the data.
+//
+// Query results are read as they are moved through; before any write through a handle
+// on the same file, the rows still unread are read, so a result stays what the query
+// found when it was opened. Table recordsets read one row at a time by key.
 #pragma once
 
 #include <cstdint>
@@ -219,8 +231,9 @@ public:
     // A table name opens a table-type recordset (a cursor over the table, Index/Seek allowed);
     // any other text is a query, opened as an updatable result when it reads one table.
     Recordset OpenRecordset(std::string_view source, std::vector<Variant> params = {});
-    // Runs an action statement. With dbFailOnError a failure throws; without it
-    // a failure is silent as in the old engine (the statement did what it could).
+    // Runs an action statement. With dbFailOnError a failure throws and the statement changes
+    // nothing; without it a failure is silent as in the old engine (the rows that could not be
+    // written are skipped, the others written). A select query fails with error 3065.
     void Execute(std::string_view sql, int options = 0, std::vector<Variant> params = {});
     // Rows touched by the last Execute.
     int64_t RecordsAffected() const;
