@@ -52,7 +52,20 @@ struct Segment_compile {
     const rt::Variant* constante = nullptr;
     int agregat = -1;                    // Somme, Compte
     const std::string* masque = nullptr;
+    const std::vector<std::pair<std::string, std::string>>* libelles = nullptr;
 };
+
+// The label of a value: the first whose value matches the value's text, else "*",
+// else the value itself.
+std::string libelle(const rt::Variant& v, const std::vector<std::pair<std::string, std::string>>& libelles) {
+    std::string texte = v.to_text();
+    const std::string* autre = nullptr;
+    for (const auto& [valeur, l] : libelles) {
+        if (valeur == texte) return l;
+        if (valeur == "*" && !autre) autre = &l;
+    }
+    return autre ? *autre : texte;
+}
 
 struct Element_compile {
     const Element* e;
@@ -151,6 +164,10 @@ public:
                 }
                 placer(niveaux_[l].entete, &ligne, totaux_groupe(l, i), i + 1);
             }
+            if (i > 0 && m_.detail.nouvelle_page && !page_vide_) {
+                fermer_page(precedente);
+                nouvelle_page(&ligne, false);
+            }
             placer(detail_, &ligne, &courant_, i + 1, &ligne);
             precedente = &ligne;
             precedente_ = precedente;
@@ -198,6 +215,7 @@ private:
                 sc.genre = s.genre;
                 sc.texte = &s.texte;
                 sc.masque = s.masque ? &*s.masque : nullptr;
+                if (!s.libelles.empty()) sc.libelles = &s.libelles;
                 if (s.genre == Segment::Genre::Champ) {
                     sc.colonne = d_.colonne(s.champ);
                     if (sc.colonne < 0) {
@@ -254,10 +272,12 @@ private:
             case Segment::Genre::Texte:
                 r += *s.texte;
                 break;
-            case Segment::Genre::Champ:
-                if (s.constante) r += formater(*s.constante, s.masque);
-                else if (ligne) r += formater(valeur(*ligne, s.colonne), s.masque);
+            case Segment::Genre::Champ: {
+                const rt::Variant* v = s.constante ? s.constante : ligne ? &valeur(*ligne, s.colonne) : nullptr;
+                if (!v) break;
+                r += s.libelles ? libelle(*v, *s.libelles) : formater(*v, s.masque);
                 break;
+            }
             case Segment::Genre::Somme:
             case Segment::Genre::Compte: {
                 double v = totaux ? (*totaux)[size_t(s.agregat)] : 0;

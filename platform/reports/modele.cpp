@@ -152,6 +152,21 @@ public:
 private:
     Segment champ_de_contenu(std::string_view dedans) const {
         Segment seg;
+        auto barre = dedans.find('|');
+        if (barre != std::string_view::npos) {
+            std::string_view reste = dedans.substr(barre + 1);
+            dedans = dedans.substr(0, barre);
+            for (;;) {
+                auto fin = reste.find('|');
+                std::string_view choix = reste.substr(0, fin);
+                auto egal = choix.find('=');
+                if (egal == std::string_view::npos) faute("libellé attendu sous la forme valeur=texte dans « " + std::string(choix) + " »");
+                seg.libelles.emplace_back(std::string(rogner(choix.substr(0, egal))), std::string(choix.substr(egal + 1)));
+                if (fin == std::string_view::npos) break;
+                reste = reste.substr(fin + 1);
+            }
+            if (dedans.find(':') != std::string_view::npos) faute("un masque et des libellés ne vont pas ensemble");
+        }
         auto deux_points = dedans.find(':');
         std::string_view expr = rogner(dedans.substr(0, deux_points));
         if (deux_points != std::string_view::npos) seg.masque = std::string(dedans.substr(deux_points + 1));
@@ -170,6 +185,7 @@ private:
             seg.genre = Segment::Genre::Champ;
             seg.champ = champ(expr);
         }
+        if (!seg.libelles.empty() && seg.genre != Segment::Genre::Champ) faute("libellés réservés aux champs");
         return seg;
     }
 

@@ -51,6 +51,8 @@ struct Segment {
     std::string texte;                   // Texte: the literal text
     Ref_champ champ;                     // Champ, Somme
     std::optional<std::string> masque;   // as written after ":" (blanks kept)
+    // Champ: labels by value ({Tampon.nature|1=Aides|2=Prêts|*=Autres}); "*" for any other.
+    std::vector<std::pair<std::string, std::string>> libelles;
 };
 
 struct Element {

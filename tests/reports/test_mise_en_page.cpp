@@ -128,6 +128,17 @@ TEST(MiseEnPage, ListeVideEtNouvellePageParGroupe) {
     Document doc = mettre_en_page(m, lignes_articles({1, 2, 2, 3}), jour);
     ASSERT_EQ(doc.pages.size(), 3u);
     EXPECT_TRUE(contient(textes(doc.pages[1]), "art 2 : 5 (2)"));
+
+    // One row a page (notices).
+    m.groupes[0].entete.nouvelle_page = false;
+    m.detail.nouvelle_page = true;
+    EXPECT_EQ(mettre_en_page(m, lignes_articles({1, 2, 2, 3}), jour).pages.size(), 4u);
+}
+
+TEST(MiseEnPage, LibellesParValeur) {
+    Modele m = lire_modele("[report]\nsource = T\n[detail]\ntext \"{T.art|1=Aides|2=Prêts|*=Autres} {T.montant|1=un}\"\n",
+                           "L.RPT");
+    EXPECT_EQ(mettre_en_page(m, lignes_articles({1, 2, 7}), jour).en_texte(), "Aides un\nPrêts 2\nAutres 3\n");
 }
 
 TEST(MiseEnPage, PageDroiteAGaucheEnMiroir) {
