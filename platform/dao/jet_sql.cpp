@@ -11,7 +11,7 @@ namespace dao::detail {
 
 namespace {
 
-enum class Tok { Name, Quoted, String, Number, Date, Op, Param };
+enum class Tok { Name, Quoted, String, Number, Date, Op, Param, Raw };
 
 struct Token {
     Tok kind;
@@ -258,7 +258,7 @@ struct Emitter {
         for (size_t i = from; i < to; ++i) {
             const std::string& p = parts[i];
             const std::string& prev = i > from ? parts[i - 1] : p;
-            bool glue = !out.empty() && (p == "." || prev == "." || p == "," || p == ")" || prev.back() == '(');
+            bool glue = !out.empty() && (p == "." || prev == "." || p == "," || p.front() == ')' || prev.back() == '(');
             if (!out.empty() && !glue) out += ' ';
             out += p;
         }
@@ -294,6 +294,92 @@ std::vector<std::string> collect_tables(const std::vector<Token>& t) {
     return tables;
 }
 
+// Operands of "&" are texts with Null read as "": a & b -> (ifnull((a),'') || ifnull((b),'')).
+// "&" binds looser than arithmetic and tighter than comparisons, so an operand runs to the
+// nearest comparison, logical operator, comma, clause word or enclosing parenthesis.
+bool concat_boundary(const Token& k) {
+    if (k.kind == Tok::Op)
+        return k.text == "=" || k.text == "<>" || k.text == "<" || k.text == ">" || k.text == "<=" ||
+               k.text == ">=" || k.text == "!=" || k.text == "," || k.text == ";";
+    if (k.kind != Tok::Name) return false;
+    static const char* const words[] = {"AND", "OR", "NOT", "XOR", "LIKE", "IS", "IN", "BETWEEN", "SELECT", "DISTINCT",
+                                        "DISTINCTROW", "FROM", "WHERE", "GROUP", "ORDER", "BY", "HAVING", "SET",
+                                        "VALUES", "AS", "ON", "WHEN", "THEN", "ELSE", "END", "CASE", "INTO", "JOIN",
+                                        "ASC", "DESC", "UNION", "UPDATE", "DELETE", "INSERT"};
+    for (const char* w : words)
+        if (is_kw(k, w)) return true;
+    return false;
+}
+
+void concat_pass(std::vector<Token>& t, size_t b, size_t e, std::vector<Token>& out) {
+    size_t seg = b;
+    auto flush = [&](size_t from, size_t to) {
+        // [from, to) is one segment at this depth: split it at its top-level "&".
+        std::vector<std::pair<size_t, size_t>> ops;
+        int depth = 0;
+        size_t start = from;
+        for (size_t i = from; i < to; ++i) {
+            if (is_op(t[i], "(")) ++depth;
+            else if (is_op(t[i], ")")) --depth;
+            else if (depth == 0 && is_op(t[i], "&")) {
+                ops.push_back({start, i});
+                start = i + 1;
+            }
+        }
+        ops.push_back({start, to});
+        auto inner = [&](size_t x, size_t y) {
+            // the tokens of one operand, with any parenthesised part rewritten in turn
+            size_t i = x;
+            while (i < y) {
+                if (is_op(t[i], "(")) {
+                    int d = 1;
+                    size_t j = i + 1;
+                    while (j < y && d > 0) {
+                        if (is_op(t[j], "(")) ++d;
+                        else if (is_op(t[j], ")")) --d;
+                        if (d > 0) ++j;
+                    }
+                    out.push_back(t[i]);
+                    concat_pass(t, i + 1, j, out);
+                    if (j < y) out.push_back(t[j]);
+                    i = j + 1;
+                } else
+                    out.push_back(t[i++]);
+            }
+        };
+        if (ops.size() == 1) {
+            inner(from, to);
+            return;
+        }
+        for (size_t k = 0; k < ops.size(); ++k) {
+            out.push_back({Tok::Raw, k == 0 ? "(ifnull((" : "),'') || ifnull(("});
+            inner(ops[k].first, ops[k].second);
+        }
+        out.push_back({Tok::Raw, "),''))"});
+    };
+    int depth = 0;
+    for (size_t i = b; i < e; ++i) {
+        if (is_op(t[i], "(")) ++depth;
+        else if (is_op(t[i], ")")) --depth;
+        else if (depth == 0 && concat_boundary(t[i])) {
+            flush(seg, i);
+            out.push_back(t[i]);
+            seg = i + 1;
+        }
+    }
+    flush(seg, e);
+}
+
+void rewrite_concatenations(std::vector<Token>& t) {
+    bool any = false;
+    for (const Token& k : t) any |= is_op(k, "&");
+    if (!any) return;
+    std::vector<Token> out;
+    out.reserve(t.size() + 8);
+    concat_pass(t, 0, t.size(), out);
+    t = std::move(out);
+}
+
 struct Translator {
     std::string_view jet;
     const std::vector<Token>& t;
@@ -322,6 +408,7 @@ struct Translator {
             case Tok::Number: e.add(k.text); break;
             case Tok::Quoted: e.add(quote_name(k.text)); break;
             case Tok::Param: e.add("?"); ++params; break;
+            case Tok::Raw: e.add(k.text); break;
             case Tok::Op:
                 if (k.text == "&") e.add("||");
                 else if (k.text == "!" && i > 0 && i + 1 < to &&
@@ -402,6 +489,7 @@ Translation translate_statement(std::string_view jet, const BoolFieldTest& is_bo
 
     Emitter e;
     if (tr.kind != Translation::Kind::Select) {
+        rewrite_concatenations(t);
         x.run(0, t.size(), e);
         tr.sql = e.join();
         tr.params = x.params;
@@ -419,6 +507,7 @@ Translation translate_statement(std::string_view jet, const BoolFieldTest& is_bo
         t.erase(t.begin() + i, t.begin() + i + 2);
         if (i < t.size() && is_kw(t[i], "PERCENT")) t.erase(t.begin() + i);
     }
+    rewrite_concatenations(t);
     // End of the select list: FROM at depth 0.
     size_t from_pos = t.size();
     {
@@ -491,6 +580,7 @@ std::string translate_expression(std::string_view jet, const std::vector<std::st
                                  const BoolFieldTest& is_bool, int* params) {
     std::vector<Token> t = tokenize(jet);
     if (t.empty()) syntax(jet, "critère vide");
+    rewrite_concatenations(t);
     Translator x{jet, t, tables, is_bool};
     Emitter e;
     x.run(0, t.size(), e);

@@ -395,6 +395,11 @@ TEST_F(DaoTest, SumsOverNoRowsAreNullAndMaxOfADateIsADate) {
     EXPECT_EQ(m("D").Value(), Variant(Date{2024, 3, 20}));
     EXPECT_EQ(m("Y").Long(), 2024);
     EXPECT_EQ(m("F").Text(), "20/03/2024");
+
+    add_agent("ALI");  // no first name: Null
+    Recordset c = db.OpenRecordset("select Nom & ' ' & Prenom & \".\" as NP, UCase(Left(nom & 'x', 2)) as U from AGENTS");
+    EXPECT_EQ(c("NP").Text(), "ALI .");
+    EXPECT_EQ(c("U").Text(), "AL");
 }
 
 TEST_F(DaoTest, DateLiteralsInBothOrders) {

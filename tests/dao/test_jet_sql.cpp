@@ -27,7 +27,8 @@ TEST(JetSql, TranslatesTheDialect) {
         {"select count(*) from Remb where date = #3/9/2024 14:05#",
          "SELECT count (*) from Remb where date = '2024-03-09 14:05:00'"},
         {"select nom & \" \" & prenom as N from AGENTS where suppr = False or sortie <> True",
-         "SELECT \"AGENTS\".rowid, nom || ' ' || prenom as N from AGENTS where suppr = 0 or sortie <> 1"},
+         "SELECT \"AGENTS\".rowid, (ifnull((nom),'') || ifnull((' '),'') || ifnull((prenom),'')) as N from AGENTS "
+         "where suppr = 0 or sortie <> 1"},
         {"select [Nom Complet], [Key] from [Ma Table]",
          "SELECT \"Ma Table\".rowid, \"Nom Complet\", \"Key\" from \"Ma Table\""},
         {"select * from T where Action = 'a#b*c[d]' and Plan = \"it's\"",
