@@ -232,9 +232,9 @@ Variant stored_value(const Variant& v, const ColumnInfo& c) {
             x = static_cast<double>(v.to_date()->days());
         else
             x = v.to_double();
-        double lim = c.type == TypeChamp::Integer ? 32768.0 : 2147483648.0;
-        if (c.type == TypeChamp::Counter) lim = 9.2e18;
-        if (!(x >= -lim - 0.5 && x < lim - 0.5)) fail(6, "Dépassement de capacité.");
+        // Stored on 64 bits: the 16- and 32-bit limits of the old kinds are not enforced,
+        // so that no value the clerk typed (a long account number) is refused or cut.
+        if (!(x >= -9.2e18 && x <= 9.2e18)) fail(6, "Dépassement de capacité.");
         return Variant(static_cast<long long>(Variant(x).to_long()));
     }
     case TypeChamp::Double:
