@@ -94,7 +94,7 @@ std::vector<Table_schema> Construire() {
                        Entier("exercice"), Long("Page"), Long("num_bord", -1), Reel("total_remb"),
                        Long("num_produit"), Reel("sortie"), Long("num_fourniss"), Entier("mode")},
                       {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent"}),
-                       Index("ix_num_bord", {"num_bord"}), Index("ix_num_article", {"Num_Article"}),
+                       Index("ix_num_bord", {"num_bord"}), Index("ix_num_article", {"Num_Article", "montant"}),
                        Index("ix_type_bord", {"Type_Dep", "num_bord"}), Index("ix_date", {"Date"}),
                        Index("ix_num_fourniss", {"num_fourniss"}), Index("ix_num_produit", {"num_produit"})},
                       Graine_depenses));
@@ -104,20 +104,20 @@ std::vector<Table_schema> Construire() {
                        Long("num_agent"), Long("Num_Depense"), Long("Num_Article", -1), Texte("Num_cheque", 30),
                        Entier("exercice")},
                       {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent"}),
-                       Index("ix_num_article", {"Num_Article"}), Index("ix_num_depense", {"Num_Depense"}),
+                       Index("ix_num_article", {"Num_Article", "montant"}), Index("ix_num_depense", {"Num_Depense"}),
                        Index("ix_date", {"Date"})}));
 
     s.push_back(Table("Recettes",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Long("Num_Chapitre"),
                        Long("Num_Article"), Reel("montant"), Entier("exercice"), Long("num_fourniss")},
-                      {Index("i_num", {"num"}, true), Index("ix_num_article", {"Num_Article"}),
+                      {Index("i_num", {"num"}, true), Index("ix_num_article", {"Num_Article", "montant"}),
                        Index("ix_date", {"Date"}), Index("ix_num_fourniss", {"num_fourniss"})}));
 
     s.push_back(Table("Transf",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Reel("montant"),
                        Long("art_source"), Long("art_Dest"), Entier("exercice")},
-                      {Index("i_num", {"num"}, true), Index("ix_art_source", {"art_source"}),
-                       Index("ix_art_dest", {"art_Dest"}), Index("ix_date", {"Date"})}));
+                      {Index("i_num", {"num"}, true), Index("ix_art_source", {"art_source", "montant"}),
+                       Index("ix_art_dest", {"art_Dest", "montant"}), Index("ix_date", {"Date"})}));
 
     // ---- Budget and reference lists --------------------------------------------
     s.push_back(Table("Chapitres", {Compteur("num"), Texte("code"), Texte("libelle"), Texte("a_Libelle")},
