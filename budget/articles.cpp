@@ -1,0 +1,166 @@
+#include "budget/articles.h"
+
+#include "budget/commun.h"
+#include "platform/runtime/chaines.h"
+#include "store/base.h"
+#include "store/etat.h"
+
+namespace budget {
+
+namespace {
+Liste_reference::Modele Modele_articles() {
+    Liste_reference::Modele m;
+    m.Titre_fr = "Articles";
+    m.Titre_ar = "الـمـواد";
+    m.Etat_nouveau_ar = "جـديـد";
+    m.Etat_modifier_ar = "مـراجـعـة";
+    m.Grille_ignoree_en_saisie = true;
+    m.Masquer_si_vide = false;
+    return m;
+}
+
+const int Largeurs[] = {1200, 1190, 3680, 3680};
+
+bool Compter(const char* requete, int64_t cle) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(requete, {dao::Variant(cle)});
+    const int64_t n = rs.RecordCount();
+    rs.Close();
+    return n > 0;
+}
+}  // namespace
+
+Articles::Articles() : Liste_reference("Articles", Modele_articles(), 10560, 3600) {
+    using namespace forms;
+    // The chapter chooser, between the heading and the grid.
+    Label7.Move(240, 840, 900, 255);
+    Label7.Caption("Chapitre");
+    Combo1.Move(1200, 800, 1500, 315);
+    Combo1.Style(vbComboDropdownList);
+    Combo1.Click = [this] { Choisir_chapitre(Combo1.ListIndex()); };
+    Label3.Move(2820, 800, 5400, 315);
+    Label3.BorderStyle(1);
+    List1.Visible(false);
+    List3.Visible(false);
+
+    Grid1.Cols(4);
+    const char* titres[] = {"Code", "Rubrique", "Libellé", "التسمـية"};
+    int pos = Grid1.Left();
+    for (int i = 0; i < 4; ++i) {
+        Label& l = Label2.Load(i);
+        l.Move(pos, Grid1.Top() - 270, Largeurs[i], 255);
+        l.Caption(titres[i]);
+        l.Alignment(i < 2 ? vbCenter : (i == 3 ? vbRightJustify : vbLeftJustify));
+        pos += Largeurs[i];
+    }
+
+    Label& etat = Label1.Load(2, SSPanel2);
+    etat.Move(120, 90, 1500, 330);
+    etat.Alignment(vbCenter);
+    etat.FontBold(true);
+    const int boites_x[] = {240, 1560, 2880, 5880};
+    const int boites_l[] = {1200, 1200, 2880, 2880};
+    for (int i = 0; i < 4; ++i) {
+        Label& l = Label1.Load(3 + i, SSPanel2);
+        l.Move(boites_x[i], 600, boites_l[i], 255);
+        l.Caption(titres[i]);
+        TextBox& t = Text1.Load(i, SSPanel2);
+        t.Move(boites_x[i], 870, boites_l[i], 315);
+        t.MaxLength(i < 2 ? 12 : 40);
+    }
+    Text1(3).Alignment(vbRightJustify);
+    Text1(3).RightToLeft(true);
+}
+
+void Articles::Libeller_en_arabe() { Label7.Caption("الـباب"); }
+
+void Articles::Preparer_grille() {
+    for (int c = 0; c < 4; ++c) Grid1.ColWidth(c, Largeurs[c]);
+    Grid1.ColAlignment(0, forms::vbCenter);
+    Grid1.ColAlignment(1, forms::vbCenter);
+}
+
+void Articles::Remplir() {
+    store::Etat& e = store::etat();
+    e.Recordset_travail = e.Base_donnees.OpenRecordset("select * from CHAPITRES order by code");
+    dao::Recordset& rs = e.Recordset_travail;
+    while (!rs.Eof()) {
+        Combo1.AddItem(rs("code").Text());
+        List1.AddItem(rt::Trim(e.Langue == 1 ? rs("a_Libelle").Text() : rs("libelle").Text()));
+        List3.AddItem(rs("num").Text());
+        rs.MoveNext();
+    }
+    if (Combo1.ListCount() > 0) Combo1.ListIndex(0);
+}
+
+void Articles::Choisir_chapitre(int i) {
+    if (i < 0 || i >= List3.ListCount()) return;
+    store::Etat& e = store::etat();
+    const int64_t chapitre = Cle_lue(List3.List(i));
+    Label3.Caption(List1.List(i));
+    Label3.Tag(List3.List(i));
+    e.Recordset_travail = e.Base_donnees.OpenRecordset(
+        "select * from Articles where num_Chapitre = ? order by code", {dao::Variant(chapitre)});
+    Vider_liste();
+    ligne_ = -1;
+    mode_ = Mode::Liste;
+    dao::Recordset& rs = e.Recordset_travail;
+    if (rs.Eof()) return;
+    int r = 0;
+    while (!rs.Eof()) {
+        Ajouter_ligne(r,
+                      {rs("code").Text(), rs("Rubrique").Text(), " " + rs("libelle").Text(),
+                       " " + rs("a_Libelle").Text() + " "},
+                      rs("num").Long());
+        ++r;
+        rs.MoveNext();
+    }
+    Selectionner_ligne(0);
+}
+
+bool Articles::Rendre_courant(int64_t cle) {
+    dao::Recordset& t = store::etat().Table_articles;
+    t.Index("i_num");
+    t.Seek("=", dao::Variant(cle));
+    return !t.NoMatch();
+}
+
+void Articles::Afficher_article() {
+    dao::Recordset& t = store::etat().Table_articles;
+    Text1(0).Text(t("code").Text());
+    Text1(1).Text(t("Rubrique").Text());
+    Text1(2).Text(t("libelle").Text());
+    Text1(3).Text(t("a_Libelle").Text());
+}
+
+std::vector<std::string> Articles::Enregistrer(bool nouveau, int64_t& cle) {
+    store::Etat& e = store::etat();
+    if (nouveau) {
+        store::Fermer_base();
+        store::Ouvrir_base();
+        e.Table_articles.AddNew();
+    } else {
+        e.Table_articles.Edit();
+    }
+    dao::Recordset& t = e.Table_articles;
+    t("code") = rt::Trim(Text1(0).Text());
+    t("Rubrique") = rt::Trim(Text1(1).Text());
+    t("libelle") = rt::Trim(Text1(2).Text());
+    t("a_Libelle") = rt::Trim(Text1(3).Text());
+    t("Num_Chapitre") = dao::Variant(Cle_lue(Label3.Tag()));
+    t.Update();
+    cle = t("num").Long();
+    return {t("code").Text(), t("Rubrique").Text(), t("libelle").Text(), t("a_Libelle").Text()};
+}
+
+bool Articles::Suppression_autorisee(int64_t cle) {
+    if (Compter("select * from recettes where num_article =?", cle) ||
+        Compter("select * from Depenses where num_article =?", cle)) {
+        Message_suppression_refusee();
+        return false;
+    }
+    return true;
+}
+
+void Articles::Supprimer_courant() { store::etat().Table_articles.Delete(); }
+
+}  // namespace budget

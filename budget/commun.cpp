@@ -1,0 +1,89 @@
+#include "budget/commun.h"
+
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+
+namespace budget {
+
+namespace {
+const forms::Form* principale_ = nullptr;
+}
+
+void Definir_fenetre_principale(const forms::Form* principale) { principale_ = principale; }
+const forms::Form* Fenetre_principale() { return principale_; }
+
+void Placer_sous_principale(forms::Form& f, int decalage) {
+    const int gauche = principale_ ? principale_->Left() : 0;
+    const int haut = principale_ ? principale_->Top() : 0;
+    f.Move(gauche + decalage, haut + decalage);
+}
+
+std::optional<rt::Date> Date_saisie(const std::string& texte) {
+    const std::string t = rt::Trim(texte);
+    if (rt::Len(t) != 10) return std::nullopt;
+    return rt::Date::from_dmy(t);
+}
+
+int Mois_de(const std::string& texte) { return static_cast<int>(rt::Val(rt::Mid(rt::Trim(texte), 4, 2))); }
+int Annee_de(const std::string& texte) { return static_cast<int>(rt::Val(rt::Right(rt::Trim(texte), 4))); }
+
+bool Date_acceptee(const std::string& texte) {
+    const std::string t = rt::Trim(texte);
+    if (rt::Len(t) != 10) return false;
+    if (forms::Date_invalide(t) == 1) return false;
+    // Date_invalide lets through what no calendar holds (29/02/2100); such a
+    // date could not be stored either.
+    return Date_saisie(t).has_value();
+}
+
+double Montant_lu(const std::string& texte) { return rt::Val(texte); }
+
+int64_t Cle_lue(const std::string& texte) { return rt::CLng(rt::Val(rt::Trim(texte))); }
+
+void Regle_date_conditionnelle(forms::TextBox& box, std::function<bool()> a_verifier) {
+    box.MaxLength(10);
+    box.GotFocus += [&box] {
+        box.SelStart(0);
+        box.SelLength(10);
+    };
+    box.Change += [&box] {
+        std::string t = box.Text();
+        box.Text(forms::Date_barre_auto(t));
+        box.SelStart(static_cast<int>(rt::Len(rt::Trim(box.Text()))));
+    };
+    box.KeyPress += [&box](int& k) {
+        if (k == 8) {
+            if (rt::Len(rt::Trim(box.Text())) < 7) {
+                box.Text("");
+                box.SelStart(0);
+                k = 0;
+            }
+            return;
+        }
+        forms::Filtre_date(box.Text(), k);
+    };
+    box.LostFocus += [&box, a_verifier = std::move(a_verifier)] {
+        if (!a_verifier()) return;
+        if (forms::Date_invalide(box.Text()) != 1) return;
+        box.Text("");
+        box.SetFocus();
+    };
+}
+
+void Marquer(forms::Image& image, forms::Label* etiquette) {
+    image.BorderStyle(1);
+    if (etiquette) {
+        etiquette->BorderStyle(1);
+        etiquette->BackStyle(1);
+    }
+}
+
+void Effacer(forms::Image& image, forms::Label* etiquette) {
+    image.BorderStyle(0);
+    if (etiquette) {
+        etiquette->BorderStyle(0);
+        etiquette->BackStyle(0);
+    }
+}
+
+}  // namespace budget

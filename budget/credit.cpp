@@ -1,0 +1,97 @@
+#include "budget/credit.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/dao/dao.h"
+#include "store/etat.h"
+
+namespace budget {
+
+namespace {
+
+// One term of the credit: the table, the column naming the article, the sign.
+struct Terme {
+    const char* table;
+    const char* colonne;
+    int signe;
+};
+
+// The five terms, in the order they are combined.
+constexpr Terme Termes[] = {
+    {"Recettes", "num_article", +1},
+    {"Remb", "num_article", +1},
+    {"Depenses", "num_article", -1},
+    {"Transf", "art_source", -1},
+    {"Transf", "art_dest", +1},
+};
+
+// Above this many articles the grouped queries are taken in slices, so that the
+// number of bound values stays well inside what the engine accepts.
+constexpr std::size_t Tranche = 400;
+
+}  // namespace
+
+double Credit_article_num(int64_t article) {
+    dao::Database& base = store::etat().Base_donnees;
+    double credit = 0;
+    for (const Terme& t : Termes) {
+        const std::string sql = std::string("Select sum(") + t.table + ".montant) as S from " + t.table +
+                                " where " + t.colonne + " = ?";
+        dao::Recordset rs = base.OpenRecordset(sql, {dao::Variant(article)});
+        const dao::Variant s = rs("S").Value();
+        rs.Close();
+        if (!s.is_null()) credit += t.signe * s.to_double();
+    }
+    return credit;
+}
+
+bool Credit_disponible() {
+    store::Etat& e = store::etat();
+    e.Credit_article = 0;
+    e.Credit_article = Credit_article_num(e.Article_courant);
+    return e.Credit_article > 0;
+}
+
+std::unordered_map<int64_t, double> Sommes_par_article(const char* table, const char* colonne,
+                                                       const std::vector<int64_t>& articles) {
+    std::vector<int64_t> cles = articles;
+    std::sort(cles.begin(), cles.end());
+    cles.erase(std::unique(cles.begin(), cles.end()), cles.end());
+
+    std::unordered_map<int64_t, double> sommes;
+    dao::Database& base = store::etat().Base_donnees;
+    for (std::size_t debut = 0; debut < cles.size(); debut += Tranche) {
+        const std::size_t fin = std::min(cles.size(), debut + Tranche);
+        std::string liste;
+        std::vector<dao::Variant> valeurs;
+        for (std::size_t i = debut; i < fin; ++i) {
+            liste += i == debut ? "?" : ",?";
+            valeurs.emplace_back(cles[i]);
+        }
+        const std::string sql = std::string("select ") + colonne + " as A, sum(montant) as S from " + table +
+                                " where " + colonne + " in (" + liste + ") group by " + colonne;
+        dao::Recordset rs = base.OpenRecordset(sql, valeurs);
+        while (!rs.Eof()) {
+            const dao::Variant s = rs("S").Value();
+            if (!s.is_null()) sommes[rs("A").Long()] = s.to_double();
+            rs.MoveNext();
+        }
+        rs.Close();
+    }
+    return sommes;
+}
+
+std::unordered_map<int64_t, double> Credits_disponibles(const std::vector<int64_t>& articles) {
+    std::unordered_map<int64_t, double> credits;
+    credits.reserve(articles.size());
+    for (int64_t a : articles) credits.emplace(a, 0.0);
+    // Term after term, in the order of Credit_disponible, so that each article
+    // meets the same partial results and ends on the same value.
+    for (const Terme& t : Termes) {
+        for (const auto& [a, s] : Sommes_par_article(t.table, t.colonne, articles)) credits[a] += t.signe * s;
+    }
+    return credits;
+}
+
+}  // namespace budget

@@ -1,0 +1,44 @@
+// The available credit of a budget article: what came in (receipts, repayments
+// recorded on the article, transfers into it) less what went out (every expense
+// charged to it, transfers out of it), over its whole history, with no bound of
+// date, fiscal year, kind of expense or payment slip. It is never stored: it is
+// reckoned from the tables each time.
+//
+//     store::etat().Article_courant = num;
+//     if (budget::Credit_disponible()) ... store::etat().Credit_article ...
+//
+// Each term is one sum taken by the database over an indexed column; a sum over
+// no rows counts as 0. The terms are combined in one fixed order,
+// ((((receipts + repayments) - expenses) - transfers out) + transfers in), with
+// nothing rounded.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace budget {
+
+// The credit of the article in Article_courant: left in Credit_article (the
+// program state), true when it is strictly above 0. Article_courant is not
+// changed. An article that matches no row gives 0 and false. The database
+// (Base_donnees) must be open; a database failure goes up as dao::Erreur.
+bool Credit_disponible();
+
+// The same value for one article, without touching the program state.
+double Credit_article_num(int64_t article);
+
+// The credits of many articles at once, for the list windows: one grouped query
+// per table over all the articles asked for. Each value is exactly what
+// Credit_disponible gives for that article; every article asked for is in the
+// result (0 for one without movement).
+std::unordered_map<int64_t, double> Credits_disponibles(const std::vector<int64_t>& articles);
+
+// The sum of `montant` in `table` for each of the articles named in `colonne`
+// (one grouped query per slice of articles); an article without rows is
+// absent from the result. Table and column are names of the program, never
+// typed text.
+std::unordered_map<int64_t, double> Sommes_par_article(const char* table, const char* colonne,
+                                                       const std::vector<int64_t>& articles);
+
+}  // namespace budget

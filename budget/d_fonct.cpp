@@ -1,0 +1,389 @@
+#include "budget/d_fonct.h"
+
+#include "budget/commun.h"
+#include "budget/credit.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/base.h"
+#include "store/etat.h"
+
+namespace budget {
+
+namespace {
+constexpr const char* Requete_chapitres = "select * from Chapitres order by code";
+const int Largeurs1[] = {450, 940, 3460, 1580};
+const int Largeurs2[] = {450, 1220, 1270, 2400};
+constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
+
+void Titre_colonne(forms::Label& l, int x, int y, int largeur, const char* texte) {
+    l.Move(x, y, largeur, 255);
+    l.Caption(texte);
+    l.Alignment(forms::vbCenter);
+    l.BorderStyle(1);
+}
+}  // namespace
+
+D_Fonct::D_Fonct() : Form("D_Fonct") {
+    using namespace forms;
+    Caption(" Dépenses de fonctionnement ");
+    BorderStyle(vbFixedDialog);
+    ControlBox(false);
+    MinButton(false);
+    MaxButton(false);
+    Move(0, 0, 13020, 7260);
+
+    // Header.
+    Label2.Load(3).Move(120, 150, 3600, 330);
+    Label2(3).Caption("Crédits disponibles");
+    Label2(3).FontBold(true);
+    Label2(3).FontSize(10);
+    Label2(3).ForeColor(Bleu_fonce);
+    Shape1.Load(1).Move(4200, 90, 1800, 420);
+    Shape1(1).Visible(false);
+    Label3.Move(4260, 150, 1680, 300);
+    Label3.Caption("Autre Chapitre");
+    Label3.Alignment(vbCenter);
+    Label3.FontUnderline(true);
+    Label3.ForeColor(vbBlue);
+    Label3.BackStyle(0);
+    Label3.Click = [this] { Autre_chapitre(); };
+    Label3.MouseMove = [this](int, int, float, float) { Shape1(1).Visible(true); };
+    Label2.Load(6).Move(6840, 120, 5880, 375);
+    Label2(6).Caption("Dépenses de fonctionnement");
+    Label2(6).FontSize(12);
+    Label2(6).FontBold(true);
+    Label2(6).Alignment(vbCenter);
+
+    const int y_panneaux = 600;
+    const int l_panneaux = 12660;
+    const int h_panneaux = 6120;
+
+    // The chapter panel.
+    SSPanel1.Move(120, y_panneaux, l_panneaux, h_panneaux);
+    List3.Move(1800, 360, 7800, 5040);
+    List4.Visible(false);
+    Image2.Load(0, SSPanel1).Move(10080, 1800, 540, 540);
+    Image2(0).Picture("valider");
+    Image2(0).ToolTipText("Choisir ce chapitre");
+    Image2.Load(1, SSPanel1).Move(10080, 2760, 540, 540);
+    Image2(1).Picture("annuler");
+    Image2(1).ToolTipText("Retour");
+    Image2.Click = [this](int i) {
+        if (i == 0)
+            Choisir_chapitre();
+        else
+            Fermer_panneau_chapitres();
+    };
+    List3.DblClick = [this] { Choisir_chapitre(); };
+    Image2.MouseMove = [this](int i, int, int, float, float) { Image2(i).BorderStyle(1); };
+    SSPanel1.MouseMove = [this](int, int, float, float) {
+        Image2(0).BorderStyle(0);
+        Image2(1).BorderStyle(0);
+    };
+
+    // The entry panel: articles in credit on the left, entry and running list on the right.
+    SSPanel2.Move(120, y_panneaux, l_panneaux, h_panneaux);
+    SSPanel2.Visible(false);
+    const int y_titres1 = 120;
+    const int indices1[] = {2, 7, 8, 1};
+    const char* titres1[] = {"N°", "Article", "Libellé", "Crédits"};
+    int x = 60;
+    for (int i = 0; i < 4; ++i) {
+        Titre_colonne(Label2.Load(indices1[i], SSPanel2), x, y_titres1, Largeurs1[i], titres1[i]);
+        x += Largeurs1[i];
+    }
+    Grid1.Move(60, y_titres1 + 270, 6700, 5550);
+    Grid1.Cols(4);
+    Grid1.Click = [this] { Choisir_article(Grid1.Row()); };
+    List1.Visible(false);
+    List2.Visible(false);
+
+    const int xd = 6900;
+    auto etiquette = [&](int i, const char* texte, int y) {
+        Label1.Load(i, SSPanel2).Move(xd, y + 30, 1000, 255);
+        Label1(i).Caption(texte);
+    };
+    etiquette(1, "Chapitre", 120);
+    Label1.Load(25, SSPanel2).Move(xd + 1080, 120, 4560, 315);
+    Label1(25).BorderStyle(1);
+    etiquette(24, "Article", 495);
+    Label1.Load(26, SSPanel2).Move(xd + 1080, 495, 1500, 315);
+    Label1(26).BorderStyle(1);
+    Label1(26).Alignment(vbCenter);
+    etiquette(21, "Date", 870);
+    Text1.Load(0, SSPanel2).Move(xd + 1080, 870, 1500, 315);
+    etiquette(22, "Montant", 1245);
+    Text1.Load(1, SSPanel2).Move(xd + 1080, 1245, 1500, 315);
+    Text1(1).Alignment(vbRightJustify);
+    etiquette(23, "Objet", 1620);
+    Text1.Load(2, SSPanel2).Move(xd + 1080, 1620, 4560, 315);
+    Text1(2).MaxLength(30);
+    Image1.Load(0, SSPanel2).Move(xd + 3000, 900, 540, 540);
+    Image1(0).Picture("valider");
+    Image1(0).ToolTipText("Enregistrer");
+    Image1.Load(1, SSPanel2).Move(xd + 3900, 900, 540, 540);
+    Image1(1).Picture("quitter");
+    Image1(1).ToolTipText("Quitter");
+
+    const int y_titres2 = 2160;
+    const int indices2[] = {4, 0, 2, 3};
+    const char* titres2[] = {"N°", "Date", "Montant", "Objet"};
+    x = xd;
+    for (int i = 0; i < 4; ++i) {
+        forms::Label& l = i == 0 ? Label2.Load(indices2[i], SSPanel2) : Label1.Load(indices2[i], SSPanel2);
+        Titre_colonne(l, x, y_titres2, Largeurs2[i], titres2[i]);
+        x += Largeurs2[i];
+    }
+    Grid2.Move(xd, y_titres2 + 270, 5640, 3000);
+    Grid2.Cols(4);
+    Label1.Load(4, SSPanel2).Move(xd, 5520, 5400, 285);
+    Label1(4).Alignment(vbRightJustify);
+    Label1(4).FontBold(true);
+
+    // Typing. The date is checked on leaving only once an object is typed.
+    Regle_date_conditionnelle(Text1(0), [this] { return !Text1(2).Text().empty(); });
+    Regle_decimal(Text1(1));
+    for (int i : {1, 2})
+        Text1(i).GotFocus = [this, i] {
+            Text1(i).SelStart(0);
+            Text1(i).SelLength(static_cast<int>(rt::Len(Text1(i).Text())));
+        };
+    Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] {
+        if (Image1(0).Enabled()) Enregistrer();
+    });
+
+    Image1.Click = [this](int i) {
+        if (i == 0)
+            Enregistrer();
+        else
+            Unload();
+    };
+    Image1.MouseMove = [this](int i, int, int, float, float) { Image1(i).BorderStyle(1); };
+    SSPanel2.MouseMove = [this](int, int, float, float) {
+        Image1(0).BorderStyle(0);
+        Image1(1).BorderStyle(0);
+        Shape1(1).Visible(false);
+    };
+}
+
+void D_Fonct::Form_Load() {
+    store::Etat& e = store::etat();
+    Caption(" Dépenses de fonctionnement ");
+    Placer_sous_principale(*this, 350);
+    Preparer_grille();
+
+    chapitres_ = e.Base_donnees.OpenRecordset(Requete_chapitres);
+    while (!chapitres_.Eof()) {
+        List3.AddItem(rt::Trim(chapitres_("code").Text()) + "   " + rt::Trim(chapitres_("libelle").Text()));
+        List4.AddItem(chapitres_("num").Text());
+        chapitres_.MoveNext();
+    }
+    if (List3.ListCount() > 0) List3.ListIndex(0);
+
+    Text1(0).Text(rt::Date::today().dmy());
+    nombre_ = 0;
+    total_ = 0;
+    if (e.Langue == 1) Libeller_en_arabe();
+    Autre_chapitre();
+}
+
+void D_Fonct::Preparer_grille() {
+    for (int c = 0; c < 4; ++c) {
+        Grid1.ColWidth(c, Largeurs1[c]);
+        Grid2.ColWidth(c, Largeurs2[c]);
+    }
+    Grid1.ColAlignment(0, forms::vbCenter);
+    Grid1.ColAlignment(1, forms::vbCenter);
+    Grid1.ColAlignment(2, forms::vbLeftJustify);
+    Grid1.ColAlignment(3, forms::vbRightJustify);
+    Grid2.ColAlignment(0, forms::vbCenter);
+    Grid2.ColAlignment(1, forms::vbCenter);
+    Grid2.ColAlignment(2, forms::vbRightJustify);
+    Grid2.ColAlignment(3, forms::vbLeftJustify);
+}
+
+void D_Fonct::Libeller_en_arabe() {
+    Label2(6).Caption("نفقات التسيير");
+    Label2(2).Caption("رقم");
+    Label2(4).Caption("رقم");
+    Label2(7).Caption("المادة");
+    Label1(24).Caption("المادة");
+    Label2(8).Caption("التسمية");
+    Label2(1).Caption("المبالغ");
+    Label1(1).Caption("الباب");
+    Label1(21).Caption("التاريخ");
+    Label1(0).Caption("التاريخ");
+    Label1(22).Caption("المبلغ");
+    Label1(2).Caption("المبلغ");
+    Label1(23).Caption("الـمـوضـوع");
+    Label1(3).Caption("الـمـوضـوع");
+}
+
+void D_Fonct::Autre_chapitre() {
+    SSPanel2.Visible(false);
+    Label3.Enabled(false);
+    SSPanel1.Visible(true);
+}
+
+void D_Fonct::Fermer_panneau_chapitres() {
+    Label3.Enabled(true);
+    SSPanel1.Visible(false);
+    SSPanel2.Visible(true);
+}
+
+void D_Fonct::Choisir_chapitre() {
+    const int i = List3.ListIndex();
+    if (i < 0) return;
+    chapitre_liste_ = Cle_lue(List4.List(i));
+    articles_ = store::etat().Base_donnees.OpenRecordset(
+        "select * from Articles where num_chapitre = ? order by code", {dao::Variant(chapitre_liste_)});
+    Lister_articles_crediteurs();
+    Fermer_panneau_chapitres();
+}
+
+void D_Fonct::Lister_articles_crediteurs() {
+    store::Etat& e = store::etat();
+    Grid1.Rows(1);
+    for (int c = 0; c < 4; ++c) Grid1.TextMatrix(0, c, "");
+    List1.Clear();
+    List2.Clear();
+
+    struct Article {
+        int64_t num, chapitre;
+        std::string code, libelle;
+    };
+    std::vector<Article> articles;
+    std::vector<int64_t> nums;
+    while (!articles_.Eof()) {
+        articles.push_back({articles_("num").Long(), articles_("Num_Chapitre").Long(),
+                            rt::Trim(articles_("code").Text()), rt::Trim(articles_("libelle").Text())});
+        nums.push_back(articles.back().num);
+        articles_.MoveNext();
+    }
+    const auto credits = Credits_disponibles(nums);
+
+    int r = 0;
+    for (const Article& a : articles) {
+        const double credit = credits.at(a.num);
+        e.Article_courant = a.num;
+        e.Credit_article = credit;
+        if (!(credit > 0)) continue;
+        if (r >= Grid1.Rows()) Grid1.AddItem("");
+        Grid1.TextMatrix(r, 0, rt::Nombre_texte(r + 1));
+        Grid1.TextMatrix(r, 1, a.code);
+        Grid1.TextMatrix(r, 2, " " + a.libelle);
+        Grid1.TextMatrix(r, 3, rt::Format(credit, Masque_credit) + "  ");
+        List2.AddItem(rt::Nombre_texte(a.num));
+        List1.AddItem(rt::Nombre_texte(a.chapitre));
+        ++r;
+    }
+
+    if (r == 0) {
+        // Nothing to charge: no article stays chosen from an earlier chapter.
+        for (int i : {25, 26}) {
+            Label1(i).Caption("");
+            Label1(i).Tag("");
+        }
+        credit_choisi_ = 0;
+        forms::MsgBox("Aucun crédit disponible sur ce chapitre", forms::vbCritical, "ATTENTION");
+        Grid1.Enabled(false);
+        Image1(0).Enabled(false);
+        return;
+    }
+    Grid1.Enabled(true);
+    Image1(0).Enabled(true);
+    Choisir_article(0);
+}
+
+void D_Fonct::Choisir_article(int ligne) {
+    if (ligne < 0 || ligne >= Grid1.Rows()) return;
+    Grid1.Row(ligne);
+    Grid1.SelStartRow(ligne);
+    Grid1.SelEndRow(ligne);
+    Grid1.SelStartCol(0);
+    Grid1.SelEndCol(3);
+    const std::string chapitre = rt::Trim(List1.List(ligne));
+    Label1(25).Tag(chapitre);
+    std::string libelle;
+    if (!chapitre.empty() && chapitres_.IsSet()) {
+        chapitres_.FindFirst("Num = ?", {dao::Variant(Cle_lue(chapitre))});
+        if (!chapitres_.NoMatch()) libelle = chapitres_("libelle").Text();
+    }
+    Label1(25).Caption(libelle);
+    Label1(26).Caption(rt::Trim(Grid1.TextMatrix(ligne, 1)));
+    Label1(26).Tag(rt::Trim(List2.List(ligne)));
+    credit_choisi_ = Montant_lu(Grid1.TextMatrix(ligne, 3));
+}
+
+bool D_Fonct::Controle_depense() {
+    store::Etat& e = store::etat();
+    const std::string date = rt::Trim(Text1(0).Text());
+    if (rt::Len(date) != 10 || !Date_acceptee(date)) {
+        forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
+        return false;
+    }
+    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() ||
+        rt::Trim(Label1(26).Tag()).empty()) {
+        forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
+        return false;
+    }
+    // The credit as it stands now (expenses saved since the listing included),
+    // read to the cent as the credit cell shows it.
+    e.Article_courant = Cle_lue(Label1(26).Tag());
+    Credit_disponible();
+    credit_choisi_ = Montant_lu(rt::Format(e.Credit_article, Masque_credit));
+    if (Montant_lu(Text1(1).Text()) > credit_choisi_) {
+        forms::MsgBox("Crédit insuffisant", forms::vbCritical, Titre);
+        return false;
+    }
+    return true;
+}
+
+void D_Fonct::Rouvrir_chapitres() {
+    store::Fermer_base();
+    store::Ouvrir_base();
+    dao::Database& base = store::etat().Base_donnees;
+    chapitres_ = base.OpenRecordset(Requete_chapitres);
+    articles_ = base.OpenRecordset("select * from Articles order by code");
+}
+
+void D_Fonct::Enregistrer() {
+    if (Controle_depense()) Enregistrer_depense();
+}
+
+void D_Fonct::Enregistrer_depense() {
+    store::Etat& e = store::etat();
+    const std::string date = rt::Trim(Text1(0).Text());
+    const double montant = Montant_lu(Text1(1).Text());
+    const std::string objet = rt::Left(rt::Trim(Text1(2).Text()), 30);
+    Rouvrir_chapitres();
+    dao::Recordset& t = e.Table_depenses;
+    t.AddNew();
+    t("Date") = dao::Variant(*Date_saisie(date));
+    t("MM") = dao::Variant(Mois_de(date));
+    t("AA") = dao::Variant(Annee_de(date));
+    t("Num_Chapitre") = dao::Variant(Cle_lue(Label1(25).Tag()));
+    t("Num_Article") = dao::Variant(Cle_lue(Label1(26).Tag()));
+    t("num_agent") = dao::Variant(-1);
+    t("montant") = dao::Variant(montant);
+    t("type_dep") = dao::Variant(3);
+    t("flag_remb") = dao::Variant(1);
+    t("objet") = dao::Variant(objet);
+    t("exercice") = dao::Variant(e.Exercice_courant);
+    t.Update();
+
+    ++nombre_;
+    if (nombre_ > 1) Grid2.AddItem("");
+    const int r = nombre_ - 1;
+    Grid2.TextMatrix(r, 0, rt::Nombre_texte(nombre_));
+    Grid2.TextMatrix(r, 1, date);
+    Grid2.TextMatrix(r, 2, rt::Format(montant, Masque_total) + " ");
+    Grid2.TextMatrix(r, 3, " " + objet);
+    total_ += montant;
+    Label1(4).Caption(rt::Format(total_, Masque_total) + " ");
+    forms::MsgBox("Dépense enregistrée avec succès", forms::vbInformation, Titre);
+    Text1(1).Text("");
+    Text1(2).Text("");
+}
+
+}  // namespace budget

@@ -1,0 +1,63 @@
+// D_Fonct: the operating-expense window. Each save adds one Depenses row of
+// kind 3 with no beneficiary, charged to an article of the chosen chapter
+// whose available credit is above 0, and never above that credit as it stands
+// at the moment of the save.
+#pragma once
+
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+
+namespace budget {
+
+class D_Fonct : public forms::Form {
+public:
+    // Permanent header.
+    forms::Tableau<forms::Label> Label2{*this, "Label2"};
+    forms::Label Label3{*this, "Label3"};  // "Autre Chapitre"
+    forms::Tableau<forms::Shape> Shape1{*this, "Shape1"};
+    // The chapter panel.
+    forms::Panel SSPanel1{*this, "SSPanel1"};
+    forms::ListBox List3{SSPanel1, "List3"};
+    forms::ListBox List4{SSPanel1, "List4"};  // chapter keys, same index as List3
+    forms::Tableau<forms::Image> Image2{*this, "Image2"};
+    // The entry panel.
+    forms::Panel SSPanel2{*this, "SSPanel2"};
+    forms::Grid Grid1{SSPanel2, "Grid1"};
+    forms::ListBox List2{SSPanel2, "List2"};  // article keys, same index as the Grid1 rows
+    forms::ListBox List1{SSPanel2, "List1"};  // their chapter keys
+    forms::Tableau<forms::Label> Label1{*this, "Label1"};
+    forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+    forms::Tableau<forms::Image> Image1{*this, "Image1"};
+    forms::Grid Grid2{SSPanel2, "Grid2"};
+
+    D_Fonct();
+
+    void Preparer_grille();
+    void Libeller_en_arabe();
+    void Autre_chapitre();
+    void Choisir_chapitre();
+    void Fermer_panneau_chapitres();
+    void Lister_articles_crediteurs();
+    void Choisir_article(int ligne);
+    bool Controle_depense();
+    void Enregistrer_depense();
+    void Rouvrir_chapitres();
+    void Enregistrer();
+
+    double Credit_choisi() const { return credit_choisi_; }
+    int Nombre_depenses() const { return nombre_; }
+    double Total_depenses() const { return total_; }
+
+protected:
+    void Form_Load() override;
+
+private:
+    dao::Recordset chapitres_;
+    dao::Recordset articles_;
+    int64_t chapitre_liste_ = -1;
+    double credit_choisi_ = 0;
+    int nombre_ = 0;
+    double total_ = 0;
+};
+
+}  // namespace budget

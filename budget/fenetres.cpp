@@ -1,0 +1,35 @@
+#include "budget/fenetres.h"
+
+#include "budget/articles.h"
+#include "budget/commun.h"
+#include "budget/d_fonct.h"
+#include "budget/form2.h"
+#include "budget/new_rect.h"
+#include "budget/q_art.h"
+#include "budget/transf_2.h"
+#include "shell/catalogue.h"
+#include "shell/form1.h"
+
+namespace budget {
+
+namespace {
+template <class F>
+void Enregistrer(const char* nom) {
+    shell::Enregistrer_fenetre(nom, [] {
+        Definir_fenetre_principale(shell::Form1::Instance());
+        F f;
+        f.Show(forms::vbModal);
+    });
+}
+}  // namespace
+
+void Enregistrer_fenetres_budget() {
+    Enregistrer<Form2>("Form2");
+    Enregistrer<Articles>("Articles");
+    Enregistrer<New_Rect>("New_Rect");
+    Enregistrer<D_Fonct>("D_Fonct");
+    Enregistrer<Transf_2>("Transf_2");
+    Enregistrer<Q_Art>("Q_Art");
+}
+
+}  // namespace budget

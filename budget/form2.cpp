@@ -1,0 +1,136 @@
+#include "budget/form2.h"
+
+#include "budget/commun.h"
+#include "platform/runtime/chaines.h"
+#include "store/base.h"
+#include "store/etat.h"
+
+namespace budget {
+
+namespace {
+constexpr const char* Requete_chapitres = "select * from CHAPITRES order by code";
+
+Liste_reference::Modele Modele_chapitres() {
+    Liste_reference::Modele m;
+    m.Titre_fr = "Chapitres";
+    m.Titre_ar = "الأبـواب";
+    m.Etat_nouveau_ar = "جـديد";
+    m.Etat_modifier_ar = "مـراجـعـة";
+    m.Grille_ignoree_en_saisie = false;
+    m.Masquer_si_vide = true;
+    return m;
+}
+}  // namespace
+
+Form2::Form2() : Liste_reference("Form2", Modele_chapitres(), 9840, 3600) {
+    using namespace forms;
+    Grid1.Cols(3);
+    const int x = Grid1.Left();
+    const int y = Grid1.Top() - 270;
+    const char* titres[] = {"Code", "Libellé", "التسمـية"};
+    const int largeurs[] = {1200, 3780, 3780};
+    int pos = x;
+    for (int i = 0; i < 3; ++i) {
+        Label& l = Label2.Load(i);
+        l.Move(pos, y, largeurs[i], 255);
+        l.Caption(titres[i]);
+        l.Alignment(i == 0 ? vbCenter : (i == 2 ? vbRightJustify : vbLeftJustify));
+        pos += largeurs[i];
+    }
+
+    // The edit panel: code, French label, Arabic label.
+    Label1.Container(SSPanel2);
+    Label1.Move(120, 90, 1500, 330);
+    Label1.Alignment(vbCenter);
+    Label1.FontBold(true);
+    const int boites_x[] = {240, 1560, 4800};
+    const int boites_l[] = {1200, 3120, 3120};
+    for (int i = 0; i < 3; ++i) {
+        Label& l = Label3.Load(i, SSPanel2);
+        l.Move(boites_x[i], 600, boites_l[i], 255);
+        l.Caption(titres[i]);
+        TextBox& t = Text1.Load(i, SSPanel2);
+        t.Move(boites_x[i], 870, boites_l[i], 315);
+        t.MaxLength(i == 0 ? 12 : 40);
+    }
+    Text1(2).Alignment(vbRightJustify);
+    Text1(2).RightToLeft(true);
+    Text1.GotFocus = [this](int i) {
+        Text1(i).SelStart(0);
+        Text1(i).SelLength(25);
+    };
+}
+
+void Form2::Preparer_grille() {
+    Grid1.ColWidth(0, 1200);
+    Grid1.ColWidth(1, 3780);
+    Grid1.ColWidth(2, 3780);
+    Grid1.ColAlignment(0, forms::vbCenter);
+}
+
+void Form2::Remplir() {
+    Liste = store::etat().Base_donnees.OpenRecordset(Requete_chapitres);
+    if (Liste.Eof()) {
+        for (int i : {1, 2}) {
+            Crecettes(i).Visible(false);
+            Label4(i).Visible(false);
+        }
+        return;
+    }
+    int i = 0;
+    while (!Liste.Eof()) {
+        Ajouter_ligne(i, {Liste("code").Text(), " " + Liste("libelle").Text(), " " + Liste("a_Libelle").Text() + " "},
+                      Liste("num").Long());
+        ++i;
+        Liste.MoveNext();
+    }
+    Selectionner_ligne(0);
+}
+
+bool Form2::Rendre_courant(int64_t cle) {
+    Liste.FindFirst("num = ?", {dao::Variant(cle)});
+    return !Liste.NoMatch();
+}
+
+void Form2::Afficher_chapitre() {
+    Text1(0).Text(Liste("code").Text());
+    Text1(1).Text(Liste("libelle").Text());
+    Text1(2).Text(Liste("a_Libelle").Text());
+}
+
+void Form2::Rouvrir_chapitres() {
+    store::Fermer_base();
+    store::Ouvrir_base();
+    Liste = store::etat().Base_donnees.OpenRecordset(Requete_chapitres);
+}
+
+std::vector<std::string> Form2::Enregistrer(bool nouveau, int64_t& cle) {
+    if (nouveau) {
+        Rouvrir_chapitres();
+        Liste.AddNew();
+    } else {
+        Liste.Edit();
+    }
+    Liste("code") = rt::Trim(Text1(0).Text());
+    Liste("libelle") = rt::Trim(Text1(1).Text());
+    Liste("a_Libelle") = rt::Trim(Text1(2).Text());
+    Liste.Update();
+    cle = Liste("num").Long();
+    return {Liste("code").Text(), Liste("libelle").Text(), Liste("a_Libelle").Text()};
+}
+
+bool Form2::Suppression_autorisee(int64_t cle) {
+    dao::Recordset rs =
+        store::etat().Base_donnees.OpenRecordset("Select * from Articles where num_chapitre = ?", {dao::Variant(cle)});
+    const int64_t n = rs.RecordCount();
+    rs.Close();
+    if (n > 0) {
+        Message_suppression_refusee();
+        return false;
+    }
+    return true;
+}
+
+void Form2::Supprimer_courant() { Liste.Delete(); }
+
+}  // namespace budget

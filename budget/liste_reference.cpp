@@ -1,0 +1,249 @@
+#include "budget/liste_reference.h"
+
+#include "budget/commun.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+
+namespace budget {
+
+namespace {
+const char* const Boutons_fr[] = {"Nouveau", "Modifier", "Supprimer", "Quitter"};
+const char* const Boutons_ar[] = {"جـديد", "مراخعة", "حـذف", "مغادرة"};
+const char* const Images_boutons[] = {"nouveau", "modifier", "supprimer", "quitter"};
+constexpr long Jaune = forms::RGB(255, 255, 128);
+constexpr long Sombre = forms::RGB(64, 64, 64);
+}  // namespace
+
+Liste_reference::Liste_reference(std::string nom, Modele modele, int largeur, int hauteur_grille)
+    : Form(std::move(nom)), modele_(std::move(modele)) {
+    using namespace forms;
+    Caption(" ");
+    BorderStyle(vbFixedSingle);
+    ControlBox(false);
+    MinButton(false);
+    MaxButton(false);
+    const int marge = 240;
+    const int grille_haut = 1380;
+    const int panneau_haut = grille_haut + hauteur_grille + 120;
+    const int hauteur_panneau = 1560;
+    Move(0, 0, largeur, panneau_haut + hauteur_panneau + 600);
+
+    // Heading over its shadow.
+    Label5.Move(marge + 60, 240, 3000, 480);
+    Label5.BackColor(Sombre);
+    SSPanel3.Move(marge, 180, 3000, 480);
+    SSPanel3.Caption(modele_.Titre_fr);
+    SSPanel3.FontSize(12);
+    SSPanel3.FontBold(true);
+
+    // The four buttons, each picture with its caption label beside it.
+    const int largeur_bouton = 1320;
+    const int x0 = largeur - 4 * largeur_bouton - 2 * marge;
+    for (int i = 0; i < 4; ++i) {
+        Image& im = Crecettes.Load(i);
+        im.Move(x0 + i * largeur_bouton, 180, 480, 480);
+        im.Picture(Images_boutons[i]);
+        im.Stretch(true);
+        Label& l = Label4.Load(i);
+        l.Move(x0 + i * largeur_bouton + 510, 300, 780, 255);
+        l.Caption(Boutons_fr[i]);
+        l.BackColor(Jaune);
+        l.BackStyle(0);
+    }
+    Crecettes.Click = [this](int i) { Cliquer_bouton(i); };
+    Label4.Click = [this](int i) { Crecettes(i).Click(); };
+    Crecettes.MouseMove = [this](int i, int, int, float, float) { Marquer(Crecettes(i), &Label4(i)); };
+    Label4.MouseMove = [this](int i, int, int, float, float) { Marquer(Crecettes(i), &Label4(i)); };
+
+    Grid1.Move(marge, grille_haut, largeur - 2 * marge - 120, hauteur_grille);
+    Grid1.Rows(1);
+    Grid1.FixedRows(0);
+    Grid1.FixedCols(0);
+    Grid1.Click = [this] { Clic_grille(false); };
+    Grid1.DblClick = [this] { Clic_grille(true); };
+    List2.Visible(false);
+
+    // The edit panel under the grid; its boxes and labels come from the window.
+    SSPanel2.Move(marge, panneau_haut, largeur - 2 * marge - 120, hauteur_panneau);
+    SSPanel2.Visible(false);
+    SSPanel2.MouseMove = [this](int, int, float, float) {
+        Image1(0).BorderStyle(0);
+        Image1(1).BorderStyle(0);
+    };
+    Label6.Container(SSPanel2);
+    Label6.Move(180, 150, 1500, 330);
+    Label6.BackColor(Sombre);
+    const int x_images = SSPanel2.Width() - 1300;
+    Image1.Load(0, SSPanel2).Move(x_images, 420, 480, 480);
+    Image1(0).Picture("valider");
+    Image1.Load(1, SSPanel2).Move(x_images + 600, 420, 480, 480);
+    Image1(1).Picture("annuler");
+    Image1.Click = [this](int i) {
+        if (i == 0)
+            Valider();
+        else
+            Annuler();
+    };
+    Image1.MouseMove = [this](int i, int, int, float, float) { Image1(i).BorderStyle(1); };
+}
+
+void Liste_reference::Form_Load() {
+    store::Etat& e = store::etat();
+    Caption(" ");
+    forms::Centrer_form(*this);
+    if (e.Langue == 1) {
+        SSPanel3.Caption(modele_.Titre_ar);
+        for (int i = 0; i < 4; ++i) Label4(i).Caption(Boutons_ar[i]);
+        Libeller_en_arabe();
+    }
+    Preparer_grille();
+    for (auto& [i, boite] : Text1) boite->Text("");
+    mode_ = Mode::Liste;
+    Remplir();
+}
+
+void Liste_reference::Form_MouseMove(int, int, float, float) {
+    for (int i = 0; i < 4; ++i) Effacer(Crecettes(i), &Label4(i));
+}
+
+void Liste_reference::Cliquer_bouton(int i) {
+    switch (i) {
+        case 0: Nouveau(); break;
+        case 1: Modifier(); break;
+        case 2: Supprimer(); break;
+        default: Unload(); break;
+    }
+}
+
+void Liste_reference::Clic_grille(bool double_clic) {
+    if (mode_ == Mode::Nouveau && modele_.Grille_ignoree_en_saisie) return;
+    const bool trouve = Selectionner_ligne(Grid1.Row());
+    if (double_clic && trouve) Modifier();
+}
+
+bool Liste_reference::Selectionner_ligne(int ligne) {
+    if (ligne < 0 || ligne >= Grid1.Rows()) return false;
+    Grid1.Row(ligne);
+    Grid1.SelStartRow(ligne);
+    Grid1.SelEndRow(ligne);
+    Grid1.SelStartCol(0);
+    Grid1.SelEndCol(Grid1.Cols() - 1);
+    ligne_ = ligne;
+    if (ligne >= List2.ListCount()) return false;
+    const int64_t cle = Cle_lue(List2.List(ligne));
+    store::etat().Numero_travail = cle;
+    if (!Rendre_courant(cle)) return false;
+    Afficher_courant();
+    return true;
+}
+
+void Liste_reference::Nouveau() {
+    mode_ = Mode::Nouveau;
+    for (auto& [i, boite] : Text1) boite->Text("");
+    Etiquette_etat().Caption(store::etat().Langue == 1 ? modele_.Etat_nouveau_ar : "Nouveau");
+    SSPanel2.Visible(true);
+    Masquer_boutons();
+}
+
+void Liste_reference::Modifier() {
+    if (List2.ListCount() == 0) return;
+    Selectionner_ligne(ligne_ < 0 ? 0 : ligne_);
+    mode_ = Mode::Modification;
+    Etiquette_etat().Caption(store::etat().Langue == 1 ? modele_.Etat_modifier_ar : "Modifier");
+    SSPanel2.Visible(true);
+    Masquer_boutons();
+}
+
+bool Liste_reference::Confirmer_suppression() {
+    return forms::MsgBox("Confirmer suppression", forms::vbYesNo + forms::vbQuestion, Titre) == forms::vbYes;
+}
+
+void Liste_reference::Message_suppression_refusee() {
+    forms::MsgBox("Suppression non autorisée", forms::vbCritical, Titre);
+}
+
+void Liste_reference::Supprimer() {
+    if (Grid1.Rows() < 2 || mode_ == Mode::Nouveau) return;
+    if (ligne_ < 0 || ligne_ >= List2.ListCount()) return;
+    const int64_t cle = Cle_lue(List2.List(ligne_));
+    if (!Suppression_autorisee(cle)) return;
+    if (!Confirmer_suppression()) return;
+    Supprimer_courant();
+    Grid1.RemoveItem(ligne_);
+    List2.RemoveItem(ligne_);
+    Selectionner_ligne(0);
+}
+
+bool Liste_reference::Saisie_complete() {
+    for (auto& [i, boite] : Text1)
+        if (rt::Trim(boite->Text()).empty()) return false;
+    return true;
+}
+
+void Liste_reference::Valider() {
+    if (!Saisie_complete()) {
+        forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
+        return;
+    }
+    const bool nouveau = mode_ == Mode::Nouveau;
+    int64_t cle = 0;
+    const std::vector<std::string> cellules = Enregistrer(nouveau, cle);
+    if (nouveau) {
+        int ligne = Grid1.Rows() - 1;
+        if (!rt::Trim(Grid1.TextMatrix(ligne, 0)).empty()) {
+            Grid1.AddItem("");
+            ligne = Grid1.Rows() - 1;
+        }
+        Ecrire_cellules(ligne, cellules);
+        List2.AddItem(rt::Nombre_texte(cle));
+        mode_ = Mode::Liste;
+        Selectionner_ligne(ligne);
+    } else {
+        if (ligne_ >= 0) Ecrire_cellules(ligne_, cellules);
+        mode_ = Mode::Liste;
+    }
+    Afficher_boutons();
+    SSPanel2.Visible(false);
+}
+
+void Liste_reference::Annuler() {
+    Afficher_boutons();
+    SSPanel2.Visible(false);
+    mode_ = Mode::Liste;
+}
+
+void Liste_reference::Masquer_boutons() {
+    for (int i = 0; i < 3; ++i) {
+        Crecettes(i).Visible(false);
+        Label4(i).Visible(false);
+    }
+    Boutons_affiches(false);
+}
+
+void Liste_reference::Afficher_boutons() {
+    for (int i = 0; i < 4; ++i) {
+        Crecettes(i).Visible(true);
+        Label4(i).Visible(true);
+    }
+    Boutons_affiches(true);
+}
+
+void Liste_reference::Vider_liste() {
+    Grid1.Rows(1);
+    for (int c = 0; c < Grid1.Cols(); ++c) Grid1.TextMatrix(0, c, "");
+    List2.Clear();
+}
+
+void Liste_reference::Ajouter_ligne(int i, const std::vector<std::string>& cellules, int64_t cle) {
+    if (Grid1.Rows() < i + 1) Grid1.Rows(i + 1);
+    Ecrire_cellules(i, cellules);
+    List2.AddItem(rt::Nombre_texte(cle));
+}
+
+void Liste_reference::Ecrire_cellules(int ligne, const std::vector<std::string>& cellules) {
+    for (int c = 0; c < static_cast<int>(cellules.size()) && c < Grid1.Cols(); ++c)
+        Grid1.TextMatrix(ligne, c, cellules[c]);
+}
+
+}  // namespace budget

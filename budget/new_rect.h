@@ -1,0 +1,48 @@
+// New_Rect: the receipts window. Each save adds one Recettes row charged to the
+// chosen article of the chosen chapter; a list on the right recalls the
+// receipts saved since the window opened.
+#pragma once
+
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+
+namespace budget {
+
+class New_Rect : public forms::Form {
+public:
+    forms::Tableau<forms::Label> Label2{*this, "Label2"};
+    forms::Tableau<forms::Label> Label1{*this, "Label1"};
+    forms::ComboBox Combo1{*this, "Combo1"};
+    forms::ListBox List1{*this, "List1"};    // chapter keys, same index as Combo1
+    forms::ListBox F_Liste{*this, "F_Liste"};  // chapter labels, same index as Combo1
+    forms::Grid Grid1{*this, "Grid1"};
+    forms::ListBox List2{*this, "List2"};    // article keys, same index as the Grid1 rows
+    forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+    forms::Tableau<forms::Image> Image1{*this, "Image1"};
+    forms::Grid Grid2{*this, "Grid2"};
+
+    New_Rect();
+
+    void Preparer_grille();
+    void Libeller_en_arabe();
+    void Choisir_chapitre();
+    void Choisir_article(int ligne);
+    bool Controle_recette();
+    void Enregistrer_recette();
+    void Rouvrir_chapitres();
+    void Enregistrer();
+
+    int Nombre_recettes() const { return nombre_; }
+    double Total_recettes() const { return total_; }
+
+protected:
+    void Form_Load() override;
+    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
+
+private:
+    dao::Recordset chapitres_;
+    int nombre_ = 0;
+    double total_ = 0;
+};
+
+}  // namespace budget

@@ -1,0 +1,158 @@
+#include "budget/q_art.h"
+
+#include "budget/commun.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+
+namespace budget {
+
+Q_Art::Q_Art() : Form("Q_Art") {
+    using namespace forms;
+    Caption(" ");
+    BorderStyle(vbFixedDialog);
+    ControlBox(false);
+    MinButton(false);
+    MaxButton(false);
+    Move(0, 0, 9300, 5700);
+
+    SSPanel1.Move(60, 60, 9060, 5160);
+    SSPanel1.MouseMove = [this](int, int, float, float) {
+        Image2(0).BorderStyle(0);
+        Image2(1).BorderStyle(0);
+    };
+
+    // The article highlighted, inside a red frame.
+    Shape1.Move(120, 120, 8820, 555);
+    Shape1.BorderColor(vbRed);
+    Shape1.BorderWidth(2);
+    Label4.Load(0, SSPanel1).Move(240, 255, 720, 255);
+    Label4(0).Caption("Article");
+    Label4(0).FontBold(true);
+    Label4.Load(1, SSPanel1).Move(1020, 210, 1200, 315);
+    Label4(1).BorderStyle(1);
+    Label4(1).Alignment(vbCenter);
+    Label4.Load(3, SSPanel1).Move(2340, 210, 6480, 315);
+    Label4(3).BorderStyle(1);
+
+    Label1.Load(0, SSPanel1).Move(120, 810, 3900, 255);
+    Label1(0).Caption("Chapitre");
+    Label1(0).Alignment(vbCenter);
+    Label1.Load(1, SSPanel1).Move(4140, 810, 4800, 255);
+    Label1(1).Caption("Article");
+    Label1(1).Alignment(vbCenter);
+    List2.Load(0, SSPanel1).Move(120, 1080, 3900, 3240);
+    List2.Load(1, SSPanel1).Move(4140, 1080, 4800, 3240);
+    List22.Load(0, SSPanel1).Visible(false);
+    List22.Load(1, SSPanel1).Visible(false);
+    List32.Visible(false);
+
+    Image2.Load(0, SSPanel1).Move(3300, 4440, 540, 540);
+    Image2(0).Picture("valider");
+    Image2(0).ToolTipText("Valider");
+    Image2.Load(1, SSPanel1).Move(5220, 4440, 540, 540);
+    Image2(1).Picture("annuler");
+    Image2(1).ToolTipText("Annuler");
+
+    List2.Click = [this](int i) {
+        if (i == 0)
+            Choisir_chapitre();
+        else
+            Choisir_article();
+    };
+    List2.DblClick = [this](int i) {
+        if (i == 1) Valider();
+    };
+    Image2.Click = [this](int i) {
+        if (i == 0)
+            Valider();
+        else
+            Annuler();
+    };
+    Image2.MouseMove = [this](int i, int, int, float, float) { Image2(i).BorderStyle(1); };
+}
+
+void Q_Art::Form_Load() {
+    forms::Centrer_form(*this);
+    Caption(" ");
+    Lister_chapitres();
+}
+
+void Q_Art::Form_QueryUnload(int&, int UnloadMode) {
+    // Closed by the system rather than by its pictures: as a cancel.
+    if (UnloadMode == forms::vbFormControlMenu) store::etat().Article_courant = -1;
+}
+
+void Q_Art::Lister_chapitres() {
+    dao::Database& base = store::etat().Base_donnees;
+    dao::Recordset ch = base.OpenRecordset("select * from Chapitres order by code");
+    int position = 0;
+    int choisie = 0;
+    while (!ch.Eof()) {
+        const int64_t num = ch("num").Long();
+        dao::Recordset a = base.OpenRecordset("select * from Articles where num_Chapitre = ?", {dao::Variant(num)});
+        const bool avec_articles = !a.Eof();
+        a.Close();
+        if (avec_articles) {
+            List2(0).AddItem(ch("libelle").Text());
+            List22(0).AddItem(rt::Nombre_texte(num));
+            if (rt::Val(ch("code").Text()) == 90) choisie = position;
+            ++position;
+        }
+        ch.MoveNext();
+    }
+    ch.Close();
+    if (List2(0).ListCount() > 0) {
+        List2(0).ListIndex(choisie);
+    } else {
+        Label4(3).Caption("Aucun article");
+    }
+}
+
+void Q_Art::Choisir_chapitre() {
+    store::Etat& e = store::etat();
+    List2(1).Clear();
+    List22(1).Clear();
+    List32.Clear();
+    const int i = List2(0).ListIndex();
+    if (i < 0) return;
+    e.Chapitre_choisi = Cle_lue(List22(0).List(i));
+    dao::Recordset rs = e.Base_donnees.OpenRecordset("select * from Articles where num_Chapitre = ? order by code",
+                                                     {dao::Variant(e.Chapitre_choisi)});
+    while (!rs.Eof()) {
+        List2(1).AddItem(rt::Trim(rs("libelle").Text()));
+        List22(1).AddItem(rs("num").Text());
+        List32.AddItem(rs("code").Text());
+        rs.MoveNext();
+    }
+    rs.Close();
+    if (List2(1).ListCount() > 0) List2(1).ListIndex(0);
+}
+
+void Q_Art::Choisir_article() {
+    store::Etat& e = store::etat();
+    const int i = List2(1).ListIndex();
+    if (i < 0) return;
+    e.Article_courant = Cle_lue(List22(1).List(i));
+    Label4(1).Caption(List32.List(i));
+    Label4(3).Caption(List2(1).List(i));
+    e.Code_article_choisi = Label4(1).Caption();
+    e.Libelle_article_choisi = Label4(3).Caption();
+}
+
+void Q_Art::Valider() {
+    store::Etat& e = store::etat();
+    const int i = List2(1).ListIndex();
+    if (i < 0) return;
+    e.Article_courant = Cle_lue(List22(1).List(i));
+    e.Code_article_choisi = List32.List(i);
+    e.Libelle_article_choisi = rt::Trim(List2(1).List(i));
+    Unload();
+}
+
+void Q_Art::Annuler() {
+    store::etat().Article_courant = -1;
+    Unload();
+}
+
+}  // namespace budget

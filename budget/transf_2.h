@@ -1,0 +1,66 @@
+// Transf_2: the entry of one credit transfer from an origin article to a
+// destination article. Saving adds one Transf row, sets Retour_dialogue to 22
+// and closes; the quit button closes with 0.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+
+namespace budget {
+
+// The origin credit of an article: its receipts plus the transfers into it
+// minus the transfers out of it (expenses and repayments do not enter it).
+double Credit_origine(int64_t article);
+// The same for many articles at once (one grouped query per term).
+std::unordered_map<int64_t, double> Credits_origine(const std::vector<int64_t>& articles);
+
+class Transf_2 : public forms::Form {
+public:
+    forms::Tableau<forms::Label> Label2{*this, "Label2"};
+    forms::Tableau<forms::Label> Label1{*this, "Label1"};
+    forms::Grid Grid1{*this, "Grid1"};
+    forms::ListBox List1{*this, "List1"};  // origin article keys, same index as the Grid1 rows
+    forms::Panel SSPanel1{*this, "SSPanel1"};
+    forms::ComboBox Combo1{SSPanel1, "Combo1"};
+    forms::ListBox List_Ch{SSPanel1, "List_Ch"};  // chapter keys, same index as Combo1
+    forms::TextBox Text2{SSPanel1, "Text2"};      // date
+    forms::TextBox Text1{SSPanel1, "Text1"};      // amount
+    forms::Tableau<forms::Image> Image1{*this, "Image1"};
+    forms::Grid Grid2{SSPanel1, "Grid2"};
+    forms::ListBox List2{SSPanel1, "List2"};  // destination article keys
+    forms::Panel SSPanel2{*this, "SSPanel2"};
+    forms::Tableau<forms::Image> Image2{*this, "Image2"};
+
+    Transf_2();
+
+    void Preparer_grilles();
+    void Lister_origines();
+    void Choisir_chapitre();
+    void Choisir_origine(int ligne);
+    void Choisir_destination(int ligne);
+    void Valider();
+    void Retour();
+    void Enregistrer_transfert();
+    void Rouvrir_transferts();
+    void Quitter();
+
+    int Origine() const { return origine_; }
+    int Destination() const { return destination_; }
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+private:
+    void Ouvrir_listes();
+    dao::Recordset chapitres_;
+    dao::Recordset articles_;
+    int origine_ = 0;
+    int destination_ = 0;
+};
+
+}  // namespace budget

@@ -1,0 +1,1 @@
+#include "tests/budget/fixture.h"
