@@ -1,0 +1,309 @@
+#include "platform/forms/qt/apparence.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include <algorithm>
+
+namespace forms::qt {
+
+QColor couleur(long v) {
+    if (v & 0x80000000L) {
+        switch (v & 0xFF) {
+            case 0x05: return QColor(255, 255, 255);   // window background
+            case 0x07:                                 // menu text
+            case 0x08:                                 // window text
+            case 0x09:                                 // title text
+            case 0x12: return QColor(20, 20, 20);      // button text
+            case 0x0D: return QColor(47, 109, 181);    // highlight
+            case 0x0E: return QColor(255, 255, 255);   // highlight text
+            case 0x10: return QColor(160, 160, 160);   // button shadow
+            case 0x11: return QColor(128, 128, 128);   // grey text
+            case 0x14: return QColor(255, 255, 255);   // 3D highlight
+            case 0x18: return QColor(255, 255, 225);   // tooltip background
+            case 0x0C: return QColor(200, 200, 200);   // application workspace
+            default: return QColor(240, 240, 240);     // button face and the rest
+        }
+    }
+    return QColor(static_cast<int>(v & 255), static_cast<int>((v >> 8) & 255), static_cast<int>((v >> 16) & 255));
+}
+
+namespace {
+
+QString famille(const std::string& nom) {
+    static const QStringList connues = QFontDatabase::families();
+    QString n = qs(nom);
+    QString bas = n.toLower();
+    if (bas.contains("courier") || bas.contains("mono") || bas.contains("fixedsys")) return "DejaVu Sans Mono";
+    if (bas.contains("times") || (bas.contains("serif") && !bas.contains("sans"))) return "DejaVu Serif";
+    if (!n.isEmpty() && connues.contains(n)) return n;
+    return "Noto Sans";
+}
+
+}  // namespace
+
+QFont police(const Police& p) {
+    QFont f(famille(p.Name));
+    f.setPixelSize(std::max(6, static_cast<int>(std::lround(p.Size * 96.0 / 72.0))));
+    f.setBold(p.Bold);
+    f.setItalic(p.Italic);
+    f.setUnderline(p.Underline);
+    return f;
+}
+
+QString sans_marque(const std::string& caption) {
+    QString c = qs(caption), r;
+    for (int i = 0; i < c.size(); ++i) {
+        if (c[i] == '&') {
+            if (i + 1 < c.size() && c[i + 1] == '&') {
+                r += '&';
+                ++i;
+            }
+            continue;
+        }
+        r += c[i];
+    }
+    return r;
+}
+
+bool image_fichier(const std::string& nom) {
+    if (nom.empty()) return false;
+    QFileInfo fi(qs(nom));
+    return fi.exists() && fi.isFile();
+}
+
+namespace {
+
+const QColor bleu(47, 109, 181), vert(39, 133, 84), rouge(192, 57, 43), gris(84, 98, 112), orange(211, 132, 20);
+
+QString cle(const std::string& nom) {
+    QString n = qs(nom).toLower().trimmed();
+    n.replace(QChar(0xE9), 'e').replace(QChar(0xE8), 'e').replace(QChar(0xEA), 'e').replace(QChar(0xE0), 'a');
+    if (n.endsWith(".bmp") || n.endsWith(".ico") || n.endsWith(".gif") || n.endsWith(".png")) n.chop(4);
+    return n;
+}
+
+// Draws the glyph of a name in a 100 x 100 box; false when the name is unknown.
+bool dessiner(QPainter& p, const QString& n) {
+    auto trait = [&p](const QColor& c, double l = 9) {
+        p.setPen(QPen(c, l, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+    };
+    auto plein = [&p](const QColor& c) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+    };
+    auto fleche = [&](bool droite, bool barre, bool double_fleche) {
+        trait(bleu, 10);
+        double s = droite ? 1 : -1, x0 = droite ? 30 : 70;
+        QPainterPath a;
+        a.moveTo(x0, 22);
+        a.lineTo(x0 + s * 30, 50);
+        a.lineTo(x0, 78);
+        p.drawPath(a);
+        if (double_fleche) p.drawPath(a.translated(s * -18, 0));
+        if (barre) p.drawLine(QPointF(x0 + s * 42, 22), QPointF(x0 + s * 42, 78));
+    };
+    if (n == "valider" || n == "ok" || n == "oui" || n == "confirmer") {
+        trait(vert, 13);
+        p.drawPolyline(QPolygonF({QPointF(18, 52), QPointF(40, 74), QPointF(82, 26)}));
+    } else if (n == "annuler" || n == "non" || n == "fermer") {
+        trait(rouge, 13);
+        p.drawLine(QPointF(24, 24), QPointF(76, 76));
+        p.drawLine(QPointF(76, 24), QPointF(24, 76));
+    } else if (n == "quitter" || n == "sortie" || n == "sortir") {
+        trait(gris, 8);
+        p.drawRoundedRect(QRectF(18, 14, 40, 72), 4, 4);
+        trait(rouge, 9);
+        p.drawLine(QPointF(46, 50), QPointF(88, 50));
+        p.drawPolyline(QPolygonF({QPointF(74, 36), QPointF(88, 50), QPointF(74, 64)}));
+    } else if (n == "nouveau" || n == "ajouter" || n == "plus") {
+        plein(vert);
+        p.drawEllipse(QRectF(10, 10, 80, 80));
+        trait(Qt::white, 11);
+        p.drawLine(QPointF(50, 28), QPointF(50, 72));
+        p.drawLine(QPointF(28, 50), QPointF(72, 50));
+    } else if (n == "modifier" || n == "editer" || n == "crayon") {
+        p.save();
+        p.translate(50, 50);
+        p.rotate(45);
+        plein(orange);
+        p.drawRect(QRectF(-10, -40, 20, 58));
+        plein(gris);
+        p.drawPolygon(QPolygonF({QPointF(-10, 18), QPointF(10, 18), QPointF(0, 38)}));
+        p.restore();
+    } else if (n == "supprimer" || n == "effacer" || n == "corbeille") {
+        trait(rouge, 7);
+        p.drawLine(QPointF(18, 26), QPointF(82, 26));
+        p.drawLine(QPointF(40, 26), QPointF(42, 14));
+        p.drawLine(QPointF(42, 14), QPointF(58, 14));
+        p.drawLine(QPointF(58, 14), QPointF(60, 26));
+        p.drawPolyline(QPolygonF({QPointF(26, 32), QPointF(32, 86), QPointF(68, 86), QPointF(74, 32)}));
+        p.drawLine(QPointF(43, 42), QPointF(44, 76));
+        p.drawLine(QPointF(57, 42), QPointF(56, 76));
+    } else if (n == "imprimer" || n == "impression" || n == "etat") {
+        trait(gris, 6);
+        p.drawRect(QRectF(30, 12, 40, 26));
+        plein(gris);
+        p.drawRoundedRect(QRectF(12, 36, 76, 34), 6, 6);
+        plein(Qt::white);
+        p.drawRect(QRectF(28, 58, 44, 30));
+        trait(gris, 4);
+        p.drawRect(QRectF(28, 58, 44, 30));
+        p.drawLine(QPointF(36, 68), QPointF(64, 68));
+        p.drawLine(QPointF(36, 78), QPointF(58, 78));
+    } else if (n == "rechercher" || n == "recherche" || n == "chercher" || n == "loupe" || n == "zoom") {
+        trait(bleu, 9);
+        p.drawEllipse(QRectF(14, 14, 48, 48));
+        trait(gris, 13);
+        p.drawLine(QPointF(60, 60), QPointF(86, 86));
+    } else if (n == "debut" || n == "premier") {
+        fleche(false, true, false);
+    } else if (n == "precedent") {
+        fleche(false, false, false);
+    } else if (n == "suivant") {
+        fleche(true, false, false);
+    } else if (n == "dernier" || n == "fin") {
+        fleche(true, true, false);
+    } else if (n == "enregistrer" || n == "sauver" || n == "disquette") {
+        plein(bleu);
+        p.drawRoundedRect(QRectF(14, 14, 72, 72), 8, 8);
+        plein(Qt::white);
+        p.drawRect(QRectF(28, 18, 44, 24));
+        p.drawRect(QRectF(26, 56, 48, 26));
+    } else if (n == "ouvrir" || n == "dossier") {
+        plein(orange);
+        p.drawRoundedRect(QRectF(10, 22, 36, 16), 4, 4);
+        p.drawRoundedRect(QRectF(10, 30, 80, 52), 6, 6);
+    } else if (n == "aide" || n == "question") {
+        plein(bleu);
+        p.drawEllipse(QRectF(10, 10, 80, 80));
+        p.setPen(Qt::white);
+        QFont f("Noto Sans");
+        f.setPixelSize(60);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(10, 10, 80, 80), Qt::AlignCenter, "?");
+    } else if (n == "info" || n == "information") {
+        plein(bleu);
+        p.drawEllipse(QRectF(10, 10, 80, 80));
+        plein(Qt::white);
+        p.drawEllipse(QRectF(44, 24, 12, 12));
+        p.drawRoundedRect(QRectF(44, 42, 12, 34), 4, 4);
+    } else if (n == "telephone" || n == "appeler") {
+        trait(vert, 12);
+        QPainterPath a;
+        a.moveTo(26, 18);
+        a.cubicTo(10, 40, 50, 90, 82, 74);
+        p.drawPath(a);
+        plein(vert);
+        p.drawRoundedRect(QRectF(14, 12, 22, 16), 5, 5);
+        p.drawRoundedRect(QRectF(72, 64, 22, 16), 5, 5);
+    } else if (n == "calculatrice" || n == "calcul" || n == "pourcentage") {
+        plein(gris);
+        p.drawRoundedRect(QRectF(20, 10, 60, 80), 8, 8);
+        plein(QColor(220, 235, 220));
+        p.drawRect(QRectF(28, 18, 44, 18));
+        plein(Qt::white);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) p.drawRect(QRectF(28 + c * 16, 44 + r * 14, 10, 9));
+    } else if (n == "agents" || n == "beneficiaires" || n == "personne" || n == "utilisateur") {
+        plein(bleu);
+        p.drawEllipse(QRectF(34, 12, 32, 32));
+        p.drawChord(QRectF(16, 48, 68, 70), 0, 180 * 16);
+    } else if (n == "argent" || n == "recettes" || n == "depenses" || n == "monnaie") {
+        plein(vert);
+        p.drawRoundedRect(QRectF(8, 26, 84, 48), 6, 6);
+        plein(Qt::white);
+        p.drawEllipse(QRectF(38, 38, 24, 24));
+    } else if (n == "journal" || n == "livre" || n == "liste") {
+        plein(bleu);
+        p.drawRoundedRect(QRectF(18, 10, 64, 80), 6, 6);
+        trait(Qt::white, 6);
+        for (int y = 30; y <= 70; y += 14) p.drawLine(QPointF(30, y), QPointF(70, y));
+    } else if (n == "langue" || n == "arabe" || n == "latin") {
+        trait(bleu, 7);
+        p.drawEllipse(QRectF(12, 12, 76, 76));
+        p.drawEllipse(QRectF(34, 12, 32, 76));
+        p.drawLine(QPointF(12, 50), QPointF(88, 50));
+    } else if (n == "cle" || n == "code" || n == "verrou") {
+        trait(orange, 10);
+        p.drawEllipse(QRectF(12, 30, 36, 36));
+        p.drawLine(QPointF(48, 48), QPointF(88, 48));
+        p.drawLine(QPointF(78, 48), QPointF(78, 64));
+        p.drawLine(QPointF(66, 48), QPointF(66, 60));
+    } else if (n == "instances" || n == "attente" || n == "horloge") {
+        trait(orange, 8);
+        p.drawEllipse(QRectF(12, 12, 76, 76));
+        p.drawLine(QPointF(50, 50), QPointF(50, 26));
+        p.drawLine(QPointF(50, 50), QPointF(68, 60));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QPixmap image(const std::string& nom, int cote) {
+    if (nom.empty() || cote <= 0) return {};
+    static QHash<QString, QPixmap> cache;
+    QString k = qs(nom) + '#' + QString::number(cote);
+    auto it = cache.find(k);
+    if (it != cache.end()) return *it;
+    QPixmap r;
+    if (image_fichier(nom)) {
+        r = QPixmap(qs(nom));
+    } else {
+        r = QPixmap(cote, cote);
+        r.fill(Qt::transparent);
+        QPainter p(&r);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(cote / 100.0, cote / 100.0);
+        if (!dessiner(p, cle(nom))) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(84, 98, 112));
+            p.drawRoundedRect(QRectF(8, 8, 84, 84), 16, 16);
+            p.setPen(Qt::white);
+            QFont f("Noto Sans");
+            f.setPixelSize(56);
+            f.setBold(true);
+            p.setFont(f);
+            QString n = qs(nom).trimmed();
+            p.drawText(QRectF(8, 8, 84, 84), Qt::AlignCenter, n.isEmpty() ? QString() : n.left(1).toUpper());
+        }
+    }
+    cache.insert(k, r);
+    return r;
+}
+
+void appliquer_theme() {
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QPalette pal;
+    pal.setColor(QPalette::Window, QColor(240, 240, 240));
+    pal.setColor(QPalette::WindowText, QColor(20, 20, 20));
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::AlternateBase, QColor(246, 246, 246));
+    pal.setColor(QPalette::Text, QColor(20, 20, 20));
+    pal.setColor(QPalette::Button, QColor(236, 236, 236));
+    pal.setColor(QPalette::ButtonText, QColor(20, 20, 20));
+    pal.setColor(QPalette::Highlight, QColor(47, 109, 181));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    pal.setColor(QPalette::ToolTipText, QColor(20, 20, 20));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(140, 140, 140));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(140, 140, 140));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(140, 140, 140));
+    QApplication::setPalette(pal);
+    QFont::insertSubstitutions("Noto Sans", {"DejaVu Sans", "Noto Sans Arabic", "Noto Naskh Arabic"});
+    QFont::insertSubstitutions("DejaVu Serif", {"Noto Naskh Arabic", "Noto Sans Arabic"});
+    QApplication::setFont(police(Police{}));
+}
+
+}  // namespace forms::qt

@@ -1,0 +1,43 @@
+// Look of the Qt face: colours, fonts, pictures. Internal to platform/forms/qt.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+
+#include <cmath>
+#include <string>
+
+#include "platform/forms/control.h"
+
+namespace forms::qt {
+
+inline int px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+inline int twips(int pixels) { return pixels * 15; }
+
+inline QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+inline std::string ss(const QString& s) {
+    QByteArray b = s.toUtf8();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+// A colour of the model (&H00BBGGRR, or a system colour) on the screen.
+QColor couleur(long v);
+// A font of the model: the family mapped to the fonts of this system (with
+// Arabic glyphs), the size in points turned into pixels at 96 dpi.
+QFont police(const Police& p);
+// A caption without its access-key marks ("&Fichier" -> "Fichier", "&&" -> "&").
+QString sans_marque(const std::string& caption);
+// A picture by name: a file path, or one of the glyphs drawn here
+// ("valider", "annuler", "quitter", "nouveau", "modifier", "supprimer",
+// "imprimer", "rechercher", "debut", "precedent", "suivant", "dernier", ...).
+// An unknown name gives a rounded square with its first letter.
+QPixmap image(const std::string& nom, int cote);
+// True when the name is a file that exists.
+bool image_fichier(const std::string& nom);
+
+// The light theme of the application (style, palette, default font).
+void appliquer_theme();
+
+}  // namespace forms::qt

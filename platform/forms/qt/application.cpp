@@ -1,0 +1,73 @@
+#include "platform/forms/application.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "platform/forms/desktop.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/qt/apparence.h"
+#include "platform/forms/qt/desktop_qt.h"
+
+namespace forms {
+
+struct Application::Impl {
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<Desktop_qt> qt;
+    std::unique_ptr<Headless> sans_ecran;
+};
+
+namespace {
+
+bool variable(const char* nom) {
+    const char* v = std::getenv(nom);
+    return v && *v;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
+    bool ecran = variable("DISPLAY") || variable("WAYLAND_DISPLAY") || variable("QT_QPA_PLATFORM");
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--sans-ecran")) ecran = false;
+        if (!std::strcmp(argv[i], "--ecran")) ecran = true;
+    }
+    if (ecran) {
+        d_->app = std::make_unique<QApplication>(argc, argv);
+        QApplication::setApplicationName("Tamervila");
+        qt::appliquer_theme();
+        d_->qt = std::make_unique<Desktop_qt>();
+        Desktop::set_current(d_->qt.get());
+    } else {
+        d_->sans_ecran = std::make_unique<Headless>();
+    }
+}
+
+Application::~Application() {
+    d_->qt.reset();
+    d_->sans_ecran.reset();
+    d_->app.reset();
+}
+
+bool Application::avec_ecran() const { return d_->qt != nullptr; }
+
+int Application::run(const std::function<void()>& demarrage) {
+    try {
+        demarrage();
+        if (d_->qt) d_->qt->boucle_principale();
+        return 0;
+    } catch (const Fin_programme& e) {
+        return e.code;
+    } catch (const std::exception& e) {
+        try {
+            MsgBox(std::string("Erreur inattendue : ") + e.what(), vbCritical, "Tamervila");
+        } catch (...) {
+        }
+        return 1;
+    }
+}
+
+}  // namespace forms

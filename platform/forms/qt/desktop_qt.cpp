@@ -1,0 +1,812 @@
+#include "platform/forms/qt/desktop_qt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/qt/apparence.h"
+#include "platform/forms/qt/interne.h"
+#include "platform/forms/qt/vues.h"
+#include "platform/forms/tab.h"
+
+namespace forms::qt {
+
+namespace {
+
+// Sets a flag for the time of a block, and puts back what it was.
+struct Drapeau {
+    bool& d;
+    bool avant;
+    explicit Drapeau(bool& x) : d(x), avant(x) { d = true; }
+    ~Drapeau() { d = avant; }
+};
+
+// The top-level window of a form. Closing it asks the form (Form_QueryUnload);
+// a size or place the user gives it goes back to the form.
+class FenetreWidget : public QWidget {
+public:
+    explicit FenetreWidget(Fenetre* f) : QWidget(nullptr, Qt::Window), fen(f) {}
+    Fenetre* fen;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (!fen || !fen->f) return;
+        Form* f = fen->f;
+        fen->d.desktop.executer([f] { f->User_close(); });
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (fen && fen->f && !fen->d.en_synchro) fen->retour_geometrie();
+    }
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        if (fen && fen->f && !fen->d.en_synchro) fen->retour_geometrie();
+    }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() != QEvent::WindowStateChange || !fen || !fen->f || fen->d.en_synchro) return;
+        int etat = isMinimized() ? vbMinimized : isMaximized() ? vbMaximized : vbNormal;
+        Form* f = fen->f;
+        if (f->WindowState() != etat) fen->d.desktop.executer([f, etat] { f->WindowState(etat); });
+    }
+};
+
+int code_touche(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return vbKeyReturn;
+        case Qt::Key_Escape: return vbKeyEscape;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return vbKeyTab;
+        case Qt::Key_Backspace: return vbKeyBack;
+        case Qt::Key_Delete: return vbKeyDelete;
+        case Qt::Key_Insert: return vbKeyInsert;
+        case Qt::Key_Home: return vbKeyHome;
+        case Qt::Key_End: return vbKeyEnd;
+        case Qt::Key_Left: return vbKeyLeft;
+        case Qt::Key_Up: return vbKeyUp;
+        case Qt::Key_Right: return vbKeyRight;
+        case Qt::Key_Down: return vbKeyDown;
+        case Qt::Key_PageUp: return vbKeyPageUp;
+        case Qt::Key_PageDown: return vbKeyPageDown;
+        case Qt::Key_Space: return vbKeySpace;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        default: break;
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return vbKeyF1 + (key - Qt::Key_F1);
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return key;
+    return 0;
+}
+
+int boutons(Qt::MouseButtons b) {
+    return ((b & Qt::LeftButton) ? vbLeftButton : 0) | ((b & Qt::RightButton) ? vbRightButton : 0) |
+           ((b & Qt::MiddleButton) ? vbMiddleButton : 0);
+}
+
+int modificateurs(Qt::KeyboardModifiers m) {
+    return ((m & Qt::ShiftModifier) ? vbShiftMask : 0) | ((m & Qt::ControlModifier) ? vbCtrlMask : 0) |
+           ((m & Qt::AltModifier) ? vbAltMask : 0);
+}
+
+}  // namespace
+
+// ---- Fenetre -----------------------------------------------------------------
+
+Fenetre::Fenetre(Desktop_qt::Impl& dd, Form& form) : d(dd), f(&form) {
+    top = new FenetreWidget(this);
+    surface = new QWidget(top);
+    surface->setMouseTracking(true);
+    top->setMouseTracking(true);
+    for (QObject* o : {static_cast<QObject*>(top.data()), static_cast<QObject*>(surface.data())}) {
+        o->installEventFilter(&d);
+        d.cibles[o] = Cible{this, nullptr, 0};
+    }
+    f->homologue(this);
+}
+
+Fenetre::~Fenetre() {
+    detacher();
+    vues.clear();
+}
+
+void Fenetre::detacher() {
+    for (auto& v : vues) v->lacher();
+    d.cibles.erase(top.data());
+    d.cibles.erase(surface.data());
+    actions.clear();
+    if (f && f->homologue() == this) f->homologue(nullptr);
+    f = nullptr;
+    if (top) {
+        static_cast<FenetreWidget*>(top.data())->fen = nullptr;
+        top->hide();
+        top->deleteLater();
+    }
+}
+
+void Fenetre::objet_detruit() {
+    // The form object dies while its window is there (an error went through).
+    Form* form = f;
+    f = nullptr;
+    if (auto it = d.boucles.find(form); it != d.boucles.end()) it->second->exit();
+    auto it = d.fenetres.find(form);
+    if (it != d.fenetres.end()) {
+        it->second->detacher();
+        d.a_detruire.push_back(std::move(it->second));
+        d.fenetres.erase(it);
+    }
+}
+
+void Fenetre::retirer(Vue* v) {
+    auto it = std::find_if(vues.begin(), vues.end(), [v](const auto& p) { return p.get() == v; });
+    if (it != vues.end()) vues.erase(it);
+}
+
+Vue* Fenetre::vue(Control* c) {
+    if (auto* v = dynamic_cast<Vue*>(c->homologue()); v && &v->fenetre == this) return v;
+    if (c->homologue()) return nullptr;
+    return creer_vue(*c);
+}
+
+Vue* Fenetre::creer_vue(Control& c) {
+    QWidget* p = parent_pour(c);
+    std::unique_ptr<Vue> v = qt::creer_vue(*this, c);
+    v->creer(p ? p : surface.data());
+    Vue* r = v.get();
+    vues.push_back(std::move(v));
+    a_empiler = true;
+    return r;
+}
+
+QWidget* Fenetre::parent_pour(Control& c) {
+    Conteneur& k = c.Container();
+    Control* kc = k.controle();
+    if (!kc) return surface;
+    Vue* v = vue(kc);
+    QWidget* p = v ? v->parent_enfants(k.page()) : nullptr;
+    return p ? p : surface.data();
+}
+
+std::size_t Fenetre::compter_menus() const {
+    std::size_t n = 0;
+    std::vector<Menu*> pile(f->Menus().begin(), f->Menus().end());
+    while (!pile.empty()) {
+        Menu* m = pile.back();
+        pile.pop_back();
+        ++n;
+        pile.insert(pile.end(), m->items().begin(), m->items().end());
+    }
+    return n;
+}
+
+void Fenetre::construire_menus() {
+    actions.clear();
+    if (barre) {
+        barre->hide();
+        barre->deleteLater();
+        barre = nullptr;
+    }
+    menus_vus = compter_menus();
+    if (f->Menus().empty()) return;
+    barre = new QMenuBar(top);
+    std::function<void(QWidget*, Menu*)> ajouter = [&](QWidget* dans, Menu* m) {
+        QAction* a;
+        if (m->separateur() && qobject_cast<QMenu*>(dans)) {
+            a = static_cast<QMenu*>(dans)->addSeparator();
+        } else if (!m->items().empty()) {
+            auto* sous = new QMenu(sans_marque(m->Caption()), dans);
+            for (Menu* it : m->items()) ajouter(sous, it);
+            a = sous->menuAction();
+            dans->addAction(a);
+        } else {
+            a = new QAction(qs(m->Caption()), dans);
+            dans->addAction(a);
+            QObject::connect(a, &QAction::triggered, a, [this, a] {
+                bool vivante = false;
+                for (auto& [k, v] : d.fenetres) vivante = vivante || v.get() == this;
+                if (!vivante) return;
+                auto it = actions.find(a);
+                if (it == actions.end()) return;
+                Menu* menu = it->second;
+                d.desktop.executer([menu] { menu->User_click(); });
+            });
+        }
+        actions[a] = m;
+    };
+    for (Menu* m : f->Menus()) ajouter(barre, m);
+    barre->show();
+}
+
+void Fenetre::synchro_menus() {
+    for (auto& [a, m] : actions) {
+        if (!m->separateur()) a->setText(m->items().empty() ? qs(m->Caption()) : sans_marque(m->Caption()));
+        a->setEnabled(m->Enabled());
+        a->setVisible(m->Visible());
+        a->setCheckable(m->Checked());
+        a->setChecked(m->Checked());
+    }
+    if (barre) barre->setLayoutDirection(f->RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void Fenetre::empiler() {
+    a_empiler = false;
+    std::map<QWidget*, std::vector<Vue*>> par_parent;
+    for (auto& v : vues)
+        if (v->c && v->w) par_parent[v->w->parentWidget()].push_back(v.get());
+    for (auto& [p, liste] : par_parent) {
+        std::stable_sort(liste.begin(), liste.end(), [](Vue* a, Vue* b) {
+            if (a->graphique() != b->graphique()) return a->graphique();
+            return a->c->ordre_z() < b->c->ordre_z();
+        });
+        for (Vue* v : liste) v->w->raise();
+    }
+}
+
+void Fenetre::synchroniser() {
+    if (!f || !top) return;
+    Drapeau garde(d.en_synchro);
+    bool forme = f->version() != version_forme;
+    if (f->version_contenu() != version_contenu || forme) {
+        version_contenu = f->version_contenu();
+        if (compter_menus() != menus_vus) {
+            construire_menus();
+            forme = true;
+        }
+        synchro_menus();
+        const std::vector<Control*> controles = f->Controls();
+        for (Control* c : controles)
+            if (!c->homologue()) creer_vue(*c);
+        for (std::size_t i = 0; i < vues.size(); ++i) vues[i]->synchroniser();
+        if (a_empiler) empiler();
+    }
+    if (forme) {
+        version_forme = f->version();
+        top->setWindowTitle(qs(f->Caption()));
+        if (!f->Icon().empty()) top->setWindowIcon(QIcon(image(f->Icon(), 32)));
+        QPalette p = surface->palette();
+        p.setColor(QPalette::Window, couleur(f->BackColor()));
+        surface->setPalette(p);
+        surface->setAutoFillBackground(true);
+        surface->setFont(police(f->Font()));
+        if (f->MousePointer() == vbHourglass)
+            top->setCursor(Qt::WaitCursor);
+        else
+            top->unsetCursor();
+
+        int bs = f->BorderStyle();
+        Qt::WindowFlags fl = Qt::Window;
+        if (bs == vbBSNone) {
+            fl |= Qt::FramelessWindowHint;
+        } else {
+            if (bs == vbFixedToolWindow || bs == 5) fl = Qt::Tool;
+            fl |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            if (f->ControlBox()) {
+                fl |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                if (bs != vbFixedDialog && f->MinButton()) fl |= Qt::WindowMinimizeButtonHint;
+                if (bs != vbFixedDialog && f->MaxButton()) fl |= Qt::WindowMaximizeButtonHint;
+            }
+        }
+        if (fl != top->windowFlags()) {
+            bool visible = top->isVisible();
+            top->setWindowFlags(fl);
+            if (visible) top->show();
+        }
+
+        int mh = barre ? barre->sizeHint().height() : 0;
+        int w = px(f->ScaleWidth()), h = px(f->ScaleHeight());
+        if (f->WindowState() == vbMaximized) {
+            if (top->isVisible() && !top->isMaximized()) top->showMaximized();
+        } else {
+            if (top->isMaximized() || top->isMinimized()) top->showNormal();
+            top->move(px(f->Left()), px(f->Top()));
+            if (bs == vbSizable) {
+                top->setMinimumSize(0, 0);
+                top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                top->resize(w, h + mh);
+            } else {
+                top->setFixedSize(w, h + mh);
+            }
+        }
+        int largeur = std::max(w, top->width());
+        if (barre) barre->setGeometry(0, 0, largeur, mh);
+        if (f->WindowState() == vbMaximized && top->isVisible())
+            surface->setGeometry(0, mh, top->width(), top->height() - mh);
+        else
+            surface->setGeometry(0, mh, w, h);
+    }
+    // The keyboard focus follows the model.
+    QWidget* cible = surface;
+    if (Control* a = f->ActiveControl())
+        if (auto* v = dynamic_cast<Vue*>(a->homologue()); v && &v->fenetre == this && v->widget_focus())
+            cible = v->widget_focus();
+    if (cible && top->focusWidget() != cible) cible->setFocus(Qt::OtherFocusReason);
+}
+
+void Fenetre::retour_geometrie() {
+    if (!f || !top || !top->isVisible()) return;
+    int mh = barre ? barre->height() : 0;
+    if (barre) barre->setGeometry(0, 0, top->width(), mh);
+    surface->setGeometry(0, mh, top->width(), top->height() - mh);
+    QRect cadre = top->frameGeometry();
+    Form* form = f;
+    int dl = cadre.x() != px(form->Left()) ? twips(cadre.x()) - form->Left() : 0;
+    int dt = cadre.y() != px(form->Top()) ? twips(cadre.y()) - form->Top() : 0;
+    int dw = top->width() != px(form->ScaleWidth()) ? twips(top->width()) - form->ScaleWidth() : 0;
+    int dh = top->height() - mh != px(form->ScaleHeight()) ? twips(top->height() - mh) - form->ScaleHeight() : 0;
+    if (dl || dt || dw || dh)
+        d.desktop.executer([form, dl, dt, dw, dh] {
+            form->Move(form->Left() + dl, form->Top() + dt, form->Width() + dw, form->Height() + dh);
+        });
+}
+
+}  // namespace forms::qt
+
+namespace forms {
+
+using namespace forms::qt;
+
+// ---- Impl --------------------------------------------------------------------
+
+Fenetre& Desktop_qt::Impl::fenetre(Form& f) {
+    auto& p = fenetres[&f];
+    if (!p) p = std::make_unique<Fenetre>(*this, f);
+    return *p;
+}
+
+Fenetre* Desktop_qt::Impl::trouver(const Form& f) const {
+    auto it = fenetres.find(&f);
+    return it == fenetres.end() ? nullptr : it->second.get();
+}
+
+void Desktop_qt::Impl::purger() { a_detruire.clear(); }
+
+void Desktop_qt::Impl::tout_arreter() {
+    for (auto& [f, b] : boucles) b->exit();
+    if (principale) principale->exit();
+}
+
+void Desktop_qt::Impl::fin_si_plus_de_fenetre() {
+    if (!principale) return;
+    for (auto& [f, w] : fenetres)
+        if (f->Visible()) return;
+    principale->exit();
+}
+
+bool Desktop_qt::Impl::eventFilter(QObject* o, QEvent* e) {
+    auto it = cibles.find(o);
+    if (it == cibles.end()) return false;
+    Cible c = it->second;
+    if (!c.fenetre || !c.fenetre->f) return false;
+    switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: return clavier(c, static_cast<QKeyEvent*>(e));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: return souris(c, e);
+        case QEvent::InputMethod: {
+            QString s = static_cast<QInputMethodEvent*>(e)->commitString();
+            Form* f = c.fenetre->f;
+            if (!s.isEmpty())
+                desktop.executer([f, s] {
+                    for (char32_t u : s.toUcs4())
+                        if (f->Loaded()) f->Press(static_cast<int>(u));
+                });
+            return true;
+        }
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: return c.vue != nullptr;
+        default: return false;
+    }
+}
+
+bool Desktop_qt::Impl::clavier(const Cible& c, QKeyEvent* e) {
+    Form* f = c.fenetre->f;
+    Qt::KeyboardModifiers m = e->modifiers();
+    if (m & Qt::AltModifier) return false;  // access keys of the menu bar
+    int shift = modificateurs(m);
+    int code = code_touche(e->key());
+    if (e->type() == QEvent::KeyRelease) {
+        if (code && !e->isAutoRepeat())
+            desktop.executer([f, code, shift] {
+                if (f->Loaded()) f->Key_up(code, shift);
+            });
+        return true;
+    }
+    // Copy, cut and paste in a text box (they do not go through KeyPress).
+    if (auto* t = dynamic_cast<TextBox*>(f->ActiveControl())) {
+        bool ctrl = m & Qt::ControlModifier, maj = m & Qt::ShiftModifier;
+        int k = e->key();
+        bool copier = ctrl && (k == Qt::Key_C || k == Qt::Key_Insert);
+        bool couper = (ctrl && k == Qt::Key_X) || (maj && k == Qt::Key_Delete);
+        bool coller = (ctrl && k == Qt::Key_V) || (maj && k == Qt::Key_Insert);
+        bool tout = ctrl && k == Qt::Key_A;
+        if (copier || couper) {
+            if (t->PasswordChar().empty()) QGuiApplication::clipboard()->setText(qs(t->SelText()));
+            if (couper) desktop.executer([t] {
+                if (!t->Locked()) t->SelText("");
+            });
+            return true;
+        }
+        if (coller) {
+            std::string texte = ss(QGuiApplication::clipboard()->text());
+            desktop.executer([t, texte] { t->Paste(texte); });
+            return true;
+        }
+        if (tout) {
+            desktop.executer([t] { t->User_select(0, 1 << 30); });
+            return true;
+        }
+    }
+    QString texte = e->text();
+    desktop.executer([f, code, shift, texte] {
+        if (code) f->Key_down(code, shift);
+        if (code == vbKeyTab) return;
+        for (char32_t u : texte.toUcs4()) {
+            if (u == U'\t' || u == 127) continue;
+            if (!f->Loaded()) return;
+            f->Press(static_cast<int>(u));
+        }
+    });
+    return true;
+}
+
+bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    Form* f = c.fenetre->f;
+    QPointF pos = me->position();
+    float x = static_cast<float>(pos.x() * 15), y = static_cast<float>(pos.y() * 15);
+    int shift = modificateurs(me->modifiers());
+    int bouton = me->button() == Qt::LeftButton ? vbLeftButton : me->button() == Qt::RightButton ? vbRightButton : vbMiddleButton;
+    bool gauche = me->button() == Qt::LeftButton;
+    QWidget* widget = c.vue ? c.vue->w.data() : nullptr;
+
+    if (!c.vue) {  // the form's background
+        switch (e->type()) {
+            case QEvent::MouseMove:
+                desktop.executer([f, x, y, shift, b = boutons(me->buttons())] { f->User_mouse_move(x, y, b, shift); });
+                return false;
+            case QEvent::MouseButtonRelease:
+                if (ignorer_relachement) {
+                    ignorer_relachement = false;
+                    return false;
+                }
+                if (gauche) desktop.executer([f] { f->User_click(); });
+                return false;
+            case QEvent::MouseButtonDblClick:
+                ignorer_relachement = true;
+                desktop.executer([f] { f->User_dblclick(); });
+                return false;
+            default: return false;
+        }
+    }
+
+    Vue* v = c.vue;
+    Control* ctl = v->c;
+    if (!ctl || !widget) return true;
+    if (me->button() == Qt::MiddleButton) return true;  // no paste with the middle button
+    const bool texte = dynamic_cast<TextBox*>(ctl) != nullptr;
+    const bool bouton_commande = dynamic_cast<CommandButton*>(ctl) != nullptr;
+    const bool combo = dynamic_cast<ComboBox*>(ctl) != nullptr;
+    auto* liste = dynamic_cast<ListBox*>(ctl);
+    auto* grille = dynamic_cast<Grid*>(ctl);
+    auto* onglets = dynamic_cast<TabControl*>(ctl);
+
+    switch (e->type()) {
+        case QEvent::MouseMove:
+            desktop.executer([ctl, x, y, shift, b = boutons(me->buttons())] { ctl->User_mouse_move(x, y, b, shift); });
+            return false;
+
+        case QEvent::MouseButtonPress: {
+            if (c.role == 2) {  // a tab of the tab control
+                int i = onglet(*v, pos.toPoint());
+                if (gauche && i >= 0) desktop.executer([onglets, i] { onglets->User_click(i); });
+                return true;
+            }
+            bool focus = true;
+            desktop.executer([ctl, x, y, bouton, shift, &focus, role = c.role] {
+                if (role != 4 && ctl->prend_focus()) {
+                    ctl->SetFocus();
+                    focus = ctl->a_le_focus();
+                }
+                if (focus) ctl->User_mouse_down(x, y, bouton, shift);
+            });
+            if (texte || bouton_commande || combo) return !focus;
+            return true;
+        }
+
+        case QEvent::MouseButtonRelease: {
+            bool apres_double = ignorer_relachement;
+            ignorer_relachement = false;
+            if (c.role == 2) return true;
+            if (texte) {
+                auto [debut, longueur] = selection_texte(*v);
+                auto* t = static_cast<TextBox*>(ctl);
+                desktop.executer([t, debut, longueur, x, y, bouton, shift, gauche, apres_double] {
+                    if (!t->a_le_focus()) return;
+                    t->User_select(debut, longueur);
+                    t->User_mouse_up(x, y, bouton, shift);
+                    if (gauche && !apres_double) t->User_click();
+                });
+                return false;
+            }
+            if (bouton_commande || combo) {
+                desktop.executer([ctl, x, y, bouton, shift] { ctl->User_mouse_up(x, y, bouton, shift); });
+                return false;
+            }
+            if (c.role == 1 && liste) {
+                int i = ligne_liste(*v, pos.toPoint());
+                desktop.executer([liste, i, x, y, bouton, shift, gauche, apres_double] {
+                    liste->User_mouse_up(x, y, bouton, shift);
+                    if (gauche && !apres_double && i >= 0) liste->User_click(i);
+                });
+                return true;
+            }
+            if (c.role == 1 && grille) {
+                auto [r, k] = cellule_grille(*v, pos.toPoint());
+                desktop.executer([grille, r, k, x, y, bouton, shift, gauche, apres_double] {
+                    grille->User_mouse_up(x, y, bouton, shift);
+                    if (gauche && !apres_double && r >= 0) grille->User_click(r, k);
+                });
+                return true;
+            }
+            bool dedans = QRectF(widget->rect()).contains(pos) || c.role != 0;
+            bool cliquer = gauche && !apres_double && dedans && c.role != 4;
+            desktop.executer([ctl, x, y, bouton, shift, cliquer] {
+                ctl->User_mouse_up(x, y, bouton, shift);
+                if (cliquer) ctl->User_click();
+            });
+            return true;
+        }
+
+        case QEvent::MouseButtonDblClick: {
+            ignorer_relachement = true;
+            if (c.role == 2 || c.role == 4 || !gauche) return true;
+            if (c.role == 1 && liste) {
+                int i = ligne_liste(*v, pos.toPoint());
+                if (i >= 0) desktop.executer([liste, i] { liste->User_dblclick(i); });
+                return true;
+            }
+            if (c.role == 1 && grille) {
+                auto [r, k] = cellule_grille(*v, pos.toPoint());
+                if (r >= 0) desktop.executer([grille, r, k] { grille->User_dblclick(r, k); });
+                return true;
+            }
+            desktop.executer([ctl] { ctl->User_dblclick(); });
+            return !(texte || bouton_commande);
+        }
+        default: return false;
+    }
+}
+
+// ---- Desktop_qt --------------------------------------------------------------
+
+Desktop_qt::Desktop_qt() : d_(std::make_unique<Impl>(*this)) {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) app->setQuitOnLastWindowClosed(false);
+}
+
+Desktop_qt::~Desktop_qt() {
+    if (&Desktop::current() == this) Desktop::set_current(nullptr);
+    if (d_->curseur_force) QApplication::restoreOverrideCursor();
+    for (auto& [f, w] : d_->fenetres) w->detacher();
+    d_->fenetres.clear();
+    d_->a_detruire.clear();
+}
+
+void Desktop_qt::synchroniser() {
+    for (auto& [f, w] : d_->fenetres) w->synchroniser();
+}
+
+void Desktop_qt::executer(const std::function<void()>& action) {
+    if (d_->erreur) return;
+    d_->purger();
+    try {
+        action();
+    } catch (...) {
+        d_->erreur = std::current_exception();
+        d_->tout_arreter();
+        return;
+    }
+    synchroniser();
+}
+
+void Desktop_qt::boucle_principale() {
+    auto une_visible = [this] {
+        for (auto& [f, w] : d_->fenetres)
+            if (f->Visible()) return true;
+        return false;
+    };
+    while (!d_->erreur && une_visible()) {
+        QEventLoop boucle;
+        d_->principale = &boucle;
+        boucle.exec();
+        d_->principale = nullptr;
+    }
+    d_->purger();
+    if (d_->erreur) {
+        std::exception_ptr e = d_->erreur;
+        d_->erreur = nullptr;
+        std::rethrow_exception(e);
+    }
+}
+
+void Desktop_qt::show(Form& f, bool modal) {
+    Fenetre& fen = d_->fenetre(f);
+    fen.synchroniser();
+    QWidget* top = fen.top;
+    top->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (f.WindowState() == vbMaximized)
+        top->showMaximized();
+    else if (f.WindowState() == vbMinimized)
+        top->showMinimized();
+    else
+        top->show();
+    top->raise();
+    top->activateWindow();
+    f.activer();
+    synchroniser();
+    if (!modal) return;
+    QEventLoop boucle;
+    d_->boucles[&f] = &boucle;
+    while (f.Visible() && !d_->erreur) boucle.exec();
+    d_->boucles.erase(&f);
+    if (d_->erreur) {
+        std::exception_ptr e = d_->erreur;
+        d_->erreur = nullptr;
+        std::rethrow_exception(e);
+    }
+}
+
+void Desktop_qt::hide(Form& f) {
+    if (Fenetre* w = d_->trouver(f); w && w->top) w->top->hide();
+    if (auto it = d_->boucles.find(&f); it != d_->boucles.end()) it->second->exit();
+    d_->fin_si_plus_de_fenetre();
+}
+
+void Desktop_qt::unloaded(Form& f) {
+    if (auto it = d_->boucles.find(&f); it != d_->boucles.end()) it->second->exit();
+    if (auto it = d_->fenetres.find(&f); it != d_->fenetres.end()) {
+        it->second->detacher();
+        d_->a_detruire.push_back(std::move(it->second));
+        d_->fenetres.erase(it);
+    }
+    d_->fin_si_plus_de_fenetre();
+}
+
+int Desktop_qt::message_box(const std::string& prompt, int flags, const std::string& title) {
+    synchroniser();
+    QMessageBox mb(QApplication::activeWindow());
+    mb.setWindowTitle(qs(title));
+    mb.setTextFormat(Qt::PlainText);
+    QString texte = qs(prompt);
+    texte.replace("\r\n", "\n").replace('\r', '\n');
+    mb.setText(texte);
+    switch (flags & 0x70) {
+        case vbCritical: mb.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: mb.setIcon(QMessageBox::Question); break;
+        case vbExclamation: mb.setIcon(QMessageBox::Warning); break;
+        case vbInformation: mb.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    if ((flags & 0x100000) || texte.isRightToLeft()) mb.setLayoutDirection(Qt::RightToLeft);
+    struct Bouton {
+        int reponse;
+        const char* texte;
+        QMessageBox::ButtonRole role;
+    };
+    std::vector<Bouton> liste;
+    switch (flags & 7) {
+        case vbOKCancel: liste = {{vbOK, "OK", QMessageBox::AcceptRole}, {vbCancel, "Annuler", QMessageBox::RejectRole}}; break;
+        case vbAbortRetryIgnore:
+            liste = {{vbAbort, "Abandonner", QMessageBox::RejectRole},
+                     {vbRetry, "Réessayer", QMessageBox::AcceptRole},
+                     {vbIgnore, "Ignorer", QMessageBox::AcceptRole}};
+            break;
+        case vbYesNoCancel:
+            liste = {{vbYes, "Oui", QMessageBox::YesRole}, {vbNo, "Non", QMessageBox::NoRole}, {vbCancel, "Annuler", QMessageBox::RejectRole}};
+            break;
+        case vbYesNo: liste = {{vbYes, "Oui", QMessageBox::YesRole}, {vbNo, "Non", QMessageBox::NoRole}}; break;
+        case vbRetryCancel: liste = {{vbRetry, "Réessayer", QMessageBox::AcceptRole}, {vbCancel, "Annuler", QMessageBox::RejectRole}}; break;
+        default: liste = {{vbOK, "OK", QMessageBox::AcceptRole}}; break;
+    }
+    std::vector<QPushButton*> qboutons;
+    for (const Bouton& b : liste) qboutons.push_back(mb.addButton(QString::fromUtf8(b.texte), b.role));
+    std::size_t defaut = std::min<std::size_t>((flags >> 8) & 3, liste.size() - 1);
+    mb.setDefaultButton(qboutons[defaut]);
+    int echap = -1;
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (liste[i].reponse == vbCancel || (liste.size() == 1)) echap = static_cast<int>(i);
+    if (echap >= 0) mb.setEscapeButton(qboutons[echap]);
+    mb.exec();
+    for (std::size_t i = 0; i < qboutons.size(); ++i)
+        if (mb.clickedButton() == qboutons[i]) return liste[i].reponse;
+    return echap >= 0 ? liste[echap].reponse : liste[defaut].reponse;
+}
+
+void Desktop_qt::beep() { QApplication::beep(); }
+
+Menu* Desktop_qt::popup(Form& f, Menu& menu) {
+    synchroniser();
+    QMenu m;
+    std::map<QAction*, Menu*> table;
+    std::function<void(QMenu*, Menu*)> ajouter = [&](QMenu* dans, Menu* item) {
+        if (!item->Visible()) return;
+        if (item->separateur()) {
+            dans->addSeparator();
+            return;
+        }
+        if (!item->items().empty()) {
+            QMenu* sous = dans->addMenu(sans_marque(item->Caption()));
+            sous->setEnabled(item->Enabled());
+            for (Menu* it : item->items()) ajouter(sous, it);
+            return;
+        }
+        QAction* a = dans->addAction(qs(item->Caption()));
+        a->setEnabled(item->Enabled());
+        a->setCheckable(item->Checked());
+        a->setChecked(item->Checked());
+        table[a] = item;
+    };
+    for (Menu* it : menu.items()) ajouter(&m, it);
+    if (menu.form().RightToLeft()) m.setLayoutDirection(Qt::RightToLeft);
+    QAction* choisi = m.exec(QCursor::pos());
+    auto it = table.find(choisi);
+    return it == table.end() ? nullptr : it->second;
+}
+
+int Desktop_qt::screen_width() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? twips(s->geometry().width()) : 1024 * 15;
+}
+
+int Desktop_qt::screen_height() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? twips(s->geometry().height()) : 768 * 15;
+}
+
+void Desktop_qt::mouse_pointer(int p) {
+    pointer_ = p;
+    Qt::CursorShape forme = p == vbHourglass ? Qt::WaitCursor
+                            : p == vbIbeam   ? Qt::IBeamCursor
+                            : p == vbCrosshair ? Qt::CrossCursor
+                                               : Qt::ArrowCursor;
+    if (p == vbDefault) {
+        if (d_->curseur_force) QApplication::restoreOverrideCursor();
+        d_->curseur_force = false;
+    } else if (d_->curseur_force) {
+        QApplication::changeOverrideCursor(QCursor(forme));
+    } else {
+        QApplication::setOverrideCursor(QCursor(forme));
+        d_->curseur_force = true;
+    }
+}
+
+QWidget* Desktop_qt::widget(const Form& f) const {
+    Fenetre* w = d_->trouver(f);
+    return w ? w->top.data() : nullptr;
+}
+
+QWidget* Desktop_qt::widget(const Control& c) const {
+    auto* v = dynamic_cast<Vue*>(c.homologue());
+    if (!v) return nullptr;
+    return v->widget_focus();
+}
+
+}  // namespace forms

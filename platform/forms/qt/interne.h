@@ -1,0 +1,132 @@
+// The inside of the Qt face: one Fenetre per shown form, one Vue per control.
+// Internal to platform/forms/qt.
+#pragma once
+
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/forms/menu.h"
+#include "platform/forms/qt/desktop_qt.h"
+
+class QMenuBar;
+class QMenu;
+class QAction;
+class QKeyEvent;
+class QMouseEvent;
+
+namespace forms::qt {
+
+class Fenetre;
+class Vue;
+
+// What a widget event is for: a control's view, or the form itself.
+struct Cible {
+    Fenetre* fenetre = nullptr;
+    Vue* vue = nullptr;  // null: the form (its window or its background)
+    int role = 0;        // 0 the widget, 1 a viewport, 2 a tab bar, 3 the text of a combo box
+};
+
+// The view of one control: a widget redrawn from the control's properties.
+class Vue : public Homologue {
+public:
+    Vue(Fenetre& f, Control& c);
+    ~Vue() override;
+
+    void objet_detruit() override;
+    // Builds the widget in its parent.
+    virtual void creer(QWidget* parent) = 0;
+    // Where the controls placed in this one go (frames, panels, tab pages).
+    virtual QWidget* parent_enfants(int page) { return nullptr; }
+    // The widget that takes the keyboard focus for this control.
+    virtual QWidget* widget_focus() { return w; }
+    // Drawn below the windowed controls of the same container (labels, pictures, shapes).
+    virtual bool graphique() const { return false; }
+    // Redraws from the control when it changed.
+    void synchroniser();
+    // Lets the control go (window closing): no more calls into it.
+    void lacher();
+
+    Fenetre& fenetre;
+    Control* c;
+    QPointer<QWidget> w;
+    std::vector<QObject*> objets;  // widgets whose events come here
+    std::uint64_t version = 0;
+    long z = 0;
+
+protected:
+    void inscrire(QObject* o, int role = 0);
+    virtual void synchro_propre() {}
+};
+
+class Fenetre : public Homologue {
+public:
+    Fenetre(Desktop_qt::Impl& d, Form& f);
+    ~Fenetre() override;
+
+    void objet_detruit() override;
+    void synchroniser();
+    // The form is unloaded: the window goes; the object itself is destroyed later.
+    void detacher();
+    Vue* vue(Control* c);
+    QWidget* parent_pour(Control& c);
+    void retirer(Vue* v);
+    void retour_geometrie();
+
+    Desktop_qt::Impl& d;
+    Form* f;
+    QPointer<QWidget> top;
+    QPointer<QWidget> surface;
+    QPointer<QMenuBar> barre;
+    std::vector<std::unique_ptr<Vue>> vues;
+    std::map<QAction*, Menu*> actions;
+    std::uint64_t version_forme = 0, version_contenu = 0;
+    std::size_t menus_vus = 0;
+    bool a_empiler = true;
+
+private:
+    Vue* creer_vue(Control& c);
+    void construire_menus();
+    void synchro_menus();
+    void empiler();
+    std::size_t compter_menus() const;
+};
+
+}  // namespace forms::qt
+
+namespace forms {
+
+struct Desktop_qt::Impl : public QObject {
+    explicit Impl(Desktop_qt& d) : desktop(d) {}
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+    qt::Fenetre& fenetre(Form& f);
+    qt::Fenetre* trouver(const Form& f) const;
+    void purger();
+    void tout_arreter();
+    void fin_si_plus_de_fenetre();
+    bool souris(const qt::Cible& c, QEvent* e);
+    bool clavier(const qt::Cible& c, QKeyEvent* e);
+
+    Desktop_qt& desktop;
+    std::map<const Form*, std::unique_ptr<qt::Fenetre>> fenetres;
+    std::vector<std::unique_ptr<qt::Fenetre>> a_detruire;
+    std::unordered_map<QObject*, qt::Cible> cibles;
+    std::map<const Form*, QEventLoop*> boucles;
+    QEventLoop* principale = nullptr;
+    std::exception_ptr erreur;
+    bool en_synchro = false;
+    bool curseur_force = false;
+    bool ignorer_relachement = false;
+};
+
+}  // namespace forms
