@@ -103,6 +103,9 @@ public:
     // Form_Unload, either of which may cancel; then the window closes.
     void Unload();
 
+    // The face redraws from the properties by itself; kept for the old calls.
+    void Refresh() {}
+
     // The control that has the focus, or null.
     Control* ActiveControl() const { return actif_; }
     // Shows a menu at the mouse and returns after the choice; the chosen

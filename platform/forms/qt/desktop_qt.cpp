@@ -554,6 +554,7 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
             if (c.role == 1 && liste) {
                 int i = ligne_liste(*v, pos.toPoint());
                 desktop.executer([liste, i, x, y, bouton, shift, gauche, apres_double] {
+                    if (!liste->a_le_focus()) return;  // the focus was sent back at the press
                     liste->User_mouse_up(x, y, bouton, shift);
                     if (gauche && !apres_double && i >= 0) liste->User_click(i);
                 });
@@ -562,6 +563,7 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
             if (c.role == 1 && grille) {
                 auto [r, k] = cellule_grille(*v, pos.toPoint());
                 desktop.executer([grille, r, k, x, y, bouton, shift, gauche, apres_double] {
+                    if (!grille->a_le_focus()) return;
                     grille->User_mouse_up(x, y, bouton, shift);
                     if (gauche && !apres_double && r >= 0) grille->User_click(r, k);
                 });
@@ -570,6 +572,7 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
             bool dedans = QRectF(widget->rect()).contains(pos) || c.role != 0;
             bool cliquer = gauche && !apres_double && dedans && c.role != 4;
             desktop.executer([ctl, x, y, bouton, shift, cliquer] {
+                if (ctl->prend_focus() && !ctl->a_le_focus()) return;
                 ctl->User_mouse_up(x, y, bouton, shift);
                 if (cliquer) ctl->User_click();
             });
