@@ -1,1 +1,187 @@
+// The receipts window: what it lists, what a save writes, its refusals.
+#include "budget/new_rect.h"
+#include "store/etat.h"
 #include "tests/budget/fixture.h"
+
+namespace test_budget {
+namespace {
+
+using budget::New_Rect;
+
+class Recettes : public Base_budget {
+protected:
+    int64_t c10 = 0, c20 = 0, a1 = 0, b2 = 0, d1 = 0;
+    void SetUp() override {
+        Base_budget::SetUp();
+        Chapitre("05", "Sans articles");
+        c20 = Chapitre("20", "Vingt");
+        c10 = Chapitre("10", "Dix");
+        b2 = Article(c10, "B2", "Second");
+        a1 = Article(c10, "A1", "Premier", "", "الأولى");
+        d1 = Article(c20, "D1", "Autre");
+        Recette(a1, 1250);
+        Depense(b2, 10);  // negative credit: not shown
+    }
+};
+
+TEST_F(Recettes, OpensOnFirstChapterWithArticles) {
+    h.on_show<New_Rect>([&](New_Rect& w) {
+        EXPECT_EQ(w.Caption(), "  Enregistrement des Recettes ");
+        ASSERT_EQ(w.Combo1.ListCount(), 2);  // chapter 05 has no article
+        EXPECT_EQ(w.Combo1.List(0), "10");
+        EXPECT_EQ(w.Label2(3).Caption(), "Dix");
+        ASSERT_EQ(w.Grid1.Rows(), 2);
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 0), "1");
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 1), "A1");
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 2), " Premier");
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 3), "1 250.00  ");
+        EXPECT_EQ(w.Grid1.TextMatrix(1, 3), "");
+        EXPECT_EQ(w.Label1(25).Caption(), "10");
+        EXPECT_EQ(w.Label1(26).Caption(), "A1");
+        EXPECT_EQ(w.Label1(26).Tag(), std::to_string(a1));
+        EXPECT_EQ(w.Text1(0).Text(), rt::Date::today().dmy());
+        // Another chapter, then an article chosen by a click.
+        w.Combo1.User_click(1);
+        EXPECT_EQ(w.Grid1.Rows(), 1);
+        EXPECT_EQ(w.Label1(26).Caption(), "D1");
+        w.Combo1.User_click(0);
+        w.Grid1.User_click(1, 2);
+        EXPECT_EQ(w.Label1(26).Caption(), "B2");
+        EXPECT_EQ(w.Grid1.SelStartCol(), 0);
+        EXPECT_EQ(w.Grid1.SelEndCol(), 3);
+        // The last article listed is left in Article_courant.
+        EXPECT_EQ(store::etat().Article_courant, b2);
+        w.Image1(1).User_click();
+    });
+    New_Rect f;
+    f.Show(forms::vbModal);
+}
+
+TEST_F(Recettes, ArabicCaptionsAndLabels) {
+    store::etat().Langue = 1;
+    h.on_show<New_Rect>([&](New_Rect& w) {
+        EXPECT_EQ(w.Label2(6).Caption(), "إيـرادات");
+        EXPECT_EQ(w.Label1(3).Caption(), "الباب/المادة");
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 2), "الأولى");
+        // Set after the first chapter choice: the Arabic title stays until the next one.
+        EXPECT_EQ(w.Label2(3).Caption(), "الباب/المادة");
+        w.Image1(1).User_click();
+    });
+    New_Rect f;
+    f.Show(forms::vbModal);
+}
+
+TEST_F(Recettes, TwoReceiptsSaved) {
+    h.on_show<New_Rect>([&](New_Rect& w) {
+        w.Text1(0).Type("01022024");
+        EXPECT_EQ(w.Text1(0).Text(), "01/02/2024");
+        w.Text1(1).Type("5000");
+        w.Image1(0).User_click();
+        EXPECT_EQ(w.Text1(1).Text(), "");
+        EXPECT_EQ(w.Text1(0).Text(), "01/02/2024");
+        // The credit cell is not refreshed by a save...
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 3), "1 250.00  ");
+        w.Grid1.User_click(1, 0);
+        w.Text1(1).Type("250,5\r");  // "," becomes "."; Enter saves
+        ASSERT_EQ(w.Grid2.Rows(), 2);
+        EXPECT_EQ(w.Grid2.TextMatrix(0, 0), "1");
+        EXPECT_EQ(w.Grid2.TextMatrix(0, 1), "01/02/2024");
+        EXPECT_EQ(w.Grid2.TextMatrix(0, 2), "5 000.00 ");
+        EXPECT_EQ(w.Grid2.TextMatrix(0, 3), "10/A1");
+        EXPECT_EQ(w.Grid2.TextMatrix(1, 0), "2");
+        EXPECT_EQ(w.Grid2.TextMatrix(1, 3), "10/B2");
+        EXPECT_EQ(w.Label1(4).Caption(), "5 250.50 ");
+        // ...but choosing the chapter again shows it.
+        w.Combo1.User_click(0);
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 3), "6 250.00  ");
+        EXPECT_EQ(w.Grid1.TextMatrix(1, 3), "240.50  ");
+        w.Image1(1).User_click();
+    });
+    New_Rect f;
+    f.Show(forms::vbModal);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Tamervila|Recette enregistrée avec succès",
+                                                    "Tamervila|Recette enregistrée avec succès"}));
+    EXPECT_EQ(h.boxes()[0].flags, forms::vbInformation);
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from Recettes where montant = 5000");
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs("Date").Value().to_date()->dmy(), "01/02/2024");
+    EXPECT_EQ(rs("MM").Long(), 2);
+    EXPECT_EQ(rs("AA").Long(), 2024);
+    EXPECT_EQ(rs("Num_Chapitre").Long(), c10);
+    EXPECT_EQ(rs("Num_Article").Long(), a1);
+    EXPECT_EQ(rs("exercice").Long(), 2025);
+}
+
+TEST_F(Recettes, SaveChecks) {
+    struct Cas {
+        const char* date;
+        const char* montant;
+        const char* message;  // nullptr: saved
+    };
+    const std::vector<Cas> cas = {
+        {"01/02/20", "100", "Date incorrecte"},
+        {"31/04/2024", "100", "Date incorrecte"},  // 10 characters, not a date
+        {"29/02/2100", "100", "Date incorrecte"},
+        {"01/02/2024", "   ", "Saisie incomplète"},
+        {"01/02/2024", "0", nullptr},
+        {"01/02/2024", "-50", nullptr},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.date) + " " + c.montant);
+        h.clear_boxes();
+        const int64_t avant = Compter("select * from Recettes");
+        h.on_show<New_Rect>([&](New_Rect& w) {
+            w.Text1(0).Text(c.date);  // the picture takes no focus: the box's own check never ran
+            w.Text1(1).Text(c.montant);
+            w.Image1(0).User_click();
+            if (c.message) EXPECT_EQ(w.Text1(1).Text(), c.montant);
+            w.Image1(1).User_click();
+        });
+        New_Rect f;
+        f.Show(forms::vbModal);
+        ASSERT_EQ(h.boxes().size(), 1u);
+        EXPECT_EQ(h.boxes()[0].text, c.message ? c.message : "Recette enregistrée avec succès");
+        EXPECT_EQ(h.boxes()[0].flags, c.message ? forms::vbCritical : forms::vbInformation);
+        EXPECT_EQ(Compter("select * from Recettes"), avant + (c.message ? 0 : 1));
+    }
+    EXPECT_EQ(Compter("select * from Recettes where montant = -50"), 1);
+}
+
+TEST_F(Recettes, DateBoxRules) {
+    h.on_show<New_Rect>([&](New_Rect& w) {
+        // Leaving a wrong date empties the box and keeps the focus in it.
+        w.Text1(0).Type("31042024");
+        w.Text1(1).User_click();
+        EXPECT_EQ(w.Text1(0).Text(), "");
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
+        // Backspace on a short text empties it; Down moves to the amount.
+        w.Text1(0).Type("1503");
+        w.Text1(0).Type("\b");
+        EXPECT_EQ(w.Text1(0).Text(), "");
+        w.Text1(0).Type("15032024");
+        w.Text1(0).Key_down(forms::vbKeyDown);
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(1));
+        w.Image1(1).User_click();
+    });
+    New_Rect f;
+    f.Show(forms::vbModal);
+    EXPECT_TRUE(h.boxes().empty());
+}
+
+TEST_F(Recettes, NoChapterWithArticlesRefusesToSave) {
+    // Articles exist, but their chapter does not: nothing can be chosen.
+    store::etat().Base_donnees.Execute("DELETE * FROM Chapitres");
+    h.on_show<New_Rect>([&](New_Rect& w) {
+        EXPECT_EQ(w.Combo1.ListCount(), 0);
+        w.Text1(1).Text("100");
+        w.Image1(0).User_click();
+        w.Image1(1).User_click();
+    });
+    New_Rect f;
+    f.Show(forms::vbModal);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Tamervila|Saisie incomplète"}));
+    EXPECT_EQ(Compter("select * from Recettes"), 1);
+}
+
+}  // namespace
+}  // namespace test_budget
