@@ -50,7 +50,9 @@ QString famille(const std::string& nom) {
 
 QFont police(const Police& p) {
     QFont f(famille(p.Name));
-    f.setPixelSize(std::max(6, static_cast<int>(std::lround(p.Size * 96.0 / 72.0))));
+    // The windows were laid out for a compact 8-point system font; the fonts
+    // here are a little wider and taller at the same size, hence the 0.9.
+    f.setPixelSize(std::max(6, static_cast<int>(std::lround(p.Size * 96.0 / 72.0 * 0.9))));
     f.setBold(p.Bold);
     f.setItalic(p.Italic);
     f.setUnderline(p.Underline);

@@ -140,7 +140,12 @@ public:
         auto& m = static_cast<Label&>(*c);
         auto* l = static_cast<QLabel*>(w.data());
         l->setText(sans_marque(m.Caption()));
-        l->setAlignment(alignement(m.Alignment()) | Qt::AlignTop);
+        // A label one line high keeps its line whole by centring it: the fonts
+        // here have taller ascents than the old ones.
+        int ligne = QFontMetrics(l->font()).height() + (m.BorderStyle() ? 2 : 0);
+        bool une_ligne = px(m.Height()) < 2 * ligne;
+        l->setAlignment(alignement(m.Alignment()) | (une_ligne ? Qt::AlignVCenter : Qt::AlignTop));
+        l->setWordWrap(!une_ligne);
         l->setFrameStyle(m.BorderStyle() ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
         couleurs(l, m.BackColor(), m.ForeColor(), m.BackStyle() != 0);
         if (m.BorderStyle()) {
