@@ -40,6 +40,7 @@ public:
             if (k == 'x') k = 0;
             if (k >= 'a' && k <= 'z') k -= 32;
         };
+        Image1.MouseMove = [this](int, int, float, float) { Image1.BorderStyle(1); };  // hover border
         Image1.Click = [this] {
             ++clics;
             for (int i = 0; i < 16350; ++i) Grid1.AddItem(std::to_string(i) + "\tNOM");
@@ -48,6 +49,7 @@ public:
 
 protected:
     void Form_QueryUnload(int&, int UnloadMode) override { fermeture = UnloadMode; }
+    void Form_MouseMove(int, int, float, float) override { Image1.BorderStyle(0); }
 };
 
 }  // namespace
@@ -83,6 +85,12 @@ TEST(Face_qt, A_real_window_sends_keys_and_clicks_through_the_model) {
                       Qt::NoModifier);
     QMouseEvent relache(QEvent::MouseButtonRelease, centre, image->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
+    // Hovering the picture draws its border; the move does not reach the form
+    // behind it, whose MouseMove clears the border.
+    QMouseEvent survol(QEvent::MouseMove, centre, image->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(image, &survol);
+    EXPECT_EQ(f.Image1.BorderStyle(), 1);
     QApplication::sendEvent(image, &appui);
     QApplication::sendEvent(image, &relache);
     EXPECT_EQ(f.clics, 1);

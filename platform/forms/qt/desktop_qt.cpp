@@ -512,7 +512,9 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
     switch (e->type()) {
         case QEvent::MouseMove:
             desktop.executer([ctl, x, y, shift, b = boutons(me->buttons())] { ctl->User_mouse_move(x, y, b, shift); });
-            return false;
+            // Not passed on to the container: its MouseMove would undo a hover border.
+            // A text box still sees a move with the button down (selection with the mouse).
+            return !(texte && me->buttons() != Qt::NoButton);
 
         case QEvent::MouseButtonPress: {
             if (c.role == 2) {  // a tab of the tab control
