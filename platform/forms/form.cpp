@@ -271,8 +271,14 @@ void Form::Type(std::string_view text) {
     }
 }
 
+// The control that receives the keys: the active one, unless it was hidden or
+// disabled since (the keys then go to the form).
+static Control* destinataire(Control* c) {
+    return c && c->visible_effectif() && c->actif_effectif() ? c : nullptr;
+}
+
 void Form::Press(int k) {
-    Control* c = actif_;
+    Control* c = destinataire(actif_);
     // Enter and Escape go to the Default and Cancel buttons when the form has them.
     if ((k == 13 || k == 27) && !dynamic_cast<CommandButton*>(c)) {
         for (Control* x : controles_) {
@@ -288,7 +294,7 @@ void Form::Press(int k) {
         if (k == 0 || !c) return;
     }
     c->KeyPress.appeler_tant_que([&k] { return k != 0; }, k);
-    if (k != 0 && c->actif_effectif()) c->touche_caractere(k);
+    if (k != 0) c->touche_caractere(k);
 }
 
 void Form::Key_down(int code, int shift) {
@@ -296,17 +302,17 @@ void Form::Key_down(int code, int shift) {
         focus_suivant((shift & vbShiftMask) ? -1 : 1);
         return;
     }
-    Control* c = actif_;
+    Control* c = destinataire(actif_);
     if (key_preview_ || !c) {
         Form_KeyDown(code, shift);
         if (code == 0 || !c) return;
     }
     c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);
-    if (code != 0 && c->actif_effectif()) c->touche_bas(code, shift);
+    if (code != 0) c->touche_bas(code, shift);
 }
 
 void Form::Key_up(int code, int shift) {
-    Control* c = actif_;
+    Control* c = destinataire(actif_);
     if (key_preview_ || !c) {
         Form_KeyUp(code, shift);
         if (code == 0 || !c) return;

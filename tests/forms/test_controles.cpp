@@ -178,6 +178,13 @@ TEST_F(Controles, A_disabled_or_hidden_container_disables_or_hides_what_it_holds
     f.Command1.User_click();
     EXPECT_EQ(f.journal, std::vector<std::string>{"Command1"});
 
+    // Keys do not reach a box hidden with its frame while it had the focus.
+    f.Text1(2).SetFocus();
+    f.Frame1.Visible(false);
+    f.Type("a");
+    EXPECT_EQ(f.Text1(2).Text(), "");
+    f.Frame1.Visible(true);
+
     // A tab page shows only while its tab is current; choosing it runs Click.
     EXPECT_FALSE(f.Text2.visible_effectif());
     f.SSTab1.User_click(1);
