@@ -275,9 +275,14 @@ void OptionButton::Value(bool v) {
         }
         return;
     }
+    // The group is the container; the pages of one tab control are one group.
+    auto groupe = [](Control& c) -> const void* {
+        Conteneur& k = c.Container();
+        return k.controle() ? static_cast<const void*>(k.controle()) : static_cast<const void*>(&k);
+    };
     for (Control* c : Parent().Controls()) {
         auto* o = dynamic_cast<OptionButton*>(c);
-        if (o && o != this && &o->Container() == &Container() && o->value_) {
+        if (o && o != this && groupe(*o) == groupe(*this) && o->value_) {
             o->value_ = false;
             o->modifie();
         }

@@ -231,7 +231,8 @@ private:
 
 // ---- OptionButton and CheckBox -----------------------------------------------
 
-// Options in the same container are exclusive: setting one clears the others.
+// Options in the same container are exclusive: setting one clears the others
+// (the pages of one tab control count as one container, as before).
 class OptionButton : public Control {
 public:
     OptionButton(Conteneur& c, std::string name);
