@@ -57,8 +57,8 @@ Articles::Articles() : Liste_reference("Articles", Modele_articles(), 10560, 360
     etat.Move(120, 90, 1500, 330);
     etat.Alignment(vbCenter);
     etat.FontBold(true);
-    const int boites_x[] = {240, 1560, 2880, 5880};
-    const int boites_l[] = {1200, 1200, 2880, 2880};
+    const int boites_x[] = {240, 1560, 2880, 5520};
+    const int boites_l[] = {1200, 1200, 2520, 2520};
     for (int i = 0; i < 4; ++i) {
         Label& l = Label1.Load(3 + i, SSPanel2);
         l.Move(boites_x[i], 600, boites_l[i], 255);

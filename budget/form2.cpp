@@ -70,13 +70,7 @@ void Form2::Preparer_grille() {
 
 void Form2::Remplir() {
     Liste = store::etat().Base_donnees.OpenRecordset(Requete_chapitres);
-    if (Liste.Eof()) {
-        for (int i : {1, 2}) {
-            Crecettes(i).Visible(false);
-            Label4(i).Visible(false);
-        }
-        return;
-    }
+    if (Liste.Eof()) return;
     int i = 0;
     while (!Liste.Eof()) {
         Ajouter_ligne(i, {Liste("code").Text(), " " + Liste("libelle").Text(), " " + Liste("a_Libelle").Text() + " "},

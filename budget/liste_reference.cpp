@@ -101,6 +101,12 @@ void Liste_reference::Form_Load() {
     for (auto& [i, boite] : Text1) boite->Text("");
     mode_ = Mode::Liste;
     Remplir();
+    if (modele_.Masquer_si_vide && List2.ListCount() == 0) {
+        for (int i : {1, 2}) {
+            Crecettes(i).Visible(false);
+            Label4(i).Visible(false);
+        }
+    }
 }
 
 void Liste_reference::Form_MouseMove(int, int, float, float) {

@@ -95,7 +95,7 @@ TEST_F(Chapitres, ListingAdditionsAndCancel) {
         ASSERT_EQ(w.Grid1.Rows(), 4);
         EXPECT_EQ(w.Grid1.TextMatrix(3, 0), "05");
         EXPECT_EQ(w.Ligne_choisie(), 3);
-        EXPECT_EQ(store::etat().Numero_travail, w.List2.List(3) == "" ? -1 : std::stoll(w.List2.List(3)));
+        EXPECT_EQ(store::etat().Numero_travail, Valeur("select * from Chapitres where code = '05'", "num").to_long());
         w.Crecettes(3).User_click();
     });
     Form2 f;
