@@ -1,6 +1,7 @@
 // The clerk's first road through the budget, from an empty database, every
 // step through the windows: chapter, articles, receipt, expense, transfer.
 #include "budget/articles.h"
+#include "budget/commun.h"
 #include "budget/credit.h"
 #include "budget/d_fonct.h"
 #include "budget/form2.h"
@@ -90,6 +91,36 @@ TEST_F(Parcours, FromAnEmptyDatabase) {
                                                     "Tamervila|Dépense enregistrée avec succès",
                                                     "Tamervila|Transfert enregistré",
                                                     "Tamervila|Crédit insuffisant"}));
+}
+
+}  // namespace
+}  // namespace test_budget
+
+namespace test_budget {
+namespace {
+
+TEST_F(Parcours, WindowsPlacedFromTheMainWindow) {
+    const int64_t c = Chapitre("10");
+    Recette(Article(c, "A1"), 100);
+    forms::Form principale("Form1");
+    principale.Move(1500, 900, 12000, 9000);
+    budget::Definir_fenetre_principale(&principale);
+    struct Vu {
+        int gauche = 0, haut = 0;
+    } recettes, depenses, transfert;
+    h.on_show<budget::New_Rect>([&](budget::New_Rect& w) { recettes = {w.Left(), w.Top()}; });
+    h.on_show<budget::D_Fonct>([&](budget::D_Fonct& w) { depenses = {w.Left(), w.Top()}; });
+    h.on_show<budget::Transf_2>([&](budget::Transf_2& w) { transfert = {w.Left(), w.Top()}; });
+    budget::New_Rect().Show(forms::vbModal);
+    budget::D_Fonct().Show(forms::vbModal);
+    budget::Transf_2().Show(forms::vbModal);
+    budget::Definir_fenetre_principale(nullptr);
+    EXPECT_EQ(recettes.gauche, 1750);
+    EXPECT_EQ(recettes.haut, 1150);
+    EXPECT_EQ(depenses.gauche, 1850);
+    EXPECT_EQ(depenses.haut, 1250);
+    EXPECT_EQ(transfert.gauche, 1850);
+    EXPECT_EQ(transfert.haut, 1250);
 }
 
 }  // namespace
