@@ -1,0 +1,59 @@
+// Access codes and the workgroup file.
+//
+// Codes are never kept in clear: the table MDPS holds, for each level, a salted
+// slow hash of the code (libsodium's crypto_pwhash_str, interactive limits)
+// made from the code trimmed and upper-cased, so that comparisons stay
+// insensitive to blanks around the code and to case. The program state keeps
+// those hash strings in Code_niveau1 and Code_niveau2 ("" when the level has no
+// code: such a level never matches), and the master code's hash in Code_maitre.
+//
+// The workgroup file system.mdw of the program folder names the workgroup's
+// user and holds the hash of its password, which is also the master access
+// code. It is made when a program folder is set up (tv_make_workgroup), never
+// by the program:
+//     TAMERVILA-WORKGROUP 1
+//     user=ADMIN
+//     hash=$argon2id$v=19$m=...
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// The longest code the prompt and the code-change window accept.
+inline constexpr int Longueur_max_code = 10;
+
+// The form in which a typed code is hashed and compared: trimmed, upper-cased.
+std::string Forme_code(std::string_view tape);
+
+// The hash string of a code (its Forme_code). Throws std::runtime_error when
+// hashing fails (out of memory).
+std::string Empreinte_code(std::string_view code);
+
+// True when the typed code matches the hash string. An empty or malformed
+// hash string never matches.
+bool Code_correspond(std::string_view empreinte, std::string_view tape);
+
+// True when the text is a hash string this program can check.
+bool Empreinte_valide(std::string_view empreinte);
+
+struct Groupe_travail {
+    std::string Utilisateur;
+    std::string Empreinte;
+};
+
+// Reads the workgroup file; nullopt when it cannot be read or is not well
+// formed (first line, a user name of letters, digits and "_", a valid hash).
+std::optional<Groupe_travail> Lire_groupe_travail(const std::filesystem::path& chemin);
+
+// The text of a workgroup file.
+std::string Texte_groupe_travail(const Groupe_travail& g);
+
+// Writes the workgroup file (owner read and write only), under a temporary
+// name first, then renamed over the target. Throws std::runtime_error.
+void Ecrire_groupe_travail(const std::filesystem::path& chemin, const Groupe_travail& g);
+
+}  // namespace shell

@@ -1,0 +1,32 @@
+// Small helpers shared by the windows of the shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+inline constexpr const char* Titre_programme = "Tamervila";
+
+// The program's version and the date of the release, as the main window's
+// caption and the about window show them.
+const char* Version_programme();
+const char* Date_version();
+
+// The picture of that name: the file images/<nom>.png of the program folder
+// when it is there, else the name itself (a picture the desktop face draws).
+std::string Image_programme(std::string_view nom);
+
+// "Erreur N° " with the number written with its sign position, then the
+// separator and the description ("   " at quit, "\n" elsewhere).
+std::string Texte_erreur(long numero, std::string_view description, std::string_view separateur);
+
+// The number and description of the exception being handled (database, file,
+// other), as the messages show them.
+struct Erreur_decrite {
+    long Numero = 0;
+    std::string Description;
+};
+Erreur_decrite Erreur_courante();
+
+}  // namespace shell

@@ -1,0 +1,168 @@
+#include "shell/f_mps.h"
+
+#include <string>
+
+#include "platform/dao/dao.h"
+#include "platform/runtime/chaines.h"
+#include "shell/acces.h"
+#include "shell/commun.h"
+#include "store/etat.h"
+
+namespace shell {
+
+namespace {
+
+// The first box of a level's three (current, new, confirmation).
+int Premiere_boite(int niveau) { return niveau == 1 ? 1 : 4; }
+
+}  // namespace
+
+F_mps::F_mps() : Form("F_mps") {
+    Caption("");
+    BorderStyle(forms::vbFixedSingle);
+    ControlBox(false);
+    MaxButton(false);
+    MinButton(false);
+    Move(0, 0, 5400, 3900);
+
+    SSPanel2.Move(0, 0, 5400, 540);
+    SSPanel2.Caption("Installation ou Modification du Code d'Accès");
+    SSPanel2.FontBold(true);
+    SSPanel2.FontSize(10);
+    SSPanel2.BackColor(forms::RGB(255, 224, 192));
+
+    SSTab1.Move(120, 660, 5160, 3000);
+    SSTab1.TabCaption(0, "1 er Niveau");
+    SSTab1.TabCaption(1, "2 ème niveau");
+
+    static const char* const titres[3] = {"Code d'accès actuel", "Nouveau code", "Confirmation"};
+    for (int niveau = 1; niveau <= 2; ++niveau) {
+        forms::Conteneur& page = SSTab1.Page(niveau - 1);
+        for (int j = 0; j < 3; ++j) {
+            const int i = Premiere_boite(niveau) + j;
+            const int haut = 600 + j * 540;
+            Label1.Load(i, page).Move(240, haut + 30, 2280, 300);
+            Label1(i).Caption(titres[j]);
+            Label1(i).BackStyle(0);
+            forms::TextBox& t = Text1.Load(i, page);
+            t.Move(2580, haut, 2160, 360);
+            t.PasswordChar("*");
+            t.MaxLength(Longueur_max_code);
+        }
+        const int save = niveau == 1 ? 2 : 4;
+        Image1.Load(save, page).Move(1680, 2280, 480, 480);
+        Image1(save).Picture(Image_programme("valider"));
+        Image1(save).ToolTipText("Enregistrer");
+        Image1.Load(save + 1, page).Move(2880, 2280, 480, 480);
+        Image1(save + 1).Picture(Image_programme("quitter"));
+        Image1(save + 1).ToolTipText("Quitter");
+    }
+
+    Text1.GotFocus = [this](int Index) {
+        Text1(Index).SelStart(0);
+        Text1(Index).SelLength(static_cast<int>(rt::Len(Text1(Index).Text())));
+    };
+    // Enter goes round the three boxes of the tab; it never saves.
+    Text1.KeyPress = [this](int Index, int& KeyAscii) {
+        if (KeyAscii != forms::vbKeyReturn) return;
+        KeyAscii = 0;
+        const int premiere = Index <= 3 ? 1 : 4;
+        Text1(Index == premiere + 2 ? premiere : Index + 1).SetFocus();
+    };
+    Image1.Click = [this](int Index) {
+        switch (Index) {
+            case 2:
+                if (Controle_code_niveau1()) Enregistrer_code_niveau1();
+                break;
+            case 4:
+                if (Controle_code_niveau2()) Enregistrer_code_niveau2();
+                break;
+            default:
+                Effacer_boites();
+                Unload();
+        }
+    };
+    Image1.MouseMove = [this](int Index, int, int, float, float) { Image1(Index).BorderStyle(1); };
+    SSTab1.MouseMove = [this](int, int, float, float) {
+        for (int i = 2; i <= 5; ++i) Image1(i).BorderStyle(0);
+    };
+}
+
+void F_mps::Form_Load() {
+    forms::Centrer_form(*this);
+    if (store::etat().Langue == 1) {
+        SSPanel2.Caption("إنشاء أو تغيير كلمة المرور");
+        SSTab1.TabCaption(0, "مستوى 1");
+        SSTab1.TabCaption(1, "مستوى 2");
+        static const char* const titres[3] = {"الكلمة الحالية", "الكلمة الجديدة", "تأكـيـد"};
+        for (int i = 1; i <= 6; ++i) Label1(i).Caption(titres[(i - 1) % 3]);
+    }
+    SSTab1.Visible(true);
+    Effacer_boites();
+}
+
+void F_mps::Effacer_boites() {
+    for (int i = 1; i <= 6; ++i) Text1(i).Text("");
+}
+
+bool F_mps::Controle_code_niveau1() { return Controle_code(1); }
+bool F_mps::Controle_code_niveau2() { return Controle_code(2); }
+void F_mps::Enregistrer_code_niveau1() { Enregistrer_code(1); }
+void F_mps::Enregistrer_code_niveau2() { Enregistrer_code(2); }
+
+bool F_mps::Controle_code(int niveau) {
+    store::Etat& e = store::etat();
+    const int b = Premiere_boite(niveau);
+    const std::string actuel = Forme_code(Text1(b).Text());
+    const std::string nouveau = Forme_code(Text1(b + 1).Text());
+    const std::string confirmation = Forme_code(Text1(b + 2).Text());
+    const std::string& empreinte = niveau == 1 ? e.Code_niveau1 : e.Code_niveau2;
+
+    bool permis;
+    if (Code_correspond(e.Code_maitre, actuel)) permis = true;
+    else if (!empreinte.empty()) permis = Code_correspond(empreinte, actuel);
+    else permis = actuel.empty();
+    // Whoever typed the current code, the new one must be confirmed.
+    if (confirmation != nouveau) permis = false;
+    if (!permis) forms::MsgBox("Saisie incorrecte", forms::vbCritical, Titre_programme);
+    return permis;
+}
+
+void F_mps::Enregistrer_code(int niveau) {
+    store::Etat& e = store::etat();
+    const int b = Premiere_boite(niveau);
+    const std::string nouveau = Forme_code(Text1(b + 1).Text());
+    const char* drapeau = niveau == 1 ? "C1" : "c11";
+    const char* longueur = niveau == 1 ? "C2" : "c12";
+    const char* forme = niveau == 1 ? "C3" : "c13";
+    try {
+        const std::string empreinte = nouveau.empty() ? std::string() : Empreinte_code(nouveau);
+        dao::Recordset& t = e.Table_mdps;
+        if (t.RecordCount() == 0) {
+            t.AddNew();
+        } else {
+            t.MoveFirst();
+            t.Edit();
+        }
+        t(drapeau) = dao::Variant(!nouveau.empty());
+        // Neither the code nor its length is kept: the hash alone.
+        t(longueur) = dao::Variant(0);
+        t(forme) = dao::Variant(empreinte);
+        t.Update();
+        (niveau == 1 ? e.Code_niveau1 : e.Code_niveau2) = empreinte;
+    } catch (...) {
+        const Erreur_decrite d = Erreur_courante();
+        try {
+            if (e.Table_mdps.EditMode() != 0) e.Table_mdps.CancelUpdate();
+        } catch (...) {
+        }
+        forms::MsgBox(Texte_erreur(d.Numero, d.Description, "\n"), forms::vbExclamation,
+                      Titre_programme);
+        return;
+    }
+    forms::MsgBox("Code d'accès enregistré", forms::vbInformation, Titre_programme);
+    Effacer_boites();
+    Unload();
+}
+
+}  // namespace shell

@@ -1,0 +1,306 @@
+// Start-up (the main window's load event) and shut-down (its query-unload).
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/dao/dao.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/fichiers.h"
+#include "platform/runtime/nombres.h"
+#include "platform/system/services.h"
+#include "shell/acces.h"
+#include "shell/commun.h"
+#include "shell/config.h"
+#include "shell/copie.h"
+#include "shell/dossier.h"
+#include "shell/form1.h"
+#include "shell/form_v2.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/outils.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int Exercice_par_defaut = 2025;
+
+const std::filesystem::path& Dossier() { return store::etat().Dossier_programme; }
+
+}  // namespace
+
+void Form1::Terminer(const std::string& message) {
+    forms::MsgBox(message, forms::vbOKOnly, Titre_programme);
+    forms::End();
+}
+
+// ---- Start-up ------------------------------------------------------------------
+
+void Form1::Form_Load() {
+    try {
+        systeme::Fixer_format_date();
+        Verifier_fichiers();
+        Ouvrir_espace_travail();
+        store::Remplir_noms_mois();
+        Lire_config();
+        Creer_base();
+        store::etat().Chemin_base = Fichier_du_dossier(Dossier(), "ZEM_BASE.MDB").string();
+        store::Ouvrir_base();
+        Demander_code();
+
+        // Screen, contact lines, fiscal year, captions, help.
+        store::Etat& e = store::etat();
+        e.Largeur_ecran_depart = std::lround(double(forms::Screen.Width()) / forms::Screen.TwipsPerPixelX());
+        e.Hauteur_ecran_depart = std::lround(double(forms::Screen.Height()) / forms::Screen.TwipsPerPixelY());
+        e.Resolution_changee = 0;
+        R0.Checked(true);
+        R1.Checked(false);
+        R2.Checked(false);
+        e.Choix_R0 = 1;
+        e.Choix_R1 = 0;
+        e.Choix_R2 = 0;
+        Lire_resolution();
+        Lire_identifs_exercice();
+        Libeller_menus();
+        fichier_aide_ = Fichier_du_dossier(Dossier(), "ZEM_HLP.CHM");
+        Actualiser_actions();
+    } catch (const forms::Fin_programme&) {
+        throw;
+    } catch (...) {
+        // No step has a handler of its own beyond those above: the error ends
+        // the program, after saying what it was.
+        const Erreur_decrite d = Erreur_courante();
+        store::Fermer_base();
+        forms::MsgBox(Texte_erreur(d.Numero, d.Description, "\n"), forms::vbExclamation,
+                      Titre_programme);
+        forms::End();
+    }
+}
+
+void Form1::Verifier_fichiers() {
+    if (!Fichier_present(Dossier(), "ZEM_CFIG.CFG")) Terminer("Fichier 'ZEM_CFIG' absent");
+    if (!Fichier_present(Dossier(), "system.mdw")) Terminer("Un fichier system est absent");
+    if (!Fichier_present(Dossier(), "ZEM_00.MDB")) Terminer("Fichier ZEM_00 absent");
+}
+
+void Form1::Ouvrir_espace_travail() {
+    store::Etat& e = store::etat();
+    const std::filesystem::path groupe = Fichier_du_dossier(Dossier(), "system.mdw");
+    const std::optional<Groupe_travail> g = Lire_groupe_travail(groupe);
+    if (!g) Terminer("Un fichier system est endommagé");
+    // The workgroup's password is the master access code: only its hash is kept.
+    e.Code_maitre = g->Empreinte;
+    e.Mot_de_passe_base.clear();
+    dao::DBEngine::IniPath = (Dossier() / "VUKA.INI").string();
+    dao::DBEngine::DefaultUser = g->Utilisateur;
+    dao::DBEngine::DefaultPassword.clear();
+    dao::DBEngine::SystemDB = groupe.string();
+    e.Espace_travail = dao::DBEngine::CreateWorkspace("Special", g->Utilisateur, "");
+    if (!Fichier_present(Dossier(), "Guide_Tamervila.PDF")) SSCommand1.Visible(false);
+}
+
+void Form1::Lire_config() {
+    store::Etat& e = store::etat();
+    fichier_config_ = Fichier_du_dossier(Dossier(), "ZEM_CFIG.CFG");
+    e.Chemin_fichier = fichier_config_.string();
+    Configuration c;
+    try {
+        c = Lire_configuration(fichier_config_);
+    } catch (const Erreur_config&) {
+        Terminer("Fichier 'ZEM_CFIG' endommagé");
+    }
+    for (int n = 1; n <= 4; ++n)
+        std::copy(c.Fiches[n - 1].begin(), c.Fiches[n - 1].end(), e.Fiche_config[n].begin());
+
+    // Each string goes through its slot (40 characters), then to its variable.
+    for (int k = 1; k <= Nombre_identites; ++k) e.Params_dialogue[k] = c.Identites[k - 1];
+    e.Identite_latine_1 = e.Params_dialogue[1].Brut();
+    e.Identite_latine_2 = e.Params_dialogue[2].Brut();
+    e.Identite_latine_3 = e.Params_dialogue[3].Brut();
+    e.Identite_latine_4 = e.Params_dialogue[4].Brut();
+    e.Identite_latine_5 = e.Params_dialogue[5].Brut();
+    e.Identite_latine_6 = e.Params_dialogue[6].Brut();
+    e.Identite_latine_7 = e.Params_dialogue[7].Brut();
+    e.Identite_latine_8 = e.Params_dialogue[8].Brut();
+    e.Identite_arabe_1 = e.Params_dialogue[9].Brut();
+    e.Identite_arabe_2 = e.Params_dialogue[10].Brut();
+    e.Identite_arabe_3 = e.Params_dialogue[11].Brut();
+    e.Identite_arabe_4 = e.Params_dialogue[12].Brut();
+    e.Identite_arabe_5 = e.Params_dialogue[13].Brut();
+    e.Identite_arabe_6 = e.Params_dialogue[14].Brut();
+    e.Identite_arabe_7 = e.Params_dialogue[15].Brut();
+    e.Identite_arabe_8 = e.Params_dialogue[16].Brut();
+
+    e.Langue = c.Langue == 1 || c.Langue == -1 ? c.Langue : 1;
+}
+
+// The database is made from the template when the folder has none.
+void Form1::Creer_base() {
+    if (Fichier_present(Dossier(), "ZEM_BASE.MDB")) return;
+    try {
+        dao::DBEngine::CompactDatabase(Fichier_du_dossier(Dossier(), "ZEM_00.MDB").string(),
+                                       (Dossier() / "ZEM_BASE.MDB").string());
+    } catch (const dao::Erreur& err) {
+        forms::MsgBox(Texte_erreur(err.Number, err.Description, "\n"), forms::vbExclamation,
+                      Titre_programme);
+        forms::End();
+    }
+}
+
+void Form1::Demander_code() {
+    store::Etat& e = store::etat();
+    bool c1 = false, c11 = false;
+    dao::Recordset& t = e.Table_mdps;
+    if (t.RecordCount() > 0) {
+        t.MoveFirst();
+        c1 = t("C1").Bool();
+        c11 = t("c11").Bool();
+        e.Code_niveau1 = c1 ? t("C3").Text() : std::string();
+        e.Code_niveau2 = c11 ? t("c13").Text() : std::string();
+    } else {
+        e.Code_niveau1.clear();
+        e.Code_niveau2.clear();
+    }
+    e.Acces_restreint = 0;
+    if (!c1 && !c11) return;
+
+    e.Retour_dialogue = 0;
+    {
+        Form_v2 f;
+        f.Show(forms::vbModal);
+    }
+    switch (e.Retour_dialogue) {
+        case 1:
+            if (!e.Code_niveau2.empty()) Appliquer_acces_restreint();
+            break;
+        case 2:
+            break;
+        default:
+            store::Fermer_base();
+            forms::End();
+    }
+}
+
+void Form1::Appliquer_acces_restreint() {
+    store::Etat& e = store::etat();
+    e.Acces_restreint = 1;
+    mnu_6.Enabled(false);
+    mnu_0.Enabled(false);
+    tnor.Visible(false);
+    mnu_Dispo.Visible(false);
+    BCCP_mnu.Visible(false);
+    for (int i : {1, 2, 3, 6}) {
+        Image5(i).Visible(false);
+        Image6(i).Visible(false);
+        Label4(i).Visible(false);
+    }
+}
+
+void Form1::Lire_resolution() {
+    const std::filesystem::path f = Fichier_du_dossier(Dossier(), "R_Ecran.TXT");
+    if (!Fichier_present(Dossier(), "R_Ecran.TXT")) return;
+    std::vector<std::string> valeurs;
+    try {
+        valeurs = rt::Lire_valeurs(f);
+    } catch (...) {
+        return;
+    }
+    // The first value (the start size chosen) asks for nothing.
+    if (valeurs.size() > 1 && rt::Val(valeurs[1]) == 1) R1_Click();
+    if (valeurs.size() > 2 && rt::Val(valeurs[2]) == 1) R2_Click();
+}
+
+// Every error here is ignored: what could not be read keeps its default.
+void Form1::Lire_identifs_exercice() {
+    store::Etat& e = store::etat();
+    e.Adresse_organisme.clear();
+    e.Telephone_organisme.clear();
+    e.Courriel_organisme.clear();
+    e.Site_organisme.clear();
+    e.Exercice_courant = Exercice_par_defaut;
+    try {
+        if (Fichier_present(Dossier(), "Identifs.TXT")) {
+            const std::vector<std::string> v = rt::Lire_valeurs(Fichier_du_dossier(Dossier(), "Identifs.TXT"));
+            std::string* lignes[4] = {&e.Adresse_organisme, &e.Telephone_organisme, &e.Courriel_organisme,
+                                      &e.Site_organisme};
+            for (std::size_t i = 0; i < 4 && i < v.size(); ++i) *lignes[i] = v[i];
+        }
+    } catch (...) {
+    }
+    dao::Recordset& t = e.Table_permn;
+    try {
+        if (t.RecordCount() == 0) {
+            t.AddNew();
+            t("exercice") = dao::Variant(e.Exercice_courant);
+            t.Update();
+        } else {
+            t.MoveFirst();
+            e.Exercice_courant = static_cast<int>(t("exercice").Long());
+        }
+    } catch (...) {
+        try {
+            if (t.EditMode() != 0) t.CancelUpdate();
+        } catch (...) {
+        }
+    }
+}
+
+// ---- Shut-down -----------------------------------------------------------------
+
+void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    store::Etat& e = store::etat();
+    const std::string question = e.Langue != 1 ? "Veuiller Confirmer Fin de Travail !!" : "تأكـيد  انـتهاء  الـحـصـة";
+    if (forms::MsgBox(question, forms::vbYesNo | forms::vbQuestion, Titre_programme) != forms::vbYes) {
+        Cancel = 1;
+        return;
+    }
+
+    // Each step that fails is told, and the next ones still run.
+    auto signaler = [] {
+        const Erreur_decrite d = Erreur_courante();
+        forms::MsgBox(Texte_erreur(d.Numero, d.Description, "   "), forms::vbExclamation,
+                      Titre_programme);
+    };
+
+    // The screen choice.
+    try {
+        rt::Ecrire_valeurs(Fichier_du_dossier(Dossier(), "R_Ecran.TXT"),
+                           {rt::Variant(e.Choix_R0), rt::Variant(e.Choix_R1), rt::Variant(e.Choix_R2)});
+    } catch (...) {
+        signaler();
+    }
+    if (e.Resolution_changee != 0) systeme::Changer_resolution(e.Largeur_ecran_depart, e.Hauteur_ecran_depart);
+
+    store::Fermer_base();
+    try {
+        if (e.Espace_travail.IsSet()) e.Espace_travail.Close();
+    } catch (...) {
+    }
+
+    // The backup copy of the database.
+    try {
+        const std::filesystem::path archives = Fichier_du_dossier(Dossier(), "ARCHIVES");
+        Copier_fichier_sur(e.Chemin_base, Fichier_du_dossier(archives, "ZEM_BASE.MDB"));
+    } catch (...) {
+        signaler();
+    }
+
+    // The interface language, when it changed.
+    try {
+        if (e.Langue != 1 && e.Langue != -1) e.Langue = 1;
+        const std::string fiche4(e.Fiche_config[4].begin(), e.Fiche_config[4].end());
+        if (e.Langue != Langue_de_fiche(fiche4)) {
+            const std::string nouvelle = Fiche_avec_langue(fiche4, e.Langue);
+            Ecrire_fiche_langue(fichier_config_.empty() ? Fichier_du_dossier(Dossier(), "ZEM_CFIG.CFG")
+                                                               : fichier_config_,
+                                       nouvelle);
+            std::copy(nouvelle.begin(), nouvelle.end(), e.Fiche_config[4].begin());
+        }
+    } catch (...) {
+        signaler();
+    }
+    forms::End();
+}
+
+}  // namespace shell

@@ -1,0 +1,143 @@
+#include "tests/shell/programme_test.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+
+#include "shell/acces.h"
+#include "shell/catalogue.h"
+#include "shell/config.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/schema.h"
+
+namespace test_shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path Dossier_unique(const std::string& prefixe) {
+    static std::atomic<int> n{0};
+    return fs::temp_directory_path() / (prefixe + std::to_string(::getpid()) + "_" + std::to_string(n++));
+}
+}  // namespace
+
+const std::string& Empreinte(const std::string& code) {
+    static std::map<std::string, std::string> empreintes;
+    auto it = empreintes.find(code);
+    if (it == empreintes.end()) it = empreintes.emplace(code, shell::Empreinte_code(code)).first;
+    return it->second;
+}
+
+std::array<std::string, 16> Identites() {
+    return {"COMITE DES OEUVRES SOCIALES", "DIRECTION DE L'ÉDUCATION", "12 bis", "WILAYA DE L'EST",
+            "0001234567", "1, RUE DE L'EXEMPLE", "CODE POSTAL 00000", "VILLE",
+            "لجنة الخدمات الاجتماعية", "مديرية التربية", "1", "ولاية الشرق",
+            "0001234567", "1، شارع المثال", "الرمز البريدي", "المدينة"};
+}
+
+const fs::path& Modele() {
+    static const fs::path chemin = [] {
+        fs::path d = Dossier_unique("tv_shell_modele_");
+        fs::create_directories(d);
+        store::Creer_modele(d / "ZEM_00.MDB");
+        return d / "ZEM_00.MDB";
+    }();
+    return chemin;
+}
+
+void Programme::SetUp() {
+    dossier = Dossier_unique("tv_shell_");
+    fs::create_directories(dossier);
+    fs::copy_file(Modele(), dossier / "ZEM_00.MDB");
+    Ecrire_config(-1);
+    shell::Ecrire_groupe_travail(dossier / "system.mdw", {"ADMIN", Empreinte(Code_maitre)});
+    store::Reinitialiser_etat();
+    store::etat().Dossier_programme = dossier;
+    shell::Vider_catalogue();
+    espace_ = dao::DBEngine::CreateWorkspace("Controle", "ADMIN", "");
+}
+
+void Programme::TearDown() {
+    f.reset();
+    store::Fermer_base();
+    store::Reinitialiser_etat();
+    shell::Vider_catalogue();
+    std::error_code ec;
+    fs::remove_all(dossier, ec);
+}
+
+void Programme::Ecrire_config(int langue) { shell::Ecrire_configuration(dossier / "ZEM_CFIG.CFG", langue, Identites()); }
+
+void Programme::Installer_base() {
+    if (!fs::exists(dossier / "ZEM_BASE.MDB")) fs::copy_file(Modele(), dossier / "ZEM_BASE.MDB");
+}
+
+void Programme::Definir_codes(const std::string& niveau1, const std::string& niveau2) {
+    Installer_base();
+    Executer_sql("UPDATE MDPS SET C1 = ?, C2 = 0, C3 = ?, c11 = ?, c12 = 0, c13 = ?",
+                 {dao::Variant(!niveau1.empty()), dao::Variant(niveau1.empty() ? "" : Empreinte(niveau1)),
+                  dao::Variant(!niveau2.empty()), dao::Variant(niveau2.empty() ? "" : Empreinte(niveau2))});
+}
+
+void Programme::Executer_sql(const std::string& sql, std::vector<dao::Variant> valeurs) {
+    Installer_base();
+    dao::Database db = espace_.OpenDatabase((dossier / "ZEM_BASE.MDB").string());
+    db.Execute(sql, dao::dbFailOnError, std::move(valeurs));
+    db.Close();
+}
+
+dao::Variant Programme::Valeur(const std::string& sql) {
+    dao::Database db = espace_.OpenDatabase((dossier / "ZEM_BASE.MDB").string());
+    dao::Recordset rs = db.OpenRecordset(sql);
+    dao::Variant v = rs.Eof() ? dao::Variant() : rs(0).Value();
+    db.Close();
+    return v;
+}
+
+bool Programme::Demarrer() {
+    f = std::make_unique<shell::Form1>();
+    try {
+        f->Show();
+    } catch (const forms::Fin_programme&) {
+        return false;
+    }
+    return true;
+}
+
+bool Programme::Quitter(bool oui) {
+    h.answer(oui ? forms::vbYes : forms::vbNo);
+    try {
+        f->mnu_5.User_click();
+    } catch (const forms::Fin_programme&) {
+        return true;
+    }
+    return false;
+}
+
+void Programme::Fenetre_factice(const std::string& nom, std::function<void()> action) {
+    shell::Enregistrer_fenetre(nom, [this, nom, action] {
+        ouvertes.push_back(nom);
+        if (action) action();
+    });
+    if (f) f->Actualiser_actions();
+}
+
+void Programme::Choisir(const std::string& menu) {
+    for (forms::Menu* barre : f->Menus())
+        if (forms::Menu* m = barre->trouver(menu)) {
+            m->User_click();
+            return;
+        }
+    ADD_FAILURE() << "pas de menu " << menu;
+}
+
+std::vector<std::string> Programme::Messages() {
+    std::vector<std::string> v;
+    for (const forms::Boite& b : h.boxes()) v.push_back(b.text);
+    h.clear_boxes();
+    return v;
+}
+
+}  // namespace test_shell

@@ -1,0 +1,74 @@
+// A program folder of its own for each test: the template, a configuration file,
+// a workgroup file; the headless desktop and system faces in place.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+#include "platform/system/poste.h"
+#include "shell/form1.h"
+
+namespace test_shell {
+
+// The master code of the test folders (trimmed and upper-cased: "MAITRE7"),
+// and two codes for the levels; their hashes are made once for the run.
+inline constexpr const char* Code_maitre = "Maitre7";
+inline constexpr const char* Code_un = "un1";
+inline constexpr const char* Code_deux = "Deux2";
+const std::string& Empreinte(const std::string& code);
+
+// The sixteen identity strings of the test configuration.
+std::array<std::string, 16> Identites();
+
+// The template built once for the run.
+const std::filesystem::path& Modele();
+
+class Programme : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes ZEM_CFIG.CFG with this language word.
+    void Ecrire_config(int langue);
+    // Makes ZEM_BASE.MDB from the template now (to seed rows before start-up).
+    void Installer_base();
+    // Sets the codes of the levels in MDPS ("" leaves a level without code).
+    void Definir_codes(const std::string& niveau1, const std::string& niveau2);
+    // Runs a statement on the database, outside the program.
+    void Executer_sql(const std::string& sql, std::vector<dao::Variant> valeurs = {});
+    // The value of the first row of a query, outside the program.
+    dao::Variant Valeur(const std::string& sql);
+
+    // The start-up road: makes the main window and shows it. False when the
+    // road ended the program.
+    bool Demarrer();
+    // The quit road from the menu, answering the confirmation. True when the
+    // program ended.
+    bool Quitter(bool oui = true);
+
+    // Registers a window that only records its opening (and runs `action`).
+    void Fenetre_factice(const std::string& nom, std::function<void()> action = {});
+    // Clicks a menu entry of the main window by name.
+    void Choisir(const std::string& menu);
+    // The texts of the boxes shown since the last call.
+    std::vector<std::string> Messages();
+
+    std::filesystem::path dossier;
+    forms::Headless h;
+    systeme::Poste_sans_ecran poste;
+    std::unique_ptr<shell::Form1> f;
+    std::vector<std::string> ouvertes;  // windows opened, in order
+
+private:
+    dao::Workspace espace_;
+};
+
+}  // namespace test_shell

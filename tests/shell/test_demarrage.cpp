@@ -1,0 +1,330 @@
+// Start-up and shut-down of the program, driven headless on a real program folder.
+#include <fstream>
+#include <iterator>
+
+#include "platform/runtime/fichiers.h"
+#include "shell/config.h"
+#include "shell/form_v2.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "tests/shell/programme_test.h"
+
+namespace test_shell {
+namespace {
+
+namespace fs = std::filesystem;
+using forms::Boite;
+
+std::string Contenu(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+class Demarrage : public Programme {};
+
+// ---- Required files --------------------------------------------------------------
+
+TEST_F(Demarrage, A_missing_file_ends_the_program_with_its_message) {
+    struct Cas {
+        const char* fichier;
+        const char* message;
+    };
+    for (const Cas& c : {Cas{"ZEM_CFIG.CFG", "Fichier 'ZEM_CFIG' absent"}, Cas{"system.mdw", "Un fichier system est absent"},
+                         Cas{"ZEM_00.MDB", "Fichier ZEM_00 absent"}}) {
+        SCOPED_TRACE(c.fichier);
+        TearDown();
+        SetUp();
+        fs::remove(dossier / c.fichier);
+        EXPECT_FALSE(Demarrer());
+        ASSERT_EQ(h.boxes().size(), 1u);
+        EXPECT_EQ(h.boxes()[0].text, c.message);
+        EXPECT_EQ(h.boxes()[0].flags, forms::vbOKOnly);
+        EXPECT_EQ(h.boxes()[0].title, "Tamervila");
+        EXPECT_FALSE(fs::exists(dossier / "ZEM_BASE.MDB"));
+        h.clear_boxes();
+    }
+}
+
+TEST_F(Demarrage, Damaged_workgroup_or_configuration_file_ends_the_program) {
+    {
+        std::ofstream(dossier / "system.mdw") << "TAMERVILA-WORKGROUP 1\nuser=ADMIN\nhash=pas-une-empreinte\n";
+        EXPECT_FALSE(Demarrer());
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Un fichier system est endommagé"});
+    }
+    TearDown();
+    SetUp();
+    {
+        fs::resize_file(dossier / "ZEM_CFIG.CFG", 84 * 19);  // one identity record short
+        EXPECT_FALSE(Demarrer());
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Fichier 'ZEM_CFIG' endommagé"});
+        EXPECT_FALSE(fs::exists(dossier / "ZEM_BASE.MDB"));
+    }
+}
+
+TEST_F(Demarrage, First_start_makes_the_database_and_stores_the_fiscal_year) {
+    // Names in the program folder are matched without regard to case.
+    fs::rename(dossier / "ZEM_00.MDB", dossier / "zem_00.mdb");
+    ASSERT_TRUE(Demarrer());
+    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_TRUE(fs::exists(dossier / "ZEM_BASE.MDB"));
+    EXPECT_TRUE(fs::is_directory(dossier / "ARCHIVES"));
+    store::Etat& e = store::etat();
+    EXPECT_EQ(e.Exercice_courant, 2025);
+    EXPECT_EQ(f->Label1(7).Caption(), "Exercice :  2025");
+    EXPECT_EQ(Valeur("select exercice from Permn").to_long(), 2025);
+    EXPECT_EQ(e.Langue, -1);
+    EXPECT_EQ(e.Acces_restreint, 0);
+    EXPECT_TRUE(f->Visible());
+    EXPECT_EQ(f->WindowState(), forms::vbMaximized);
+    // Captions in French, identity lines 1, 2 and 4, trimmed.
+    EXPECT_EQ(f->mnu_0.Caption(), "Fichier");
+    EXPECT_EQ(f->Label4(4).Caption(), "Nouveaux");
+    EXPECT_EQ(f->Label1(0).Caption(), "COMITE DES OEUVRES SOCIALES");
+    EXPECT_EQ(f->Label1(1).Caption(), "DIRECTION DE L'ÉDUCATION");
+    EXPECT_EQ(f->Label1(2).Caption(), "WILAYA DE L'EST");
+    // The identity strings are cut to their widths; the guide button hides
+    // without its file.
+    EXPECT_EQ(e.Identite_latine_3.Brut(), "12 bis" + std::string(14, ' '));
+    EXPECT_EQ(e.Identite_arabe_1.Lire(), "لجنة الخدمات الاجتماعية");
+    EXPECT_FALSE(f->SSCommand1.Visible());
+    EXPECT_FALSE(e.Code_maitre.empty());
+    EXPECT_EQ(e.Mot_de_passe_base, "");
+}
+
+TEST_F(Demarrage, A_stored_fiscal_year_is_read_and_contact_lines_come_from_their_file) {
+    Executer_sql("INSERT INTO Permn (exercice) VALUES (?)", {dao::Variant(2031)});
+    rt::Ecrire_valeurs(dossier / "Identifs.TXT", {rt::Variant("Cité \"El Amel\""), rt::Variant("021 00 00")});
+    ASSERT_TRUE(Demarrer());
+    store::Etat& e = store::etat();
+    EXPECT_EQ(e.Exercice_courant, 2031);
+    EXPECT_EQ(f->Label1(7).Caption(), "Exercice :  2031");
+    // A short file fills what it has; the double quote survives.
+    EXPECT_EQ(e.Adresse_organisme, "Cité \"El Amel\"");
+    EXPECT_EQ(e.Telephone_organisme, "021 00 00");
+    EXPECT_EQ(e.Courriel_organisme, "");
+}
+
+// ---- Access codes ----------------------------------------------------------------
+
+struct Cas_code {
+    const char* nom;
+    const char* niveau1;
+    const char* niveau2;
+    std::vector<std::string> saisies;  // typed at the prompt, in order
+    bool ouvert;
+    int restreint;
+};
+
+TEST_F(Demarrage, The_code_prompt_decides_the_access) {
+    const std::vector<Cas_code> cas = {
+        {"no code: no prompt", "", "", {}, true, 0},
+        {"level 1 alone, typed in lower case", Code_un, "", {"  UN1 "}, true, 0},
+        {"level 1 while level 2 exists", Code_un, Code_deux, {"un1"}, true, 1},
+        {"level 2", Code_un, Code_deux, {"deux2"}, true, 0},
+        {"master code", Code_un, Code_deux, {"maitre7"}, true, 0},
+        {"right at the third attempt", Code_un, "", {"x", "y", "un1"}, true, 0},
+        {"three failures", Code_un, Code_deux, {"x", "y", "z"}, false, 0},
+        {"an empty entry matches no unset level", "", Code_deux, {"", "", ""}, false, 0},
+        {"equal codes give level 1", Code_deux, Code_deux, {"DEUX2"}, true, 1},
+    };
+    for (const Cas_code& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        SetUp();
+        Definir_codes(c.niveau1, c.niveau2);
+        if (!c.saisies.empty())
+            h.on_show<shell::Form_v2>([&](shell::Form_v2& w) {
+                for (const std::string& s : c.saisies) {
+                    w.Text1.Type(s);
+                    w.Image1(0).Click();
+                    if (!w.Visible()) break;
+                    EXPECT_EQ(w.Text1.Text(), "");  // a wrong code is wiped from the box
+                }
+            });
+        EXPECT_EQ(Demarrer(), c.ouvert);
+        const bool invite = std::find(h.shown().begin(), h.shown().end(), "Form_v2") != h.shown().end();
+        EXPECT_EQ(invite, !c.saisies.empty());
+        if (c.ouvert) {
+            EXPECT_EQ(store::etat().Acces_restreint, c.restreint);
+            EXPECT_EQ(f->mnu_0.Enabled(), c.restreint == 0);
+            EXPECT_EQ(f->mnu_6.Enabled(), c.restreint == 0);
+        } else {
+            EXPECT_FALSE(store::etat().Base_donnees.IsOpen());
+        }
+        EXPECT_TRUE(h.boxes().empty());
+    }
+}
+
+TEST_F(Demarrage, The_prompt_quit_picture_ends_the_program_and_takes_ten_characters) {
+    Definir_codes(Code_un, "");
+    h.on_show<shell::Form_v2>([](shell::Form_v2& w) {
+        EXPECT_EQ(w.Text1.MaxLength(), 10);
+        EXPECT_EQ(w.Text1.PasswordChar(), "*");
+        EXPECT_EQ(w.Label1.Caption(), "Code d'accès");
+        w.Image1(1).Click();
+    });
+    EXPECT_FALSE(Demarrer());
+    EXPECT_EQ(store::etat().Retour_dialogue, 8);
+}
+
+TEST_F(Demarrage, Restricted_mode_hides_and_refuses_what_level_1_may_not_do) {
+    Definir_codes(Code_un, Code_deux);
+    h.on_show<shell::Form_v2>([](shell::Form_v2& w) { w.Text1.Type("un1\r"); });
+    ASSERT_TRUE(Demarrer());
+    for (const char* nom : {"F_Inst", "D_Fonct", "Jrnal", "New_Rect", "Ag_Bis", "Agents", "Form29", "Q_Agent",
+                            "Disponib", "Recap_Coop"})
+        Fenetre_factice(nom);
+    Executer_sql("INSERT INTO Articles (code) VALUES ('01')");
+
+    EXPECT_FALSE(f->mnu_Dispo.Visible());
+    EXPECT_FALSE(f->BCCP_mnu.Visible());
+    EXPECT_FALSE(f->tnor.Visible());
+    for (int i : {1, 2, 3, 6}) {
+        EXPECT_FALSE(f->Image5(i).Visible()) << i;
+        EXPECT_FALSE(f->Label4(i).Visible()) << i;
+        // Even called directly, the buttons' action is refused.
+        f->Executer("Image5(" + std::to_string(i) + ")");
+    }
+    f->Label4(3).Click();
+    f->Image6(2).Click();
+    f->Executer("mnu_Dispo");
+    f->Executer("mnu_7");
+    f->Executer("Image7");
+    f->Label1(0).Click();
+    EXPECT_TRUE(ouvertes.empty());
+    EXPECT_TRUE(h.boxes().empty());
+
+    // Still there: the journal from "Editions", the cooperative, the fiscal
+    // year label, buttons 4 and 8, and button 0 opens the read-only card.
+    Choisir("mnu_etat_p");
+    Choisir("L_Coop");
+    Executer_sql("INSERT INTO Communes (denom) VALUES ('X')");
+    Executer_sql("INSERT INTO AGENTS (Nom, suppr) VALUES ('A', False)");
+    f->Image5(0).Click();
+    f->Label4(4).Click();
+    f->Image5(8).Click();
+    EXPECT_EQ(ouvertes, (std::vector<std::string>{"Jrnal", "Recap_Coop", "Ag_Bis", "Form29", "Q_Agent"}));
+    f->Label1(7).Click();
+    EXPECT_EQ(h.shown().back(), "A_S");
+}
+
+// ---- Shut-down -------------------------------------------------------------------
+
+TEST_F(Demarrage, Declining_the_quit_question_writes_nothing) {
+    ASSERT_TRUE(Demarrer());
+    const std::string config = Contenu(dossier / "ZEM_CFIG.CFG");
+    EXPECT_FALSE(Quitter(false));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Veuiller Confirmer Fin de Travail !!"});
+    // The language changes; the close box asks in Arabic.
+    f->Image5(7).Click();
+    h.answer(forms::vbNo);
+    f->User_close();
+    ASSERT_EQ(h.boxes().size(), 1u);
+    EXPECT_EQ(h.boxes()[0].text, "تأكـيد  انـتهاء  الـحـصـة");
+    EXPECT_EQ(h.boxes()[0].flags, forms::vbYesNo | forms::vbQuestion);
+    EXPECT_TRUE(f->Visible());
+    EXPECT_TRUE(store::etat().Base_donnees.IsOpen());
+    EXPECT_FALSE(fs::exists(dossier / "R_Ecran.TXT"));
+    EXPECT_FALSE(fs::exists(dossier / "ARCHIVES" / "ZEM_BASE.MDB"));
+    EXPECT_EQ(Contenu(dossier / "ZEM_CFIG.CFG"), config);
+}
+
+TEST_F(Demarrage, Quitting_writes_the_backup_the_screen_choice_and_the_language) {
+    ASSERT_TRUE(Demarrer());
+    const std::string avant = Contenu(dossier / "ZEM_CFIG.CFG");
+    // An older read-only copy is replaced.
+    std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
+    fs::permissions(dossier / "ARCHIVES" / "ZEM_BASE.MDB", fs::perms::owner_read);
+    f->Label4(7).Click();
+    EXPECT_TRUE(Quitter());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"تأكـيد  انـتهاء  الـحـصـة"});
+    EXPECT_FALSE(store::etat().Base_donnees.IsOpen());
+    EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), Contenu(dossier / "ZEM_BASE.MDB"));
+    EXPECT_EQ(Contenu(dossier / "R_Ecran.TXT"), "1\r\n0\r\n0\r\n");
+    // Record 4 only changed, and in it only the language word.
+    const std::string apres = Contenu(dossier / "ZEM_CFIG.CFG");
+    ASSERT_EQ(apres.size(), avant.size());
+    std::string attendu = avant;
+    attendu[3 * 84 + 8] = '\x01';
+    attendu[3 * 84 + 9] = '\x00';
+    EXPECT_EQ(apres, attendu);
+}
+
+TEST_F(Demarrage, Language_switched_back_leaves_the_file_alone_and_an_odd_word_becomes_Arabic) {
+    ASSERT_TRUE(Demarrer());
+    const auto heure = fs::last_write_time(dossier / "ZEM_CFIG.CFG");
+    f->Image5(7).Click();
+    f->Image5(7).Click();
+    EXPECT_TRUE(Quitter());
+    EXPECT_EQ(fs::last_write_time(dossier / "ZEM_CFIG.CFG"), heure);
+
+    TearDown();
+    SetUp();
+    Ecrire_config(0);
+    ASSERT_TRUE(Demarrer());
+    EXPECT_EQ(store::etat().Langue, 1);
+    EXPECT_EQ(f->mnu_0.Caption(), "مـلـفـات");
+    EXPECT_EQ(f->Label1(0).Caption(), "لجنة الخدمات الاجتماعية");
+    EXPECT_TRUE(Quitter());
+    EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
+}
+
+TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
+    ASSERT_TRUE(Demarrer());
+    // The copy cannot replace a folder standing where it goes.
+    fs::create_directories(dossier / "ARCHIVES" / "ZEM_BASE.MDB" / "dedans");
+    f->Image5(7).Click();
+    EXPECT_TRUE(Quitter());
+    ASSERT_EQ(h.boxes().size(), 2u);
+    EXPECT_EQ(h.boxes()[1].text, "Erreur N°  70   Permission refusée");
+    EXPECT_EQ(h.boxes()[1].flags, forms::vbExclamation);
+    EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
+    EXPECT_TRUE(fs::is_directory(dossier / "ARCHIVES" / "ZEM_BASE.MDB"));
+    for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES")) {
+        EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
+    }
+}
+
+// ---- Screen resolution -------------------------------------------------------------
+
+TEST_F(Demarrage, The_screen_choice_is_applied_at_start_and_undone_at_quit) {
+    rt::Ecrire_valeurs(dossier / "R_Ecran.TXT", {rt::Variant(0), rt::Variant(1), rt::Variant(0)});
+    ASSERT_TRUE(Demarrer());
+    using Taille = std::pair<int64_t, int64_t>;
+    EXPECT_EQ(poste.resolutions(), (std::vector<Taille>{{1024, 768}}));
+    EXPECT_TRUE(f->R1.Checked());
+    EXPECT_FALSE(f->R0.Checked());
+    EXPECT_EQ(store::etat().Largeur_ecran_depart, 1024);
+    EXPECT_EQ(store::etat().Hauteur_ecran_depart, 768);
+    // The entry already chosen does nothing; R2 then R0 go back to the start.
+    Choisir("R1");
+    Choisir("R2");
+    EXPECT_EQ(store::etat().Resolution_changee, -1);
+    Choisir("R0");
+    EXPECT_EQ(poste.resolutions(), (std::vector<Taille>{{1024, 768}, {800, 600}, {1024, 768}}));
+    EXPECT_EQ(store::etat().Resolution_changee, 0);
+    Choisir("R2");
+    EXPECT_TRUE(Quitter());
+    EXPECT_EQ(Contenu(dossier / "R_Ecran.TXT"), "0\r\n0\r\n1\r\n");
+    EXPECT_EQ(poste.resolutions().back(), (Taille{1024, 768}));
+    EXPECT_EQ(poste.resolutions().size(), 5u);
+}
+
+TEST_F(Demarrage, Both_choices_in_the_file_apply_in_turn_and_no_file_keeps_the_screen) {
+    ASSERT_TRUE(Demarrer());
+    EXPECT_TRUE(poste.resolutions().empty());
+    EXPECT_TRUE(f->R0.Checked());
+    f.reset();
+    store::Fermer_base();
+
+    std::ofstream(dossier / "R_Ecran.TXT") << "1\r\n1\r\n1\r\n";
+    poste.effacer();
+    ASSERT_TRUE(Demarrer());
+    EXPECT_EQ(poste.resolutions().size(), 2u);
+    EXPECT_TRUE(f->R2.Checked());
+    EXPECT_FALSE(f->R1.Checked());
+    EXPECT_EQ(store::etat().Choix_R2, 1);
+}
+
+}  // namespace
+}  // namespace test_shell

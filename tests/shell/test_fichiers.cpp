@@ -1,0 +1,204 @@
+// The files of the program folder: configuration, workgroup, names without
+// regard to case, the safe copy; the catalogue of windows.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/runtime/fichiers.h"
+#include "shell/acces.h"
+#include "shell/catalogue.h"
+#include "shell/config.h"
+#include "shell/copie.h"
+#include "shell/dossier.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Fichiers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dossier = fs::temp_directory_path() / ("tv_shell_fichiers_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dossier);
+        fs::create_directories(dossier);
+    }
+    void TearDown() override { fs::remove_all(dossier); }
+    std::string Contenu(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    }
+    fs::path dossier;
+};
+
+// ---- Configuration file ------------------------------------------------------------
+
+TEST_F(Fichiers, Configuration_round_trip_with_both_code_pages) {
+    std::array<std::string, 16> id;
+    id[0] = "ŒUVRES SOCIALES – DÉPARTEMENT";  // œ and the dash are in Windows-1252
+    id[8] = "لجنة الخدمات الاجتماعية";
+    id[15] = std::string(41, 'x');
+    shell::Ecrire_configuration(dossier / "c.cfg", -1, id);
+    const std::string octets = Contenu(dossier / "c.cfg");
+    ASSERT_EQ(octets.size(), 20u * 84);
+    // Record 5, word 1: "Œ" is 0x8C in Windows-1252, times the factor; the length word.
+    EXPECT_EQ(rt::Lire_entier16(octets, 4 * 84), 0x8C * shell::Facteur_config);
+    EXPECT_EQ(rt::Lire_entier16(octets, 4 * 84 + 82), 29 * shell::Facteur_config);
+    EXPECT_EQ(rt::Lire_entier16(octets, 3 * 84 + 8), -1);
+
+    const shell::Configuration c = shell::Lire_configuration(dossier / "c.cfg");
+    EXPECT_EQ(c.Langue, -1);
+    EXPECT_EQ(c.Identites, id);
+    EXPECT_EQ(c.Fiches[3], octets.substr(3 * 84, 84));
+}
+
+TEST_F(Fichiers, Identity_records_are_decoded_by_the_factor) {
+    std::string fiche(84, '\0');
+    EXPECT_EQ(shell::Lire_chaine_config(fiche), "");  // length 0: empty
+    rt::Ecrire_entier16(fiche, 0, 'A' * 7);
+    rt::Ecrire_entier16(fiche, 2, 'B' * 7 + 3);  // not a multiple: the whole part
+    rt::Ecrire_entier16(fiche, 4, 'C' * 7);
+    rt::Ecrire_entier16(fiche, 82, 2 * 7 + 6);   // length 2.86: 2
+    EXPECT_EQ(shell::Lire_chaine_config(fiche), "AB");
+    rt::Ecrire_entier16(fiche, 82, 42 * 7);
+    EXPECT_THROW(shell::Lire_chaine_config(fiche), shell::Erreur_config);
+}
+
+TEST_F(Fichiers, The_writer_refuses_what_the_file_cannot_hold) {
+    std::array<std::string, 16> id;
+    id[0] = std::string(42, 'x');
+    EXPECT_THROW(shell::Ecrire_configuration(dossier / "c.cfg", 1, id), shell::Erreur_config);
+    id[0] = "Latin";
+    id[1] = "عربي";  // Arabic in a Latin string
+    EXPECT_THROW(shell::Ecrire_configuration(dossier / "c.cfg", 1, id), shell::Erreur_config);
+    EXPECT_FALSE(fs::exists(dossier / "c.cfg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 0);
+}
+
+TEST_F(Fichiers, The_language_word_is_written_in_place) {
+    std::array<std::string, 16> id{"A", "B"};
+    shell::Ecrire_configuration(dossier / "c.cfg", 1, id);
+    std::string avant = Contenu(dossier / "c.cfg");
+    avant[3 * 84 + 20] = 'Z';  // a reserved byte of record 4 keeps its value
+    std::ofstream(dossier / "c.cfg", std::ios::binary) << avant;
+    const shell::Configuration c = shell::Lire_configuration(dossier / "c.cfg");
+    shell::Ecrire_fiche_langue(dossier / "c.cfg", shell::Fiche_avec_langue(c.Fiches[3], -1));
+    std::string attendu = avant;
+    attendu[3 * 84 + 8] = '\xFF';
+    attendu[3 * 84 + 9] = '\xFF';
+    EXPECT_EQ(Contenu(dossier / "c.cfg"), attendu);
+}
+
+// ---- Access codes and the workgroup file -------------------------------------------
+
+TEST_F(Fichiers, Codes_are_compared_trimmed_and_without_regard_to_case) {
+    const std::string e = shell::Empreinte_code("  abc9 ");
+    EXPECT_TRUE(e.starts_with("$argon2id$"));
+    EXPECT_TRUE(shell::Code_correspond(e, "ABC9"));
+    EXPECT_TRUE(shell::Code_correspond(e, "abc9  "));
+    EXPECT_FALSE(shell::Code_correspond(e, "abc"));
+    EXPECT_NE(shell::Empreinte_code("abc9"), e);  // salted
+    EXPECT_FALSE(shell::Code_correspond("", ""));
+    EXPECT_FALSE(shell::Code_correspond("12345678901234567890", "1"));
+}
+
+TEST_F(Fichiers, The_workgroup_file_must_be_well_formed) {
+    const std::string e = shell::Empreinte_code("m");
+    shell::Ecrire_groupe_travail(dossier / "system.mdw", {"ADMIN", e});
+    EXPECT_EQ(Contenu(dossier / "system.mdw"), "TAMERVILA-WORKGROUP 1\nuser=ADMIN\nhash=" + e + "\n");
+    EXPECT_EQ(fs::status(dossier / "system.mdw").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    auto g = shell::Lire_groupe_travail(dossier / "system.mdw");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Utilisateur, "ADMIN");
+    EXPECT_EQ(g->Empreinte, e);
+
+    for (const std::string& texte : std::vector<std::string>{
+             "", "TAMERVILA-WORKGROUP 2\nuser=ADMIN\nhash=" + e + "\n",
+          "TAMERVILA-WORKGROUP 1\nuser=\nhash=" + e + "\n", "TAMERVILA-WORKGROUP 1\nuser=A B\nhash=" + e + "\n",
+          std::string("TAMERVILA-WORKGROUP 1\nuser=ADMIN\nhash=motdepasse\n"),
+          "TAMERVILA-WORKGROUP 1\nuser=ADMIN\nhash=" + e + "\nencore\n"}) {
+        std::ofstream(dossier / "system.mdw", std::ios::binary | std::ios::trunc) << texte;
+        EXPECT_FALSE(shell::Lire_groupe_travail(dossier / "system.mdw")) << texte;
+    }
+    EXPECT_FALSE(shell::Lire_groupe_travail(dossier / "absent.mdw"));
+}
+
+// ---- Program folder ------------------------------------------------------------------
+
+TEST_F(Fichiers, Names_are_found_without_regard_to_case_and_stay_in_the_folder) {
+    std::ofstream(dossier / "zem_cfig.cfg") << "x";
+    fs::create_directory(dossier / "Zem_Base.mdb");
+    EXPECT_EQ(shell::Fichier_du_dossier(dossier, "ZEM_CFIG.CFG"), dossier / "zem_cfig.cfg");
+    EXPECT_TRUE(shell::Fichier_present(dossier, "ZEM_CFIG.CFG"));
+    EXPECT_FALSE(shell::Fichier_present(dossier, "ZEM_BASE.MDB"));  // a folder is not a file
+    EXPECT_EQ(shell::Fichier_du_dossier(dossier, "R_Ecran.TXT"), dossier / "R_Ecran.TXT");
+    for (const char* nom : {"../zem_cfig.cfg", "a/b", "..", ""})
+        EXPECT_EQ(shell::Fichier_du_dossier(dossier, nom).parent_path(), dossier) << nom;
+}
+
+TEST_F(Fichiers, The_program_folder_comes_from_the_command_line) {
+    std::string erreur;
+    char nom[] = "tamervila", opt[] = "--dossier", val[] = "/srv/tv/../tv2", egal[] = "--dossier=/opt/x", seul[] = "--dossier";
+    {
+        char* argv[] = {nom, opt, val, nullptr};
+        EXPECT_EQ(shell::Dossier_programme_demande(3, argv, erreur), fs::path("/srv/tv2"));
+    }
+    {
+        char* argv[] = {nom, egal, nullptr};
+        EXPECT_EQ(shell::Dossier_programme_demande(2, argv, erreur), fs::path("/opt/x"));
+    }
+    {
+        char* argv[] = {nom, seul, nullptr};
+        EXPECT_FALSE(shell::Dossier_programme_demande(2, argv, erreur));
+        EXPECT_FALSE(erreur.empty());
+    }
+    {
+        char* argv[] = {nom, nullptr};
+        EXPECT_EQ(shell::Dossier_programme_demande(1, argv, erreur), shell::Dossier_executable());
+    }
+}
+
+TEST_F(Fichiers, The_safe_copy_replaces_the_target_or_leaves_it_as_it_was) {
+    std::ofstream(dossier / "source") << std::string(200000, 'a');
+    std::ofstream(dossier / "cible") << "ancien";
+    fs::permissions(dossier / "cible", fs::perms::owner_read);
+    shell::Copier_fichier_sur(dossier / "source", dossier / "cible");
+    EXPECT_EQ(Contenu(dossier / "cible"), std::string(200000, 'a'));
+
+    try {
+        shell::Copier_fichier_sur(dossier / "absent", dossier / "cible");
+        ADD_FAILURE();
+    } catch (const rt::Erreur_fichier& e) {
+        EXPECT_EQ(e.Number, 53);
+    }
+    try {
+        shell::Copier_fichier_sur(dossier / "source", dossier / "nul" / "part");
+        ADD_FAILURE();
+    } catch (const rt::Erreur_fichier& e) {
+        EXPECT_EQ(e.Number, 76);
+    }
+    EXPECT_EQ(Contenu(dossier / "cible"), std::string(200000, 'a'));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 2);
+}
+
+// ---- Catalogue -----------------------------------------------------------------------
+
+TEST(Catalogue, Windows_are_shown_by_name_once_registered) {
+    shell::Vider_catalogue();
+    int ouvertures = 0;
+    EXPECT_FALSE(shell::Fenetre_disponible("F_Pret"));
+    EXPECT_FALSE(shell::Afficher_fenetre("F_Pret"));
+    shell::Enregistrer_fenetre("F_Pret", [&] { ++ouvertures; });
+    EXPECT_TRUE(shell::Fenetre_disponible("F_Pret"));
+    EXPECT_TRUE(shell::Afficher_fenetre("F_Pret"));
+    EXPECT_EQ(ouvertures, 1);
+    EXPECT_EQ(shell::Fenetres_enregistrees(), std::vector<std::string>{"F_Pret"});
+    shell::Retirer_fenetre("F_Pret");
+    EXPECT_FALSE(shell::Fenetre_disponible("F_Pret"));
+}
+
+}  // namespace
