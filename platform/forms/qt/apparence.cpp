@@ -254,7 +254,7 @@ bool dessiner(QPainter& p, const QString& n) {
 }  // namespace
 
 QPixmap image(const std::string& nom, int cote) {
-    if (nom.empty() || cote <= 0) return {};
+    if (nom.empty() || (cote <= 0 && !image_fichier(nom))) return {};
     static QHash<QString, QPixmap> cache;
     QString k = qs(nom) + '#' + QString::number(cote);
     auto it = cache.find(k);

@@ -268,6 +268,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!isEnabled()) p.setOpacity(0.35);
         QRect r = rect();
         if (!image.empty()) {
             if (image_fichier(image)) {
