@@ -23,7 +23,7 @@ F_mps::F_mps() : Form("F_mps") {
     ControlBox(false);
     MaxButton(false);
     MinButton(false);
-    Move(0, 0, 5400, 3900);
+    Move(0, 0, 5400, 4170);
 
     SSPanel2.Move(0, 0, 5400, 540);
     SSPanel2.Caption("Installation ou Modification du Code d'Accès");

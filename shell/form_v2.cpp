@@ -16,7 +16,7 @@ Form_v2::Form_v2() : Form("Form_v2") {
     MaxButton(false);
     MinButton(false);
     BackColor(forms::RGB(255, 224, 192));
-    Move(0, 0, 4260, 1830);
+    Move(0, 0, 4260, 2100);
 
     Label1.Move(240, 240, 3720, 300);
     Label1.Caption("Code d'accès");
