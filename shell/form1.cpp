@@ -1,6 +1,7 @@
 // The main window: its controls, captions, layout and hover effects.
 #include "shell/form1.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/runtime/chaines.h"
@@ -231,12 +232,14 @@ void Form1::Disposer() {
     Image1(1).Move(0, 0, w, h);
     Shape_barre.Move(-30, 0, w + 60, Haut_barre + Petite + 570);
 
+    // The top row narrows on a small window to leave room for the about picture.
+    const int cellule = std::clamp((w - Marge_gauche - 1380) / 8, 1080, Cellule);
     for (int k = 0; k < 8; ++k) {
         const int i = Rangee_haute[k];
-        const int x = Marge_gauche + k * Cellule;
-        Image5(i).Move(x + (Cellule - Petite) / 2, Haut_barre + 60, Petite, Petite);
-        Image6(i).Move(x + (Cellule - Grande) / 2, Haut_barre - 60, Grande, Grande);
-        Label4(i).Move(x + 30, Haut_barre + Petite + 150, Cellule - 60, 300);
+        const int x = Marge_gauche + k * cellule;
+        Image5(i).Move(x + (cellule - Petite) / 2, Haut_barre + 60, Petite, Petite);
+        Image6(i).Move(x + (cellule - Grande) / 2, Haut_barre - 60, Grande, Grande);
+        Label4(i).Move(x + 15, Haut_barre + Petite + 150, cellule - 30, 300);
     }
     // Button 8 stands alone in the middle.
     const int cx = w / 2, cy = h / 2 - 600;

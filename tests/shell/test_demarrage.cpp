@@ -45,7 +45,7 @@ TEST_F(Demarrage, A_missing_file_ends_the_program_with_its_message) {
     }
 }
 
-TEST_F(Demarrage, Damaged_workgroup_or_configuration_file_ends_the_program) {
+TEST_F(Demarrage, A_damaged_file_ends_the_program_with_a_message) {
     {
         std::ofstream(dossier / "system.mdw") << "TAMERVILA-WORKGROUP 1\nuser=ADMIN\nhash=pas-une-empreinte\n";
         EXPECT_FALSE(Demarrer());
@@ -58,6 +58,28 @@ TEST_F(Demarrage, Damaged_workgroup_or_configuration_file_ends_the_program) {
         EXPECT_FALSE(Demarrer());
         EXPECT_EQ(Messages(), std::vector<std::string>{"Fichier 'ZEM_CFIG' endommagé"});
         EXPECT_FALSE(fs::exists(dossier / "ZEM_BASE.MDB"));
+    }
+    TearDown();
+    SetUp();
+    {
+        // A template that is no database: no half-made database is left.
+        std::ofstream(dossier / "ZEM_00.MDB", std::ios::trunc) << "pas une base";
+        EXPECT_FALSE(Demarrer());
+        const std::vector<std::string> m = Messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_TRUE(m[0].starts_with("Erreur N° ")) << m[0];
+        EXPECT_FALSE(fs::exists(dossier / "ZEM_BASE.MDB"));
+    }
+    TearDown();
+    SetUp();
+    {
+        // A database that cannot be opened: the repair message, then the end.
+        std::ofstream(dossier / "ZEM_BASE.MDB") << "pas une base";
+        EXPECT_FALSE(Demarrer());
+        const std::vector<std::string> m = Messages();
+        ASSERT_FALSE(m.empty());
+        EXPECT_TRUE(m.back().ends_with("Chargeent du module de réparation")) << m.back();
+        EXPECT_FALSE(fs::exists(dossier / "ARCHIVES" / "ZEM_BASE.MDB"));
     }
 }
 
