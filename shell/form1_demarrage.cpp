@@ -10,6 +10,7 @@
 #include "platform/runtime/nombres.h"
 #include "platform/system/services.h"
 #include "shell/acces.h"
+#include "shell/catalogue.h"
 #include "shell/commun.h"
 #include "shell/config.h"
 #include "shell/copie.h"
@@ -46,6 +47,8 @@ void Form1::Form_Load() {
         Lire_config();
         Creer_base();
         store::etat().Chemin_base = Fichier_du_dossier(Dossier(), "ZEM_BASE.MDB").string();
+        // A database that cannot be opened gets the repair window, then the program ends.
+        store::etat().Ouvrir_reparation = [] { Afficher_fenetre("Mecano"); };
         store::Ouvrir_base();
         Demander_code();
 

@@ -10,6 +10,7 @@
 #include "platform/system/poste_bureau.h"
 #include "shell/dossier.h"
 #include "shell/form1.h"
+#include "shell/maintenance.h"
 #include "store/etat.h"
 
 #ifdef TV_FENETRES_BUDGET
@@ -20,6 +21,7 @@
 // from its own registration function (shell/catalogue.h); a subsystem whose
 // folder has a fenetres.h is linked in by shell/CMakeLists.txt.
 static void Enregistrer_fenetres() {
+    shell::Enregistrer_fenetres_maintenance();
 #ifdef TV_FENETRES_BUDGET
     budget::Enregistrer_fenetres_budget();
 #endif

@@ -1,0 +1,366 @@
+#include "shell/f_arch2.h"
+
+#include <filesystem>
+
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/fichiers.h"
+#include "shell/commun.h"
+#include "shell/dossier.h"
+#include "shell/maintenance.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/outils.h"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+using forms::MsgBox;
+
+namespace {
+
+constexpr const char* Attention = "ATTENTION";
+
+void Message_erreur() {
+    MsgBox(Message_erreur_courante("Erreur n° ", "\r"), forms::vbCritical, Attention);
+}
+
+bool Oui(const std::string& question, int icone, const std::string& titre) {
+    return MsgBox(question, forms::vbYesNo | icone, titre) == forms::vbYes;
+}
+
+// The file of row k of a file list: a plain name of the list's folder only.
+fs::path Fichier_de_la_ligne(const forms::FileListBox& fichiers, int k) {
+    const std::string nom = rt::Trim(fichiers.List(k));
+    if (nom.empty() || nom == "." || nom == ".." || fs::path(nom).filename().string() != nom)
+        throw rt::Erreur_fichier(52, "Nom de fichier incorrect", nom);
+    return fs::path(fichiers.Path()) / nom;
+}
+
+void Couleur_avertissement(forms::Label& l) {
+    l.ForeColor(forms::RGB(255, 0, 0));
+    l.FontBold(true);
+    l.Alignment(forms::vbCenter);
+}
+
+}  // namespace
+
+F_Arch2::F_Arch2() : Form("F_Arch2") {
+    Caption("  Archiver la base de données ");
+    BorderStyle(forms::vbFixedSingle);
+    ControlBox(false);
+    MaxButton(false);
+    MinButton(false);
+    Move(0, 0, 7290, 5550);
+
+    SSPanel1.Move(0, 0, 7200, 540);
+    SSPanel1.Caption("Données  'ZEM'");
+    SSPanel1.FontBold(true);
+    SSPanel1.FontSize(11);
+    Image1.Move(6690, 60, 420, 420);
+    Image1.Picture(Image_programme("quitter"));
+    Image1.ToolTipText("Fermer");
+
+    for (forms::Panel* p : {&SSPanel3, &SSPanel4}) {
+        p->Move(0, 540, 7200, 4500);
+        p->Visible(false);
+    }
+
+    // ---- Archive panel (index 1) ----
+    Label4.Load(1, SSPanel3).Move(120, 120, 6960, 285);
+    Label4(1).Caption("Destination");
+    Label4(1).FontBold(true);
+    Label4(1).Alignment(forms::vbCenter);
+    Label4.Load(2, SSPanel3).Move(120, 450, 1000, 255);
+    Label4(2).Caption("Lecteur");
+    Label4(2).Visible(false);
+    Label4.Load(3, SSPanel3).Move(120, 450, 1500, 255);
+    Label4(3).Caption("Dossier");
+    Chemin.Load(1, SSPanel3).Move(120, 735, 2940, 300);
+    Image2.Load(1, SSPanel3).Move(3120, 720, 330, 330);
+    Dir1.Load(1, SSPanel3).Move(120, 1110, 3330, 3210);
+    Label1.Move(3720, 450, 3300, 285);
+    Label1.Caption(" Archiver les données du");
+    Text1.Move(3720, 735, 1500, 315);
+    Text1.Locked(true);
+    Text1.MaxLength(10);
+    Text1.Alignment(forms::vbCenter);
+    List21.Move(3720, 1110, 1500, 2430);
+    File21.Visible(false);
+    SSCommand1.Load(5, SSPanel3).Move(5340, 1110, 480, 480);
+    SSCommand1.Load(0, SSPanel3).Move(3720, 3780, 1500, 495);
+    SSCommand1(0).Caption("Archiver");
+
+    // ---- Import panel (index 0) ----
+    Label3.Load(0).Move(120, 90, 6960, 285);
+    Label3(0).Caption("Attention");
+    Label3.Load(1).Move(120, 390, 6960, 285);
+    Label3(1).Caption("Les données que vous allez importer vont écraser les données actuelles");
+    for (int i = 0; i <= 1; ++i) Couleur_avertissement(Label3(i));
+    Label4.Load(4, SSPanel4).Move(120, 780, 1000, 255);
+    Label4(4).Caption("Lecteur ");
+    Label4(4).Visible(false);
+    Label4.Load(5, SSPanel4).Move(120, 780, 1500, 255);
+    Label4(5).Caption("Dossier");
+    Chemin.Load(0, SSPanel4).Move(120, 1065, 2940, 300);
+    Image2.Load(0, SSPanel4).Move(3120, 1050, 330, 330);
+    Dir1.Load(0, SSPanel4).Move(120, 1440, 3330, 2880);
+    Label2.Move(3720, 780, 3000, 285);
+    Label2.Caption("Archivage du");
+    List1.Move(3720, 1065, 1500, 2475);
+    File1.Visible(false);
+    SSCommand1.Load(4, SSPanel4).Move(5340, 1065, 480, 480);
+    SSCommand1.Load(2, SSPanel4).Move(3720, 3780, 1500, 495);
+    SSCommand1(2).Caption("Importer");
+
+    for (int i = 0; i <= 1; ++i) {
+        Chemin(i).BorderStyle(1);
+        Chemin(i).BackColor(forms::vbWhite);
+        Chemin(i).FontSize(7);
+        Image2(i).Picture(Image_programme("precedent"));
+        Image2(i).ToolTipText("Dossier parent");
+    }
+    for (int i : {4, 5}) {
+        SSCommand1(i).Picture(Image_programme("supprimer"));
+        SSCommand1(i).ToolTipText("Supprimer l'archivage sélectionné");
+    }
+
+    // ---- Events ----
+    Image1.Click = [this] { Unload(); };
+    Image1.MouseMove = [this](int, int, float, float) { Image1.BorderStyle(1); };
+    SSPanel1.MouseMove = [this](int, int, float, float) { Effacer_bordure(); };
+    SSPanel3.MouseMove = [this](int, int, float, float) { Effacer_bordure(); };
+    SSPanel4.MouseMove = [this](int, int, float, float) { Effacer_bordure(); };
+
+    Dir1.Change = [this](int Index) {
+        forms::FileListBox& fichiers = Index == 0 ? File1 : File21;
+        Chemin(Index).Caption(Dir1(Index).Path());
+        try {
+            fichiers.Path(Dir1(Index).Path());
+        } catch (...) {
+            Message_erreur();
+        }
+        if (Index == 0) Lister_archives_import();
+        else Lister_archives();
+    };
+    Dir1.DblClick = [this](int Index) {
+        const int i = Dir1(Index).ListIndex();
+        if (i >= 0) Changer_dossier(Index, Dir1(Index).List(i));
+    };
+    Image2.Click = [this](int Index) {
+        const fs::path courant = Dir1(Index).Path();
+        const fs::path parent = courant.parent_path();
+        if (!parent.empty() && parent != courant) Changer_dossier(Index, parent.string());
+    };
+
+    SSCommand1.Click = [this](int Index) {
+        switch (Index) {
+            case 0:
+                if (rt::Len(rt::Trim(Text1.Text())) == 10) {
+                    Archiver_base();
+                    Unload();
+                } else {
+                    MsgBox("Format de date incorrect", forms::vbInformation, Attention);
+                }
+                break;
+            case 2:
+                if (List1.ListIndex() < 0) {
+                    MsgBox("Selection omise", forms::vbCritical, Attention);
+                } else {
+                    Importer_archive(List1.ListIndex());
+                    Unload();
+                }
+                break;
+            case 4: Supprimer_archive_import(); break;
+            case 5: Supprimer_archive(); break;
+            default: break;
+        }
+    };
+}
+
+void F_Arch2::Form_Load() {
+    store::Etat& e = store::etat();
+    mode_ = e.Retour_dialogue;
+    if (mode_ == 0) {
+        Caption("  Archiver la base de données ");
+        SSPanel3.Visible(true);
+    } else {
+        Caption("  Importer une base de données");
+        SSPanel4.Visible(true);
+    }
+    forms::Centrer_form(*this);
+
+    date_ = rt::Date::today();
+    Text1.Text(date_.dmy());
+    File1.Pattern("*.ZEM");
+    File21.Pattern("*.ZEM");
+
+    const fs::path archives = Fichier_du_dossier(e.Dossier_programme, "Archives");
+    for (int i = 0; i <= 1; ++i) {
+        try {
+            Dir1(i).Path(archives.string());
+        } catch (...) {
+            // No archive folder: the lists start in the program folder.
+            Message_erreur();
+            try {
+                Dir1(i).Path(e.Dossier_programme.string());
+            } catch (...) {
+            }
+        }
+    }
+
+    if (e.Langue == 1) {
+        SSPanel1.Caption("'ZEM' مـعـطـيات");
+        Label4(1).Caption("الـموقع المقصود");
+        Label4(2).Caption("الـمحرك");
+        Label4(4).Caption("الـمحرك");
+        Label4(3).Caption("الـمـلـف");
+        Label4(5).Caption("الـمـلـف");
+        Label1.Caption("تخزين معطيات التاريخ");
+        Label2.Caption("استرجاع معطيات التاريخ");
+        Caption(mode_ != 0 ? "  استرجاع قاعدة الـمـعـطيات   " : "  تخزين قاعدة الـمـعطـيات  ");
+    }
+}
+
+void F_Arch2::Form_MouseMove(int, int, float, float) { Effacer_bordure(); }
+
+void F_Arch2::Effacer_bordure() { Image1.BorderStyle(0); }
+
+void F_Arch2::Changer_dossier(int Index, const std::string& chemin) {
+    try {
+        Dir1(Index).Path(chemin);
+    } catch (...) {
+        Message_erreur();
+    }
+}
+
+std::string F_Arch2::Date_archive(const std::string& nom_fichier) {
+    const std::string nom = rt::Trim(nom_fichier);
+    if (rt::Len(nom) < 8) return nom;
+    return rt::Mid(nom, 7, 2) + "/" + rt::Mid(nom, 5, 2) + "/" + rt::Mid(nom, 1, 4);
+}
+
+// ---- Lists ---------------------------------------------------------------------
+
+void F_Arch2::Lister(forms::ListBox& liste, forms::FileListBox& fichiers, forms::CommandButton& supprimer) {
+    liste.Clear();
+    try {
+        fichiers.Refresh();
+        for (int i = 0; i < fichiers.ListCount(); ++i) liste.AddItem(Date_archive(fichiers.List(i)));
+    } catch (...) {
+        Message_erreur();
+    }
+    if (liste.ListCount() == 0) {
+        supprimer.Visible(false);
+    } else {
+        liste.ListIndex(liste.ListCount() - 1);
+        supprimer.Visible(true);
+    }
+}
+
+void F_Arch2::Lister_archives() { Lister(List21, File21, SSCommand1(5)); }
+void F_Arch2::Lister_archives_import() { Lister(List1, File1, SSCommand1(4)); }
+
+void F_Arch2::Supprimer(forms::ListBox& liste, forms::FileListBox& fichiers, forms::CommandButton& supprimer) {
+    const int k = liste.ListIndex();
+    if (k < 0 || k >= fichiers.ListCount()) return;
+    fs::path chemin;
+    try {
+        chemin = Fichier_de_la_ligne(fichiers, k);
+    } catch (...) {
+        Message_erreur();
+        return;
+    }
+    if (!store::Fichier_existe(chemin, store::Attribut_normal)) {
+        MsgBox("Fichier " + chemin.string() + " absent", forms::vbInformation, Attention);
+        return;
+    }
+    const std::string ligne = liste.List(k);
+    if (!Oui("Confirmer suppression  archivage du " + ligne + "\n", forms::vbQuestion, Titre_programme)) return;
+    try {
+        fs::remove(chemin);
+    } catch (...) {
+        Message_erreur();
+        Lister(liste, fichiers, supprimer);
+        return;
+    }
+    MsgBox("Archivage du : " + ligne + " supprimé avec succès", forms::vbInformation, Titre_programme);
+    Lister(liste, fichiers, supprimer);
+}
+
+void F_Arch2::Supprimer_archive() { Supprimer(List21, File21, SSCommand1(5)); }
+void F_Arch2::Supprimer_archive_import() { Supprimer(List1, File1, SSCommand1(4)); }
+
+// ---- Archive and import ------------------------------------------------------
+
+void F_Arch2::Archiver_base() {
+    store::Etat& e = store::etat();
+    const std::string date = rt::Trim(Text1.Text());
+    try {
+        const fs::path source = e.Chemin_base;
+        const fs::path dossier = Dir1(1).Path();
+        // The name comes from the date itself, never from a typed text.
+        const fs::path cible = Fichier_du_dossier(dossier, rt::Format(date_, "yyyymmdd") + ".ZEM");
+
+        if (!Oui("Confirmer archivage à la date du " + date + "\n", forms::vbQuestion, Titre_programme)) return;
+        if (store::Fichier_existe(cible, store::Attribut_normal | store::Attribut_dossier) &&
+            !Oui("Un archivage à la date du " + date + " existe déjà\nConfirmer son remplacement", forms::vbQuestion,
+                 "Ecrasement"))
+            return;
+
+        store::Fermer_base();
+        forms::Screen.MousePointer(forms::vbHourglass);
+        Copier_par_etapes(source, cible);
+        forms::Screen.MousePointer(forms::vbDefault);
+        MsgBox("Archivage terminé", forms::vbInformation, Titre_programme);
+        store::Ouvrir_base();
+    } catch (const forms::Fin_programme&) {
+        throw;
+    } catch (...) {
+        forms::Screen.MousePointer(forms::vbDefault);
+        Message_erreur();
+        store::Fermer_base();
+        store::Ouvrir_base();
+    }
+}
+
+void F_Arch2::Importer_archive(int k) {
+    store::Etat& e = store::etat();
+    const fs::path base = e.Chemin_base;
+    const fs::path provisoire = base.parent_path() / ("." + base.filename().string() + ".import");
+    try {
+        const fs::path source = Fichier_de_la_ligne(File1, k);
+        if (!store::Fichier_existe(source, store::Attribut_normal)) {
+            MsgBox("Fichier " + source.string() + " absent", forms::vbInformation, Attention);
+            return;
+        }
+        if (!Oui("Confirmer importation archivage du " + List1.List(k) + "\n", forms::vbQuestion, Titre_programme))
+            return;
+        if (!Oui("Les données à importer vont écraser\ndéfinitivement les données actuelles", forms::vbCritical,
+                 Titre_programme))
+            return;
+
+        forms::Screen.MousePointer(forms::vbHourglass);
+        store::Fermer_base();
+        // The archive is copied beside the database and checked there; only a
+        // database of the program takes the database's place.
+        Supprimer_si_present(provisoire);
+        Copier_par_etapes(source, provisoire);
+        Verifier_base_programme(provisoire);
+        Mettre_en_place(provisoire, base);
+        forms::Screen.MousePointer(forms::vbDefault);
+        MsgBox("Importation terminée avec succés", forms::vbInformation, Titre_programme);
+        store::Ouvrir_base();
+    } catch (const forms::Fin_programme&) {
+        throw;
+    } catch (...) {
+        Supprimer_si_present(provisoire);
+        forms::Screen.MousePointer(forms::vbDefault);
+        Message_erreur();
+        store::Fermer_base();
+        store::Ouvrir_base();
+    }
+}
+
+}  // namespace shell

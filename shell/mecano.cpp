@@ -1,0 +1,102 @@
+#include "shell/mecano.h"
+
+#include <filesystem>
+
+#include "platform/dao/dao.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/fichiers.h"
+#include "shell/commun.h"
+#include "shell/dossier.h"
+#include "shell/maintenance.h"
+#include "store/base.h"
+#include "store/etat.h"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+Mecano::Mecano() : Form("Mecano") {
+    Caption("Réparation de la base");
+    BorderStyle(forms::vbFixedSingle);
+    ControlBox(false);
+    MaxButton(false);
+    MinButton(false);
+    Move(0, 0, 4230, 1950);
+
+    SSCommand2.Load(0).Move(480, 600, 2400, 555);
+    SSCommand2(0).Caption("Répare la base");
+    SSCommand2(0).FontBold(true);
+    SSCommand2.Load(1).Move(480, 1200, 2400, 555);
+    SSCommand2(1).Visible(false);
+
+    Image1.Move(3240, 600, 540, 540);
+    Image1.Picture(Image_programme("quitter"));
+    Image1.ToolTipText("Fermer");
+
+    File2.Visible(false);
+
+    SSCommand2.Click = [this](int Index) {
+        if (Index != 0) return;
+        Reparer_base();
+        Unload();
+    };
+    Image1.Click = [this] { Unload(); };
+    Image1.MouseMove = [this](int, int, float, float) { Image1.BorderStyle(1); };
+}
+
+void Mecano::Form_Load() {
+    forms::Centrer_form(*this);
+    forms::Screen.MousePointer(forms::vbDefault);
+    Caption("Réparation de la base");
+    const store::Etat& e = store::etat();
+    try {
+        File2.Pattern("ZEM_BASE.MDB");
+        File2.Path(e.Dossier_programme.string());
+    } catch (...) {
+        File2.Clear();
+    }
+    if (File2.ListCount() == 0) SSCommand2(0).Visible(false);
+    else File2.ListIndex(File2.ListCount() - 1);
+    if (e.Langue == 1) SSCommand2(0).Caption("تـصـلـيــح");
+}
+
+void Mecano::Form_MouseMove(int, int, float, float) { Image1.BorderStyle(0); }
+
+void Mecano::Reparer_base() {
+    store::Etat& e = store::etat();
+    const fs::path dossier = e.Dossier_programme;
+    const fs::path prov = Fichier_du_dossier(dossier, "prov.mdb");
+    const fs::path copie = dossier / ".prov_reparation.mdb";
+    try {
+        store::Fermer_base();
+        Supprimer_si_present(prov);
+        Supprimer_si_present(copie);
+        const std::string nom = rt::Trim(File2.List(File2.ListIndex()));
+        // Only a file of the program folder is repaired.
+        if (nom.empty() || fs::path(nom).filename().string() != nom)
+            throw rt::Erreur_fichier(53, "Fichier introuvable", nom);
+        const fs::path base = dossier / nom;
+
+        // The database stays as it is until the repaired file is in place.
+        Copier_par_etapes(base, copie);
+        if (Etape_maintenance) Etape_maintenance("reparation");
+        dao::DBEngine::RepairDatabase(copie.string());
+        if (Etape_maintenance) Etape_maintenance("compactage");
+        dao::DBEngine::CompactDatabase(copie.string(), (dossier / "prov.mdb").string());
+        Supprimer_si_present(copie);
+        Mettre_en_place(dossier / "prov.mdb", base);
+
+        forms::MsgBox("Base de données réparée avec succès", forms::vbExclamation, Titre_programme);
+        store::Ouvrir_base();
+    } catch (const forms::Fin_programme&) {
+        throw;
+    } catch (...) {
+        const std::string message = Message_erreur_courante("Erreur N° ", "\n");
+        Supprimer_si_present(copie);
+        forms::Screen.MousePointer(forms::vbDefault);
+        forms::MsgBox(message, forms::vbExclamation, Titre_programme);
+        forms::End();
+    }
+}
+
+}  // namespace shell
