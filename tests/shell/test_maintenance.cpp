@@ -1,0 +1,390 @@
+// Archive, import and repair: the windows F_Arch2, F_ecrase and Mecano driven
+// from the main window's menu, and what a failure at each step of their file
+// operations leaves behind.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/runtime/dates.h"
+#include "platform/runtime/fichiers.h"
+#include "platform/runtime/nombres.h"
+#include "shell/f_arch2.h"
+#include "shell/f_ecrase.h"
+#include "shell/maintenance.h"
+#include "shell/mecano.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "tests/shell/programme_test.h"
+
+namespace test_shell {
+namespace {
+
+namespace fs = std::filesystem;
+using forms::vbNo;
+using forms::vbYes;
+using shell::F_Arch2;
+using shell::F_ecrase;
+using shell::Mecano;
+
+std::string Contenu(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+void Ecrire(const fs::path& p, const std::string& octets) { std::ofstream(p, std::ios::binary) << octets; }
+
+std::string Aujourdhui() { return rt::Date::today().dmy(); }
+std::string Nom_archive() { return rt::Format(rt::Date::today(), "yyyymmdd") + ".ZEM"; }
+
+class Maintenance : public Programme {
+protected:
+    void SetUp() override {
+        Programme::SetUp();
+        shell::Etape_maintenance = nullptr;
+        Executer_sql("INSERT INTO Chapitres (num, code, libelle) VALUES (1, '01', 'Aides')");
+        ASSERT_TRUE(Demarrer());
+        shell::Enregistrer_fenetres_maintenance();
+        f->Actualiser_actions();
+        Messages();
+    }
+    void TearDown() override {
+        shell::Etape_maintenance = nullptr;
+        Programme::TearDown();
+    }
+
+    fs::path Base() const { return dossier / "ZEM_BASE.MDB"; }
+    fs::path Archives() const { return dossier / "ARCHIVES"; }
+    int64_t Chapitres() { return Valeur("SELECT count(*) FROM Chapitres").to_long(); }
+    // The program's own database is open and reads the file.
+    bool Base_ouverte() {
+        store::Etat& e = store::etat();
+        return e.Base_donnees.IsOpen() && e.Table_chapitres.IsOpen() &&
+               e.Base_donnees.OpenRecordset("SELECT count(*) FROM Chapitres")(0).Long() == Chapitres();
+    }
+
+    // Archive from the menu, with these answers to the questions.
+    void Archiver(std::vector<int> reponses = {vbYes}) {
+        for (int r : reponses) h.answer(r);
+        h.on_show<F_Arch2>([](F_Arch2& w) { w.SSCommand1(0).User_click(); });
+        Choisir("mnu_4");
+    }
+    // Import the selected row of the import list (the last archive), answering yes.
+    void Importer(std::function<void(F_Arch2&)> avant = {}) {
+        h.on_show<F_ecrase>([](F_ecrase& w) { w.SSCommand2(1).User_click(); });
+        h.on_show<F_Arch2>([avant](F_Arch2& w) {
+            if (avant) avant(w);
+            w.SSCommand1(2).User_click();
+        });
+        h.answer(vbYes);
+        h.answer(vbYes);
+        Choisir("mnu_Imp");
+    }
+};
+
+TEST_F(Maintenance, Archive_then_import_restores_the_data) {
+    EXPECT_TRUE(f->mnu_4.Enabled());
+    EXPECT_TRUE(f->mnu_Imp.Enabled());
+    EXPECT_TRUE(f->mnu_mecano.Enabled());
+
+    Archiver();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Confirmer archivage à la date du " + Aujourdhui() + "\n",
+                                                   "Archivage terminé"}));
+    ASSERT_TRUE(fs::exists(Archives() / Nom_archive()));
+    EXPECT_EQ(Contenu(Archives() / Nom_archive()), Contenu(Base()));
+    EXPECT_TRUE(Base_ouverte());
+
+    store::etat().Base_donnees.Execute("DELETE * FROM Chapitres", dao::dbFailOnError);
+    ASSERT_EQ(Chapitres(), 0);
+
+    std::string ligne;
+    Importer([&](F_Arch2& w) {
+        EXPECT_TRUE(w.SSPanel4.Visible());
+        EXPECT_FALSE(w.SSPanel3.Visible());
+        ligne = w.List1.Text();
+    });
+    EXPECT_EQ(ligne, Aujourdhui());
+    const std::vector<forms::Boite> b = h.boxes();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].text, "Confirmer importation archivage du " + Aujourdhui() + "\n");
+    EXPECT_EQ(b[0].flags, forms::vbYesNo | forms::vbQuestion);
+    EXPECT_EQ(b[1].text, "Les données à importer vont écraser\ndéfinitivement les données actuelles");
+    EXPECT_EQ(b[1].flags, forms::vbYesNo | forms::vbCritical);
+    EXPECT_EQ(b[2].text, "Importation terminée avec succés");
+    EXPECT_EQ(Chapitres(), 1);
+    EXPECT_TRUE(Base_ouverte());
+    // Nothing of the work is left beside the database.
+    for (const auto& entree : fs::directory_iterator(dossier))
+        EXPECT_NE(entree.path().filename().string()[0], '.') << entree.path();
+}
+
+TEST_F(Maintenance, Archiving_twice_the_same_day_asks_and_no_keeps_the_earlier_archive) {
+    Archiver();
+    const std::string premiere = Contenu(Archives() / Nom_archive());
+    store::etat().Base_donnees.Execute("DELETE * FROM Chapitres", dao::dbFailOnError);
+    Messages();
+
+    bool fermee = false;
+    h.answer(vbYes);
+    h.answer(vbNo);
+    h.on_show<F_Arch2>([&](F_Arch2& w) {
+        w.SSCommand1(0).User_click();
+        fermee = !w.Visible();
+    });
+    Choisir("mnu_4");
+    ASSERT_EQ(h.boxes().size(), 2u);
+    EXPECT_EQ(h.boxes()[1].text, "Un archivage à la date du " + Aujourdhui() + " existe déjà\nConfirmer son remplacement");
+    EXPECT_EQ(h.boxes()[1].title, "Ecrasement");
+    EXPECT_TRUE(fermee);
+    EXPECT_EQ(Contenu(Archives() / Nom_archive()), premiere);
+    EXPECT_TRUE(Base_ouverte());
+    Messages();
+
+    // Yes replaces it, also when its name differs by case.
+    fs::rename(Archives() / Nom_archive(), Archives() / (Nom_archive().substr(0, 8) + ".zem"));
+    Archiver({vbYes, vbYes});
+    EXPECT_EQ(Messages().back(), "Archivage terminé");
+    EXPECT_FALSE(fs::exists(Archives() / Nom_archive()));
+    EXPECT_EQ(Contenu(Archives() / (Nom_archive().substr(0, 8) + ".zem")), Contenu(Base()));
+}
+
+TEST_F(Maintenance, An_import_that_is_not_a_database_of_the_program_is_refused) {
+    dao::Workspace w = dao::DBEngine::CreateWorkspace("Autre", "ADMIN", "");
+    w.CreateDatabase((dossier / "vide.db").string()).Close();
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        long erreur;
+    } cas[] = {
+        {"texte", "Ceci n'est pas une base de données.\r\n", dao::errCannotOpen},
+        {"vide", "", dao::errItemNotFound},
+        {"base sans les tables", Contenu(dossier / "vide.db"), dao::errItemNotFound},
+    };
+    const std::string avant = Contenu(Base());
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Ecrire(Archives() / "20240105.ZEM", c.octets);
+        Importer();
+        const std::vector<std::string> m = Messages();
+        ASSERT_EQ(m.size(), 3u);
+        EXPECT_EQ(m[2].rfind("Erreur n° " + rt::Str(double(c.erreur)) + "\r", 0), 0u) << m[2];
+        EXPECT_EQ(Contenu(Base()), avant);
+        EXPECT_EQ(Chapitres(), 1);
+        EXPECT_TRUE(Base_ouverte());
+        EXPECT_FALSE(fs::exists(dossier / ".ZEM_BASE.MDB.import"));
+    }
+}
+
+TEST_F(Maintenance, A_failure_at_any_step_leaves_a_usable_database) {
+    struct Cas {
+        const char* menu;
+        const char* etape;
+    } cas[] = {
+        {"mnu_4", "copie"},
+        {"mnu_Imp", "copie"},
+        {"mnu_Imp", "verification"},
+        {"mnu_Imp", "renommage"},
+        {"mnu_mecano", "copie"},
+        {"mnu_mecano", "reparation"},
+        {"mnu_mecano", "compactage"},
+        {"mnu_mecano", "renommage"},
+    };
+    Archiver();
+    store::etat().Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Prêts')",
+                                       dao::dbFailOnError);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.menu) + " " + c.etape);
+        Messages();
+        const std::string avant = Contenu(Base());
+        const std::string archive = Contenu(Archives() / Nom_archive());
+        shell::Etape_maintenance = [&](std::string_view e) {
+            if (e == c.etape) throw rt::Erreur_fichier(57, "Erreur d'E/S sur périphérique");
+        };
+        bool fin = false;
+        if (std::string(c.menu) == "mnu_4") {
+            Archiver({vbYes, vbYes});
+        } else if (std::string(c.menu) == "mnu_Imp") {
+            Importer();
+        } else {
+            h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+            try {
+                Choisir("mnu_mecano");
+            } catch (const forms::Fin_programme&) {
+                fin = true;
+            }
+        }
+        shell::Etape_maintenance = nullptr;
+        const std::vector<std::string> m = Messages();
+        ASSERT_FALSE(m.empty());
+        if (fin) {
+            // A failed repair ends the program after its message.
+            EXPECT_EQ(m.back(), "Erreur N°  57\nErreur d'E/S sur périphérique");
+            store::Ouvrir_base();
+        } else {
+            EXPECT_EQ(m.back(), "Erreur n°  57\rErreur d'E/S sur périphérique");
+        }
+        EXPECT_EQ(Contenu(Base()), avant);
+        EXPECT_EQ(Contenu(Archives() / Nom_archive()), archive);
+        EXPECT_EQ(Chapitres(), 2);
+        EXPECT_TRUE(Base_ouverte());
+    }
+
+    // A real failure of the copy: the destination folder went away meanwhile.
+    Messages();
+    h.answer(vbYes);
+    h.on_show<F_Arch2>([&](F_Arch2& w) {
+        fs::remove_all(Archives());
+        w.SSCommand1(0).User_click();
+    });
+    Choisir("mnu_4");
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].rfind("Erreur n°  76\r", 0), 0u) << m[1];
+    EXPECT_TRUE(Base_ouverte());
+}
+
+TEST_F(Maintenance, A_repair_mends_a_damaged_copy_or_leaves_it_untouched) {
+    // A healthy database is repaired and compacted in place, from the menu.
+    Ecrire(dossier / "prov.mdb", "reste d'une réparation");
+    h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+    Choisir("mnu_mecano");
+    EXPECT_EQ(Messages().back(), "Base de données réparée avec succès");
+    EXPECT_FALSE(fs::exists(dossier / "prov.mdb"));
+    EXPECT_EQ(Chapitres(), 1);
+    EXPECT_TRUE(Base_ouverte());
+
+    // Damaged copies: bytes flipped here and there.
+    store::Fermer_base();
+    const std::string sain = Contenu(Base());
+    for (std::size_t position : {std::size_t(20), std::size_t(100), sain.size() / 2, sain.size() - 200}) {
+        SCOPED_TRACE(position);
+        std::string abime = sain;
+        for (std::size_t i = position; i < position + 64 && i < abime.size(); ++i) abime[i] = char(~abime[i]);
+        Ecrire(Base(), abime);
+        Messages();
+        h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+        Mecano w;
+        bool fin = false;
+        try {
+            w.Show(forms::vbModal);
+        } catch (const forms::Fin_programme&) {
+            fin = true;
+        }
+        const std::vector<std::string> m = Messages();
+        ASSERT_FALSE(m.empty());
+        if (fin) {
+            EXPECT_EQ(m.back().rfind("Erreur N° ", 0), 0u) << m.back();
+            EXPECT_EQ(Contenu(Base()), abime);
+        } else {
+            EXPECT_EQ(m.back(), "Base de données réparée avec succès");
+            EXPECT_TRUE(store::etat().Base_donnees.IsOpen());
+            store::Fermer_base();
+            dao::Database db = dao::DBEngine::CreateWorkspace("V", "ADMIN", "").OpenDatabase(Base().string());
+            EXPECT_NO_THROW(db.OpenRecordset("SELECT count(*) FROM Chapitres"));
+            db.Close();
+        }
+        store::Fermer_base();
+    }
+    Ecrire(Base(), sain);
+    store::Ouvrir_base();
+}
+
+TEST_F(Maintenance, Lists_delete_buttons_and_folders) {
+    // An empty folder: no delete button; an import without a row is refused.
+    bool reste = false;
+    h.on_show<F_ecrase>([](F_ecrase& w) { w.SSCommand2(1).User_click(); });
+    h.on_show<F_Arch2>([&](F_Arch2& w) {
+        EXPECT_EQ(w.List1.ListCount(), 0);
+        EXPECT_FALSE(w.SSCommand1(4).Visible());
+        EXPECT_FALSE(w.SSCommand1(5).Visible());
+        w.SSCommand1(2).User_click();
+        reste = w.Visible();
+    });
+    Choisir("mnu_Imp");
+    EXPECT_TRUE(reste);
+    ASSERT_EQ(h.boxes().size(), 1u);
+    EXPECT_EQ(h.boxes()[0].text, "Selection omise");
+    EXPECT_EQ(h.boxes()[0].flags, forms::vbCritical);
+    EXPECT_EQ(h.boxes()[0].title, "ATTENTION");
+    Messages();
+
+    // Rows in name order, any case of the extension, odd names by position.
+    for (const char* nom : {"20240305.ZEM", "20231231.zem", "ab.ZEM", "archive1.ZEM", "notes.txt"})
+        Ecrire(Archives() / nom, "x");
+    fs::create_directories(Archives() / "ancien");
+    Ecrire(Archives() / "ancien" / "20200101.ZEM", "x");
+    std::vector<std::string> lignes;
+    h.on_show<F_Arch2>([&](F_Arch2& w) {
+        for (int i = 0; i < w.List21.ListCount(); ++i) lignes.push_back(w.List21.List(i));
+        EXPECT_EQ(w.List21.ListIndex(), w.List21.ListCount() - 1);
+        EXPECT_TRUE(w.SSCommand1(5).Visible());
+
+        // Delete the selected row ("e1/iv/arch" of archive1.ZEM), then every other one.
+        h.answer(vbYes);
+        w.SSCommand1(5).User_click();
+        EXPECT_EQ(h.boxes().back().text, "Archivage du : e1/iv/arch supprimé avec succès");
+        EXPECT_FALSE(fs::exists(Archives() / "archive1.ZEM"));
+        while (w.List21.ListCount() > 0) {
+            h.answer(vbYes);
+            w.SSCommand1(5).User_click();
+        }
+        EXPECT_FALSE(w.SSCommand1(5).Visible());
+        EXPECT_TRUE(fs::exists(Archives() / "notes.txt"));
+
+        // Into a subfolder by the folder list, and back up.
+        int i = 0;
+        while (i < w.Dir1(1).ListCount() && fs::path(w.Dir1(1).List(i)).filename() != "ancien") ++i;
+        ASSERT_LT(i, w.Dir1(1).ListCount());
+        w.Dir1(1).User_dblclick(i);
+        EXPECT_EQ(w.Chemin(1).Caption(), (Archives() / "ancien").string());
+        ASSERT_EQ(w.List21.ListCount(), 1);
+        EXPECT_EQ(w.List21.List(0), "01/01/2020");
+        w.Image2(1).User_click();
+        EXPECT_EQ(w.List21.ListCount(), 0);
+        w.Dir1(1).User_dblclick(i);
+        // Archiving into another folder puts the archive there.
+        h.answer(vbYes);
+        w.SSCommand1(0).User_click();
+    });
+    Choisir("mnu_4");
+    EXPECT_EQ(lignes, (std::vector<std::string>{"31/12/2023", "05/03/2024", "ab.ZEM", "e1/iv/arch"}));
+    EXPECT_TRUE(fs::exists(Archives() / "ancien" / Nom_archive()));
+    EXPECT_FALSE(fs::exists(Archives() / Nom_archive()));
+}
+
+TEST_F(Maintenance, Cancelling_the_warning_never_shows_the_import) {
+    h.on_show<F_ecrase>([](F_ecrase& w) { w.SSCommand2(0).User_click(); });
+    Choisir("mnu_Imp");
+    EXPECT_EQ(std::count(h.shown().begin(), h.shown().end(), "F_Arch2"), 0);
+    EXPECT_EQ(store::etat().Retour_dialogue, 0);
+    // Closed otherwise, it answers cancel too.
+    Choisir("mnu_Imp");
+    EXPECT_EQ(std::count(h.shown().begin(), h.shown().end(), "F_Arch2"), 0);
+}
+
+// The database cannot be opened at start-up: the repair window, then the end.
+class Ouverture_impossible : public Programme {};
+
+TEST_F(Ouverture_impossible, Shows_the_repair_window_then_ends) {
+    Installer_base();
+    const std::string abime = "Ceci n'est pas une base.";
+    Ecrire(dossier / "ZEM_BASE.MDB", abime);
+    shell::Enregistrer_fenetres_maintenance();
+    bool reparation_offerte = false;
+    h.on_show<Mecano>([&](Mecano& w) {
+        reparation_offerte = w.SSCommand2(0).Visible();
+        w.SSCommand2(0).User_click();
+    });
+    EXPECT_FALSE(Demarrer());
+    EXPECT_TRUE(reparation_offerte);
+    const std::vector<std::string> m = Messages();
+    ASSERT_GE(m.size(), 2u);
+    EXPECT_NE(m[m.size() - 2].find("Chargeent du module de réparation"), std::string::npos);
+    EXPECT_EQ(m.back().rfind("Erreur N° ", 0), 0u) << m.back();
+    EXPECT_EQ(Contenu(dossier / "ZEM_BASE.MDB"), abime);
+    EXPECT_EQ(std::count(h.shown().begin(), h.shown().end(), "Mecano"), 1);
+}
+
+}  // namespace
+}  // namespace test_shell
