@@ -40,36 +40,6 @@ double Montant_lu(const std::string& texte) { return rt::Val(texte); }
 
 int64_t Cle_lue(const std::string& texte) { return rt::CLng(rt::Val(rt::Trim(texte))); }
 
-void Regle_date_conditionnelle(forms::TextBox& box, std::function<bool()> a_verifier) {
-    box.MaxLength(10);
-    box.GotFocus += [&box] {
-        box.SelStart(0);
-        box.SelLength(10);
-    };
-    box.Change += [&box] {
-        std::string t = box.Text();
-        box.Text(forms::Date_barre_auto(t));
-        box.SelStart(static_cast<int>(rt::Len(rt::Trim(box.Text()))));
-    };
-    box.KeyPress += [&box](int& k) {
-        if (k == 8) {
-            if (rt::Len(rt::Trim(box.Text())) < 7) {
-                box.Text("");
-                box.SelStart(0);
-                k = 0;
-            }
-            return;
-        }
-        forms::Filtre_date(box.Text(), k);
-    };
-    box.LostFocus += [&box, a_verifier = std::move(a_verifier)] {
-        if (!a_verifier()) return;
-        if (forms::Date_invalide(box.Text()) != 1) return;
-        box.Text("");
-        box.SetFocus();
-    };
-}
-
 void Marquer(forms::Image& image, forms::Label* etiquette) {
     image.BorderStyle(1);
     if (etiquette) {

@@ -44,11 +44,6 @@ double Montant_lu(const std::string& texte);
 // The key held as text in a hidden list or a tag, read as a whole number.
 int64_t Cle_lue(const std::string& texte);
 
-// The date box of the operating-expense window: the usual date-box rules
-// (Regle_date), but the check on leaving runs only when `a_verifier` says so;
-// a wrong date then empties the box and keeps the focus there, without a word.
-void Regle_date_conditionnelle(forms::TextBox& box, std::function<bool()> a_verifier);
-
 // Hover borders of a picture button and its caption label: the border on the
 // picture and the label made opaque (its yellow background shows).
 void Marquer(forms::Image& image, forms::Label* etiquette);

@@ -141,7 +141,8 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     Label1(4).FontBold(true);
 
     // Typing. The date is checked on leaving only once an object is typed.
-    Regle_date_conditionnelle(Text1(0), [this] { return !Text1(2).Text().empty(); });
+    // The date is checked on leaving only once an amount is typed.
+    Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee, [this] { return !Text1(2).Text().empty(); });
     Regle_decimal(Text1(1));
     for (int i : {1, 2})
         Text1(i).GotFocus = [this, i] {

@@ -81,7 +81,7 @@ int Filtre_decimal(const TextBox& box, int& KeyAscii) {
     return KeyAscii;
 }
 
-void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide) {
+void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::function<bool()> verifier_si) {
     box.MaxLength(10);
     box.GotFocus += [&box] {
         box.SelStart(0);
@@ -103,7 +103,8 @@ void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide) {
         }
         Filtre_date(box.Text(), k);
     };
-    box.LostFocus += [&box, message, vide] {
+    box.LostFocus += [&box, message, vide, verifier_si = std::move(verifier_si)] {
+        if (verifier_si && !verifier_si()) return;
         if (vide == Date_vide::Acceptee && rt::Trim(box.Text()).empty()) return;
         if (Date_invalide(box.Text()) != 1) return;
         if (message == Message_si_invalide::DateIncorrecte) {

@@ -55,8 +55,10 @@ enum class Date_vide { Acceptee, Refusee };
 // The date box: 10 characters; entering it selects the text; each change adds
 // the slashes and puts the caret after the trimmed text; Backspace while the
 // trimmed text is shorter than 7 characters empties it; other keys go through
-// Filtre_date; leaving it checks the date (Date_invalide).
-void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide = Date_vide::Acceptee);
+// Filtre_date; leaving it checks the date (Date_invalide). When `verifier_si` is
+// given, the check on leaving runs only while it answers true.
+void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide = Date_vide::Acceptee,
+                std::function<bool()> verifier_si = {});
 // Keys through Filtre_chiffres.
 void Regle_chiffres(TextBox& box);
 // Keys through Filtre_decimal.
