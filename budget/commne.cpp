@@ -1,0 +1,204 @@
+#include "budget/commne.h"
+
+#include "budget/commun.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/base.h"
+#include "store/etat.h"
+
+namespace budget {
+
+namespace {
+constexpr const char* Requete_etablissements = "select * from Communes order by denom";
+constexpr const char* Requete_dairas = "select * from Dairate order by denom";
+const char* const Niveaux[] = {"Indéterminé", "Secondaire", "Moyen", "Primaire", "Service"};
+
+Liste_cadre::Modele Modele_etablissements() {
+    Liste_cadre::Modele m;
+    m.Titre_fr = "Etablissements";
+    m.Titre_ar = "الـبـلـديـــات";
+    m.Titre_nouveau = "Nouvel  Etablissement";
+    return m;
+}
+}  // namespace
+
+Commne::Commne()
+    : Liste_cadre("Commne", Modele_etablissements(), 10560, {2020, 3000, 3370, 1390},
+                  {"Daïra", "الـتـسـمـيـة", "Dénomination", "Niveau"}, 2160) {
+    using namespace forms;
+    // The Daïra chooser, the French name and the Arabic name on one row.
+    Label6.Container(SSPanel2);
+    Label6.Move(120, 600, 2100, 255);
+    Label6.Caption("الـدائـرة");
+    Label6.Alignment(vbRightJustify);
+    Combo1.Container(SSPanel2);
+    Combo1.Move(120, 870, 2100, 315);
+    Combo1.Style(vbComboDropdownList);
+    List2.Visible(false);
+    const int x_boites[] = {6060, 2340};  // Arabic, French
+    const char* titres[] = {"التسمية", "Dénomination"};
+    for (int i = 0; i < 2; ++i) {
+        Label& l = Label3.Load(i, SSPanel2);
+        l.Move(x_boites[i], 600, 3600, 255);
+        l.Caption(titres[i]);
+        l.Alignment(i == 0 ? vbRightJustify : vbLeftJustify);
+        TextBox& t = Text1.Load(i, SSPanel2);
+        t.Move(x_boites[i], 870, 3600, 315);
+        t.MaxLength(40);
+    }
+    Text1(0).Alignment(vbRightJustify);
+    Text1(0).RightToLeft(true);
+    Regler_clavier();
+
+    // The five levels, one group of their own.
+    Label7.Container(SSPanel2);
+    Label7.Move(120, 1320, 1500, 255);
+    Label7.Caption("Niveau");
+    Frame1.Container(SSPanel2);
+    Frame1.Move(120, 1560, 9540, 450);
+    for (int i = 0; i < 5; ++i) {
+        OptionButton& o = Option1.Load(i, Frame1);
+        o.Move(120 + i * 1860, 90, 1740, 285);
+        o.Caption(Niveaux[i]);
+    }
+    Option1(0).Value(true);
+}
+
+std::string Commne::Texte_niveau(int64_t niveau) {
+    return niveau >= 0 && niveau <= 4 ? Niveaux[niveau] : "";
+}
+
+void Commne::Placer() { Placer_sous_principale(*this, 350); }
+
+void Commne::Preparer_grille() {
+    Liste_cadre::Preparer_grille();
+    Grid1.ColAlignment(0, forms::vbLeftJustify);
+    Grid1.ColAlignment(1, forms::vbRightJustify);
+    Grid1.ColAlignment(2, forms::vbLeftJustify);
+    Grid1.ColAlignment(3, forms::vbCenter);
+}
+
+void Commne::Charger() {
+    Combo1.Clear();
+    List2.Clear();
+    Dairas = store::etat().Base_donnees.OpenRecordset(Requete_dairas);
+    while (!Dairas.Eof()) {
+        Combo1.AddItem(Dairas("a_denom").Text());
+        List2.AddItem(Dairas("num").Text());
+        Dairas.MoveNext();
+    }
+    if (Combo1.ListCount() > 0) Combo1.ListIndex(0);
+    Lister_etablissements();
+}
+
+void Commne::Lister_etablissements() {
+    List1.Clear();
+    Liste = store::etat().Base_donnees.OpenRecordset(Requete_etablissements);
+    const bool avec_dairas = Dairas.RecordCount() > 0;
+    int i = 0;
+    while (!Liste.Eof()) {
+        std::string daira = " ";
+        if (avec_dairas) {
+            Dairas.MoveFirst();
+            Dairas.FindFirst("num = ?", {Liste("num_Daira").Value()});
+            if (!Dairas.NoMatch()) daira += Dairas("a_denom").Text() + "  ";
+        }
+        Ajouter_ligne(i,
+                      {daira, Liste("a_denom").Text() + " ", " " + Liste("denom").Text(),
+                       Texte_niveau(Liste("niveau").Long())},
+                      Liste("num").Long());
+        ++i;
+        Liste.MoveNext();
+    }
+    Fin_de_liste();
+}
+
+bool Commne::Afficher_etablissement() {
+    if (Liste.RecordCount() == 0) return false;
+    Liste.MoveFirst();
+    Liste.FindFirst("num = ?", {dao::Variant(Cle_choisie())});
+    if (Liste.NoMatch()) return false;
+    Text1(0).Text(Liste("a_denom").Text());
+    Text1(1).Text(Liste("denom").Text());
+    const int64_t niveau = Liste("niveau").Long();
+    if (niveau >= 0 && niveau < 5) Option1(static_cast<int>(niveau)).Value(true);
+    // The chooser shows the establishment's Daïra; a Daïra it does not hold
+    // leaves it without a choice, and the entry cannot be saved until one is
+    // chosen.
+    const std::string daira = rt::Trim(Liste("num_Daira").Text());
+    int trouve = -1;
+    for (int i = 0; i < List2.ListCount(); ++i)
+        if (rt::Trim(List2.List(i)) == daira) {
+            trouve = i;
+            break;
+        }
+    Combo1.ListIndex(trouve);
+    return true;
+}
+
+void Commne::Rouvrir_etablissements() {
+    store::Fermer_base();
+    store::Ouvrir_base();
+    store::Etat& e = store::etat();
+    Liste = e.Base_donnees.OpenRecordset(Requete_etablissements);
+    Dairas = e.Base_donnees.OpenRecordset(Requete_dairas);
+}
+
+bool Commne::Controle_saisie() {
+    const int daira = Combo1.ListIndex();
+    return Liste_cadre::Controle_saisie() && daira >= 0 && daira < List2.ListCount();
+}
+
+int Commne::Niveau_choisi() {
+    for (int i = 0; i < 5; ++i)
+        if (Option1(i).Value()) return i;
+    return 0;
+}
+
+std::vector<std::string> Commne::Enregistrer(bool nouveau, int64_t& cle) {
+    if (nouveau) {
+        Rouvrir_etablissements();
+        Liste.AddNew();
+        Liste("ordre") = List1.ListCount();
+    } else {
+        Liste.Edit();
+    }
+    Liste("a_denom") = rt::Trim(Text1(0).Text());
+    Liste("denom") = rt::Trim(Text1(1).Text());
+    Liste("num_Daira") = dao::Variant(Cle_lue(List2.List(Combo1.ListIndex())));
+    Liste("niveau") = Niveau_choisi();
+    Liste.Update();
+    if (nouveau) Liste.MoveLast();
+    cle = Liste("num").Long();
+    return {Combo1.List(Combo1.ListIndex()) + " ", Liste("a_denom").Text() + " ", " " + Liste("denom").Text(),
+            Texte_niveau(Liste("niveau").Long())};
+}
+
+void Commne::Enregistrement_fait() {
+    forms::MsgBox("Etablissement enregistré avec succès", forms::vbInformation, Titre);
+}
+
+bool Commne::Suppression_autorisee(int64_t cle) {
+    // The beneficiaries' cards name their establishment: one that any
+    // beneficiary names stays.
+    dao::Recordset rs =
+        store::etat().Base_donnees.OpenRecordset("select * from Agents where num_commune = ?", {dao::Variant(cle)});
+    const int64_t n = rs.RecordCount();
+    rs.Close();
+    if (n == 0) return true;
+    forms::MsgBox("Suppression non autorisée\nEtablissement rattaché à des agents", forms::vbCritical, Titre);
+    return false;
+}
+
+void Commne::Supprimer_enregistrement(int64_t cle) {
+    Liste.MoveFirst();
+    Liste.FindFirst("num = ?", {dao::Variant(cle)});
+    if (!Liste.NoMatch()) Liste.Delete();
+}
+
+void Commne::Vider_saisie() {
+    Liste_cadre::Vider_saisie();
+    Option1(0).Value(true);
+}
+
+}  // namespace budget

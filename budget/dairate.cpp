@@ -1,0 +1,119 @@
+#include "budget/dairate.h"
+
+#include "budget/commun.h"
+#include "platform/runtime/chaines.h"
+#include "store/base.h"
+#include "store/etat.h"
+
+namespace budget {
+
+namespace {
+constexpr const char* Requete_dairate = "select * from Dairate order by denom";
+constexpr const char* Requete_etablissements = "select * from Communes";
+
+Liste_cadre::Modele Modele_dairate() {
+    Liste_cadre::Modele m;
+    m.Titre_fr = "Daïrate";
+    m.Titre_ar = "الــدائــرات";
+    m.Titre_nouveau = "Nouvelle  Daïra";
+    return m;
+}
+
+std::vector<std::string> Cellules(const dao::Recordset& rs) {
+    return {" " + rs("denom").Text(), rs("a_denom").Text() + " "};
+}
+}  // namespace
+
+Dairate::Dairate()
+    : Liste_cadre("Dairate", Modele_dairate(), 7200, {2500, 2500}, {"Dénomination", "الـتـسـمـيـة"}, 1260) {
+    using namespace forms;
+    const int largeur_boite = 2100;
+    const char* titres[] = {"التسمية", "Dénomination"};
+    for (int i = 0; i < 2; ++i) {
+        // The Arabic name on the right, the French name on its left.
+        const int x = i == 0 ? 120 + largeur_boite + 120 : 120;
+        Label& l = Label3.Load(i, SSPanel2);
+        l.Move(x, 540, largeur_boite, 255);
+        l.Caption(titres[i]);
+        l.Alignment(i == 0 ? vbRightJustify : vbLeftJustify);
+        TextBox& t = Text1.Load(i, SSPanel2);
+        t.Move(x, 810, largeur_boite, 315);
+        t.MaxLength(25);
+    }
+    Text1(0).Alignment(vbRightJustify);
+    Text1(0).RightToLeft(true);
+    Regler_clavier();
+}
+
+void Dairate::Preparer_grille() {
+    Liste_cadre::Preparer_grille();
+    Grid1.ColAlignment(0, forms::vbLeftJustify);
+    Grid1.ColAlignment(1, forms::vbRightJustify);
+}
+
+void Dairate::Charger() {
+    Etablissements = store::etat().Base_donnees.OpenRecordset(Requete_etablissements);
+    Lister_dairate();
+}
+
+void Dairate::Lister_dairate() {
+    List1.Clear();
+    Liste = store::etat().Base_donnees.OpenRecordset(Requete_dairate);
+    int i = 0;
+    while (!Liste.Eof()) {
+        Ajouter_ligne(i, Cellules(Liste), Liste("num").Long());
+        ++i;
+        Liste.MoveNext();
+    }
+    Fin_de_liste();
+}
+
+bool Dairate::Afficher_daira() {
+    if (Liste.RecordCount() == 0) return false;
+    Liste.MoveFirst();
+    Liste.FindFirst("num = ?", {dao::Variant(Cle_choisie())});
+    if (Liste.NoMatch()) return false;
+    Text1(0).Text(Liste("a_denom").Text());
+    Text1(1).Text(Liste("denom").Text());
+    return true;
+}
+
+void Dairate::Rouvrir_dairate() {
+    store::Fermer_base();
+    store::Ouvrir_base();
+    store::Etat& e = store::etat();
+    Etablissements = e.Base_donnees.OpenRecordset(Requete_etablissements);
+    Liste = e.Base_donnees.OpenRecordset(Requete_dairate);
+}
+
+std::vector<std::string> Dairate::Enregistrer(bool nouveau, int64_t& cle) {
+    if (nouveau) {
+        Rouvrir_dairate();
+        Liste.AddNew();
+        Liste("ordre") = List1.ListCount();
+    } else {
+        Liste.Edit();
+    }
+    Liste("a_denom") = rt::Trim(Text1(0).Text());
+    Liste("denom") = rt::Trim(Text1(1).Text());
+    Liste.Update();
+    if (nouveau) Liste.MoveLast();
+    cle = Liste("num").Long();
+    return Cellules(Liste);
+}
+
+bool Dairate::Suppression_autorisee(int64_t cle) {
+    if (Etablissements.RecordCount() == 0) return true;
+    Etablissements.FindFirst("num_daira = ?", {dao::Variant(cle)});
+    if (Etablissements.NoMatch()) return true;
+    forms::MsgBox("Suppression non autorisée", forms::vbCritical, Titre);
+    return false;
+}
+
+void Dairate::Supprimer_enregistrement(int64_t cle) {
+    Liste.MoveFirst();
+    Liste.FindFirst("num = ?", {dao::Variant(cle)});
+    if (!Liste.NoMatch()) Liste.Delete();
+}
+
+}  // namespace budget

@@ -1,0 +1,34 @@
+// Dairate: the Daïras (table Dairate), the districts in which the
+// establishments lie: a French and an Arabic name and a creation rank
+// (`ordre`, written once, never renumbered). A Daïra that an establishment
+// names cannot be deleted.
+#pragma once
+
+#include "budget/liste_cadre.h"
+#include "platform/dao/dao.h"
+
+namespace budget {
+
+class Dairate : public Liste_cadre {
+public:
+    Dairate();
+
+    // The list result, through which Daïras are added, modified and deleted,
+    // and the establishments, read by the delete guard.
+    dao::Recordset Liste;
+    dao::Recordset Etablissements;
+
+    void Lister_dairate();
+    bool Afficher_daira();
+    void Rouvrir_dairate();
+
+protected:
+    void Preparer_grille() override;
+    void Charger() override;
+    bool Afficher_courant() override { return Afficher_daira(); }
+    std::vector<std::string> Enregistrer(bool nouveau, int64_t& cle) override;
+    bool Suppression_autorisee(int64_t cle) override;
+    void Supprimer_enregistrement(int64_t cle) override;
+};
+
+}  // namespace budget

@@ -1,0 +1,126 @@
+// The framed reference list: the Daïras and establishments windows. They have
+// the outline of the reference-list window (heading over its shadow, four
+// picture buttons with their caption labels, a grid over a hidden key list,
+// an entry panel with a validate and a cancel picture) but run it their own
+// way:
+// - the entry frame opens over the button row; while it is open all four
+//   buttons, "Quitter" included, are hidden and the grid is disabled;
+// - the frame's title is a fixed French text (the window's new-entry title,
+//   or "MODIFICATION"), whatever the interface language;
+// - a click on a row only selects it; "Modifier" (or a double click) copies
+//   the selected record into the boxes;
+// - a new entry stays open after each valid save, for the next record; the
+//   new row goes to the bottom of the grid and the selection does not move;
+// - an empty table at load opens a new entry at once;
+// - a record can be deleted down to the last one; the question quotes the
+//   row number and is titled "Confirmation"; "Saisie incomplète" is titled
+//   "ATTENTION";
+// - the key list is List1; the state is new entry or modification (also the
+//   state while the frame is closed).
+//
+// Text1(0) is the Arabic name, Text1(1) the French name; the window loads them
+// (with their titles) in its constructor and then calls Regler_clavier.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+namespace budget {
+
+class Liste_cadre : public forms::Form {
+public:
+    enum class Mode { Nouveau, Modification };
+
+    struct Modele {
+        std::string Titre_fr, Titre_ar;  // the heading
+        std::string Titre_nouveau;       // the frame's title in a new entry
+    };
+
+    forms::Label Label5{*this, "Label5"};  // the heading's shadow
+    forms::Panel SSPanel3{*this, "SSPanel3"};
+    forms::Tableau<forms::Image> Crecettes{*this, "Crecettes"};
+    forms::Tableau<forms::Label> Label4{*this, "Label4"};
+    forms::Tableau<forms::Label> Label2{*this, "Label2"};  // column titles above the grid
+    forms::Grid Grid1{*this, "Grid1"};
+    forms::ListBox List1{*this, "List1"};
+    forms::Panel SSPanel2{*this, "SSPanel2"};  // the entry frame
+    forms::Panel SSPanel1{*this, "SSPanel1"};  // its title
+    forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+    forms::Tableau<forms::Label> Label3{*this, "Label3"};  // titles of the boxes
+    forms::Tableau<forms::Image> Image1{*this, "Image1"};
+
+    // `colonnes`: the grid's column widths and titles; `hauteur_cadre`: the
+    // height of the entry frame.
+    Liste_cadre(std::string nom, Modele modele, int largeur, const std::vector<int>& colonnes,
+                const std::vector<std::string>& titres, int hauteur_cadre);
+
+    Mode mode() const { return mode_; }
+    // The selected row: 0 until a row is clicked.
+    int Ligne_choisie() const { return ligne_; }
+    // The key of the selected row (0 when the list is empty).
+    int64_t Cle_choisie() const;
+
+    void Nouveau();
+    void Modifier();
+    void Supprimer();
+    void Valider();
+    void Annuler();
+    // A click on a grid row: it becomes the selected row, nothing more.
+    void Selectionner_ligne(int ligne);
+    void Masquer_boutons();
+    void Afficher_boutons();
+
+protected:
+    // Where the window opens (centred unless the window says otherwise).
+    virtual void Placer();
+    // Arabic captions of the window's own controls (Langue 1).
+    virtual void Libeller_en_arabe() {}
+    // Column widths (and the window's alignments).
+    virtual void Preparer_grille();
+    // Opens what the window reads besides its list, then lists (with
+    // Ajouter_ligne, then Fin_de_liste).
+    virtual void Charger() = 0;
+    // Finds the selected record in the list result and copies it into the
+    // frame; false when it is not found.
+    virtual bool Afficher_courant() = 0;
+    // True when the entry may be saved (both names given, by default).
+    virtual bool Controle_saisie();
+    // Writes the entry: a new record (ordre from the key list) or the one
+    // that Afficher_courant found. Returns the cells of its grid row and
+    // leaves its key in `cle`.
+    virtual std::vector<std::string> Enregistrer(bool nouveau, int64_t& cle) = 0;
+    // Told once a record and its grid row are written.
+    virtual void Enregistrement_fait() {}
+    // False (after its own message) when the record may not be deleted.
+    virtual bool Suppression_autorisee(int64_t cle) = 0;
+    virtual void Supprimer_enregistrement(int64_t cle) = 0;
+    // Empties the boxes (the window may reset more of the frame).
+    virtual void Vider_saisie();
+
+    // Rules of the name boxes, once they are loaded: entering a box selects
+    // its text; the French name takes a capital first letter; Enter moves to
+    // the French box, then validates; Up and Down move between the two.
+    void Regler_clavier();
+    // Writes listed row i (adding it when i is above 0) and appends its key.
+    void Ajouter_ligne(int i, const std::vector<std::string>& cellules, int64_t cle);
+    // After the listing: an empty list opens a new entry; otherwise row 0 is
+    // selected.
+    void Fin_de_liste();
+    void Ecrire_cellules(int ligne, const std::vector<std::string>& cellules);
+
+    void Form_Load() override;
+    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
+
+    Mode mode_ = Mode::Modification;
+    int ligne_ = 0;
+
+private:
+    void Cliquer_bouton(int i);
+    Modele modele_;
+    std::vector<int> colonnes_;
+};
+
+}  // namespace budget

@@ -1,0 +1,158 @@
+#include "budget/suppression.h"
+
+#include "budget/commun.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+
+namespace budget {
+
+namespace {
+constexpr int Marge = 240;
+constexpr int Haut_grille = 1020;
+constexpr int Hauteur_grille = 4800;
+const char* const Titres[] = {"N°", "Date", "Montant", "Chap/Article", "Objet"};
+
+std::string Texte_date(const rt::Variant& v) {
+    const std::optional<rt::Date> d = v.to_date();
+    return d ? rt::Format(*d, "dd/mm/yyyy") : v.to_text();
+}
+}  // namespace
+
+Suppression_lignes::Suppression_lignes(Description d) : Form(d.Nom), d_(std::move(d)) {
+    using namespace forms;
+    Caption(d_.Titre_barre);
+    BorderStyle(vbFixedSingle);
+    ControlBox(false);
+    MinButton(false);
+    MaxButton(false);
+    int largeur_grille = 300;
+    for (int w : d_.Colonnes) largeur_grille += w;
+    const int largeur = largeur_grille + 2 * Marge + 120;
+    Move(0, 0, largeur, Haut_grille + Hauteur_grille + 780);
+
+    Label1.Move(Marge, 240, largeur - 1560 - Marge, 360);
+    Label1.Caption(d_.Titre);
+    Label1.FontSize(12);
+    Label1.FontBold(true);
+
+    // The two pictures at the top right: delete, close.
+    const char* images[] = {"supprimer", "quitter"};
+    for (int i = 0; i < 2; ++i) {
+        Image& im = Image1.Load(i);
+        im.Move(largeur - 1380 + i * 600, 150, 480, 480);
+        im.Picture(images[i]);
+        im.Stretch(true);
+    }
+    Image1.Click = [this](int i) {
+        if (i == 0)
+            Supprimer_ligne();
+        else
+            Unload();
+    };
+    Image1.MouseMove = [this](int i, int, int, float, float) { Image1(i).BorderStyle(1); };
+
+    Grid1.Move(Marge, Haut_grille, largeur_grille, Hauteur_grille);
+    Grid1.Rows(1);
+    Grid1.Cols(static_cast<int>(d_.Colonnes.size()));
+    Grid1.FixedRows(0);
+    Grid1.FixedCols(0);
+    Grid1.Click = [this] { Selectionner_ligne(Grid1.Row()); };
+    int x = Marge;
+    for (int c = 0; c < Grid1.Cols(); ++c) {
+        Label& l = Label2.Load(c);
+        l.Move(x, Haut_grille - 270, d_.Colonnes[c], 255);
+        l.Caption(Titres[c]);
+        l.Alignment(vbCenter);
+        l.BorderStyle(1);
+        x += d_.Colonnes[c];
+    }
+    List1.Visible(false);
+}
+
+void Suppression_lignes::Form_Load() {
+    Caption(d_.Titre_barre);
+    forms::Centrer_form(*this);
+    dao::Database& base = store::etat().Base_donnees;
+    dao::Recordset rs = base.OpenRecordset("select * from Chapitres order by num");
+    for (; !rs.Eof(); rs.MoveNext()) chapitres_[rs("num").Long()] = rt::Trim(rs("code").Text());
+    rs.Close();
+    rs = base.OpenRecordset("select * from Articles order by num");
+    for (; !rs.Eof(); rs.MoveNext())
+        articles_[rs("num").Long()] = {rt::Trim(rs("code").Text()), rt::Trim(rs("libelle").Text())};
+    rs.Close();
+    ligne_ = -1;
+    Preparer_grille();
+    Lister();
+}
+
+void Suppression_lignes::Form_MouseMove(int, int, float, float) {
+    Image1(0).BorderStyle(0);
+    Image1(1).BorderStyle(0);
+}
+
+void Suppression_lignes::Preparer_grille() {
+    for (int c = 0; c < Grid1.Cols(); ++c) {
+        Grid1.ColWidth(c, d_.Colonnes[c]);
+        Grid1.ColAlignment(c, c == 2 ? forms::vbRightJustify : (c == 4 ? forms::vbLeftJustify : forms::vbCenter));
+    }
+}
+
+bool Suppression_lignes::Lister() {
+    Grid1.Rows(1);
+    for (int c = 0; c < Grid1.Cols(); ++c) Grid1.TextMatrix(0, c, "");
+    List1.Clear();
+    Liste = store::etat().Base_donnees.OpenRecordset(d_.Requete);
+    if (Liste.Eof()) {
+        forms::MsgBox(d_.Message_vide, forms::vbInformation, Titre);
+        Unload();
+        return false;
+    }
+    Grid1.Rows(static_cast<int>(Liste.RecordCount()));
+    int i = 0;
+    for (; !Liste.Eof(); Liste.MoveNext(), ++i) {
+        if (Grid1.Rows() < i + 1) Grid1.Rows(i + 1);
+        std::string chap_art;
+        auto c = chapitres_.find(Liste("Num_Chapitre").Long());
+        if (c != chapitres_.end()) chap_art = c->second;
+        auto a = articles_.find(Liste("Num_Article").Long());
+        if (a != articles_.end()) chap_art += " / " + a->second.first;
+        Grid1.TextMatrix(i, 0, rt::Str(i + 1));
+        Grid1.TextMatrix(i, 1, Texte_date(Liste("Date").Value()));
+        Grid1.TextMatrix(i, 2, rt::Format(Liste("montant").Double(), Masque_credit) + "  ");
+        Grid1.TextMatrix(i, 3, chap_art);
+        // An article that no longer exists leaves the label blank.
+        if (d_.Avec_objet) Grid1.TextMatrix(i, 4, a != articles_.end() ? a->second.second : "");
+        List1.AddItem(Liste("num").Text());
+    }
+    Selectionner_ligne(0);
+    return true;
+}
+
+void Suppression_lignes::Selectionner_ligne(int ligne) {
+    if (ligne < 0 || ligne >= Grid1.Rows()) return;
+    Grid1.Row(ligne);
+    Grid1.SelStartRow(ligne);
+    Grid1.SelEndRow(ligne);
+    Grid1.SelStartCol(0);
+    Grid1.SelEndCol(Grid1.Cols() - 1);
+    ligne_ = ligne;
+}
+
+void Suppression_lignes::Supprimer_ligne() {
+    if (ligne_ < 0 || ligne_ >= List1.ListCount()) return;
+    const int64_t cle = Cle_lue(List1.List(ligne_));
+    Liste.MoveFirst();
+    Liste.FindFirst("num = ?", {dao::Variant(cle)});
+    if (Liste.NoMatch()) return;
+    if (!Suppression_autorisee()) return;
+    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(ligne_ + 1), forms::vbYesNo + forms::vbQuestion,
+                      "Confirmation") != forms::vbYes)
+        return;
+    Liste.Delete();
+    Lister();
+    forms::MsgBox("Ligne supprimée avec succès", forms::vbInformation, Titre);
+}
+
+}  // namespace budget
