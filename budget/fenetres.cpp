@@ -1,11 +1,16 @@
 #include "budget/fenetres.h"
 
 #include "budget/articles.h"
+#include "budget/commne.h"
 #include "budget/commun.h"
 #include "budget/d_fonct.h"
+#include "budget/dairate.h"
+#include "budget/fonction.h"
 #include "budget/form2.h"
 #include "budget/new_rect.h"
 #include "budget/q_art.h"
+#include "budget/suppr_1.h"
+#include "budget/suppr_2.h"
 #include "budget/transf_2.h"
 #include "shell/catalogue.h"
 #include "shell/form1.h"
@@ -30,6 +35,11 @@ void Enregistrer_fenetres_budget() {
     Enregistrer<D_Fonct>("D_Fonct");
     Enregistrer<Transf_2>("Transf_2");
     Enregistrer<Q_Art>("Q_Art");
+    Enregistrer<Fonction>("Fonction");
+    Enregistrer<Dairate>("Dairate");
+    Enregistrer<Commne>("Commne");
+    Enregistrer<Suppr_1>("Suppr_1");
+    Enregistrer<Suppr_2>("Suppr_2");
 }
 
 }  // namespace budget
