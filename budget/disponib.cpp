@@ -1,0 +1,350 @@
+#include "budget/disponib.h"
+
+#include <array>
+#include <unordered_map>
+
+#include "budget/commun.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+#include "store/impression.h"
+
+namespace budget {
+
+namespace {
+
+constexpr const char* Modele_recap = "F_Etat.RPT";
+constexpr const char* Masque_recap = "### ### ###";
+constexpr long Jaune = forms::RGB(255, 255, 128);
+constexpr long Sombre = forms::RGB(64, 64, 64);
+constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
+
+const int Largeurs[] = {830, 3580, 1180, 1180, 1180, 1180, 1180, 1180, 1180, 1180};
+const char* const Titres[] = {"Art.",         "Libellé", "Dotations", "(-) Moins", "(+) Plus",
+                              "Aides/Alloc.", "Prëts",   "Remb.",     "Dép. Fonct", "Disponibilité"};
+const char* const Boutons[] = {"Filtre", "Imprimer", "Quitter"};
+const char* const Images_boutons[] = {"rechercher", "imprimer", "quitter"};
+
+// One money column: the rows it sums, up to the date, and how it moves the availability.
+struct Somme {
+    int colonne;
+    const char* requete;  // the date bound is the one parameter
+    int signe;
+};
+
+// The seven sums, in column order: the availability is combined in this order.
+constexpr std::array<Somme, 7> Sommes = {{
+    {2, "select Num_Article as A, sum(montant) as S1 from Recettes where Date < ? group by Num_Article", +1},
+    {3, "select Art_source as A, sum(montant) as S1 from Transf where Date < ? group by Art_source", -1},
+    {4, "select Art_Dest as A, sum(montant) as S1 from Transf where Date < ? group by Art_Dest", +1},
+    {5,
+     "select Num_Article as A, sum(montant) as S1 from Depenses where Date < ? and Type_Dep = 1"
+     " group by Num_Article",
+     -1},
+    {6,
+     "select Num_Article as A, sum(montant) as S1 from Depenses where Date < ? and Type_Dep = 2"
+     " group by Num_Article",
+     -1},
+    {7, "select Num_Article as A, sum(montant) as S1 from Remb where Date < ? group by Num_Article", +1},
+    {8,
+     "select Num_Article as A, sum(montant) as S1 from Depenses where Date < ? and Type_Dep = 3"
+     " group by Num_Article",
+     -1},
+}};
+
+// The sum of each article over the rows dated before `borne` (an article
+// without such rows is absent).
+std::unordered_map<int64_t, double> Sommes_avant(const char* requete, const rt::Date& borne) {
+    std::unordered_map<int64_t, double> sommes;
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(requete, {dao::Variant(borne)});
+    while (!rs.Eof()) {
+        const dao::Variant s = rs("S1").Value();
+        if (!s.is_null()) sommes[rs("A").Long()] = s.to_double();
+        rs.MoveNext();
+    }
+    rs.Close();
+    return sommes;
+}
+
+void Titre_colonne(forms::Label& l, int x, int y, int largeur, int hauteur, const char* texte) {
+    l.Move(x, y, largeur, hauteur);
+    l.Caption(texte);
+    l.Alignment(forms::vbCenter);
+    l.BorderStyle(1);
+}
+
+}  // namespace
+
+Disponib::Disponib() : Form("Disponib") {
+    using namespace forms;
+    Caption("Crédits disponibles");
+    BorderStyle(vbFixedDialog);
+    ControlBox(false);
+    MinButton(false);
+    MaxButton(false);
+    Move(0, 0, 14700, 8100);
+
+    // Title and date, each over its dark shadow.
+    Label1.Load(1).Move(180, 180, 6000, 420);
+    Label1.Load(0).Move(150, 150, 6000, 420);
+    Label2.Load(1).Move(180, 660, 3000, 300);
+    Label2.Load(0).Move(150, 630, 3000, 300);
+    for (Label* l : {&Label1(0), &Label1(1)}) {
+        l->Caption("Récap des consommations de crédits");
+        l->FontSize(14);
+        l->FontBold(true);
+        l->BackStyle(0);
+    }
+    for (Label* l : {&Label2(0), &Label2(1)}) {
+        l->FontSize(10);
+        l->FontBold(true);
+        l->BackStyle(0);
+    }
+    Label1(1).ForeColor(Sombre);
+    Label2(1).ForeColor(Sombre);
+    Label1(0).ForeColor(Bleu_fonce);
+    Label2(0).ForeColor(Bleu_fonce);
+
+    // The three buttons, each picture with its caption label beside it.
+    for (int i = 0; i < 3; ++i) {
+        Image& im = Image1.Load(i);
+        im.Move(8400 + i * 2040, 180, 480, 480);
+        im.Picture(Images_boutons[i]);
+        im.Stretch(true);
+        Label& l = Label3.Load(i);
+        l.Move(8400 + i * 2040 + 540, 300, 1200, 255);
+        l.Caption(Boutons[i]);
+        l.BackColor(Jaune);
+        l.BackStyle(0);
+    }
+    Image1.Click = [this](int i) {
+        Effacer(Image1(i), &Label3(i));
+        if (i == 0)
+            Filtre();
+        else if (i == 1)
+            Imprimer_recap();
+        else
+            Unload();
+    };
+    Label3.Click = [this](int i) { Image1(i).Click(); };
+    Image1.MouseMove = [this](int i, int, int, float, float) { Marquer(Image1(i), &Label3(i)); };
+    Label3.MouseMove = [this](int i, int, int, float, float) { Marquer(Image1(i), &Label3(i)); };
+
+    // Column titles over the grid; the two transfer columns share a group title.
+    const int y_groupe = 1110, y_titres = 1365, h_titre = 255;
+    int x = 150;
+    for (int c = 0; c < 10; ++c) {
+        if (c == 3 || c == 4)
+            Titre_colonne(Label4.Load(c), x, y_titres, Largeurs[c], h_titre, Titres[c]);
+        else
+            Titre_colonne(Label4.Load(c), x, y_groupe, Largeurs[c], 2 * h_titre, Titres[c]);
+        x += Largeurs[c];
+    }
+    Titre_colonne(Label4.Load(10), 150 + Largeurs[0] + Largeurs[1] + Largeurs[2], y_groupe,
+                  Largeurs[3] + Largeurs[4], h_titre, "Transferts de crédits");
+
+    Grid1.Move(150, y_groupe + 2 * h_titre, 14150, 5520);
+    Grid1.Cols(10);
+    Grid1.Rows(1);
+    Grid1.Click = [this] {
+        const int r = Grid1.Row();
+        Grid1.SelStartRow(r);
+        Grid1.SelEndRow(r);
+        Grid1.SelStartCol(0);
+        Grid1.SelEndCol(9);
+    };
+    List1.Visible(false);
+    List2.Visible(false);
+
+    // The totals line, one label under each money column.
+    x = 150 + Largeurs[0] + Largeurs[1];
+    for (int c = 2; c <= 9; ++c) {
+        Label& l = LT.Load(c);
+        l.Move(x, Grid1.Top() + Grid1.Height() + 60, Largeurs[c], 285);
+        l.Alignment(vbRightJustify);
+        l.BorderStyle(1);
+        l.FontBold(true);
+        x += Largeurs[c];
+    }
+
+    // The date panel.
+    SSPanel1.Move(4800, 2700, 4800, 1260);
+    SSPanel1.Visible(false);
+    Label5.Move(240, 495, 1200, 255);
+    Label5.Caption("Date  :");
+    Label5.BackStyle(0);
+    Text1.Move(1380, 450, 1320, 315);
+    Regle_date(Text1, Message_si_invalide::DateIncorrecte);
+    Text1.KeyPress = [this](int& k) {
+        if (k == vbKeyReturn) {
+            k = 0;
+            Valider_date();
+        }
+    };
+    Image2.Load(0, SSPanel1).Move(3060, 360, 480, 480);
+    Image2(0).Picture("valider");
+    Image2(0).ToolTipText("Valider");
+    Image2.Load(1, SSPanel1).Move(3900, 360, 480, 480);
+    Image2(1).Picture("annuler");
+    Image2(1).ToolTipText("Annuler");
+    Image2.Click = [this](int i) {
+        if (i == 0)
+            Valider_date();
+        else
+            Annuler_date();
+    };
+    Image2.MouseMove = [this](int i, int, int, float, float) { Image2(i).BorderStyle(1); };
+    SSPanel1.MouseMove = [this](int, int, float, float) {
+        Image2(0).BorderStyle(0);
+        Image2(1).BorderStyle(0);
+    };
+}
+
+void Disponib::Form_Load() {
+    Caption(" ");
+    Icon("");
+    Placer_sous_principale(*this, 350);
+    Preparer_grille();
+    Lister_articles();
+    Afficher_date(rt::Date::today().dmy());
+    Remplir_recap();
+}
+
+void Disponib::Form_MouseMove(int, int, float, float) {
+    for (int i = 0; i < 3; ++i) Effacer(Image1(i), &Label3(i));
+}
+
+void Disponib::Preparer_grille() {
+    for (int c = 0; c < 10; ++c) {
+        Grid1.ColWidth(c, Largeurs[c]);
+        Grid1.ColAlignment(c, c == 0 ? forms::vbCenter : c == 1 ? forms::vbLeftJustify : forms::vbRightJustify);
+    }
+}
+
+void Disponib::Lister_articles() {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from Articles order by code");
+    int r = 0;
+    while (!rs.Eof()) {
+        if (r >= Grid1.Rows()) Grid1.AddItem("");
+        Grid1.TextMatrix(r, 0, rs("code").Text());
+        Grid1.TextMatrix(r, 1, rs("libelle").Text());
+        List1.AddItem(rt::Nombre_texte(rs("num").Long()));
+        ++r;
+        rs.MoveNext();
+    }
+    rs.Close();
+}
+
+void Disponib::Afficher_date(const std::string& jour) {
+    for (int i : {0, 1}) Label2(i).Caption("Au : " + jour);
+    Label2(0).Tag(jour);
+}
+
+void Disponib::Remplir_recap() {
+    for (int r = 0; r < Grid1.Rows(); ++r)
+        for (int c = 2; c <= 9; ++c) Grid1.TextMatrix(r, c, "");
+    List2.Clear();
+    std::array<double, 10> totaux{};
+    for (int c = 2; c <= 9; ++c) LT(c).Caption("");
+
+    // The recap date was checked before it became the date of the recap; the
+    // rows dated on it count, whatever time of day they carry.
+    const std::optional<rt::Date> jour = Date_saisie(Date_recap());
+    if (!jour) return;
+    const rt::Date lendemain = rt::Date::from_days(jour->days() + 1);
+    std::array<std::unordered_map<int64_t, double>, Sommes.size()> sommes;
+    for (std::size_t k = 0; k < Sommes.size(); ++k) sommes[k] = Sommes_avant(Sommes[k].requete, lendemain);
+
+    for (int r = 0; r < List1.ListCount(); ++r) {
+        const int64_t article = Cle_lue(List1.List(r));
+        double disponible = 0;
+        bool mouvement = false;
+        for (std::size_t k = 0; k < Sommes.size(); ++k) {
+            const Somme& m = Sommes[k];
+            std::string texte;
+            const auto it = sommes[k].find(article);
+            if (it != sommes[k].end()) {
+                totaux[m.colonne] += it->second;
+                disponible += m.signe * it->second;
+                mouvement = true;
+                texte = rt::Format(it->second, Masque_recap);
+            }
+            Grid1.TextMatrix(r, m.colonne, texte + " ");
+        }
+        if (mouvement) {
+            Grid1.TextMatrix(r, 9, rt::Format(disponible, Masque_recap) + " ");
+            totaux[9] += disponible;
+        }
+        List2.AddItem(mouvement ? "1" : "0");
+    }
+
+    // A negative total is shown with its sign: an overdrawn budget must show.
+    for (int c = 2; c <= 9; ++c)
+        if (totaux[c] != 0) LT(c).Caption(rt::Format(totaux[c], Masque_recap) + " ");
+}
+
+void Disponib::Boutons_actifs(bool actifs) {
+    for (int i : {0, 1}) {
+        Image1(i).Enabled(actifs);
+        Label3(i).Enabled(actifs);
+    }
+}
+
+void Disponib::Filtre() {
+    Boutons_actifs(false);
+    SSPanel1.Visible(true);
+    Text1.SetFocus();
+}
+
+void Disponib::Valider_date() {
+    const std::string jour = rt::Trim(Text1.Text());
+    if (rt::Len(jour) != 10) {
+        forms::MsgBox("Saisie incorrecte", forms::vbCritical, "ATTENTION");
+        return;
+    }
+    // The box is checked when it is left; Enter and the picture reach here first.
+    if (!Date_acceptee(jour)) {
+        forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
+        Text1.Text("");
+        return;
+    }
+    Afficher_date(jour);
+    Remplir_recap();
+    SSPanel1.Visible(false);
+    Boutons_actifs(true);
+}
+
+void Disponib::Annuler_date() {
+    SSPanel1.Visible(false);
+    Boutons_actifs(true);
+}
+
+void Disponib::Imprimer_recap() {
+    store::Etat& e = store::etat();
+    if (!store::Modele_present(Modele_recap)) return;
+    {
+        struct Sablier {
+            Sablier() { forms::Screen.MousePointer(forms::vbHourglass); }
+            ~Sablier() { forms::Screen.MousePointer(forms::vbDefault); }
+        } sablier;
+        store::Vider_tampon();
+        dao::Recordset& t = e.Table_tampon;
+        for (int r = 0; r < List2.ListCount(); ++r) {
+            if (rt::Trim(List2.List(r)) != "1") continue;
+            t.AddNew();
+            t("num_art") = dao::Variant(Cle_lue(List1.List(r)));
+            for (int c = 2; c <= 9; ++c)
+                t("C" + std::to_string(c)) = dao::Variant(Montant_lu(Grid1.TextMatrix(r, c)));
+            t.Update();
+        }
+        e.Langue_etat = 0;
+        store::Ecrire_entete();
+        e.Table_textes.MoveFirst();
+        e.Table_textes.Edit();
+        e.Table_textes("ch5") = dao::Variant(Date_recap());
+        e.Table_textes.Update();
+    }
+    store::Imprimer_etat(Report1, Modele_recap, "");
+}
+
+}  // namespace budget

@@ -1,0 +1,556 @@
+#include "budget/f23exerc.h"
+
+#include "budget/commun.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+
+namespace budget {
+
+namespace {
+
+constexpr int Limite_affichage = 16349;
+constexpr long Jaune = forms::RGB(255, 255, 128);
+constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
+
+const char* const Onglets_fr[] = {"Recettes", "Remboursements", "Prêts", "Aides", "Dép. de Fonct."};
+const char* const Onglets_ar[] = {" إيرادات ", " تسديد ", " سلفات ", " إعانات ", " نفقات "};
+const char* const Vide[] = {"Aucune recette durant cette période", "Aucun remboursement durant cette période",
+                            "Aucun prêt durant cette période", "Aucune aide ou allocation durant cette période",
+                            "Aucune dépense de fonctionnement durant cette période"};
+
+// The buttons of the tabs, by tab: the index of "Filtre", "Corriger", "Quitter".
+constexpr int Bouton_filtre[] = {0, 5, 8, 11, 12};
+constexpr int Bouton_corriger[] = {1, 4, 7, 10, 13};
+constexpr int Bouton_quitter[] = {2, 3, 6, 9, 14};
+const char* const Boutons_fr[] = {"Filtre", "Corriger", "Quitter"};
+const char* const Boutons_ar[] = {"إنتقاء", "تـغـيير", "مغادرة"};
+const char* const Images_boutons[] = {"rechercher", "modifier", "quitter"};
+
+// Columns: widths of the seven-column grids, and of the loans grid.
+const int Largeurs7[] = {600, 1190, 1190, 1190, 3230, 1420, 600};
+const int Largeurs8[] = {600, 1190, 1190, 1190, 3230, 1420, 1420, 600};
+
+int Colonnes(int onglet) { return onglet == 2 ? 8 : 7; }
+int Colonne_exer(int onglet) { return Colonnes(onglet) - 1; }
+const int* Largeurs(int onglet) { return onglet == 2 ? Largeurs8 : Largeurs7; }
+
+// Column titles of each tab (the fifth column differs, the loans add "Remb.").
+std::vector<std::string> Titres(int onglet, bool arabe) {
+    const char* cinquieme_fr = onglet <= 1 ? "Libellé" : onglet == 4 ? "Objet" : "Bénéficiaire";
+    const char* cinquieme_ar = onglet <= 1 ? "التسمية" : onglet == 4 ? "الـمـوضـوع" : "الـمـسـتـفـيـد";
+    std::vector<std::string> t;
+    if (arabe)
+        t = {"رقم", "تاريخ", "الباب", "المادة", cinquieme_ar, "المبلغ"};
+    else
+        t = {"N", "Date", "Chapitre", "Article", cinquieme_fr, "Montant"};
+    if (onglet == 2) t.push_back(arabe ? "تسديد" : "Remb.");
+    t.push_back("Exer");
+    return t;
+}
+
+// The queries of the five tabs; the two bound values are the first day and
+// the day after the last.
+const char* const Requetes[] = {
+    "select * from Recettes where date >= ? and date < ? order by date,num",
+    "select * from Remb where date >= ? and date < ? order by date,num",
+    "select * from Depenses where date >= ? and date < ? and type_dep = 2 order by date,num",
+    "select * from Depenses where date >= ? and date < ? and Type_Dep = 1 order by Date, num",
+    "select * from Depenses where Date >= ? and Date < ? and type_dep = 3 order by Date, num",
+};
+const char* const Tables[] = {"Recettes", "Remb", "Depenses", "Depenses", "Depenses"};
+
+std::string Texte_date(const dao::Variant& v) {
+    const std::optional<rt::Date> d = v.is_null() ? std::nullopt : v.to_date();
+    return d ? d->dmy() : std::string();
+}
+
+}  // namespace
+
+F23EXERC::F23EXERC() : Form("F23EXERC") {
+    using namespace forms;
+    Caption(" ");
+    BorderStyle(vbFixedDialog);
+    ControlBox(false);
+    MinButton(false);
+    MaxButton(false);
+    Move(0, 0, 11880, 8280);
+
+    // Heading.
+    SSPanel1.Load(0).Move(120, 120, 4800, 420);
+    SSPanel1(0).Caption("Correction Exercice");
+    SSPanel1(0).FontSize(12);
+    SSPanel1(0).FontBold(true);
+    SSPanel1(0).ForeColor(Bleu_fonce);
+    SSPanel1.Load(1).Move(5040, 120, 6600, 420);
+    SSPanel1(1).FontSize(10);
+    SSPanel1(1).FontBold(true);
+
+    // The five tabs: column titles, grid, three buttons.
+    SSTab1.Move(120, 660, 11520, 7080);
+    for (int t = 0; t < 5; ++t) SSTab1.TabCaption(t, Onglets_fr[t]);
+    const int y_titres = 480, y_grille = 735, h_grille = 5280, y_boutons = 6180;
+    for (int t = 0; t < 5; ++t) {
+        Conteneur& page = SSTab1.Page(t);
+        const std::vector<std::string> titres = Titres(t, false);
+        int x = 120;
+        for (int c = 0; c < Colonnes(t); ++c) {
+            Label& l = Label1.Load(10 * t + c, page);
+            l.Move(x, y_titres, Largeurs(t)[c], 255);
+            l.Caption(titres[c]);
+            l.Alignment(vbCenter);
+            l.BorderStyle(1);
+            x += Largeurs(t)[c];
+        }
+        Grid& g = Grille(t);
+        g.Move(120, y_grille, 11200, h_grille);
+        g.Cols(Colonnes(t));
+        g.Rows(1);
+        g.Click = [this, t] { Choisir_ligne(t, Grille(t).Row()); };
+        g.DblClick = [this, t] {
+            Choisir_ligne(t, Grille(t).Row());
+            Corriger(t);
+        };
+        const int indices[] = {Bouton_filtre[t], Bouton_corriger[t], Bouton_quitter[t]};
+        const int xs[] = {600, 2400, 9720};
+        for (int b = 0; b < 3; ++b) {
+            Image& im = Image3.Load(indices[b], page);
+            im.Move(xs[b], y_boutons, 480, 480);
+            im.Picture(Images_boutons[b]);
+            im.Stretch(true);
+            Label& l = Label6.Load(indices[b], page);
+            l.Move(xs[b] + 540, y_boutons + 120, 1080, 255);
+            l.Caption(Boutons_fr[b]);
+            l.BackColor(Jaune);
+            l.BackStyle(0);
+        }
+    }
+    for (ListBox* l : {&List1, &List2, &List3, &List4, &List5}) l->Visible(false);
+    Image3.Click = [this](int k) {
+        Effacer(Image3(k), &Label6(k));
+        for (int t = 0; t < 5; ++t) {
+            if (k == Bouton_filtre[t]) Filtre();
+            if (k == Bouton_corriger[t]) Corriger(t);
+            if (k == Bouton_quitter[t]) Unload();
+        }
+    };
+    Label6.Click = [this](int k) { Image3(k).Click(); };
+    Image3.MouseMove = [this](int k, int, int, float, float) { Marquer(Image3(k), &Label6(k)); };
+    Label6.MouseMove = [this](int k, int, int, float, float) { Marquer(Image3(k), &Label6(k)); };
+    SSTab1.MouseMove = [this](int, int, float, float) { Effacer_boutons(); };
+
+    // The filter panel: a day, or a period.
+    SSTab2.Move(3000, 2400, 5640, 2160);
+    SSTab2.Visible(false);
+    SSTab2.TabCaption(0, "Un jour");
+    SSTab2.TabCaption(1, "Une Période");
+    Label2.Load(0, SSTab2.Page(0)).Move(240, 795, 1320, 255);
+    Label2(0).Caption("Journée du :");
+    Text1.Load(0, SSTab2.Page(0)).Move(1620, 750, 1320, 315);
+    Image2.Load(2, SSTab2.Page(0)).Move(3600, 660, 480, 480);
+    Image2.Load(3, SSTab2.Page(0)).Move(4500, 660, 480, 480);
+    Label2.Load(1, SSTab2.Page(1)).Move(240, 795, 1320, 255);
+    Label2(1).Caption("Période du :");
+    Text1.Load(1, SSTab2.Page(1)).Move(1620, 750, 1320, 315);
+    Label2.Load(2, SSTab2.Page(1)).Move(240, 1275, 1320, 255);
+    Label2(2).Caption(" Au :");
+    Text1.Load(2, SSTab2.Page(1)).Move(1620, 1230, 1320, 315);
+    Image2.Load(0, SSTab2.Page(1)).Move(3600, 900, 480, 480);
+    Image2.Load(1, SSTab2.Page(1)).Move(4500, 900, 480, 480);
+    for (int i : {0, 2}) {
+        Image2(i).Picture("valider");
+        Image2(i).ToolTipText("Valider");
+        Image2(i + 1).Picture("annuler");
+        Image2(i + 1).ToolTipText("Fermer");
+    }
+    for (int i = 0; i < 3; ++i) {
+        Label2(i).BackStyle(0);
+        Regle_date(Text1(i), Message_si_invalide::DateIncorrecte);
+    }
+    Text1.KeyPress = [this](int i, int& k) {
+        if (k != vbKeyReturn) return;
+        k = 0;
+        if (i == 0)
+            Appliquer_jour();
+        else if (i == 1)
+            Text1(2).SetFocus();
+        else
+            Appliquer_periode();
+    };
+    Image2.Click = [this](int i) {
+        Image2(i).BorderStyle(0);
+        if (i == 2)
+            Appliquer_jour();
+        else if (i == 0)
+            Appliquer_periode();
+        else
+            Fermer_filtre();
+    };
+    Image2.MouseMove = [this](int i, int, int, float, float) { Image2(i).BorderStyle(1); };
+    SSTab2.MouseMove = [this](int, int, float, float) {
+        for (int i = 0; i < 4; ++i) Image2(i).BorderStyle(0);
+    };
+
+    // The correction panel.
+    SSPanel2.Move(3000, 1800, 5640, 3840);
+    SSPanel2.Visible(false);
+    Label4.Load(0, SSPanel2).Move(120, 120, 5400, 300);
+    Label4(0).Caption("Correction exercice");
+    Label4(0).Alignment(vbCenter);
+    Label4(0).FontBold(true);
+    Label4(0).ForeColor(Bleu_fonce);
+    Label4(0).BackStyle(0);
+    const char* captions[] = {"Opération", "Date", "Chapitre", "Article", "Montant"};
+    for (int i = 1; i <= 5; ++i) {
+        const int y = 540 + (i - 1) * 420;
+        Label& c = Label4.Load(i, SSPanel2);
+        c.Move(360, y + 30, 1320, 255);
+        c.Caption(captions[i - 1]);
+        c.BackStyle(0);
+        Label& v = Label5.Load(i, SSPanel2);
+        v.Move(1800, y, 2400, 315);
+        v.BorderStyle(1);
+        v.BackColor(vbWhite);
+    }
+    Label4.Load(6, SSPanel2).Move(360, 2700, 1320, 255);
+    Label4(6).Caption("Exercice :");
+    Label4(6).BackStyle(0);
+    Label4(6).FontBold(true);
+    Text2.Move(1800, 2670, 900, 315);
+    Regle_chiffres(Text2);
+    Text2.GotFocus = [this] {
+        Text2.SelStart(0);
+        Text2.SelLength(4);
+    };
+    Text2.KeyPress = [this](int& k) {
+        if (k == vbKeyReturn) {
+            k = 0;
+            Valider_exercice();
+        }
+    };
+    Image4.Load(0, SSPanel2).Move(3720, 2580, 480, 480);
+    Image4(0).Picture("valider");
+    Image4(0).ToolTipText("Valider");
+    Image4.Load(1, SSPanel2).Move(4620, 2580, 480, 480);
+    Image4(1).Picture("annuler");
+    Image4(1).ToolTipText("Annuler");
+    Image4.Click = [this](int i) {
+        Image4(i).BorderStyle(0);
+        if (i == 0)
+            Valider_exercice();
+        else
+            Annuler_correction();
+    };
+    Image4.MouseMove = [this](int i, int, int, float, float) { Image4(i).BorderStyle(1); };
+    SSPanel2.MouseMove = [this](int, int, float, float) {
+        Image4(0).BorderStyle(0);
+        Image4(1).BorderStyle(0);
+    };
+}
+
+forms::Grid& F23EXERC::Grille(int onglet) {
+    forms::Grid* g[] = {&Grid1, &Grid2, &Grid3, &Grid4, &Grid5};
+    return *g[onglet];
+}
+
+forms::ListBox& F23EXERC::Liste(int onglet) {
+    forms::ListBox* l[] = {&List1, &List2, &List3, &List4, &List5};
+    return *l[onglet];
+}
+
+void F23EXERC::Form_Load() {
+    store::Etat& e = store::etat();
+    Caption(" ");
+    Placer_sous_principale(*this, 350);
+    Preparer_grilles();
+    Ouvrir_recherches();
+    const std::string debut = e.Params_dialogue[1].Lire();
+    const std::string fin = e.Params_dialogue[2].Lire();
+    Text1(0).Text(debut);
+    Text1(1).Text(debut);
+    Text1(2).Text(fin);
+    titre_fr_ = e.Params_dialogue[3].Lire();
+    titre_ar_ = e.Params_dialogue[4].Lire();
+    // A range the caller did not give as real dates lists nothing.
+    debut_ = Date_saisie(debut);
+    fin_ = Date_saisie(fin);
+    Actualiser_onglets();
+    Libeller_en_arabe();
+}
+
+void F23EXERC::Preparer_grilles() {
+    for (int t = 0; t < 5; ++t) {
+        forms::Grid& g = Grille(t);
+        for (int c = 0; c < Colonnes(t); ++c) {
+            g.ColWidth(c, Largeurs(t)[c]);
+            int a = forms::vbCenter;
+            if (c == 4) a = forms::vbLeftJustify;
+            if (c == 5 || (t == 2 && c == 6)) a = forms::vbRightJustify;
+            g.ColAlignment(c, a);
+        }
+    }
+}
+
+void F23EXERC::Ouvrir_recherches() {
+    dao::Database& base = store::etat().Base_donnees;
+    dao::Recordset rs = base.OpenRecordset("select * from Agents order by num");
+    for (; !rs.Eof(); rs.MoveNext())
+        agents_[rs("num").Long()] = {rt::Trim(rs("Nom").Text()), rt::Trim(rs("Prenom").Text())};
+    rs.Close();
+    rs = base.OpenRecordset("select * from Chapitres order by num");
+    for (; !rs.Eof(); rs.MoveNext()) chapitres_[rs("num").Long()] = rs("code").Text();
+    rs.Close();
+    rs = base.OpenRecordset("select * from Articles order by num");
+    for (; !rs.Eof(); rs.MoveNext()) articles_[rs("num").Long()] = {rs("code").Text(), rs("libelle").Text()};
+    rs.Close();
+    rs = base.OpenRecordset("select num, Num_Chapitre, Num_Article from Depenses order by num");
+    for (; !rs.Eof(); rs.MoveNext())
+        depenses_[rs("num").Long()] = {rs("Num_Chapitre").Long(), rs("Num_Article").Long()};
+    rs.Close();
+}
+
+std::string F23EXERC::Chapitre_code(int64_t num) const {
+    const auto it = chapitres_.find(num);
+    return it == chapitres_.end() ? std::string() : it->second;
+}
+
+const F23EXERC::Article* F23EXERC::Article_de(int64_t num) const {
+    const auto it = articles_.find(num);
+    return it == articles_.end() ? nullptr : &it->second;
+}
+
+void F23EXERC::Remplir_recettes() { Remplir(0); }
+void F23EXERC::Remplir_remboursements() { Remplir(1); }
+void F23EXERC::Remplir_prets() { Remplir(2); }
+void F23EXERC::Remplir_aides() { Remplir(3); }
+void F23EXERC::Remplir_depenses_fonct() { Remplir(4); }
+
+void F23EXERC::Remplir(int t) {
+    forms::Grid& g = Grille(t);
+    forms::ListBox& liste = Liste(t);
+    const int colonnes = Colonnes(t);
+    g.Rows(1);
+    for (int c = 0; c < colonnes; ++c) g.TextMatrix(0, c, "");
+    liste.Clear();
+    if (!debut_ || !fin_) return;
+
+    const rt::Date lendemain = rt::Date::from_days(fin_->days() + 1);
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(Requetes[t], {dao::Variant(*debut_), dao::Variant(lendemain)});
+    if (rs.Eof()) {
+        rs.Close();
+        return;
+    }
+    int r = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++r) {
+        if (r > 0) g.AddItem("");
+        g.TextMatrix(r, 0, rt::Str(r + 1));
+        g.TextMatrix(r, 1, Texte_date(rs("Date").Value()));
+        std::string chapitre, article, libelle;
+        if (t == 0) {
+            chapitre = Chapitre_code(rs("Num_Chapitre").Long());
+            if (const Article* a = Article_de(rs("Num_Article").Long())) {
+                article = a->code;
+                libelle = " " + a->libelle;
+            }
+        } else if (t == 1) {
+            const auto d = depenses_.find(rs("Num_Depense").Long());
+            if (d != depenses_.end()) {
+                chapitre = Chapitre_code(d->second.chapitre);
+                if (const Article* a = Article_de(d->second.article)) {
+                    article = a->code;
+                    libelle = " " + a->libelle;
+                }
+            }
+        } else {
+            chapitre = Chapitre_code(rs("Num_Chapitre").Long());
+            if (const Article* a = Article_de(rs("Num_Article").Long())) article = a->code;
+            if (t == 4) {
+                const dao::Variant objet = rs("objet").Value();
+                if (!objet.is_null()) libelle = " " + rt::Trim(objet.to_text());
+            } else {
+                const auto ag = agents_.find(rs("num_agent").Long());
+                if (ag != agents_.end()) libelle = " " + ag->second.nom + " " + ag->second.prenom;
+            }
+        }
+        g.TextMatrix(r, 2, chapitre);
+        g.TextMatrix(r, 3, article);
+        g.TextMatrix(r, 4, libelle);
+        g.TextMatrix(r, 5, rt::Format(rs("montant").Double(), Masque_credit) + " ");
+        if (t == 2) {
+            const double rembourse = rs("total_remb").Double();
+            g.TextMatrix(r, 6, rembourse > 0 ? rt::Format(rembourse, Masque_credit) + " " : "");
+        }
+        const dao::Variant exercice = rs("exercice").Value();
+        g.TextMatrix(r, colonnes - 1, exercice.is_null() ? "" : rt::Str(exercice.to_long()));
+        liste.AddItem(rt::Nombre_texte(rs("num").Long()));
+        if (r > Limite_affichage) {
+            forms::MsgBox("Nombre limite autorisé à l'affichage atteint", forms::vbCritical, Titre);
+            break;
+        }
+    }
+    rs.Close();
+    Choisir_ligne(t, 0);
+}
+
+void F23EXERC::Choisir_ligne(int t, int ligne) {
+    forms::Grid& g = Grille(t);
+    if (ligne < 0 || ligne >= g.Rows()) return;
+    lignes_[t] = ligne;
+    g.Row(ligne);
+    g.SelStartRow(ligne);
+    g.SelEndRow(ligne);
+    g.SelStartCol(0);
+    g.SelEndCol(Colonnes(t) - 1);
+}
+
+void F23EXERC::Actualiser_onglets() {
+    for (int t = 0; t < 5; ++t) Remplir(t);
+    SSPanel1(1).Caption(store::etat().Langue == 1 ? titre_ar_ : titre_fr_);
+}
+
+void F23EXERC::Libeller_en_arabe() {
+    if (store::etat().Langue != 1) return;
+    SSPanel1(0).Caption("حـوصـلة الـعـمـلـيات");
+    for (int t = 0; t < 5; ++t) {
+        SSTab1.TabCaption(t, Onglets_ar[t]);
+        const std::vector<std::string> titres = Titres(t, true);
+        for (int c = 0; c < Colonnes(t) - 1; ++c) Label1(10 * t + c).Caption(titres[c]);
+        const int indices[] = {Bouton_filtre[t], Bouton_corriger[t], Bouton_quitter[t]};
+        for (int b = 0; b < 3; ++b) Label6(indices[b]).Caption(Boutons_ar[b]);
+    }
+    SSTab2.TabCaption(0, " يــوم ");
+    SSTab2.TabCaption(1, " مــدة ");
+    Label2(0).Caption("يـوم");
+    Label2(1).Caption("مـن");
+    Label2(2).Caption("إلـى");
+}
+
+void F23EXERC::Effacer_boutons() {
+    for (auto& [k, image] : Image3) Effacer(*image, &Label6(k));
+}
+
+// ---- Filter --------------------------------------------------------------------
+
+void F23EXERC::Filtre() {
+    SSTab1.Enabled(false);
+    SSTab2.Visible(true);
+    Text1(SSTab2.Tab() == 0 ? 0 : 1).SetFocus();
+}
+
+void F23EXERC::Fermer_filtre() {
+    SSTab1.Enabled(true);
+    SSTab2.Visible(false);
+}
+
+void F23EXERC::Appliquer_jour() {
+    const std::string jour = rt::Trim(Text1(0).Text());
+    if (rt::Len(jour) < 10) {
+        forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
+        return;
+    }
+    // The box is checked when it is left; Enter and the picture come here first.
+    if (!Date_acceptee(jour)) {
+        forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
+        Text1(0).Text("");
+        return;
+    }
+    Text1(1).Text(jour);
+    Text1(2).Text(jour);
+    debut_ = fin_ = Date_saisie(jour);
+    titre_fr_ = "Journée du " + jour;
+    titre_ar_ = " يـوم " + rt::Date_inversee(jour);
+    Actualiser_onglets();
+    Fermer_filtre();
+}
+
+bool F23EXERC::Periode_acceptee(const std::string& debut, const std::string& fin) {
+    if (rt::Len(debut) < 10 || rt::Len(fin) < 10) {
+        forms::MsgBox("Saisie incomplète", forms::vbCritical, "ATTENTION");
+        return false;
+    }
+    for (int i : {1, 2}) {
+        if (!Date_acceptee(Text1(i).Text())) {
+            forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
+            Text1(i).Text("");
+            return false;
+        }
+    }
+    if (Date_saisie(fin)->days() - Date_saisie(debut)->days() < 0) {
+        forms::MsgBox("Dates inversées", forms::vbCritical, "ATTENTION");
+        return false;
+    }
+    return true;
+}
+
+void F23EXERC::Appliquer_periode() {
+    const std::string debut = rt::Trim(Text1(1).Text());
+    const std::string fin = rt::Trim(Text1(2).Text());
+    if (!Periode_acceptee(debut, fin)) return;
+    debut_ = Date_saisie(debut);
+    fin_ = Date_saisie(fin);
+    titre_fr_ = "Période du " + debut + " au " + fin;
+    titre_ar_ = " يـوم " + rt::Date_inversee(debut) + " إلـى " + rt::Date_inversee(fin);
+    Actualiser_onglets();
+    Fermer_filtre();
+}
+
+// ---- Correction -----------------------------------------------------------------
+
+void F23EXERC::Corriger(int t) {
+    forms::ListBox& liste = Liste(t);
+    if (liste.ListCount() == 0) {
+        forms::MsgBox(Vide[t], forms::vbInformation, Titre);
+        return;
+    }
+    const forms::Grid& g = Grille(t);
+    const int r = lignes_[t];
+    Label5(1).Caption(SSTab1.TabCaption(t));
+    Label5(2).Caption(g.TextMatrix(r, 1));
+    Label5(3).Caption(g.TextMatrix(r, 2));
+    Label5(4).Caption(g.TextMatrix(r, 3));
+    Label5(5).Caption(g.TextMatrix(r, 5));
+    annee_ = rt::Trim(g.TextMatrix(r, Colonne_exer(t)));
+    Text2.Text(annee_);
+    num_ = Cle_lue(liste.List(r));
+    nature_ = t + 1;
+    SSTab1.Enabled(false);
+    SSPanel2.Visible(true);
+    Text2.SetFocus();
+}
+
+void F23EXERC::Fermer_panneau() {
+    SSTab1.Enabled(true);
+    SSPanel2.Visible(false);
+}
+
+void F23EXERC::Valider_exercice() {
+    const std::string annee = rt::Trim(Text2.Text());
+    if (rt::Len(annee) != 4) {
+        forms::MsgBox(" Exercice incorrect", forms::vbCritical, "ATTENTION");
+        return;
+    }
+    if (annee != annee_) Appliquer_exercice();
+    Fermer_panneau();
+}
+
+void F23EXERC::Appliquer_exercice() {
+    const int t = nature_ - 1;
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        std::string("select * from ") + Tables[t] + " where num = ?", {dao::Variant(num_)});
+    if (rs.Eof()) {
+        rs.Close();
+        forms::MsgBox("Enregistrement introuvable", forms::vbCritical, "ATTENTION");
+        return;
+    }
+    rs.Edit();
+    rs("exercice") = dao::Variant(rt::CLng(rt::Val(Text2.Text())));
+    rs.Update();
+    rs.Close();
+    forms::MsgBox("Modification enregistrée avec succès", forms::vbInformation, Titre);
+    Grille(t).TextMatrix(lignes_[t], Colonne_exer(t), Text2.Text());
+}
+
+void F23EXERC::Annuler_correction() { Fermer_panneau(); }
+
+}  // namespace budget

@@ -1,0 +1,44 @@
+// Translst: the list of every credit transfer between two articles, by date
+// and key; deleting one transfer, recording a new one (Transf_2) and the print
+// "A_ListeB.RPT". The list's date is the day the window opened.
+#pragma once
+
+#include "platform/dao/dao.h"
+#include "platform/forms/forms.h"
+#include "platform/reports/report.h"
+
+namespace budget {
+
+class Translst : public forms::Form {
+public:
+    forms::Tableau<forms::Label> Label1{*this, "Label1"};  // 0 title, 6 its shadow (caption: the list's date)
+    forms::Tableau<forms::Image> Image1{*this, "Image1"};  // 0 Nouveau, 1 Imprimer, 2 Supprimer, 3 Quitter
+    forms::Tableau<forms::Label> Label3{*this, "Label3"};
+    forms::Tableau<forms::Label> Label2{*this, "Label2"};  // column titles 0..6, 7 and 8 the groups
+    forms::Grid Grid1{*this, "Grid1"};
+    forms::ListBox List1{*this, "List1"};   // transfer keys, same index as the rows
+    forms::ListBox Source{*this, "Source"}; // their origin articles
+
+    reports::Report Report1;
+
+    Translst();
+
+    void Preparer_grille();
+    void Lister_transferts();
+    void Supprimer_transfert();
+    void Nouveau();
+    void Imprimer_transferts();
+
+    int Ligne_choisie() const { return ligne_; }
+
+protected:
+    void Form_Load() override;
+    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
+
+private:
+    void Choisir_ligne(int ligne);
+    dao::Recordset transferts_;
+    int ligne_ = 0;
+};
+
+}  // namespace budget
