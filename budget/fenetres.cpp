@@ -5,6 +5,9 @@
 #include "budget/commun.h"
 #include "budget/d_fonct.h"
 #include "budget/dairate.h"
+#include "budget/disponib.h"
+#include "budget/f23exerc.h"
+#include "budget/f23g.h"
 #include "budget/fonction.h"
 #include "budget/form2.h"
 #include "budget/new_rect.h"
@@ -12,6 +15,7 @@
 #include "budget/suppr_1.h"
 #include "budget/suppr_2.h"
 #include "budget/transf_2.h"
+#include "budget/translst.h"
 #include "shell/catalogue.h"
 #include "shell/form1.h"
 
@@ -40,6 +44,11 @@ void Enregistrer_fenetres_budget() {
     Enregistrer<Commne>("Commne");
     Enregistrer<Suppr_1>("Suppr_1");
     Enregistrer<Suppr_2>("Suppr_2");
+    Enregistrer<Disponib>("Disponib");
+    Enregistrer<Translst>("Translst");
+    Enregistrer<F23EXERC>("F23EXERC");
+    Enregistrer<F23G>("F23G");
+    F23G::Ouvrir_consultation = [] { shell::Afficher_fenetre("Ag_Bis"); };
 }
 
 }  // namespace budget
