@@ -25,7 +25,7 @@ std::vector<std::string> Cellules(const dao::Recordset& rs) {
 }  // namespace
 
 Dairate::Dairate()
-    : Liste_cadre("Dairate", Modele_dairate(), 7200, {2500, 2500}, {"Dénomination", "الـتـسـمـيـة"}, 1260) {
+    : Liste_cadre("Dairate", Modele_dairate(), 7200, {2500, 2500}, {"Dénomination", "الـتـسـمـيـة"}, 1140) {
     using namespace forms;
     const int largeur_boite = 2100;
     const char* titres[] = {"التسمية", "Dénomination"};
@@ -33,11 +33,11 @@ Dairate::Dairate()
         // The Arabic name on the right, the French name on its left.
         const int x = i == 0 ? 120 + largeur_boite + 120 : 120;
         Label& l = Label3.Load(i, SSPanel2);
-        l.Move(x, 540, largeur_boite, 255);
+        l.Move(x, 480, largeur_boite, 255);
         l.Caption(titres[i]);
         l.Alignment(i == 0 ? vbRightJustify : vbLeftJustify);
         TextBox& t = Text1.Load(i, SSPanel2);
-        t.Move(x, 810, largeur_boite, 315);
+        t.Move(x, 720, largeur_boite, 315);
         t.MaxLength(25);
     }
     Text1(0).Alignment(vbRightJustify);

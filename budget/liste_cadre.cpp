@@ -15,7 +15,7 @@ constexpr long Jaune = forms::RGB(255, 255, 128);
 constexpr long Sombre = forms::RGB(64, 64, 64);
 constexpr int Marge = 240;
 constexpr int Haut_boutons = 780;
-constexpr int Haut_grille = 1740;
+constexpr int Haut_grille = 2100;
 constexpr int Hauteur_grille = 3600;
 }  // namespace
 
