@@ -85,25 +85,23 @@ Disponib::Disponib() : Form("Disponib") {
     Move(0, 0, 14700, 8100);
 
     // Title and date, each over its dark shadow.
-    Label1.Load(1).Move(180, 180, 6000, 420);
-    Label1.Load(0).Move(150, 150, 6000, 420);
-    Label2.Load(1).Move(180, 660, 3000, 300);
-    Label2.Load(0).Move(150, 630, 3000, 300);
-    for (Label* l : {&Label1(0), &Label1(1)}) {
-        l->Caption("Récap des consommations de crédits");
-        l->FontSize(14);
+    Label1.Load(1).Move(210, 210, 5400, 420);
+    Label1.Load(0).Move(150, 150, 5400, 420);
+    Label2.Load(1).Move(210, 720, 2700, 330);
+    Label2.Load(0).Move(150, 660, 2700, 330);
+    Label1(0).Caption("Récap des consommations de crédits");
+    Label1(0).FontSize(12);
+    Label2(0).FontSize(10);
+    for (Label* l : {&Label1(0), &Label2(0)}) {
         l->FontBold(true);
-        l->BackStyle(0);
+        l->ForeColor(Bleu_fonce);
+        l->Alignment(vbCenter);
+        l->BorderStyle(1);
     }
-    for (Label* l : {&Label2(0), &Label2(1)}) {
-        l->FontSize(10);
-        l->FontBold(true);
-        l->BackStyle(0);
+    for (Label* l : {&Label1(1), &Label2(1)}) {
+        l->BackColor(Sombre);
+        l->ForeColor(Sombre);
     }
-    Label1(1).ForeColor(Sombre);
-    Label2(1).ForeColor(Sombre);
-    Label1(0).ForeColor(Bleu_fonce);
-    Label2(0).ForeColor(Bleu_fonce);
 
     // The three buttons, each picture with its caption label beside it.
     for (int i = 0; i < 3; ++i) {
@@ -236,7 +234,7 @@ void Disponib::Lister_articles() {
 }
 
 void Disponib::Afficher_date(const std::string& jour) {
-    for (int i : {0, 1}) Label2(i).Caption("Au : " + jour);
+    Label2(0).Caption("Au : " + jour);
     Label2(0).Tag(jour);
 }
 
