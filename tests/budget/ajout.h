@@ -1,29 +1,13 @@
-// Rows written field by field into any table, and the budget's report
-// templates copied into a test's program folder.
+// Dates typed in the tests, and the budget's report templates copied into a
+// test's program folder.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
-#include <utility>
 
-#include "platform/dao/dao.h"
-#include "store/etat.h"
+#include "platform/runtime/variant.h"
 
 namespace test_budget {
-
-// Adds one row to the table and returns its key.
-inline int64_t Ajouter_ligne(const std::string& table,
-                             std::initializer_list<std::pair<const char*, rt::Variant>> champs) {
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(table);
-    rs.AddNew();
-    for (const auto& [nom, valeur] : champs) rs(nom) = valeur;
-    rs.Update();
-    const int64_t cle = rs("num").Long();
-    rs.Close();
-    return cle;
-}
 
 inline rt::Date Jour_de(const std::string& texte) { return *rt::Date::from_dmy(texte); }
 

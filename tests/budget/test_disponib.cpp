@@ -8,6 +8,7 @@
 #include "store/etat.h"
 #include "tests/budget/ajout.h"
 #include "tests/budget/fixture.h"
+#include "tests/budget/lignes.h"
 
 namespace test_budget {
 namespace {
@@ -37,10 +38,10 @@ protected:
     void Ligne(const std::string& table, int64_t article, double montant, const std::string& date,
                int64_t destination = 0) {
         if (table == "Transf")
-            Ajouter_ligne(table, {{"art_source", article}, {"art_Dest", destination}, {"montant", montant},
+            Inserer(table, {{"art_source", article}, {"art_Dest", destination}, {"montant", montant},
                                   {"Date", Jour_de(date)}});
         else
-            Ajouter_ligne(table, {{"Num_Article", article}, {"montant", montant}, {"Date", Jour_de(date)}});
+            Inserer(table, {{"Num_Article", article}, {"montant", montant}, {"Date", Jour_de(date)}});
     }
     static V Ligne_grille(const Disponib& w, int r) {
         V v;

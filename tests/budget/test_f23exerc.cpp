@@ -4,6 +4,7 @@
 #include "store/etat.h"
 #include "tests/budget/ajout.h"
 #include "tests/budget/fixture.h"
+#include "tests/budget/lignes.h"
 
 namespace test_budget {
 namespace {
@@ -18,23 +19,23 @@ public:
         Base_budget::SetUp();
         ch = Chapitre("60", "Action sociale");
         art = Article(ch, "601", "Secours");
-        agent = Ajouter_ligne("AGENTS", {{"Nom", "BENALI  "}, {"Prenom", "Ahmed"}});
+        agent = Inserer("AGENTS", {{"Nom", "BENALI  "}, {"Prenom", "Ahmed"}});
         const rt::Date d = Jour_de("10/03/2025");
-        r1 = Ajouter_ligne("Recettes", {{"Date", d}, {"Num_Chapitre", ch}, {"Num_Article", art}, {"montant", 1000.0},
+        r1 = Inserer("Recettes", {{"Date", d}, {"Num_Chapitre", ch}, {"Num_Article", art}, {"montant", 1000.0},
                                         {"exercice", 2024}});
-        r2 = Ajouter_ligne("Recettes", {{"Date", Jour_de("11/03/2025")}, {"Num_Chapitre", ch}, {"Num_Article", art},
+        r2 = Inserer("Recettes", {{"Date", Jour_de("11/03/2025")}, {"Num_Chapitre", ch}, {"Num_Article", art},
                                         {"montant", 70.0}, {"exercice", 2025}});
-        p1 = Ajouter_ligne("Depenses", {{"Date", d}, {"Type_Dep", 2}, {"Num_Chapitre", ch}, {"Num_Article", art},
+        p1 = Inserer("Depenses", {{"Date", d}, {"Type_Dep", 2}, {"Num_Chapitre", ch}, {"Num_Article", art},
                                         {"num_agent", agent}, {"montant", 300.0}, {"exercice", 2025}});
-        p2 = Ajouter_ligne("Depenses", {{"Date", d}, {"Type_Dep", 2}, {"Num_Chapitre", ch}, {"Num_Article", art},
+        p2 = Inserer("Depenses", {{"Date", d}, {"Type_Dep", 2}, {"Num_Chapitre", ch}, {"Num_Article", art},
                                         {"num_agent", 999}, {"montant", 400.0}, {"total_remb", 100.0},
                                         {"exercice", 2025}});
-        aide = Ajouter_ligne("Depenses", {{"Date", d}, {"Type_Dep", 1}, {"Num_Chapitre", ch}, {"Num_Article", art},
+        aide = Inserer("Depenses", {{"Date", d}, {"Type_Dep", 1}, {"Num_Chapitre", ch}, {"Num_Article", art},
                                           {"num_agent", agent}, {"montant", 150.0}, {"exercice", rt::Variant()}});
-        fonct = Ajouter_ligne("Depenses", {{"Date", d}, {"Type_Dep", 3}, {"Num_Chapitre", ch}, {"Num_Article", art},
+        fonct = Inserer("Depenses", {{"Date", d}, {"Type_Dep", 3}, {"Num_Chapitre", ch}, {"Num_Article", art},
                                            {"objet", " Papier "}, {"montant", 30.0}, {"exercice", 2025}});
-        m1 = Ajouter_ligne("Remb", {{"Date", d}, {"Num_Depense", -1}, {"montant", 50.0}, {"exercice", 2025}});
-        m2 = Ajouter_ligne("Remb", {{"Date", d}, {"Num_Depense", p1}, {"montant", 20.0}, {"exercice", 2025}});
+        m1 = Inserer("Remb", {{"Date", d}, {"Num_Depense", -1}, {"montant", 50.0}, {"exercice", 2025}});
+        m2 = Inserer("Remb", {{"Date", d}, {"Num_Depense", p1}, {"montant", 20.0}, {"exercice", 2025}});
         Periode("10/03/2025", "10/03/2025", "Journée du 10/03/2025", " يـوم 2025/03/10");
     }
     static void Periode(const std::string& debut, const std::string& fin, const std::string& fr,
@@ -249,7 +250,7 @@ TEST_F(Exercice, DisplayCapStopsOneTabAfter16351Rows) {
         e.Base_donnees.Execute("INSERT INTO Recettes (Date, Num_Article, montant) VALUES (?, ?, ?)", 0,
                                {Jour_de("12/03/2025"), art, 1.0});
     e.Espace_travail.CommitTrans();
-    Ajouter_ligne("Depenses", {{"Date", Jour_de("12/03/2025")}, {"Type_Dep", 2}, {"montant", 5.0}});
+    Inserer("Depenses", {{"Date", Jour_de("12/03/2025")}, {"Type_Dep", 2}, {"montant", 5.0}});
     Periode("12/03/2025", "12/03/2025", "Journée du 12/03/2025", "");
     h.on_show<F23EXERC>([&](F23EXERC& w) {
         EXPECT_EQ(w.Grid1.Rows(), 16351);

@@ -7,6 +7,7 @@
 #include "store/etat.h"
 #include "tests/budget/ajout.h"
 #include "tests/budget/fixture.h"
+#include "tests/budget/lignes.h"
 
 namespace test_budget {
 namespace {
@@ -27,7 +28,7 @@ public:
         c2 = Article(ch20, "C2", "Vide");
         Recette(a1, 1000);
         Recette(b1, 500);
-        agent = Ajouter_ligne("AGENTS", {{"Nom", "BENALI"}, {"Prenom", "Ahmed"}, {"a_nom", "بن علي"},
+        agent = Inserer("AGENTS", {{"Nom", "BENALI"}, {"Prenom", "Ahmed"}, {"a_nom", "بن علي"},
                                          {"a_prenom", "أحمد"}});
         e1 = Depense_de(1, a1, ch10, 400, "05/03/2025", agent, "Naissance", 3);
         e2 = Depense_de(1, c2, ch20, 100, "01/03/2025", 999, "", 0);
@@ -35,7 +36,7 @@ public:
     }
     static int64_t Depense_de(int type, int64_t article, int64_t chapitre, double montant, const std::string& date,
                               int64_t beneficiaire, const std::string& objet, int64_t page) {
-        return Ajouter_ligne("Depenses", {{"Type_Dep", type}, {"Num_Article", article}, {"Num_Chapitre", chapitre},
+        return Inserer("Depenses", {{"Type_Dep", type}, {"Num_Article", article}, {"Num_Chapitre", chapitre},
                                           {"montant", montant}, {"Date", Jour_de(date)},
                                           {"num_agent", beneficiaire},
                                           {"objet", objet.empty() ? rt::Variant() : rt::Variant(objet)},

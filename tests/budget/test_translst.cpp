@@ -6,6 +6,7 @@
 #include "store/etat.h"
 #include "tests/budget/ajout.h"
 #include "tests/budget/fixture.h"
+#include "tests/budget/lignes.h"
 
 namespace test_budget {
 namespace {
@@ -28,7 +29,7 @@ protected:
         t3 = Transfert_du(d1, 9999, 50, "05/02/2025");  // its destination no longer exists
     }
     static int64_t Transfert_du(int64_t source, int64_t dest, double montant, const std::string& date) {
-        return Ajouter_ligne("Transf", {{"art_source", source}, {"art_Dest", dest}, {"montant", montant},
+        return Inserer("Transf", {{"art_source", source}, {"art_Dest", dest}, {"montant", montant},
                                         {"Date", Jour_de(date)}});
     }
     static V Ligne(const Translst& w, int r) {
