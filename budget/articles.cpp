@@ -1,5 +1,9 @@
 #include "budget/articles.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "budget/commun.h"
 #include "platform/runtime/chaines.h"
 #include "store/base.h"
@@ -21,8 +25,10 @@ Liste_reference::Modele Modele_articles() {
 
 const int Largeurs[] = {1200, 1190, 3680, 3680};
 
-bool Compter(const char* requete, int64_t cle) {
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(requete, {dao::Variant(cle)});
+// True when the query, whose every "?" stands for the key, returns a row.
+bool Compter(const std::string& requete, int64_t cle) {
+    std::vector<dao::Variant> valeurs(std::count(requete.begin(), requete.end(), '?'), dao::Variant(cle));
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(requete, std::move(valeurs));
     const int64_t n = rs.RecordCount();
     rs.Close();
     return n > 0;
@@ -153,8 +159,15 @@ std::vector<std::string> Articles::Enregistrer(bool nouveau, int64_t& cle) {
 }
 
 bool Articles::Suppression_autorisee(int64_t cle) {
+    // Any row that books an amount on the article, or refers to it, keeps it:
+    // deleting it would leave receipts, expenses, repayments, transfers, pending
+    // files or earlier loans pointing at nothing.
     if (Compter("select * from recettes where num_article =?", cle) ||
-        Compter("select * from Depenses where num_article =?", cle)) {
+        Compter("select * from Depenses where num_article =?", cle) ||
+        Compter("select * from Remb where num_article =?", cle) ||
+        Compter("select * from Transf where art_source = ? or art_Dest = ?", cle) ||
+        Compter("select * from Instces where N_Article =?", cle) ||
+        Compter("select * from Passif where N_Article =?", cle)) {
         Message_suppression_refusee();
         return false;
     }

@@ -245,12 +245,22 @@ TEST_F(Articles_fenetre, DeleteGuard) {
         {"named by a receipt", [](Articles_fenetre& t, int64_t a) { t.Recette(a, 10); }, false},
         {"named by an aid", [](Articles_fenetre& t, int64_t a) { t.Depense(a, 10, 1); }, false},
         {"named by a cooperative sale", [](Articles_fenetre& t, int64_t a) { t.Depense(a, 10, 21); }, false},
-        {"named by a repayment and a transfer",
-         [](Articles_fenetre& t, int64_t a) {
-             t.Remboursement(a, 10);
-             t.Transfert(a, 999, 5);
+        {"named by a repayment", [](Articles_fenetre& t, int64_t a) { t.Remboursement(a, 10); }, false},
+        {"source of a transfer", [](Articles_fenetre& t, int64_t a) { t.Transfert(a, 999, 5); }, false},
+        {"destination of a transfer", [](Articles_fenetre& t, int64_t a) { t.Transfert(999, a, 5); }, false},
+        {"named by a pending file",
+         [](Articles_fenetre&, int64_t a) {
+             store::etat().Base_donnees.Execute("INSERT INTO Instces (num_agent, N_Article) VALUES (1, ?)",
+                                                dao::dbFailOnError, {dao::Variant(a)});
          },
-         true},
+         false},
+        {"named by an earlier loan",
+         [](Articles_fenetre&, int64_t a) {
+             store::etat().Base_donnees.Execute("INSERT INTO Passif (Num, N_Article) VALUES (1, ?)",
+                                                dao::dbFailOnError, {dao::Variant(a)});
+         },
+         false},
+        {"named by nothing", [](Articles_fenetre&, int64_t) {}, true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -272,8 +282,8 @@ TEST_F(Articles_fenetre, DeleteGuard) {
         EXPECT_EQ(Messages(), (std::vector<std::string>{c.supprime ? "Tamervila|Confirmer suppression"
                                                                    : "Tamervila|Suppression non autorisée"}));
         EXPECT_EQ(Compter("select * from Articles where code = 'A1'"), c.supprime ? 0 : 1);
-        store::etat().Base_donnees.Execute("DELETE * FROM Recettes");
-        store::etat().Base_donnees.Execute("DELETE * FROM Depenses");
+        for (const char* table : {"Recettes", "Depenses", "Remb", "Transf", "Instces", "Passif"})
+            store::etat().Base_donnees.Execute(std::string("DELETE * FROM ") + table);
     }
 }
 
