@@ -1,6 +1,7 @@
 #include "platform/reports/report.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <fstream>
@@ -92,8 +93,13 @@ int Report::PrintReport() {
             QPrinter imprimante(QPrinter::HighResolution);
             if (!imprimer(doc, imprimante)) throw Erreur_etat(errSortie, "Impression impossible");
         } else {
+            // The window that prints has set the hourglass; the clerk reads the
+            // preview with the normal pointer, and the hourglass comes back after.
+            const bool sablier = QApplication::overrideCursor() != nullptr;
+            if (sablier) QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
             Apercu apercu(doc, QApplication::activeWindow());
             apercu.exec();
+            if (sablier) QApplication::restoreOverrideCursor();
         }
     } catch (const Erreur_etat& e) {
         numero_erreur_ = e.Numero;
