@@ -111,8 +111,10 @@ struct Etat {
     std::string Chemin_fichier;  // path of the data file being read (configuration, debit file)
     int Acces_restreint = 0;     // 1: opened with the level-1 code while a level-2 code exists
 
-    // Access codes as typed at the prompt and in the code-change window; the
-    // stored form is kept in MDPS. Code_maitre is left to the start-up code.
+    // Access codes: never held in clear. Code_niveau1 and Code_niveau2 hold the
+    // salted hashes kept in MDPS ("" when the level has no code), Code_maitre the
+    // hash kept in the workgroup file; a typed code is checked against them.
+    // Mot_de_passe_base stays empty: the workgroup file holds only a hash.
     std::string Code_niveau1;
     std::string Code_niveau2;
     std::string Code_maitre;
