@@ -56,4 +56,24 @@ void Effacer(forms::Image& image, forms::Label* etiquette) {
     }
 }
 
+void Titre_colonne(forms::Label& l, int x, int y, int largeur, const char* texte, int hauteur) {
+    l.Move(x, y, largeur, hauteur);
+    l.Caption(texte);
+    l.Alignment(forms::vbCenter);
+    l.BorderStyle(1);
+}
+
+void Vider_grille(forms::Grid& g) {
+    g.Rows(1);
+    for (int c = 0; c < g.Cols(); ++c) g.TextMatrix(0, c, "");
+}
+
+void Surligner_ligne(forms::Grid& g, int ligne) {
+    g.Row(ligne);
+    g.SelStartRow(ligne);
+    g.SelEndRow(ligne);
+    g.SelStartCol(0);
+    g.SelEndCol(g.Cols() - 1);
+}
+
 }  // namespace budget

@@ -49,4 +49,13 @@ int64_t Cle_lue(const std::string& texte);
 void Marquer(forms::Image& image, forms::Label* etiquette);
 void Effacer(forms::Image& image, forms::Label* etiquette);
 
+// A column title over a grid: the label placed, captioned, centred and framed.
+void Titre_colonne(forms::Label& l, int x, int y, int largeur, const char* texte, int hauteur = 255);
+
+// The grid emptied down to one blank row.
+void Vider_grille(forms::Grid& g);
+
+// The grid's current row moved to `ligne` and the whole row selected.
+void Surligner_ligne(forms::Grid& g, int ligne);
+
 }  // namespace budget

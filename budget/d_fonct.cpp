@@ -14,13 +14,6 @@ constexpr const char* Requete_chapitres = "select * from Chapitres order by code
 const int Largeurs1[] = {450, 940, 3460, 1580};
 const int Largeurs2[] = {450, 1220, 1270, 2400};
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
-
-void Titre_colonne(forms::Label& l, int x, int y, int largeur, const char* texte) {
-    l.Move(x, y, largeur, 255);
-    l.Caption(texte);
-    l.Alignment(forms::vbCenter);
-    l.BorderStyle(1);
-}
 }  // namespace
 
 D_Fonct::D_Fonct() : Form("D_Fonct") {
@@ -244,8 +237,7 @@ void D_Fonct::Choisir_chapitre() {
 
 void D_Fonct::Lister_articles_crediteurs() {
     store::Etat& e = store::etat();
-    Grid1.Rows(1);
-    for (int c = 0; c < 4; ++c) Grid1.TextMatrix(0, c, "");
+    Vider_grille(Grid1);
     List1.Clear();
     List2.Clear();
 
@@ -298,11 +290,7 @@ void D_Fonct::Lister_articles_crediteurs() {
 
 void D_Fonct::Choisir_article(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return;
-    Grid1.Row(ligne);
-    Grid1.SelStartRow(ligne);
-    Grid1.SelEndRow(ligne);
-    Grid1.SelStartCol(0);
-    Grid1.SelEndCol(3);
+    Surligner_ligne(Grid1, ligne);
     const std::string chapitre = rt::Trim(List1.List(ligne));
     Label1(25).Tag(chapitre);
     std::string libelle;

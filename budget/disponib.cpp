@@ -66,13 +66,6 @@ std::unordered_map<int64_t, double> Sommes_avant(const char* requete, const rt::
     return sommes;
 }
 
-void Titre_colonne(forms::Label& l, int x, int y, int largeur, int hauteur, const char* texte) {
-    l.Move(x, y, largeur, hauteur);
-    l.Caption(texte);
-    l.Alignment(forms::vbCenter);
-    l.BorderStyle(1);
-}
-
 }  // namespace
 
 Disponib::Disponib() : Form("Disponib") {
@@ -133,13 +126,13 @@ Disponib::Disponib() : Form("Disponib") {
     int x = 150;
     for (int c = 0; c < 10; ++c) {
         if (c == 3 || c == 4)
-            Titre_colonne(Label4.Load(c), x, y_titres, Largeurs[c], h_titre, Titres[c]);
+            Titre_colonne(Label4.Load(c), x, y_titres, Largeurs[c], Titres[c], h_titre);
         else
-            Titre_colonne(Label4.Load(c), x, y_groupe, Largeurs[c], 2 * h_titre, Titres[c]);
+            Titre_colonne(Label4.Load(c), x, y_groupe, Largeurs[c], Titres[c], 2 * h_titre);
         x += Largeurs[c];
     }
     Titre_colonne(Label4.Load(10), 150 + Largeurs[0] + Largeurs[1] + Largeurs[2], y_groupe,
-                  Largeurs[3] + Largeurs[4], h_titre, "Transferts de crédits");
+                  Largeurs[3] + Largeurs[4], "Transferts de crédits", h_titre);
 
     Grid1.Move(150, y_groupe + 2 * h_titre, 14150, 5520);
     Grid1.Cols(10);

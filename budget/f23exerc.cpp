@@ -330,8 +330,7 @@ void F23EXERC::Remplir(int t) {
     forms::Grid& g = Grille(t);
     forms::ListBox& liste = Liste(t);
     const int colonnes = Colonnes(t);
-    g.Rows(1);
-    for (int c = 0; c < colonnes; ++c) g.TextMatrix(0, c, "");
+    Vider_grille(g);
     liste.Clear();
     if (!debut_ || !fin_) return;
 
@@ -397,11 +396,7 @@ void F23EXERC::Choisir_ligne(int t, int ligne) {
     forms::Grid& g = Grille(t);
     if (ligne < 0 || ligne >= g.Rows()) return;
     lignes_[t] = ligne;
-    g.Row(ligne);
-    g.SelStartRow(ligne);
-    g.SelEndRow(ligne);
-    g.SelStartCol(0);
-    g.SelEndCol(Colonnes(t) - 1);
+    Surligner_ligne(g, ligne);
 }
 
 void F23EXERC::Actualiser_onglets() {

@@ -39,13 +39,6 @@ struct Sablier {
     ~Sablier() { forms::Screen.MousePointer(forms::vbDefault); }
 };
 
-void Titre_colonne(forms::Label& l, int x, int y, int largeur, const char* texte) {
-    l.Move(x, y, largeur, 255);
-    l.Caption(texte);
-    l.Alignment(forms::vbCenter);
-    l.BorderStyle(1);
-}
-
 }  // namespace
 
 F23G::F23G() : Form("F23G") {
@@ -331,8 +324,7 @@ void F23G::Remplir(int t, dao::Recordset& rs) {
     const bool arabe = store::etat().Langue == 1;
     forms::Grid& g = Grille(t);
     Sablier sablier;
-    g.Rows(1);
-    for (int c = 0; c < 9; ++c) g.TextMatrix(0, c, "");
+    Vider_grille(g);
     forms::ListBox& cles = Cles(t);
     forms::ListBox& beneficiaires = Beneficiaires(t);
     forms::ListBox& libelles = List4(t + 1);
@@ -387,11 +379,7 @@ void F23G::Choisir_ligne(int t, int ligne) {
     forms::Grid& g = Grille(t);
     if (ligne < 0 || ligne >= g.Rows()) return;
     lignes_[t] = ligne;
-    g.Row(ligne);
-    g.SelStartRow(ligne);
-    g.SelEndRow(ligne);
-    g.SelStartCol(0);
-    g.SelEndCol(8);
+    Surligner_ligne(g, ligne);
 }
 
 // ---- Chapter and article lists ---------------------------------------------------

@@ -175,11 +175,7 @@ void Liste_cadre::Fin_de_liste() {
 
 void Liste_cadre::Selectionner_ligne(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return;
-    Grid1.Row(ligne);
-    Grid1.SelStartRow(ligne);
-    Grid1.SelEndRow(ligne);
-    Grid1.SelStartCol(0);
-    Grid1.SelEndCol(Grid1.Cols() - 1);
+    Surligner_ligne(Grid1, ligne);
     ligne_ = ligne;
 }
 

@@ -130,11 +130,7 @@ void Liste_reference::Clic_grille(bool double_clic) {
 
 bool Liste_reference::Selectionner_ligne(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return false;
-    Grid1.Row(ligne);
-    Grid1.SelStartRow(ligne);
-    Grid1.SelEndRow(ligne);
-    Grid1.SelStartCol(0);
-    Grid1.SelEndCol(Grid1.Cols() - 1);
+    Surligner_ligne(Grid1, ligne);
     ligne_ = ligne;
     if (ligne >= List2.ListCount()) return false;
     const int64_t cle = Cle_lue(List2.List(ligne));
@@ -236,8 +232,7 @@ void Liste_reference::Afficher_boutons() {
 }
 
 void Liste_reference::Vider_liste() {
-    Grid1.Rows(1);
-    for (int c = 0; c < Grid1.Cols(); ++c) Grid1.TextMatrix(0, c, "");
+    Vider_grille(Grid1);
     List2.Clear();
 }
 

@@ -14,13 +14,6 @@ constexpr const char* Requete_chapitres = "select * from Chapitres order by code
 const int Largeurs1[] = {450, 1220, 3340, 1320};
 const int Largeurs2[] = {450, 1220, 1270, 2400};
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
-
-void Titre_colonne(forms::Label& l, int x, int y, int largeur, const char* texte) {
-    l.Move(x, y, largeur, 255);
-    l.Caption(texte);
-    l.Alignment(forms::vbCenter);
-    l.BorderStyle(1);
-}
 }  // namespace
 
 New_Rect::New_Rect() : Form("New_Rect") {
@@ -189,8 +182,7 @@ void New_Rect::Libeller_en_arabe() {
 
 void New_Rect::Choisir_chapitre() {
     store::Etat& e = store::etat();
-    Grid1.Rows(1);
-    for (int c = 0; c < 4; ++c) Grid1.TextMatrix(0, c, "");
+    Vider_grille(Grid1);
     List2.Clear();
     Choisir_article(0);
 
@@ -236,11 +228,7 @@ void New_Rect::Choisir_chapitre() {
 
 void New_Rect::Choisir_article(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return;
-    Grid1.Row(ligne);
-    Grid1.SelStartRow(ligne);
-    Grid1.SelEndRow(ligne);
-    Grid1.SelStartCol(0);
-    Grid1.SelEndCol(3);
+    Surligner_ligne(Grid1, ligne);
     Label1(26).Caption(rt::Trim(Grid1.TextMatrix(ligne, 1)));
     Label1(26).Tag(rt::Trim(List2.List(ligne)));
 }

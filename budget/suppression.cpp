@@ -100,8 +100,7 @@ void Suppression_lignes::Preparer_grille() {
 }
 
 bool Suppression_lignes::Lister() {
-    Grid1.Rows(1);
-    for (int c = 0; c < Grid1.Cols(); ++c) Grid1.TextMatrix(0, c, "");
+    Vider_grille(Grid1);
     List1.Clear();
     Liste = store::etat().Base_donnees.OpenRecordset(d_.Requete);
     if (Liste.Eof()) {
@@ -132,11 +131,7 @@ bool Suppression_lignes::Lister() {
 
 void Suppression_lignes::Selectionner_ligne(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return;
-    Grid1.Row(ligne);
-    Grid1.SelStartRow(ligne);
-    Grid1.SelEndRow(ligne);
-    Grid1.SelStartCol(0);
-    Grid1.SelEndCol(Grid1.Cols() - 1);
+    Surligner_ligne(Grid1, ligne);
     ligne_ = ligne;
 }
 

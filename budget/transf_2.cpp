@@ -19,13 +19,6 @@ const int Largeurs1[] = {690, 950, 3000, 1420};
 const int Largeurs2[] = {1090, 1090, 2600, 1290};
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 
-void Titre_colonne(forms::Label& l, int x, int y, int largeur, const char* texte) {
-    l.Move(x, y, largeur, 255);
-    l.Caption(texte);
-    l.Alignment(forms::vbCenter);
-    l.BorderStyle(1);
-}
-
 // The text of a grid cell is the key list entry at the same row, "" past its end.
 int64_t Cle_a(const forms::ListBox& liste, int ligne) {
     if (ligne < 0 || ligne >= liste.ListCount()) return 0;
@@ -274,8 +267,7 @@ void Transf_2::Lister_origines() {
 
 void Transf_2::Choisir_chapitre() {
     store::Etat& e = store::etat();
-    Grid2.Rows(1);
-    for (int c = 0; c < 4; ++c) Grid2.TextMatrix(0, c, "");
+    Vider_grille(Grid2);
     List2.Clear();
     Choisir_destination(0);
     const int i = Combo1.ListIndex();
@@ -312,25 +304,15 @@ void Transf_2::Choisir_chapitre() {
     Choisir_destination(0);
 }
 
-namespace {
-void Selectionner(forms::Grid& g, int ligne) {
-    g.Row(ligne);
-    g.SelStartRow(ligne);
-    g.SelEndRow(ligne);
-    g.SelStartCol(0);
-    g.SelEndCol(3);
-}
-}  // namespace
-
 void Transf_2::Choisir_origine(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return;
-    Selectionner(Grid1, ligne);
+    Surligner_ligne(Grid1, ligne);
     origine_ = ligne;
 }
 
 void Transf_2::Choisir_destination(int ligne) {
     if (ligne < 0 || ligne >= Grid2.Rows()) return;
-    Selectionner(Grid2, ligne);
+    Surligner_ligne(Grid2, ligne);
     destination_ = ligne;
 }
 

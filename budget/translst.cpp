@@ -22,13 +22,6 @@ const char* const Titres[] = {"N°", "Date", "Art.", "Libellé", "Montant     --
 const char* const Boutons[] = {"Nouveau", "Imprimer", "Supprimer", "Quitter"};
 const char* const Images_boutons[] = {"nouveau", "imprimer", "supprimer", "quitter"};
 
-void Titre_colonne(forms::Label& l, int x, int y, int largeur, int hauteur, const char* texte) {
-    l.Move(x, y, largeur, hauteur);
-    l.Caption(texte);
-    l.Alignment(forms::vbCenter);
-    l.BorderStyle(1);
-}
-
 // Code and label of an article found by key in the shared Articles table.
 bool Article_trouve(int64_t num, std::string& code, std::string& libelle) {
     dao::Recordset& t = store::etat().Table_articles;
@@ -93,13 +86,13 @@ Translst::Translst() : Form("Translst") {
     int x = 150;
     for (int c = 0; c < 7; ++c) {
         const bool groupe = c == 2 || c == 3 || c == 5 || c == 6;
-        Titre_colonne(Label2.Load(c), x, groupe ? y_titres : y_groupe, Largeurs[c], groupe ? h : 2 * h, Titres[c]);
+        Titre_colonne(Label2.Load(c), x, groupe ? y_titres : y_groupe, Largeurs[c], Titres[c], groupe ? h : 2 * h);
         x += Largeurs[c];
     }
     const int x_origine = 150 + Largeurs[0] + Largeurs[1];
-    Titre_colonne(Label2.Load(7), x_origine, y_groupe, Largeurs[2] + Largeurs[3], h, "Origine");
+    Titre_colonne(Label2.Load(7), x_origine, y_groupe, Largeurs[2] + Largeurs[3], "Origine", h);
     Titre_colonne(Label2.Load(8), x_origine + Largeurs[2] + Largeurs[3] + Largeurs[4], y_groupe,
-                  Largeurs[5] + Largeurs[6], h, "Destination");
+                  Largeurs[5] + Largeurs[6], "Destination", h);
 
     Grid1.Move(150, y_groupe + 2 * h, 12180, 5760);
     Grid1.Cols(7);
@@ -134,16 +127,11 @@ void Translst::Preparer_grille() {
 void Translst::Choisir_ligne(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return;
     ligne_ = ligne;
-    Grid1.Row(ligne);
-    Grid1.SelStartRow(ligne);
-    Grid1.SelEndRow(ligne);
-    Grid1.SelStartCol(0);
-    Grid1.SelEndCol(6);
+    Surligner_ligne(Grid1, ligne);
 }
 
 void Translst::Lister_transferts() {
-    Grid1.Rows(1);
-    for (int c = 0; c < 7; ++c) Grid1.TextMatrix(0, c, "");
+    Vider_grille(Grid1);
     List1.Clear();
     Source.Clear();
     ligne_ = 0;
