@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dao/dao.h"
+#include "platform/runtime/chaines.h"
 #include "store/etat.h"
 
 namespace budget {
@@ -92,6 +93,30 @@ std::unordered_map<int64_t, double> Credits_disponibles(const std::vector<int64_
         for (const auto& [a, s] : Sommes_par_article(t.table, t.colonne, articles)) credits[a] += t.signe * s;
     }
     return credits;
+}
+
+std::vector<Article_credite> Articles_credites(dao::Recordset& articles) {
+    std::vector<Article_credite> lus;
+    std::vector<int64_t> nums;
+    while (!articles.Eof()) {
+        Article_credite a;
+        a.num = articles("num").Long();
+        a.chapitre = articles("Num_Chapitre").Long();
+        a.code = rt::Trim(articles("code").Text());
+        a.rubrique = rt::Trim(articles("Rubrique").Text());
+        a.libelle = rt::Trim(articles("libelle").Text());
+        a.a_libelle = rt::Trim(articles("a_Libelle").Text());
+        lus.push_back(std::move(a));
+        nums.push_back(lus.back().num);
+        articles.MoveNext();
+    }
+    if (lus.empty()) return lus;
+    const auto credits = Credits_disponibles(nums);
+    for (Article_credite& a : lus) a.credit = credits.at(a.num);
+    store::Etat& e = store::etat();
+    e.Article_courant = lus.back().num;
+    e.Credit_article = lus.back().credit;
+    return lus;
 }
 
 }  // namespace budget

@@ -14,8 +14,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
+
+namespace dao {
+class Recordset;
+}
 
 namespace budget {
 
@@ -40,5 +45,19 @@ std::unordered_map<int64_t, double> Credits_disponibles(const std::vector<int64_
 // typed text.
 std::unordered_map<int64_t, double> Sommes_par_article(const char* table, const char* colonne,
                                                        const std::vector<int64_t>& articles);
+
+// An article as the entry windows list it: its fields, trimmed, and its credit.
+struct Article_credite {
+    int64_t num = 0;
+    int64_t chapitre = 0;
+    std::string code, rubrique, libelle, a_libelle;
+    double credit = 0;
+};
+
+// The rows of `articles` (read from the Articles table) from where it stands to
+// its end, in its order, each with its credit (Credits_disponibles). Like one
+// Credit_disponible call per article, it leaves Article_courant and
+// Credit_article at the last article; with no row it changes nothing.
+std::vector<Article_credite> Articles_credites(dao::Recordset& articles);
 
 }  // namespace budget

@@ -236,36 +236,18 @@ void D_Fonct::Choisir_chapitre() {
 }
 
 void D_Fonct::Lister_articles_crediteurs() {
-    store::Etat& e = store::etat();
     Vider_grille(Grid1);
     List1.Clear();
     List2.Clear();
 
-    struct Article {
-        int64_t num, chapitre;
-        std::string code, libelle;
-    };
-    std::vector<Article> articles;
-    std::vector<int64_t> nums;
-    while (!articles_.Eof()) {
-        articles.push_back({articles_("num").Long(), articles_("Num_Chapitre").Long(),
-                            rt::Trim(articles_("code").Text()), rt::Trim(articles_("libelle").Text())});
-        nums.push_back(articles.back().num);
-        articles_.MoveNext();
-    }
-    const auto credits = Credits_disponibles(nums);
-
     int r = 0;
-    for (const Article& a : articles) {
-        const double credit = credits.at(a.num);
-        e.Article_courant = a.num;
-        e.Credit_article = credit;
-        if (!(credit > 0)) continue;
+    for (const Article_credite& a : Articles_credites(articles_)) {
+        if (!(a.credit > 0)) continue;
         if (r >= Grid1.Rows()) Grid1.AddItem("");
         Grid1.TextMatrix(r, 0, rt::Nombre_texte(r + 1));
         Grid1.TextMatrix(r, 1, a.code);
         Grid1.TextMatrix(r, 2, " " + a.libelle);
-        Grid1.TextMatrix(r, 3, rt::Format(credit, Masque_credit) + "  ");
+        Grid1.TextMatrix(r, 3, rt::Format(a.credit, Masque_credit) + "  ");
         List2.AddItem(rt::Nombre_texte(a.num));
         List1.AddItem(rt::Nombre_texte(a.chapitre));
         ++r;

@@ -195,33 +195,17 @@ void New_Rect::Choisir_chapitre() {
     dao::Recordset rs = e.Base_donnees.OpenRecordset("select * from Articles where num_Chapitre = ? order by code",
                                                      {dao::Variant(Cle_lue(List1.List(i)))});
     if (rs.Eof()) return;
-    struct Ligne {
-        int64_t num;
-        std::string code, libelle;
-    };
-    std::vector<Ligne> lignes;
-    std::vector<int64_t> nums;
-    while (!rs.Eof()) {
-        const std::string lib = e.Langue == 1 ? rt::Trim(rs("a_Libelle").Text()) : " " + rt::Trim(rs("libelle").Text());
-        lignes.push_back({rs("num").Long(), rt::Trim(rs("code").Text()), lib});
-        nums.push_back(lignes.back().num);
-        rs.MoveNext();
-    }
+    const std::vector<Article_credite> articles = Articles_credites(rs);
     rs.Close();
 
-    const auto credits = Credits_disponibles(nums);
-    for (int r = 0; r < static_cast<int>(lignes.size()); ++r) {
+    for (int r = 0; r < static_cast<int>(articles.size()); ++r) {
         if (r >= Grid1.Rows()) Grid1.AddItem("");
-        const Ligne& l = lignes[r];
-        const double credit = credits.at(l.num);
+        const Article_credite& a = articles[r];
         Grid1.TextMatrix(r, 0, rt::Nombre_texte(r + 1));
-        Grid1.TextMatrix(r, 1, l.code);
-        Grid1.TextMatrix(r, 2, l.libelle);
-        Grid1.TextMatrix(r, 3, credit > 0 ? rt::Format(credit, Masque_credit) + "  " : "");
-        List2.AddItem(rt::Nombre_texte(l.num));
-        // As the one-by-one reckoning left them: the last article listed.
-        e.Article_courant = l.num;
-        e.Credit_article = credit;
+        Grid1.TextMatrix(r, 1, a.code);
+        Grid1.TextMatrix(r, 2, e.Langue == 1 ? a.a_libelle : " " + a.libelle);
+        Grid1.TextMatrix(r, 3, a.credit > 0 ? rt::Format(a.credit, Masque_credit) + "  " : "");
+        List2.AddItem(rt::Nombre_texte(a.num));
     }
     Choisir_article(0);
 }

@@ -275,31 +275,16 @@ void Transf_2::Choisir_chapitre() {
     dao::Recordset rs = e.Base_donnees.OpenRecordset(
         "select * from Articles where num_Chapitre = ? order by code, Rubrique", {dao::Variant(Cle_lue(List_Ch.List(i)))});
     if (rs.Eof()) return;
-    struct Ligne {
-        int64_t num;
-        std::string code, rubrique, libelle;
-    };
-    std::vector<Ligne> lignes;
-    std::vector<int64_t> nums;
-    while (!rs.Eof()) {
-        lignes.push_back({rs("num").Long(), rt::Trim(rs("code").Text()), rt::Trim(rs("Rubrique").Text()),
-                          rt::Trim(rs("libelle").Text())});
-        nums.push_back(lignes.back().num);
-        rs.MoveNext();
-    }
+    const std::vector<Article_credite> articles = Articles_credites(rs);
     rs.Close();
-    const auto credits = Credits_disponibles(nums);
-    for (int r = 0; r < static_cast<int>(lignes.size()); ++r) {
+    for (int r = 0; r < static_cast<int>(articles.size()); ++r) {
         if (r >= Grid2.Rows()) Grid2.AddItem("");
-        const Ligne& l = lignes[r];
-        const double credit = credits.at(l.num);
-        Grid2.TextMatrix(r, 0, l.code);
-        Grid2.TextMatrix(r, 1, l.rubrique);
-        Grid2.TextMatrix(r, 2, " " + l.libelle);
-        Grid2.TextMatrix(r, 3, credit > 0 ? rt::Format(credit, Masque_credit) + "  " : "");
-        List2.AddItem(rt::Nombre_texte(l.num));
-        e.Article_courant = l.num;
-        e.Credit_article = credit;
+        const Article_credite& a = articles[r];
+        Grid2.TextMatrix(r, 0, a.code);
+        Grid2.TextMatrix(r, 1, a.rubrique);
+        Grid2.TextMatrix(r, 2, " " + a.libelle);
+        Grid2.TextMatrix(r, 3, a.credit > 0 ? rt::Format(a.credit, Masque_credit) + "  " : "");
+        List2.AddItem(rt::Nombre_texte(a.num));
     }
     Choisir_destination(0);
 }
