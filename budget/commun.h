@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,14 @@ void Effacer(forms::Image& image, forms::Label* etiquette);
 
 // A column title over a grid: the label placed, captioned, centred and framed.
 void Titre_colonne(forms::Label& l, int x, int y, int largeur, const char* texte, int hauteur = 255);
+
+// The widths of a grid's first columns and their alignments, one a column.
+void Disposer_colonnes(forms::Grid& g, const int largeurs[], std::initializer_list<int> alignements);
+
+// The Arabic captions the receipts and expenses windows share (the same labels
+// in both: column titles of the article list and of the running list, the
+// entry's chapter, article, date and amount).
+void Libeller_saisie_en_arabe(forms::Tableau<forms::Label>& Label1, forms::Tableau<forms::Label>& Label2);
 
 // The grid emptied down to one blank row.
 void Vider_grille(forms::Grid& g);

@@ -182,33 +182,14 @@ void D_Fonct::Form_Load() {
 }
 
 void D_Fonct::Preparer_grille() {
-    for (int c = 0; c < 4; ++c) {
-        Grid1.ColWidth(c, Largeurs1[c]);
-        Grid2.ColWidth(c, Largeurs2[c]);
-    }
-    Grid1.ColAlignment(0, forms::vbCenter);
-    Grid1.ColAlignment(1, forms::vbCenter);
-    Grid1.ColAlignment(2, forms::vbLeftJustify);
-    Grid1.ColAlignment(3, forms::vbRightJustify);
-    Grid2.ColAlignment(0, forms::vbCenter);
-    Grid2.ColAlignment(1, forms::vbCenter);
-    Grid2.ColAlignment(2, forms::vbRightJustify);
-    Grid2.ColAlignment(3, forms::vbLeftJustify);
+    using namespace forms;
+    Disposer_colonnes(Grid1, Largeurs1, {vbCenter, vbCenter, vbLeftJustify, vbRightJustify});
+    Disposer_colonnes(Grid2, Largeurs2, {vbCenter, vbCenter, vbRightJustify, vbLeftJustify});
 }
 
 void D_Fonct::Libeller_en_arabe() {
     Label2(6).Caption("نفقات التسيير");
-    Label2(2).Caption("رقم");
-    Label2(4).Caption("رقم");
-    Label2(7).Caption("المادة");
-    Label1(24).Caption("المادة");
-    Label2(8).Caption("التسمية");
-    Label2(1).Caption("المبالغ");
-    Label1(1).Caption("الباب");
-    Label1(21).Caption("التاريخ");
-    Label1(0).Caption("التاريخ");
-    Label1(22).Caption("المبلغ");
-    Label1(2).Caption("المبلغ");
+    Libeller_saisie_en_arabe(Label1, Label2);
     Label1(23).Caption("الـمـوضـوع");
     Label1(3).Caption("الـمـوضـوع");
 }

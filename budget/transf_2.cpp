@@ -219,16 +219,9 @@ void Transf_2::Form_QueryUnload(int&, int UnloadMode) {
 }
 
 void Transf_2::Preparer_grilles() {
-    for (int c = 0; c < 4; ++c) {
-        Grid1.ColWidth(c, Largeurs1[c]);
-        Grid2.ColWidth(c, Largeurs2[c]);
-    }
-    for (forms::Grid* g : {&Grid1, &Grid2}) {
-        g->ColAlignment(0, forms::vbCenter);
-        g->ColAlignment(1, forms::vbCenter);
-        g->ColAlignment(2, forms::vbLeftJustify);
-        g->ColAlignment(3, forms::vbRightJustify);
-    }
+    using namespace forms;
+    Disposer_colonnes(Grid1, Largeurs1, {vbCenter, vbCenter, vbLeftJustify, vbRightJustify});
+    Disposer_colonnes(Grid2, Largeurs2, {vbCenter, vbCenter, vbLeftJustify, vbRightJustify});
 }
 
 void Transf_2::Lister_origines() {
