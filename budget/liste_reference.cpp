@@ -146,6 +146,7 @@ void Liste_reference::Nouveau() {
     Etiquette_etat().Caption(store::etat().Langue == 1 ? modele_.Etat_nouveau_ar : "Nouveau");
     SSPanel2.Visible(true);
     Masquer_boutons();
+    Premiere_boite();
 }
 
 void Liste_reference::Modifier() {
@@ -155,6 +156,16 @@ void Liste_reference::Modifier() {
     Etiquette_etat().Caption(store::etat().Langue == 1 ? modele_.Etat_modifier_ar : "Modifier");
     SSPanel2.Visible(true);
     Masquer_boutons();
+    Premiere_boite();
+}
+
+// The clerk types at once: the first box of the panel takes the focus (the
+// picture buttons take none).
+void Liste_reference::Premiere_boite() {
+    for (auto& [i, boite] : Text1) {
+        boite->SetFocus();
+        return;
+    }
 }
 
 bool Liste_reference::Confirmer_suppression() {

@@ -74,6 +74,7 @@ public:
     // True when the record was found.
     bool Selectionner_ligne(int ligne);
     void Masquer_boutons();
+    void Premiere_boite();
     void Afficher_boutons();
 
 protected:
