@@ -72,14 +72,19 @@ std::unordered_map<int64_t, double> Sommes_par_article(const char* table, const 
         }
         const std::string sql = std::string("select ") + colonne + " as A, sum(montant) as S from " + table +
                                 " where " + colonne + " in (" + liste + ") group by " + colonne;
-        dao::Recordset rs = base.OpenRecordset(sql, valeurs);
-        while (!rs.Eof()) {
-            const dao::Variant s = rs("S").Value();
-            if (!s.is_null()) sommes[rs("A").Long()] = s.to_double();
-            rs.MoveNext();
-        }
-        rs.Close();
+        sommes.merge(Sommes_lues(base.OpenRecordset(sql, valeurs)));
     }
+    return sommes;
+}
+
+std::unordered_map<int64_t, double> Sommes_lues(dao::Recordset rs) {
+    std::unordered_map<int64_t, double> sommes;
+    while (!rs.Eof()) {
+        const dao::Variant s = rs("S").Value();
+        if (!s.is_null()) sommes[rs("A").Long()] = s.to_double();
+        rs.MoveNext();
+    }
+    rs.Close();
     return sommes;
 }
 

@@ -46,6 +46,11 @@ std::unordered_map<int64_t, double> Credits_disponibles(const std::vector<int64_
 std::unordered_map<int64_t, double> Sommes_par_article(const char* table, const char* colonne,
                                                        const std::vector<int64_t>& articles);
 
+// The sums read from a grouped query whose columns are A (an article) and S
+// (its sum), an article whose sum is Null left out; reads the recordset to its
+// end and closes it.
+std::unordered_map<int64_t, double> Sommes_lues(dao::Recordset rs);
+
 // An article as the entry windows list it: its fields, trimmed, and its credit.
 struct Article_credite {
     int64_t num = 0;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "budget/commun.h"
+#include "budget/credit.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
@@ -34,20 +35,20 @@ struct Somme {
 
 // The seven sums, in column order: the availability is combined in this order.
 constexpr std::array<Somme, 7> Sommes = {{
-    {2, "select Num_Article as A, sum(montant) as S1 from Recettes where Date < ? group by Num_Article", +1},
-    {3, "select Art_source as A, sum(montant) as S1 from Transf where Date < ? group by Art_source", -1},
-    {4, "select Art_Dest as A, sum(montant) as S1 from Transf where Date < ? group by Art_Dest", +1},
+    {2, "select Num_Article as A, sum(montant) as S from Recettes where Date < ? group by Num_Article", +1},
+    {3, "select Art_source as A, sum(montant) as S from Transf where Date < ? group by Art_source", -1},
+    {4, "select Art_Dest as A, sum(montant) as S from Transf where Date < ? group by Art_Dest", +1},
     {5,
-     "select Num_Article as A, sum(montant) as S1 from Depenses where Date < ? and Type_Dep = 1"
+     "select Num_Article as A, sum(montant) as S from Depenses where Date < ? and Type_Dep = 1"
      " group by Num_Article",
      -1},
     {6,
-     "select Num_Article as A, sum(montant) as S1 from Depenses where Date < ? and Type_Dep = 2"
+     "select Num_Article as A, sum(montant) as S from Depenses where Date < ? and Type_Dep = 2"
      " group by Num_Article",
      -1},
-    {7, "select Num_Article as A, sum(montant) as S1 from Remb where Date < ? group by Num_Article", +1},
+    {7, "select Num_Article as A, sum(montant) as S from Remb where Date < ? group by Num_Article", +1},
     {8,
-     "select Num_Article as A, sum(montant) as S1 from Depenses where Date < ? and Type_Dep = 3"
+     "select Num_Article as A, sum(montant) as S from Depenses where Date < ? and Type_Dep = 3"
      " group by Num_Article",
      -1},
 }};
@@ -55,15 +56,7 @@ constexpr std::array<Somme, 7> Sommes = {{
 // The sum of each article over the rows dated before `borne` (an article
 // without such rows is absent).
 std::unordered_map<int64_t, double> Sommes_avant(const char* requete, const rt::Date& borne) {
-    std::unordered_map<int64_t, double> sommes;
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(requete, {dao::Variant(borne)});
-    while (!rs.Eof()) {
-        const dao::Variant s = rs("S1").Value();
-        if (!s.is_null()) sommes[rs("A").Long()] = s.to_double();
-        rs.MoveNext();
-    }
-    rs.Close();
-    return sommes;
+    return Sommes_lues(store::etat().Base_donnees.OpenRecordset(requete, {dao::Variant(borne)}));
 }
 
 }  // namespace
