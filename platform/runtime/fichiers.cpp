@@ -184,11 +184,14 @@ void Ecrire_entier16(std::string& octets, size_t position, int16_t valeur) {
     octets[position + 1] = char(u >> 8);
 }
 
-void Ecrire_valeurs(const std::filesystem::path& chemin, const std::vector<Variant>& valeurs) {
-    std::string cible = chemin.string();
-    std::string texte;
-    for (const Variant& v : valeurs) texte += valeur_ecrite(v) + "\r\n";
+namespace {
+long panne_apres = -1;  // tests: bytes a safe write may write before it fails (-1: never)
+}  // namespace
 
+void Simuler_disque_plein(long octets) { panne_apres = octets; }
+
+void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets) {
+    std::string cible = chemin.string();
     std::filesystem::path dossier = chemin.parent_path();
     std::string modele = (dossier / ("." + chemin.filename().string() + ".XXXXXX")).string();
     int fd = mkostemp(modele.data(), O_CLOEXEC);
@@ -206,8 +209,17 @@ void Ecrire_valeurs(const std::filesystem::path& chemin, const std::vector<Varia
         struct stat st {};
         mode_t droits = ::stat(cible.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
         fchmod(fd, droits);
-        ecrire_tout(fd, texte, -1, cible);
+        const long permis = panne_apres;
+        panne_apres = -1;
+        if (permis >= 0 && size_t(permis) < octets.size()) {
+            ecrire_tout(fd, octets.substr(0, size_t(permis)), -1, cible);
+            echec(61, cible);
+        }
+        ecrire_tout(fd, octets, -1, cible);
         if (fsync(fd) != 0) echec_systeme(errno, cible);
+        // What reached the disk is what was meant: the same size, or the old file stays.
+        struct stat ecrit {};
+        if (fstat(fd, &ecrit) != 0 || ecrit.st_size != off_t(octets.size())) echec(57, cible);
     });
     if (::close(fd) != 0) {
         int err = errno;
@@ -226,12 +238,12 @@ void Ecrire_valeurs(const std::filesystem::path& chemin, const std::vector<Varia
     }
 }
 
-std::vector<std::string> Lire_valeurs(const std::filesystem::path& chemin) {
+std::string Lire_fichier(const std::filesystem::path& chemin) {
     std::string cible = chemin.string();
     int fd = ::open(cible.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) echec_systeme(errno, cible);
     std::string brut;
-    char buf[8192];
+    char buf[65536];
     for (;;) {
         ssize_t r = ::read(fd, buf, sizeof buf);
         if (r < 0) {
@@ -244,7 +256,17 @@ std::vector<std::string> Lire_valeurs(const std::filesystem::path& chemin) {
         brut.append(buf, size_t(r));
     }
     ::close(fd);
+    return brut;
+}
 
+void Ecrire_valeurs(const std::filesystem::path& chemin, const std::vector<Variant>& valeurs) {
+    std::string texte;
+    for (const Variant& v : valeurs) texte += valeur_ecrite(v) + "\r\n";
+    Ecrire_fichier_sur(chemin, texte);
+}
+
+std::vector<std::string> Lire_valeurs(const std::filesystem::path& chemin) {
+    std::string brut = Lire_fichier(chemin);
     if (brut.starts_with("\xEF\xBB\xBF")) brut.erase(0, 3);
     while (!brut.empty() && brut.back() == '\x1A') brut.pop_back();  // end mark of old text files
     std::string t = Utf8_valide(brut) ? std::move(brut) : Depuis_cp1252(brut);

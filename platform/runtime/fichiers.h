@@ -64,11 +64,23 @@ private:
 int16_t Lire_entier16(std::string_view octets, size_t position);
 void Ecrire_entier16(std::string& octets, size_t position, int16_t valeur);
 
+// Writes `octets` as the whole content of the file, safely: they go to a temporary
+// file in the same folder, which is flushed, checked for its size and then renamed
+// over the target. A failure leaves the old file (or no file) as it was, and no
+// temporary file behind.
+void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets);
+
+// The whole content of a file, as bytes.
+std::string Lire_fichier(const std::filesystem::path& chemin);
+
+// Tests only: the next Ecrire_fichier_sur fails with error 61 (disk full) once it has
+// written `octets` bytes of its temporary file. Switched off by that write.
+void Simuler_disque_plein(long octets);
+
 // Writes the values one a line (CR LF), as the old "Write #" did: texts between
 // double quotes (a double quote inside doubled), numbers bare ("12.5", "-3"),
-// booleans #TRUE# / #FALSE#, dates #yyyy-mm-dd#, Null #NULL#. The text goes to a
-// temporary file in the same folder that then replaces the target, so a failure
-// leaves the old file as it was. UTF-8.
+// booleans #TRUE# / #FALSE#, dates #yyyy-mm-dd#, Null #NULL#. Written by
+// Ecrire_fichier_sur, so a failure leaves the old file as it was. UTF-8.
 void Ecrire_valeurs(const std::filesystem::path& chemin, const std::vector<Variant>& valeurs);
 
 // Reads back the values of such a file, as the old "Input #" did: values are

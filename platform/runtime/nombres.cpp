@@ -236,4 +236,13 @@ int64_t CLng(double x) {
     return int64_t(f);
 }
 
+std::optional<int64_t> Centimes(double montant) {
+    if (!std::isfinite(montant) || std::fabs(montant) >= 1e13) return std::nullopt;
+    const std::string texte = Format(montant, "0.00");
+    int64_t centimes = 0;
+    for (char c : texte)
+        if (c >= '0' && c <= '9') centimes = centimes * 10 + (c - '0');
+    return texte.starts_with('-') ? -centimes : centimes;
+}
+
 }  // namespace rt

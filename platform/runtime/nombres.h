@@ -6,6 +6,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,12 @@ double Val(std::string_view text);
 //   to zero has no sign.
 // An empty mask gives the number in its general form ("12.5", "0.5", "-3").
 std::string Format(double x, std::string_view mask);
+
+// An amount in whole centimes: rounded to the centime half away from zero exactly as
+// Format shows it with two decimals (1.005 gives 101, 0.29 gives 29, -2.675 gives
+// -268), never through a binary product. nullopt for NaN, an infinity, or an amount
+// of 10^13 or more whose centimes a double no longer holds to the unit.
+std::optional<int64_t> Centimes(double montant);
 
 // Whole part, the old way: Int rounds down (Int(-1.5) = -2), Fix toward zero
 // (Fix(-1.5) = -1).

@@ -150,4 +150,19 @@ TEST_F(Fichiers, FailedWriteLeavesOldFileAndNoTemporary) {
     EXPECT_EQ(entries, 2u);  // Num_Paym.txt and the folder: no temporary left behind
 }
 
+TEST_F(Fichiers, DiskFullMidWriteKeepsTheOldFile) {
+    fs::path p = dir_ / "2024_7.TXT";
+    rt::Ecrire_fichier_sur(p, "ancien\r\n");
+    rt::Simuler_disque_plein(3);
+    EXPECT_EQ(numero_erreur([&] { rt::Ecrire_fichier_sur(p, "nouveau contenu\r\n"); }), 61);
+    EXPECT_EQ(rt::Lire_fichier(p), "ancien\r\n");
+    size_t entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir_)) ++entries;
+    EXPECT_EQ(entries, 1u);
+    // The switch served once: the next write goes through.
+    rt::Ecrire_fichier_sur(p, "nouveau\r\n");
+    EXPECT_EQ(rt::Lire_fichier(p), "nouveau\r\n");
+    EXPECT_EQ(numero_erreur([&] { rt::Lire_fichier(dir_ / "absent.txt"); }), 53);
+}
+
 }  // namespace

@@ -178,4 +178,16 @@ TEST(Arrondis, IntFixCLng) {
     EXPECT_EQ(rt::CLng(std::nan("")), 0);
 }
 
+TEST(Centimes, RoundedHalfAwayFromZeroOnTheShownFigure) {
+    const struct {
+        double montant;
+        std::optional<int64_t> centimes;
+    } cas[] = {
+        {0.29, 29},   {1.005, 101},     {2.675, 268},  {-2.675, -268},  {0.5, 50},
+        {1234567.89, 123456789},        {0.004, 0},    {-0.004, 0},     {99999999999.99, 9999999999999},
+        {1500.10 - 1500, 10},           {1e13, std::nullopt},           {std::nan(""), std::nullopt},
+    };
+    for (const auto& c : cas) EXPECT_EQ(rt::Centimes(c.montant), c.centimes) << c.montant;
+}
+
 }  // namespace

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ccp/prelevements.h"
+
+namespace fs = std::filesystem;
+using ccp::Drapeau;
+
+namespace {
+
+std::string Cadre(std::string_view t, size_t n) {
+    std::string r(t.substr(0, n));
+    r.resize(n, ' ');
+    return r;
+}
+
+// One line of the Alger file: account (1-10), name (11-37), amount (38-51), date
+// (52-61), 13 unread characters, object (75-94).
+std::string Alger(std::string_view compte, std::string_view nom, std::string_view montant,
+                  std::string_view date = "05/03/2024", std::string_view objet = "PRET 12/2023") {
+    return Cadre(compte, 10) + Cadre(nom, 27) + Cadre(montant, 14) + Cadre(date, 10) + std::string(13, ' ') +
+           Cadre(objet, 20);
+}
+const std::string Alger_sain = Alger("0000012345", "BENALI AHMED", "00000001500.50");
+
+// The D.E. header: the constant, 13 unread digits, the total in centimes (23-35), the
+// count (36-42), month and year (43-48).
+std::string Entete_DE(long long total, long nombre, std::string_view mois_annee = "052024") {
+    char t[14], n[8];
+    std::snprintf(t, sizeof t, "%013lld", total);
+    std::snprintf(n, sizeof n, "%07ld", nombre);
+    return std::string("*00000000") + std::string(13, '0') + t + n + std::string(mois_annee) + std::string(14, ' ');
+}
+
+// One D.E. line: "*", 8 zeros, the account (10-20), two digits (21-22), the amount in
+// centimes (23-35), the name (36-62).
+std::string DE(std::string_view compte, std::string_view montant, std::string_view nom) {
+    return "*00000000" + std::string(compte) + "45" + std::string(montant) + std::string(nom);
+}
+
+TEST(Oter_zeros, KeepsFourCharactersAtLeast) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"0000012345", "12345"}, {"0000001234", "1234"}, {"0000000123", "0123"},
+        {"0000000000", "0000"},  {" 000012345", " 000012345"}, {"00", "00"}, {"", ""},
+    };
+    for (const auto& [texte, attendu] : cas) EXPECT_EQ(ccp::Oter_zeros(texte), attendu) << texte;
+}
+
+TEST(Prelevements_CCP, SoundLineGivesItsFieldsAndCells) {
+    const ccp::Lecture_prelevements r = ccp::Lire_prelevements_CCP(Alger_sain + "\r\n");
+    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_EQ(r.lignes.size(), 1u);
+    const ccp::Ligne_prelevement& l = r.lignes[0];
+    EXPECT_EQ(l.compte, 12345);
+    EXPECT_EQ(l.centimes, 150050);
+    EXPECT_EQ(l.date, (rt::Date{2024, 3, 5}));
+    EXPECT_EQ(l.drapeau, Drapeau::Aucun);
+    EXPECT_TRUE(l.Saine());
+    const std::array<std::string, 7> cellules = {" 1", "12345 ", " " + Cadre("BENALI AHMED", 27), "1500.50 ",
+                                                 "05/03/2024", " " + Cadre("PRET 12/2023", 20), ""};
+    EXPECT_EQ(l.Cellules(), cellules);
+    EXPECT_EQ(r.Texte_total(), "1 500.50 ");
+    EXPECT_TRUE(r.Concorde());
+}
+
+// Each case is the second line of a file whose first line is sound.
+TEST(Prelevements_CCP, Flags) {
+    const struct {
+        const char* cas;
+        std::string ligne;
+        Drapeau drapeau;
+        int64_t centimes;
+    } cas[] = {
+        {"letters in the account", Alger("00012AB345", "X", "00000000100.00"), Drapeau::Inc, 10000},
+        {"blank in the account", Alger("00123 4567", "X", "00000000100.00"), Drapeau::Inc, 10000},
+        {"account of zeros", Alger("0000000000", "X", "00000000100.00"), Drapeau::Inc, 10000},
+        {"amount of zeros", Alger("0000012345", "X", "00000000000.00"), Drapeau::Mont, 0},
+        {"blank amount", Alger("0000012345", "X", ""), Drapeau::Mont, 0},
+        {"zero amount and bad account", Alger("00012AB345", "X", "00000000000.00"), Drapeau::Inc, 0},
+        {"amount with a blank inside", Alger("0000012345", "X", "  1 500.50"), Drapeau::Aucun, 150050},
+        {"amount with one decimal", Alger("0000012345", "X", "0000000012.5"), Drapeau::Aucun, 1250},
+        {"amount below the centime", Alger("0000012345", "X", "0000000012.505"), Drapeau::Inc, 1251},
+        {"letters in the amount", Alger("0000012345", "X", "000000012A.00"), Drapeau::Inc, 1200},
+        {"impossible date", Alger("0000012345", "X", "00000000100.00", "31/02/2024"), Drapeau::Inc, 10000},
+        {"date in another form", Alger("0000012345", "X", "00000000100.00", "2024-03-05"), Drapeau::Inc, 10000},
+        {"74 characters: no object", Alger("0000012345", "X", "00000000100.00").substr(0, 74), Drapeau::Aucun, 10000},
+        {"73 characters", Alger("0000012345", "X", "00000000100.00").substr(0, 73), Drapeau::Inc, 10000},
+        {"cut inside its amount", Alger("0000012345", "X", "00000000100.00").substr(0, 45), Drapeau::Inc, 0},
+    };
+    for (const auto& k : cas) {
+        const ccp::Lecture_prelevements r = ccp::Lire_prelevements_CCP(Alger_sain + "\r\n" + k.ligne + "\r\n");
+        ASSERT_TRUE(r.ok()) << k.cas;
+        ASSERT_EQ(r.lignes.size(), 2u) << k.cas;
+        EXPECT_EQ(r.lignes[1].drapeau, k.drapeau) << k.cas;
+        EXPECT_EQ(r.lignes[1].centimes, k.centimes) << k.cas;
+        EXPECT_EQ(r.lignes[1].Saine(), k.drapeau == Drapeau::Aucun) << k.cas;
+    }
+    // The account of "00012AB345" is never read as 12.
+    const auto r = ccp::Lire_prelevements_CCP(Alger("00012AB345", "X", "00000000100.00"));
+    EXPECT_FALSE(r.lignes.at(0).compte.has_value());
+    EXPECT_EQ(r.lignes[0].Cellules()[1], "12AB345 ");
+    EXPECT_EQ(r.Empreinte().compte_premiere, 0);
+}
+
+// Physical lines: a comma or a quote is part of the name; a malformed line in the
+// middle is flagged and the lines after it are read; blank lines are skipped.
+TEST(Prelevements_CCP, PhysicalLines) {
+    const std::string lignes[] = {
+        Alger("0000012345", "DUPONT, \"JEAN\"", "00000001000.00"),
+        Alger("0000023456", "B", "00000002000.00").substr(0, 44),  // cut inside its amount: "0000000"
+        Alger("0000034567", "C\xC9LINE", "00000003000.00"),
+        Alger("0000045678", "D", "00000000000.00"),
+    };
+    for (const char* fin : {"\r\n", "\n"}) {
+        std::string octets;
+        for (const auto& l : lignes) octets += l + fin;
+        octets += std::string(fin) + "   " + fin;  // blank last lines
+        const ccp::Lecture_prelevements r = ccp::Lire_prelevements_CCP(octets);
+        ASSERT_TRUE(r.ok());
+        ASSERT_EQ(r.lignes.size(), 4u) << "line end " << (fin[0] == '\r' ? "CR LF" : "LF");
+        EXPECT_EQ(r.lignes[0].nom, Cadre("DUPONT, \"JEAN\"", 27));
+        EXPECT_EQ(r.lignes[0].drapeau, Drapeau::Aucun);
+        EXPECT_EQ(r.lignes[1].drapeau, Drapeau::Inc);
+        EXPECT_EQ(r.lignes[2].nom, "CÉLINE" + std::string(21, ' '));  // one byte, one character
+        EXPECT_EQ(r.lignes[2].numero, 3);
+        EXPECT_EQ(r.lignes[3].drapeau, Drapeau::Mont);
+        EXPECT_EQ(r.total_centimes, 400000);
+        const ccp::Compteurs c = r.Compter();
+        EXPECT_EQ(c.lus, 4);
+        EXPECT_EQ(c.incorrects, 1);
+        EXPECT_EQ(c.valides, 3);
+    }
+    // A blank line in the middle is skipped but the file's own line numbers are kept.
+    const auto r = ccp::Lire_prelevements_CCP(lignes[0] + "\r\n\r\n" + lignes[2]);
+    ASSERT_EQ(r.lignes.size(), 2u);
+    EXPECT_EQ(r.lignes[1].numero, 2);
+    EXPECT_EQ(r.lignes[1].ligne_fichier, 3);
+}
+
+TEST(Prelevements_CCP, RefusedFiles) {
+    const struct {
+        const char* cas;
+        std::string octets;
+        ccp::Echec_lecture echec;
+        const char* message;
+    } cas[] = {
+        {"empty", "", ccp::Echec_lecture::Vide, "Fichier vide"},
+        {"only blank lines", "\r\n  \r\n\n", ccp::Echec_lecture::Vide, "Fichier vide"},
+        {"first account of zeros", Alger("0000000000", "X", "00000000100.00") + "\r\n" + Alger_sain,
+         ccp::Echec_lecture::Format, "Format de fichier non valide ! ! !"},
+        {"a D.E. file", Entete_DE(100, 1) + "\r\n", ccp::Echec_lecture::Format, "Format de fichier non valide ! ! !"},
+    };
+    for (const auto& k : cas) {
+        const ccp::Lecture_prelevements r = ccp::Lire_prelevements_CCP(k.octets);
+        EXPECT_EQ(r.echec, k.echec) << k.cas;
+        EXPECT_EQ(r.message, k.message) << k.cas;
+        EXPECT_TRUE(r.lignes.empty()) << k.cas;
+    }
+    // A first account that starts with digits passes; its line is flagged.
+    const auto r = ccp::Lire_prelevements_CCP(Alger("00012AB345", "X", "00000000100.00"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.lignes.at(0).drapeau, Drapeau::Inc);
+}
+
+// What the import needs: the counters once it has flagged the accounts it did not
+// find, the total label, and what the history keeps to know the file again.
+TEST(Prelevements_CCP, CountersTotalAndFingerprint) {
+    ccp::Lecture_prelevements r = ccp::Lire_prelevements_CCP(
+        Alger_sain + "\r\n" + Alger("0000023456", "B", "00000000250.25", "28/02/2024") + "\r\n" +
+        Alger("00000A3456", "C", "00000000001.00"));
+    ASSERT_TRUE(r.ok());
+    r.lignes[1].drapeau = Drapeau::Intr;
+    const ccp::Compteurs c = r.Compter();
+    EXPECT_EQ(c.lus, 3);
+    EXPECT_EQ(c.incorrects, 1);
+    EXPECT_EQ(c.introuvables, 1);
+    EXPECT_EQ(c.valides, 1);
+    EXPECT_EQ(r.Texte_total(), "1 751.75 ");
+    const ccp::Empreinte_prelevements e = r.Empreinte();
+    EXPECT_EQ(e, (ccp::Empreinte_prelevements{3, 175175, 12345, rt::Date{2024, 3, 5}}));
+
+    // A file whose amounts come to nothing shows no total.
+    EXPECT_EQ(ccp::Lire_prelevements_CCP(Alger("0000012345", "X", "0")).Texte_total(), "");
+}
+
+TEST(Prelevements_DE, LinesOfTheHeadersMonth) {
+    const std::string octets = Entete_DE(123456 + 10000, 2) + "\r\n" +
+                               DE("00000001234", "0000000123456", "BENALI AHMED") + "\r\n" +
+                               "  " + DE("00000000012", "0000000010000", "ALI") + "   \r\n";
+    const ccp::Lecture_prelevements r = ccp::Lire_prelevements_DE(octets);
+    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_EQ(r.lignes.size(), 2u);
+    const std::array<std::string, 7> cellules = {" 1", "1234 ", " BENALI AHMED", "1 234.56 ", "01/05/2024",
+                                                 " 05/2024 DE", ""};
+    EXPECT_EQ(r.lignes[0].Cellules(), cellules);
+    EXPECT_EQ(r.lignes[0].compte, 1234);
+    EXPECT_EQ(r.lignes[0].centimes, 123456);
+    EXPECT_EQ(r.lignes[0].date, (rt::Date{2024, 5, 1}));
+    EXPECT_EQ(r.lignes[0].objet, "05/2024 DE");
+    // A short name is no fault; blanks around the line are not part of it.
+    EXPECT_EQ(r.lignes[1].nom, "ALI");
+    EXPECT_EQ(r.lignes[1].compte_texte, "0012");
+    EXPECT_EQ(r.lignes[1].drapeau, Drapeau::Aucun);
+    EXPECT_TRUE(r.Concorde());
+    EXPECT_EQ(r.Message_ecart(), "");
+    EXPECT_EQ(r.Empreinte(), (ccp::Empreinte_prelevements{2, 133456, 1234, rt::Date{2024, 5, 1}}));
+}
+
+// Each case is the only line of a file whose header announces it.
+TEST(Prelevements_DE, Flags) {
+    const struct {
+        const char* cas;
+        std::string ligne;
+        Drapeau drapeau;
+        int64_t centimes;
+    } cas[] = {
+        {"sound", DE("00000012345", "0000000150000", "NOM PRENOM"), Drapeau::Aucun, 150000},
+        {"no name at all", DE("00000012345", "0000000150000", ""), Drapeau::Aucun, 150000},
+        {"comma and quote in the name", DE("00000012345", "0000000150000", "O'HARA, \"JO\""), Drapeau::Aucun, 150000},
+        {"amount of zeros", DE("00000012345", "0000000000000", "X"), Drapeau::Mont, 0},
+        {"letter in the account", DE("0000001234A", "0000000150000", "X"), Drapeau::Inc, 150000},
+        {"account of zeros", DE("00000000000", "0000000150000", "X"), Drapeau::Inc, 150000},
+        {"letter in positions 21-22", "*00000000" "00000012345" "4A" "0000000150000" "X", Drapeau::Inc, 150000},
+        {"letter among the leading zeros", "*0000X000" "00000012345" "45" "0000000150000" "X", Drapeau::Inc, 150000},
+        {"zero amount and a letter", DE("0000001234A", "0000000000000", "X"), Drapeau::Inc, 0},
+        {"position 1 not read", "X00000000" "00000012345" "45" "0000000150000" "X", Drapeau::Aucun, 150000},
+        {"cut inside its amount", DE("00000012345", "0000000150", ""), Drapeau::Inc, 150},
+    };
+    for (const auto& k : cas) {
+        const auto r = ccp::Lire_prelevements_DE(Entete_DE(k.centimes, 1) + "\r\n" + k.ligne + "\r\n");
+        ASSERT_TRUE(r.ok()) << k.cas;
+        ASSERT_EQ(r.lignes.size(), 1u) << k.cas;
+        EXPECT_EQ(r.lignes[0].drapeau, k.drapeau) << k.cas;
+        EXPECT_EQ(r.lignes[0].centimes, k.centimes) << k.cas;
+        EXPECT_TRUE(r.Concorde()) << k.cas;
+    }
+}
+
+TEST(Prelevements_DE, MalformedLineInTheMiddleAndLineEnds) {
+    for (const char* fin : {"\r\n", "\n"}) {
+        const std::string octets = Entete_DE(300000 + 150, 3) + fin + DE("00000000011", "0000000100000", "A") +
+                                   fin + DE("00000000022", "0000000150", "") + fin +  // cut inside its amount
+                                   DE("00000000033", "0000000200000", "C") + fin + fin;
+        const auto r = ccp::Lire_prelevements_DE(octets);
+        ASSERT_TRUE(r.ok());
+        ASSERT_EQ(r.lignes.size(), 3u);
+        EXPECT_EQ(r.lignes[1].drapeau, Drapeau::Inc);
+        EXPECT_EQ(r.lignes[2].compte, 33);
+        EXPECT_EQ(r.lignes[2].drapeau, Drapeau::Aucun);
+        EXPECT_EQ(r.Compter().incorrects, 1);
+        EXPECT_TRUE(r.Concorde());  // the count and the total take the flagged line in
+    }
+}
+
+TEST(Prelevements_DE, HeaderChecks) {
+    const std::string ligne = "\r\n" + DE("00000012345", "0000000150000", "X");
+    const struct {
+        const char* cas;
+        std::string octets;
+        bool ok;
+    } cas[] = {
+        {"sound, December", Entete_DE(150000, 1, "122024") + ligne, true},
+        {"wrong constant", "*0000000X" + Entete_DE(150000, 1).substr(9) + ligne, false},
+        {"month 00", Entete_DE(150000, 1, "002024") + ligne, false},
+        {"month 13", Entete_DE(150000, 1, "132024") + ligne, false},
+        {"year of two digits", Entete_DE(150000, 1, "0524  ") + ligne, false},
+        {"header cut before its year", Entete_DE(150000, 1).substr(0, 46) + ligne, false},
+        {"an Alger file", Alger_sain + "\r\n", false},
+        {"empty", "", false},
+    };
+    for (const auto& k : cas) {
+        const auto r = ccp::Lire_prelevements_DE(k.octets);
+        EXPECT_EQ(r.ok(), k.ok) << k.cas;
+        if (!k.ok) {
+            EXPECT_EQ(r.message, std::string(k.cas) == "empty" ? "Fichier vide" : "Format de fichier non valide ! ! !");
+            EXPECT_TRUE(r.lignes.empty());
+        }
+    }
+    // A header alone: no line, and nothing to disagree with when it announces none.
+    const auto seul = ccp::Lire_prelevements_DE(Entete_DE(0, 0));
+    ASSERT_TRUE(seul.ok());
+    EXPECT_TRUE(seul.lignes.empty());
+    EXPECT_TRUE(seul.Concorde());
+    EXPECT_EQ(seul.Texte_total(), "");
+}
+
+TEST(Prelevements_DE, CountOrTotalUnlikeTheHeader) {
+    const std::string lignes = "\r\n" + DE("00000000011", "0000000100000", "A") + "\r\n" +
+                               DE("00000000022", "0000000023456", "B") + "\r\n";
+    const struct {
+        const char* cas;
+        long long total;
+        long nombre;
+        bool concorde;
+    } cas[] = {
+        {"agrees", 123456, 2, true},
+        {"one line missing", 123456, 3, false},
+        {"total off by a centime", 123457, 2, false},
+    };
+    for (const auto& k : cas) {
+        const auto r = ccp::Lire_prelevements_DE(Entete_DE(k.total, k.nombre) + lignes);
+        ASSERT_TRUE(r.ok()) << k.cas;
+        EXPECT_EQ(r.Concorde(), k.concorde) << k.cas;
+        EXPECT_EQ(r.Message_ecart().empty(), k.concorde) << k.cas;
+    }
+    const auto r = ccp::Lire_prelevements_DE(Entete_DE(123457, 3) + lignes);
+    EXPECT_EQ(r.Message_ecart(),
+              "Le fichier ne correspond pas à son en-tête :\n"
+              "lignes annoncées : 3, lignes lues : 2\n"
+              "total annoncé : 1 234.57, total lu : 1 234.56");
+}
+
+TEST(Prelevements, FilesOnDisk) {
+    const fs::path dossier = fs::temp_directory_path() / ("tv_ccp_lecture_" + std::to_string(::getpid()));
+    fs::remove_all(dossier);
+    fs::create_directories(dossier);
+    std::ofstream(dossier / "ALGER.TXT", std::ios::binary) << Alger_sain << "\r\n";
+    std::ofstream(dossier / "DE.TXT", std::ios::binary) << Entete_DE(0, 0) << "\r\n";
+
+    EXPECT_EQ(ccp::Lire_fichier_prelevements_CCP(dossier / "ALGER.TXT").lignes.size(), 1u);
+    EXPECT_TRUE(ccp::Lire_fichier_prelevements_DE(dossier / "DE.TXT").ok());
+    for (const fs::path& p : {dossier / "ABSENT.TXT", dossier}) {
+        const auto r = ccp::Lire_fichier_prelevements_CCP(p);
+        EXPECT_EQ(r.echec, ccp::Echec_lecture::Introuvable);
+        EXPECT_EQ(r.message, "Fichier introuvable");
+    }
+    fs::remove_all(dossier);
+}
+
+}  // namespace
