@@ -240,6 +240,10 @@ TEST(Prelevements_DE, Flags) {
         EXPECT_EQ(r.lignes[0].centimes, k.centimes) << k.cas;
         EXPECT_TRUE(r.Concorde()) << k.cas;
     }
+    // Accounts of eleven digits, far above 2^31.
+    const auto r = ccp::Lire_prelevements_DE(Entete_DE(100, 1) + "\r\n" + DE("98765432109", "0000000000100", "X"));
+    EXPECT_EQ(r.lignes.at(0).compte, 98765432109);
+    EXPECT_EQ(r.Empreinte().compte_premiere, 98765432109);
 }
 
 TEST(Prelevements_DE, MalformedLineInTheMiddleAndLineEnds) {
