@@ -44,6 +44,14 @@ std::string DE(std::string_view compte, std::string_view montant, std::string_vi
     return "*00000000" + std::string(compte) + "45" + std::string(montant) + std::string(nom);
 }
 
+// One line of a flag table: the line, the flag the reader gives it, its amount.
+struct Cas_drapeau {
+    const char* cas;
+    std::string ligne;
+    Drapeau drapeau;
+    int64_t centimes;
+};
+
 TEST(Oter_zeros, KeepsFourCharactersAtLeast) {
     const std::pair<const char*, const char*> cas[] = {
         {"0000012345", "12345"}, {"0000001234", "1234"}, {"0000000123", "0123"},
@@ -71,12 +79,7 @@ TEST(Prelevements_CCP, SoundLineGivesItsFieldsAndCells) {
 
 // Each case is the second line of a file whose first line is sound.
 TEST(Prelevements_CCP, Flags) {
-    const struct {
-        const char* cas;
-        std::string ligne;
-        Drapeau drapeau;
-        int64_t centimes;
-    } cas[] = {
+    const Cas_drapeau cas[] = {
         {"letters in the account", Alger("00012AB345", "X", "00000000100.00"), Drapeau::Inc, 10000},
         {"blank in the account", Alger("00123 4567", "X", "00000000100.00"), Drapeau::Inc, 10000},
         {"account of zeros", Alger("0000000000", "X", "00000000100.00"), Drapeau::Inc, 10000},
@@ -214,12 +217,7 @@ TEST(Prelevements_DE, LinesOfTheHeadersMonth) {
 
 // Each case is the only line of a file whose header announces it.
 TEST(Prelevements_DE, Flags) {
-    const struct {
-        const char* cas;
-        std::string ligne;
-        Drapeau drapeau;
-        int64_t centimes;
-    } cas[] = {
+    const Cas_drapeau cas[] = {
         {"sound", DE("00000012345", "0000000150000", "NOM PRENOM"), Drapeau::Aucun, 150000},
         {"no name at all", DE("00000012345", "0000000150000", ""), Drapeau::Aucun, 150000},
         {"comma and quote in the name", DE("00000012345", "0000000150000", "O'HARA, \"JO\""), Drapeau::Aucun, 150000},
