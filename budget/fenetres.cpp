@@ -2,7 +2,6 @@
 
 #include "budget/articles.h"
 #include "budget/commne.h"
-#include "budget/commun.h"
 #include "budget/d_fonct.h"
 #include "budget/dairate.h"
 #include "budget/disponib.h"
@@ -17,7 +16,6 @@
 #include "budget/transf_2.h"
 #include "budget/translst.h"
 #include "shell/catalogue.h"
-#include "shell/form1.h"
 
 namespace budget {
 
@@ -25,7 +23,6 @@ namespace {
 template <class F>
 void Enregistrer(const char* nom) {
     shell::Enregistrer_fenetre(nom, [] {
-        Definir_fenetre_principale(shell::Form1::Instance());
         F f;
         f.Show(forms::vbModal);
     });

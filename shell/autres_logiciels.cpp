@@ -1,7 +1,6 @@
 #include "shell/autres_logiciels.h"
 
 #include "shell/commun.h"
-#include "shell/form1.h"
 
 namespace shell {
 
@@ -75,7 +74,7 @@ Autres_logiciels::Autres_logiciels() : Form("Autres_logiciels") {
 
 void Autres_logiciels::Form_Load() {
     Caption("");
-    if (const Form1* principale = Form1::Instance()) Move(principale->Left() + 350, principale->Top() + 350);
+    if (forms::Fenetre_principale()) forms::Placer_sous_principale(*this, 350);
 }
 
 void Autres_logiciels::Form_MouseMove(int, int, float, float) { Image1(1).BorderStyle(0); }

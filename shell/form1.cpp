@@ -38,6 +38,7 @@ Form1* Form1::Instance() { return instance_; }
 
 Form1::Form1() : Form("Form1") {
     instance_ = this;
+    forms::Definir_fenetre_principale(this);
     Caption(std::string(Titre_programme) + " " + Version_programme() + " - " + Date_version());
     BackColor(Fond);
     WindowState(forms::vbMaximized);

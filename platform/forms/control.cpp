@@ -91,6 +91,9 @@ void Control::User_dblclick() {
 }
 
 void Control::User_mouse_move(float x, float y, int button, int shift) {
+    // The hover marks hear of every move, over a disabled control too: the
+    // pointer has left whatever it was over before.
+    form_->survol_deplacement(this);
     if (!accepte_utilisateur()) return;
     MouseMove(button, shift, x, y);
 }

@@ -4,7 +4,9 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/desktop.h"
+#include "platform/forms/libelles.h"
 #include "platform/forms/menu.h"
+#include "platform/forms/survol.h"
 #include "platform/forms/utf8.h"
 
 namespace forms {
@@ -41,6 +43,17 @@ Form::Form(std::string name) : name_(std::move(name)), caption_(name_) {}
 
 Form::~Form() {
     if (homologue_) homologue_->objet_detruit();
+    if (Fenetre_principale() == this) Definir_fenetre_principale(nullptr);
+}
+
+Survol& Form::survol() {
+    if (!survol_) survol_ = std::make_unique<Survol>(*this);
+    return *survol_;
+}
+
+Libelles& Form::libelles() {
+    if (!libelles_) libelles_ = std::make_unique<Libelles>();
+    return *libelles_;
 }
 
 void Form::modifie() {
@@ -174,9 +187,15 @@ void Form::oublier(Control* c) {
     auto it = std::find(controles_.begin(), controles_.end(), c);
     if (it == controles_.end()) return;
     controles_.erase(it);
+    if (survol_) survol_->Oublier(c);
+    if (libelles_) libelles_->Oublier(c);
     if (actif_ == c) actif_ = nullptr;
     if (cible_focus_ == c) cible_focus_ = nullptr;
     contenu_modifie();
+}
+
+void Form::survol_deplacement(Control* c) {
+    if (survol_) survol_->Deplacement(c);
 }
 
 void Form::enregistrer(Menu* m) {
@@ -186,6 +205,7 @@ void Form::enregistrer(Menu* m) {
 
 void Form::oublier(Menu* m) {
     menus_.erase(std::remove(menus_.begin(), menus_.end(), m), menus_.end());
+    if (libelles_) libelles_->Oublier(m);
 }
 
 void Form::renumeroter(Control* c, int tab_index) {
@@ -322,7 +342,10 @@ void Form::Key_up(int code, int shift) {
 
 void Form::User_click() { Form_Click(); }
 void Form::User_dblclick() { Form_DblClick(); }
-void Form::User_mouse_move(float x, float y, int button, int shift) { Form_MouseMove(button, shift, x, y); }
+void Form::User_mouse_move(float x, float y, int button, int shift) {
+    if (survol_) survol_->Deplacement(nullptr);
+    Form_MouseMove(button, shift, x, y);
+}
 
 void Form::PopupMenu(Menu& menu) {
     Menu* choix = Desktop::current().popup(*this, menu);
@@ -334,6 +357,19 @@ void Form::PopupMenu(Menu& menu) {
 
 void Centrer_form(Form& f) {
     f.Move((Screen.Width() - f.Width()) / 2, (Screen.Height() - f.Height()) / 2);
+}
+
+namespace {
+const Form* principale_ = nullptr;
+}
+
+void Definir_fenetre_principale(const Form* principale) { principale_ = principale; }
+const Form* Fenetre_principale() { return principale_; }
+
+void Placer_sous_principale(Form& f, int decalage) { Placer_sous_principale(f, decalage, decalage); }
+
+void Placer_sous_principale(Form& f, int gauche, int haut) {
+    f.Move((principale_ ? principale_->Left() : 0) + gauche, (principale_ ? principale_->Top() : 0) + haut);
 }
 
 int Ecran::Width() const { return Desktop::current().screen_width(); }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@
 namespace forms {
 
 class Menu;
+class Survol;
+class Libelles;
 
 enum : int { vbModeless = 0, vbModal = 1 };
 // UnloadMode of Form_QueryUnload.
@@ -141,6 +144,10 @@ public:
     Homologue* homologue() const { return homologue_; }
     void homologue(Homologue* h) { homologue_ = h; }
     bool a_une_barre_de_menus() const;
+    // The window's hover marks (survol.h) and bilingual captions (libelles.h),
+    // made on first use.
+    Survol& survol();
+    Libelles& libelles();
 
     // Conteneur
     Form& form() override { return *this; }
@@ -153,6 +160,8 @@ public:
     void enregistrer(Menu* m);
     void oublier(Menu* m);
     void deplacer_focus(Control* cible);
+    // The pointer moved over c: the hover marks hear of it first.
+    void survol_deplacement(Control* c);
     void renumeroter(Control* c, int tab_index);
     // Called by the face once the form shows: Form_Activate, then the GotFocus
     // of the control that gets the focus first.
@@ -199,10 +208,22 @@ private:
     Control* cible_focus_ = nullptr;
     std::uint64_t version_ = 1, version_contenu_ = 1;
     Homologue* homologue_ = nullptr;
+    std::unique_ptr<Survol> survol_;
+    std::unique_ptr<Libelles> libelles_;
 };
 
 // Centres the window on the screen (twips).
 void Centrer_form(Form& f);
+
+// The main window: the large list and entry windows open at a fixed offset
+// from its top-left corner. The main window registers itself; without one the
+// offsets count from the screen's corner.
+void Definir_fenetre_principale(const Form* principale);
+const Form* Fenetre_principale();
+// Places the window `decalage` twips below and right of the main window's corner.
+void Placer_sous_principale(Form& f, int decalage);
+// The same with an offset of its own across (`gauche`) and down (`haut`).
+void Placer_sous_principale(Form& f, int gauche, int haut);
 
 // Load statement: loads a form without showing it.
 inline void Load(Form& f) { f.Load(); }

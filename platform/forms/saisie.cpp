@@ -1,5 +1,6 @@
 #include "platform/forms/saisie.h"
 
+#include <charconv>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,33 @@ int Date_invalide(const std::string& texte) {
     }
     if (rt::Len(texte) < 10) echec();
     return resultat;
+}
+
+std::optional<rt::Date> Date_saisie(const std::string& texte) {
+    const std::string t = rt::Trim(texte);
+    if (rt::Len(t) != 10) return std::nullopt;
+    return rt::Date::from_dmy(t);
+}
+
+int Mois_de(const std::string& texte) { return static_cast<int>(rt::Val(rt::Mid(rt::Trim(texte), 4, 2))); }
+int Annee_de(const std::string& texte) { return static_cast<int>(rt::Val(rt::Right(rt::Trim(texte), 4))); }
+
+bool Date_acceptee(const std::string& texte) {
+    const std::string t = rt::Trim(texte);
+    if (rt::Len(t) != 10) return false;
+    if (Date_invalide(t) == 1) return false;
+    return Date_saisie(t).has_value();
+}
+
+double Montant_lu(const std::string& texte) { return rt::Val(texte); }
+
+int64_t Cle_lue(const std::string& texte) {
+    const std::string t = rt::Trim(texte);
+    int64_t cle = 0;
+    const char* fin = t.data() + t.size();
+    const auto [p, ec] = std::from_chars(t.data(), fin, cle);
+    if (ec == std::errc() && p == fin) return cle;
+    return rt::CLng(rt::Val(t));
 }
 
 std::string Date_barre_auto(std::string& texte) {

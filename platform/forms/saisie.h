@@ -14,12 +14,15 @@
 // last, so that a key the filter drops never moves the focus.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/runtime/variant.h"
 
 namespace forms {
 
@@ -71,6 +74,25 @@ void Regle_majuscules(TextBox& box);
 void Regle_initiale(TextBox& box);
 // The capital of a typed character, as the two rules above use it.
 int Majuscule_saisie(int KeyAscii);
+
+// ---- Reading what was typed or shown --------------------------------------------
+
+// The text of a date box as the tables take it: the trimmed "dd/mm/yyyy" read
+// as a date; nullopt when it is not 10 characters long or not a real date.
+std::optional<rt::Date> Date_saisie(const std::string& texte);
+// The month (characters 4 and 5) and the year (last four characters) of a date text.
+int Mois_de(const std::string& texte);
+int Annee_de(const std::string& texte);
+// The check a save makes on its date box: the trimmed text is 10 characters
+// long and a valid date (Date_invalide, with its beeps) that a calendar holds
+// (Date_invalide lets 29/02/2100 through).
+bool Date_acceptee(const std::string& texte);
+// The number that leads a displayed or typed amount, blanks skipped.
+double Montant_lu(const std::string& texte);
+// A record key kept as text (a hidden list, a tag): the whole number it holds,
+// read exactly over the 64 bits; a text that is not a whole number is read as
+// the number that leads it, rounded.
+int64_t Cle_lue(const std::string& texte);
 
 // Enter in a box gives the focus to the next one; in the last it runs
 // valider (when given). Down and Up move to the next and previous box.

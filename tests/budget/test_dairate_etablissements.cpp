@@ -317,7 +317,7 @@ TEST_F(Etablissements, AnEstablishmentWithBeneficiariesStays) {
 TEST_F(Etablissements, PlacedUnderTheMainWindow) {
     forms::Form principale("Form1");
     principale.Move(1500, 900, 12000, 9000);
-    budget::Definir_fenetre_principale(&principale);
+    forms::Definir_fenetre_principale(&principale);
     int gauche = 0, haut = 0;
     h.on_show<Commne>([&](Commne& w) {
         gauche = w.Left();
@@ -326,7 +326,7 @@ TEST_F(Etablissements, PlacedUnderTheMainWindow) {
         w.Crecettes(3).User_click();
     });
     Commne().Show(forms::vbModal);
-    budget::Definir_fenetre_principale(nullptr);
+    forms::Definir_fenetre_principale(nullptr);
     EXPECT_EQ(gauche, 1850);
     EXPECT_EQ(haut, 1250);
 }

@@ -104,7 +104,7 @@ TEST_F(Parcours, WindowsPlacedFromTheMainWindow) {
     Recette(Article(c, "A1"), 100);
     forms::Form principale("Form1");
     principale.Move(1500, 900, 12000, 9000);
-    budget::Definir_fenetre_principale(&principale);
+    forms::Definir_fenetre_principale(&principale);
     struct Vu {
         int gauche = 0, haut = 0;
     } recettes, depenses, transfert;
@@ -114,7 +114,7 @@ TEST_F(Parcours, WindowsPlacedFromTheMainWindow) {
     budget::New_Rect().Show(forms::vbModal);
     budget::D_Fonct().Show(forms::vbModal);
     budget::Transf_2().Show(forms::vbModal);
-    budget::Definir_fenetre_principale(nullptr);
+    forms::Definir_fenetre_principale(nullptr);
     EXPECT_EQ(recettes.gauche, 1750);
     EXPECT_EQ(recettes.haut, 1150);
     EXPECT_EQ(depenses.gauche, 1850);

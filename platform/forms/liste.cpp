@@ -1,0 +1,169 @@
+#include "platform/forms/liste.h"
+
+#include "platform/forms/libelles.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/saisie.h"
+#include "platform/runtime/nombres.h"
+
+namespace forms {
+
+namespace {
+constexpr int Derniere_ligne_affichee = 16349;
+}
+
+bool Limite_affichage(int index, Plafond plafond) {
+    if (plafond == Plafond::Aucun || index <= Derniere_ligne_affichee) return false;
+    if (plafond == Plafond::Journal)
+        MsgBox("Limite maximum de 16350 atteinte", vbOKOnly);
+    else
+        MsgBox("Nombre limite autorisé à l'affichage atteint", vbCritical);
+    return true;
+}
+
+void Vider_grille(Grid& g) {
+    g.Rows(1);
+    for (int c = 0; c < g.Cols(); ++c) g.TextMatrix(0, c, "");
+}
+
+void Surligner_ligne(Grid& g, int ligne) {
+    g.Row(ligne);
+    g.SelStartRow(ligne);
+    g.SelEndRow(ligne);
+    g.SelStartCol(0);
+    g.SelEndCol(g.Cols() - 1);
+}
+
+void Titre_colonne(Label& l, int x, int y, int largeur, const std::string& texte, int hauteur) {
+    l.Move(x, y, largeur, hauteur);
+    l.Caption(texte);
+    l.Alignment(vbCenter);
+    l.BorderStyle(1);
+}
+
+// ---- Keys ------------------------------------------------------------------------
+
+Cles_jointes::Cles_jointes(ListBox* cles, std::vector<ListBox*> jointes) : cles_(cles), jointes_(std::move(jointes)) {}
+
+int Cles_jointes::Nombre() const { return cles_ ? cles_->ListCount() : 0; }
+
+int64_t Cles_jointes::Cle(int i) const { return A_une_cle(i) ? Cle_lue(cles_->List(i)) : 0; }
+
+std::string Cles_jointes::Jointe(int j, int i) const {
+    if (j < 0 || j >= static_cast<int>(jointes_.size())) return {};
+    return jointes_[j]->List(i);
+}
+
+void Cles_jointes::vider() {
+    if (cles_) cles_->Clear();
+    for (ListBox* l : jointes_) l->Clear();
+}
+
+void Cles_jointes::ajouter(int64_t cle, const std::vector<std::string>& jointes, int index) {
+    if (cles_) cles_->AddItem(rt::Nombre_texte(cle), index);
+    for (std::size_t j = 0; j < jointes_.size(); ++j)
+        jointes_[j]->AddItem(j < jointes.size() ? jointes[j] : "", index);
+}
+
+void Cles_jointes::retirer(int i) {
+    if (cles_ && i >= 0 && i < cles_->ListCount()) cles_->RemoveItem(i);
+    for (ListBox* l : jointes_)
+        if (i >= 0 && i < l->ListCount()) l->RemoveItem(i);
+}
+
+// ---- List grid ---------------------------------------------------------------------
+
+Grille_liste::Grille_liste(Grid& grille, std::vector<Colonne> colonnes) : Cles_jointes(nullptr), grille_(grille) {
+    Colonnes(std::move(colonnes));
+}
+
+Grille_liste::Grille_liste(Grid& grille, ListBox& cles, std::vector<Colonne> colonnes, std::vector<ListBox*> jointes)
+    : Cles_jointes(&cles, std::move(jointes)), grille_(grille) {
+    cles.Visible(false);
+    for (ListBox* l : jointes_) l->Visible(false);
+    Colonnes(std::move(colonnes));
+}
+
+void Grille_liste::Colonnes(std::vector<Colonne> colonnes) {
+    colonnes_ = std::move(colonnes);
+    Disposer();
+}
+
+void Grille_liste::Disposer() {
+    if (colonnes_.empty()) return;
+    grille_.Cols(static_cast<int>(colonnes_.size()));
+    for (int c = 0; c < static_cast<int>(colonnes_.size()); ++c) {
+        grille_.ColWidth(c, colonnes_[c].Largeur);
+        grille_.ColAlignment(c, colonnes_[c].Alignement);
+    }
+}
+
+void Grille_liste::Poser_titres(std::vector<Titre> titres, int x, int y, int hauteur, bool encadres) {
+    for (std::size_t c = 0; c < titres.size() && c < colonnes_.size(); ++c) {
+        Titre& t = titres[c];
+        const int largeur = colonnes_[c].Largeur;
+        t.Etiquette.Move(x, y, largeur, hauteur);
+        Libelle(t.Etiquette, t.Francais, t.Arabe);
+        t.Etiquette.Alignment(t.Alignement);
+        if (encadres) t.Etiquette.BorderStyle(1);
+        x += largeur;
+    }
+}
+
+void Grille_liste::Vider() {
+    Vider_grille(grille_);
+    vider();
+    sans_cle_ = 0;
+}
+
+int Grille_liste::Nombre() const { return cles_ ? Cles_jointes::Nombre() : sans_cle_; }
+
+bool Grille_liste::Ajouter(const std::vector<std::string>& cellules, int64_t cle, const std::vector<std::string>& jointes) {
+    const int ligne = Nombre();
+    if (ligne >= grille_.Rows()) grille_.AddItem("");
+    Ecrire(ligne, cellules);
+    ajouter(cle, jointes);
+    if (!cles_) ++sans_cle_;
+    return !Limite_affichage(ligne, plafond_);
+}
+
+void Grille_liste::Ecrire(int ligne, const std::vector<std::string>& cellules) {
+    for (int c = 0; c < static_cast<int>(cellules.size()) && c < grille_.Cols(); ++c)
+        grille_.TextMatrix(ligne, c, cellules[c]);
+}
+
+void Grille_liste::Retirer(int ligne) {
+    if (ligne < 0 || ligne >= grille_.Rows()) return;
+    if (grille_.Rows() > 1)
+        grille_.RemoveItem(ligne);
+    else
+        Vider_grille(grille_);
+    retirer(ligne);
+    if (!cles_ && sans_cle_ > 0) --sans_cle_;
+}
+
+std::string Grille_liste::Montant(int colonne, double valeur) const {
+    const std::string& masque =
+        colonne >= 0 && colonne < static_cast<int>(colonnes_.size()) ? colonnes_[colonne].Masque : std::string();
+    return rt::Format(valeur, masque);
+}
+
+// ---- List with keys ----------------------------------------------------------------
+
+Liste_cles::Liste_cles(ListBox& liste, ListBox& cles, std::vector<ListBox*> jointes)
+    : Cles_jointes(&cles, std::move(jointes)), liste_(liste) {
+    cles.Visible(false);
+    for (ListBox* l : jointes_) l->Visible(false);
+}
+
+void Liste_cles::Vider() {
+    liste_.Clear();
+    vider();
+}
+
+void Liste_cles::Ajouter(const std::string& texte, int64_t cle, const std::vector<std::string>& jointes) {
+    liste_.AddItem(texte);
+    // A sorted list puts the entry in its place: the keys follow it there.
+    ajouter(cle, jointes, liste_.Sorted() ? liste_.NewIndex() : -1);
+}
+
+}  // namespace forms

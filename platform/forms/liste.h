@@ -1,0 +1,173 @@
+// Lists whose rows carry a record key.
+//
+// A list grid shows one record a row; the record's key stands at the same
+// index in a hidden list box beside the grid (its key list), and other hidden
+// lists may follow the rows too (a beneficiary number, a label). Columns are
+// declared once per grid: width, alignment, the mask of the amounts shown, and
+// the title label above the column with its captions in both languages.
+//
+//   forms::Grid Grid1{*this, "Grid1"};
+//   forms::ListBox List2{*this, "List2"};                         // hidden key list
+//   forms::Grille_liste Liste{Grid1, List2, {
+//       {450, forms::vbCenter},                                  // N°
+//       {1220, forms::vbCenter},                                 // code
+//       {3340},                                                  // label, left
+//       {1320, forms::vbRightJustify, forms::Masque_montant + "  "},
+//   }};
+//   ...
+//   Liste.Poser_titres({{Label2.Load(2), "N°", "رقم"}, {Label2.Load(7), "Article", "المادة"},
+//                       {Label2.Load(8), "Libellé", "التسمية"}, {Label2.Load(1), "Crédits", "المبالغ"}},
+//                      120, 900);
+//
+//   Liste.Vider();                                   // one blank row, no key
+//   for (...) Liste.Ajouter({"1", code, libelle, Liste.Montant(3, credit)}, num);
+//   Liste.Surligner(0);
+//   const int64_t cle = Liste.Cle(Grid1.Row());
+//
+// With a display cap (Plafond), Ajouter answers false once the row it added is
+// the last one the grid may show (its message shown): the window stops filling.
+//
+// The grid starts with one blank row, and rows are added as the listing needs
+// them; Vider brings it back to one blank row. No fixed row or column: the
+// column titles are labels above the grid.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/grid.h"
+
+namespace forms {
+
+// Masks of the amounts shown: most amounts (balances followed by " DA"),
+// running totals and slip registers, list cells, recaps without decimals, the
+// activity journal.
+inline const std::string Masque_montant = "### ### ###.00";
+inline const std::string Masque_cumul = "### ### ##0.00";
+inline const std::string Masque_cellule = "# ### ###.00 ";
+inline const std::string Masque_recap = "### ### ###";
+inline const std::string Masque_journal = "### ### ### ### ###.00";
+
+struct Colonne {
+    int Largeur = 1200;
+    int Alignement = vbLeftJustify;
+    // The mask of the amounts the column shows (Grille_liste::Montant),
+    // blanks after the last digit included.
+    std::string Masque = {};
+};
+
+// A column title: the label above the column, its captions (no Arabic one:
+// it stays French) and the alignment of its text.
+struct Titre {
+    Label& Etiquette;
+    std::string Francais;
+    std::string Arabe = {};
+    int Alignement = vbCenter;
+};
+
+// The display cap of the long lists: the grid shows at most 16 351 rows.
+enum class Plafond {
+    Aucun,
+    // "Nombre limite autorisé à l'affichage atteint", critical icon.
+    Liste,
+    // The activity journal's: "Limite maximum de 16350 atteinte", no icon.
+    Journal,
+};
+// After the row of 0-based index `index` is filled: true, after the cap's
+// message, when it is the last row the grid may show (index above 16349).
+bool Limite_affichage(int index, Plafond plafond = Plafond::Liste);
+
+// The grid back to one blank row.
+void Vider_grille(Grid& g);
+// Row `ligne` made current and selected whole (every column).
+void Surligner_ligne(Grid& g, int ligne);
+// A column title placed, captioned, centred and framed (titles spanning
+// columns, titles of their own height).
+void Titre_colonne(Label& l, int x, int y, int largeur, const std::string& texte, int hauteur = 255);
+
+// A hidden key list and the hidden lists that follow it, all at the same index.
+class Cles_jointes {
+public:
+    explicit Cles_jointes(ListBox* cles, std::vector<ListBox*> jointes = {});
+
+    // The number of keyed entries.
+    int Nombre() const;
+    // The key at index i; 0 past the end (or without a key list).
+    int64_t Cle(int i) const;
+    bool A_une_cle(int i) const { return cles_ && i >= 0 && i < cles_->ListCount(); }
+    // Entry i of joined list j ("" past its end).
+    std::string Jointe(int j, int i) const;
+
+protected:
+    void vider();
+    // Appends (or inserts at `index`) the key and the joined values.
+    void ajouter(int64_t cle, const std::vector<std::string>& jointes, int index = -1);
+    void retirer(int i);
+
+    ListBox* cles_;
+    std::vector<ListBox*> jointes_;
+};
+
+class Grille_liste : public Cles_jointes {
+public:
+    // A grid without key list (a running list of the entries made).
+    explicit Grille_liste(Grid& grille, std::vector<Colonne> colonnes = {});
+    // A grid with its hidden key list, and the hidden lists that follow it.
+    Grille_liste(Grid& grille, ListBox& cles, std::vector<Colonne> colonnes = {}, std::vector<ListBox*> jointes = {});
+
+    Grid& grille() const { return grille_; }
+    const std::vector<Colonne>& colonnes() const { return colonnes_; }
+
+    // Declares the columns and lays them out.
+    void Colonnes(std::vector<Colonne> colonnes);
+    // Lays out the declared columns on the grid: their number, widths and
+    // alignments (again, after a window changed them).
+    void Disposer();
+    // The titles of the first columns, in order, from (x, y): each label as
+    // wide as its column, framed when `encadres`.
+    void Poser_titres(std::vector<Titre> titres, int x, int y, int hauteur = 255, bool encadres = true);
+
+    void Plafonner(Plafond p) { plafond_ = p; }
+
+    // One blank row; the key list and the joined lists emptied.
+    void Vider();
+    // The rows listed: keys held, or rows added since Vider without a key list.
+    int Nombre() const;
+    // Writes the next row (added when the grid is too short) and appends its
+    // key and joined values. False when the display cap stops the filling here.
+    bool Ajouter(const std::vector<std::string>& cellules, int64_t cle = 0, const std::vector<std::string>& jointes = {});
+    // Writes the cells of row `ligne` (columns past the grid's are ignored).
+    void Ecrire(int ligne, const std::vector<std::string>& cellules);
+    // Removes row `ligne` and its key; the grid's last row is emptied instead.
+    void Retirer(int ligne);
+    void Surligner(int ligne) { Surligner_ligne(grille_, ligne); }
+    // An amount as column `colonne` shows it (its mask).
+    std::string Montant(int colonne, double valeur) const;
+
+private:
+    Grid& grille_;
+    std::vector<Colonne> colonnes_;
+    Plafond plafond_ = Plafond::Aucun;
+    int sans_cle_ = 0;
+};
+
+// A list box or combo box whose entries carry a key (the chapters of a
+// chooser): the key of entry i at index i of the hidden key list.
+class Liste_cles : public Cles_jointes {
+public:
+    Liste_cles(ListBox& liste, ListBox& cles, std::vector<ListBox*> jointes = {});
+
+    ListBox& liste() const { return liste_; }
+
+    void Vider();
+    void Ajouter(const std::string& texte, int64_t cle, const std::vector<std::string>& jointes = {});
+    // The key of the chosen entry; 0 when none is chosen.
+    int64_t Cle_choisie() const { return Cle(liste_.ListIndex()); }
+
+private:
+    ListBox& liste_;
+};
+
+}  // namespace forms

@@ -1,0 +1,176 @@
+#include "platform/forms/survol.h"
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+bool contient(const std::vector<Control*>& v, const Control* c) { return std::find(v.begin(), v.end(), c) != v.end(); }
+}  // namespace
+
+Survol::Marque& Survol::Marque::Persistante(int groupe) {
+    persistante_ = true;
+    groupe_ = groupe;
+    return *this;
+}
+
+Survol::Survol(Form& f) : form_(f) {}
+Survol::~Survol() = default;
+
+Survol::Marque& Survol::Ajouter(std::vector<Control*> sur, std::function<void()> marquer,
+                                std::function<void()> effacer, std::vector<Control*> aussi) {
+    auto m = std::make_unique<Marque>();
+    m->touche_ = sur;
+    m->touche_.insert(m->touche_.end(), aussi.begin(), aussi.end());
+    m->sur_ = std::move(sur);
+    m->marquer_ = std::move(marquer);
+    m->effacer_ = std::move(effacer);
+    marques_.push_back(std::move(m));
+    return *marques_.back();
+}
+
+void Survol::Zone(Control* zone, std::function<void()> effacer) { zones_.push_back({zone, std::move(effacer)}); }
+
+void Survol::Effacer_tout() {
+    for (auto& m : marques_) m->effacer_();
+}
+
+void Survol::Deplacement(Control* sous) {
+    // The marks the control under the pointer draws (none when it is hidden or
+    // disabled: it does not take the pointer).
+    std::vector<Marque*> marquees;
+    if (sous && sous->visible_effectif() && sous->actif_effectif())
+        for (auto& m : marques_)
+            if (contient(m->sur_, sous)) marquees.push_back(m.get());
+    auto groupe_touche = [&](int groupe) {
+        return std::any_of(marquees.begin(), marquees.end(),
+                           [groupe](const Marque* m) { return m->persistante_ && m->groupe_ == groupe; });
+    };
+    // Clear first: a control shared by several marks (a floating label) ends
+    // up drawn by the mark under the pointer.
+    for (auto& m : marques_) {
+        if (std::find(marquees.begin(), marquees.end(), m.get()) != marquees.end()) continue;
+        if (!m->persistante_ || groupe_touche(m->groupe_)) m->effacer_();
+    }
+    if (marquees.empty())
+        for (const Zone_effacement& z : zones_)
+            if (z.zone == sous) z.effacer();
+    for (Marque* m : marquees) m->marquer_();
+}
+
+void Survol::Oublier(Control* c) {
+    marques_.erase(std::remove_if(marques_.begin(), marques_.end(),
+                                  [c](const std::unique_ptr<Marque>& m) { return contient(m->touche_, c); }),
+                   marques_.end());
+    zones_.erase(std::remove_if(zones_.begin(), zones_.end(), [c](const Zone_effacement& z) { return z.zone == c; }),
+                 zones_.end());
+    std::vector<const Bouton_image*> partis;
+    for (const auto& b : boutons_)
+        if (&b->image() == c || b->etiquette() == c) partis.push_back(b.get());
+    for (const Bouton_image* b : partis) Retirer_bouton(b);
+}
+
+void Survol::Retirer_bouton(const Bouton_image* b) {
+    marques_.erase(std::remove_if(marques_.begin(), marques_.end(),
+                                  [b](const std::unique_ptr<Marque>& m) { return m->bouton_ == b; }),
+                   marques_.end());
+    boutons_.erase(std::remove_if(boutons_.begin(), boutons_.end(),
+                                  [b](const std::unique_ptr<Bouton_image>& x) { return x.get() == b; }),
+                   boutons_.end());
+}
+
+Bouton_image& Survol::Nouveau_bouton(Image& image, Label* etiquette) {
+    std::vector<const Bouton_image*> anciens;
+    for (const auto& b : boutons_)
+        if (&b->image() == &image) anciens.push_back(b.get());
+    for (const Bouton_image* b : anciens) Retirer_bouton(b);
+    boutons_.push_back(std::make_unique<Bouton_image>(*this, image, etiquette));
+    return *boutons_.back();
+}
+
+Survol& Survol_de(Form& f) { return f.survol(); }
+
+// ---- Picture buttons ----------------------------------------------------------
+
+Bouton_image::Bouton_image(Survol& s, Image& image, Label* etiquette)
+    : survol_(s), image_(image), etiquette_(etiquette) {
+    if (!etiquette_) {
+        survol_.Ajouter({&image_}, [this] { Marquer(); }, [this] { Effacer(); }).bouton_ = this;
+        return;
+    }
+    // The picture marks both; the label marks both, or itself alone.
+    survol_.Ajouter({&image_}, [this] { Marquer(); }, [this] { Effacer(); }, {etiquette_}).bouton_ = this;
+    survol_.Ajouter(
+        {etiquette_},
+        [this] {
+            if (etiquette_seule_) {
+                etiquette_->BorderStyle(1);
+                etiquette_->BackStyle(1);
+            } else {
+                Marquer();
+            }
+        },
+        [this] { Effacer(); }, {&image_})
+        .bouton_ = this;
+    etiquette_->BackColor(Jaune_survol);
+    etiquette_->BackStyle(0);
+    Image* im = &image_;
+    etiquette_->Click = [im] { im->Click(); };
+}
+
+Bouton_image& Bouton_image::Etiquette_seule() {
+    etiquette_seule_ = true;
+    return *this;
+}
+
+Bouton_image& Bouton_image::Efface_au_clic() {
+    // The rule outlives the button object when the picture is made a button
+    // again: it holds the controls, not the button.
+    Image* im = &image_;
+    Label* l = etiquette_;
+    image_.Click += [im, l] {
+        im->BorderStyle(0);
+        if (l) {
+            l->BorderStyle(0);
+            l->BackStyle(0);
+        }
+    };
+    return *this;
+}
+
+void Bouton_image::Marquer() {
+    image_.BorderStyle(1);
+    if (etiquette_) {
+        etiquette_->BorderStyle(1);
+        etiquette_->BackStyle(1);
+    }
+}
+
+void Bouton_image::Effacer() {
+    image_.BorderStyle(0);
+    if (etiquette_) {
+        etiquette_->BorderStyle(0);
+        etiquette_->BackStyle(0);
+    }
+}
+
+Bouton_image& Bouton(Image& image, Label& etiquette) {
+    return Survol_de(image.Parent()).Nouveau_bouton(image, &etiquette);
+}
+
+Bouton_image& Bouton(Image& image) { return Survol_de(image.Parent()).Nouveau_bouton(image, nullptr); }
+
+void Boutons(Tableau<Image>& images, Tableau<Label>& etiquettes) {
+    for (auto& [i, image] : images) {
+        if (etiquettes.existe(i))
+            Bouton(*image, etiquettes(i));
+        else
+            Bouton(*image);
+    }
+}
+
+void Boutons(Tableau<Image>& images) {
+    for (auto& [i, image] : images) Bouton(*image);
+}
+
+}  // namespace forms

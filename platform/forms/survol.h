@@ -1,0 +1,140 @@
+// Hover marks and picture buttons.
+//
+// The buttons of the windows are pictures, most with a caption label beside
+// them. Hovering the picture or its label draws a border round both and shows
+// the label's yellow background; moving the pointer anywhere else on the
+// window (its background, a panel, a tab, another control) clears them. A
+// click on the label acts as a click on the picture. One line per button:
+//
+//   forms::Boutons(Crecettes, Label4);              // every loaded pair of the same index
+//   forms::Bouton(Image1(0));                        // a picture without a label
+//   forms::Bouton(Image3(k), Label6(k)).Efface_au_clic();
+//
+// A window adds marks of its own the same way (a frame drawn round a link
+// label, a floating label naming the picture under the pointer):
+//
+//   forms::Survol_de(*this).Ajouter({&Label3}, [this] { Shape1(1).Visible(true); },
+//                                   [this] { Shape1(1).Visible(false); });
+//
+// Every mouse move the window receives goes through its hover marks first
+// (Form::User_mouse_move, Control::User_mouse_move): the marks of the control
+// under the pointer are drawn, every other mark is cleared, so that no border
+// stays behind when the pointer leaves for a neighbouring control or panel.
+// A hidden or disabled control draws no mark (it still clears the others).
+//
+// The main window keeps its marks until the pointer reaches its background:
+// such marks are made persistent, each in a group (a mark clears the other
+// marks of its group), and the zones that clear them are declared with Zone.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/tableau.h"
+
+namespace forms {
+
+// The yellow background a caption label shows while its button is hovered.
+inline constexpr long Jaune_survol = RGB(255, 255, 128);
+
+class Bouton_image;
+
+class Survol {
+public:
+    class Marque {
+    public:
+        // The mark stays when the pointer moves elsewhere; only a mark of the
+        // same group, a zone (Survol::Zone) or Effacer_tout clears it.
+        Marque& Persistante(int groupe);
+
+    private:
+        friend class Survol;
+        friend class Bouton_image;
+        std::vector<Control*> sur_;     // the controls that draw it
+        std::vector<Control*> touche_;  // the controls it changes (it goes when one of them goes)
+        std::function<void()> marquer_, effacer_;
+        bool persistante_ = false;
+        int groupe_ = 0;
+        const void* bouton_ = nullptr;  // the picture button that made it
+    };
+
+    explicit Survol(Form& f);
+    ~Survol();
+    Survol(const Survol&) = delete;
+    Survol& operator=(const Survol&) = delete;
+
+    // A mark drawn while the pointer is over one of `sur`. The mark goes when
+    // one of `sur` goes, or one of `aussi` (other controls it changes).
+    Marque& Ajouter(std::vector<Control*> sur, std::function<void()> marquer, std::function<void()> effacer,
+                    std::vector<Control*> aussi = {});
+    // Moving over `zone` (null: the window's own background) runs `effacer`,
+    // besides clearing the marks that are not persistent.
+    void Zone(Control* zone, std::function<void()> effacer);
+    // Clears every mark, persistent ones included.
+    void Effacer_tout();
+
+    // The pointer moved over `sous` (null: the window's background). Called by
+    // the form before the control's or the form's own MouseMove.
+    void Deplacement(Control* sous);
+    // A control goes: the marks that change it go too.
+    void Oublier(Control* c);
+    // The picture buttons live here, with their marks; a picture made a
+    // button again loses its former marks.
+    Bouton_image& Nouveau_bouton(Image& image, Label* etiquette);
+
+private:
+    friend class Bouton_image;
+    void Retirer_bouton(const Bouton_image* b);
+    struct Zone_effacement {
+        Control* zone;
+        std::function<void()> effacer;
+    };
+    Form& form_;
+    std::vector<std::unique_ptr<Marque>> marques_;
+    std::vector<Zone_effacement> zones_;
+    std::vector<std::unique_ptr<Bouton_image>> boutons_;
+};
+
+// The hover marks of a window (made on first use).
+Survol& Survol_de(Form& f);
+
+// A picture button and its optional caption label.
+class Bouton_image {
+public:
+    Bouton_image(Survol& s, Image& image, Label* etiquette);
+
+    Image& image() const { return image_; }
+    Label* etiquette() const { return etiquette_; }
+
+    // Hovering the label marks the label alone (the picture keeps no border).
+    Bouton_image& Etiquette_seule();
+    // A click first clears the button's marks (the window it opens leaves no
+    // border behind).
+    Bouton_image& Efface_au_clic();
+
+    // The hover look, drawn or cleared.
+    void Marquer();
+    void Effacer();
+
+private:
+    Survol& survol_;
+    Image& image_;
+    Label* etiquette_;
+    bool etiquette_seule_ = false;
+};
+
+// Makes `image` a picture button, with its caption label: the label takes the
+// hover background (transparent until hovered), a click on it clicks the
+// picture, hovering either marks both.
+Bouton_image& Bouton(Image& image, Label& etiquette);
+// A picture button without a label: hovering it draws its border.
+Bouton_image& Bouton(Image& image);
+// Every loaded picture of the array, with the label of the same index.
+void Boutons(Tableau<Image>& images, Tableau<Label>& etiquettes);
+// Every loaded picture of the array, without labels.
+void Boutons(Tableau<Image>& images);
+
+}  // namespace forms

@@ -1,0 +1,379 @@
+// The shared window pieces: picture buttons and their hover marks, captions in
+// both languages, list grids carrying a key per row, the display cap, the
+// placement under the main window, and the reading of typed values.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+using namespace forms;
+
+namespace {
+
+// A window as the list windows are made: a row of picture buttons with their
+// caption labels, a grid with its key list, an entry panel with two pictures
+// without labels, a link label framed on hover.
+class Fenetre : public Form {
+public:
+    Tableau<Image> Crecettes{*this, "Crecettes"};
+    Tableau<Label> Label4{*this, "Label4"};
+    Label Label3{*this, "Label3"};  // "Autre Chapitre"
+    Shape Shape1{*this, "Shape1"};
+    Grid Grid1{*this, "Grid1"};
+    ListBox List2{*this, "List2"};
+    ListBox List3{*this, "List3"};
+    Panel SSPanel2{*this, "SSPanel2"};
+    TextBox Text1{SSPanel2, "Text1"};
+    Tableau<Image> Image1{*this, "Image1"};
+    std::vector<std::string> clics;
+
+    Fenetre() : Form("Fenetre") {
+        for (int i = 0; i < 3; ++i) {
+            Crecettes.Load(i);
+            Label4.Load(i).Caption("Bouton " + std::to_string(i));
+        }
+        Image1.Load(0, SSPanel2);
+        Image1.Load(1, SSPanel2);
+        Boutons(Crecettes, Label4);
+        Boutons(Image1);
+        Shape1.Visible(false);
+        Survol_de(*this).Ajouter({&Label3}, [this] { Shape1.Visible(true); }, [this] { Shape1.Visible(false); });
+        Crecettes.Click = [this](int i) { clics.push_back("Crecettes(" + std::to_string(i) + ")"); };
+        Image1.Click = [this](int i) { clics.push_back("Image1(" + std::to_string(i) + ")"); };
+    }
+
+    bool marque(int i) { return Crecettes(i).BorderStyle() == 1 && Label4(i).BorderStyle() == 1 && Label4(i).BackStyle() == 1; }
+    bool efface(int i) { return Crecettes(i).BorderStyle() == 0 && Label4(i).BorderStyle() == 0 && Label4(i).BackStyle() == 0; }
+};
+
+}  // namespace
+
+// ---- Picture buttons and hover --------------------------------------------------
+
+TEST(Boutons, The_picture_or_its_label_marks_both_and_any_other_place_clears_them) {
+    Headless h;
+    struct Cas {
+        const char* lieu;
+        std::function<void(Fenetre&)> deplacer;
+    };
+    // Wherever the pointer goes next, the button's marks go: the background,
+    // the panel, a control inside it, the grid, another button.
+    const std::vector<Cas> cas = {
+        {"fond", [](Fenetre& f) { f.User_mouse_move(); }},
+        {"panneau", [](Fenetre& f) { f.SSPanel2.User_mouse_move(); }},
+        {"boite du panneau", [](Fenetre& f) { f.Text1.User_mouse_move(); }},
+        {"grille", [](Fenetre& f) { f.Grid1.User_mouse_move(); }},
+        {"image sans etiquette", [](Fenetre& f) { f.Image1(0).User_mouse_move(); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.lieu);
+        Fenetre f;
+        EXPECT_EQ(f.Label4(1).BackColor(), Jaune_survol);
+        EXPECT_TRUE(f.efface(1));
+        f.Crecettes(1).User_mouse_move();
+        EXPECT_TRUE(f.marque(1));
+        f.Label4(2).User_mouse_move();  // the next button's label: the first clears
+        EXPECT_TRUE(f.efface(1));
+        EXPECT_TRUE(f.marque(2));
+        c.deplacer(f);
+        EXPECT_TRUE(f.efface(2));
+    }
+}
+
+TEST(Boutons, A_hidden_or_disabled_button_draws_nothing_but_still_clears_the_others) {
+    Headless h;
+    Fenetre f;
+    f.Crecettes(0).User_mouse_move();
+    f.Crecettes(1).Enabled(false);
+    f.Crecettes(1).User_mouse_move();
+    EXPECT_TRUE(f.efface(0));
+    EXPECT_TRUE(f.efface(1));
+    f.SSPanel2.Visible(false);
+    f.Image1(0).User_mouse_move();
+    EXPECT_EQ(f.Image1(0).BorderStyle(), 0);
+}
+
+TEST(Boutons, A_click_on_the_label_is_a_click_on_the_picture) {
+    Headless h;
+    Fenetre f;
+    f.Label4(2).User_click();
+    f.Image1(1).User_click();
+    EXPECT_EQ(f.clics, (std::vector<std::string>{"Crecettes(2)", "Image1(1)"}));
+}
+
+TEST(Boutons, Variants_the_label_alone_and_the_click_that_clears) {
+    Headless h;
+    Fenetre f;
+    Bouton(f.Crecettes(0), f.Label4(0)).Etiquette_seule().Efface_au_clic();
+    f.Label4(0).User_mouse_move();
+    EXPECT_EQ(f.Label4(0).BorderStyle(), 1);
+    EXPECT_EQ(f.Crecettes(0).BorderStyle(), 0);
+    f.Crecettes(0).User_mouse_move();
+    EXPECT_TRUE(f.marque(0));
+    f.Crecettes(0).User_click();
+    EXPECT_TRUE(f.efface(0));
+    EXPECT_EQ(f.clics.back(), "Crecettes(0)");
+}
+
+TEST(Boutons, A_mark_of_the_window_frames_its_link_until_the_pointer_leaves) {
+    Headless h;
+    Fenetre f;
+    f.Label3.User_mouse_move();
+    EXPECT_TRUE(f.Shape1.Visible());
+    f.Crecettes(0).User_mouse_move();
+    EXPECT_FALSE(f.Shape1.Visible());
+}
+
+TEST(Boutons, Persistent_marks_stay_until_their_group_or_a_zone_clears_them) {
+    Headless h;
+    Fenetre f;
+    Survol& s = Survol_de(f);
+    int zone = 0;
+    // The main window's way: the toolbar's marks exclude each other and stay
+    // over the rest of the window; the background clears them.
+    s.Ajouter({&f.List2}, [&] { f.List2.Tag("marque"); }, [&] { f.List2.Tag(""); }).Persistante(1);
+    s.Ajouter({&f.List3}, [&] { f.List3.Tag("marque"); }, [&] { f.List3.Tag(""); }).Persistante(1);
+    s.Zone(&f.Grid1, [&] { s.Effacer_tout(); });
+    s.Zone(nullptr, [&] { ++zone; });
+    f.List2.User_mouse_move();
+    f.Crecettes(0).User_mouse_move();
+    EXPECT_EQ(f.List2.Tag(), "marque");
+    f.List3.User_mouse_move();
+    EXPECT_EQ(f.List2.Tag(), "");
+    EXPECT_EQ(f.List3.Tag(), "marque");
+    f.User_mouse_move();
+    EXPECT_EQ(zone, 1);
+    EXPECT_EQ(f.List3.Tag(), "marque");
+    f.Grid1.User_mouse_move();
+    EXPECT_EQ(f.List3.Tag(), "");
+}
+
+TEST(Boutons, A_button_unloaded_leaves_no_mark_behind) {
+    Headless h;
+    Fenetre f;
+    f.Label4.Unload(1);
+    f.Crecettes.Unload(1);
+    f.Crecettes(0).User_mouse_move();
+    f.User_mouse_move();
+    EXPECT_TRUE(f.efface(0));
+}
+
+// ---- Captions -------------------------------------------------------------------------
+
+namespace {
+class Bilingue : public Form {
+public:
+    Label Label1{*this, "Label1"};
+    Label Label2{*this, "Label2"};
+    TabControl SSTab1{*this, "SSTab1", 2};
+    Menu mnu_0{*this, "mnu_0", "&Fichiers"};
+    Bilingue() : Form("Bilingue") {
+        Libelle(Label1, "Recettes", "إيـرادات");
+        Libelle(Label2, "Objet");
+        Libelle(SSTab1, 1, "Prêts", " سلفات ");
+        Libelle(mnu_0, "Fichier", "مـلـفـات");
+    }
+};
+}  // namespace
+
+TEST(Libelles, Declared_once_the_language_picks_the_set) {
+    Bilingue f;
+    EXPECT_EQ(f.Label1.Caption(), "Recettes");
+    EXPECT_EQ(f.SSTab1.TabCaption(1), "Prêts");
+    EXPECT_EQ(f.mnu_0.Caption(), "&Fichiers");  // a menu keeps its design caption
+    // At load in French nothing moves: a caption the window changed stays.
+    f.Label1.Caption("Chapitre 12");
+    Libeller(f, -1);
+    EXPECT_EQ(f.Label1.Caption(), "Chapitre 12");
+    Libeller(f, 1);
+    EXPECT_EQ(f.Label1.Caption(), "إيـرادات");
+    EXPECT_EQ(f.Label2.Caption(), "Objet");  // stays French
+    EXPECT_EQ(f.SSTab1.TabCaption(1), " سلفات ");
+    EXPECT_EQ(f.mnu_0.Caption(), "مـلـفـات");
+    // The main window's switch goes both ways.
+    Relibeller(f, -1);
+    EXPECT_EQ(f.Label1.Caption(), "Recettes");
+    EXPECT_EQ(f.SSTab1.TabCaption(1), "Prêts");
+    EXPECT_EQ(f.mnu_0.Caption(), "Fichier");
+    // Declared again: the new captions.
+    Libelle(f.Label1, "Dépenses", "نفقات");
+    Libeller(f, 1);
+    EXPECT_EQ(f.Label1.Caption(), "نفقات");
+}
+
+TEST(Libelles, A_control_unloaded_is_forgotten) {
+    Form f("F");
+    Tableau<Label> Label1{f, "Label1"};
+    Libelle(Label1.Load(0), "Un", "واحد");
+    Libelle(Label1.Load(1), "Deux", "اثنان");
+    Label1.Unload(0);
+    Libeller(f, 1);
+    EXPECT_EQ(Label1(1).Caption(), "اثنان");
+}
+
+// ---- List grids ------------------------------------------------------------------
+
+TEST(Grille_liste, Columns_titles_rows_keys_and_joined_lists_stay_in_step) {
+    Headless h;
+    Form f("F");
+    Grid Grid1{f, "Grid1"};
+    ListBox List1{f, "List1"};
+    ListBox List3{f, "List3"};
+    Tableau<Label> Label2{f, "Label2"};
+    Grille_liste liste{Grid1, List1,
+                       {{450, vbCenter}, {3000}, {1320, vbRightJustify, Masque_montant + "  "}},
+                       {&List3}};
+    EXPECT_FALSE(List1.Visible());
+    EXPECT_FALSE(List3.Visible());
+    EXPECT_EQ(Grid1.Cols(), 3);
+    EXPECT_EQ(Grid1.ColWidth(1), 3000);
+    EXPECT_EQ(Grid1.ColAlignment(2), vbRightJustify);
+    liste.Poser_titres({{Label2.Load(2), "N°", "رقم"}, {Label2.Load(8), "Libellé", "", vbLeftJustify}}, 120, 900);
+    EXPECT_EQ(Label2(8).Left(), 570);
+    EXPECT_EQ(Label2(8).Width(), 3000);
+    EXPECT_EQ(Label2(8).Alignment(), vbLeftJustify);
+    EXPECT_EQ(Label2(2).BorderStyle(), 1);
+    Libeller(f, 1);
+    EXPECT_EQ(Label2(2).Caption(), "رقم");
+    EXPECT_EQ(Label2(8).Caption(), "Libellé");
+
+    // Keys are 64-bit: read back exactly, far beyond what a double holds.
+    const int64_t grande = 9007199254740993;  // 2^53 + 1
+    liste.Vider();
+    EXPECT_EQ(Grid1.Rows(), 1);
+    EXPECT_TRUE(liste.Ajouter({"1", " Papier", liste.Montant(2, 1234.5)}, grande, {"7"}));
+    EXPECT_TRUE(liste.Ajouter({"2", " Encre", liste.Montant(2, 0.25)}, 12, {"-1"}));
+    EXPECT_TRUE(liste.Ajouter({"3", " Colle"}, 13, {"8"}));
+    EXPECT_EQ(Grid1.Rows(), 3);
+    EXPECT_EQ(Grid1.TextMatrix(0, 2), "1 234.50  ");
+    EXPECT_EQ(liste.Cle(0), grande);
+    EXPECT_EQ(liste.Cle(3), 0);
+    EXPECT_FALSE(liste.A_une_cle(3));
+    EXPECT_EQ(liste.Jointe(0, 1), "-1");
+
+    liste.Surligner(1);
+    EXPECT_EQ(Grid1.Row(), 1);
+    EXPECT_EQ(Grid1.SelStartCol(), 0);
+    EXPECT_EQ(Grid1.SelEndCol(), 2);
+
+    liste.Retirer(1);
+    EXPECT_EQ(liste.Nombre(), 2);
+    EXPECT_EQ(Grid1.TextMatrix(1, 1), " Colle");
+    EXPECT_EQ(liste.Cle(1), 13);
+    EXPECT_EQ(liste.Jointe(0, 1), "8");
+    liste.Vider();
+    EXPECT_EQ(Grid1.Rows(), 1);
+    EXPECT_EQ(Grid1.TextMatrix(0, 1), "");
+    EXPECT_EQ(List1.ListCount() + List3.ListCount(), 0);
+}
+
+TEST(Grille_liste, A_grid_without_keys_counts_its_rows) {
+    Form f("F");
+    Grid Grid2{f, "Grid2"};
+    Grille_liste saisies{Grid2, {{450}, {1220}}};
+    saisies.Ajouter({"1", "01/02/2025"});
+    saisies.Ajouter({"2", "02/02/2025"});
+    EXPECT_EQ(saisies.Nombre(), 2);
+    EXPECT_EQ(Grid2.TextMatrix(1, 1), "02/02/2025");
+    saisies.Vider();
+    EXPECT_EQ(saisies.Nombre(), 0);
+}
+
+TEST(Grille_liste, The_display_cap_stops_after_the_row_of_index_16350) {
+    struct Cas {
+        Plafond plafond;
+        std::string message;
+        int flags;
+    };
+    const std::vector<Cas> cas = {
+        {Plafond::Liste, "Nombre limite autorisé à l'affichage atteint", vbCritical},
+        {Plafond::Journal, "Limite maximum de 16350 atteinte", vbOKOnly},
+    };
+    for (const Cas& c : cas) {
+        Headless h;
+        Form f("F");
+        Grid Grid1{f, "Grid1"};
+        ListBox List1{f, "List1"};
+        Grille_liste liste{Grid1, List1, {{450}, {900}}};
+        liste.Plafonner(c.plafond);
+        int lignes = 0;
+        for (int i = 0; i < 20000; ++i) {
+            ++lignes;
+            if (!liste.Ajouter({std::to_string(i + 1), "x"}, i)) break;
+        }
+        EXPECT_EQ(lignes, 16351);
+        EXPECT_EQ(Grid1.Rows(), 16351);
+        EXPECT_EQ(liste.Cle(16350), 16350);
+        ASSERT_EQ(h.boxes().size(), 1u);
+        EXPECT_EQ(h.boxes()[0].text, c.message);
+        EXPECT_EQ(h.boxes()[0].flags, c.flags);
+        EXPECT_EQ(h.boxes()[0].title, "Tamervila");
+    }
+    Headless h;
+    EXPECT_FALSE(Limite_affichage(16349));
+    EXPECT_FALSE(Limite_affichage(40000, Plafond::Aucun));
+    EXPECT_TRUE(h.boxes().empty());
+}
+
+TEST(Liste_cles, A_sorted_chooser_keeps_each_key_beside_its_entry) {
+    Form f("F");
+    ComboBox Combo1{f, "Combo1"};
+    ListBox List1{f, "List1"};
+    ListBox F_Liste{f, "F_Liste"};
+    Combo1.Sorted(true);
+    Liste_cles chapitres{Combo1, List1, {&F_Liste}};
+    chapitres.Ajouter("30", 3, {"Trois"});
+    chapitres.Ajouter("10", 1, {"Un"});
+    chapitres.Ajouter("20", 2, {"Deux"});
+    EXPECT_EQ(Combo1.List(0), "10");
+    EXPECT_EQ(chapitres.Cle(0), 1);
+    EXPECT_EQ(chapitres.Jointe(0, 2), "Trois");
+    EXPECT_EQ(chapitres.Cle_choisie(), 0);
+    Combo1.ListIndex(1);
+    EXPECT_EQ(chapitres.Cle_choisie(), 2);
+    chapitres.Vider();
+    EXPECT_EQ(Combo1.ListCount() + List1.ListCount() + F_Liste.ListCount(), 0);
+}
+
+// ---- Placement and typed values ----------------------------------------------------------
+
+TEST(Placement, Large_windows_open_at_an_offset_from_the_main_window) {
+    Headless h;
+    Form g("F");
+    {
+        Form principale("Principale");
+        principale.Move(600, 300, 12000, 9000);
+        Definir_fenetre_principale(&principale);
+        Placer_sous_principale(g, 350);
+        EXPECT_EQ(g.Left(), 950);
+        EXPECT_EQ(g.Top(), 650);
+        Placer_sous_principale(g, 350, 150);
+        EXPECT_EQ(g.Left(), 950);
+        EXPECT_EQ(g.Top(), 450);
+    }
+    // The main window gone, the offsets count from the screen's corner.
+    EXPECT_EQ(Fenetre_principale(), nullptr);
+    Placer_sous_principale(g, 250);
+    EXPECT_EQ(g.Left(), 250);
+}
+
+TEST(Saisie_lue, Dates_amounts_and_keys_read_back_from_their_text) {
+    Headless h;
+    EXPECT_TRUE(Date_acceptee(" 29/02/2024 "));
+    EXPECT_FALSE(Date_acceptee("29/02/2100"));  // Date_invalide lets it through; no calendar holds it
+    EXPECT_FALSE(Date_acceptee("01/02/20"));
+    EXPECT_FALSE(Date_acceptee("31/04/2024"));
+    EXPECT_EQ(Date_saisie("01/02/2024")->dmy(), "01/02/2024");
+    EXPECT_FALSE(Date_saisie("1/2/2024").has_value());
+    EXPECT_EQ(Mois_de("01/02/2024"), 2);
+    EXPECT_EQ(Annee_de("01/02/2024"), 2024);
+    EXPECT_DOUBLE_EQ(Montant_lu("   1 234.50  "), 1234.5);
+    EXPECT_EQ(Cle_lue(" 9223372036854775807 "), INT64_MAX);
+    EXPECT_EQ(Cle_lue("-1"), -1);
+    EXPECT_EQ(Cle_lue("12 "), 12);
+    EXPECT_EQ(Cle_lue("12.6"), 13);
+    EXPECT_EQ(Cle_lue(""), 0);
+}
