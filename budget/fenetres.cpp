@@ -2,6 +2,7 @@
 
 #include "budget/articles.h"
 #include "budget/commne.h"
+#include "budget/commun.h"
 #include "budget/d_fonct.h"
 #include "budget/dairate.h"
 #include "budget/disponib.h"
@@ -15,37 +16,27 @@
 #include "budget/suppr_2.h"
 #include "budget/transf_2.h"
 #include "budget/translst.h"
-#include "shell/catalogue.h"
+#include "platform/forms/catalogue.h"
 
 namespace budget {
 
-namespace {
-template <class F>
-void Enregistrer(const char* nom) {
-    shell::Enregistrer_fenetre(nom, [] {
-        F f;
-        f.Show(forms::vbModal);
-    });
-}
-}  // namespace
-
 void Enregistrer_fenetres_budget() {
-    Enregistrer<Form2>("Form2");
-    Enregistrer<Articles>("Articles");
-    Enregistrer<New_Rect>("New_Rect");
-    Enregistrer<D_Fonct>("D_Fonct");
-    Enregistrer<Transf_2>("Transf_2");
-    Enregistrer<Q_Art>("Q_Art");
-    Enregistrer<Fonction>("Fonction");
-    Enregistrer<Dairate>("Dairate");
-    Enregistrer<Commne>("Commne");
-    Enregistrer<Suppr_1>("Suppr_1");
-    Enregistrer<Suppr_2>("Suppr_2");
-    Enregistrer<Disponib>("Disponib");
-    Enregistrer<Translst>("Translst");
-    Enregistrer<F23EXERC>("F23EXERC");
-    Enregistrer<F23G>("F23G");
-    F23G::Ouvrir_consultation = [] { shell::Afficher_fenetre("Ag_Bis"); };
+    forms::Enregistrer_fenetre<Form2>("Form2");
+    forms::Enregistrer_fenetre<Articles>("Articles");
+    forms::Enregistrer_fenetre<New_Rect>("New_Rect");
+    forms::Enregistrer_fenetre<D_Fonct>("D_Fonct");
+    forms::Enregistrer_fenetre<Transf_2>("Transf_2");
+    forms::Enregistrer_fenetre<Q_Art>("Q_Art");
+    forms::Enregistrer_fenetre<Fonction>("Fonction");
+    forms::Enregistrer_fenetre<Dairate>("Dairate");
+    forms::Enregistrer_fenetre<Commne>("Commne");
+    forms::Enregistrer_fenetre<Suppr_1>("Suppr_1");
+    forms::Enregistrer_fenetre<Suppr_2>("Suppr_2");
+    forms::Enregistrer_fenetre<Disponib>("Disponib");
+    forms::Enregistrer_fenetre<Translst>("Translst");
+    forms::Enregistrer_fenetre<F23EXERC>("F23EXERC");
+    forms::Enregistrer_fenetre<F23G>("F23G");
+    F23G::Ouvrir_consultation = [] { forms::Afficher_fenetre("Ag_Bis"); };
 }
 
 }  // namespace budget

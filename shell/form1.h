@@ -5,7 +5,7 @@
 // Every action of the window (menu entry, toolbar picture, caption label, hover
 // picture, identity lines, fiscal-year label...) goes through one dispatcher,
 // Executer, which first checks that the action is permitted (restricted mode)
-// and that the windows it opens exist (shell/catalogue.h); an entry whose
+// and that the windows it opens exist (platform/forms/catalogue.h); an entry whose
 // windows are not registered stays disabled. The checks of the required rows
 // run before any window opens.
 #pragma once

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/forms/catalogue.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/nombres.h"
@@ -11,7 +12,6 @@
 #include "shell/a_s.h"
 #include "shell/auteur.h"
 #include "shell/autres_logiciels.h"
-#include "shell/catalogue.h"
 #include "shell/commun.h"
 #include "shell/dossier.h"
 #include "shell/f_mps.h"
@@ -33,7 +33,7 @@ std::string Bouton(int i) { return "Image5(" + std::to_string(i) + ")"; }
 const char* const Action_du_bouton[9] = {"mnu_maj", "mnu_inst", "mnu_8",   "mnu_etat_p", "mnu_Nouv",
                                          "mnu_5",   "mnu_7",    "langue", "Rech_R"};
 
-void Afficher(const std::string& nom) { Afficher_fenetre(nom); }
+void Afficher(const std::string& nom) { forms::Afficher_fenetre(nom); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ bool Form1::Action_disponible(const std::string& action) const {
     const auto& fenetres =
         store::etat().Acces_restreint != 0 && !a.fenetres_restreint.empty() ? a.fenetres_restreint : a.fenetres;
     for (const std::string& f : fenetres)
-        if (!Fenetre_disponible(f)) return false;
+        if (!forms::Fenetre_disponible(f)) return false;
     return true;
 }
 

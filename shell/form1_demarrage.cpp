@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/dao/dao.h"
+#include "platform/forms/catalogue.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
 #include "platform/system/services.h"
 #include "shell/acces.h"
-#include "shell/catalogue.h"
 #include "shell/commun.h"
 #include "shell/config.h"
 #include "shell/copie.h"
@@ -48,7 +48,7 @@ void Form1::Form_Load() {
         Creer_base();
         store::etat().Chemin_base = Fichier_du_dossier(Dossier(), "ZEM_BASE.MDB").string();
         // A database that cannot be opened gets the repair window, then the program ends.
-        store::etat().Ouvrir_reparation = [] { Afficher_fenetre("Mecano"); };
+        store::etat().Ouvrir_reparation = [] { forms::Afficher_fenetre("Mecano"); };
         store::Ouvrir_base();
         Demander_code();
 

@@ -7,13 +7,14 @@
 #include <cstdio>
 
 #include "platform/dao/dao.h"
+#include "platform/forms/catalogue.h"
 #include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
-#include "shell/catalogue.h"
 #include "shell/commun.h"
 #include "shell/copie.h"
 #include "shell/f_arch2.h"
 #include "shell/f_ecrase.h"
+#include "shell/fenetres.h"
 #include "shell/mecano.h"
 #include "store/etat.h"
 
@@ -32,10 +33,12 @@ void Etape(std::string_view nom) {
 }  // namespace
 
 void Enregistrer_fenetres_maintenance() {
-    Enregistrer_fenetre<F_Arch2>("F_Arch2");
-    Enregistrer_fenetre<F_ecrase>("F_ecrase");
-    Enregistrer_fenetre<Mecano>("Mecano");
+    forms::Enregistrer_fenetre<F_Arch2>("F_Arch2");
+    forms::Enregistrer_fenetre<F_ecrase>("F_ecrase");
+    forms::Enregistrer_fenetre<Mecano>("Mecano");
 }
+
+void Enregistrer_fenetres_shell() { Enregistrer_fenetres_maintenance(); }
 
 void Copier_par_etapes(const fs::path& source, const fs::path& cible) {
     Etape("copie");

@@ -1,6 +1,7 @@
 // Everything a window class needs from the window layer.
 #pragma once
 
+#include "platform/forms/catalogue.h"
 #include "platform/forms/control.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/desktop.h"

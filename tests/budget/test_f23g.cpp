@@ -3,7 +3,7 @@
 #include "budget/credit.h"
 #include "budget/f23g.h"
 #include "budget/fenetres.h"
-#include "shell/catalogue.h"
+#include "platform/forms/catalogue.h"
 #include "store/etat.h"
 #include "tests/budget/ajout.h"
 #include "tests/budget/fixture.h"
@@ -226,7 +226,7 @@ TEST_F(Imputation, FilterCriteria) {
 TEST_F(Imputation, ZoomOpensTheCardOfAKnownBeneficiary) {
     budget::Enregistrer_fenetres_budget();
     std::vector<int64_t> zooms;
-    shell::Enregistrer_fenetre("Ag_Bis", [&] { zooms.push_back(store::etat().Agent_zoom); });
+    forms::Enregistrer_fenetre("Ag_Bis", [&] { zooms.push_back(store::etat().Agent_zoom); });
     h.on_show<F23G>([&](F23G& w) {
         w.Image1(1).User_click();
         w.Grid1.User_click(1, 0);  // beneficiary not found: nothing opens
@@ -235,7 +235,7 @@ TEST_F(Imputation, ZoomOpensTheCardOfAKnownBeneficiary) {
         w.Image13(1).User_click();
     });
     F23G().Show(forms::vbModal);
-    shell::Vider_catalogue();
+    forms::Vider_catalogue();
     EXPECT_EQ(zooms, std::vector<int64_t>{agent});
     EXPECT_EQ(Messages(), V{"Tamervila|ZOOM Impossible"});
     EXPECT_EQ(h.boxes()[0].flags, forms::vbOKOnly);
@@ -244,8 +244,8 @@ TEST_F(Imputation, ZoomOpensTheCardOfAKnownBeneficiary) {
 TEST_F(Imputation, TheWindowsOpenByNameFromTheCatalogue) {
     budget::Enregistrer_fenetres_budget();
     const V noms{"Disponib", "Translst", "F23EXERC", "F23G"};
-    for (const std::string& nom : noms) EXPECT_TRUE(shell::Afficher_fenetre(nom)) << nom;
-    shell::Vider_catalogue();
+    for (const std::string& nom : noms) EXPECT_TRUE(forms::Afficher_fenetre(nom)) << nom;
+    forms::Vider_catalogue();
     EXPECT_EQ(h.shown(), noms);
 }
 

@@ -5,7 +5,7 @@
 #include "budget/fenetres.h"
 #include "budget/suppr_1.h"
 #include "budget/suppr_2.h"
-#include "shell/catalogue.h"
+#include "platform/forms/catalogue.h"
 #include "store/etat.h"
 #include "tests/budget/fixture.h"
 #include "tests/budget/lignes.h"
@@ -150,8 +150,8 @@ TEST_F(Suppressions, TheWindowsOpenByNameFromTheCatalogue) {
     Depense(a601, 40);
     budget::Enregistrer_fenetres_budget();
     const V noms{"Fonction", "Dairate", "Commne", "Suppr_1", "Suppr_2"};
-    for (const std::string& nom : noms) EXPECT_TRUE(shell::Afficher_fenetre(nom)) << nom;
-    shell::Vider_catalogue();
+    for (const std::string& nom : noms) EXPECT_TRUE(forms::Afficher_fenetre(nom)) << nom;
+    forms::Vider_catalogue();
     EXPECT_EQ(h.shown(), noms);
 }
 

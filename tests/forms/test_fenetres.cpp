@@ -210,3 +210,18 @@ TEST(Fenetres, Form_inside_size_leaves_out_borders_title_and_menu_bar) {
     f.BorderStyle(vbBSNone);
     EXPECT_EQ(f.ScaleWidth(), 6000);
 }
+
+// The catalogue of windows: shown by name once registered.
+TEST(Catalogue, Windows_are_shown_by_name_once_registered) {
+    Vider_catalogue();
+    int ouvertures = 0;
+    EXPECT_FALSE(Fenetre_disponible("F_Pret"));
+    EXPECT_FALSE(Afficher_fenetre("F_Pret"));
+    Enregistrer_fenetre("F_Pret", [&] { ++ouvertures; });
+    EXPECT_TRUE(Fenetre_disponible("F_Pret"));
+    EXPECT_TRUE(Afficher_fenetre("F_Pret"));
+    EXPECT_EQ(ouvertures, 1);
+    EXPECT_EQ(Fenetres_enregistrees(), std::vector<std::string>{"F_Pret"});
+    Retirer_fenetre("F_Pret");
+    EXPECT_FALSE(Fenetre_disponible("F_Pret"));
+}

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <map>
 
+#include "platform/forms/catalogue.h"
 #include "shell/acces.h"
-#include "shell/catalogue.h"
 #include "shell/config.h"
 #include "store/base.h"
 #include "store/etat.h"
@@ -55,7 +55,7 @@ void Programme::SetUp() {
     shell::Ecrire_groupe_travail(dossier / "system.mdw", {"ADMIN", Empreinte(Code_maitre)});
     store::Reinitialiser_etat();
     store::etat().Dossier_programme = dossier;
-    shell::Vider_catalogue();
+    forms::Vider_catalogue();
     espace_ = dao::DBEngine::CreateWorkspace("Controle", "ADMIN", "");
 }
 
@@ -63,7 +63,7 @@ void Programme::TearDown() {
     f.reset();
     store::Fermer_base();
     store::Reinitialiser_etat();
-    shell::Vider_catalogue();
+    forms::Vider_catalogue();
     std::error_code ec;
     fs::remove_all(dossier, ec);
 }
@@ -117,7 +117,7 @@ bool Programme::Quitter(bool oui) {
 }
 
 void Programme::Fenetre_factice(const std::string& nom, std::function<void()> action) {
-    shell::Enregistrer_fenetre(nom, [this, nom, action] {
+    forms::Enregistrer_fenetre(nom, [this, nom, action] {
         ouvertes.push_back(nom);
         if (action) action();
     });

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/forms/catalogue.h"
 #include "platform/runtime/dates.h"
 #include "shell/autres_logiciels.h"
-#include "shell/catalogue.h"
 #include "store/etat.h"
 #include "tests/shell/programme_test.h"
 
@@ -50,6 +50,14 @@ TEST_F(Fenetre_principale, Entries_are_enabled_only_when_their_windows_exist) {
     EXPECT_FALSE(f->mnu_Srock.Enabled());
     Fenetre_factice("j_STOCK");
     EXPECT_TRUE(f->mnu_Srock.Enabled());
+}
+
+// The other subsystems place their windows from the main window without seeing
+// the shell: it stands in the catalogue while it lives.
+TEST_F(Fenetre_principale, It_is_the_placement_reference_while_it_lives) {
+    EXPECT_EQ(forms::Fenetre_principale(), f.get());
+    f.reset();
+    EXPECT_EQ(forms::Fenetre_principale(), nullptr);
 }
 
 struct Refus {

@@ -1,5 +1,5 @@
 // The files of the program folder: configuration, workgroup, names without
-// regard to case, the safe copy; the catalogue of windows.
+// regard to case, the safe copy.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,7 +9,6 @@
 
 #include "platform/runtime/fichiers.h"
 #include "shell/acces.h"
-#include "shell/catalogue.h"
 #include "shell/config.h"
 #include "shell/copie.h"
 #include "shell/dossier.h"
@@ -183,22 +182,6 @@ TEST_F(Fichiers, The_safe_copy_replaces_the_target_or_leaves_it_as_it_was) {
     }
     EXPECT_EQ(Contenu(dossier / "cible"), std::string(200000, 'a'));
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 2);
-}
-
-// ---- Catalogue -----------------------------------------------------------------------
-
-TEST(Catalogue, Windows_are_shown_by_name_once_registered) {
-    shell::Vider_catalogue();
-    int ouvertures = 0;
-    EXPECT_FALSE(shell::Fenetre_disponible("F_Pret"));
-    EXPECT_FALSE(shell::Afficher_fenetre("F_Pret"));
-    shell::Enregistrer_fenetre("F_Pret", [&] { ++ouvertures; });
-    EXPECT_TRUE(shell::Fenetre_disponible("F_Pret"));
-    EXPECT_TRUE(shell::Afficher_fenetre("F_Pret"));
-    EXPECT_EQ(ouvertures, 1);
-    EXPECT_EQ(shell::Fenetres_enregistrees(), std::vector<std::string>{"F_Pret"});
-    shell::Retirer_fenetre("F_Pret");
-    EXPECT_FALSE(shell::Fenetre_disponible("F_Pret"));
 }
 
 }  // namespace

@@ -9,22 +9,30 @@
 #include "platform/system/poste.h"
 #include "platform/system/poste_bureau.h"
 #include "shell/dossier.h"
+#include "shell/fenetres.h"
 #include "shell/form1.h"
-#include "shell/maintenance.h"
 #include "store/etat.h"
 
-#ifdef TV_FENETRES_BUDGET
+#include "beneficiaries/fenetres.h"
 #include "budget/fenetres.h"
-#endif
+#include "ccp/fenetres.h"
+#include "coop/fenetres.h"
+#include "journal/fenetres.h"
+#include "lists/fenetres.h"
+#include "loans/fenetres.h"
 
-// The windows of the other subsystems join the catalogue here, each subsystem
-// from its own registration function (shell/catalogue.h); a subsystem whose
-// folder has a fenetres.h is linked in by shell/CMakeLists.txt.
+// Every subsystem registers its windows in the catalogue from its own function
+// (<folder>/fenetres.h); the main window and the windows of one subsystem open
+// another's only by name (platform/forms/catalogue.h).
 static void Enregistrer_fenetres() {
-    shell::Enregistrer_fenetres_maintenance();
-#ifdef TV_FENETRES_BUDGET
+    shell::Enregistrer_fenetres_shell();
     budget::Enregistrer_fenetres_budget();
-#endif
+    beneficiaries::Enregistrer_fenetres_beneficiaries();
+    loans::Enregistrer_fenetres_loans();
+    ccp::Enregistrer_fenetres_ccp();
+    lists::Enregistrer_fenetres_lists();
+    journal::Enregistrer_fenetres_journal();
+    coop::Enregistrer_fenetres_coop();
 }
 
 int main(int argc, char** argv) {

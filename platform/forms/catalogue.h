@@ -1,16 +1,20 @@
 // The catalogue of windows: which windows of the program exist, and how each
 // is shown.
 //
-// The main window opens the windows of the other subsystems by name through
-// this catalogue, and offers a menu entry or a toolbar button only when the
-// window it opens is registered. Each subsystem registers its windows from one
-// function called by main() (see shell/fenetres.h):
+// Windows of one subsystem open the windows of another only by name through
+// this catalogue, never by including them: the main window's menu, a list
+// opening the read-only card, the card opening a loan dialog. Each subsystem
+// registers its windows from one function (<folder>/fenetres.h) that the
+// program (app/main.cpp) calls at start:
 //
-//     shell::Enregistrer_fenetre<F_Pret>("F_Pret");
-//     shell::Enregistrer_fenetre("Agents", [] { Agents f; f.Show(forms::vbModal); });
+//     forms::Enregistrer_fenetre<F_Pret>("F_Pret");
+//     forms::Enregistrer_fenetre("Agents", [] { Agents f; f.Show(forms::vbModal); });
 //
-// A registered factory shows its window modally and returns once it closed;
-// the values it answers with are in the program state, as usual.
+// and opens another's window with forms::Afficher_fenetre("Ag_Bis"). A
+// registered factory shows its window modally and returns once it closed; the
+// values it answers with are in the program state, as usual. A menu entry or
+// button stays disabled while the window it opens is not registered
+// (Fenetre_disponible).
 #pragma once
 
 #include <functional>
@@ -19,7 +23,7 @@
 
 #include "platform/forms/form.h"
 
-namespace shell {
+namespace forms {
 
 using Fabrique_fenetre = std::function<void()>;
 
@@ -31,7 +35,7 @@ template <class F>
 void Enregistrer_fenetre(const std::string& nom) {
     Enregistrer_fenetre(nom, [] {
         F f;
-        f.Show(forms::vbModal);
+        f.Show(vbModal);
     });
 }
 
@@ -49,4 +53,4 @@ std::vector<std::string> Fenetres_enregistrees();
 void Retirer_fenetre(const std::string& nom);
 void Vider_catalogue();
 
-}  // namespace shell
+}  // namespace forms

@@ -1,8 +1,8 @@
-#include "shell/catalogue.h"
+#include "platform/forms/catalogue.h"
 
 #include <map>
 
-namespace shell {
+namespace forms {
 
 namespace {
 std::map<std::string, Fabrique_fenetre>& catalogue() {
@@ -36,4 +36,4 @@ std::vector<std::string> Fenetres_enregistrees() {
 void Retirer_fenetre(const std::string& nom) { catalogue().erase(nom); }
 void Vider_catalogue() { catalogue().clear(); }
 
-}  // namespace shell
+}  // namespace forms

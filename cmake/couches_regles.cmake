@@ -1,0 +1,23 @@
+# The layers: which folders each folder may link and include.
+set(TV_PLATEFORME platform/runtime platform/dao platform/forms platform/system platform/reports)
+set(TV_FENETRES shell budget beneficiaries loans ccp lists journal coop)
+
+# The folders a folder may link and include, besides itself.
+function(tv_couches_permises dossier resultat)
+  if(dossier STREQUAL "platform/runtime")
+    set(p "")
+  elseif(dossier STREQUAL "platform/dao" OR dossier STREQUAL "platform/forms")
+    set(p platform/runtime)
+  elseif(dossier STREQUAL "platform/system")
+    set(p platform/runtime platform/forms)
+  elseif(dossier STREQUAL "platform/reports")
+    set(p platform/runtime platform/dao platform/forms)
+  elseif(dossier STREQUAL "store")
+    set(p platform/runtime platform/dao platform/forms platform/reports)
+  elseif(dossier IN_LIST TV_FENETRES)
+    set(p ${TV_PLATEFORME} store)
+  else()
+    set(p ${TV_PLATEFORME} store ${TV_FENETRES})
+  endif()
+  set(${resultat} ${p} PARENT_SCOPE)
+endfunction()

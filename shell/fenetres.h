@@ -1,0 +1,10 @@
+// Registers the shell's windows that the others open by name (the archive,
+// import and repair windows) in the catalogue of windows
+// (platform/forms/catalogue.h). Called once by the program at start.
+#pragma once
+
+namespace shell {
+
+void Enregistrer_fenetres_shell();
+
+}  // namespace shell

@@ -1,0 +1,2 @@
+// A window that includes the Qt face.
+#include "platform/forms/qt/interne.h"

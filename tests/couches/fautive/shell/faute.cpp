@@ -1,0 +1,2 @@
+// A shell that includes a subsystem.
+#include "budget/fenetres.h"

@@ -1,0 +1,2 @@
+// The store that includes a window.
+#include "shell/form1.h"
