@@ -58,31 +58,35 @@ void Fermer_sans_erreur(dao::Database& base) {
     forms::MsgBox(Texte_erreur(e) + "Chargeent du module de réparation", forms::vbExclamation, Titre);
     Etat& s = etat();
     // The repair works on the file: nothing of this open may keep it.
-    Fermer_sans_erreur(s.Base_ajout);
+    Fermer_sans_erreur(s.Base_donnees);
     if (s.Ouvrir_reparation) s.Ouvrir_reparation();
     forms::End();
 }
 
+// Opening or closing the database inside a transaction would lose the work of the
+// transaction: it is a fault of the caller, reported to it, never done.
+void Refuser_dans_une_transaction(const char* operation) {
+    const Etat& s = etat();
+    if (s.Espace_travail.IsSet() && s.Espace_travail.InTransaction())
+        throw dao::Erreur(dao::errInTransaction, std::string("Opération non supportée dans les transactions : ") +
+                                                     operation + " pendant une transaction.");
+}
+
+// The table check, on the open database: the schema is already read by the open, so a
+// check costs no access to the file.
 void Creer_table(const char* nom) {
-    Etat& s = etat();
+    dao::Database& b = etat().Base_donnees;
     try {
-        s.Base_ajout = s.Espace_travail.OpenDatabase(s.Chemin_base);
-        s.Base_ajout.TableDefs(nom);
-        s.Base_ajout.Close();
+        b.TableDefs(nom);
         return;
-    } catch (const forms::Fin_programme&) {
-        throw;
-    } catch (...) {
-        Erreur_decrite e = Decrire_erreur_courante();
-        if (e.Numero != dao::errItemNotFound) {
-            Fermer_sans_erreur(s.Base_ajout);
-            forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
+    } catch (const dao::Erreur& e) {
+        if (e.Number != dao::errItemNotFound) {
+            forms::MsgBox(Texte_erreur({e.Number, e.Description}), forms::vbExclamation, Titre);
             return;
         }
     }
     // The table is missing: an error from here on is Ouvrir_base's.
-    s.Base_ajout.TableDefs_Append(Table_du_schema(nom).Definition);
-    s.Base_ajout.Close();
+    b.TableDefs_Append(Table_du_schema(nom).Definition);
 }
 
 }  // namespace
@@ -92,16 +96,29 @@ void Creer_table_Passif() { Creer_table("Passif"); }
 void Creer_table_Prelevmt() { Creer_table("Prelevmt"); }
 
 void Ouvrir_base() {
+    Refuser_dans_une_transaction("ouverture de la base");
     Etat& s = etat();
     try {
         const std::filesystem::path archives = s.Dossier_programme / "ARCHIVES";
         if (!Fichier_existe(archives, Attribut_dossier)) std::filesystem::create_directory(archives);
 
+        // One open of the file. When it fails, each of the three table checks, which
+        // come first, meets that same failure and says so; then the open-failure path.
+        try {
+            s.Base_donnees = s.Espace_travail.OpenDatabase(s.Chemin_base);
+        } catch (const forms::Fin_programme&) {
+            throw;
+        } catch (...) {
+            const Erreur_decrite e = Decrire_erreur_courante();
+            for (int controle = 0; controle < 3; ++controle)
+                forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
+            Echec_ouverture(e);
+        }
+
         Creer_table_Benefs();
         Creer_table_Passif();
         Creer_table_Prelevmt();
 
-        s.Base_donnees = s.Espace_travail.OpenDatabase(s.Chemin_base);
         dao::Database& b = s.Base_donnees;
         s.Table_fournisseurs = b.OpenRecordset("Fournisseurs");
         s.Table_produits = b.OpenRecordset("Produits");
@@ -125,6 +142,9 @@ void Ouvrir_base() {
     }
 }
 
-void Fermer_base() { Fermer_sans_erreur(etat().Base_donnees); }
+void Fermer_base() {
+    Refuser_dans_une_transaction("fermeture de la base");
+    Fermer_sans_erreur(etat().Base_donnees);
+}
 
 }  // namespace store

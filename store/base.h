@@ -10,14 +10,16 @@
 namespace store {
 
 // Opens the database and the shared recordsets, in this order: makes the
-// ARCHIVES folder of the program folder when it is missing; adds the tables
-// Benefs, Passif and Prelevmt when the file lacks them; opens Chemin_base in
-// Espace_travail into Base_donnees; opens the fifteen table recordsets
-// (Fournisseurs, Produits, AGENTS, Chapitres, BANQUES, Recettes, Depenses, Remb,
-// Articles, Tampon, textes, Transf, FONCTIONS, MDPS, Permn).
+// ARCHIVES folder of the program folder when it is missing; opens Chemin_base in
+// Espace_travail into Base_donnees (the file is opened once); adds the tables
+// Benefs, Passif and Prelevmt when the file lacks them; opens the fifteen table
+// recordsets (Fournisseurs, Produits, AGENTS, Chapitres, BANQUES, Recettes,
+// Depenses, Remb, Articles, Tampon, textes, Transf, FONCTIONS, MDPS, Permn).
 //
 // A database already open is not closed first: callers close it with
-// Fermer_base before.
+// Fermer_base before. Inside a transaction of Espace_travail it throws
+// dao::Erreur(errInTransaction) and does nothing: a save closes and reopens the
+// database before its transaction begins, never inside it.
 //
 // On failure it does not return: it shows "Erreur N° <n>" with the engine's
 // description and "Chargeent du module de réparation", runs the repair window
@@ -27,14 +29,15 @@ void Ouvrir_base();
 
 // Closes Base_donnees and with it every recordset opened on it (the shared ones
 // included). Never reports anything: closing a database that is closed or was
-// never opened does nothing.
+// never opened does nothing. Inside a transaction it throws
+// dao::Erreur(errInTransaction) and closes nothing.
 void Fermer_base();
 
-// Called by Ouvrir_base: each adds its table when the file lacks it. A failure
-// to look the table up (the file cannot be opened, ...) shows "Erreur N° <n>"
-// and its description and returns; a failure while creating the table goes up
-// to Ouvrir_base. The table check uses Base_ajout, a second handle on the file,
-// and closes it again.
+// Called by Ouvrir_base once Base_donnees is open: each adds its table when the
+// file lacks it. A failure to look the table up shows "Erreur N° <n>" and its
+// description and returns; a failure while creating the table goes up to
+// Ouvrir_base. The check reads the schema the open already read: it costs no
+// access to the file.
 void Creer_table_Benefs();
 void Creer_table_Passif();
 void Creer_table_Prelevmt();

@@ -193,7 +193,6 @@ struct Etat {
     // ---- Database objects (Ouvrir_base / Fermer_base) --------------------------
     dao::Workspace Espace_travail;
     dao::Database Base_donnees;
-    dao::Database Base_ajout;
 
     dao::Recordset Table_fournisseurs;
     dao::Recordset Table_produits;

@@ -1,18 +1,32 @@
-// Costs of the database layer: rows added through a recordset against a raw prepared
-// statement, opening the database with the shared table recordsets, and an indexed sum.
+// Costs of the database layer, each beside a raw SQLite baseline that does the same work
+// with the program's own journal mode, synchronous setting and indexes:
+//   - 100 000 repayments added through a recordset, and through one prepared statement;
+//   - opening and closing the book of a million expenses: the layer's open with the
+//     fifteen table recordsets, the program's own Ouvrir_base/Fermer_base, and a raw open
+//     that reads the schema;
+//   - the available-credit sum of one article through the program's index.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
+#include "benchmarks/livre/grand_livre.h"
 #include "platform/dao/dao.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/schema.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using dao::TypeChamp;
+
+const char* const kShared[] = {"Fournisseurs", "Produits", "AGENTS",   "Chapitres", "BANQUES",
+                               "Recettes",     "Depenses", "Remb",     "Articles",  "Tampon",
+                               "textes",       "Transf",   "FONCTIONS", "MDPS",     "Permn"};
 
 fs::path scratch() {
     fs::path d = fs::temp_directory_path() / ("tv_bench_dao_" + std::to_string(::getpid()));
@@ -20,25 +34,21 @@ fs::path scratch() {
     return d;
 }
 
-dao::FieldDef field(const dao::TableDef& t, const char* name, TypeChamp type, int size = 0) {
-    return t.CreateField(name, type, size);
+// A fresh file from the program's template (the Remb table and its five indexes).
+fs::path fresh_book(const fs::path& dir, const char* name) {
+    fs::path file = dir / name;
+    fs::remove(file);
+    store::Creer_modele(file);
+    return file;
 }
 
-dao::TableDef remb_table() {
-    dao::TableDef t;
-    t.Name = "Remb";
-    t.Append(field(t, "num", TypeChamp::Counter));
-    t.Append(field(t, "Date", TypeChamp::Date));
-    t.Append(field(t, "MM", TypeChamp::Integer));
-    t.Append(field(t, "AA", TypeChamp::Integer));
-    t.Append(field(t, "montant", TypeChamp::Double));
-    t.Append(field(t, "num_agent", TypeChamp::Long));
-    t.Append(field(t, "Num_Depense", TypeChamp::Long));
-    t.Append(field(t, "Num_Article", TypeChamp::Long));
-    t.Append(field(t, "Num_cheque", TypeChamp::Text, 30));
-    t.Append(field(t, "exercice", TypeChamp::Integer));
-    t.Indexes.push_back({"i_num", {"num"}, true});
-    return t;
+// A raw connection set up as the layer sets its own: rollback journal, synced in full.
+sqlite3* raw_open(const fs::path& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        throw std::runtime_error("open " + file.string());
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return db;
 }
 
 constexpr int kRows = 100000;
@@ -50,14 +60,12 @@ void BM_InsertRemb_Recordset(benchmark::State& state) {
     fs::path dir = scratch();
     for (auto _ : state) {
         state.PauseTiming();
-        fs::path file = dir / "remb_rs.mdb";
-        fs::remove(file);
+        fs::path file = fresh_book(dir, "remb_rs.mdb");
         dao::Workspace ws = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
-        dao::Database db = ws.CreateDatabase(file.string());
-        db.TableDefs_Append(remb_table());
+        dao::Database db = ws.OpenDatabase(file.string());
         state.ResumeTiming();
 
-        ws.BeginTrans();
+        dao::Transaction t(ws);
         dao::Recordset rs = db.OpenRecordset("Remb");
         for (int i = 0; i < kRows; ++i) {
             rt::Date d = date_of_row(i);
@@ -73,7 +81,7 @@ void BM_InsertRemb_Recordset(benchmark::State& state) {
             rs("exercice") = 2024;
             rs.Update();
         }
-        ws.CommitTrans();
+        t.Valider();
 
         state.PauseTiming();
         ws.Close();
@@ -84,22 +92,13 @@ void BM_InsertRemb_Recordset(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertRemb_Recordset)->Unit(benchmark::kMillisecond);
 
-// The same rows through a raw prepared SQLite statement.
+// Raw baseline: the same rows through one prepared statement.
 void BM_InsertRemb_RawSqlite(benchmark::State& state) {
     fs::path dir = scratch();
     for (auto _ : state) {
         state.PauseTiming();
-        fs::path file = dir / "remb_raw.mdb";
-        fs::remove(file);
-        {
-            dao::Workspace ws = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
-            dao::Database db = ws.CreateDatabase(file.string());
-            db.TableDefs_Append(remb_table());
-            ws.Close();
-        }
-        sqlite3* db = nullptr;
-        sqlite3_open(file.string().c_str(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        fs::path file = fresh_book(dir, "remb_raw.mdb");
+        sqlite3* db = raw_open(file);
         state.ResumeTiming();
 
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -135,64 +134,9 @@ void BM_InsertRemb_RawSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertRemb_RawSqlite)->Unit(benchmark::kMillisecond);
 
-// A file with the fifteen shared tables and 1 000 000 expenses over 1 000 articles.
-const char* const kShared[] = {"Fournisseurs", "Produits", "AGENTS",   "Chapitres", "BANQUES",
-                               "Recettes",     "Depenses", "Remb",     "Articles",  "Tampon",
-                               "textes",       "Transf",   "FONCTIONS", "MDPS",     "Permn"};
-constexpr int kDepenses = 1000000;
-constexpr int kArticles = 1000;
-
-const std::string& big_file() {
-    static std::string path = [] {
-        fs::path p = fs::temp_directory_path() / ("tv_bench_dao_big_" + std::to_string(::getpid()) + ".mdb");
-        fs::remove(p);
-        dao::Workspace ws = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
-        dao::Database db = ws.CreateDatabase(p.string());
-        for (const char* name : kShared) {
-            dao::TableDef t;
-            t.Name = name;
-            t.Append(field(t, "num", TypeChamp::Counter));
-            if (std::string(name) == "Depenses") {
-                t.Append(field(t, "Date", TypeChamp::Date));
-                t.Append(field(t, "MM", TypeChamp::Integer));
-                t.Append(field(t, "AA", TypeChamp::Integer));
-                t.Append(field(t, "Num_Chapitre", TypeChamp::Long));
-                t.Append(field(t, "Num_Article", TypeChamp::Long));
-                t.Append(field(t, "num_agent", TypeChamp::Long));
-                t.Append(field(t, "montant", TypeChamp::Double));
-                t.Append(field(t, "Type_Dep", TypeChamp::Integer));
-                t.Append(field(t, "objet", TypeChamp::Text, 50));
-                t.Append(field(t, "exercice", TypeChamp::Integer));
-                t.Append(field(t, "num_bord", TypeChamp::Long));
-                t.Indexes.push_back({"i_article", {"Num_Article"}, false});
-            } else {
-                t.Append(field(t, "code", TypeChamp::Text, 20));
-                t.Append(field(t, "libelle", TypeChamp::Text, 60));
-                t.Append(field(t, "montant", TypeChamp::Double));
-            }
-            t.Indexes.push_back({"i_num", {"num"}, true});
-            db.TableDefs_Append(t);
-        }
-        ws.BeginTrans();
-        db.Execute(
-            "INSERT INTO Depenses (Date, MM, AA, Num_Chapitre, Num_Article, num_agent, montant, Type_Dep, objet, "
-            "exercice, num_bord) "
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kDepenses) +
-                ") SELECT '2024-01-15', 1, 2024, i % 20, i % " + std::to_string(kArticles) +
-                ", i % 5000, 100 + i % 1000, 2, 'Pret', 2024, -1 FROM n",
-            dao::dbFailOnError);
-        ws.CommitTrans();
-        ws.Close();
-        return p.string();
-    }();
-    static const bool cleanup = (std::atexit([] { fs::remove(big_file()); }), true);
-    (void)cleanup;
-    return path;
-}
-
-// Ouvrir_base's work: open the file and the fifteen table recordsets, then close it all.
+// The layer's open: the file and the fifteen table recordsets, then closing it all.
 void BM_OpenDatabaseWith15TableRecordsets(benchmark::State& state) {
-    const std::string& file = big_file();
+    const std::string file = bench::Livre_d_un_million().base().string();
     dao::Workspace ws = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
     for (auto _ : state) {
         dao::Database db = ws.OpenDatabase(file);
@@ -204,16 +148,54 @@ void BM_OpenDatabaseWith15TableRecordsets(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDatabaseWith15TableRecordsets)->Unit(benchmark::kMicrosecond);
 
-// The available-credit sums: one article's expenses among 1 000 000 rows (1 000 rows each).
+// What an entry window pays before adding a row: Fermer_base then Ouvrir_base (the
+// folder test, the table checks, the open, the fifteen shared recordsets).
+void BM_Fermer_Ouvrir_base(benchmark::State& state) {
+    const bench::Grand_livre& livre = bench::Livre_d_un_million();
+    livre.Ouvrir();
+    for (auto _ : state) {
+        store::Fermer_base();
+        store::Ouvrir_base();
+    }
+    benchmark::DoNotOptimize(store::etat().Table_depenses.Eof());
+    store::Fermer_base();
+}
+BENCHMARK(BM_Fermer_Ouvrir_base)->Unit(benchmark::kMicrosecond);
+
+// Raw baseline: open the file as the layer does, read its schema (the first statement
+// prepared reads it), close.
+void BM_Fermer_Ouvrir_base_RawSqlite(benchmark::State& state) {
+    const fs::path file = bench::Livre_d_un_million().base();
+    for (auto _ : state) {
+        sqlite3* db = raw_open(file);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid,* FROM Depenses ORDER BY rowid LIMIT 1", -1, &s, nullptr);
+        benchmark::DoNotOptimize(sqlite3_step(s));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_Fermer_Ouvrir_base_RawSqlite)->Unit(benchmark::kMicrosecond);
+
+// The resident memory of the process, in MB (what a clerk's task manager shows).
+double resident_mb() {
+    std::ifstream f("/proc/self/statm");
+    long pages = 0, resident = 0;
+    f >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The available-credit sum of one article among 1 000 000 expenses (about 2 000 rows
+// each), through the program's index on (Num_Article, montant), with a bound key.
 void BM_SumMontantOfOneArticle(benchmark::State& state) {
-    const std::string& file = big_file();
+    const bench::Grand_livre& livre = bench::Livre_d_un_million();
     dao::Workspace ws = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
-    dao::Database db = ws.OpenDatabase(file);
-    int article = 0;
+    dao::Database db = ws.OpenDatabase(livre.base().string());
+    size_t i = 0;
     double total = 0;
     for (auto _ : state) {
         dao::Recordset rs = db.OpenRecordset("Select sum(montant) as S1 from Depenses where num_Article = ?",
-                                             {article++ % kArticles});
+                                             {livre.articles()[i++ % livre.articles().size()]});
         total += rs("S1").Double();
         rs.Close();
     }
@@ -224,14 +206,14 @@ BENCHMARK(BM_SumMontantOfOneArticle)->Unit(benchmark::kMicrosecond);
 
 // The same sum written as the windows write it, with the number in the text.
 void BM_SumMontantOfOneArticleLiteral(benchmark::State& state) {
-    const std::string& file = big_file();
+    const bench::Grand_livre& livre = bench::Livre_d_un_million();
     dao::Workspace ws = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
-    dao::Database db = ws.OpenDatabase(file);
-    int article = 0;
+    dao::Database db = ws.OpenDatabase(livre.base().string());
+    size_t i = 0;
     double total = 0;
     for (auto _ : state) {
         dao::Recordset rs = db.OpenRecordset("Select sum(montant) as S1 from Depenses where num_Article = " +
-                                             std::to_string(article++ % kArticles));
+                                             std::to_string(livre.articles()[i++ % livre.articles().size()]));
         total += rs("S1").Double();
         rs.Close();
     }
@@ -239,6 +221,61 @@ void BM_SumMontantOfOneArticleLiteral(benchmark::State& state) {
     ws.Close();
 }
 BENCHMARK(BM_SumMontantOfOneArticleLiteral)->Unit(benchmark::kMicrosecond);
+
+// Raw baseline: the same sum through one prepared statement.
+void BM_SumMontantOfOneArticle_RawSqlite(benchmark::State& state) {
+    const bench::Grand_livre& livre = bench::Livre_d_un_million();
+    sqlite3* db = raw_open(livre.base());
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sum(montant) FROM Depenses WHERE Num_Article = ?", -1, &s, nullptr);
+    size_t i = 0;
+    double total = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(s, 1, livre.articles()[i++ % livre.articles().size()]);
+        if (sqlite3_step(s) == SQLITE_ROW) total += sqlite3_column_double(s, 0);
+        sqlite3_reset(s);
+    }
+    benchmark::DoNotOptimize(total);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SumMontantOfOneArticle_RawSqlite)->Unit(benchmark::kMicrosecond);
+
+// A full scan of the expenses (a yearly statement reads them all), with the resident
+// memory it leaves: the memory map of the file counts in it.
+void BM_SumAllExpenses(benchmark::State& state) {
+    const bench::Grand_livre& livre = bench::Livre_d_un_million();
+    dao::Workspace ws = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
+    dao::Database db = ws.OpenDatabase(livre.base().string());
+    const double avant = resident_mb();
+    double total = 0;
+    for (auto _ : state) {
+        dao::Recordset rs = db.OpenRecordset("Select sum(montant) as S, count(objet) as N from Depenses");
+        total += rs("S").Double();
+        rs.Close();
+    }
+    benchmark::DoNotOptimize(total);
+    state.counters["rss_mb_added"] = resident_mb() - avant;
+    ws.Close();
+}
+BENCHMARK(BM_SumAllExpenses)->Unit(benchmark::kMillisecond);
+
+// Raw baseline of the scan, with SQLite's default settings (no memory map).
+void BM_SumAllExpenses_RawSqlite(benchmark::State& state) {
+    sqlite3* db = raw_open(bench::Livre_d_un_million().base());
+    const double avant = resident_mb();
+    double total = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sum(montant), count(objet) FROM Depenses", -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW) total += sqlite3_column_double(s, 0);
+        sqlite3_finalize(s);
+    }
+    benchmark::DoNotOptimize(total);
+    state.counters["rss_mb_added"] = resident_mb() - avant;
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SumAllExpenses_RawSqlite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

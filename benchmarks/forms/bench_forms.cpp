@@ -54,11 +54,6 @@ void Remplir_grille_modele(benchmark::State& state) {
 BENCHMARK(Remplir_grille_modele)->Unit(benchmark::kMillisecond);
 
 void Remplir_grille_ecran(benchmark::State& state) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nom[] = "bench_forms";
-    static char* argv[] = {nom, nullptr};
-    static QApplication app(argc, argv);
     forms::Desktop_qt face;
     forms::Desktop::set_current(&face);
     {
@@ -77,4 +72,14 @@ BENCHMARK(Remplir_grille_ecran)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The application object lives inside main(), so that it goes before Qt's own
+// statics do at exit.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,7 +11,14 @@
 // Handles (Workspace, Database, Recordset) are shared references: copying one
 // refers to the same open object, and closing it closes it for every copy.
 //
-// Every failure throws dao::Erreur with the engine's number and description.
+// Every failure throws dao::Erreur with the engine's number and description. A lock held
+// by another session (after DBEngine::LockTimeout), a disk or I/O error, a full disk or a
+// damaged file always throws, whatever the options.
+//
+// Transactions belong to the workspace (BeginTrans, CommitTrans, Rollback). A write of
+// several rows holds one with the guard dao::Transaction (below), which rolls back unless
+// told to commit. A database is never closed inside a transaction: Close throws
+// errInTransaction and the database stays open.
 //
 // Closing a Database closes every recordset opened on it: any later use of such a
 // recordset (or of one of its fields) throws errObjectClosed (3420).
@@ -60,6 +67,11 @@ inline constexpr long errDatabaseExists = 3204;    // destination database alrea
 inline constexpr long errTableNotFound = 3078;     // query names a table that does not exist
 inline constexpr long errNoIndex = 3019;           // Seek without a current index
 inline constexpr long errNotAnIndex = 3800;        // Index names no index of the table
+inline constexpr long errInTransaction = 3246;     // operation not allowed inside a transaction
+inline constexpr long errLocked = 3260;            // locked by another session
+inline constexpr long errDiskIO = 3043;            // disk or network error
+inline constexpr long errDiskFull = 3026;          // not enough space on disk
+inline constexpr long errTooFewParameters = 3061;  // parameters given do not match the query's
 
 struct Erreur : std::runtime_error {
     long Number;
@@ -232,8 +244,9 @@ public:
     // any other text is a query, opened as an updatable result when it reads one table.
     Recordset OpenRecordset(std::string_view source, std::vector<Variant> params = {});
     // Runs an action statement. With dbFailOnError a failure throws and the statement changes
-    // nothing; without it a failure is silent as in the old engine (the rows that could not be
-    // written are skipped, the others written). A select query fails with error 3065.
+    // nothing; without it the rows that a constraint of the table refuses are skipped and the
+    // others written, as in the old engine, but any other failure (a lock, a disk error, a
+    // full disk, a damaged file) still throws. A select query fails with error 3065.
     void Execute(std::string_view sql, int options = 0, std::vector<Variant> params = {});
     // Rows touched by the last Execute.
     int64_t RecordsAffected() const;
@@ -249,7 +262,8 @@ public:
     // Appends a table definition to the database (creates the table).
     void TableDefs_Append(const TableDef& def);
 
-    // Closes the database and every recordset opened on it.
+    // Closes the database and every recordset opened on it. Inside a transaction of its
+    // workspace it throws errInTransaction and closes nothing: commit or roll back first.
     void Close();
 
     const std::shared_ptr<DatabaseImpl>& impl() const { return impl_; }
@@ -273,16 +287,55 @@ public:
     // Creates a new, empty database file of this program (errDatabaseExists when the file exists).
     Database CreateDatabase(const std::string& path);
 
-    // One transaction over every database opened in this workspace.
+    // One transaction over every database opened in this workspace (nested ones are
+    // savepoints). A failed CommitTrans throws and rolls the transaction back. If a
+    // database of the transaction was lost meanwhile (its last handle dropped), CommitTrans
+    // rolls everything back and throws errInTransaction: work is never reported saved when
+    // part of it is gone. Prefer the guard dao::Transaction to calling these by hand.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
     bool InTransaction() const;
 
+    // Closes every database of the workspace, rolling back a transaction left open.
     void Close();
+
+    const std::shared_ptr<WorkspaceImpl>& impl() const { return impl_; }
 
 private:
     std::shared_ptr<WorkspaceImpl> impl_;
+};
+
+// A transaction held by a scope: begun on the workspace when made, committed only by
+// Valider(), rolled back when the scope is left otherwise (an exception, an early return).
+// Every write of several rows runs inside one:
+//
+//     void Enregistrer_bordereau(...) {
+//         dao::Transaction t(store::etat().Espace_travail);
+//         ... AddNew/Update, Execute(..., dao::dbFailOnError) ...
+//         t.Valider();   // throws if the commit fails; nothing is then written
+//     }
+//
+// Guards nest (an inner one is a savepoint of the outer). A database of the workspace may
+// not be closed while a guard is open (Close throws errInTransaction).
+class Transaction {
+public:
+    explicit Transaction(Workspace ws);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Commits. Throws dao::Erreur when the commit fails (the transaction is then rolled
+    // back) or when a transaction begun inside this one is still open.
+    void Valider();
+    // Rolls back now rather than at the end of the scope.
+    void Annuler();
+    bool Terminee() const { return terminee_; }
+
+private:
+    Workspace ws_;
+    int niveau_ = 0;
+    bool terminee_ = false;
 };
 
 // The engine's settings and its file-level operations.
@@ -291,6 +344,9 @@ struct DBEngine {
     static std::string DefaultUser;
     static std::string DefaultPassword;
     static std::string SystemDB;
+    // How long, in milliseconds, a statement waits for a lock held by another session
+    // before failing with errLocked (5000). Applies to databases opened afterwards.
+    static int LockTimeout;
 
     static Workspace CreateWorkspace(const std::string& name, const std::string& user,
                                      const std::string& password);

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <memory>
@@ -22,7 +23,16 @@ inline constexpr int kApplicationId = 0x54564C41;
 namespace detail {
 
 [[noreturn]] void fail(long number, std::string description);
+// The error of a failed SQLite call: `rc` is the code the call returned (extended codes
+// are on); the connection's message is used when it tells of that same failure.
+Erreur sqlite_error(sqlite3* db, int rc, std::string_view context);
 [[noreturn]] void fail_sqlite(sqlite3* db, int rc, std::string_view context);
+
+// sqlite3_step, unless the fault switch (panne.h) makes this step fail: it then returns
+// the fault's code without running the statement.
+int step(sqlite3_stmt* s);
+// The code of the fault due at this step, or 0 (counts the step).
+int injected_fault();
 
 struct ColumnInfo {
     std::string name;
@@ -87,6 +97,11 @@ TypeChamp type_from_decl(std::string_view decl, bool pk, bool& untyped, int& siz
 Variant typed_value(const Variant& raw, const ColumnInfo& c);
 Variant stored_value(const Variant& v, const ColumnInfo& c);  // throws 3421, 3163, 6
 void bind_value(sqlite3_stmt* s, int i, const Variant& v);
+// Throws errTooFewParameters unless the statement has `given` parameters besides the
+// `internal` ones the layer added, as SQLite counts them ("?" in a literal or a comment is
+// none); runs `before_failing` first.
+void check_parameter_count(sqlite3_stmt* s, size_t given, size_t internal = 0,
+                           const std::function<void()>& before_failing = {});
 Variant column_raw(sqlite3_stmt* s, int i);
 
 }  // namespace detail
@@ -140,6 +155,9 @@ public:
     std::vector<std::weak_ptr<DatabaseImpl>> databases;
     int depth = 0;
     bool open = true;
+    // A database left the transaction before its end (its last handle dropped): its part
+    // was rolled back, so the transaction can only be rolled back.
+    bool lost = false;
     std::vector<std::shared_ptr<DatabaseImpl>> live();
 };
 

@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <set>
 
 #include "platform/dao/dao_impl.h"
 #include "platform/dao/jet_functions.h"
+#include "platform/dao/panne.h"
 #include "platform/dao/recordset_impl.h"
 
 namespace dao {
@@ -27,50 +29,74 @@ namespace detail {
 
 void fail(long number, std::string description) { throw Erreur(number, std::move(description)); }
 
-void fail_sqlite(sqlite3* db, int rc, std::string_view context) {
-    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    int ext = db ? sqlite3_extended_errcode(db) : rc;
-    int prim = rc & 0xFF;
+Erreur sqlite_error(sqlite3* db, int rc, std::string_view context) {
+    int ext = rc;
+    std::string msg;
+    if (db && (sqlite3_extended_errcode(db) & 0xFF) == (rc & 0xFF)) {
+        ext = sqlite3_extended_errcode(db);
+        msg = sqlite3_errmsg(db);
+    } else
+        msg = sqlite3_errstr(rc);
+    const int prim = ext & 0xFF;
     std::string ctx = context.empty() ? std::string() : " (" + std::string(context) + ")";
     switch (ext) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        fail(3022, "Les modifications apportées à la table n'ont pas été effectuées car elles auraient créé des "
-                   "doublons dans l'index, la clé primaire ou la relation. " + msg);
-    case SQLITE_CONSTRAINT_NOTNULL:
-        fail(3314, "Un champ obligatoire ne peut pas contenir de valeur Null. " + msg);
-    case SQLITE_CONSTRAINT_CHECK:
-        fail(3315, "Un champ ne peut pas être une chaîne de longueur nulle. " + msg);
+        return Erreur(3022, "Les modifications apportées à la table n'ont pas été effectuées car elles auraient créé "
+                            "des doublons dans l'index, la clé primaire ou la relation. " + msg);
+    case SQLITE_CONSTRAINT_NOTNULL: return Erreur(3314, "Un champ obligatoire ne peut pas contenir de valeur Null. " + msg);
+    case SQLITE_CONSTRAINT_CHECK: return Erreur(3315, "Un champ ne peut pas être une chaîne de longueur nulle. " + msg);
     default: break;
     }
     switch (prim) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        fail(3260, "Impossible de mettre à jour ; la base est verrouillée par une autre session. " + msg);
+        return Erreur(errLocked, "Impossible de mettre à jour ; la base est verrouillée par une autre session. " + msg);
     case SQLITE_READONLY:
-        fail(3051, "Impossible d'écrire dans le fichier ; il est en lecture seule ou vous n'avez pas "
-                   "l'autorisation de le modifier. " + msg);
+        return Erreur(3051, "Impossible d'écrire dans le fichier ; il est en lecture seule ou vous n'avez pas "
+                            "l'autorisation de le modifier. " + msg);
     case SQLITE_PERM:
-    case SQLITE_AUTH: fail(errPermissionDenied, "Permission refusée. " + msg);
+    case SQLITE_AUTH: return Erreur(errPermissionDenied, "Permission refusée. " + msg);
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        fail(errCannotOpen, "Base de données endommagée ou non reconnue : " + msg + ctx);
-    case SQLITE_FULL: fail(3026, "Espace disque insuffisant. " + msg);
-    case SQLITE_IOERR: fail(3043, "Erreur de disque ou de réseau. " + msg);
-    case SQLITE_CANTOPEN: fail(errCannotOpen, "Impossible d'ouvrir la base de données. " + msg + ctx);
-    case SQLITE_CONSTRAINT: fail(3022, "Contrainte non respectée : " + msg);
+    case SQLITE_NOTADB: return Erreur(errCannotOpen, "Base de données endommagée ou non reconnue : " + msg + ctx);
+    case SQLITE_FULL: return Erreur(errDiskFull, "Espace disque insuffisant. " + msg);
+    case SQLITE_IOERR: return Erreur(errDiskIO, "Erreur de disque ou de réseau. " + msg);
+    case SQLITE_CANTOPEN: return Erreur(errCannotOpen, "Impossible d'ouvrir la base de données. " + msg + ctx);
+    case SQLITE_CONSTRAINT: return Erreur(3022, "Contrainte non respectée : " + msg);
     case SQLITE_TOOBIG:
-    case SQLITE_MISMATCH: fail(3421, "Erreur de conversion de type de données. " + msg);
+    case SQLITE_MISMATCH: return Erreur(3421, "Erreur de conversion de type de données. " + msg);
     default: break;
     }
     if (msg.starts_with("no such table:"))
-        fail(3078, "Table ou requête source '" + msg.substr(15) + "' introuvable" + ctx + ".");
+        return Erreur(3078, "Table ou requête source '" + msg.substr(15) + "' introuvable" + ctx + ".");
     if (msg.starts_with("no such column:"))
-        fail(3061, "Trop peu de paramètres : '" + msg.substr(16) + "' n'est pas un champ connu" + ctx + ".");
+        return Erreur(errTooFewParameters,
+                      "Trop peu de paramètres : '" + msg.substr(16) + "' n'est pas un champ connu" + ctx + ".");
     if (msg.starts_with("no such function:"))
-        fail(3085, "Fonction '" + msg.substr(18) + "' non définie dans l'expression" + ctx + ".");
-    if (msg.find("already exists") != std::string::npos) fail(3010, msg + ".");
-    fail(errSyntax, "Erreur de syntaxe dans l'expression : " + msg + ctx + ".");
+        return Erreur(3085, "Fonction '" + msg.substr(18) + "' non définie dans l'expression" + ctx + ".");
+    if (msg.find("already exists") != std::string::npos) return Erreur(3010, msg + ".");
+    return Erreur(errSyntax, "Erreur de syntaxe dans l'expression : " + msg + ctx + ".");
+}
+
+void fail_sqlite(sqlite3* db, int rc, std::string_view context) { throw sqlite_error(db, rc, context); }
+
+// ---- the fault switch --------------------------------------------------------
+
+namespace {
+long g_steps = 0;      // steps counted since Compter_etapes
+int g_fault_in = 0;    // steps until the fault, 0 when none is due
+int g_fault_code = 0;  // its SQLite code
+}  // namespace
+
+int injected_fault() {
+    ++g_steps;
+    if (g_fault_in > 0 && --g_fault_in == 0) return g_fault_code;
+    return 0;
+}
+
+int step(sqlite3_stmt* s) {
+    if (int code = injected_fault()) return code;
+    return sqlite3_step(s);
 }
 
 std::string lower_ascii(std::string_view s) {
@@ -134,6 +160,15 @@ void bind_value(sqlite3_stmt* s, int i, const Variant& v) {
         break;
     }
     }
+}
+
+void check_parameter_count(sqlite3_stmt* s, size_t given, size_t internal,
+                           const std::function<void()>& before_failing) {
+    const int expected = sqlite3_bind_parameter_count(s) - static_cast<int>(internal);
+    if (expected == static_cast<int>(given)) return;
+    if (before_failing) before_failing();
+    fail(errTooFewParameters, "Trop peu de paramètres. " + std::to_string(expected) + " attendu(s), " +
+                                  std::to_string(given) + " donné(s).");
 }
 
 namespace {
@@ -295,6 +330,20 @@ TableStatements::~TableStatements() {
 
 }  // namespace detail
 
+void Injecter_panne(int etape, Panne panne) {
+    g_steps = 0;
+    g_fault_in = etape > 0 ? etape : 0;
+    switch (panne) {
+    case Panne::Verrou: g_fault_code = SQLITE_BUSY; break;
+    case Panne::Entree_sortie: g_fault_code = SQLITE_IOERR_WRITE; break;
+    case Panne::Disque_plein: g_fault_code = SQLITE_FULL; break;
+    }
+}
+void Retirer_panne() { g_fault_in = 0; }
+bool Panne_en_attente() { return g_fault_in > 0; }
+long Etapes_comptees() { return g_steps; }
+void Compter_etapes() { g_steps = 0; }
+
 // ---------------------------------------------------------------------------
 // Files open in this process (a file being repaired must not be open)
 // ---------------------------------------------------------------------------
@@ -372,7 +421,10 @@ int check_file(const std::string& path) {
     return h[18];
 }
 
+// Runs statements whose failure throws (a BEGIN, COMMIT, savepoint or definition counts as
+// one step of the fault switch). Rollbacks call sqlite3_exec directly: they never fail here.
 void exec_raw(sqlite3* db, const char* sql) {
+    if (int code = injected_fault()) fail_sqlite(db, code, sql);
     char* err = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -391,7 +443,7 @@ sqlite3* open_connection(const std::string& path, int flags) {
         fail(errCannotOpen, not_ours(path) + " (" + msg + ")");
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, DBEngine::LockTimeout);
     register_functions(db);
     return db;
 }
@@ -712,7 +764,12 @@ void DatabaseImpl::close() {
     table_stmts_.clear();
     for (auto& [k, s] : pool_) sqlite3_finalize(s);
     pool_.clear();
-    if (trans_depth > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (trans_depth > 0) {
+        // Only a handle dropped inside a transaction (or the workspace closing) gets here:
+        // its part is rolled back, and the transaction can no longer commit.
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (auto w = workspace.lock(); w && w->depth > 0) w->lost = true;
+    }
     trans_depth = 0;
     sqlite3_close_v2(db);
     db = nullptr;
@@ -754,9 +811,6 @@ void Database::Execute(std::string_view sql, int options, std::vector<Variant> p
     DatabaseImpl& d = live_db(impl_);
     auto tr = d.translate(sql);
     if (tr->kind == Translation::Kind::Select) fail(3065, "Impossible d'exécuter une requête Sélection.");
-    if (tr->params != static_cast<int>(params.size()))
-        fail(3061, "Trop peu de paramètres. " + std::to_string(tr->params) + " attendu(s).");
-    d.before_write();
     // Without dbFailOnError the old engine skipped the rows it could not write and went on;
     // with it, the statement fails as a whole (SQLite undoes a failed statement).
     std::string text = tr->sql;
@@ -767,20 +821,24 @@ void Database::Execute(std::string_view sql, int options, std::vector<Variant> p
         if (first == "insert" || first == "update") text.insert(sp, " OR IGNORE");
     }
     sqlite3_stmt* s = d.acquire(text);
+    check_parameter_count(s, params.size(), 0, [&] { d.release(text, s); });
+    d.before_write();
     for (size_t i = 0; i < params.size(); ++i) bind_value(s, static_cast<int>(i) + 1, params[i]);
     int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
+    while ((rc = step(s)) == SQLITE_ROW) {}
     d.affected = rc == SQLITE_DONE ? sqlite3_changes64(d.db) : 0;
-    int ext = sqlite3_extended_errcode(d.db);
-    std::string msg = sqlite3_errmsg(d.db);
-    d.release(text, s);
     if (rc != SQLITE_DONE) {
-        if (fail_on_error) fail_sqlite(d.db, ext, tr->sql);
+        // Only a row that the table's rules refuse may be passed over silently; a lock, a
+        // disk error, a full disk or a damaged file is an error whatever the options.
+        const int prim = rc & 0xFF;
+        Erreur e = sqlite_error(d.db, rc, tr->sql);
+        d.release(text, s);
+        if (fail_on_error || (prim != SQLITE_CONSTRAINT && prim != SQLITE_MISMATCH)) throw e;
         return;
     }
+    d.release(text, s);
     std::string head = lower_ascii(std::string_view(text).substr(0, 5));
     if (head == "creat" || head == "drop " || head == "alter") d.schema_changed();
-    (void)msg;
 }
 
 int64_t Database::RecordsAffected() const { return live_db(impl_).affected; }
@@ -945,6 +1003,9 @@ void Database::TableDefs_Append(const TableDef& def) {
 
 void Database::Close() {
     if (!impl_ || !impl_->open) return;
+    if (impl_->trans_depth > 0)
+        fail(errInTransaction, "Opération non supportée dans les transactions : la base '" + impl_->path +
+                                   "' ne peut pas être fermée avant la fin de la transaction.");
     impl_->close();
 }
 
@@ -998,7 +1059,7 @@ std::shared_ptr<DatabaseImpl> attach(const std::shared_ptr<WorkspaceImpl>& ws, s
 // and once the handles are closed the file alone holds everything (a plain copy is a backup).
 void set_durability(sqlite3* db, int write_version) {
     if (write_version != 1) sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    exec_raw(db, "PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456");
+    exec_raw(db, "PRAGMA synchronous=FULL");
 }
 
 }  // namespace
@@ -1060,6 +1121,20 @@ void Workspace::CommitTrans() {
         fail(3034, "Vous avez tenté de valider ou d'annuler une transaction sans avoir commencé de transaction.");
     auto dbs = w.live();
     int level = w.depth;
+    if (w.lost) {
+        // A database of the transaction was closed before its end: what it held is gone, so
+        // nothing of the transaction may be kept.
+        for (auto& d : dbs) {
+            d->before_write();
+            if (d->trans_depth > 0) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            d->trans_depth = 0;
+            d->schema_changed();
+        }
+        w.depth = 0;
+        w.lost = false;
+        fail(errInTransaction, "Opération non supportée dans les transactions : une base de données a été fermée "
+                               "avant la fin de la transaction, qui a été annulée.");
+    }
     std::optional<Erreur> first_error;
     for (auto& d : dbs) {
         d->before_write();
@@ -1067,12 +1142,20 @@ void Workspace::CommitTrans() {
             if (level == 1) exec_raw(d->db, "COMMIT");
             else exec_raw(d->db, ("RELEASE tv_t" + std::to_string(level)).c_str());
         } catch (Erreur& e) {
+            // A commit that fails undoes its level: nothing of it is kept.
             if (!first_error) first_error = e;
             if (level == 1) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            else {
+                std::string sp = "tv_t" + std::to_string(level);
+                sqlite3_exec(d->db, ("ROLLBACK TO " + sp).c_str(), nullptr, nullptr, nullptr);
+                sqlite3_exec(d->db, ("RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
+            }
+            d->schema_changed();
         }
         d->trans_depth = level - 1;
     }
     w.depth = level - 1;
+    if (w.depth == 0) w.lost = false;
     if (first_error) throw *first_error;
 }
 
@@ -1094,6 +1177,7 @@ void Workspace::Rollback() {
         d->schema_changed();
     }
     w.depth = level - 1;
+    if (w.depth == 0) w.lost = false;
 }
 
 bool Workspace::InTransaction() const { return impl_ && impl_->open && impl_->depth > 0; }
@@ -1103,7 +1187,46 @@ void Workspace::Close() {
     for (auto& d : impl_->live()) d->close();
     impl_->databases.clear();
     impl_->depth = 0;
+    impl_->lost = false;
     impl_->open = false;
+}
+
+// ---------------------------------------------------------------------------
+// Transaction guard
+// ---------------------------------------------------------------------------
+
+Transaction::Transaction(Workspace ws) : ws_(std::move(ws)) {
+    ws_.BeginTrans();
+    niveau_ = ws_.impl()->depth;
+}
+
+Transaction::~Transaction() {
+    if (terminee_) return;
+    try {
+        Annuler();
+    } catch (...) {
+        // A destructor reports nothing; the rollback itself does not fail.
+    }
+}
+
+void Transaction::Valider() {
+    if (terminee_)
+        fail(3034, "Vous avez tenté de valider ou d'annuler une transaction sans avoir commencé de transaction.");
+    const std::shared_ptr<WorkspaceImpl>& w = ws_.impl();
+    if (!w || !w->open) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");
+    if (w->depth != niveau_)
+        fail(errInTransaction, "Opération non supportée dans les transactions : une transaction commencée à "
+                               "l'intérieur de celle-ci n'est pas terminée.");
+    terminee_ = true;  // a failed commit has rolled back already
+    ws_.CommitTrans();
+}
+
+void Transaction::Annuler() {
+    if (terminee_) return;
+    terminee_ = true;
+    const std::shared_ptr<WorkspaceImpl>& w = ws_.impl();
+    // Whatever was begun inside this one and left open goes with it.
+    while (w && w->open && w->depth >= niveau_) ws_.Rollback();
 }
 
 // ---------------------------------------------------------------------------
@@ -1114,6 +1237,7 @@ std::string DBEngine::IniPath;
 std::string DBEngine::DefaultUser = "admin";
 std::string DBEngine::DefaultPassword;
 std::string DBEngine::SystemDB;
+int DBEngine::LockTimeout = 5000;
 
 Workspace DBEngine::CreateWorkspace(const std::string& name, const std::string& user, const std::string& password) {
     auto w = std::make_shared<WorkspaceImpl>();

@@ -106,6 +106,18 @@ std::vector<Token> tokenize(std::string_view s) {
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (std::isspace(c)) { ++i; continue; }
+        // Comments, as SQLite reads them: nothing in one is part of the statement.
+        if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            size_t j = s.find('\n', i);
+            i = j == std::string_view::npos ? n : j + 1;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            size_t j = s.find("*/", i + 2);
+            if (j == std::string_view::npos) syntax(s, "commentaire non terminé");
+            i = j + 2;
+            continue;
+        }
         if (c == '\'' || c == '"') {
             std::string v;
             size_t j = i + 1;
@@ -386,7 +398,6 @@ struct Translator {
     const std::vector<std::string>& tables;
     const BoolFieldTest& is_bool;
     bool ddl = false;
-    int params = 0;
 
     bool bool_field_before(size_t i) const {
         // t[i] is "=" or "<>"; is the operand on its left a Yes/No field?
@@ -407,7 +418,7 @@ struct Translator {
             case Tok::Date: e.add(sql_string(k.text)); break;
             case Tok::Number: e.add(k.text); break;
             case Tok::Quoted: e.add(quote_name(k.text)); break;
-            case Tok::Param: e.add("?"); ++params; break;
+            case Tok::Param: e.add("?"); break;
             case Tok::Raw: e.add(k.text); break;
             case Tok::Op:
                 if (k.text == "&") e.add("||");
@@ -492,7 +503,6 @@ Translation translate_statement(std::string_view jet, const BoolFieldTest& is_bo
         rewrite_concatenations(t);
         x.run(0, t.size(), e);
         tr.sql = e.join();
-        tr.params = x.params;
         return tr;
     }
 
@@ -572,19 +582,17 @@ Translation translate_statement(std::string_view jet, const BoolFieldTest& is_bo
     tr.sql += list;
     if (!tail.empty()) tr.sql += " " + tail;
     if (!limit.empty()) tr.sql += " LIMIT " + limit;
-    tr.params = x.params;
     return tr;
 }
 
 std::string translate_expression(std::string_view jet, const std::vector<std::string>& tables,
-                                 const BoolFieldTest& is_bool, int* params) {
+                                 const BoolFieldTest& is_bool) {
     std::vector<Token> t = tokenize(jet);
     if (t.empty()) syntax(jet, "critère vide");
     rewrite_concatenations(t);
     Translator x{jet, t, tables, is_bool};
     Emitter e;
     x.run(0, t.size(), e);
-    if (params) *params = x.params;
     return e.join();
 }
 

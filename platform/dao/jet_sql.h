@@ -13,7 +13,8 @@
 //   x Mod y, Table!Field, DISTINCTROW, TOP n          -> x % y, Table.Field, DISTINCT, LIMIT n
 //   Year( Month( Left( Mid( ... (the old functions)   -> the functions registered by the layer
 //   names that are SQLite keywords (Key, Action...)   -> quoted
-// "?" placeholders are kept and counted.
+// "?" placeholders are kept (SQLite counts them once the text is prepared); comments
+// (-- to the end of the line, /* ... */) are dropped.
 #pragma once
 
 #include <functional>
@@ -25,7 +26,6 @@ namespace dao::detail {
 
 struct Translation {
     std::string sql;                 // SQLite text
-    int params = 0;                  // number of "?" placeholders
     enum class Kind { Select, Action, Other } kind = Kind::Other;
     // A SELECT reading one table with no join, grouping, DISTINCT or aggregate:
     // its rows can be written back. The translation then starts with the row id
@@ -46,7 +46,7 @@ Translation translate_statement(std::string_view jet, const BoolFieldTest& is_bo
 
 // Translates an expression (FindFirst criteria); `tables` are those of the recordset.
 std::string translate_expression(std::string_view jet, const std::vector<std::string>& tables,
-                                 const BoolFieldTest& is_bool, int* params = nullptr);
+                                 const BoolFieldTest& is_bool);
 
 // Quotes a name for SQLite ("x" with doubled quotes).
 std::string quote_name(std::string_view name);

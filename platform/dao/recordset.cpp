@@ -1,6 +1,7 @@
 // Recordsets: a table cursor reads one row at a time by key (row id, or the current index);
 // a query result is read lazily, row by row, and kept.
 #include <algorithm>
+#include <optional>
 
 #include "platform/dao/jet_functions.h"
 #include "platform/dao/recordset_impl.h"
@@ -67,8 +68,6 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open_query(const std::shared_ptr<D
     auto tr = db->translate(sql);
     if (tr->kind != Translation::Kind::Select)
         fail(3219, "Opération non valide : une requête Action ne peut pas être ouverte comme jeu d'enregistrements.");
-    if (tr->params != static_cast<int>(params.size()))
-        fail(3061, "Trop peu de paramètres. " + std::to_string(tr->params) + " attendu(s).");
     auto rs = std::make_shared<RecordsetImpl>();
     rs->dbi = db;
     rs->source = std::string(sql);
@@ -91,6 +90,10 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open_query(const std::shared_ptr<D
 
 void RecordsetImpl::run_query() {
     lazy = dbi->acquire(tr->sql);
+    check_parameter_count(lazy, params.size(), 0, [this] {
+        dbi->release(tr->sql, lazy);
+        lazy = nullptr;
+    });
     done = false;
     for (size_t i = 0; i < params.size(); ++i) bind_value(lazy, static_cast<int>(i) + 1, params[i]);
     int skip = tr->single_table ? 1 : 0;
@@ -126,7 +129,7 @@ void RecordsetImpl::run_query() {
 
 bool RecordsetImpl::fetch_one() {
     if (!lazy) return false;
-    int rc = sqlite3_step(lazy);
+    int rc = step(lazy);
     if (rc == SQLITE_ROW) {
         QRow r;
         int skip = tr->single_table ? 1 : 0;
@@ -141,10 +144,9 @@ bool RecordsetImpl::fetch_one() {
     lazy = nullptr;
     done = true;
     if (rc != SQLITE_DONE) {
-        int ext = sqlite3_extended_errcode(dbi->db);
-        std::string msg = sqlite3_errmsg(dbi->db);
+        Erreur e = sqlite_error(dbi->db, rc, source);
         dbi->release(tr->sql, s);
-        fail_sqlite(dbi->db, ext, source);
+        throw e;
     }
     dbi->release(tr->sql, s);
     return false;
@@ -176,7 +178,7 @@ void RecordsetImpl::close() {
 
 bool RecordsetImpl::fetch_table(sqlite3_stmt* s) {
     ResetGuard g{s};
-    int rc = sqlite3_step(s);
+    int rc = step(s);
     if (rc == SQLITE_ROW) {
         int n = static_cast<int>(fields.size());
         rowid = sqlite3_column_int64(s, 0);
@@ -232,7 +234,9 @@ bool RecordsetImpl::has_any() {
         TableStatements& ts = dbi->table_statements(*schema);
         if (!ts.any) ts.any = dbi->acquire("SELECT 1 FROM " + quote_name(schema->name) + " LIMIT 1");
         ResetGuard g{ts.any};
-        return sqlite3_step(ts.any) == SQLITE_ROW;
+        int rc = step(ts.any);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_sqlite(dbi->db, rc, schema->name);
+        return rc == SQLITE_ROW;
     }
     for (int64_t j = 0; query_has_row(j); ++j)
         if (!rows[j].deleted) return true;
@@ -354,7 +358,7 @@ int64_t RecordsetImpl::record_count() {
         TableStatements& ts = dbi->table_statements(*schema);
         if (!ts.count) ts.count = dbi->acquire("SELECT count(*) FROM " + quote_name(schema->name));
         ResetGuard g{ts.count};
-        int rc = sqlite3_step(ts.count);
+        int rc = step(ts.count);
         if (rc != SQLITE_ROW) fail_sqlite(dbi->db, rc, schema->name);
         return sqlite3_column_int64(ts.count, 0);
     }
@@ -375,7 +379,8 @@ int64_t RecordsetImpl::absolute_position() {
     for (size_t i = 0; i < n; ++i) marks += i ? ",?" : "?";
     Pooled p(*dbi, "SELECT count(*) FROM " + quote_name(schema->name) + " WHERE (" + cs.key_list + ") < " + marks + ")");
     bind_key(p.s, 1);
-    if (sqlite3_step(p.s) != SQLITE_ROW) return -1;
+    int rc = step(p.s);
+    if (rc != SQLITE_ROW) fail_sqlite(dbi->db, rc, schema->name);
     return sqlite3_column_int64(p.s, 0);
 }
 
@@ -386,16 +391,24 @@ void RecordsetImpl::find(std::string_view criteria, const std::vector<Variant>& 
     resolve();
     edit_mode = 0;
     std::vector<std::string> tables = is_table ? std::vector<std::string>{schema->name} : tr->tables;
-    int np = 0;
     std::string crit = translate_expression(
         criteria, tables,
-        [this](const std::vector<std::string>& t, std::string_view f) { return dbi->is_bool_field(t, f); }, &np);
-    if (np != static_cast<int>(cparams.size()))
-        fail(3061, "Trop peu de paramètres. " + std::to_string(np) + " attendu(s).");
+        [this](const std::vector<std::string>& t, std::string_view f) { return dbi->is_bool_field(t, f); });
 
     if (is_table) {
         CursorStatements& cs = dbi->cursor_statements(*schema, index);
         bool after = !from_start && pos == Pos::Row;
+        std::string sql = "SELECT rowid,* FROM " + quote_name(schema->name) + " WHERE (" + crit + ")";
+        size_t nkeys = 0;
+        if (after) {
+            nkeys = index ? index->cols.size() + 1 : 1;
+            std::string marks = "(";
+            for (size_t i = 0; i < nkeys; ++i) marks += i ? ",?" : "?";
+            sql += " AND (" + cs.key_list + ") " + (forward ? ">" : "<") + " " + marks + ")";
+        }
+        sql += " ORDER BY " + (forward ? cs.order_asc : cs.order_desc) + " LIMIT 1";
+        Pooled p(*dbi, sql);
+        check_parameter_count(p.s, cparams.size(), nkeys);
         if (!from_start && pos != Pos::Row) {
             // From BOF a FindNext searches from the start; from EOF a FindPrevious from the end.
             bool at_start = pos == Pos::Bof;
@@ -404,15 +417,6 @@ void RecordsetImpl::find(std::string_view criteria, const std::vector<Variant>& 
                 return;
             }
         }
-        std::string sql = "SELECT rowid,* FROM " + quote_name(schema->name) + " WHERE (" + crit + ")";
-        if (after) {
-            size_t n = index ? index->cols.size() + 1 : 1;
-            std::string marks = "(";
-            for (size_t i = 0; i < n; ++i) marks += i ? ",?" : "?";
-            sql += " AND (" + cs.key_list + ") " + (forward ? ">" : "<") + " " + marks + ")";
-        }
-        sql += " ORDER BY " + (forward ? cs.order_asc : cs.order_desc) + " LIMIT 1";
-        Pooled p(*dbi, sql);
         for (size_t i = 0; i < cparams.size(); ++i) bind_value(p.s, static_cast<int>(i) + 1, cparams[i]);
         if (after) bind_key(p.s, static_cast<int>(cparams.size()) + 1);
         // Keep the current row if nothing matches.
@@ -446,11 +450,12 @@ void RecordsetImpl::find(std::string_view criteria, const std::vector<Variant>& 
     sql += ") WHERE (" + crit + ")";
     Pooled p(*dbi, sql);
     int n = static_cast<int>(fields.size());
+    check_parameter_count(p.s, cparams.size(), fields.size());
     for (size_t i = 0; i < cparams.size(); ++i) bind_value(p.s, n + static_cast<int>(i) + 1, cparams[i]);
     auto test = [&](int64_t j) {
         const QRow& r = rows[j];
         for (int k = 0; k < n; ++k) bind_value(p.s, k + 1, r.v[k]);
-        int rc = sqlite3_step(p.s);
+        int rc = step(p.s);
         sqlite3_reset(p.s);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_sqlite(dbi->db, rc, criteria);
         return rc == SQLITE_ROW;
@@ -629,12 +634,13 @@ void RecordsetImpl::update() {
         int k = 1;
         for (size_t i = 0; i < dirty.size(); ++i)
             if (dirty[i]) bind_value(s, k++, edit_vals[i]);
-        int rc = sqlite3_step(s);
-        int ext = sqlite3_extended_errcode(db);
+        int rc = step(s);
+        std::optional<Erreur> echec;
+        if (rc != SQLITE_DONE) echec = sqlite_error(db, rc, t.name);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
         if (!ts) dbi->release(sql, s);
-        if (rc != SQLITE_DONE) fail_sqlite(db, ext, t.name);
+        if (echec) throw *echec;
         int64_t id = sqlite3_last_insert_rowid(db);
         edit_mode = 0;
         if (is_table) {
@@ -679,12 +685,13 @@ void RecordsetImpl::update() {
         for (size_t i = 0; i < dirty.size(); ++i)
             if (dirty[i]) bind_value(s, k++, edit_vals[i]);
         sqlite3_bind_int64(s, k, id);
-        int rc = sqlite3_step(s);
-        int ext = sqlite3_extended_errcode(db);
+        int rc = step(s);
+        std::optional<Erreur> echec;
+        if (rc != SQLITE_DONE) echec = sqlite_error(db, rc, t.name);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
         if (!ts) dbi->release(sql, s);
-        if (rc != SQLITE_DONE) fail_sqlite(db, ext, t.name);
+        if (echec) throw *echec;
     }
     edit_mode = 0;
     if (is_table) {
@@ -693,8 +700,11 @@ void RecordsetImpl::update() {
     } else {
         Pooled p(*dbi, refetch_sql);
         sqlite3_bind_int64(p.s, 1, id);
+        // The row as stored (a read of the row just written; without it, the values given).
         if (sqlite3_step(p.s) == SQLITE_ROW)
             for (size_t i = 0; i < fields.size(); ++i) rows[cur].v[i] = column_raw(p.s, static_cast<int>(i) + 1);
+        else
+            rows[cur].v = edit_vals;
         last_modified = cur;
     }
 }
@@ -709,8 +719,8 @@ void RecordsetImpl::del() {
     if (!ts.del) ts.del = dbi->acquire("DELETE FROM " + quote_name(schema->name) + " WHERE rowid = ?");
     ResetGuard g{ts.del};
     sqlite3_bind_int64(ts.del, 1, is_table ? rowid : rows[cur].rowid);
-    int rc = sqlite3_step(ts.del);
-    if (rc != SQLITE_DONE) fail_sqlite(dbi->db, sqlite3_extended_errcode(dbi->db), schema->name);
+    int rc = step(ts.del);
+    if (rc != SQLITE_DONE) fail_sqlite(dbi->db, rc, schema->name);
     if (is_table) row_deleted = true;  // the key stays, so that MoveNext goes on from here
     else rows[cur].deleted = true;
 }

@@ -9,6 +9,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "platform/forms/forms.h"
 #include "platform/forms/qt/desktop_qt.h"
@@ -51,6 +57,34 @@ protected:
     void Form_QueryUnload(int&, int UnloadMode) override { fermeture = UnloadMode; }
     void Form_MouseMove(int, int, float, float) override { Image1.BorderStyle(0); }
 };
+
+// A window with one picture whose click runs `clic`.
+class Fenetre_a_clic : public Form {
+public:
+    Image Image1{*this, "Image1"};
+    std::function<void()> clic;
+
+    Fenetre_a_clic(const char* nom, int x) : Form(nom) {
+        Move(x, x, 4000, 3000);
+        Image1.Move(120, 120, 480, 480);
+        Image1.Picture("valider");
+        Image1.Click = [this] { clic(); };
+    }
+};
+
+// A click on the widget, as the pointer gives it.
+void cliquer(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    QPointF p(10, 10);
+    QMouseEvent appui(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent relache(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &appui);
+    QApplication::sendEvent(w, &relache);
+}
+
+// Runs `f` from the event loop running then (a modal window's, or the main one).
+void plus_tard(std::function<void()> f) { QTimer::singleShot(0, std::move(f)); }
 
 }  // namespace
 
@@ -103,5 +137,87 @@ TEST(Face_qt, A_real_window_sends_keys_and_clicks_through_the_model) {
     face.widget(f)->close();  // the close box
     EXPECT_EQ(f.fermeture, vbFormControlMenu);
     EXPECT_FALSE(f.Loaded());
+    Desktop::set_current(nullptr);
+}
+
+// The main window opens A modally, A opens B modally, and B's handler throws: the error
+// comes out of the Show that opened A, in the main window's handler, and the main
+// window then goes on as before, with nothing modal left over it. An error no handler
+// catches comes out of the main loop, and the main window is still there to go on with.
+TEST(Face_qt, An_error_in_nested_modal_windows_reaches_the_caller_and_the_main_window_goes_on) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nom[] = "test_forms";
+    static char* argv[] = {nom, nullptr};
+    QApplication app(argc, argv);
+    Desktop_qt face;
+    Desktop::set_current(&face);
+
+    // A loop that never ends is a failure too.
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the event loops did not end";
+        std::abort();
+    });
+    garde.start(20000);
+
+    Fenetre_a_clic principale("Principale", 0);
+    std::string attrapee;
+    bool b_a_rendu_la_main = false;
+    int clics = 0;
+    auto ouvrir_a_puis_b = [&] {
+        Fenetre_a_clic a("A", 600);
+        a.clic = [&] {
+            Fenetre_a_clic b("B", 1200);
+            b.clic = [] { throw std::runtime_error("échec dans B"); };
+            plus_tard([&] { cliquer(face.widget(b.Image1)); });
+            b.Show(vbModal);
+            b_a_rendu_la_main = true;
+        };
+        plus_tard([&] { cliquer(face.widget(a.Image1)); });
+        a.Show(vbModal);
+    };
+    principale.clic = [&] {
+        switch (++clics) {
+        case 1:
+            try {
+                ouvrir_a_puis_b();
+            } catch (const std::runtime_error& e) {
+                attrapee = e.what();
+            }
+            plus_tard([&] {
+                // Only the main window is left, and nothing modal over it.
+                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                int visibles = 0;
+                for (QWidget* w : QApplication::topLevelWidgets()) visibles += w->isVisible();
+                EXPECT_EQ(visibles, 1);
+                EXPECT_TRUE(face.widget(principale)->isEnabled());
+                cliquer(face.widget(principale.Image1));
+            });
+            break;
+        case 2: ouvrir_a_puis_b(); break;  // no handler catches this time
+        default: principale.Unload();
+        }
+    };
+    principale.Show();
+    plus_tard([&] { cliquer(face.widget(principale.Image1)); });
+    try {
+        face.boucle_principale();
+        ADD_FAILURE() << "the error of the second opening did not come out";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "échec dans B");
+    }
+    EXPECT_EQ(attrapee, "échec dans B");
+    EXPECT_FALSE(b_a_rendu_la_main);
+    EXPECT_EQ(clics, 2);
+
+    // The main window is still there, and its next click is handled.
+    EXPECT_TRUE(principale.Visible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    plus_tard([&] { cliquer(face.widget(principale.Image1)); });
+    face.boucle_principale();  // the third click unloads it
+    EXPECT_EQ(clics, 3);
+    EXPECT_FALSE(principale.Loaded());
     Desktop::set_current(nullptr);
 }

@@ -192,3 +192,32 @@ TEST_F(Ouvrir_base_test, echec_pendant_la_creation_d_une_table) {
     EXPECT_NO_THROW(db.TableDefs("Benefs"));
     EXPECT_THROW(db.TableDefs("Prelevmt"), dao::Erreur);
 }
+
+// Closing and reopening inside a save's transaction would throw its first part away:
+// both refuse, and the transaction goes on.
+TEST_F(Ouvrir_base_test, ni_fermer_ni_ouvrir_dans_une_transaction) {
+    Installer_base();
+    Ouvrir_base();
+    Etat& e = etat();
+    {
+        dao::Transaction t(e.Espace_travail);
+        e.Base_donnees.Execute("insert into Recettes (montant) values (12.5)", dao::dbFailOnError);
+        for (auto etape : {&Fermer_base, &Ouvrir_base}) {
+            try {
+                etape();
+                ADD_FAILURE();
+            } catch (const dao::Erreur& err) {
+                EXPECT_EQ(err.Number, dao::errInTransaction);
+            }
+        }
+        EXPECT_TRUE(e.Table_recettes.IsOpen());
+        e.Base_donnees.Execute("insert into Recettes (montant) values (7.5)", dao::dbFailOnError);
+        t.Valider();
+    }
+    EXPECT_TRUE(Boites().empty());
+    dao::Recordset s = e.Base_donnees.OpenRecordset("select sum(montant) as S from Recettes");
+    EXPECT_DOUBLE_EQ(s("S").Double(), 20);
+    Fermer_base();
+    Ouvrir_base();
+    EXPECT_TRUE(e.Table_recettes.IsOpen());
+}

@@ -1,0 +1,159 @@
+#include "benchmarks/livre/grand_livre.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/schema.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Executer(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "?";
+        sqlite3_free(err);
+        throw std::runtime_error(m + " in " + sql);
+    }
+}
+
+// `n` rows through one prepared statement; `lier` binds row i.
+template <class Lier>
+void Remplir(sqlite3* db, const char* sql, int n, Lier&& lier) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    for (int i = 0; i < n; ++i) {
+        lier(st, i);
+        if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+int compteur_dossiers = 0;
+
+}  // namespace
+
+Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
+    dossier_ = fs::temp_directory_path() /
+               ("tv_bench_livre_" + std::to_string(::getpid()) + "_" + std::to_string(compteur_dossiers++));
+    fs::remove_all(dossier_);
+    fs::create_directories(dossier_);
+    store::Creer_modele(base());
+
+    // Chapters, articles and agents through the program's layer (their text keys are
+    // ordered by its own collation).
+    Ouvrir();
+    store::Etat& e = store::etat();
+    {
+        dao::Transaction t(e.Espace_travail);
+        for (int c = 1; c <= v.chapitres; ++c) {
+            dao::Recordset& ch = e.Table_chapitres;
+            ch.AddNew();
+            ch("code") = std::to_string(100 + c);
+            ch("libelle") = "Chapitre";
+            ch("a_Libelle") = "باب";
+            ch.Update();
+            const int64_t num_ch = ch("num").Long();
+            for (int a = 1; a <= v.articles_par_chapitre; ++a) {
+                dao::Recordset& ar = e.Table_articles;
+                ar.AddNew();
+                ar("code") = std::to_string(1000 + (c - 1) * v.articles_par_chapitre + a);
+                ar("Rubrique") = "R";
+                ar("libelle") = "Article";
+                ar("a_Libelle") = "مادة";
+                ar("Num_Chapitre") = dao::Variant(num_ch);
+                ar.Update();
+                articles_.push_back(ar("num").Long());
+            }
+        }
+        dao::Recordset& ag = e.Table_agents;
+        for (int i = 1; i <= v.agents; ++i) {
+            ag.AddNew();
+            ag("Nom") = "AGENT" + std::to_string(i);
+            ag("Prenom") = "Mohamed";
+            ag("N_CCP") = 1000000 + i;
+            ag("clef") = "12";
+            ag.Update();
+        }
+        t.Valider();
+    }
+    store::Fermer_base();
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open(base().string().c_str(), &db) != SQLITE_OK) throw std::runtime_error("open " + base().string());
+    Executer(db, "BEGIN");
+    std::mt19937 gen(7);
+    const int nb_articles = static_cast<int>(articles_.size());
+    std::uniform_int_distribution<int> article(0, nb_articles - 1);
+    std::uniform_int_distribution<int> agent(1, v.agents > 0 ? v.agents : 1);
+    std::uniform_int_distribution<int> centimes(100, 500000);
+    auto un_article = [&] { return articles_[article(gen)]; };
+    auto un_montant = [&] { return centimes(gen) / 100.0; };
+
+    Remplir(db,
+            "INSERT INTO Depenses (Date, MM, AA, Num_Article, num_agent, montant, Type_Dep, exercice) "
+            "VALUES ('2025-01-15', 1, 2025, ?, ?, ?, 2, 2025)",
+            v.depenses, [&](sqlite3_stmt* st, int) {
+                sqlite3_bind_int64(st, 1, un_article());
+                sqlite3_bind_int64(st, 2, agent(gen));
+                sqlite3_bind_double(st, 3, un_montant());
+            });
+    Remplir(db,
+            "INSERT INTO Remb (Date, MM, AA, Num_Article, num_agent, montant, Num_Depense, exercice) "
+            "VALUES ('2025-02-15', 2, 2025, ?, ?, ?, -1, 2025)",
+            v.remb, [&](sqlite3_stmt* st, int) {
+                sqlite3_bind_int64(st, 1, un_article());
+                sqlite3_bind_int64(st, 2, agent(gen));
+                sqlite3_bind_double(st, 3, un_montant());
+            });
+    Remplir(db, "INSERT INTO Recettes (Date, MM, AA, Num_Article, montant, exercice) VALUES ('2025-01-02', 1, 2025, ?, ?, 2025)",
+            v.recettes, [&](sqlite3_stmt* st, int) {
+                sqlite3_bind_int64(st, 1, un_article());
+                sqlite3_bind_double(st, 2, un_montant());
+            });
+    Remplir(db,
+            "INSERT INTO Transf (Date, MM, AA, art_source, montant, art_Dest, exercice) "
+            "VALUES ('2025-03-01', 3, 2025, ?, ?, ?, 2025)",
+            v.transferts, [&](sqlite3_stmt* st, int) {
+                sqlite3_bind_int64(st, 1, un_article());
+                sqlite3_bind_double(st, 2, un_montant());
+                sqlite3_bind_int64(st, 3, un_article());
+            });
+    Executer(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+Grand_livre::~Grand_livre() {
+    store::Etat& e = store::etat();
+    if (e.Chemin_base == base().string()) {
+        store::Fermer_base();
+        e.Espace_travail.Close();
+    }
+    std::error_code ec;
+    fs::remove_all(dossier_, ec);
+}
+
+void Grand_livre::Ouvrir() const {
+    store::Etat& e = store::etat();
+    e.Dossier_programme = dossier_;
+    e.Chemin_base = base().string();
+    if (!e.Espace_travail.IsSet()) e.Espace_travail = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
+    store::Ouvrir_base();
+}
+
+const Grand_livre& Livre_d_un_million() {
+    static const Grand_livre livre{Volumes{}};
+    return livre;
+}
+
+}  // namespace bench
