@@ -99,23 +99,20 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
     std::uniform_int_distribution<int> centimes(100, 500000);
     auto un_article = [&] { return articles_[article(gen)]; };
     auto un_montant = [&] { return centimes(gen) / 100.0; };
+    auto article_agent_montant = [&](sqlite3_stmt* st, int) {
+        sqlite3_bind_int64(st, 1, un_article());
+        sqlite3_bind_int64(st, 2, agent(gen));
+        sqlite3_bind_double(st, 3, un_montant());
+    };
 
     Remplir(db,
             "INSERT INTO Depenses (Date, MM, AA, Num_Article, num_agent, montant, Type_Dep, exercice) "
             "VALUES ('2025-01-15', 1, 2025, ?, ?, ?, 2, 2025)",
-            v.depenses, [&](sqlite3_stmt* st, int) {
-                sqlite3_bind_int64(st, 1, un_article());
-                sqlite3_bind_int64(st, 2, agent(gen));
-                sqlite3_bind_double(st, 3, un_montant());
-            });
+            v.depenses, article_agent_montant);
     Remplir(db,
             "INSERT INTO Remb (Date, MM, AA, Num_Article, num_agent, montant, Num_Depense, exercice) "
             "VALUES ('2025-02-15', 2, 2025, ?, ?, ?, -1, 2025)",
-            v.remb, [&](sqlite3_stmt* st, int) {
-                sqlite3_bind_int64(st, 1, un_article());
-                sqlite3_bind_int64(st, 2, agent(gen));
-                sqlite3_bind_double(st, 3, un_montant());
-            });
+            v.remb, article_agent_montant);
     Remplir(db, "INSERT INTO Recettes (Date, MM, AA, Num_Article, montant, exercice) VALUES ('2025-01-02', 1, 2025, ?, ?, 2025)",
             v.recettes, [&](sqlite3_stmt* st, int) {
                 sqlite3_bind_int64(st, 1, un_article());

@@ -18,6 +18,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/forms/qt/desktop_qt.h"
+#include "tests/forms/face_qt_test.h"
 
 using namespace forms;
 
@@ -89,13 +90,8 @@ void plus_tard(std::function<void()> f) { QTimer::singleShot(0, std::move(f)); }
 }  // namespace
 
 TEST(Face_qt, A_real_window_sends_keys_and_clicks_through_the_model) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nom[] = "test_forms";
-    static char* argv[] = {nom, nullptr};
-    QApplication app(argc, argv);
-    Desktop_qt face;
-    Desktop::set_current(&face);
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
 
     Petite f;
     f.Show();
@@ -137,7 +133,6 @@ TEST(Face_qt, A_real_window_sends_keys_and_clicks_through_the_model) {
     face.widget(f)->close();  // the close box
     EXPECT_EQ(f.fermeture, vbFormControlMenu);
     EXPECT_FALSE(f.Loaded());
-    Desktop::set_current(nullptr);
 }
 
 // The main window opens A modally, A opens B modally, and B's handler throws: the error
@@ -145,13 +140,8 @@ TEST(Face_qt, A_real_window_sends_keys_and_clicks_through_the_model) {
 // window then goes on as before, with nothing modal left over it. An error no handler
 // catches comes out of the main loop, and the main window is still there to go on with.
 TEST(Face_qt, An_error_in_nested_modal_windows_reaches_the_caller_and_the_main_window_goes_on) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nom[] = "test_forms";
-    static char* argv[] = {nom, nullptr};
-    QApplication app(argc, argv);
-    Desktop_qt face;
-    Desktop::set_current(&face);
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
 
     // A loop that never ends is a failure too.
     QTimer garde;
@@ -219,5 +209,4 @@ TEST(Face_qt, An_error_in_nested_modal_windows_reaches_the_caller_and_the_main_w
     face.boucle_principale();  // the third click unloads it
     EXPECT_EQ(clics, 3);
     EXPECT_FALSE(principale.Loaded());
-    Desktop::set_current(nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/forms/qt/desktop_qt.h"
+#include "tests/forms/face_qt_test.h"
 
 using namespace forms;
 
@@ -41,13 +42,8 @@ void Deplacer(QWidget* w) {
 }  // namespace
 
 TEST(Survol_qt, The_border_goes_when_the_pointer_reaches_a_neighbour_or_the_panel) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nom[] = "test_forms";
-    static char* argv[] = {nom, nullptr};
-    QApplication app(argc, argv);
-    Desktop_qt face;
-    Desktop::set_current(&face);
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
 
     Panneau f;
     f.Show();
@@ -63,5 +59,4 @@ TEST(Survol_qt, The_border_goes_when_the_pointer_reaches_a_neighbour_or_the_pane
     EXPECT_EQ(f.Image1.BorderStyle(), 0);
 
     f.Unload();
-    Desktop::set_current(nullptr);
 }
