@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/fichiers.h"
 
 namespace shell {
 
@@ -44,12 +45,24 @@ std::string Empreinte_code(std::string_view code) {
     return std::string(sortie);
 }
 
+std::string Reglages_empreinte() {
+    return "$argon2id$v=19$m=" + std::to_string(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) +
+           ",t=" + std::to_string(crypto_pwhash_OPSLIMIT_INTERACTIVE) + ",p=1$";
+}
+
 bool Empreinte_valide(std::string_view empreinte) {
     Initialiser_sodium();
     if (empreinte.empty() || empreinte.size() >= crypto_pwhash_STRBYTES) return false;
+    // Only the program's own settings: a hash that names others could make each
+    // check as slow and as large as it pleases.
+    if (!empreinte.starts_with(Reglages_empreinte())) return false;
     const std::string e(empreinte);
     return crypto_pwhash_str_needs_rehash(e.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+}
+
+std::string Empreinte_lue(std::string_view stockee) {
+    return Empreinte_valide(stockee) ? std::string(stockee) : std::string("!");
 }
 
 bool Code_correspond(std::string_view empreinte, std::string_view tape) {
@@ -88,19 +101,10 @@ std::string Texte_groupe_travail(const Groupe_travail& g) {
 void Ecrire_groupe_travail(const std::filesystem::path& chemin, const Groupe_travail& g) {
     if (!Nom_utilisateur_valide(g.Utilisateur) || !Empreinte_valide(g.Empreinte))
         throw std::runtime_error("groupe de travail incorrect");
-    const std::string texte = Texte_groupe_travail(g);
-    const std::filesystem::path dossier = chemin.has_parent_path() ? chemin.parent_path() : ".";
-    const std::filesystem::path provisoire = dossier / ("." + chemin.filename().string() + ".tmp");
-    ::unlink(provisoire.c_str());
-    const int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error(provisoire.string() + " : " + std::strerror(errno));
-    bool ok = ::write(fd, texte.data(), texte.size()) == static_cast<ssize_t>(texte.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(provisoire.c_str(), chemin.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(provisoire.c_str());
-        throw std::runtime_error(chemin.string() + " : " + std::strerror(e));
+    try {
+        rt::Ecrire_fichier_sur(chemin, Texte_groupe_travail(g));
+    } catch (const rt::Erreur_fichier& e) {
+        throw std::runtime_error(e.what());
     }
 }
 

@@ -6,6 +6,9 @@
 // insensitive to blanks around the code and to case. The program state keeps
 // those hash strings in Code_niveau1 and Code_niveau2 ("" when the level has no
 // code: such a level never matches), and the master code's hash in Code_maitre.
+// A hash of another kind than the program's own (Empreinte_valide) never
+// matches either; a level whose code is set with such a hash stays locked
+// (Empreinte_lue): the other level's code or the master code opens.
 //
 // The workgroup file system.mdw of the program folder names the workgroup's
 // user and holds the hash of its password, which is also the master access
@@ -29,6 +32,11 @@ inline constexpr int Longueur_max_code = 10;
 // The form in which a typed code is hashed and compared: trimmed, upper-cased.
 std::string Forme_code(std::string_view tape);
 
+// The hash to keep for a level whose code is set, from its stored form: the
+// stored hash when it is of the program's kind, else a text that is not a hash
+// (never matched, never taken for "no code").
+std::string Empreinte_lue(std::string_view stockee);
+
 // The hash string of a code (its Forme_code). Throws std::runtime_error when
 // hashing fails (out of memory).
 std::string Empreinte_code(std::string_view code);
@@ -37,8 +45,13 @@ std::string Empreinte_code(std::string_view code);
 // hash string never matches.
 bool Code_correspond(std::string_view empreinte, std::string_view tape);
 
-// True when the text is a hash string this program can check.
+// True when the text is a hash string made with the program's own settings
+// (argon2id, Reglages_empreinte); any other, well formed or not, is refused.
 bool Empreinte_valide(std::string_view empreinte);
+
+// The head of every hash the program makes: algorithm, version, memory, passes
+// and lanes ("$argon2id$v=19$m=65536,t=2,p=1$").
+std::string Reglages_empreinte();
 
 struct Groupe_travail {
     std::string Utilisateur;
@@ -46,7 +59,8 @@ struct Groupe_travail {
 };
 
 // Reads the workgroup file; nullopt when it cannot be read or is not well
-// formed (first line, a user name of letters, digits and "_", a valid hash).
+// formed (first line, a user name of letters, digits and "_", a hash made with
+// the program's own settings): such a file is damaged.
 std::optional<Groupe_travail> Lire_groupe_travail(const std::filesystem::path& chemin);
 
 // The text of a workgroup file.

@@ -1,11 +1,6 @@
 #include "shell/config.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <random>
+#include <vector>
 
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/encodages.h"
@@ -78,33 +73,41 @@ void Ecrire_configuration(const fs::path& chemin, int langue,
     }
 
     // Written beside the target, then renamed over it.
-    const fs::path dossier = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
-    std::random_device alea;
-    const fs::path provisoire = dossier / ("." + chemin.filename().string() + "." + std::to_string(alea()) + ".tmp");
-    const int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) throw Erreur_config(provisoire.string() + " : " + std::strerror(errno));
-    std::string_view reste = contenu;
-    while (!reste.empty()) {
-        const ssize_t n = ::write(fd, reste.data(), reste.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int e = errno;
-            ::close(fd);
-            ::unlink(provisoire.c_str());
-            throw Erreur_config(provisoire.string() + " : " + std::strerror(e));
-        }
-        reste.remove_prefix(static_cast<std::size_t>(n));
+    try {
+        rt::Ecrire_fichier_sur(chemin, contenu);
+    } catch (const rt::Erreur_fichier& e) {
+        throw Erreur_config(e.what());
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(provisoire.c_str());
-        throw Erreur_config(provisoire.string() + " : " + std::strerror(e));
+}
+
+Texte_config Lire_texte_config(std::string texte) {
+    if (texte.starts_with("\xEF\xBB\xBF")) texte.erase(0, 3);
+    if (!rt::Utf8_valide(texte)) throw Erreur_config("le texte n'est pas en UTF-8");
+
+    std::vector<std::string> lignes;
+    for (std::size_t debut = 0; debut < texte.size();) {
+        std::size_t fin = texte.find('\n', debut);
+        if (fin == std::string::npos) fin = texte.size();
+        std::string l = texte.substr(debut, fin - debut);
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lignes.push_back(l);
+        debut = fin + 1;
     }
-    if (::rename(provisoire.c_str(), chemin.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(provisoire.c_str());
-        throw Erreur_config(chemin.string() + " : " + std::strerror(e));
-    }
+    const std::size_t attendues = 1 + Nombre_identites;
+    while (lignes.size() > attendues && lignes.back().empty()) lignes.pop_back();
+
+    if (lignes.empty() || (lignes[0] != "langue=1" && lignes[0] != "langue=-1"))
+        throw Erreur_config("la première ligne doit être « langue=1 » (arabe) ou « langue=-1 » (français)");
+    if (lignes.size() > attendues) throw Erreur_config("plus de 16 lignes d'identité");
+    // A short text would give a file whose last strings are silently empty.
+    if (lignes.size() < attendues)
+        throw Erreur_config("il faut les 16 lignes d'identité après la langue : " +
+                            std::to_string(lignes.size() - 1) + " seulement");
+
+    Texte_config t;
+    t.Langue = lignes[0] == "langue=1" ? 1 : -1;
+    for (std::size_t k = 1; k < lignes.size(); ++k) t.Identites[k - 1] = lignes[k];
+    return t;
 }
 
 void Ecrire_fiche_langue(const fs::path& chemin, std::string_view fiche4) {

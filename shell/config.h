@@ -67,6 +67,18 @@ Configuration Lire_configuration(const std::filesystem::path& chemin);
 void Ecrire_configuration(const std::filesystem::path& chemin, int langue,
                           const std::array<std::string, Nombre_identites>& identites);
 
+// The text from which tv_make_cfig writes the file: a first line "langue=1"
+// (Arabic) or "langue=-1" (French), then exactly sixteen identity lines (eight
+// Latin, eight Arabic; an empty line is an empty string), UTF-8, CR LF or LF,
+// an optional byte-order mark. Blank lines after the sixteenth are ignored.
+struct Texte_config {
+    int Langue = -1;
+    std::array<std::string, Nombre_identites> Identites;
+};
+// Throws Erreur_config saying what is wrong (not UTF-8, no language line, fewer
+// or more than sixteen identity lines).
+Texte_config Lire_texte_config(std::string texte);
+
 // The language word of a record 4.
 int Langue_de_fiche(std::string_view fiche4);
 // Record 4 as read with its language word replaced.

@@ -14,17 +14,25 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/dossiers.h"
+
 namespace shell {
 
-// The file of the folder whose name is `nom` without regard to case: the exact
-// name when it exists, else the first entry found whose name differs only by
-// case, else folder / nom (which does not exist). `nom` is a plain file name:
-// one made of anything but a single path component is taken as not found.
-std::filesystem::path Fichier_du_dossier(const std::filesystem::path& dossier, std::string_view nom);
+// Files of the folder found without regard to case (platform/runtime/dossiers.h).
+using rt::Fichier_du_dossier;
+using rt::Fichier_present;
 
-// True when the folder holds a plain file (not a folder) of that name, without
-// regard to case.
-bool Fichier_present(const std::filesystem::path& dossier, std::string_view nom);
+// One running copy of the program per program folder: the lock held on this
+// file of the folder (made empty, owner only, when missing) until the process
+// ends. Taken at start-up before any other file of the folder is read.
+inline constexpr const char* Fichier_verrou = ".tamervila.verrou";
+// The exit status of a copy that finds its program folder held by another.
+inline constexpr int Code_fin_dossier_occupe = 3;
+
+// Takes the lock of the program folder for this process; Deja_pris_ailleurs
+// when another running copy holds it. Throws rt::Erreur_fichier when the lock
+// file can be neither opened nor made.
+rt::Verrou Verrouiller_dossier(const std::filesystem::path& dossier);
 
 // The folder of the running executable (empty when it cannot be told).
 std::filesystem::path Dossier_executable();

@@ -311,7 +311,7 @@ void F_Arch2::Archiver_base() {
 
         store::Fermer_base();
         forms::Screen.MousePointer(forms::vbHourglass);
-        Copier_par_etapes(source, cible);
+        Sauvegarder_base(source, cible);
         forms::Screen.MousePointer(forms::vbDefault);
         MsgBox("Archivage terminé", forms::vbInformation, Titre_programme);
         store::Ouvrir_base();
@@ -328,7 +328,6 @@ void F_Arch2::Archiver_base() {
 void F_Arch2::Importer_archive(int k) {
     store::Etat& e = store::etat();
     const fs::path base = e.Chemin_base;
-    const fs::path provisoire = base.parent_path() / ("." + base.filename().string() + ".import");
     try {
         const fs::path source = Fichier_de_la_ligne(File1, k);
         if (!store::Fichier_existe(source, store::Attribut_normal)) {
@@ -344,18 +343,14 @@ void F_Arch2::Importer_archive(int k) {
         forms::Screen.MousePointer(forms::vbHourglass);
         store::Fermer_base();
         // The archive is copied beside the database and checked there; only a
-        // database of the program takes the database's place.
-        Supprimer_si_present(provisoire);
-        Copier_par_etapes(source, provisoire);
-        Verifier_base_programme(provisoire);
-        Mettre_en_place(provisoire, base);
+        // database the program can work on takes the database's place.
+        Importer_fichier(source, base);
         forms::Screen.MousePointer(forms::vbDefault);
         MsgBox("Importation terminée avec succés", forms::vbInformation, Titre_programme);
         store::Ouvrir_base();
     } catch (const forms::Fin_programme&) {
         throw;
     } catch (...) {
-        Supprimer_si_present(provisoire);
         forms::Screen.MousePointer(forms::vbDefault);
         Message_erreur();
         store::Fermer_base();

@@ -152,6 +152,7 @@ public:
     void R2_Click();
 
     // Start-up steps (called by Form_Load, in this order).
+    void Verrouiller_dossier();
     void Verifier_fichiers();
     void Ouvrir_espace_travail();
     void Lire_config();
@@ -203,7 +204,7 @@ private:
     void Periode_mois();
     void Periode_trimestre();
 
-    [[noreturn]] void Terminer(const std::string& message);
+    [[noreturn]] void Terminer(const std::string& message, int code = 0);
 
     std::map<std::string, Action> actions_;
     std::vector<Libelle> libelles_;

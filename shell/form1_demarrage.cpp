@@ -7,16 +7,17 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
 #include "platform/system/services.h"
 #include "shell/acces.h"
 #include "shell/commun.h"
 #include "shell/config.h"
-#include "shell/copie.h"
 #include "shell/dossier.h"
 #include "shell/form1.h"
 #include "shell/form_v2.h"
+#include "shell/maintenance.h"
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/outils.h"
@@ -31,15 +32,16 @@ const std::filesystem::path& Dossier() { return store::etat().Dossier_programme;
 
 }  // namespace
 
-void Form1::Terminer(const std::string& message) {
+void Form1::Terminer(const std::string& message, int code) {
     forms::MsgBox(message, forms::vbOKOnly, Titre_programme);
-    forms::End();
+    forms::End(code);
 }
 
 // ---- Start-up ------------------------------------------------------------------
 
 void Form1::Form_Load() {
     try {
+        Verrouiller_dossier();
         systeme::Fixer_format_date();
         Verifier_fichiers();
         Ouvrir_espace_travail();
@@ -79,6 +81,22 @@ void Form1::Form_Load() {
                       Titre_programme);
         forms::End();
     }
+}
+
+// One running copy per program folder, before anything of the folder is read. A
+// second copy ends here, having touched nothing. The first one then removes what
+// interrupted operations left behind.
+void Form1::Verrouiller_dossier() {
+    rt::Verrou v;
+    try {
+        v = shell::Verrouiller_dossier(Dossier());
+    } catch (const rt::Erreur_fichier& e) {
+        Terminer(Texte_erreur(e.Number, e.Description, "\n") + "\nLe dossier du programme ne peut pas être verrouillé.",
+                 Code_fin_dossier_occupe);
+    }
+    if (v == rt::Verrou::Deja_pris_ailleurs)
+        Terminer("Tamervila est déjà en cours d'utilisation sur ce dossier.", Code_fin_dossier_occupe);
+    Supprimer_restes(Dossier());
 }
 
 void Form1::Verifier_fichiers() {
@@ -159,8 +177,8 @@ void Form1::Demander_code() {
         t.MoveFirst();
         c1 = t("C1").Bool();
         c11 = t("c11").Bool();
-        e.Code_niveau1 = c1 ? t("C3").Text() : std::string();
-        e.Code_niveau2 = c11 ? t("c13").Text() : std::string();
+        e.Code_niveau1 = c1 ? Empreinte_lue(t("C3").Text()) : std::string();
+        e.Code_niveau2 = c11 ? Empreinte_lue(t("c13").Text()) : std::string();
     } else {
         e.Code_niveau1.clear();
         e.Code_niveau2.clear();
@@ -284,7 +302,7 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     // The backup copy of the database.
     try {
         const std::filesystem::path archives = Fichier_du_dossier(Dossier(), "ARCHIVES");
-        Copier_fichier_sur(e.Chemin_base, Fichier_du_dossier(archives, "ZEM_BASE.MDB"));
+        Sauvegarder_base(e.Chemin_base, Fichier_du_dossier(archives, "ZEM_BASE.MDB"));
     } catch (...) {
         signaler();
     }

@@ -1,22 +1,18 @@
 #include "shell/maintenance.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
-#include "platform/runtime/fichiers.h"
+#include "platform/runtime/dossiers.h"
 #include "platform/runtime/nombres.h"
+#include "shell/acces.h"
 #include "shell/commun.h"
 #include "shell/copie.h"
 #include "shell/f_arch2.h"
 #include "shell/f_ecrase.h"
 #include "shell/fenetres.h"
 #include "shell/mecano.h"
-#include "store/etat.h"
+#include "store/base.h"
+#include "store/schema.h"
 
 namespace shell {
 
@@ -30,6 +26,8 @@ void Etape(std::string_view nom) {
     if (Etape_maintenance) Etape_maintenance(nom);
 }
 
+fs::path Dossier_de(const fs::path& fichier) { return fichier.has_parent_path() ? fichier.parent_path() : "."; }
+
 }  // namespace
 
 void Enregistrer_fenetres_maintenance() {
@@ -40,40 +38,61 @@ void Enregistrer_fenetres_maintenance() {
 
 void Enregistrer_fenetres_shell() { Enregistrer_fenetres_maintenance(); }
 
-void Copier_par_etapes(const fs::path& source, const fs::path& cible) {
-    Etape("copie");
-    Copier_fichier_sur(source, cible);
+void Supprimer_restes(const fs::path& dossier) {
+    rt::Supprimer_provisoires(dossier);
+    const fs::path archives = rt::Fichier_du_dossier(dossier, "ARCHIVES");
+    std::error_code ec;
+    if (fs::is_directory(archives, ec)) rt::Supprimer_provisoires(archives);
+    if (rt::Fichier_present(dossier, Fichier_reparation))
+        Supprimer_si_present(rt::Fichier_du_dossier(dossier, Fichier_reparation));
 }
 
-void Mettre_en_place(const fs::path& provisoire, const fs::path& cible) {
+void Sauvegarder_base(const fs::path& base, const fs::path& cible) {
+    rt::Supprimer_provisoires(Dossier_de(cible));
+    Etape("copie");
+    dao::DBEngine::BackupDatabase(base.string(), cible.string(), Etape_maintenance);
+}
+
+void Importer_fichier(const fs::path& source, const fs::path& base) {
+    // A journal beside the archive holds part of its content, or a transaction
+    // under way: the file alone is not the archive.
+    if (dao::DBEngine::HasJournal(source.string()))
+        throw dao::Erreur(dao::errInUse, "Impossible d'utiliser '" + source.string() +
+                                             "' : un journal de transaction se trouve à côté du fichier.");
+    rt::Supprimer_provisoires(Dossier_de(base));
+    rt::Fichier_provisoire copie(Dossier_de(base));
+    Etape("copie");
+    Copier_dans(source, copie);
+    Etape("verification");
+    Verifier_base_programme(copie.Chemin());
     Etape("renommage");
-    if (::rename(provisoire.c_str(), cible.c_str()) != 0) {
-        const int e = errno;
-        if (e == ENOENT) throw rt::Erreur_fichier(53, "Fichier introuvable", provisoire.string());
-        if (e == EACCES || e == EPERM || e == EROFS || e == EISDIR)
-            throw rt::Erreur_fichier(70, "Permission refusée", cible.string());
-        throw rt::Erreur_fichier(75, "Erreur d'accès au chemin/fichier", cible.string());
-    }
-    const fs::path dossier = cible.has_parent_path() ? cible.parent_path() : fs::path(".");
-    const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    copie.Mettre_en_place(base);
 }
 
 void Verifier_base_programme(const fs::path& fichier) {
-    Etape("verification");
-    dao::Workspace espace = dao::DBEngine::CreateWorkspace("Verification", "ADMIN", "");
-    dao::Database db = espace.OpenDatabase(fichier.string());
-    try {
-        for (const char* table : {"AGENTS", "Depenses", "Remb", "Articles", "Chapitres", "textes", "MDPS", "Permn"})
-            db.TableDefs(table);
-    } catch (...) {
+    const std::string chemin = fichier.string();
+    dao::DBEngine::CheckDatabase(chemin);
+    {
+        dao::Workspace espace = dao::DBEngine::CreateWorkspace("Verification", "ADMIN", "");
+        dao::Database db = espace.OpenDatabase(chemin);
+        try {
+            store::Verifier_schema(db);
+            // Codes made otherwise than by this program could make each check of
+            // the code prompt as slow and as large as they please.
+            dao::Recordset mdps = db.OpenRecordset("MDPS");
+            if (!mdps.Eof()) {
+                for (const auto& [drapeau, empreinte] : {std::pair{"C1", "C3"}, std::pair{"c11", "c13"}})
+                    if (mdps(drapeau).Bool() && !Empreinte_valide(mdps(empreinte).Text()))
+                        throw dao::Erreur(dao::errCannotOpen,
+                                          "Les codes d'accès de la base '" + chemin + "' ne sont pas reconnus.");
+            }
+        } catch (...) {
+            db.Close();
+            throw;
+        }
         db.Close();
-        throw;
     }
-    db.Close();
+    store::Essayer_ouverture(chemin);
 }
 
 void Supprimer_si_present(const fs::path& fichier) {

@@ -1,10 +1,12 @@
 // The file operations of the maintenance windows (archive, import, repair) and
-// their registration in the catalogue.
+// of the quit backup, and the registration of those windows in the catalogue.
 //
-// Every file that replaces another is first written whole beside its target,
-// synced, then renamed over it: the database file is never removed before its
-// replacement is in place, so a failure at any step leaves the previous file
-// whole.
+// A file that replaces another is first written whole beside its target (a
+// temporary file of the program), checked, then renamed over it: the database
+// file is never removed before its replacement is in place, so a failure, or a
+// process stopped at any step, leaves the previous file whole. The temporary
+// files a stopped process left are removed at the next start and at the next run
+// of the same operation (Supprimer_restes, rt::Supprimer_provisoires).
 #pragma once
 
 #include <filesystem>
@@ -18,22 +20,35 @@ namespace shell {
 void Enregistrer_fenetres_maintenance();
 
 // Called with the name of each step of the operations below just before it
-// runs ("copie", "verification", "renommage", "reparation", "compactage");
-// a test makes one throw to see what a failure there leaves. Unset in the
+// runs ("copie", "verification", "renommage", "reparation"); a test makes one
+// throw, or stop the process, to see what a failure there leaves. Unset in the
 // program.
 extern std::function<void(std::string_view etape)> Etape_maintenance;
 
-// Copies `source` over `cible` (a temporary file in the target's folder,
-// synced, then renamed). Throws rt::Erreur_fichier; the target is then as it was.
-void Copier_par_etapes(const std::filesystem::path& source, const std::filesystem::path& cible);
+// The name of the repair's work file in the program folder.
+inline constexpr const char* Fichier_reparation = "prov.mdb";
 
-// Renames `provisoire` over `cible` (same folder) and syncs the folder. Throws
-// rt::Erreur_fichier; `cible` is then as it was.
-void Mettre_en_place(const std::filesystem::path& provisoire, const std::filesystem::path& cible);
+// Removes what interrupted operations left in the program folder: the
+// program's temporary files there and in its ARCHIVES folder, and the repair's
+// work file prov.mdb. Nothing else is touched; never reports anything.
+void Supprimer_restes(const std::filesystem::path& dossier_programme);
 
-// Throws dao::Erreur unless the file opens as a database of the program and
-// holds its tables (AGENTS, Depenses, Remb, Articles, Chapitres, textes,
-// MDPS, Permn). The file is closed again.
+// A checked backup of the database file (closed by the program) into `cible`:
+// the quit backup and the archive. Throws dao::Erreur; `cible` is then as it was.
+void Sauvegarder_base(const std::filesystem::path& base, const std::filesystem::path& cible);
+
+// Puts the archive `source` in place of the database file `base` (closed by the
+// program) once a copy of it, made beside `base`, has passed the checks of
+// Verifier_base_programme. Refused (dao::Erreur errInUse) while a journal stands
+// beside the archive. Throws dao::Erreur or rt::Erreur_fichier; `base` is then
+// byte for byte as it was.
+void Importer_fichier(const std::filesystem::path& source, const std::filesystem::path& base);
+
+// Throws dao::Erreur unless the file is a database the program can work on: it
+// passes the engine's whole-file check, holds the program's schema, opens as
+// start-up opens the database (every table recordset), and its access codes are
+// hashes of the program's own kind. The check may add to the file the tables
+// that start-up adds.
 void Verifier_base_programme(const std::filesystem::path& fichier);
 
 // Removes a file when it is there; never reports anything.

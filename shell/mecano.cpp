@@ -1,6 +1,8 @@
 #include "shell/mecano.h"
 
+#include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
@@ -62,37 +64,61 @@ void Mecano::Form_Load() {
 
 void Mecano::Form_MouseMove(int, int, float, float) { Image1.BorderStyle(0); }
 
+namespace {
+
+// Where the original file is kept when the repair could not save every row:
+// "ZEM_BASE_AVANT_REPARATION_yyyymmdd_hhmmss.MDB" beside it.
+fs::path Fichier_original(const fs::path& dossier) {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char horodatage[32];
+    std::strftime(horodatage, sizeof horodatage, "%Y%m%d_%H%M%S", &local);
+    return dossier / ("ZEM_BASE_AVANT_REPARATION_" + std::string(horodatage) + ".MDB");
+}
+
+std::string Message_pertes(const dao::RepairReport& r) {
+    std::string m = "Base de données réparée, mais des lignes n'ont pas pu être récupérées :\n";
+    for (const dao::RowCount& t : r.Tables) {
+        if (!t.Lost()) continue;
+        m += "  " + t.Table + " : ";
+        m += t.Before < 0 ? std::string("nombre de lignes illisible") : std::to_string(t.Before) + " lignes";
+        m += " avant, " + std::to_string(t.After) + " après";
+        if (t.ReadError && t.Before >= 0 && t.After >= t.Before) m += " (une partie de la table était illisible)";
+        m += "\n";
+    }
+    m += "La base d'origine est conservée dans le fichier " + fs::path(r.Original).filename().string();
+    return m;
+}
+
+}  // namespace
+
 void Mecano::Reparer_base() {
     store::Etat& e = store::etat();
     const fs::path dossier = e.Dossier_programme;
-    const fs::path prov = Fichier_du_dossier(dossier, "prov.mdb");
-    const fs::path copie = dossier / ".prov_reparation.mdb";
     try {
         store::Fermer_base();
-        Supprimer_si_present(prov);
-        Supprimer_si_present(copie);
+        // prov.mdb and what an interrupted repair left are the repair's own.
+        Supprimer_restes(dossier);
         const std::string nom = rt::Trim(File2.List(File2.ListIndex()));
         // Only a file of the program folder is repaired.
         if (nom.empty() || fs::path(nom).filename().string() != nom)
             throw rt::Erreur_fichier(53, "Fichier introuvable", nom);
         const fs::path base = dossier / nom;
 
-        // The database stays as it is until the repaired file is in place.
-        Copier_par_etapes(base, copie);
-        if (Etape_maintenance) Etape_maintenance("reparation");
-        dao::DBEngine::RepairDatabase(copie.string());
-        if (Etape_maintenance) Etape_maintenance("compactage");
-        dao::DBEngine::CompactDatabase(copie.string(), (dossier / "prov.mdb").string());
-        Supprimer_si_present(copie);
-        Mettre_en_place(dossier / "prov.mdb", base);
+        // The database stays as it is until the repaired file is in place; it is
+        // not touched at all while a journal stands beside it or another program
+        // holds it.
+        const dao::RepairReport r = dao::DBEngine::RepairDatabase(
+            base.string(), (dossier / Fichier_reparation).string(), Fichier_original(dossier).string(), Etape_maintenance);
 
-        forms::MsgBox("Base de données réparée avec succès", forms::vbExclamation, Titre_programme);
+        forms::MsgBox(r.RowsLost() ? Message_pertes(r) : std::string("Base de données réparée avec succès"),
+                      forms::vbExclamation, Titre_programme);
         store::Ouvrir_base();
     } catch (const forms::Fin_programme&) {
         throw;
     } catch (...) {
         const std::string message = Message_erreur_courante("Erreur N° ", "\n");
-        Supprimer_si_present(copie);
         forms::Screen.MousePointer(forms::vbDefault);
         forms::MsgBox(message, forms::vbExclamation, Titre_programme);
         forms::End();

@@ -2,10 +2,13 @@
 // program folder. Opened from the main menu, and by the database layer when the
 // database cannot be opened (the program then ends when it closes).
 //
-// The repair works on a copy: the file is copied beside itself, the copy is
-// repaired and compacted into prov.mdb, and prov.mdb is then renamed over the
-// database. A failure leaves the database as it was, shows its message and
-// ends the program.
+// The repair never writes into the database: every row that can be read is
+// copied into prov.mdb, whose indexes are rebuilt and which is checked, then
+// prov.mdb is renamed over the database. Nothing is done while a journal stands
+// beside the database or another program holds it. The rows of every table are
+// counted before and after: when some were lost the message says so, table by
+// table, and the original file is kept beside the repaired one. A failure
+// leaves the database as it was, shows its message and ends the program.
 #pragma once
 
 #include "platform/forms/forms.h"

@@ -7,6 +7,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/msgbox.h"
+#include "platform/runtime/dossiers.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "store/outils.h"
@@ -54,11 +55,16 @@ void Fermer_sans_erreur(dao::Database& base) {
 }
 
 // The end of a failed open: the message, the repair window, the end of the program.
+// A file that another program holds is busy, not damaged: the repair is not offered.
 [[noreturn]] void Echec_ouverture(const Erreur_decrite& e) {
-    forms::MsgBox(Texte_erreur(e) + "Chargeent du module de réparation", forms::vbExclamation, Titre);
     Etat& s = etat();
     // The repair works on the file: nothing of this open may keep it.
     Fermer_sans_erreur(s.Base_donnees);
+    if (e.Numero == dao::errLocked || e.Numero == dao::errInUse) {
+        forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
+        forms::End();
+    }
+    forms::MsgBox(Texte_erreur(e) + "Chargeent du module de réparation", forms::vbExclamation, Titre);
     if (s.Ouvrir_reparation) s.Ouvrir_reparation();
     forms::End();
 }
@@ -74,6 +80,32 @@ void Refuser_dans_une_transaction(const char* operation) {
 
 // The table check, on the open database: the schema is already read by the open, so a
 // check costs no access to the file.
+
+// The shared recordsets and their tables, in the order they are opened.
+struct Recordset_partage {
+    const char* table;
+    dao::Recordset Etat::*membre;
+};
+constexpr Recordset_partage Recordsets_partages[] = {
+    {"Fournisseurs", &Etat::Table_fournisseurs}, {"Produits", &Etat::Table_produits},
+    {"AGENTS", &Etat::Table_agents},             {"Chapitres", &Etat::Table_chapitres},
+    {"BANQUES", &Etat::Table_banques},           {"Recettes", &Etat::Table_recettes},
+    {"Depenses", &Etat::Table_depenses},         {"Remb", &Etat::Table_remb},
+    {"Articles", &Etat::Table_articles},         {"Tampon", &Etat::Table_tampon},
+    {"textes", &Etat::Table_textes},             {"Transf", &Etat::Table_transf},
+    {"FONCTIONS", &Etat::Table_fonctions},       {"MDPS", &Etat::Table_mdps},
+    {"Permn", &Etat::Table_permn},
+};
+
+// The ARCHIVES folder of the program folder, whatever the case of its name; made
+// (owner only) when missing.
+void Assurer_dossier_archives(const std::filesystem::path& dossier) {
+    const std::filesystem::path archives = rt::Fichier_du_dossier(dossier, "ARCHIVES");
+    if (Fichier_existe(archives, Attribut_dossier)) return;
+    if (!rt::Creer_dossier_prive(archives) && !std::filesystem::is_directory(archives))
+        std::filesystem::create_directory(archives);  // says why it cannot be made
+}
+
 void Creer_table(const char* nom) {
     dao::Database& b = etat().Base_donnees;
     try {
@@ -99,8 +131,7 @@ void Ouvrir_base() {
     Refuser_dans_une_transaction("ouverture de la base");
     Etat& s = etat();
     try {
-        const std::filesystem::path archives = s.Dossier_programme / "ARCHIVES";
-        if (!Fichier_existe(archives, Attribut_dossier)) std::filesystem::create_directory(archives);
+        Assurer_dossier_archives(s.Dossier_programme);
 
         // One open of the file. When it fails, each of the three table checks, which
         // come first, meets that same failure and says so; then the open-failure path.
@@ -119,22 +150,7 @@ void Ouvrir_base() {
         Creer_table_Passif();
         Creer_table_Prelevmt();
 
-        dao::Database& b = s.Base_donnees;
-        s.Table_fournisseurs = b.OpenRecordset("Fournisseurs");
-        s.Table_produits = b.OpenRecordset("Produits");
-        s.Table_agents = b.OpenRecordset("AGENTS");
-        s.Table_chapitres = b.OpenRecordset("Chapitres");
-        s.Table_banques = b.OpenRecordset("BANQUES");
-        s.Table_recettes = b.OpenRecordset("Recettes");
-        s.Table_depenses = b.OpenRecordset("Depenses");
-        s.Table_remb = b.OpenRecordset("Remb");
-        s.Table_articles = b.OpenRecordset("Articles");
-        s.Table_tampon = b.OpenRecordset("Tampon");
-        s.Table_textes = b.OpenRecordset("textes");
-        s.Table_transf = b.OpenRecordset("Transf");
-        s.Table_fonctions = b.OpenRecordset("FONCTIONS");
-        s.Table_mdps = b.OpenRecordset("MDPS");
-        s.Table_permn = b.OpenRecordset("Permn");
+        for (const Recordset_partage& r : Recordsets_partages) s.*r.membre = s.Base_donnees.OpenRecordset(r.table);
     } catch (const forms::Fin_programme&) {
         throw;
     } catch (...) {
@@ -145,6 +161,27 @@ void Ouvrir_base() {
 void Fermer_base() {
     Refuser_dans_une_transaction("fermeture de la base");
     Fermer_sans_erreur(etat().Base_donnees);
+}
+
+void Essayer_ouverture(const std::string& chemin) {
+    dao::Workspace espace = dao::DBEngine::CreateWorkspace("Essai", "ADMIN", "");
+    dao::Database b = espace.OpenDatabase(chemin);
+    try {
+        for (const Table_schema& t : Schema()) {
+            if (!t.Ajoutee_a_l_ouverture) continue;
+            try {
+                b.TableDefs(t.Definition.Name);
+            } catch (const dao::Erreur& e) {
+                if (e.Number != dao::errItemNotFound) throw;
+                b.TableDefs_Append(t.Definition);
+            }
+        }
+        for (const Recordset_partage& r : Recordsets_partages) b.OpenRecordset(r.table).Close();
+    } catch (...) {
+        b.Close();
+        throw;
+    }
+    b.Close();
 }
 
 }  // namespace store

@@ -7,11 +7,14 @@
 // before the first Ouvrir_base.
 #pragma once
 
+#include <string>
+
 namespace store {
 
 // Opens the database and the shared recordsets, in this order: makes the
-// ARCHIVES folder of the program folder when it is missing; opens Chemin_base in
-// Espace_travail into Base_donnees (the file is opened once); adds the tables
+// ARCHIVES folder of the program folder when it is missing (an existing one is
+// found without regard to case; a new one is its owner's only); opens Chemin_base
+// in Espace_travail into Base_donnees (the file is opened once); adds the tables
 // Benefs, Passif and Prelevmt when the file lacks them; opens the fifteen table
 // recordsets (Fournisseurs, Produits, AGENTS, Chapitres, BANQUES, Recettes,
 // Depenses, Remb, Articles, Tampon, textes, Transf, FONCTIONS, MDPS, Permn).
@@ -24,8 +27,16 @@ namespace store {
 // On failure it does not return: it shows "Erreur N° <n>" with the engine's
 // description and "Chargeent du module de réparation", runs the repair window
 // (etat().Ouvrir_reparation, when set) and ends the program (forms::End, which
-// throws forms::Fin_programme).
+// throws forms::Fin_programme). A file that another program holds (busy,
+// dao::errLocked or errInUse) is not damaged: the message alone, then the end.
 void Ouvrir_base();
+
+// Opens the database file `chemin` as Ouvrir_base opens the program's database
+// (the three tables added when missing, the fifteen table recordsets), in a
+// workspace of its own, and closes it again. Throws dao::Erreur when Ouvrir_base
+// would fail on that file. Used to check a file before it takes the place of the
+// database.
+void Essayer_ouverture(const std::string& chemin);
 
 // Closes Base_donnees and with it every recordset opened on it (the shared ones
 // included). Never reports anything: closing a database that is closed or was

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/runtime/dossiers.h"
 
 namespace store {
 
@@ -270,21 +273,63 @@ const Table_schema& Table_du_schema(std::string_view nom) {
     throw std::out_of_range("table inconnue : " + std::string(nom));
 }
 
-void Creer_modele(const std::filesystem::path& chemin) {
-    namespace fs = std::filesystem;
-    fs::path provisoire = chemin;
-    provisoire += ".tmp";
-    std::error_code ec;
-    fs::remove(provisoire, ec);
-    {
-        std::ofstream vide(provisoire, std::ios::binary);
-        if (!vide)
-            throw fs::filesystem_error("fichier impossible a creer", provisoire,
-                                       std::make_error_code(std::errc::permission_denied));
+namespace {
+
+// Kinds that hold the same values in the file.
+int Famille(dao::TypeChamp t) {
+    switch (t) {
+    case TypeChamp::Integer:
+    case TypeChamp::Long:
+    case TypeChamp::Counter: return 1;
+    case TypeChamp::Double: return 2;
+    case TypeChamp::Text:
+    case TypeChamp::Memo: return 3;
+    case TypeChamp::Date: return 4;
+    case TypeChamp::Boolean: return 5;
     }
+    return 0;
+}
+
+[[noreturn]] void Hors_schema(const std::string& quoi) {
+    throw dao::Erreur(dao::errItemNotFound, "La base ne correspond pas au schéma du programme : " + quoi + ".");
+}
+
+}  // namespace
+
+void Verifier_schema(const dao::Database& base) {
+    for (const Table_schema& t : Schema()) {
+        const std::string& nom = t.Definition.Name;
+        dao::TableDef lue;
+        try {
+            lue = base.TableDefs(nom);
+        } catch (const dao::Erreur& e) {
+            if (e.Number != dao::errItemNotFound) throw;
+            if (t.Ajoutee_a_l_ouverture) continue;
+            Hors_schema("table " + nom + " absente");
+        }
+        if (t.Ajoutee_a_l_ouverture) continue;
+        for (const FieldDef& attendu : t.Definition.Fields) {
+            auto f = std::find_if(lue.Fields.begin(), lue.Fields.end(),
+                                  [&](const FieldDef& c) { return Meme_nom(c.Name, attendu.Name); });
+            if (f == lue.Fields.end()) Hors_schema("champ " + nom + "." + attendu.Name + " absent");
+            if (Famille(f->Type) != Famille(attendu.Type))
+                Hors_schema("champ " + nom + "." + attendu.Name + " d'un autre type");
+        }
+        for (const IndexDef& attendu : t.Definition.Indexes) {
+            if (attendu.Name != "i_num" && attendu.Name != "num") continue;
+            auto i = std::find_if(lue.Indexes.begin(), lue.Indexes.end(),
+                                  [&](const IndexDef& x) { return Meme_nom(x.Name, attendu.Name); });
+            if (i == lue.Indexes.end()) Hors_schema("index " + nom + "." + attendu.Name + " absent");
+        }
+    }
+}
+
+void Creer_modele(const std::filesystem::path& chemin) {
+    std::optional<rt::Fichier_provisoire> provisoire;
+    provisoire.emplace(chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path("."));
+    dao::Workspace espace = dao::DBEngine::CreateWorkspace("Modele", "ADMIN", "");
+    dao::Database base = espace.OpenDatabase(provisoire->Chemin().string());
     try {
-        dao::Workspace espace = dao::DBEngine::CreateWorkspace("Modele", "ADMIN", "");
-        dao::Database base = espace.OpenDatabase(provisoire.string());
         for (const Table_schema& t : Schema()) {
             if (t.Ajoutee_a_l_ouverture) continue;
             base.TableDefs_Append(t.Definition);
@@ -297,13 +342,13 @@ void Creer_modele(const std::filesystem::path& chemin) {
             }
             rs.Close();
         }
-        base.Close();
-        espace.Close();
-        fs::rename(provisoire, chemin);
     } catch (...) {
-        fs::remove(provisoire, ec);
+        base.Close();
         throw;
     }
+    base.Close();
+    espace.Close();
+    provisoire->Mettre_en_place(chemin);
 }
 
 }  // namespace store

@@ -38,11 +38,19 @@ const std::vector<Table_schema>& Schema();
 // that is not a table of the program.
 const Table_schema& Table_du_schema(std::string_view nom);
 
+// Checks that a database holds the program's schema: every table of the schema
+// (the three that Ouvrir_base adds may be missing, and are taken as they are when
+// present), each with every field of the schema, of the same kind (whole number,
+// real, text, date, yes/no), and the indexes the shared recordsets seek on. Extra
+// tables and fields are allowed. Throws dao::Erreur(errItemNotFound) naming the
+// first table, field or index that is missing or of another kind.
+void Verifier_schema(const dao::Database& base);
+
 // Writes the template database at `chemin`: every table of the schema but those
 // added at open, with their indexes and rows. The file is built under a temporary
 // name next to it and renamed at the end, so a failure leaves no half-made
 // template (an existing file at `chemin` is replaced only on success).
-// Throws dao::Erreur or std::filesystem::filesystem_error.
+// Throws dao::Erreur or rt::Erreur_fichier.
 void Creer_modele(const std::filesystem::path& chemin);
 
 }  // namespace store

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -72,6 +73,8 @@ inline constexpr long errLocked = 3260;            // locked by another session
 inline constexpr long errDiskIO = 3043;            // disk or network error
 inline constexpr long errDiskFull = 3026;          // not enough space on disk
 inline constexpr long errTooFewParameters = 3061;  // parameters given do not match the query's
+inline constexpr long errInUse = 3045;             // file in use (held by another process, or a journal beside it)
+inline constexpr long errAlreadyOpen = 3356;       // the file is open in this program
 
 struct Erreur : std::runtime_error {
     long Number;
@@ -338,7 +341,37 @@ private:
     bool terminee_ = false;
 };
 
+// Rows of one table before and after a repair (Before is -1 when the damaged file
+// could not tell how many rows the table held).
+struct RowCount {
+    std::string Table;
+    int64_t Before = 0;
+    int64_t After = 0;
+    bool ReadError = false;  // some pages of the damaged table could not be read
+    bool Lost() const { return Before < 0 || After < Before || ReadError; }
+};
+
+struct RepairReport {
+    std::vector<RowCount> Tables;  // every table of the file, in the file's order
+    std::string Original;          // where the original file was kept ("" when no row was lost)
+    bool RowsLost() const {
+        for (const RowCount& t : Tables)
+            if (t.Lost()) return true;
+        return false;
+    }
+};
+
+// Called with the name of each step of the file operations below, just before it
+// runs: a test makes one throw (or stop the process) to see what is left there.
+using StepHook = std::function<void(std::string_view step)>;
+
 // The engine's settings and its file-level operations.
+//
+// The files the operations make are written under a temporary name beside their
+// target (platform/runtime/dossiers.h: owner read and write only), checked, then
+// renamed over it: a failure, or a process stopped at any point, never leaves a
+// half-written target. Temporary files left by a stopped process are removed by
+// rt::Supprimer_provisoires.
 struct DBEngine {
     static std::string IniPath;
     static std::string DefaultUser;
@@ -352,9 +385,29 @@ struct DBEngine {
                                      const std::string& password);
     // A consistent copy of a database file into a new file (which must not exist).
     static void CompactDatabase(const std::string& source, const std::string& destination);
-    // Checks a database file and rebuilds what can be read of it in place.
-    // Throws Erreur when the file cannot be repaired; the file is then left as it was.
-    static void RepairDatabase(const std::string& path);
+    // A backup of a database file: a consistent snapshot of what was committed, even
+    // while another connection or process writes to it, checked (integrity_check),
+    // then put in place of `destination` (replaced when it exists). Steps
+    // "verification" and "renommage".
+    static void BackupDatabase(const std::string& source, const std::string& destination,
+                               const StepHook& step = {});
+    // Runs the engine's whole-file check (integrity_check): errCannotOpen with the
+    // first fault found, errLocked when another holds the file. Writes nothing.
+    static void CheckDatabase(const std::string& path);
+    // True when a rollback journal or a write-ahead log stands beside the file: a
+    // transaction is under way in some process, or was cut short.
+    static bool HasJournal(const std::string& path);
+    // Repairs a database file: every row that can be read is copied, table by table,
+    // into the new file `work` (which must not exist), whose indexes are rebuilt and
+    // which is then checked; the rows of every table are counted before and after.
+    // The repaired file takes the place of `path`; when rows were lost the original
+    // is first kept under `keep` (the report says so). Refused, the file untouched:
+    // errInUse while a journal stands beside the file or another process holds it
+    // (the file is held for the whole repair, so none can start writing meanwhile),
+    // errAlreadyOpen while this process has it open, errCannotOpen when not even its
+    // list of tables can be read. Steps "reparation", "verification", "renommage".
+    static RepairReport RepairDatabase(const std::string& path, const std::string& work,
+                                       const std::string& keep, const StepHook& step = {});
 };
 
 // Escapes the LIKE wildcards of a typed text so it matches literally ("AB*" -> "AB[*]").

@@ -16,6 +16,8 @@
 #include "platform/dao/jet_functions.h"
 #include "platform/dao/panne.h"
 #include "platform/dao/recordset_impl.h"
+#include "platform/runtime/dossiers.h"
+#include "platform/runtime/fichiers.h"
 
 namespace dao {
 
@@ -456,22 +458,18 @@ void fsync_path(const std::string& path, bool dir = false) {
     }
 }
 
-std::string dir_of(const std::string& path) {
-    size_t p = path.find_last_of('/');
-    if (p == std::string::npos) return ".";
-    if (p == 0) return "/";
-    return path.substr(0, p);
-}
-
-std::string temp_name(const std::string& dest) {
-    return dest + ".tmp-" + std::to_string(::getpid());
-}
-
 void remove_with_journals(const std::string& path) {
     ::unlink(path.c_str());
     ::unlink((path + "-wal").c_str());
     ::unlink((path + "-shm").c_str());
     ::unlink((path + "-journal").c_str());
+}
+
+std::string dir_of(const std::string& path) {
+    size_t p = path.find_last_of('/');
+    if (p == std::string::npos) return ".";
+    if (p == 0) return "/";
+    return path.substr(0, p);
 }
 
 }  // namespace
@@ -1081,6 +1079,8 @@ Database Workspace::OpenDatabase(const std::string& path) {
     } catch (const Erreur& e) {
         std::string msg = sqlite3_errmsg(db);
         d->close();
+        // A file that another process holds is busy, not damaged.
+        if (e.Number == errLocked) throw;
         fail(errCannotOpen, not_ours(path) + " (" + msg + ")");
     }
     return Database(d);
@@ -1247,76 +1247,217 @@ Workspace DBEngine::CreateWorkspace(const std::string& name, const std::string& 
     return Workspace(w);
 }
 
+namespace {
+
+void run_step(const StepHook& step, std::string_view name) {
+    if (step) step(name);
+}
+
+// The engine error of a failure of the runtime's file layer: its number and
+// description, as a plain file copy would report them.
+[[noreturn]] void fail_file(const rt::Erreur_fichier& e, const std::string&) { fail(e.Number, e.Description); }
+
+// The first fault the engine's whole-file check finds, "" when the file is sound.
+std::string integrity_fault(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) fail_sqlite(db, rc, "integrity_check");
+        return sqlite3_errmsg(db);
+    }
+    std::string fault;
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        const char* r = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        if (!r || std::strcmp(r, "ok") != 0) fault = r ? r : "?";
+    } else if (rc != SQLITE_DONE) {
+        fault = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(s);
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) fail_sqlite(db, rc, "integrity_check");
+    return fault;
+}
+
+void check_database(const std::string& path) {
+    sqlite3* db = open_connection(path, SQLITE_OPEN_READONLY);
+    std::string fault;
+    try {
+        fault = integrity_fault(db);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    if (!fault.empty())
+        fail(errCannotOpen, "La base de données '" + path + "' est endommagée : " + fault + ".");
+}
+
+// A consistent copy of what `db` has committed, written into the empty file `into`.
+void vacuum_into(sqlite3* db, const std::string& into) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, into.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(s);
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) fail_sqlite(db, rc, "VACUUM INTO");
+}
+
+std::vector<std::string> table_names(sqlite3* db, const std::string& path) {
+    std::vector<std::string> names;
+    sqlite3_stmt* s = nullptr;
+    // The engine's own tables aside (LIKE is the query dialect's here).
+    int rc = sqlite3_prepare_v2(
+        db, "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'", -1, &s, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(db));
+    return names;
+}
+
+// The rows of a table, -1 when they cannot be counted.
+int64_t count_rows(sqlite3* db, const std::string& table) {
+    sqlite3_stmt* s = nullptr;
+    std::string q = "SELECT count(*) FROM " + quote_name(table);
+    int64_t n = -1;
+    if (sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return n;
+}
+
+// Makes an empty file readable and writable by its owner only; errDatabaseExists when
+// the name is taken.
+void create_private(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) fail(errDatabaseExists, "La base de données existe déjà.");
+        try {
+            rt::Erreur_systeme(errno, path);
+        } catch (const rt::Erreur_fichier& e) {
+            fail_file(e, path);
+        }
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
 void DBEngine::CompactDatabase(const std::string& source, const std::string& destination) {
     check_file(source);
     if (file_exists(destination)) fail(3204, "La base de données existe déjà.");
-    std::string tmp = temp_name(destination);
-    remove_with_journals(tmp);
+    std::optional<rt::Fichier_provisoire> tmp;
+    try {
+        tmp.emplace(dir_of(destination));
+    } catch (const rt::Erreur_fichier& e) {
+        fail_file(e, destination);
+    }
     sqlite3* db = open_connection(source, SQLITE_OPEN_READONLY);
     try {
-        sqlite3_stmt* s = nullptr;
-        int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &s, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_bind_text(s, 1, tmp.c_str(), -1, SQLITE_TRANSIENT);
-            rc = sqlite3_step(s);
-        }
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) fail_sqlite(db, rc, "VACUUM INTO");
-        sqlite3_close_v2(db);
-        db = nullptr;
-        fsync_path(tmp);
-        // link() refuses an existing name: a destination that appeared meanwhile is kept.
-        if (::link(tmp.c_str(), destination.c_str()) != 0) {
-            int e = errno;
-            if (e == EEXIST) fail(3204, "La base de données existe déjà.");
-            if (e == EACCES || e == EPERM) fail(errPermissionDenied, "Permission refusée : '" + destination + "'.");
-            if (::rename(tmp.c_str(), destination.c_str()) != 0)
-                fail(3043, "Erreur de disque ou de réseau : " + std::string(std::strerror(e)));
-        }
-        ::unlink(tmp.c_str());
-        fsync_path(dir_of(destination), true);
+        vacuum_into(db, tmp->Chemin().string());
     } catch (...) {
-        if (db) sqlite3_close_v2(db);
-        remove_with_journals(tmp);
+        sqlite3_close_v2(db);
         throw;
+    }
+    sqlite3_close_v2(db);
+    if (::fsync(tmp->Descripteur()) != 0) fail(3043, "Erreur de disque ou de réseau : " + std::string(std::strerror(errno)));
+    // link() refuses an existing name: a destination that appeared meanwhile is kept.
+    if (::link(tmp->Chemin().c_str(), destination.c_str()) != 0) {
+        int e = errno;
+        if (e == EEXIST) fail(3204, "La base de données existe déjà.");
+        if (e == EACCES || e == EPERM) fail(errPermissionDenied, "Permission refusée : '" + destination + "'.");
+        try {
+            tmp->Mettre_en_place(destination);
+        } catch (const rt::Erreur_fichier& err) {
+            fail_file(err, destination);
+        }
+    }
+    fsync_path(dir_of(destination), true);
+}
+
+void DBEngine::BackupDatabase(const std::string& source, const std::string& destination, const StepHook& step) {
+    check_file(source);
+    std::optional<rt::Fichier_provisoire> tmp;
+    try {
+        tmp.emplace(dir_of(destination));
+    } catch (const rt::Erreur_fichier& e) {
+        fail_file(e, destination);
+    }
+    const std::string copy = tmp->Chemin().string();
+    // Read and write: a journal left by a writer that died is rolled back first, so the
+    // copy holds what was committed. Another process may go on writing meanwhile: the
+    // copy is read inside one read transaction.
+    sqlite3* db = open_connection(source, SQLITE_OPEN_READWRITE);
+    try {
+        vacuum_into(db, copy);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    run_step(step, "verification");
+    check_database(copy);
+    run_step(step, "renommage");
+    try {
+        tmp->Mettre_en_place(destination);
+    } catch (const rt::Erreur_fichier& e) {
+        fail_file(e, destination);
     }
 }
 
-void DBEngine::RepairDatabase(const std::string& path) {
+void DBEngine::CheckDatabase(const std::string& path) {
+    check_file(path);
+    check_database(path);
+}
+
+bool DBEngine::HasJournal(const std::string& path) {
+    return file_exists(path + "-journal") || file_exists(path + "-wal");
+}
+
+RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string& work, const std::string& keep,
+                                      const StepHook& step) {
     check_file(path);
     if (is_open_here(path))
-        fail(3356, "La base de données '" + path + "' est déjà ouverte ; fermez-la avant de la réparer.");
+        fail(errAlreadyOpen, "La base de données '" + path + "' est déjà ouverte ; fermez-la avant de la réparer.");
+    auto in_use = [&](const char* why) {
+        fail(errInUse, "Impossible d'utiliser '" + path + "' : " + why + ".");
+    };
+    if (HasJournal(path))
+        in_use("un journal de transaction se trouve à côté du fichier (un autre programme y écrit, ou une écriture a "
+               "été interrompue)");
+    if (file_exists(work)) fail(errDatabaseExists, "La base de données '" + work + "' existe déjà.");
+
+    RepairReport report;
     sqlite3* src = open_connection(path, SQLITE_OPEN_READWRITE);
-    std::string tmp = temp_name(path);
     sqlite3* dst = nullptr;
+    bool work_made = false, kept = false, placed = false;
     try {
-        bool ok = false;
-        {
-            sqlite3_stmt* s = nullptr;
-            int rc = sqlite3_prepare_v2(src, "PRAGMA integrity_check", -1, &s, nullptr);
-            if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
-                const char* r = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-                ok = r && std::strcmp(r, "ok") == 0;
-            }
-            sqlite3_finalize(s);
-        }
-        if (ok) {
-            sqlite3_close_v2(src);
-            return;
-        }
-        // Rebuild what can be read: the schema first (if even that is unreadable, nothing can be done).
+        // Held from here to the end: no other connection, here or in another process,
+        // can read or write the file while it is being replaced.
+        sqlite3_busy_timeout(src, 0);
+        char* err = nullptr;
+        int rc = sqlite3_exec(src, "BEGIN EXCLUSIVE", nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) in_use("un autre programme l'utilise");
+        if (rc != SQLITE_OK)
+            fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(src));
+        if (HasJournal(path)) in_use("un journal de transaction se trouve à côté du fichier");
+
+        // The schema first: when even that cannot be read, nothing can be done.
         struct Obj { std::string type, name, sql; };
         std::vector<Obj> objs;
         int appid = 0;
         {
             sqlite3_stmt* s = nullptr;
-            int rc = sqlite3_prepare_v2(src, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &s, nullptr);
-            if (rc != SQLITE_OK) {
-                sqlite3_finalize(s);
-                fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(src));
-            }
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-                objs.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+            rc = sqlite3_prepare_v2(src, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &s, nullptr);
+            if (rc == SQLITE_OK)
+                while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+                    objs.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
                                 reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
                                 reinterpret_cast<const char*>(sqlite3_column_text(s, 2))});
             sqlite3_finalize(s);
@@ -1326,31 +1467,42 @@ void DBEngine::RepairDatabase(const std::string& path) {
                 appid = sqlite3_column_int(s, 0);
             sqlite3_finalize(s);
         }
-        remove_with_journals(tmp);
-        dst = open_connection(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        for (const std::string& t : table_names(src, path)) report.Tables.push_back({t, count_rows(src, t), 0});
+
+        run_step(step, "reparation");
+        create_private(work);
+        work_made = true;
+        dst = open_connection(work, SQLITE_OPEN_READWRITE);
         exec_raw(dst, ("PRAGMA application_id = " + std::to_string(appid)).c_str());
         exec_raw(dst, "BEGIN");
         for (const Obj& o : objs)
             if (o.type == "table" && o.name.rfind("sqlite_", 0) != 0) exec_raw(dst, o.sql.c_str());
-        for (const Obj& o : objs) {
-            if (o.type != "table" || o.name.rfind("sqlite_", 0) == 0) continue;
+        for (RowCount& t : report.Tables) {
             sqlite3_stmt* r = nullptr;
-            std::string q = "SELECT * FROM " + quote_name(o.name);
+            std::string q = "SELECT * FROM " + quote_name(t.Table);
             if (sqlite3_prepare_v2(src, q.c_str(), -1, &r, nullptr) != SQLITE_OK) {
                 sqlite3_finalize(r);
+                t.ReadError = true;
                 continue;
             }
             int n = sqlite3_column_count(r);
-            std::string ins = "INSERT OR IGNORE INTO " + quote_name(o.name) + " VALUES (";
+            std::string ins = "INSERT OR IGNORE INTO " + quote_name(t.Table) + " VALUES (";
             for (int i = 0; i < n; ++i) ins += i ? ",?" : "?";
             ins += ")";
             sqlite3_stmt* w = nullptr;
-            sqlite3_prepare_v2(dst, ins.c_str(), -1, &w, nullptr);
-            while (w && sqlite3_step(r) == SQLITE_ROW) {  // stops at the first unreadable page
+            if (sqlite3_prepare_v2(dst, ins.c_str(), -1, &w, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(w);
+                sqlite3_finalize(r);
+                t.ReadError = true;
+                continue;
+            }
+            while ((rc = sqlite3_step(r)) == SQLITE_ROW) {
                 for (int i = 0; i < n; ++i) sqlite3_bind_value(w, i + 1, sqlite3_column_value(r, i));
                 sqlite3_step(w);
                 sqlite3_reset(w);
             }
+            // The rows after the first unreadable page are lost.
+            if (rc != SQLITE_DONE) t.ReadError = true;
             sqlite3_finalize(w);
             sqlite3_finalize(r);
         }
@@ -1373,22 +1525,46 @@ void DBEngine::RepairDatabase(const std::string& path) {
         for (const Obj& o : objs)
             if (o.type == "index") sqlite3_exec(dst, o.sql.c_str(), nullptr, nullptr, nullptr);
         exec_raw(dst, "COMMIT");
+        for (RowCount& t : report.Tables) t.After = std::max<int64_t>(0, count_rows(dst, t.Table));
         sqlite3_close_v2(dst);
         dst = nullptr;
+        fsync_path(work);
+
+        run_step(step, "verification");
+        check_database(work);
+
+        run_step(step, "renommage");
+        if (report.RowsLost()) {
+            // The original stays beside the repaired file.
+            if (::link(path.c_str(), keep.c_str()) != 0) {
+                const int e = errno;
+                if (e == EEXIST) fail(errDatabaseExists, "Le fichier '" + keep + "' existe déjà.");
+                try {
+                    rt::Erreur_systeme(e, keep);
+                } catch (const rt::Erreur_fichier& f) {
+                    fail_file(f, keep);
+                }
+            }
+            kept = true;
+            report.Original = keep;
+        }
+        if (::rename(work.c_str(), path.c_str()) != 0) fail(errPermissionDenied, "Permission refusée : '" + path + "'.");
+        placed = true;
+        fsync_path(dir_of(path), true);
+        sqlite3_exec(src, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(src);
         src = nullptr;
-        fsync_path(tmp);
-        ::unlink((path + "-wal").c_str());
-        ::unlink((path + "-shm").c_str());
-        if (::rename(tmp.c_str(), path.c_str()) != 0)
-            fail(errPermissionDenied, "Permission refusée : '" + path + "'.");
-        fsync_path(dir_of(path), true);
     } catch (...) {
         if (dst) sqlite3_close_v2(dst);
-        if (src) sqlite3_close_v2(src);
-        remove_with_journals(tmp);
+        if (src) {
+            sqlite3_exec(src, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(src);
+        }
+        if (work_made && !placed) remove_with_journals(work);
+        if (kept && !placed) ::unlink(keep.c_str());
         throw;
     }
+    return report;
 }
 
 std::string EchapperLike(std::string_view typed) {

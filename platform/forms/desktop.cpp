@@ -76,6 +76,7 @@ int Headless::message_box(const std::string& prompt, int flags, const std::strin
         reponses_.pop_front();
     }
     boites_.push_back(Boite{prompt, flags, title, r});
+    if (echo_) *echo_ << title << " : " << prompt << std::endl;
     return r;
 }
 

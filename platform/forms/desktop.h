@@ -20,6 +20,7 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -93,6 +94,10 @@ public:
     void choose(const std::string& menu_item_name);
     void screen(int width_twips, int height_twips);
 
+    // The program run without a screen (--sans-ecran) also writes each box, its
+    // title and text, to this stream, so that what it says is not lost.
+    void echo_boxes(std::ostream* sortie) { echo_ = sortie; }
+
     const std::vector<Boite>& boxes() const { return boites_; }
     void clear_boxes() { boites_.clear(); }
     int beeps() const { return bips_; }
@@ -128,6 +133,7 @@ private:
     std::vector<std::string> montrees_, popups_;
     int bips_ = 0;
     int largeur_ = 1024 * 15, hauteur_ = 768 * 15;
+    std::ostream* echo_ = nullptr;
 };
 
 }  // namespace forms

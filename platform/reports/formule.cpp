@@ -141,8 +141,19 @@ private:
         return n;
     }
 
+    // Each "not" and each bracket goes one level down: a formula nested deeper
+    // than any window writes is refused before it can exhaust the stack.
+    struct Niveau {
+        Analyseur& a;
+        explicit Niveau(Analyseur& analyseur) : a(analyseur) {
+            if (++a.profondeur_ > Profondeur_max) a.faute("formule trop imbriquée");
+        }
+        ~Niveau() { --a.profondeur_; }
+    };
+
     std::unique_ptr<Noeud> non() {
         if (mot("not")) {
+            Niveau niveau(*this);
             suivant();
             auto n = std::make_unique<Noeud>();
             n->genre = Noeud::Genre::Non;
@@ -150,6 +161,7 @@ private:
             return n;
         }
         if (j_.genre == Jeton::Genre::Ouvrante) {
+            Niveau niveau(*this);
             suivant();
             auto n = ou();
             if (j_.genre != Jeton::Genre::Fermante) faute("parenthèse fermante attendue");
@@ -169,6 +181,8 @@ private:
     int entier_de_date() {
         if (j_.genre != Jeton::Genre::Nombre || j_.texte.find('.') != std::string::npos)
             faute("nombre entier attendu dans date(aaaa,mm,jj)");
+        // Beyond the years a date can hold, the number is no date part at all.
+        if (!(j_.nombre <= 9999)) faute("date incorrecte");
         int v = int(j_.nombre);
         suivant();
         return v;
@@ -241,9 +255,12 @@ private:
         return rt::Variant(v);
     }
 
+    static constexpr int Profondeur_max = 100;
+
     std::string_view t_;
     size_t i_ = 0;
     Jeton j_;
+    int profondeur_ = 0;
 };
 
 void collecter(const Noeud* n, std::vector<Ref_champ>& r) {

@@ -9,6 +9,7 @@
 
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/dossiers.h"
 #include "platform/runtime/encodages.h"
 #include "platform/runtime/nombres.h"
 
@@ -31,8 +32,9 @@ namespace {
     throw Erreur_fichier(number, description, chemin);
 }
 
-// The old error number for a system error on `chemin`.
-[[noreturn]] void echec_systeme(int err, const std::string& chemin) {
+}  // namespace
+
+[[noreturn]] void Erreur_systeme(int err, const std::string& chemin) {
     switch (err) {
     case ENOENT: {
         std::filesystem::path parent = std::filesystem::path(chemin).parent_path();
@@ -54,6 +56,10 @@ namespace {
     default: echec(75, chemin);
     }
 }
+
+namespace {
+
+[[noreturn]] void echec_systeme(int err, const std::string& chemin) { Erreur_systeme(err, chemin); }
 
 void ecrire_tout(int fd, std::string_view octets, off_t position, const std::string& chemin) {
     while (!octets.empty()) {
@@ -191,51 +197,24 @@ long panne_apres = -1;  // tests: bytes a safe write may write before it fails (
 void Simuler_disque_plein(long octets) { panne_apres = octets; }
 
 void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets) {
-    std::string cible = chemin.string();
-    std::filesystem::path dossier = chemin.parent_path();
-    std::string modele = (dossier / ("." + chemin.filename().string() + ".XXXXXX")).string();
-    int fd = mkostemp(modele.data(), O_CLOEXEC);
-    if (fd < 0) echec_systeme(errno, cible);
-    auto abandon = [&](auto&& action) {
-        try {
-            action();
-        } catch (...) {
-            ::close(fd);
-            ::unlink(modele.c_str());
-            throw;
-        }
-    };
-    abandon([&] {
-        struct stat st {};
-        mode_t droits = ::stat(cible.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-        fchmod(fd, droits);
-        const long permis = panne_apres;
-        panne_apres = -1;
-        if (permis >= 0 && size_t(permis) < octets.size()) {
-            ecrire_tout(fd, octets.substr(0, size_t(permis)), -1, cible);
-            echec(61, cible);
-        }
-        ecrire_tout(fd, octets, -1, cible);
-        if (fsync(fd) != 0) echec_systeme(errno, cible);
-        // What reached the disk is what was meant: the same size, or the old file stays.
-        struct stat ecrit {};
-        if (fstat(fd, &ecrit) != 0 || ecrit.st_size != off_t(octets.size())) echec(57, cible);
-    });
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(modele.c_str());
-        echec_systeme(err, cible);
+    const std::string cible = chemin.string();
+    Fichier_provisoire provisoire(chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path("."));
+    const int fd = provisoire.Descripteur();
+    // A file that exists keeps its permissions; a new one is its owner's only.
+    struct stat st {};
+    if (::stat(cible.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
+    const long permis = panne_apres;
+    panne_apres = -1;
+    if (permis >= 0 && size_t(permis) < octets.size()) {
+        ecrire_tout(fd, octets.substr(0, size_t(permis)), -1, cible);
+        echec(61, cible);
     }
-    if (::rename(modele.c_str(), cible.c_str()) != 0) {
-        int err = errno;
-        ::unlink(modele.c_str());
-        echec_systeme(err == EISDIR || err == ENOTEMPTY || err == EEXIST ? EINVAL : err, cible);
-    }
-    int dfd = ::open(dossier.empty() ? "." : dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        ::close(dfd);
-    }
+    ecrire_tout(fd, octets, -1, cible);
+    if (fsync(fd) != 0) echec_systeme(errno, cible);
+    // What reached the disk is what was meant: the same size, or the old file stays.
+    struct stat ecrit {};
+    if (fstat(fd, &ecrit) != 0 || ecrit.st_size != off_t(octets.size())) echec(57, cible);
+    provisoire.Mettre_en_place(chemin);
 }
 
 std::string Lire_fichier(const std::filesystem::path& chemin) {

@@ -25,6 +25,9 @@ struct Erreur_fichier : std::runtime_error {
     Erreur_fichier(long number, std::string description, const std::string& chemin = {});
 };
 
+// Throws the Erreur_fichier of a system error number (errno) met on `chemin`.
+[[noreturn]] void Erreur_systeme(int err, const std::string& chemin);
+
 // A file of records of a fixed length, numbered from 1. Reads and writes go to the
 // record's place in the file; nothing else in the file changes.
 class FichierAleatoire {
@@ -65,9 +68,10 @@ int16_t Lire_entier16(std::string_view octets, size_t position);
 void Ecrire_entier16(std::string& octets, size_t position, int16_t valeur);
 
 // Writes `octets` as the whole content of the file, safely: they go to a temporary
-// file in the same folder, which is flushed, checked for its size and then renamed
-// over the target. A failure leaves the old file (or no file) as it was, and no
-// temporary file behind.
+// file of the program in the same folder (platform/runtime/dossiers.h), which is
+// flushed, checked for its size and then renamed over the target. A failure leaves
+// the old file (or no file) as it was, and no temporary file behind. A file that
+// exists keeps its permissions; a new one is readable and writable by its owner only.
 void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets);
 
 // The whole content of a file, as bytes.

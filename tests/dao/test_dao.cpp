@@ -1,7 +1,10 @@
 // The database layer against real files.
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
+#include "tests/commun/base_abimee.h"
 #include "tests/dao/dao_fixture.h"
 
 using namespace dao_test;
@@ -548,30 +551,161 @@ TEST_F(DaoTest, CompactCopiesIntoANewFileOnly) {
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
-TEST_F(DaoTest, RepairRebuildsADamagedFileAndRefusesWhatItCannotRead) {
-    // Enough rows for several pages, then damage a page in the middle of the file.
+int64_t count_of(dao::Workspace& w, const std::string& file, const std::string& table) {
+    dao::Database d = w.OpenDatabase(file);
+    int64_t n = d.OpenRecordset(table).RecordCount();
+    d.Close();
+    return n;
+}
+
+TEST_F(DaoTest, RepairCountsTheRowsAndKeepsTheOriginalWhenSomeAreLost) {
+    // Enough rows for several pages.
     ws.BeginTrans();
     for (int k = 0; k < 3000; ++k) add_depense("05/01/2024", k % 50, k);
     ws.CommitTrans();
+    add_agent("BENALI");
     db.Close();
-    dao::DBEngine::RepairDatabase(path);  // healthy: left as it is
-    std::string bytes = read_file(path);
-    ASSERT_GT(bytes.size(), 20u * 4096);
-    for (size_t i = 10 * 4096 + 200; i < 10 * 4096 + 1200; ++i) bytes[i] = static_cast<char>(0xA5);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string work = (dir / "prov.mdb").string();
+    const std::string keep = (dir / "original.mdb").string();
 
-    dao::DBEngine::RepairDatabase(path);
-    dao::Database r = ws.OpenDatabase(path);
-    int64_t n = r.OpenRecordset("Depenses").RecordCount();
-    EXPECT_GT(n, 0);
-    EXPECT_LE(n, 3000);
-    r.Close();
+    // A sound file is rebuilt in place: every row of every table, nothing kept aside.
+    dao::RepairReport r = dao::DBEngine::RepairDatabase(path, work, keep);
+    EXPECT_FALSE(r.RowsLost());
+    EXPECT_TRUE(r.Original.empty());
+    ASSERT_EQ(r.Tables.size(), ws.OpenDatabase(path).TableNames().size());
+    for (const dao::RowCount& t : r.Tables) EXPECT_EQ(t.Before, t.After) << t.Table;
+    EXPECT_EQ(count_of(ws, path, "Depenses"), 3000);
+    EXPECT_FALSE(std::filesystem::exists(work));
+    EXPECT_FALSE(std::filesystem::exists(keep));
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A page of Depenses damaged in the middle of the table.
+    test_commun::Abimer_page(path, "Depenses", 10);
+    const std::string bytes = read_file(path);
+
+    r = dao::DBEngine::RepairDatabase(path, work, keep);
+    ASSERT_TRUE(r.RowsLost());
+    EXPECT_EQ(r.Original, keep);
+    EXPECT_EQ(read_file(keep), bytes);  // the original as it was, beside the repaired file
+    for (const dao::RowCount& t : r.Tables) {
+        if (t.Table == "Depenses") {
+            EXPECT_TRUE(t.Lost());
+            EXPECT_LT(t.After, 3000);
+        } else {
+            EXPECT_FALSE(t.Lost()) << t.Table;
+        }
+    }
+    for (const dao::RowCount& t : r.Tables) {
+        if (t.Table == "Depenses") EXPECT_EQ(count_of(ws, path, "Depenses"), t.After);
+    }
+    EXPECT_EQ(count_of(ws, path, "AGENTS"), 1);
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
+    EXPECT_FALSE(std::filesystem::exists(work));
 
     std::string text = (dir / "texte.mdb").string();
     std::ofstream(text) << std::string(500, 'z');
     std::string before = read_file(text);
-    EXPECT_EQ(error_of([&] { dao::DBEngine::RepairDatabase(text); }), dao::errCannotOpen);
+    EXPECT_EQ(error_of([&] { dao::DBEngine::RepairDatabase(text, work, keep); }), dao::errCannotOpen);
     EXPECT_EQ(read_file(text), before);
+}
+
+TEST_F(DaoTest, RepairLeavesAFileInUseAsItWas) {
+    add_depense("05/01/2024", 1, 10);
+    const std::string work = (dir / "prov.mdb").string();
+    const std::string keep = (dir / "original.mdb").string();
+    // Open in this program.
+    EXPECT_EQ(error_of([&] { dao::DBEngine::RepairDatabase(path, work, keep); }), dao::errAlreadyOpen);
+    db.Close();
+    const std::string bytes = read_file(path);
+
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<test_commun::Autre_programme>()> hold;
+    } cases[] = {
+        {"reading", [&] {
+             auto p = std::make_unique<test_commun::Autre_programme>(path);
+             p->Executer("BEGIN; SELECT count(*) FROM Depenses");
+             return p;
+         }},
+        {"writing", [&] {
+             auto p = std::make_unique<test_commun::Autre_programme>(path);
+             p->Executer("BEGIN; INSERT INTO Depenses (montant) VALUES (5)");
+             return p;
+         }},
+        {"a journal left beside it", [&] {
+             std::ofstream(path + "-journal") << "journal";
+             return std::unique_ptr<test_commun::Autre_programme>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto holder = c.hold();
+        EXPECT_EQ(error_of([&] { dao::DBEngine::RepairDatabase(path, work, keep); }), dao::errInUse);
+        holder.reset();
+        std::filesystem::remove(path + "-journal");
+        EXPECT_EQ(read_file(path), bytes);
+        EXPECT_FALSE(std::filesystem::exists(work));
+        EXPECT_FALSE(std::filesystem::exists(keep));
+    }
+}
+
+TEST_F(DaoTest, BackupIsACheckedSnapshotOfWhatWasCommitted) {
+    for (int k = 0; k < 200; ++k) add_depense("05/01/2024", 1, k);
+    db.Close();
+    const std::string dest = (dir / "copie.mdb").string();
+    std::ofstream(dest) << "ancienne copie";
+
+    // Another program is inside a write: the backup holds what was committed.
+    {
+        test_commun::Autre_programme writer(path);
+        writer.Executer("BEGIN; DELETE FROM Depenses; INSERT INTO AGENTS (Nom) VALUES ('X')");
+        dao::DBEngine::BackupDatabase(path, dest);
+        writer.Executer("COMMIT");
+    }
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(dest));
+    EXPECT_EQ(count_of(ws, dest, "Depenses"), 200);
+    EXPECT_EQ(count_of(ws, dest, "AGENTS"), 0);
+    EXPECT_EQ(std::filesystem::status(dest).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A failure at any step leaves the earlier copy and no temporary file.
+    const std::string earlier = read_file(dest);
+    for (const char* step : {"verification", "renommage"}) {
+        SCOPED_TRACE(step);
+        EXPECT_THROW(dao::DBEngine::BackupDatabase(path, dest,
+                                                   [&](std::string_view s) {
+                                                       if (s == step) throw dao::Erreur(3043, "disque");
+                                                   }),
+                     dao::Erreur);
+        EXPECT_EQ(read_file(dest), earlier);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+    }
+    EXPECT_EQ(error_of([&] { dao::DBEngine::BackupDatabase(path, (dir / "absent" / "x.mdb").string()); }), 76);
+}
+
+TEST_F(DaoTest, CheckFindsAnIndexAtOddsWithItsTableAndABusyFileIsNotDamaged) {
+    for (int k = 0; k < 50; ++k) add_depense("05/01/2024", k, k);
+    db.Close();
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
+
+    // Another program holds the file for writing: busy, never damaged.
+    const int timeout = dao::DBEngine::LockTimeout;
+    dao::DBEngine::LockTimeout = 50;
+    {
+        test_commun::Autre_programme holder(path);
+        holder.Executer("BEGIN EXCLUSIVE");
+        EXPECT_EQ(error_of([&] { ws.OpenDatabase(path); }), dao::errLocked);
+        EXPECT_EQ(error_of([&] { dao::DBEngine::CheckDatabase(path); }), dao::errLocked);
+    }
+    dao::DBEngine::LockTimeout = timeout;
+
+    const std::string copy = (dir / "abime.mdb").string();
+    std::filesystem::copy_file(path, copy);
+    test_commun::Abimer_index(copy, "Depenses__i_num", "montant");
+    // The rows still read; only the whole-file check sees the fault.
+    EXPECT_EQ(count_of(ws, copy, "Depenses"), 50);
+    EXPECT_EQ(error_of([&] { dao::DBEngine::CheckDatabase(copy); }), dao::errCannotOpen);
 }
 
 }  // namespace

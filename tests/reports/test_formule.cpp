@@ -65,6 +65,8 @@ TEST(Formule, RefuseCeQuiNeSeLitPas) {
         "{Agents.Num; DROP TABLE x} = 1",
         "{Agents.Num} = 'abc",
         "{Agents.Num} = date(2024,02,30)",
+        "{Agents.Num} = date(100000000000000000000,1,1)",  // no year of a date: refused, never converted
+        "{Agents.Num} = date(10000,1,1)",
         "{Agents.Num} = date(2024,2)",
         "{Agents.Num} = 1 xor {Agents.Num} = 2",
         "{Agents.Num} == 1",
@@ -78,6 +80,40 @@ TEST(Formule, RefuseCeQuiNeSeLitPas) {
         } catch (const Erreur_etat& e) {
             EXPECT_EQ(e.Numero, errFormule) << f;
             EXPECT_EQ(std::string(e.what()).rfind("Formule de sélection incorrecte", 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(Formule, UneAnneeHorsDesDatesEstRefuseeAvantToutCalcul) {
+    // The fault is the year itself, told where it stands.
+    try {
+        lire_formule("{Agents.Num} = date(100000000000000000000,1,1)");
+        ADD_FAILURE();
+    } catch (const Erreur_etat& e) {
+        EXPECT_NE(std::string(e.what()).find("date incorrecte (position 21)"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Formule, BornesDesImbrications) {
+    auto imbriquee = [](int n, const std::string& ouvrant, const std::string& fermant) {
+        std::string f;
+        for (int i = 0; i < n; ++i) f += ouvrant;
+        f += "{A.x} = 1";
+        for (int i = 0; i < n; ++i) f += fermant;
+        return f;
+    };
+    // As deep as a window could ever write.
+    EXPECT_NO_THROW(lire_formule(imbriquee(100, "(", ")")));
+    EXPECT_NO_THROW(lire_formule(imbriquee(100, "not ", "")));
+    // Deeper: the formula's error, never the end of the stack.
+    for (const std::string& f : {imbriquee(101, "(", ")"), imbriquee(60, "not (", ")"), imbriquee(50000, "(", ")"),
+                                 imbriquee(50000, "not ", "")}) {
+        try {
+            lire_formule(f);
+            ADD_FAILURE() << "accepted at length " << f.size();
+        } catch (const Erreur_etat& e) {
+            EXPECT_EQ(e.Numero, errFormule);
+            EXPECT_NE(std::string(e.what()).find("trop imbriquée"), std::string::npos) << e.what();
         }
     }
 }

@@ -132,6 +132,8 @@ TEST_F(Fichiers, ReadsOldFiles) {
 TEST_F(Fichiers, FailedWriteLeavesOldFileAndNoTemporary) {
     fs::path p = dir_ / "Num_Paym.txt";
     rt::Ecrire_valeurs(p, {rt::Variant(41)});
+    // A new file is its owner's only; an existing one keeps its permissions.
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     rt::Ecrire_valeurs(p, {rt::Variant(42)});
     EXPECT_EQ(rt::Lire_valeurs(p), std::vector<std::string>{"42"});

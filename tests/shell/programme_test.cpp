@@ -30,11 +30,33 @@ const std::string& Empreinte(const std::string& code) {
     return it->second;
 }
 
+std::string Empreinte_etrangere(const std::string& code) {
+    std::string e = Empreinte(code);
+    const std::string reglages = shell::Reglages_empreinte();
+    return "$argon2id$v=19$m=1048576,t=12,p=1$" + e.substr(reglages.size());
+}
+
 std::array<std::string, 16> Identites() {
     return {"COMITE DES OEUVRES SOCIALES", "DIRECTION DE L'ÉDUCATION", "12 bis", "WILAYA DE L'EST",
             "0001234567", "1, RUE DE L'EXEMPLE", "CODE POSTAL 00000", "VILLE",
             "لجنة الخدمات الاجتماعية", "مديرية التربية", "1", "ولاية الشرق",
             "0001234567", "1، شارع المثال", "الرمز البريدي", "المدينة"};
+}
+
+std::string Lignes_de_la_base(const fs::path& fichier) {
+    dao::Workspace espace = dao::DBEngine::CreateWorkspace("Lecture", "ADMIN", "");
+    dao::Database db = espace.OpenDatabase(fichier.string());
+    std::string texte;
+    for (const std::string& table : db.TableNames()) {
+        texte += "[" + table + "]\n";
+        dao::Recordset rs = db.OpenRecordset("SELECT * FROM [" + table + "]");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (int i = 0; i < rs.FieldCount(); ++i) texte += rs(i).Text() + "|";
+            texte += "\n";
+        }
+    }
+    db.Close();
+    return texte;
 }
 
 const fs::path& Modele() {

@@ -24,9 +24,17 @@ inline constexpr const char* Code_maitre = "Maitre7";
 inline constexpr const char* Code_un = "un1";
 inline constexpr const char* Code_deux = "Deux2";
 const std::string& Empreinte(const std::string& code);
+// A well-formed hash of `code` whose settings are not the program's (1 GiB of
+// memory, 12 passes): what a crafted file could hold. Never to be checked.
+std::string Empreinte_etrangere(const std::string& code = "X");
 
 // The sixteen identity strings of the test configuration.
 std::array<std::string, 16> Identites();
+
+// Every row of every table of a database file, as text (tables in name order,
+// rows in the order they are read): two files with the same content give the
+// same text whatever their pages look like.
+std::string Lignes_de_la_base(const std::filesystem::path& fichier);
 
 // The template built once for the run.
 const std::filesystem::path& Modele();

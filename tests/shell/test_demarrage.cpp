@@ -4,6 +4,7 @@
 
 #include "platform/runtime/fichiers.h"
 #include "shell/config.h"
+#include "shell/f_mps.h"
 #include "shell/form_v2.h"
 #include "store/base.h"
 #include "store/etat.h"
@@ -177,6 +178,42 @@ TEST_F(Demarrage, The_code_prompt_decides_the_access) {
     }
 }
 
+TEST_F(Demarrage, A_code_whose_hash_is_not_the_programs_keeps_its_level_locked) {
+    struct Cas {
+        const char* nom;
+        std::string empreinte;
+    } cas[] = {{"crafted settings", Empreinte_etrangere(Code_un)}, {"empty hash", ""}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        SetUp();
+        Installer_base();
+        Executer_sql("UPDATE MDPS SET C1 = ?, C2 = 0, C3 = ?", {dao::Variant(true), dao::Variant(c.empreinte)});
+        // The prompt still shows; neither the code nor an empty entry opens, the master code does.
+        int essais = 0;
+        h.on_show<shell::Form_v2>([&](shell::Form_v2& w) {
+            for (const std::string& s : {std::string(Code_un), std::string(), std::string(Code_maitre)}) {
+                ++essais;
+                w.Text1.Type(s);
+                w.Image1(0).Click();
+                if (!w.Visible()) break;
+            }
+        });
+        ASSERT_TRUE(Demarrer());
+        EXPECT_EQ(essais, 3);
+        EXPECT_EQ(store::etat().Acces_restreint, 0);
+        // The level cannot be changed as if it had no code.
+        h.on_show<shell::F_mps>([](shell::F_mps& w) {
+            w.Text1(2).Type("neuf");
+            w.Text1(3).Type("neuf");
+            w.Image1(2).Click();
+        });
+        Choisir("mnu_verr");
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Saisie incorrecte"});
+        EXPECT_EQ(Valeur("select C3 from MDPS").to_text(), c.empreinte);
+    }
+}
+
 TEST_F(Demarrage, The_prompt_quit_picture_ends_the_program_and_takes_ten_characters) {
     Definir_codes(Code_un, "");
     h.on_show<shell::Form_v2>([](shell::Form_v2& w) {
@@ -261,7 +298,11 @@ TEST_F(Demarrage, Quitting_writes_the_backup_the_screen_choice_and_the_language)
     EXPECT_TRUE(Quitter());
     EXPECT_EQ(Messages(), std::vector<std::string>{"تأكـيد  انـتهاء  الـحـصـة"});
     EXPECT_FALSE(store::etat().Base_donnees.IsOpen());
-    EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), Contenu(dossier / "ZEM_BASE.MDB"));
+    // A checked copy of the whole book, its owner's only.
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase((dossier / "ARCHIVES" / "ZEM_BASE.MDB").string()));
+    EXPECT_EQ(Lignes_de_la_base(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), Lignes_de_la_base(dossier / "ZEM_BASE.MDB"));
+    EXPECT_EQ(fs::status(dossier / "ARCHIVES" / "ZEM_BASE.MDB").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Contenu(dossier / "R_Ecran.TXT"), "1\r\n0\r\n0\r\n");
     // Record 4 only changed, and in it only the language word.
     const std::string apres = Contenu(dossier / "ZEM_CFIG.CFG");

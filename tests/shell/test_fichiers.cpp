@@ -104,6 +104,63 @@ TEST_F(Fichiers, Codes_are_compared_trimmed_and_without_regard_to_case) {
     EXPECT_FALSE(shell::Code_correspond("12345678901234567890", "1"));
 }
 
+TEST_F(Fichiers, Only_hashes_made_with_the_programs_own_settings_are_accepted) {
+    const std::string e = shell::Empreinte_code("abc9");
+    EXPECT_TRUE(e.starts_with(shell::Reglages_empreinte()));
+    EXPECT_TRUE(shell::Empreinte_valide(e));
+    EXPECT_EQ(shell::Empreinte_lue(e), e);
+    const std::string suite = e.substr(shell::Reglages_empreinte().size());
+    // Well-formed hashes whose check would cost what they please: refused
+    // before any check, so they never match.
+    for (const std::string& autre : {"$argon2id$v=19$m=1048576,t=12,p=1$" + suite,
+                                     "$argon2id$v=19$m=65536,t=2,p=4$" + suite,
+                                     "$argon2i$v=19$m=65536,t=2,p=1$" + suite, std::string("!"), std::string()}) {
+        SCOPED_TRACE(autre);
+        EXPECT_FALSE(shell::Empreinte_valide(autre));
+        EXPECT_FALSE(shell::Code_correspond(autre, "abc9"));
+        // A set code with such a hash stays set: it is never taken for no code.
+        EXPECT_FALSE(shell::Empreinte_lue(autre).empty());
+        EXPECT_FALSE(shell::Empreinte_valide(shell::Empreinte_lue(autre)));
+    }
+}
+
+TEST_F(Fichiers, The_configuration_text_holds_the_language_and_all_sixteen_lines) {
+    std::string seize;
+    for (int k = 1; k <= 16; ++k) seize += "ligne " + std::to_string(k) + "\n";
+    struct Cas {
+        const char* nom;
+        std::string texte;
+        bool accepte;
+    } cas[] = {
+        {"complete", "langue=1\n" + seize, true},
+        {"CR LF, byte-order mark, no last line end", "\xEF\xBB\xBFlangue=-1\r\n" + seize.substr(0, seize.size() - 1), true},
+        {"an empty sixteenth line, blank lines after", "langue=-1\n" + seize.substr(0, seize.find("ligne 16")) + "\n\n\n", true},
+        {"fifteen lines", "langue=-1\n" + seize.substr(0, seize.find("ligne 16")), false},
+        {"language alone", "langue=-1\n", false},
+        {"seventeen lines", "langue=-1\n" + seize + "ligne 17\n", false},
+        {"no language line", seize, false},
+        {"not UTF-8", "langue=-1\n\xE9t\xE9\n" + seize.substr(seize.find("ligne 2")), false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (!c.accepte) {
+            EXPECT_THROW(shell::Lire_texte_config(c.texte), shell::Erreur_config);
+            continue;
+        }
+        const shell::Texte_config t = shell::Lire_texte_config(c.texte);
+        EXPECT_EQ(t.Identites[0], "ligne 1");
+        EXPECT_EQ(t.Identites[14], "ligne 15");
+    }
+    EXPECT_EQ(shell::Lire_texte_config("langue=1\n" + seize).Langue, 1);
+    EXPECT_EQ(shell::Lire_texte_config("langue=1\n" + seize).Identites[15], "ligne 16");
+
+    // The file written from it is its owner's only.
+    const shell::Texte_config t = shell::Lire_texte_config("langue=-1\n" + seize);
+    shell::Ecrire_configuration(dossier / "ZEM_CFIG.CFG", t.Langue, t.Identites);
+    EXPECT_EQ(fs::status(dossier / "ZEM_CFIG.CFG").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(Fichiers, The_workgroup_file_must_be_well_formed) {
     const std::string e = shell::Empreinte_code("m");
     shell::Ecrire_groupe_travail(dossier / "system.mdw", {"ADMIN", e});
@@ -119,7 +176,10 @@ TEST_F(Fichiers, The_workgroup_file_must_be_well_formed) {
              "", "TAMERVILA-WORKGROUP 2\nuser=ADMIN\nhash=" + e + "\n",
           "TAMERVILA-WORKGROUP 1\nuser=\nhash=" + e + "\n", "TAMERVILA-WORKGROUP 1\nuser=A B\nhash=" + e + "\n",
           std::string("TAMERVILA-WORKGROUP 1\nuser=ADMIN\nhash=motdepasse\n"),
-          "TAMERVILA-WORKGROUP 1\nuser=ADMIN\nhash=" + e + "\nencore\n"}) {
+          "TAMERVILA-WORKGROUP 1\nuser=ADMIN\nhash=" + e + "\nencore\n",
+          // A hash of other settings: the file is damaged.
+          "TAMERVILA-WORKGROUP 1\nuser=ADMIN\nhash=$argon2id$v=19$m=1048576,t=12,p=1$" +
+              e.substr(shell::Reglages_empreinte().size()) + "\n"}) {
         std::ofstream(dossier / "system.mdw", std::ios::binary | std::ios::trunc) << texte;
         EXPECT_FALSE(shell::Lire_groupe_travail(dossier / "system.mdw")) << texte;
     }

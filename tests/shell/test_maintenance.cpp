@@ -4,18 +4,23 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <iterator>
 #include <stdexcept>
 
 #include "platform/runtime/dates.h"
+#include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
+#include "shell/dossier.h"
 #include "shell/f_arch2.h"
 #include "shell/f_ecrase.h"
 #include "shell/maintenance.h"
 #include "shell/mecano.h"
 #include "store/base.h"
 #include "store/etat.h"
+#include "tests/commun/base_abimee.h"
 #include "tests/shell/programme_test.h"
 
 namespace test_shell {
@@ -92,8 +97,11 @@ TEST_F(Maintenance, Archive_then_import_restores_the_data) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Confirmer archivage à la date du " + Aujourdhui() + "\n",
                                                    "Archivage terminé"}));
     ASSERT_TRUE(fs::exists(Archives() / Nom_archive()));
-    EXPECT_EQ(Contenu(Archives() / Nom_archive()), Contenu(Base()));
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase((Archives() / Nom_archive()).string()));
     EXPECT_TRUE(Base_ouverte());
+    store::Fermer_base();
+    EXPECT_EQ(Lignes_de_la_base(Archives() / Nom_archive()), Lignes_de_la_base(Base()));
+    store::Ouvrir_base();
 
     store::etat().Base_donnees.Execute("DELETE * FROM Chapitres", dao::dbFailOnError);
     ASSERT_EQ(Chapitres(), 0);
@@ -114,9 +122,12 @@ TEST_F(Maintenance, Archive_then_import_restores_the_data) {
     EXPECT_EQ(b[2].text, "Importation terminée avec succés");
     EXPECT_EQ(Chapitres(), 1);
     EXPECT_TRUE(Base_ouverte());
-    // Nothing of the work is left beside the database.
-    for (const auto& entree : fs::directory_iterator(dossier))
-        EXPECT_NE(entree.path().filename().string()[0], '.') << entree.path();
+    // Nothing of the work is left beside the database (the hidden file left is
+    // the folder's lock).
+    for (const auto& entree : fs::directory_iterator(dossier)) {
+        const std::string nom = entree.path().filename().string();
+        EXPECT_TRUE(nom == shell::Fichier_verrou || nom[0] != '.') << nom;
+    }
 }
 
 TEST_F(Maintenance, Archiving_twice_the_same_day_asks_and_no_keeps_the_earlier_archive) {
@@ -146,33 +157,74 @@ TEST_F(Maintenance, Archiving_twice_the_same_day_asks_and_no_keeps_the_earlier_a
     Archiver({vbYes, vbYes});
     EXPECT_EQ(Messages().back(), "Archivage terminé");
     EXPECT_FALSE(fs::exists(Archives() / Nom_archive()));
-    EXPECT_EQ(Contenu(Archives() / (Nom_archive().substr(0, 8) + ".zem")), Contenu(Base()));
+    store::Fermer_base();
+    EXPECT_EQ(Lignes_de_la_base(Archives() / (Nom_archive().substr(0, 8) + ".zem")), Lignes_de_la_base(Base()));
+    store::Ouvrir_base();
 }
 
 TEST_F(Maintenance, An_import_that_is_not_a_database_of_the_program_is_refused) {
     dao::Workspace w = dao::DBEngine::CreateWorkspace("Autre", "ADMIN", "");
     w.CreateDatabase((dossier / "vide.db").string()).Close();
+    const fs::path archive = Archives() / "20240105.ZEM";
+    // A copy of the book, changed by `changer`.
+    auto copie_changee = [&](std::function<void(dao::Database&)> changer) {
+        return [this, archive, changer] {
+            Ecrire(archive, Contenu(Base()));
+            dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(archive.string());
+            changer(db);
+            db.Close();
+        };
+    };
     struct Cas {
         const char* nom;
-        std::string octets;
+        std::function<void()> preparer;
         long erreur;
     } cas[] = {
-        {"texte", "Ceci n'est pas une base de données.\r\n", dao::errCannotOpen},
-        {"vide", "", dao::errItemNotFound},
-        {"base sans les tables", Contenu(dossier / "vide.db"), dao::errItemNotFound},
+        {"texte", [&] { Ecrire(archive, "Ceci n'est pas une base de données.\r\n"); }, dao::errCannotOpen},
+        {"vide", [&] { Ecrire(archive, ""); }, dao::errItemNotFound},
+        {"base sans les tables", [&] { Ecrire(archive, Contenu(dossier / "vide.db")); }, dao::errItemNotFound},
+        // Its rows read well; only the whole-file check sees that an index is torn.
+        {"index abîmé",
+         [&] {
+             Ecrire(archive, Contenu(Base()));
+             test_commun::Abimer_index(archive.string(), "Chapitres__i_num", "code");
+         },
+         dao::errCannotOpen},
+        // Start-up could not open its recordset: the book would be lost.
+        {"sans la table Fournisseurs", copie_changee([](dao::Database& db) { db.Execute("DROP TABLE Fournisseurs", 128); }),
+         dao::errItemNotFound},
+        // The file alone is not the archive while a transaction stands beside it.
+        {"journal à côté",
+         [&] {
+             Ecrire(archive, Contenu(Base()));
+             Ecrire(archive.string() + "-journal", "journal d'une écriture en cours");
+         },
+         dao::errInUse},
+        // Each check of its code would take as long and as much memory as it says.
+        {"code d'accès d'un autre réglage",
+         copie_changee([](dao::Database& db) {
+             db.Execute("UPDATE MDPS SET C1 = True, C3 = ?", 128, {dao::Variant(Empreinte_etrangere())});
+         }),
+         dao::errCannotOpen},
     };
+    store::Fermer_base();
     const std::string avant = Contenu(Base());
+    store::Ouvrir_base();
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        Ecrire(Archives() / "20240105.ZEM", c.octets);
+        c.preparer();
         Importer();
         const std::vector<std::string> m = Messages();
         ASSERT_EQ(m.size(), 3u);
         EXPECT_EQ(m[2].rfind("Erreur n° " + rt::Str(double(c.erreur)) + "\r", 0), 0u) << m[2];
-        EXPECT_EQ(Contenu(Base()), avant);
-        EXPECT_EQ(Chapitres(), 1);
         EXPECT_TRUE(Base_ouverte());
-        EXPECT_FALSE(fs::exists(dossier / ".ZEM_BASE.MDB.import"));
+        EXPECT_EQ(Chapitres(), 1);
+        store::Fermer_base();
+        EXPECT_TRUE(Contenu(Base()) == avant);
+        store::Ouvrir_base();
+        for (const auto& entree : fs::directory_iterator(dossier))
+            EXPECT_FALSE(rt::Est_provisoire(entree.path().filename().string())) << entree.path();
+        fs::remove(archive.string() + "-journal");
     }
 }
 
@@ -182,12 +234,13 @@ TEST_F(Maintenance, A_failure_at_any_step_leaves_a_usable_database) {
         const char* etape;
     } cas[] = {
         {"mnu_4", "copie"},
+        {"mnu_4", "verification"},
+        {"mnu_4", "renommage"},
         {"mnu_Imp", "copie"},
         {"mnu_Imp", "verification"},
         {"mnu_Imp", "renommage"},
-        {"mnu_mecano", "copie"},
         {"mnu_mecano", "reparation"},
-        {"mnu_mecano", "compactage"},
+        {"mnu_mecano", "verification"},
         {"mnu_mecano", "renommage"},
     };
     Archiver();
@@ -226,6 +279,10 @@ TEST_F(Maintenance, A_failure_at_any_step_leaves_a_usable_database) {
         }
         EXPECT_EQ(Contenu(Base()), avant);
         EXPECT_EQ(Contenu(Archives() / Nom_archive()), archive);
+        for (const fs::path& d : {dossier, Archives()})
+            for (const auto& entree : fs::directory_iterator(d))
+                EXPECT_FALSE(rt::Est_provisoire(entree.path().filename().string())) << entree.path();
+        EXPECT_FALSE(fs::exists(dossier / "prov.mdb"));
         EXPECT_EQ(Chapitres(), 2);
         EXPECT_TRUE(Base_ouverte());
     }
@@ -257,6 +314,8 @@ TEST_F(Maintenance, A_repair_mends_a_damaged_copy_or_leaves_it_untouched) {
     // Damaged copies: bytes flipped here and there.
     store::Fermer_base();
     const std::string sain = Contenu(Base());
+    const std::string texte_sain = Lignes_de_la_base(Base());
+    const auto lignes_saines = std::count(texte_sain.begin(), texte_sain.end(), '\n');
     for (std::size_t position : {std::size_t(20), std::size_t(100), sain.size() / 2, sain.size() - 200}) {
         SCOPED_TRACE(position);
         std::string abime = sain;
@@ -277,17 +336,85 @@ TEST_F(Maintenance, A_repair_mends_a_damaged_copy_or_leaves_it_untouched) {
             EXPECT_EQ(m.back().rfind("Erreur N° ", 0), 0u) << m.back();
             EXPECT_EQ(Contenu(Base()), abime);
         } else {
-            EXPECT_EQ(m.back(), "Base de données réparée avec succès");
             EXPECT_TRUE(store::etat().Base_donnees.IsOpen());
             store::Fermer_base();
-            dao::Database db = dao::DBEngine::CreateWorkspace("V", "ADMIN", "").OpenDatabase(Base().string());
-            EXPECT_NO_THROW(db.OpenRecordset("SELECT count(*) FROM Chapitres"));
-            db.Close();
+            EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(Base().string()));
+            // Plain success only when every row came through.
+            const std::string texte = Lignes_de_la_base(Base());
+            if (m.back() == "Base de données réparée avec succès")
+                EXPECT_EQ(std::count(texte.begin(), texte.end(), '\n'), lignes_saines);
+            else
+                EXPECT_EQ(m.back().rfind("Base de données réparée, mais des lignes n'ont pas pu être récupérées", 0), 0u)
+                    << m.back();
         }
         store::Fermer_base();
+        for (const auto& e : fs::directory_iterator(dossier))
+            if (e.path().filename().string().starts_with("ZEM_BASE_AVANT")) fs::remove(e.path());
     }
     Ecrire(Base(), sain);
     store::Ouvrir_base();
+}
+
+TEST_F(Maintenance, A_repair_that_loses_rows_says_so_table_by_table_and_keeps_the_original) {
+    dao::Database& db = store::etat().Base_donnees;
+    store::etat().Espace_travail.BeginTrans();
+    for (int k = 2; k <= 1500; ++k)
+        db.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, ?)", dao::dbFailOnError,
+                   {dao::Variant(k), dao::Variant(std::to_string(k)), dao::Variant("Chapitre " + std::to_string(k))});
+    store::etat().Espace_travail.CommitTrans();
+    store::Fermer_base();
+    test_commun::Abimer_page(Base().string(), "Chapitres", 3);
+    const std::string abime = Contenu(Base());
+    store::Ouvrir_base();
+
+    h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+    Choisir("mnu_mecano");
+    const std::vector<std::string> m = Messages();
+    ASSERT_FALSE(m.empty());
+    const std::string& message = m.back();
+    EXPECT_EQ(message.rfind("Base de données réparée, mais des lignes n'ont pas pu être récupérées :\n  Chapitres : ", 0),
+              0u)
+        << message;
+    EXPECT_EQ(message.find("AGENTS"), std::string::npos) << message;  // only the tables that lost rows
+
+    // The original stays beside the repaired book, as it was.
+    fs::path original;
+    for (const auto& e : fs::directory_iterator(dossier))
+        if (e.path().filename().string().starts_with("ZEM_BASE_AVANT_REPARATION_")) original = e.path();
+    ASSERT_FALSE(original.empty());
+    EXPECT_NE(message.find(original.filename().string()), std::string::npos) << message;
+    EXPECT_TRUE(Contenu(original) == abime);
+    EXPECT_TRUE(Base_ouverte());
+    EXPECT_LT(Chapitres(), 1500);
+    EXPECT_GT(Chapitres(), 0);
+    EXPECT_FALSE(fs::exists(dossier / "prov.mdb"));
+}
+
+TEST_F(Maintenance, A_repair_leaves_a_book_in_use_as_it_was) {
+    store::Fermer_base();
+    const std::string avant = Contenu(Base());
+    store::Ouvrir_base();
+    struct Cas {
+        const char* nom;
+        const char* sql;  // what the other program is doing
+    } cas[] = {{"another program writes: its journal stands beside the book",
+                "BEGIN; INSERT INTO Permn (exercice) VALUES (2030)"},
+               {"another program reads", "BEGIN; SELECT count(*) FROM Chapitres"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto autre = std::make_unique<test_commun::Autre_programme>(Base().string());
+        autre->Executer(c.sql);
+        h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+        EXPECT_THROW(Choisir("mnu_mecano"), forms::Fin_programme);
+        const std::vector<std::string> m = Messages();
+        ASSERT_FALSE(m.empty());
+        EXPECT_EQ(m.back().rfind("Erreur N°  3045\nImpossible d'utiliser", 0), 0u) << m.back();
+        autre.reset();
+        EXPECT_TRUE(Contenu(Base()) == avant);
+        EXPECT_FALSE(fs::exists(dossier / "prov.mdb"));
+        store::Ouvrir_base();
+        EXPECT_EQ(Chapitres(), 1);
+    }
 }
 
 TEST_F(Maintenance, Lists_delete_buttons_and_folders) {

@@ -11,6 +11,7 @@
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/schema.h"
+#include "tests/commun/base_abimee.h"
 #include "tests/store/base_test.h"
 #include "tests/store/boites.h"
 
@@ -220,4 +221,48 @@ TEST_F(Ouvrir_base_test, ni_fermer_ni_ouvrir_dans_une_transaction) {
     Fermer_base();
     Ouvrir_base();
     EXPECT_TRUE(e.Table_recettes.IsOpen());
+}
+
+TEST_F(Ouvrir_base_test, une_base_tenue_par_un_autre_programme_n_est_pas_abimee) {
+    Installer_base();
+    const std::string avant = Contenu(base);
+    const int attente = dao::DBEngine::LockTimeout;
+    dao::DBEngine::LockTimeout = 50;
+    int reparations = 0;
+    etat().Ouvrir_reparation = [&] { ++reparations; };
+    {
+        test_commun::Autre_programme autre(base.string());
+        autre.Executer("BEGIN EXCLUSIVE");
+        EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
+    }
+    dao::DBEngine::LockTimeout = attente;
+    // Said as it is, and no repair offered.
+    EXPECT_EQ(reparations, 0);
+    const std::vector<test_store::Boite> boites = Boites();
+    ASSERT_FALSE(boites.empty());
+    for (const test_store::Boite& b : boites) {
+        EXPECT_EQ(b.Texte.rfind("Erreur N°  " + std::to_string(dao::errLocked) + "\n", 0), 0u) << b.Texte;
+        EXPECT_EQ(b.Texte.find("Chargeent"), std::string::npos) << b.Texte;
+    }
+    EXPECT_EQ(Contenu(base), avant);
+}
+
+TEST_F(Ouvrir_base_test, le_dossier_des_archives_trouve_quelle_que_soit_sa_casse) {
+    Installer_base();
+    // A new one is its owner's only.
+    Ouvrir_base();
+    EXPECT_EQ(fs::status(dossier / "ARCHIVES").permissions() & fs::perms::all, fs::perms::owner_all);
+    Fermer_base();
+    fs::remove(dossier / "ARCHIVES");
+
+    // One named otherwise is used as it is, never doubled.
+    fs::create_directory(dossier / "archives");
+    Ouvrir_base();
+    Fermer_base();
+    Ouvrir_base();
+    EXPECT_TRUE(Boites().empty());
+    std::vector<std::string> dossiers;
+    for (const auto& e : fs::directory_iterator(dossier))
+        if (e.is_directory()) dossiers.push_back(e.path().filename().string());
+    EXPECT_EQ(dossiers, std::vector<std::string>{"archives"});
 }

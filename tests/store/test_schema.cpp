@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/runtime/chaines.h"
+#include "store/base.h"
 #include "store/schema.h"
 #include "tests/store/base_test.h"
 
@@ -168,6 +169,43 @@ TEST_F(Modele_test, lignes_neuves_prennent_les_defauts) {
     EXPECT_FALSE(db.OpenRecordset("select * from Instces where suppr = 0").Eof());
 }
 
+TEST_F(Modele_test, valeurs_aux_limites_des_champs) {
+    // The three tables added at the opening, as the program has them.
+    db.Close();
+    store::Essayer_ouverture(base.string());
+    db = Ouvrir(base);
+
+    // The stock report writes a unit into Tampon.D2; account numbers pass 2^31.
+    const long long compte = 98765432101LL;
+    struct Cas {
+        const char* table;
+        const char* champ;
+        Variant valeur;
+    } cas[] = {
+        {"Tampon", "D2", Variant("kg")},
+        {"Prelevmt", "N_CCP", Variant(compte)},
+        {"Benefs", "CCP", Variant(compte)},
+        {"Benefs", "CCP", Variant(2147483648LL)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.champ);
+        dao::Recordset rs = db.OpenRecordset(c.table);
+        rs.AddNew();
+        rs(c.champ) = c.valeur;
+        rs.Update();
+        dao::Recordset relu = db.OpenRecordset("select * from " + std::string(c.table));
+        relu.MoveLast();
+        EXPECT_EQ(relu(c.champ).Value(), c.valeur);
+    }
+    // And through a bound query as a window writes them.
+    db.Execute("UPDATE Benefs SET CCP = ? WHERE CCP = ?", dao::dbFailOnError, {Variant(compte + 1), Variant(compte)});
+    EXPECT_EQ(db.RecordsAffected(), 1);
+    EXPECT_EQ(db.OpenRecordset("select CCP from Benefs where CCP > 2147483647 order by CCP")(0).Long(), 2147483648LL);
+
+    // The file holds the program's schema.
+    EXPECT_NO_THROW(Verifier_schema(db));
+}
+
 TEST(Creer_modele, remplace_un_ancien_modele_seulement_une_fois_complet) {
     namespace fs = std::filesystem;
     const fs::path d = fs::temp_directory_path() / ("tv_store_cm_" + std::to_string(::getpid()));
@@ -180,6 +218,7 @@ TEST(Creer_modele, remplace_un_ancien_modele_seulement_une_fois_complet) {
     dao::Database db = w.OpenDatabase(cible.string());
     EXPECT_EQ(db.OpenRecordset("textes").RecordCount(), 1);
     db.Close();
-    EXPECT_FALSE(fs::exists(d / "ZEM_00.MDB.tmp"));
+    // Nothing but the template is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 1);
     fs::remove_all(d);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <string>
 
 #include "platform/forms/desktop.h"
@@ -43,6 +44,7 @@ Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) 
         Desktop::set_current(d_->qt.get());
     } else {
         d_->sans_ecran = std::make_unique<Headless>();
+        d_->sans_ecran->echo_boxes(&std::cerr);
     }
 }
 

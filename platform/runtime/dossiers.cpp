@@ -1,0 +1,179 @@
+#include "platform/runtime/dossiers.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/runtime/fichiers.h"
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view Debut_provisoire = ".tamervila-";
+constexpr std::string_view Fin_provisoire = ".tmp";
+constexpr std::string_view Annexes[] = {"-journal", "-wal", "-shm"};
+
+bool Meme_nom(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool Nom_simple(std::string_view nom) {
+    return !nom.empty() && nom != "." && nom != ".." && nom.find('/') == std::string_view::npos &&
+           nom.find('\0') == std::string_view::npos;
+}
+
+void Synchroniser_dossier(const fs::path& dossier) {
+    const int fd = ::open(dossier.empty() ? "." : dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// A main temporary file: the prefix, six characters, the suffix.
+bool Provisoire_principal(std::string_view nom) {
+    return nom.size() == Debut_provisoire.size() + 6 + Fin_provisoire.size() && nom.starts_with(Debut_provisoire) &&
+           nom.ends_with(Fin_provisoire);
+}
+
+void Supprimer_annexes(const fs::path& principal) {
+    for (std::string_view a : Annexes) ::unlink((principal.string() + std::string(a)).c_str());
+}
+
+}  // namespace
+
+fs::path Fichier_du_dossier(const fs::path& dossier, std::string_view nom) {
+    if (!Nom_simple(nom)) return dossier / "?";
+    const fs::path exact = dossier / std::string(nom);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    fs::path trouve;
+    for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (Meme_nom(n, nom) && (trouve.empty() || n < trouve.filename().string())) trouve = it->path();
+    }
+    return trouve.empty() ? exact : trouve;
+}
+
+bool Fichier_present(const fs::path& dossier, std::string_view nom) {
+    std::error_code ec;
+    return fs::is_regular_file(Fichier_du_dossier(dossier, nom), ec);
+}
+
+bool Creer_dossier_prive(const fs::path& dossier) { return ::mkdir(dossier.c_str(), 0700) == 0; }
+
+// ---- Temporary files --------------------------------------------------------------
+
+Fichier_provisoire::Fichier_provisoire(const fs::path& dossier) {
+    std::string modele = (dossier.empty() ? fs::path(".") : dossier) /
+                         (std::string(Debut_provisoire) + "XXXXXX" + std::string(Fin_provisoire));
+    // mkostemps makes the file with the mode 0600 whatever the umask.
+    const std::string nom = modele;
+    fd_ = ::mkostemps(modele.data(), static_cast<int>(Fin_provisoire.size()), O_CLOEXEC);
+    if (fd_ < 0) Erreur_systeme(errno, nom);
+    chemin_ = modele;
+    // Held until the object goes: Supprimer_provisoires leaves a locked file alone.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+}
+
+Fichier_provisoire::~Fichier_provisoire() {
+    if (!place_) {
+        ::unlink(chemin_.c_str());
+        Supprimer_annexes(chemin_);
+    }
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void Fichier_provisoire::Mettre_en_place(const fs::path& cible) {
+    if (place_) Erreur_systeme(ENOENT, chemin_.string());
+    if (::fsync(fd_) != 0) Erreur_systeme(errno, cible.string());
+    if (::rename(chemin_.c_str(), cible.c_str()) != 0) {
+        const int e = errno;
+        Erreur_systeme(e == EISDIR || e == ENOTEMPTY || e == EEXIST ? EACCES : e, cible.string());
+    }
+    place_ = true;
+    Supprimer_annexes(chemin_);
+    Synchroniser_dossier(cible.parent_path());
+}
+
+bool Est_provisoire(std::string_view nom) {
+    if (Provisoire_principal(nom)) return true;
+    for (std::string_view a : Annexes)
+        if (nom.ends_with(a) && Provisoire_principal(nom.substr(0, nom.size() - a.size()))) return true;
+    return false;
+}
+
+int Supprimer_provisoires(const fs::path& dossier) {
+    std::error_code ec;
+    std::vector<fs::path> principaux, annexes;
+    for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string nom = it->path().filename().string();
+        if (!Est_provisoire(nom)) continue;
+        std::error_code ec2;
+        if (!fs::is_regular_file(it->symlink_status(ec2))) continue;
+        (Provisoire_principal(nom) ? principaux : annexes).push_back(it->path());
+    }
+    int supprimes = 0;
+    for (const fs::path& p : principaux) {
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // A file still locked is being written by its maker.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(p.c_str()) == 0) ++supprimes;
+        ::close(fd);
+    }
+    for (const fs::path& a : annexes) {
+        const std::string nom = a.filename().string();
+        std::string principal = a.string();
+        for (std::string_view s : Annexes)
+            if (nom.ends_with(s)) principal.resize(principal.size() - s.size());
+        if (fs::exists(fs::symlink_status(principal, ec))) continue;
+        if (::unlink(a.c_str()) == 0) ++supprimes;
+    }
+    return supprimes;
+}
+
+// ---- The lock of a folder ---------------------------------------------------------
+
+Verrou Verrouiller(const fs::path& fichier) {
+    static std::mutex garde;
+    // Lock files held by this process, by path; never closed before the process ends.
+    static std::map<std::string, int> tenus;
+    std::lock_guard<std::mutex> verrou(garde);
+
+    std::error_code ec;
+    fs::path absolu = fs::absolute(fichier, ec);
+    if (ec) absolu = fichier;
+    const fs::path dossier = fs::weakly_canonical(absolu.parent_path(), ec);
+    const std::string cle = (ec ? absolu : dossier / absolu.filename()).string();
+    if (tenus.count(cle)) return Verrou::Pris;
+
+    const int fd = ::open(fichier.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) Erreur_systeme(errno, fichier.string());
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (e == EWOULDBLOCK) return Verrou::Deja_pris_ailleurs;
+        Erreur_systeme(e, fichier.string());
+    }
+    tenus.emplace(cle, fd);
+    return Verrou::Pris;
+}
+
+}  // namespace rt

@@ -1,0 +1,80 @@
+// Folders of the program: names found without regard to case, the program's own
+// temporary files, and the lock that keeps one running copy per folder.
+//
+// Every temporary file the program writes is made by Fichier_provisoire, beside
+// the file it is to replace, under a name of its own (".tamervila-XXXXXX.tmp",
+// owner read and write only). An operation that was interrupted (a crash, a kill,
+// a power cut) leaves such a file behind; Supprimer_provisoires removes those of a
+// folder, and only those: a name of any other form is never touched, and a
+// temporary file still being written (its maker holds a lock on it) is left alone.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace rt {
+
+// The entry of the folder whose name is `nom` without regard to case: the exact
+// name when it exists, else the first entry found whose name differs only by case
+// (in name order), else dossier / nom (which does not exist). `nom` is a plain
+// name: one made of anything but a single path component is taken as not found.
+std::filesystem::path Fichier_du_dossier(const std::filesystem::path& dossier, std::string_view nom);
+
+// True when the folder holds a plain file (not a folder) of that name, without
+// regard to case.
+bool Fichier_present(const std::filesystem::path& dossier, std::string_view nom);
+
+// Makes a folder readable and writable by its owner only (0700). False when it
+// exists already or cannot be made; an existing folder is left as it is.
+bool Creer_dossier_prive(const std::filesystem::path& dossier);
+
+// A temporary file of the program, made empty in `dossier` (owner read and write
+// only) and locked for as long as the object lives. The file is removed when the
+// object goes, unless Mettre_en_place renamed it over its target. A database
+// engine may write into it through a handle of its own; close that handle before
+// the object goes.
+class Fichier_provisoire {
+public:
+    // Throws rt::Erreur_fichier (76 folder not found, 70 permission denied, 61 disk
+    // full, 75 other).
+    explicit Fichier_provisoire(const std::filesystem::path& dossier);
+    ~Fichier_provisoire();
+    Fichier_provisoire(const Fichier_provisoire&) = delete;
+    Fichier_provisoire& operator=(const Fichier_provisoire&) = delete;
+
+    const std::filesystem::path& Chemin() const { return chemin_; }
+    // The descriptor the file is open on (read and write).
+    int Descripteur() const { return fd_; }
+
+    // Syncs the file, renames it over `cible` (in the same folder: the rename is
+    // atomic) and syncs the folder. Throws rt::Erreur_fichier; `cible` is then as
+    // it was and the temporary file is still there.
+    void Mettre_en_place(const std::filesystem::path& cible);
+
+private:
+    std::filesystem::path chemin_;
+    int fd_ = -1;
+    bool place_ = false;
+};
+
+// True for a name Fichier_provisoire gives, and for the side files a database
+// engine makes beside such a file ("-journal", "-wal", "-shm").
+bool Est_provisoire(std::string_view nom);
+
+// Removes the temporary files of the program that an interrupted operation left
+// in the folder (not in its subfolders); a temporary file in use is kept. Never
+// reports anything; the number of files removed.
+int Supprimer_provisoires(const std::filesystem::path& dossier);
+
+// The lock of a program folder: held by this process through an open lock file
+// (made owner read and write only when missing) until the process ends; the
+// operating system releases it when the process dies, however it dies.
+enum class Verrou { Pris, Deja_pris_ailleurs };
+
+// Takes the lock held on `fichier`, or tells that another process holds it. A
+// second call for the same file from the same process answers Pris. The lock file
+// is made when missing, never written. Throws rt::Erreur_fichier when it can be
+// neither opened nor made.
+Verrou Verrouiller(const std::filesystem::path& fichier);
+
+}  // namespace rt

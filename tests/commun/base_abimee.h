@@ -1,0 +1,91 @@
+// Damaged database files for the tests of the checks, repairs and imports.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace test_commun {
+
+// Makes the index `index` of the file disagree with its table, as a torn write
+// or a faulty disk would: its entries stay those of the field they were made on,
+// while the file now says the index is on `autre_champ`. The tables' rows stay
+// readable; only the engine's whole-file check finds the fault.
+inline void Abimer_index(const std::string& chemin, const std::string& index, const std::string& autre_champ) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        throw std::runtime_error("ouverture impossible : " + chemin);
+    }
+    sqlite3_stmt* s = nullptr;
+    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db,
+                       "UPDATE sqlite_master SET sql = substr(sql, 1, instr(sql, ' (')) || '(\"' || ?1 || '\")' "
+                       "WHERE type = 'index' AND name = ?2",
+                       -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, autre_champ.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, index.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    const int changes = sqlite3_changes(db);
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_DONE || changes != 1) throw std::runtime_error("index introuvable : " + index);
+}
+
+// Spoils the head of one leaf page of a table (the rank-th in the file), as a
+// torn write would: the rows of that page can no longer be read; the others can.
+inline void Abimer_page(const std::string& chemin, const std::string& table, int rang) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat "
+                           "WHERE name = ?1 AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET ?2",
+                       -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, rang);
+    long page = 0, taille = 0;
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        page = sqlite3_column_int64(s, 0);
+        taille = sqlite3_column_int64(s, 1);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    if (page == 0) throw std::runtime_error("page introuvable : " + table);
+    std::FILE* f = std::fopen(chemin.c_str(), "r+b");
+    if (!f) throw std::runtime_error("ouverture impossible : " + chemin);
+    std::fseek(f, (page - 1) * taille, SEEK_SET);
+    const std::string octets(100, static_cast<char>(0xA5));
+    std::fwrite(octets.data(), 1, octets.size(), f);
+    std::fclose(f);
+}
+
+// A connection of its own on a file, as another program would hold it.
+class Autre_programme {
+public:
+    explicit Autre_programme(const std::string& chemin) {
+        if (sqlite3_open_v2(chemin.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("ouverture impossible : " + chemin);
+    }
+    ~Autre_programme() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+    Autre_programme(const Autre_programme&) = delete;
+    Autre_programme& operator=(const Autre_programme&) = delete;
+
+    void Executer(const std::string& sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string m = err ? err : "?";
+            sqlite3_free(err);
+            throw std::runtime_error(sql + " : " + m);
+        }
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace test_commun

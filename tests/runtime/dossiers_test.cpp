@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "platform/runtime/dossiers.h"
+#include "platform/runtime/fichiers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Dossiers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tv_dossiers_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::set<std::string> noms() const {
+        std::set<std::string> n;
+        for (const auto& e : fs::directory_iterator(dir_)) n.insert(e.path().filename().string());
+        return n;
+    }
+    void ecrire(const std::string& nom, const std::string& octets = "x") {
+        std::ofstream(dir_ / nom, std::ios::binary) << octets;
+    }
+
+    fs::path dir_;
+};
+
+constexpr fs::perms Proprietaire = fs::perms::owner_read | fs::perms::owner_write;
+
+TEST_F(Dossiers, Only_the_programs_own_leftovers_are_removed_and_never_one_in_use) {
+    // What interrupted operations leave: a temporary file and the engine's side files.
+    ecrire(".tamervila-a1B2c3.tmp", std::string(100000, 'b'));
+    ecrire(".tamervila-a1B2c3.tmp-journal");
+    ecrire(".tamervila-zz9zz9.tmp-wal");  // its file is gone already
+    // Names of another form, whoever made them.
+    const std::set<std::string> autres = {".tamervila-abc.tmp", "tamervila-a1B2c3.tmp", ".tamervila-a1B2c3.tmp.bak",
+                                          ".ZEM_BASE.MDB.import", "prov.mdb", "notes.tmp", ".tamervila.verrou",
+                                          "ZEM_BASE.MDB-journal"};
+    for (const std::string& n : autres) ecrire(n);
+    fs::create_directory(dir_ / ".tamervila-dddddd.tmp");
+
+    rt::Fichier_provisoire en_cours(dir_);
+    const std::string nom_en_cours = en_cours.Chemin().filename().string();
+    EXPECT_TRUE(rt::Est_provisoire(nom_en_cours)) << nom_en_cours;
+    EXPECT_EQ(en_cours.Chemin().parent_path(), dir_);
+    EXPECT_EQ(fs::status(en_cours.Chemin()).permissions() & fs::perms::all, Proprietaire);
+
+    EXPECT_EQ(rt::Supprimer_provisoires(dir_), 3);
+    std::set<std::string> attendus = autres;
+    attendus.insert(".tamervila-dddddd.tmp");
+    attendus.insert(nom_en_cours);
+    EXPECT_EQ(noms(), attendus);
+    EXPECT_EQ(rt::Supprimer_provisoires(dir_ / "absent"), 0);
+}
+
+TEST_F(Dossiers, A_temporary_file_takes_its_targets_place_or_goes) {
+    ecrire("cible", "ancien");
+    {
+        rt::Fichier_provisoire p(dir_);
+        ASSERT_EQ(::write(p.Descripteur(), "neuf", 4), 4);
+        p.Mettre_en_place(dir_ / "cible");
+    }
+    EXPECT_EQ(noms(), (std::set<std::string>{"cible"}));
+    std::ifstream lu(dir_ / "cible");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lu), {}), "neuf");
+
+    // A folder that is not empty stands where the file should go: nothing changes.
+    fs::create_directories(dir_ / "dossier" / "dedans");
+    {
+        rt::Fichier_provisoire p(dir_);
+        try {
+            p.Mettre_en_place(dir_ / "dossier");
+            ADD_FAILURE();
+        } catch (const rt::Erreur_fichier& e) {
+            EXPECT_NE(e.Number, 0);
+        }
+        EXPECT_TRUE(fs::exists(p.Chemin()));
+    }
+    EXPECT_EQ(noms(), (std::set<std::string>{"cible", "dossier"}));
+    EXPECT_TRUE(fs::is_directory(dir_ / "dossier" / "dedans"));
+
+    try {
+        rt::Fichier_provisoire p(dir_ / "absent");
+        ADD_FAILURE();
+    } catch (const rt::Erreur_fichier& e) {
+        EXPECT_EQ(e.Number, 76);
+    }
+}
+
+TEST_F(Dossiers, A_folder_lock_is_held_by_one_process_until_it_dies) {
+    const fs::path verrou = dir_ / "verrou";
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        ::close(tube[0]);
+        const bool pris = rt::Verrouiller(verrou) == rt::Verrou::Pris;
+        const char c = pris ? 'p' : 'n';
+        (void)!::write(tube[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(tube[1]);
+    char c = 0;
+    ASSERT_EQ(::read(tube[0], &c, 1), 1);
+    ::close(tube[0]);
+    EXPECT_EQ(c, 'p');
+    EXPECT_EQ(rt::Verrouiller(verrou), rt::Verrou::Deja_pris_ailleurs);
+    EXPECT_EQ(rt::Verrouiller(verrou), rt::Verrou::Deja_pris_ailleurs);
+
+    // Killed, the holder leaves the lock free; the file is kept, never written.
+    ::kill(enfant, SIGKILL);
+    ::waitpid(enfant, nullptr, 0);
+    EXPECT_EQ(rt::Verrouiller(verrou), rt::Verrou::Pris);
+    EXPECT_EQ(rt::Verrouiller(verrou), rt::Verrou::Pris);  // held already by this process
+    EXPECT_EQ(fs::file_size(verrou), 0u);
+    EXPECT_EQ(fs::status(verrou).permissions() & fs::perms::all, Proprietaire);
+
+    try {
+        rt::Verrouiller(dir_ / "absent" / "verrou");
+        ADD_FAILURE();
+    } catch (const rt::Erreur_fichier& e) {
+        EXPECT_EQ(e.Number, 76);
+    }
+}
+
+TEST_F(Dossiers, Names_are_found_without_regard_to_case_and_new_folders_are_private) {
+    fs::create_directory(dir_ / "archives");
+    EXPECT_EQ(rt::Fichier_du_dossier(dir_, "ARCHIVES"), dir_ / "archives");
+    EXPECT_FALSE(rt::Fichier_present(dir_, "ARCHIVES"));  // a folder, not a file
+    EXPECT_EQ(rt::Fichier_du_dossier(dir_, "../x"), dir_ / "?");
+
+    EXPECT_TRUE(rt::Creer_dossier_prive(dir_ / "neuf"));
+    EXPECT_EQ(fs::status(dir_ / "neuf").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_FALSE(rt::Creer_dossier_prive(dir_ / "neuf"));
+}
+
+}  // namespace

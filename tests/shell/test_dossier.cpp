@@ -1,0 +1,262 @@
+// One program folder, one running copy: a second start on a folder in use, a
+// backup taken while another process writes, and what an operation stopped
+// dead leaves for the next start. These tests run real processes: the program
+// `tamervila` itself and a second program, tv_aide_dossier.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/dossiers.h"
+#include "shell/dossier.h"
+#include "shell/f_arch2.h"
+#include "shell/f_ecrase.h"
+#include "shell/maintenance.h"
+#include "shell/mecano.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "tests/shell/programme_test.h"
+
+namespace test_shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A child process with its input and output on pipes.
+class Processus {
+public:
+    explicit Processus(std::vector<std::string> arguments) {
+        int entree[2], sortie[2], erreurs[2];
+        if (::pipe2(entree, O_CLOEXEC) != 0 || ::pipe2(sortie, O_CLOEXEC) != 0 || ::pipe2(erreurs, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            ::dup2(entree[0], STDIN_FILENO);
+            ::dup2(sortie[1], STDOUT_FILENO);
+            ::dup2(erreurs[1], STDERR_FILENO);
+            std::vector<char*> argv;
+            for (std::string& a : arguments) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(entree[0]);
+        ::close(sortie[1]);
+        ::close(erreurs[1]);
+        entree_ = entree[1];
+        sortie_ = sortie[0];
+        erreurs_ = erreurs[0];
+    }
+    ~Processus() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        for (int fd : {entree_, sortie_, erreurs_})
+            if (fd >= 0) ::close(fd);
+    }
+
+    // The next line of its output ("" at its end).
+    std::string Lire_ligne() {
+        std::string ligne;
+        char c;
+        while (::read(sortie_, &c, 1) == 1 && c != '\n') ligne += c;
+        return ligne;
+    }
+    void Ecrire_ligne(const std::string& ligne) {
+        const std::string texte = ligne + "\n";
+        (void)!::write(entree_, texte.data(), texte.size());
+    }
+    void Fermer_entree() {
+        ::close(entree_);
+        entree_ = -1;
+    }
+    // Its exit status (-1 when a signal ended it).
+    int Attendre() {
+        int statut = 0;
+        ::waitpid(pid_, &statut, 0);
+        pid_ = -1;
+        return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+    }
+    std::string Erreurs() {
+        std::string texte;
+        char tampon[512];
+        ssize_t n;
+        while ((n = ::read(erreurs_, tampon, sizeof tampon)) > 0) texte.append(tampon, static_cast<size_t>(n));
+        return texte;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int entree_ = -1, sortie_ = -1, erreurs_ = -1;
+};
+
+std::string Contenu(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// Every file of the folder (subfolders included) with its bytes.
+std::map<std::string, std::string> Fichiers(const fs::path& dossier) {
+    std::map<std::string, std::string> f;
+    for (const auto& e : fs::recursive_directory_iterator(dossier))
+        if (e.is_regular_file()) f[fs::relative(e.path(), dossier).string()] = Contenu(e.path());
+    return f;
+}
+
+// The program's own temporary files, and the repair's work file, in the folder
+// and its ARCHIVES folder.
+std::vector<std::string> Restes(const fs::path& dossier) {
+    std::vector<std::string> r;
+    for (const fs::path& d : {dossier, dossier / "ARCHIVES"})
+        for (const auto& e : fs::directory_iterator(d)) {
+            const std::string nom = e.path().filename().string();
+            if (rt::Est_provisoire(nom) || nom == shell::Fichier_reparation) r.push_back(nom);
+        }
+    return r;
+}
+
+int64_t Chapitres(const fs::path& base) {
+    dao::Database db = dao::DBEngine::CreateWorkspace("Lecture", "ADMIN", "").OpenDatabase(base.string());
+    const int64_t n = db.OpenRecordset("select count(*) from Chapitres")(0).Long();
+    db.Close();
+    return n;
+}
+
+class Dossier_partage : public Programme {
+protected:
+    void SetUp() override {
+#ifndef TV_PROGRAMME
+        GTEST_SKIP() << "the program is built only with the desktop face";
+#endif
+        Programme::SetUp();
+        Installer_base();
+        Executer_sql("INSERT INTO Chapitres (num, code, libelle) VALUES (1, '01', 'Aides')");
+        fs::create_directory(dossier / "ARCHIVES");
+    }
+    fs::path Base() const { return dossier / "ZEM_BASE.MDB"; }
+
+    // The program started on the folder without a screen: its exit status, and
+    // what it said in `dit`.
+    int Lancer_programme(std::string* dit = nullptr) {
+#ifdef TV_PROGRAMME
+        Processus p({TV_PROGRAMME, "--sans-ecran", "--dossier", dossier.string()});
+        p.Fermer_entree();
+        const int statut = p.Attendre();
+        if (dit) *dit = p.Erreurs();
+        return statut;
+#else
+        (void)dit;
+        return -1;
+#endif
+    }
+};
+
+TEST_F(Dossier_partage, A_second_start_on_a_folder_in_use_ends_with_its_message_and_touches_nothing) {
+    // The first program is inside a write.
+    Processus premier({TV_AIDE_DOSSIER, "tenir", dossier.string()});
+    ASSERT_EQ(premier.Lire_ligne(), "pret") << premier.Erreurs();
+    ASSERT_TRUE(fs::exists(dossier / "ZEM_BASE.MDB-journal"));
+    const auto avant = Fichiers(dossier);
+
+    std::string dit;
+    EXPECT_EQ(Lancer_programme(&dit), shell::Code_fin_dossier_occupe);
+    EXPECT_NE(dit.find("Tamervila est déjà en cours d'utilisation sur ce dossier."), std::string::npos) << dit;
+    EXPECT_TRUE(Fichiers(dossier) == avant);
+
+    // The first one finishes its write: the book is sound and holds every row.
+    premier.Ecrire_ligne("");
+    EXPECT_EQ(premier.Attendre(), 0);
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(Base().string()));
+    EXPECT_EQ(Chapitres(Base()), 51);
+
+    // Once it has ended, the folder is free again.
+    EXPECT_EQ(Lancer_programme(&dit), 0) << dit;
+}
+
+TEST_F(Dossier_partage, A_backup_taken_while_another_program_writes_is_sound) {
+    Processus ecrivain({TV_AIDE_DOSSIER, "ecrire", Base().string()});
+    ASSERT_EQ(ecrivain.Lire_ligne(), "pret") << ecrivain.Erreurs();
+    const fs::path copie = dossier / "ARCHIVES" / "ZEM_BASE.MDB";
+    int64_t precedent = 0;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        shell::Sauvegarder_base(Base(), copie);
+        EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(copie.string()));
+        // Each backup holds whole transactions, and no fewer than the one before.
+        const int64_t n = Chapitres(copie);
+        EXPECT_EQ((n - 1) % 20, 0) << n;
+        EXPECT_GE(n, precedent);
+        precedent = n;
+    }
+    ecrivain.Fermer_entree();
+    const int64_t ajoutes = std::stoll("0" + ecrivain.Lire_ligne());
+    EXPECT_EQ(ecrivain.Attendre(), 0);
+    EXPECT_EQ(Chapitres(Base()), 1 + ajoutes);
+    EXPECT_TRUE(Restes(dossier).empty());
+}
+
+TEST_F(Dossier_partage, An_archive_an_import_or_a_repair_stopped_dead_leaves_nothing_after_the_next_start) {
+    struct Cas {
+        const char* nom;
+        const char* etape;  // where the process is killed
+    } cas[] = {{"archive", "renommage"}, {"import", "renommage"}, {"repair", "renommage"}};
+    // An archive to import, made from the book itself.
+    std::ofstream(dossier / "ARCHIVES" / "20240105.ZEM", std::ios::binary) << Contenu(Base());
+    const int64_t chapitres = Chapitres(Base());
+
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const pid_t enfant = ::fork();
+        ASSERT_GE(enfant, 0);
+        if (enfant == 0) {
+            // The program, killed at that step of the operation.
+            shell::Etape_maintenance = [&](std::string_view e) {
+                if (e == c.etape) ::raise(SIGKILL);
+            };
+            if (!Demarrer()) ::_exit(1);
+            shell::Enregistrer_fenetres_maintenance();
+            f->Actualiser_actions();
+            const std::string nom = c.nom;
+            if (nom == "archive") {
+                h.answer(forms::vbYes);
+                h.on_show<shell::F_Arch2>([](shell::F_Arch2& w) { w.SSCommand1(0).User_click(); });
+                Choisir("mnu_4");
+            } else if (nom == "import") {
+                h.on_show<shell::F_ecrase>([](shell::F_ecrase& w) { w.SSCommand2(1).User_click(); });
+                h.on_show<shell::F_Arch2>([](shell::F_Arch2& w) { w.SSCommand1(2).User_click(); });
+                h.answer(forms::vbYes);
+                h.answer(forms::vbYes);
+                Choisir("mnu_Imp");
+            } else {
+                h.on_show<shell::Mecano>([](shell::Mecano& w) { w.SSCommand2(0).User_click(); });
+                Choisir("mnu_mecano");
+            }
+            ::_exit(2);  // not killed: the step was never reached
+        }
+        int statut = 0;
+        ::waitpid(enfant, &statut, 0);
+        ASSERT_TRUE(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL) << statut;
+        // Left behind: a full-size copy of the book.
+        const std::vector<std::string> restes = Restes(dossier);
+        ASSERT_FALSE(restes.empty());
+
+        std::string dit;
+        EXPECT_EQ(Lancer_programme(&dit), 0) << dit;
+        EXPECT_TRUE(Restes(dossier).empty()) << restes.front();
+        EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(Base().string()));
+        EXPECT_EQ(Chapitres(Base()), chapitres);
+    }
+}
+
+}  // namespace
+}  // namespace test_shell
