@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <set>
 
@@ -1331,6 +1332,76 @@ int64_t count_rows(sqlite3* db, const std::string& table) {
     return n;
 }
 
+// Copies every row of a table that can be read into the same table of `dst`, in
+// the order of their row ids. A page that cannot be read loses its own rows only:
+// the scan goes on from the first row id past it, found by probing the keys
+// beyond the last row read (doubling the step, then halving it). False when some
+// rows could not be read.
+bool copy_readable_rows(sqlite3* src, sqlite3* dst, const std::string& table) {
+    sqlite3_stmt* r = nullptr;
+    const std::string q = "SELECT rowid, * FROM " + quote_name(table) + " WHERE rowid >= ?1 ORDER BY rowid";
+    if (sqlite3_prepare_v2(src, q.c_str(), -1, &r, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(r);
+        return false;
+    }
+    const int n = sqlite3_column_count(r) - 1;
+    std::string ins = "INSERT OR IGNORE INTO " + quote_name(table) + " VALUES (";
+    for (int i = 0; i < n; ++i) ins += i ? ",?" : "?";
+    ins += ")";
+    sqlite3_stmt* w = nullptr;
+    if (sqlite3_prepare_v2(dst, ins.c_str(), -1, &w, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(w);
+        sqlite3_finalize(r);
+        return false;
+    }
+    // True when the rows from `key` on can be reached.
+    auto readable_from = [&](int64_t key) {
+        sqlite3_reset(r);
+        sqlite3_bind_int64(r, 1, key);
+        const int rc = sqlite3_step(r);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    };
+    constexpr int64_t last = std::numeric_limits<int64_t>::max();
+    bool whole = true;
+    int64_t from = std::numeric_limits<int64_t>::min();
+    for (;;) {
+        sqlite3_reset(r);
+        sqlite3_bind_int64(r, 1, from);
+        int rc;
+        int64_t read = from;
+        bool any = false;
+        while ((rc = sqlite3_step(r)) == SQLITE_ROW) {
+            read = sqlite3_column_int64(r, 0);
+            any = true;
+            for (int i = 0; i < n; ++i) sqlite3_bind_value(w, i + 1, sqlite3_column_value(r, i + 1));
+            sqlite3_step(w);
+            sqlite3_reset(w);
+        }
+        if (rc == SQLITE_DONE) break;
+        whole = false;
+        // The first key past the unreadable page: none from lo on can be read, from hi on they can.
+        int64_t lo = any ? read : from;
+        if (lo == last) break;
+        int64_t hi = lo, step = 1;
+        bool found = false;
+        while (!found) {
+            hi = lo > last - step ? last : lo + step;
+            if (readable_from(hi)) found = true;
+            else if (hi == last) break;
+            else lo = hi, step = step > last / 2 ? step : step * 2;
+        }
+        if (!found) break;  // nothing can be read past it
+        while (hi - lo > 1) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            (readable_from(mid) ? hi : lo) = mid;
+        }
+        from = hi;
+    }
+    sqlite3_finalize(w);
+    sqlite3_finalize(r);
+    return whole;
+}
+
 // Makes an empty file readable and writable by its owner only; errDatabaseExists when
 // the name is taken.
 void create_private(const std::string& path) {
@@ -1477,35 +1548,8 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
         exec_raw(dst, "BEGIN");
         for (const Obj& o : objs)
             if (o.type == "table" && o.name.rfind("sqlite_", 0) != 0) exec_raw(dst, o.sql.c_str());
-        for (RowCount& t : report.Tables) {
-            sqlite3_stmt* r = nullptr;
-            std::string q = "SELECT * FROM " + quote_name(t.Table);
-            if (sqlite3_prepare_v2(src, q.c_str(), -1, &r, nullptr) != SQLITE_OK) {
-                sqlite3_finalize(r);
-                t.ReadError = true;
-                continue;
-            }
-            int n = sqlite3_column_count(r);
-            std::string ins = "INSERT OR IGNORE INTO " + quote_name(t.Table) + " VALUES (";
-            for (int i = 0; i < n; ++i) ins += i ? ",?" : "?";
-            ins += ")";
-            sqlite3_stmt* w = nullptr;
-            if (sqlite3_prepare_v2(dst, ins.c_str(), -1, &w, nullptr) != SQLITE_OK) {
-                sqlite3_finalize(w);
-                sqlite3_finalize(r);
-                t.ReadError = true;
-                continue;
-            }
-            while ((rc = sqlite3_step(r)) == SQLITE_ROW) {
-                for (int i = 0; i < n; ++i) sqlite3_bind_value(w, i + 1, sqlite3_column_value(r, i));
-                sqlite3_step(w);
-                sqlite3_reset(w);
-            }
-            // The rows after the first unreadable page are lost.
-            if (rc != SQLITE_DONE) t.ReadError = true;
-            sqlite3_finalize(w);
-            sqlite3_finalize(r);
-        }
+        for (RowCount& t : report.Tables)
+            if (!copy_readable_rows(src, dst, t.Table)) t.ReadError = true;
         // AutoNumber counters
         {
             sqlite3_stmt* r = nullptr;

@@ -592,12 +592,16 @@ TEST_F(DaoTest, RepairCountsTheRowsAndKeepsTheOriginalWhenSomeAreLost) {
         if (t.Table == "Depenses") {
             EXPECT_TRUE(t.Lost());
             EXPECT_LT(t.After, 3000);
+            // Only the rows of the damaged page: the scan goes on past it.
+            EXPECT_GT(t.After, 2900);
         } else {
             EXPECT_FALSE(t.Lost()) << t.Table;
         }
     }
     for (const dao::RowCount& t : r.Tables) {
-        if (t.Table == "Depenses") EXPECT_EQ(count_of(ws, path, "Depenses"), t.After);
+        if (t.Table == "Depenses") {
+            EXPECT_EQ(count_of(ws, path, "Depenses"), t.After);
+        }
     }
     EXPECT_EQ(count_of(ws, path, "AGENTS"), 1);
     EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));

@@ -386,7 +386,7 @@ TEST_F(Maintenance, A_repair_that_loses_rows_says_so_table_by_table_and_keeps_th
     EXPECT_TRUE(Contenu(original) == abime);
     EXPECT_TRUE(Base_ouverte());
     EXPECT_LT(Chapitres(), 1500);
-    EXPECT_GT(Chapitres(), 0);
+    EXPECT_GT(Chapitres(), 1300);  // the rows of one page only (about 160)
     EXPECT_FALSE(fs::exists(dossier / "prov.mdb"));
 }
 
