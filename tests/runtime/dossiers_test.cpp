@@ -11,31 +11,22 @@
 
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
+#include "tests/commun/dossier_temporaire.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Dossiers : public ::testing::Test {
+class Dossiers : public test_commun::Dossier_temporaire {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tv_dossiers_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::set<std::string> noms() const {
         std::set<std::string> n;
-        for (const auto& e : fs::directory_iterator(dir_)) n.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dossier_)) n.insert(e.path().filename().string());
         return n;
     }
     void ecrire(const std::string& nom, const std::string& octets = "x") {
-        std::ofstream(dir_ / nom, std::ios::binary) << octets;
+        std::ofstream(dossier_ / nom, std::ios::binary) << octets;
     }
-
-    fs::path dir_;
 };
 
 constexpr fs::perms Proprietaire = fs::perms::owner_read | fs::perms::owner_write;
@@ -50,39 +41,39 @@ TEST_F(Dossiers, Only_the_programs_own_leftovers_are_removed_and_never_one_in_us
                                           ".ZEM_BASE.MDB.import", "prov.mdb", "notes.tmp", ".tamervila.verrou",
                                           "ZEM_BASE.MDB-journal"};
     for (const std::string& n : autres) ecrire(n);
-    fs::create_directory(dir_ / ".tamervila-dddddd.tmp");
+    fs::create_directory(dossier_ / ".tamervila-dddddd.tmp");
 
-    rt::Fichier_provisoire en_cours(dir_);
+    rt::Fichier_provisoire en_cours(dossier_);
     const std::string nom_en_cours = en_cours.Chemin().filename().string();
     EXPECT_TRUE(rt::Est_provisoire(nom_en_cours)) << nom_en_cours;
-    EXPECT_EQ(en_cours.Chemin().parent_path(), dir_);
+    EXPECT_EQ(en_cours.Chemin().parent_path(), dossier_);
     EXPECT_EQ(fs::status(en_cours.Chemin()).permissions() & fs::perms::all, Proprietaire);
 
-    EXPECT_EQ(rt::Supprimer_provisoires(dir_), 3);
+    EXPECT_EQ(rt::Supprimer_provisoires(dossier_), 3);
     std::set<std::string> attendus = autres;
     attendus.insert(".tamervila-dddddd.tmp");
     attendus.insert(nom_en_cours);
     EXPECT_EQ(noms(), attendus);
-    EXPECT_EQ(rt::Supprimer_provisoires(dir_ / "absent"), 0);
+    EXPECT_EQ(rt::Supprimer_provisoires(dossier_ / "absent"), 0);
 }
 
 TEST_F(Dossiers, A_temporary_file_takes_its_targets_place_or_goes) {
     ecrire("cible", "ancien");
     {
-        rt::Fichier_provisoire p(dir_);
+        rt::Fichier_provisoire p(dossier_);
         ASSERT_EQ(::write(p.Descripteur(), "neuf", 4), 4);
-        p.Mettre_en_place(dir_ / "cible");
+        p.Mettre_en_place(dossier_ / "cible");
     }
     EXPECT_EQ(noms(), (std::set<std::string>{"cible"}));
-    std::ifstream lu(dir_ / "cible");
+    std::ifstream lu(dossier_ / "cible");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lu), {}), "neuf");
 
     // A folder that is not empty stands where the file should go: nothing changes.
-    fs::create_directories(dir_ / "dossier" / "dedans");
+    fs::create_directories(dossier_ / "dossier" / "dedans");
     {
-        rt::Fichier_provisoire p(dir_);
+        rt::Fichier_provisoire p(dossier_);
         try {
-            p.Mettre_en_place(dir_ / "dossier");
+            p.Mettre_en_place(dossier_ / "dossier");
             ADD_FAILURE();
         } catch (const rt::Erreur_fichier& e) {
             EXPECT_NE(e.Number, 0);
@@ -90,10 +81,10 @@ TEST_F(Dossiers, A_temporary_file_takes_its_targets_place_or_goes) {
         EXPECT_TRUE(fs::exists(p.Chemin()));
     }
     EXPECT_EQ(noms(), (std::set<std::string>{"cible", "dossier"}));
-    EXPECT_TRUE(fs::is_directory(dir_ / "dossier" / "dedans"));
+    EXPECT_TRUE(fs::is_directory(dossier_ / "dossier" / "dedans"));
 
     try {
-        rt::Fichier_provisoire p(dir_ / "absent");
+        rt::Fichier_provisoire p(dossier_ / "absent");
         ADD_FAILURE();
     } catch (const rt::Erreur_fichier& e) {
         EXPECT_EQ(e.Number, 76);
@@ -101,7 +92,7 @@ TEST_F(Dossiers, A_temporary_file_takes_its_targets_place_or_goes) {
 }
 
 TEST_F(Dossiers, A_folder_lock_is_held_by_one_process_until_it_dies) {
-    const fs::path verrou = dir_ / "verrou";
+    const fs::path verrou = dossier_ / "verrou";
     int tube[2];
     ASSERT_EQ(::pipe(tube), 0);
     const pid_t enfant = ::fork();
@@ -131,7 +122,7 @@ TEST_F(Dossiers, A_folder_lock_is_held_by_one_process_until_it_dies) {
     EXPECT_EQ(fs::status(verrou).permissions() & fs::perms::all, Proprietaire);
 
     try {
-        rt::Verrouiller(dir_ / "absent" / "verrou");
+        rt::Verrouiller(dossier_ / "absent" / "verrou");
         ADD_FAILURE();
     } catch (const rt::Erreur_fichier& e) {
         EXPECT_EQ(e.Number, 76);
@@ -139,14 +130,14 @@ TEST_F(Dossiers, A_folder_lock_is_held_by_one_process_until_it_dies) {
 }
 
 TEST_F(Dossiers, Names_are_found_without_regard_to_case_and_new_folders_are_private) {
-    fs::create_directory(dir_ / "archives");
-    EXPECT_EQ(rt::Fichier_du_dossier(dir_, "ARCHIVES"), dir_ / "archives");
-    EXPECT_FALSE(rt::Fichier_present(dir_, "ARCHIVES"));  // a folder, not a file
-    EXPECT_EQ(rt::Fichier_du_dossier(dir_, "../x"), dir_ / "?");
+    fs::create_directory(dossier_ / "archives");
+    EXPECT_EQ(rt::Fichier_du_dossier(dossier_, "ARCHIVES"), dossier_ / "archives");
+    EXPECT_FALSE(rt::Fichier_present(dossier_, "ARCHIVES"));  // a folder, not a file
+    EXPECT_EQ(rt::Fichier_du_dossier(dossier_, "../x"), dossier_ / "?");
 
-    EXPECT_TRUE(rt::Creer_dossier_prive(dir_ / "neuf"));
-    EXPECT_EQ(fs::status(dir_ / "neuf").permissions() & fs::perms::all, fs::perms::owner_all);
-    EXPECT_FALSE(rt::Creer_dossier_prive(dir_ / "neuf"));
+    EXPECT_TRUE(rt::Creer_dossier_prive(dossier_ / "neuf"));
+    EXPECT_EQ(fs::status(dossier_ / "neuf").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_FALSE(rt::Creer_dossier_prive(dossier_ / "neuf"));
 }
 
 }  // namespace

@@ -5,21 +5,14 @@
 #include <sstream>
 
 #include "platform/runtime/fichiers.h"
+#include "tests/commun/dossier_temporaire.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Fichiers : public ::testing::Test {
+class Fichiers : public test_commun::Dossier_temporaire {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tv_runtime_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string contenu(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream s;
@@ -38,11 +31,10 @@ protected:
         return 0;
     }
 
-    fs::path dir_;
 };
 
 TEST_F(Fichiers, RecordWrittenInPlaceOnly) {
-    fs::path p = dir_ / "ZEM_CFIG.CFG";
+    fs::path p = dossier_ / "ZEM_CFIG.CFG";
     std::string original;
     for (int i = 0; i < 3 * 84; ++i) original += char(i * 7 + 1);
     ecrire(p, original);
@@ -63,7 +55,7 @@ TEST_F(Fichiers, RecordWrittenInPlaceOnly) {
 }
 
 TEST_F(Fichiers, ShortAndMissingRecords) {
-    fs::path p = dir_ / "court.bin";
+    fs::path p = dossier_ / "court.bin";
     ecrire(p, std::string(84 + 10, 'a'));
     rt::FichierAleatoire f(p, 84);
     EXPECT_EQ(f.Nombre_enregistrements(), 1);
@@ -72,11 +64,11 @@ TEST_F(Fichiers, ShortAndMissingRecords) {
 }
 
 TEST_F(Fichiers, RandomFileErrors) {
-    fs::path p = dir_ / "f.bin";
+    fs::path p = dossier_ / "f.bin";
     ecrire(p, std::string(84, 'x'));
-    EXPECT_EQ(numero_erreur([&] { rt::FichierAleatoire(dir_ / "absent.cfg", 84); }), 53);
-    EXPECT_EQ(numero_erreur([&] { rt::FichierAleatoire(dir_ / "nul/part.cfg", 84); }), 76);
-    EXPECT_EQ(numero_erreur([&] { rt::FichierAleatoire(dir_, 84); }), 75);
+    EXPECT_EQ(numero_erreur([&] { rt::FichierAleatoire(dossier_ / "absent.cfg", 84); }), 53);
+    EXPECT_EQ(numero_erreur([&] { rt::FichierAleatoire(dossier_ / "nul/part.cfg", 84); }), 76);
+    EXPECT_EQ(numero_erreur([&] { rt::FichierAleatoire(dossier_, 84); }), 75);
     rt::FichierAleatoire lecture(p, 84);
     EXPECT_EQ(numero_erreur([&] { lecture.Lire(0); }), 63);
     EXPECT_EQ(numero_erreur([&] { lecture.Ecrire(1, std::string(84, 'y')); }), 75);
@@ -84,7 +76,7 @@ TEST_F(Fichiers, RandomFileErrors) {
     EXPECT_EQ(numero_erreur([&] { ecriture.Ecrire(1, "trop court"); }), 59);
     EXPECT_EQ(contenu(p), std::string(84, 'x'));
 
-    rt::FichierAleatoire neuf(dir_ / "neuf.bin", 4, rt::FichierAleatoire::Mode::Creation);
+    rt::FichierAleatoire neuf(dossier_ / "neuf.bin", 4, rt::FichierAleatoire::Mode::Creation);
     neuf.Ecrire(3, "abcd");
     EXPECT_EQ(neuf.Nombre_enregistrements(), 3);
     EXPECT_EQ(neuf.Lire(1), std::string(4, '\0'));
@@ -103,7 +95,7 @@ TEST_F(Fichiers, LittleEndianWords) {
 }
 
 TEST_F(Fichiers, ValuesSurviveWriteAndRead) {
-    fs::path p = dir_ / "Identifs.TXT";
+    fs::path p = dossier_ / "Identifs.TXT";
     rt::Ecrire_valeurs(p, {rt::Variant("12, rue \"des Oliviers\""), rt::Variant(""), rt::Variant("Tél : 021"),
                            rt::Variant(int64_t{-3}), rt::Variant(12.5), rt::Variant(true),
                            rt::Variant(rt::Date{2024, 7, 5}), rt::Variant(), rt::Variant("deux\r\nlignes"),
@@ -117,7 +109,7 @@ TEST_F(Fichiers, ValuesSurviveWriteAndRead) {
 }
 
 TEST_F(Fichiers, ReadsOldFiles) {
-    fs::path p = dir_ / "R_Ecran.TXT";
+    fs::path p = dossier_ / "R_Ecran.TXT";
     // Windows-1252 text, commas between values, bare numbers, blanks around them
     ecrire(p, "\"Alg\xE9rie\" , 1,0\r\n  0  \r\n\r\n\"fin\"\x1A");
     const std::vector<std::string> expected = {"Algérie", "1", "0", "0", "", "fin"};
@@ -126,11 +118,11 @@ TEST_F(Fichiers, ReadsOldFiles) {
     EXPECT_EQ(rt::Lire_valeurs(p), (std::vector<std::string>{"1", "0", "0"}));
     ecrire(p, "");
     EXPECT_TRUE(rt::Lire_valeurs(p).empty());
-    EXPECT_EQ(numero_erreur([&] { rt::Lire_valeurs(dir_ / "absent.txt"); }), 53);
+    EXPECT_EQ(numero_erreur([&] { rt::Lire_valeurs(dossier_ / "absent.txt"); }), 53);
 }
 
 TEST_F(Fichiers, FailedWriteLeavesOldFileAndNoTemporary) {
-    fs::path p = dir_ / "Num_Paym.txt";
+    fs::path p = dossier_ / "Num_Paym.txt";
     rt::Ecrire_valeurs(p, {rt::Variant(41)});
     // A new file is its owner's only; an existing one keeps its permissions.
     EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
@@ -140,31 +132,31 @@ TEST_F(Fichiers, FailedWriteLeavesOldFileAndNoTemporary) {
     EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-    fs::path d = dir_ / "dossier";
+    fs::path d = dossier_ / "dossier";
     fs::create_directory(d);
     fs::path keep = d / "garde";
     ecrire(keep, "x");
     EXPECT_NE(numero_erreur([&] { rt::Ecrire_valeurs(d, {rt::Variant(1)}); }), 0);
     EXPECT_EQ(contenu(keep), "x");
-    EXPECT_EQ(numero_erreur([&] { rt::Ecrire_valeurs(dir_ / "absent" / "x.txt", {rt::Variant(1)}); }), 76);
+    EXPECT_EQ(numero_erreur([&] { rt::Ecrire_valeurs(dossier_ / "absent" / "x.txt", {rt::Variant(1)}); }), 76);
     size_t entries = 0;
-    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir_)) ++entries;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dossier_)) ++entries;
     EXPECT_EQ(entries, 2u);  // Num_Paym.txt and the folder: no temporary left behind
 }
 
 TEST_F(Fichiers, DiskFullMidWriteKeepsTheOldFile) {
-    fs::path p = dir_ / "2024_7.TXT";
+    fs::path p = dossier_ / "2024_7.TXT";
     rt::Ecrire_fichier_sur(p, "ancien\r\n");
     rt::Simuler_disque_plein(3);
     EXPECT_EQ(numero_erreur([&] { rt::Ecrire_fichier_sur(p, "nouveau contenu\r\n"); }), 61);
     EXPECT_EQ(rt::Lire_fichier(p), "ancien\r\n");
     size_t entries = 0;
-    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir_)) ++entries;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dossier_)) ++entries;
     EXPECT_EQ(entries, 1u);
     // The switch served once: the next write goes through.
     rt::Ecrire_fichier_sur(p, "nouveau\r\n");
     EXPECT_EQ(rt::Lire_fichier(p), "nouveau\r\n");
-    EXPECT_EQ(numero_erreur([&] { rt::Lire_fichier(dir_ / "absent.txt"); }), 53);
+    EXPECT_EQ(numero_erreur([&] { rt::Lire_fichier(dossier_ / "absent.txt"); }), 53);
 }
 
 }  // namespace

@@ -12,25 +12,19 @@
 #include "shell/config.h"
 #include "shell/copie.h"
 #include "shell/dossier.h"
+#include "tests/commun/dossier_temporaire.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Fichiers : public ::testing::Test {
+class Fichiers : public test_commun::Dossier_temporaire {
 protected:
-    void SetUp() override {
-        dossier = fs::temp_directory_path() / ("tv_shell_fichiers_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dossier);
-        fs::create_directories(dossier);
-    }
-    void TearDown() override { fs::remove_all(dossier); }
     std::string Contenu(const fs::path& p) {
         std::ifstream f(p, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     }
-    fs::path dossier;
+    const fs::path& dossier = dossier_;
 };
 
 // ---- Configuration file ------------------------------------------------------------
