@@ -23,7 +23,6 @@ Liste_reference::Modele Modele_articles() {
     return m;
 }
 
-const int Largeurs[] = {1200, 1190, 3680, 3680};
 
 // True when the query, whose every "?" stands for the key, returns a row.
 bool Compter(const std::string& requete, int64_t cle) {
@@ -39,25 +38,20 @@ Articles::Articles() : Liste_reference("Articles", Modele_articles(), 10560, 360
     using namespace forms;
     // The chapter chooser, between the heading and the grid.
     Label7.Move(240, 840, 900, 255);
-    Label7.Caption("Chapitre");
+    Libelle(Label7, "Chapitre", "الـباب");
     Combo1.Move(1200, 800, 1500, 315);
     Combo1.Style(vbComboDropdownList);
     Combo1.Click = [this] { Choisir_chapitre(Combo1.ListIndex()); };
     Label3.Move(2820, 800, 5400, 315);
     Label3.BorderStyle(1);
-    List1.Visible(false);
-    List3.Visible(false);
 
-    Grid1.Cols(4);
     const char* titres[] = {"Code", "Rubrique", "Libellé", "التسمـية"};
-    int pos = Grid1.Left();
-    for (int i = 0; i < 4; ++i) {
-        Label& l = Label2.Load(i);
-        l.Move(pos, Grid1.Top() - 270, Largeurs[i], 255);
-        l.Caption(titres[i]);
-        l.Alignment(i < 2 ? vbCenter : (i == 3 ? vbRightJustify : vbLeftJustify));
-        pos += Largeurs[i];
-    }
+    Lignes.Colonnes({{1200, vbCenter}, {1190, vbCenter}, {3680}, {3680}});
+    Lignes.Poser_titres({{Label2.Load(0), titres[0]},
+                         {Label2.Load(1), titres[1]},
+                         {Label2.Load(2), titres[2], "", vbLeftJustify},
+                         {Label2.Load(3), titres[3], "", vbRightJustify}},
+                        Grid1.Left(), Grid1.Top() - 270, 255, false);
 
     Label& etat = Label1.Load(2, SSPanel2);
     etat.Move(120, 90, 1500, 330);
@@ -77,49 +71,33 @@ Articles::Articles() : Liste_reference("Articles", Modele_articles(), 10560, 360
     Text1(3).RightToLeft(true);
 }
 
-void Articles::Libeller_en_arabe() { Label7.Caption("الـباب"); }
-
-void Articles::Preparer_grille() {
-    for (int c = 0; c < 4; ++c) Grid1.ColWidth(c, Largeurs[c]);
-    Grid1.ColAlignment(0, forms::vbCenter);
-    Grid1.ColAlignment(1, forms::vbCenter);
-}
-
 void Articles::Remplir() {
     store::Etat& e = store::etat();
     e.Recordset_travail = e.Base_donnees.OpenRecordset("select * from CHAPITRES order by code");
     dao::Recordset& rs = e.Recordset_travail;
-    while (!rs.Eof()) {
-        Combo1.AddItem(rs("code").Text());
-        List1.AddItem(rt::Trim(e.Langue == 1 ? rs("a_Libelle").Text() : rs("libelle").Text()));
-        List3.AddItem(rs("num").Text());
-        rs.MoveNext();
-    }
+    for (; !rs.Eof(); rs.MoveNext())
+        Chapitres.Ajouter(rs("code").Text(), rs("num").Long(),
+                          {rt::Trim(e.Langue == 1 ? rs("a_Libelle").Text() : rs("libelle").Text())});
     if (Combo1.ListCount() > 0) Combo1.ListIndex(0);
 }
 
 void Articles::Choisir_chapitre(int i) {
-    if (i < 0 || i >= List3.ListCount()) return;
+    if (!Chapitres.A_une_cle(i)) return;
     store::Etat& e = store::etat();
-    const int64_t chapitre = Cle_lue(List3.List(i));
-    Label3.Caption(List1.List(i));
+    const int64_t chapitre = Chapitres.Cle(i);
+    Label3.Caption(Chapitres.Jointe(0, i));
     Label3.Tag(List3.List(i));
     e.Recordset_travail = e.Base_donnees.OpenRecordset(
         "select * from Articles where num_Chapitre = ? order by code", {dao::Variant(chapitre)});
-    Vider_liste();
+    Lignes.Vider();
     ligne_ = -1;
     mode_ = Mode::Liste;
     dao::Recordset& rs = e.Recordset_travail;
     if (rs.Eof()) return;
-    int r = 0;
-    while (!rs.Eof()) {
-        Ajouter_ligne(r,
-                      {rs("code").Text(), rs("Rubrique").Text(), " " + rs("libelle").Text(),
-                       " " + rs("a_Libelle").Text() + " "},
-                      rs("num").Long());
-        ++r;
-        rs.MoveNext();
-    }
+    for (; !rs.Eof(); rs.MoveNext())
+        Lignes.Ajouter({rs("code").Text(), rs("Rubrique").Text(), " " + rs("libelle").Text(),
+                        " " + rs("a_Libelle").Text() + " "},
+                       rs("num").Long());
     Selectionner_ligne(0);
 }
 

@@ -14,6 +14,7 @@ public:
     forms::Label Label3{*this, "Label3"};  // the chosen chapter's label; its key in the tag
     forms::ListBox List1{*this, "List1"};  // chapter labels, same index as Combo1
     forms::ListBox List3{*this, "List3"};  // chapter keys, same index as Combo1
+    forms::Liste_cles Chapitres{Combo1, List3, {&List1}};
     forms::Tableau<forms::Label> Label2{*this, "Label2"};  // column titles
     forms::Tableau<forms::Label> Label1{*this, "Label1"};  // Label1(2) the state, 3 to 6 box titles
 
@@ -25,8 +26,6 @@ public:
 
 protected:
     forms::Label& Etiquette_etat() override { return Label1(2); }
-    void Libeller_en_arabe() override;
-    void Preparer_grille() override;
     void Remplir() override;
     bool Rendre_courant(int64_t cle) override;
     void Afficher_courant() override { Afficher_article(); }

@@ -23,7 +23,11 @@ Liste_cadre::Modele Modele_etablissements() {
 }  // namespace
 
 Commne::Commne()
-    : Liste_cadre("Commne", Modele_etablissements(), 10560, {2020, 3000, 3370, 1390},
+    : Liste_cadre("Commne", Modele_etablissements(), 10560,
+                  {{2020, forms::vbLeftJustify},
+                   {3000, forms::vbRightJustify},
+                   {3370, forms::vbLeftJustify},
+                   {1390, forms::vbCenter}},
                   {"Daïra", "الـتـسـمـيـة", "Dénomination", "Niveau"}, 2160) {
     using namespace forms;
     // The Daïra chooser, the French name and the Arabic name on one row.
@@ -34,7 +38,6 @@ Commne::Commne()
     Combo1.Container(SSPanel2);
     Combo1.Move(120, 870, 2100, 315);
     Combo1.Style(vbComboDropdownList);
-    List2.Visible(false);
     const int x_boites[] = {6060, 2340};  // Arabic, French
     const char* titres[] = {"التسمية", "Dénomination"};
     for (int i = 0; i < 2; ++i) {
@@ -70,45 +73,28 @@ std::string Commne::Texte_niveau(int64_t niveau) {
 
 void Commne::Placer() { Placer_sous_principale(*this, 350); }
 
-void Commne::Preparer_grille() {
-    Liste_cadre::Preparer_grille();
-    Grid1.ColAlignment(0, forms::vbLeftJustify);
-    Grid1.ColAlignment(1, forms::vbRightJustify);
-    Grid1.ColAlignment(2, forms::vbLeftJustify);
-    Grid1.ColAlignment(3, forms::vbCenter);
-}
-
 void Commne::Charger() {
-    Combo1.Clear();
-    List2.Clear();
+    Choix_dairas.Vider();
     Dairas = store::etat().Base_donnees.OpenRecordset(Requete_dairas);
-    while (!Dairas.Eof()) {
-        Combo1.AddItem(Dairas("a_denom").Text());
-        List2.AddItem(Dairas("num").Text());
-        Dairas.MoveNext();
-    }
+    for (; !Dairas.Eof(); Dairas.MoveNext()) Choix_dairas.Ajouter(Dairas("a_denom").Text(), Dairas("num").Long());
     if (Combo1.ListCount() > 0) Combo1.ListIndex(0);
     Lister_etablissements();
 }
 
 void Commne::Lister_etablissements() {
-    List1.Clear();
+    Lignes.Vider();
     Liste = store::etat().Base_donnees.OpenRecordset(Requete_etablissements);
     const bool avec_dairas = Dairas.RecordCount() > 0;
-    int i = 0;
-    while (!Liste.Eof()) {
+    for (; !Liste.Eof(); Liste.MoveNext()) {
         std::string daira = " ";
         if (avec_dairas) {
             Dairas.MoveFirst();
             Dairas.FindFirst("num = ?", {Liste("num_Daira").Value()});
             if (!Dairas.NoMatch()) daira += Dairas("a_denom").Text() + "  ";
         }
-        Ajouter_ligne(i,
-                      {daira, Liste("a_denom").Text() + " ", " " + Liste("denom").Text(),
-                       Texte_niveau(Liste("niveau").Long())},
-                      Liste("num").Long());
-        ++i;
-        Liste.MoveNext();
+        Lignes.Ajouter({daira, Liste("a_denom").Text() + " ", " " + Liste("denom").Text(),
+                        Texte_niveau(Liste("niveau").Long())},
+                       Liste("num").Long());
     }
     Fin_de_liste();
 }
@@ -125,10 +111,10 @@ bool Commne::Afficher_etablissement() {
     // The chooser shows the establishment's Daïra; a Daïra it does not hold
     // leaves it without a choice, and the entry cannot be saved until one is
     // chosen.
-    const std::string daira = rt::Trim(Liste("num_Daira").Text());
+    const int64_t daira = Liste("num_Daira").Long();
     int trouve = -1;
-    for (int i = 0; i < List2.ListCount(); ++i)
-        if (rt::Trim(List2.List(i)) == daira) {
+    for (int i = 0; i < Choix_dairas.Nombre(); ++i)
+        if (Choix_dairas.Cle(i) == daira) {
             trouve = i;
             break;
         }
@@ -145,8 +131,7 @@ void Commne::Rouvrir_etablissements() {
 }
 
 bool Commne::Controle_saisie() {
-    const int daira = Combo1.ListIndex();
-    return Liste_cadre::Controle_saisie() && daira >= 0 && daira < List2.ListCount();
+    return Liste_cadre::Controle_saisie() && Choix_dairas.A_une_cle(Combo1.ListIndex());
 }
 
 int Commne::Niveau_choisi() {
@@ -159,13 +144,13 @@ std::vector<std::string> Commne::Enregistrer(bool nouveau, int64_t& cle) {
     if (nouveau) {
         Rouvrir_etablissements();
         Liste.AddNew();
-        Liste("ordre") = List1.ListCount();
+        Liste("ordre") = Lignes.Nombre();
     } else {
         Liste.Edit();
     }
     Liste("a_denom") = rt::Trim(Text1(0).Text());
     Liste("denom") = rt::Trim(Text1(1).Text());
-    Liste("num_Daira") = dao::Variant(Cle_lue(List2.List(Combo1.ListIndex())));
+    Liste("num_Daira") = dao::Variant(Choix_dairas.Cle_choisie());
     Liste("niveau") = Niveau_choisi();
     Liste.Update();
     if (nouveau) Liste.MoveLast();

@@ -14,6 +14,7 @@ public:
     forms::Label Label6{*this, "Label6"};     // "الـدائـرة" over the chooser
     forms::ComboBox Combo1{*this, "Combo1"};  // the Daïras' Arabic names, in French-name order
     forms::ListBox List2{*this, "List2"};     // their keys, at the same indexes
+    forms::Liste_cles Choix_dairas{Combo1, List2};
     forms::Label Label7{*this, "Label7"};     // "Niveau" over the options
     forms::Frame Frame1{*this, "Frame1"};
     forms::Tableau<forms::OptionButton> Option1{*this, "Option1"};  // the five levels
@@ -32,7 +33,6 @@ public:
 
 protected:
     void Placer() override;
-    void Preparer_grille() override;
     void Charger() override;
     bool Afficher_courant() override { return Afficher_etablissement(); }
     bool Controle_saisie() override;

@@ -25,7 +25,8 @@ std::vector<std::string> Cellules(const dao::Recordset& rs) {
 }  // namespace
 
 Dairate::Dairate()
-    : Liste_cadre("Dairate", Modele_dairate(), 7200, {2500, 2500}, {"Dénomination", "الـتـسـمـيـة"}, 1140) {
+    : Liste_cadre("Dairate", Modele_dairate(), 7200, {{2500, forms::vbLeftJustify}, {2500, forms::vbRightJustify}},
+                  {"Dénomination", "الـتـسـمـيـة"}, 1140) {
     using namespace forms;
     const int largeur_boite = 2100;
     const char* titres[] = {"التسمية", "Dénomination"};
@@ -45,26 +46,15 @@ Dairate::Dairate()
     Regler_clavier();
 }
 
-void Dairate::Preparer_grille() {
-    Liste_cadre::Preparer_grille();
-    Grid1.ColAlignment(0, forms::vbLeftJustify);
-    Grid1.ColAlignment(1, forms::vbRightJustify);
-}
-
 void Dairate::Charger() {
     Etablissements = store::etat().Base_donnees.OpenRecordset(Requete_etablissements);
     Lister_dairate();
 }
 
 void Dairate::Lister_dairate() {
-    List1.Clear();
+    Lignes.Vider();
     Liste = store::etat().Base_donnees.OpenRecordset(Requete_dairate);
-    int i = 0;
-    while (!Liste.Eof()) {
-        Ajouter_ligne(i, Cellules(Liste), Liste("num").Long());
-        ++i;
-        Liste.MoveNext();
-    }
+    for (; !Liste.Eof(); Liste.MoveNext()) Lignes.Ajouter(Cellules(Liste), Liste("num").Long());
     Fin_de_liste();
 }
 
@@ -90,7 +80,7 @@ std::vector<std::string> Dairate::Enregistrer(bool nouveau, int64_t& cle) {
     if (nouveau) {
         Rouvrir_dairate();
         Liste.AddNew();
-        Liste("ordre") = List1.ListCount();
+        Liste("ordre") = Lignes.Nombre();
     } else {
         Liste.Edit();
     }

@@ -23,7 +23,6 @@ public:
     void Rouvrir_dairate();
 
 protected:
-    void Preparer_grille() override;
     void Charger() override;
     bool Afficher_courant() override { return Afficher_daira(); }
     std::vector<std::string> Enregistrer(bool nouveau, int64_t& cle) override;

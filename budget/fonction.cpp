@@ -37,13 +37,9 @@ Fonction::Fonction() : Liste_reference("Fonction", Modele_fonctions(), Largeur_f
     const int largeur_grille = 2 * Largeur_colonne + 300;
     const int x_grille = (Largeur_fenetre - largeur_grille) / 2;
     Grid1.Move(x_grille, Haut_grille, largeur_grille, Hauteur_grille);
-    Grid1.Cols(2);
-    for (int i = 0; i < 2; ++i) {
-        Label& l = Label3.Load(i);
-        l.Move(x_grille + i * Largeur_colonne, Haut_grille - 270, Largeur_colonne, 255);
-        l.Caption(Titres[i]);
-        l.Alignment(vbCenter);
-    }
+    Lignes.Colonnes({{Largeur_colonne, vbCenter}, {Largeur_colonne, vbCenter}});
+    Lignes.Poser_titres({{Label3.Load(0), Titres[0]}, {Label3.Load(1), Titres[1]}}, x_grille, Haut_grille - 270,
+                        255, false);
     // A double click does what its click does, and no more.
     Grid1.DblClick = [this] { Selectionner_ligne(Grid1.Row()); };
 
@@ -73,24 +69,11 @@ Fonction::Fonction() : Liste_reference("Fonction", Modele_fonctions(), Largeur_f
     Move(0, 0, Largeur_fenetre, Haut_grille + Hauteur_grille + 840);
 }
 
-void Fonction::Preparer_grille() {
-    Grid1.ColWidth(0, Largeur_colonne);
-    Grid1.ColWidth(1, Largeur_colonne);
-    Grid1.ColAlignment(0, forms::vbCenter);
-    Grid1.ColAlignment(1, forms::vbCenter);
-}
-
 void Fonction::Remplir() {
     dao::Recordset& t = store::etat().Table_fonctions;
     t.Index("i_num");
     if (t.RecordCount() == 0) return;
-    t.MoveFirst();
-    int i = 0;
-    while (!t.Eof()) {
-        Ajouter_ligne(i, {t("denom").Text(), t("a_denom").Text()}, t("num").Long());
-        ++i;
-        t.MoveNext();
-    }
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) Lignes.Ajouter({t("denom").Text(), t("a_denom").Text()}, t("num").Long());
     Selectionner_ligne(0);
 }
 

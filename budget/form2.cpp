@@ -24,19 +24,12 @@ Liste_reference::Modele Modele_chapitres() {
 
 Form2::Form2() : Liste_reference("Form2", Modele_chapitres(), 9840, 3600) {
     using namespace forms;
-    Grid1.Cols(3);
-    const int x = Grid1.Left();
-    const int y = Grid1.Top() - 270;
     const char* titres[] = {"Code", "Libellé", "التسمـية"};
-    const int largeurs[] = {1200, 3780, 3780};
-    int pos = x;
-    for (int i = 0; i < 3; ++i) {
-        Label& l = Label2.Load(i);
-        l.Move(pos, y, largeurs[i], 255);
-        l.Caption(titres[i]);
-        l.Alignment(i == 0 ? vbCenter : (i == 2 ? vbRightJustify : vbLeftJustify));
-        pos += largeurs[i];
-    }
+    Lignes.Colonnes({{1200, vbCenter}, {3780}, {3780}});
+    Lignes.Poser_titres({{Label2.Load(0), titres[0]},
+                         {Label2.Load(1), titres[1], "", vbLeftJustify},
+                         {Label2.Load(2), titres[2], "", vbRightJustify}},
+                        Grid1.Left(), Grid1.Top() - 270, 255, false);
 
     // The edit panel: code, French label, Arabic label.
     Label1.Container(SSPanel2);
@@ -61,23 +54,12 @@ Form2::Form2() : Liste_reference("Form2", Modele_chapitres(), 9840, 3600) {
     };
 }
 
-void Form2::Preparer_grille() {
-    Grid1.ColWidth(0, 1200);
-    Grid1.ColWidth(1, 3780);
-    Grid1.ColWidth(2, 3780);
-    Grid1.ColAlignment(0, forms::vbCenter);
-}
-
 void Form2::Remplir() {
     Liste = store::etat().Base_donnees.OpenRecordset(Requete_chapitres);
     if (Liste.Eof()) return;
-    int i = 0;
-    while (!Liste.Eof()) {
-        Ajouter_ligne(i, {Liste("code").Text(), " " + Liste("libelle").Text(), " " + Liste("a_Libelle").Text() + " "},
-                      Liste("num").Long());
-        ++i;
-        Liste.MoveNext();
-    }
+    for (; !Liste.Eof(); Liste.MoveNext())
+        Lignes.Ajouter({Liste("code").Text(), " " + Liste("libelle").Text(), " " + Liste("a_Libelle").Text() + " "},
+                       Liste("num").Long());
     Selectionner_ligne(0);
 }
 

@@ -24,7 +24,6 @@ public:
 
 protected:
     forms::Label& Etiquette_etat() override { return Label1; }
-    void Preparer_grille() override;
     void Remplir() override;
     bool Rendre_courant(int64_t cle) override;
     void Afficher_courant() override { Afficher_chapitre(); }

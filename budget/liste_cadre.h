@@ -46,15 +46,16 @@ public:
     forms::Tableau<forms::Label> Label2{*this, "Label2"};  // column titles above the grid
     forms::Grid Grid1{*this, "Grid1"};
     forms::ListBox List1{*this, "List1"};
+    forms::Grille_liste Lignes{Grid1, List1};
     forms::Panel SSPanel2{*this, "SSPanel2"};  // the entry frame
     forms::Panel SSPanel1{*this, "SSPanel1"};  // its title
     forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
     forms::Tableau<forms::Label> Label3{*this, "Label3"};  // titles of the boxes
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
 
-    // `colonnes`: the grid's column widths and titles; `hauteur_cadre`: the
+    // `colonnes`: the grid's columns and their titles; `hauteur_cadre`: the
     // height of the entry frame.
-    Liste_cadre(std::string nom, Modele modele, int largeur, const std::vector<int>& colonnes,
+    Liste_cadre(std::string nom, Modele modele, int largeur, std::vector<forms::Colonne> colonnes,
                 const std::vector<std::string>& titres, int hauteur_cadre);
 
     Mode mode() const { return mode_; }
@@ -76,10 +77,6 @@ public:
 protected:
     // Where the window opens (centred unless the window says otherwise).
     virtual void Placer();
-    // Arabic captions of the window's own controls (Langue 1).
-    virtual void Libeller_en_arabe() {}
-    // Column widths (and the window's alignments).
-    virtual void Preparer_grille();
     // Opens what the window reads besides its list, then lists (with
     // Ajouter_ligne, then Fin_de_liste).
     virtual void Charger() = 0;
@@ -104,15 +101,11 @@ protected:
     // its text; the French name takes a capital first letter; Enter moves to
     // the French box, then validates; Up and Down move between the two.
     void Regler_clavier();
-    // Writes listed row i (adding it when i is above 0) and appends its key.
-    void Ajouter_ligne(int i, const std::vector<std::string>& cellules, int64_t cle);
-    // After the listing: an empty list opens a new entry; otherwise row 0 is
-    // selected.
+    // After the listing (Lignes.Ajouter): an empty list opens a new entry;
+    // otherwise row 0 is selected.
     void Fin_de_liste();
-    void Ecrire_cellules(int ligne, const std::vector<std::string>& cellules);
 
     void Form_Load() override;
-    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
 
     Mode mode_ = Mode::Modification;
     int ligne_ = 0;
@@ -120,7 +113,6 @@ protected:
 private:
     void Cliquer_bouton(int i);
     Modele modele_;
-    std::vector<int> colonnes_;
 };
 
 }  // namespace budget

@@ -2,7 +2,6 @@
 
 #include "budget/commun.h"
 #include "platform/runtime/chaines.h"
-#include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
 namespace budget {
@@ -11,7 +10,6 @@ namespace {
 const char* const Boutons_fr[] = {"Nouveau", "Modifier", "Supprimer", "Quitter"};
 const char* const Boutons_ar[] = {"جـديد", "مراخعة", "حـذف", "مغادرة"};
 const char* const Images_boutons[] = {"nouveau", "modifier", "supprimer", "quitter"};
-constexpr long Jaune = forms::RGB(255, 255, 128);
 constexpr long Sombre = forms::RGB(64, 64, 64);
 }  // namespace
 
@@ -33,7 +31,7 @@ Liste_reference::Liste_reference(std::string nom, Modele modele, int largeur, in
     Label5.Move(marge + 60, 240, 3000, 480);
     Label5.BackColor(Sombre);
     SSPanel3.Move(marge, 180, 3000, 480);
-    SSPanel3.Caption(modele_.Titre_fr);
+    Libelle(SSPanel3, modele_.Titre_fr, modele_.Titre_ar);
     SSPanel3.FontSize(12);
     SSPanel3.FontBold(true);
 
@@ -47,14 +45,10 @@ Liste_reference::Liste_reference(std::string nom, Modele modele, int largeur, in
         im.Stretch(true);
         Label& l = Label4.Load(i);
         l.Move(x0 + i * largeur_bouton + 510, 300, 780, 255);
-        l.Caption(Boutons_fr[i]);
-        l.BackColor(Jaune);
-        l.BackStyle(0);
+        Libelle(l, Boutons_fr[i], Boutons_ar[i]);
     }
+    Boutons(Crecettes, Label4);
     Crecettes.Click = [this](int i) { Cliquer_bouton(i); };
-    Label4.Click = [this](int i) { Crecettes(i).Click(); };
-    Crecettes.MouseMove = [this](int i, int, int, float, float) { Marquer(Crecettes(i), &Label4(i)); };
-    Label4.MouseMove = [this](int i, int, int, float, float) { Marquer(Crecettes(i), &Label4(i)); };
 
     Grid1.Move(marge, grille_haut, largeur - 2 * marge - 120, hauteur_grille);
     Grid1.Rows(1);
@@ -62,15 +56,10 @@ Liste_reference::Liste_reference(std::string nom, Modele modele, int largeur, in
     Grid1.FixedCols(0);
     Grid1.Click = [this] { Clic_grille(false); };
     Grid1.DblClick = [this] { Clic_grille(true); };
-    List2.Visible(false);
 
     // The edit panel under the grid; its boxes and labels come from the window.
     SSPanel2.Move(marge, panneau_haut, largeur - 2 * marge - 120, hauteur_panneau);
     SSPanel2.Visible(false);
-    SSPanel2.MouseMove = [this](int, int, float, float) {
-        Image1(0).BorderStyle(0);
-        Image1(1).BorderStyle(0);
-    };
     Label6.Container(SSPanel2);
     Label6.Move(180, 150, 1500, 330);
     Label6.BackColor(Sombre);
@@ -79,38 +68,30 @@ Liste_reference::Liste_reference(std::string nom, Modele modele, int largeur, in
     Image1(0).Picture("valider");
     Image1.Load(1, SSPanel2).Move(x_images + 600, 420, 480, 480);
     Image1(1).Picture("annuler");
+    Boutons(Image1);
     Image1.Click = [this](int i) {
         if (i == 0)
             Valider();
         else
             Annuler();
     };
-    Image1.MouseMove = [this](int i, int, int, float, float) { Image1(i).BorderStyle(1); };
 }
 
 void Liste_reference::Form_Load() {
     store::Etat& e = store::etat();
     Caption(" ");
     forms::Centrer_form(*this);
-    if (e.Langue == 1) {
-        SSPanel3.Caption(modele_.Titre_ar);
-        for (int i = 0; i < 4; ++i) Label4(i).Caption(Boutons_ar[i]);
-        Libeller_en_arabe();
-    }
-    Preparer_grille();
+    forms::Libeller(*this, e.Langue);
+    Lignes.Disposer();
     for (auto& [i, boite] : Text1) boite->Text("");
     mode_ = Mode::Liste;
     Remplir();
-    if (modele_.Masquer_si_vide && List2.ListCount() == 0) {
+    if (modele_.Masquer_si_vide && Lignes.Nombre() == 0) {
         for (int i : {1, 2}) {
             Crecettes(i).Visible(false);
             Label4(i).Visible(false);
         }
     }
-}
-
-void Liste_reference::Form_MouseMove(int, int, float, float) {
-    for (int i = 0; i < 4; ++i) Effacer(Crecettes(i), &Label4(i));
 }
 
 void Liste_reference::Cliquer_bouton(int i) {
@@ -130,10 +111,10 @@ void Liste_reference::Clic_grille(bool double_clic) {
 
 bool Liste_reference::Selectionner_ligne(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return false;
-    Surligner_ligne(Grid1, ligne);
+    Lignes.Surligner(ligne);
     ligne_ = ligne;
-    if (ligne >= List2.ListCount()) return false;
-    const int64_t cle = Cle_lue(List2.List(ligne));
+    if (!Lignes.A_une_cle(ligne)) return false;
+    const int64_t cle = Lignes.Cle(ligne);
     store::etat().Numero_travail = cle;
     if (!Rendre_courant(cle)) return false;
     Afficher_courant();
@@ -150,7 +131,7 @@ void Liste_reference::Nouveau() {
 }
 
 void Liste_reference::Modifier() {
-    if (List2.ListCount() == 0) return;
+    if (Lignes.Nombre() == 0) return;
     Selectionner_ligne(ligne_ < 0 ? 0 : ligne_);
     mode_ = Mode::Modification;
     Etiquette_etat().Caption(store::etat().Langue == 1 ? modele_.Etat_modifier_ar : "Modifier");
@@ -178,13 +159,12 @@ void Liste_reference::Message_suppression_refusee() {
 
 void Liste_reference::Supprimer() {
     if (Grid1.Rows() < 2 || mode_ == Mode::Nouveau) return;
-    if (ligne_ < 0 || ligne_ >= List2.ListCount()) return;
-    const int64_t cle = Cle_lue(List2.List(ligne_));
+    if (!Lignes.A_une_cle(ligne_)) return;
+    const int64_t cle = Lignes.Cle(ligne_);
     if (!Suppression_autorisee(cle)) return;
     if (!Confirmer_suppression()) return;
     Supprimer_courant();
-    Grid1.RemoveItem(ligne_);
-    List2.RemoveItem(ligne_);
+    Lignes.Retirer(ligne_);
     Selectionner_ligne(0);
 }
 
@@ -203,17 +183,12 @@ void Liste_reference::Valider() {
     int64_t cle = 0;
     const std::vector<std::string> cellules = Enregistrer(nouveau, cle);
     if (nouveau) {
-        int ligne = Grid1.Rows() - 1;
-        if (!rt::Trim(Grid1.TextMatrix(ligne, 0)).empty()) {
-            Grid1.AddItem("");
-            ligne = Grid1.Rows() - 1;
-        }
-        Ecrire_cellules(ligne, cellules);
-        List2.AddItem(rt::Nombre_texte(cle));
+        const int ligne = Lignes.Nombre();
+        Lignes.Ajouter(cellules, cle);
         mode_ = Mode::Liste;
         Selectionner_ligne(ligne);
     } else {
-        if (ligne_ >= 0) Ecrire_cellules(ligne_, cellules);
+        if (ligne_ >= 0) Lignes.Ecrire(ligne_, cellules);
         mode_ = Mode::Liste;
     }
     Afficher_boutons();
@@ -240,22 +215,6 @@ void Liste_reference::Afficher_boutons() {
         Label4(i).Visible(true);
     }
     Boutons_affiches(true);
-}
-
-void Liste_reference::Vider_liste() {
-    Vider_grille(Grid1);
-    List2.Clear();
-}
-
-void Liste_reference::Ajouter_ligne(int i, const std::vector<std::string>& cellules, int64_t cle) {
-    if (Grid1.Rows() < i + 1) Grid1.Rows(i + 1);
-    Ecrire_cellules(i, cellules);
-    List2.AddItem(rt::Nombre_texte(cle));
-}
-
-void Liste_reference::Ecrire_cellules(int ligne, const std::vector<std::string>& cellules) {
-    for (int c = 0; c < static_cast<int>(cellules.size()) && c < Grid1.Cols(); ++c)
-        Grid1.TextMatrix(ligne, c, cellules[c]);
 }
 
 }  // namespace budget

@@ -6,19 +6,18 @@
 // What the class holds:
 // - the heading panel SSPanel3 over its dark shadow label;
 // - four picture buttons Crecettes(0..3) ("Nouveau", "Modifier", "Supprimer",
-//   "Quitter") with their caption labels Label4(0..3); a click on a label acts
-//   as a click on its picture; hovering marks both, the window background
-//   clears the marks;
+//   "Quitter") with their caption labels Label4(0..3) (forms::Boutons);
 // - the grid Grid1 (no fixed row or column) and the hidden key list List2: row
-//   i of the grid shows the record whose key is entry i of the list;
+//   i of the grid shows the record whose key is entry i of the list (Lignes);
 // - the edit panel SSPanel2, hidden at load, with the boxes Text1 (loaded by
 //   the window), its state label (given by the window), the validate picture
 //   Image1(0) and the cancel picture Image1(1);
 // - the states List, New entry and Modification, the selected row, and the
 //   selected key in the public Numero_travail.
 //
-// A window derived from it places its own boxes, labels and column titles in
-// its constructor, and supplies the hooks below: how the list is filled, how a
+// A window derived from it declares its columns and their titles (Lignes),
+// places its own boxes and labels in its constructor, and supplies the hooks
+// below: how the list is filled, how a
 // key becomes the current record, what is shown in the boxes, how a record is
 // written and deleted, what guards a deletion.
 #pragma once
@@ -52,6 +51,7 @@ public:
     forms::Tableau<forms::Label> Label4{*this, "Label4"};
     forms::Grid Grid1{*this, "Grid1"};
     forms::ListBox List2{*this, "List2"};
+    forms::Grille_liste Lignes{Grid1, List2};
     forms::Panel SSPanel2{*this, "SSPanel2"};
     forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
     forms::Label Label6{*this, "Label6"};  // the state label's shadow
@@ -80,10 +80,6 @@ public:
 protected:
     // The window's own parts.
     virtual forms::Label& Etiquette_etat() = 0;
-    // Arabic captions of the window's own controls (Langue 1).
-    virtual void Libeller_en_arabe() {}
-    // Column widths and alignments.
-    virtual void Preparer_grille() = 0;
     // Fills the list at load (the chapter chooser of the articles window first).
     virtual void Remplir() = 0;
     // Makes the record of that key current; false when none has it.
@@ -103,15 +99,9 @@ protected:
     // Every box filled (blanks do not count).
     virtual bool Saisie_complete();
 
-    // For Remplir: empties the grid to one blank row and the key list.
-    void Vider_liste();
-    // Writes listed row i (adding it when the grid is too short) and its key.
-    void Ajouter_ligne(int i, const std::vector<std::string>& cellules, int64_t cle);
-    void Ecrire_cellules(int ligne, const std::vector<std::string>& cellules);
     void Message_suppression_refusee();
 
     void Form_Load() override;
-    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
 
     Mode mode_ = Mode::Liste;
     int ligne_ = -1;
