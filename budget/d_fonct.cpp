@@ -11,8 +11,6 @@ namespace budget {
 
 namespace {
 constexpr const char* Requete_chapitres = "select * from Chapitres order by code";
-const int Largeurs1[] = {450, 940, 3460, 1580};
-const int Largeurs2[] = {450, 1220, 1270, 2400};
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 }  // namespace
 
@@ -40,9 +38,11 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     Label3.ForeColor(vbBlue);
     Label3.BackStyle(0);
     Label3.Click = [this] { Autre_chapitre(); };
-    Label3.MouseMove = [this](int, int, float, float) { Shape1(1).Visible(true); };
-    Label2.Load(6).Move(6840, 120, 5880, 375);
-    Label2(6).Caption("Dépenses de fonctionnement");
+    // The link is framed while the pointer is over it.
+    Survol_de(*this).Ajouter({&Label3}, [this] { Shape1(1).Visible(true); }, [this] { Shape1(1).Visible(false); },
+                             {&Shape1(1)});
+    Libelle(Label2.Load(6), "Dépenses de fonctionnement", "نفقات التسيير");
+    Label2(6).Move(6840, 120, 5880, 375);
     Label2(6).FontSize(12);
     Label2(6).FontBold(true);
     Label2(6).Alignment(vbCenter);
@@ -54,13 +54,13 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     // The chapter panel.
     SSPanel1.Move(120, y_panneaux, l_panneaux, h_panneaux);
     List3.Move(1800, 360, 7800, 5040);
-    List4.Visible(false);
     Image2.Load(0, SSPanel1).Move(10080, 1800, 540, 540);
     Image2(0).Picture("valider");
     Image2(0).ToolTipText("Choisir ce chapitre");
     Image2.Load(1, SSPanel1).Move(10080, 2760, 540, 540);
     Image2(1).Picture("annuler");
     Image2(1).ToolTipText("Retour");
+    Boutons(Image2);
     Image2.Click = [this](int i) {
         if (i == 0)
             Choisir_chapitre();
@@ -68,47 +68,27 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
             Fermer_panneau_chapitres();
     };
     List3.DblClick = [this] { Choisir_chapitre(); };
-    Image2.MouseMove = [this](int i, int, int, float, float) { Image2(i).BorderStyle(1); };
-    SSPanel1.MouseMove = [this](int, int, float, float) {
-        Image2(0).BorderStyle(0);
-        Image2(1).BorderStyle(0);
-    };
 
     // The entry panel: articles in credit on the left, entry and running list on the right.
     SSPanel2.Move(120, y_panneaux, l_panneaux, h_panneaux);
     SSPanel2.Visible(false);
     const int y_titres1 = 120;
-    const int indices1[] = {2, 7, 8, 1};
-    const char* titres1[] = {"N°", "Article", "Libellé", "Crédits"};
-    int x = 60;
-    for (int i = 0; i < 4; ++i) {
-        Titre_colonne(Label2.Load(indices1[i], SSPanel2), x, y_titres1, Largeurs1[i], titres1[i]);
-        x += Largeurs1[i];
-    }
+    Poser_titres_articles(Articles, Label2, SSPanel2, 60, y_titres1);
     Grid1.Move(60, y_titres1 + 270, 6700, 5550);
-    Grid1.Cols(4);
     Grid1.Click = [this] { Choisir_article(Grid1.Row()); };
-    List1.Visible(false);
-    List2.Visible(false);
 
     const int xd = 6900;
-    auto etiquette = [&](int i, const char* texte, int y) {
-        Label1.Load(i, SSPanel2).Move(xd, y + 30, 1000, 255);
-        Label1(i).Caption(texte);
-    };
-    etiquette(1, "Chapitre", 120);
+    Poser_etiquettes_saisie(Label1, SSPanel2, xd, 120);
     Label1.Load(25, SSPanel2).Move(xd + 1080, 120, 4560, 315);
     Label1(25).BorderStyle(1);
-    etiquette(24, "Article", 495);
     Label1.Load(26, SSPanel2).Move(xd + 1080, 495, 1500, 315);
     Label1(26).BorderStyle(1);
     Label1(26).Alignment(vbCenter);
-    etiquette(21, "Date", 870);
     Text1.Load(0, SSPanel2).Move(xd + 1080, 870, 1500, 315);
-    etiquette(22, "Montant", 1245);
     Text1.Load(1, SSPanel2).Move(xd + 1080, 1245, 1500, 315);
     Text1(1).Alignment(vbRightJustify);
-    etiquette(23, "Objet", 1620);
+    Libelle(Label1.Load(23, SSPanel2), "Objet", "الـمـوضـوع");
+    Label1(23).Move(xd, 1650, 1000, 255);
     Text1.Load(2, SSPanel2).Move(xd + 1080, 1620, 4560, 315);
     Text1(2).MaxLength(30);
     Image1.Load(0, SSPanel2).Move(xd + 3000, 900, 540, 540);
@@ -119,22 +99,14 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     Image1(1).ToolTipText("Quitter");
 
     const int y_titres2 = 2160;
-    const int indices2[] = {4, 0, 2, 3};
-    const char* titres2[] = {"N°", "Date", "Montant", "Objet"};
-    x = xd;
-    for (int i = 0; i < 4; ++i) {
-        forms::Label& l = i == 0 ? Label2.Load(indices2[i], SSPanel2) : Label1.Load(indices2[i], SSPanel2);
-        Titre_colonne(l, x, y_titres2, Largeurs2[i], titres2[i]);
-        x += Largeurs2[i];
-    }
+    Saisies.Poser_titres(Label2, Label1, SSPanel2, xd, y_titres2, "Objet", "الـمـوضـوع");
     Grid2.Move(xd, y_titres2 + 270, 5640, 3000);
-    Grid2.Cols(4);
     Label1.Load(4, SSPanel2).Move(xd, 5520, 5400, 285);
     Label1(4).Alignment(vbRightJustify);
     Label1(4).FontBold(true);
+    Saisies.Total_sous(Label1(4));
 
     // Typing. The date is checked on leaving only once an object is typed.
-    // The date is checked on leaving only once an amount is typed.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee, [this] { return !Text1(2).Text().empty(); });
     Regle_decimal(Text1(1));
     for (int i : {1, 2})
@@ -146,17 +118,12 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
         if (Image1(0).Enabled()) Enregistrer();
     });
 
+    Boutons(Image1);
     Image1.Click = [this](int i) {
         if (i == 0)
             Enregistrer();
         else
             Unload();
-    };
-    Image1.MouseMove = [this](int i, int, int, float, float) { Image1(i).BorderStyle(1); };
-    SSPanel2.MouseMove = [this](int, int, float, float) {
-        Image1(0).BorderStyle(0);
-        Image1(1).BorderStyle(0);
-        Shape1(1).Visible(false);
     };
 }
 
@@ -167,31 +134,19 @@ void D_Fonct::Form_Load() {
     Preparer_grille();
 
     chapitres_ = e.Base_donnees.OpenRecordset(Requete_chapitres);
-    while (!chapitres_.Eof()) {
-        List3.AddItem(rt::Trim(chapitres_("code").Text()) + "   " + rt::Trim(chapitres_("libelle").Text()));
-        List4.AddItem(chapitres_("num").Text());
-        chapitres_.MoveNext();
-    }
+    for (; !chapitres_.Eof(); chapitres_.MoveNext())
+        Chapitres.Ajouter(rt::Trim(chapitres_("code").Text()) + "   " + rt::Trim(chapitres_("libelle").Text()),
+                          chapitres_("num").Long());
     if (List3.ListCount() > 0) List3.ListIndex(0);
 
     Text1(0).Text(rt::Date::today().dmy());
-    nombre_ = 0;
-    total_ = 0;
-    if (e.Langue == 1) Libeller_en_arabe();
+    forms::Libeller(*this, e.Langue);
     Autre_chapitre();
 }
 
 void D_Fonct::Preparer_grille() {
-    using namespace forms;
-    Disposer_colonnes(Grid1, Largeurs1, {vbCenter, vbCenter, vbLeftJustify, vbRightJustify});
-    Disposer_colonnes(Grid2, Largeurs2, {vbCenter, vbCenter, vbRightJustify, vbLeftJustify});
-}
-
-void D_Fonct::Libeller_en_arabe() {
-    Label2(6).Caption("نفقات التسيير");
-    Libeller_saisie_en_arabe(Label1, Label2);
-    Label1(23).Caption("الـمـوضـوع");
-    Label1(3).Caption("الـمـوضـوع");
+    Articles.Disposer();
+    Saisies.Disposer();
 }
 
 void D_Fonct::Autre_chapitre() {
@@ -207,9 +162,8 @@ void D_Fonct::Fermer_panneau_chapitres() {
 }
 
 void D_Fonct::Choisir_chapitre() {
-    const int i = List3.ListIndex();
-    if (i < 0) return;
-    chapitre_liste_ = Cle_lue(List4.List(i));
+    if (!Chapitres.A_une_cle(List3.ListIndex())) return;
+    chapitre_liste_ = Chapitres.Cle_choisie();
     articles_ = store::etat().Base_donnees.OpenRecordset(
         "select * from Articles where num_chapitre = ? order by code", {dao::Variant(chapitre_liste_)});
     Lister_articles_crediteurs();
@@ -217,24 +171,14 @@ void D_Fonct::Choisir_chapitre() {
 }
 
 void D_Fonct::Lister_articles_crediteurs() {
-    Vider_grille(Grid1);
-    List1.Clear();
-    List2.Clear();
-
-    int r = 0;
+    Articles.Vider();
     for (const Article_credite& a : Articles_credites(articles_)) {
         if (!(a.credit > 0)) continue;
-        if (r >= Grid1.Rows()) Grid1.AddItem("");
-        Grid1.TextMatrix(r, 0, rt::Nombre_texte(r + 1));
-        Grid1.TextMatrix(r, 1, a.code);
-        Grid1.TextMatrix(r, 2, " " + a.libelle);
-        Grid1.TextMatrix(r, 3, rt::Format(a.credit, Masque_credit) + "  ");
-        List2.AddItem(rt::Nombre_texte(a.num));
-        List1.AddItem(rt::Nombre_texte(a.chapitre));
-        ++r;
+        Articles.Ajouter({rt::Nombre_texte(Articles.Nombre() + 1), a.code, " " + a.libelle, Articles.Montant(3, a.credit)},
+                         a.num, {rt::Nombre_texte(a.chapitre)});
     }
 
-    if (r == 0) {
+    if (Articles.Nombre() == 0) {
         // Nothing to charge: no article stays chosen from an earlier chapter.
         for (int i : {25, 26}) {
             Label1(i).Caption("");
@@ -253,7 +197,7 @@ void D_Fonct::Lister_articles_crediteurs() {
 
 void D_Fonct::Choisir_article(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return;
-    Surligner_ligne(Grid1, ligne);
+    Articles.Surligner(ligne);
     const std::string chapitre = rt::Trim(List1.List(ligne));
     Label1(25).Tag(chapitre);
     std::string libelle;
@@ -324,15 +268,7 @@ void D_Fonct::Enregistrer_depense() {
     t("exercice") = dao::Variant(e.Exercice_courant);
     t.Update();
 
-    ++nombre_;
-    if (nombre_ > 1) Grid2.AddItem("");
-    const int r = nombre_ - 1;
-    Grid2.TextMatrix(r, 0, rt::Nombre_texte(nombre_));
-    Grid2.TextMatrix(r, 1, date);
-    Grid2.TextMatrix(r, 2, rt::Format(montant, Masque_total) + " ");
-    Grid2.TextMatrix(r, 3, " " + objet);
-    total_ += montant;
-    Label1(4).Caption(rt::Format(total_, Masque_total) + " ");
+    Saisies.Noter(date, montant, " " + objet);
     forms::MsgBox("Dépense enregistrée avec succès", forms::vbInformation, Titre);
     Text1(1).Text("");
     Text1(2).Text("");

@@ -4,6 +4,7 @@
 // at the moment of the save.
 #pragma once
 
+#include "budget/saisie_credits.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 
@@ -29,11 +30,18 @@ public:
     forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
     forms::Grid Grid2{SSPanel2, "Grid2"};
+    forms::Liste_cles Chapitres{List3, List4};
+    forms::Grille_liste Articles{Grid1, List2,
+                                 {{450, forms::vbCenter},
+                                  {940, forms::vbCenter},
+                                  {3460},
+                                  {1580, forms::vbRightJustify, forms::Masque_montant + "  "}},
+                                 {&List1}};
+    Saisies_faites Saisies{Grid2, forms::vbLeftJustify};
 
     D_Fonct();
 
     void Preparer_grille();
-    void Libeller_en_arabe();
     void Autre_chapitre();
     void Choisir_chapitre();
     void Fermer_panneau_chapitres();
@@ -45,8 +53,8 @@ public:
     void Enregistrer();
 
     double Credit_choisi() const { return credit_choisi_; }
-    int Nombre_depenses() const { return nombre_; }
-    double Total_depenses() const { return total_; }
+    int Nombre_depenses() const { return Saisies.Nombre(); }
+    double Total_depenses() const { return Saisies.Total(); }
 
 protected:
     void Form_Load() override;
@@ -56,8 +64,6 @@ private:
     dao::Recordset articles_;
     int64_t chapitre_liste_ = -1;
     double credit_choisi_ = 0;
-    int nombre_ = 0;
-    double total_ = 0;
 };
 
 }  // namespace budget

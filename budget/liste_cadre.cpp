@@ -61,7 +61,7 @@ Liste_cadre::Liste_cadre(std::string nom, Modele modele, int largeur, std::vecto
     Lignes.Colonnes(std::move(colonnes));
     Grid1.FixedRows(0);
     Grid1.FixedCols(0);
-    std::vector<forms::Titre> etiquettes;
+    std::vector<forms::Intitule> etiquettes;
     for (int c = 0; c < static_cast<int>(titres.size()); ++c) etiquettes.push_back({Label2.Load(c), titres[c]});
     Lignes.Poser_titres(std::move(etiquettes), x_grille, Haut_grille - 270, 255, false);
     Grid1.Click = [this] { Selectionner_ligne(Grid1.Row()); };

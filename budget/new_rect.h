@@ -3,6 +3,7 @@
 // receipts saved since the window opened.
 #pragma once
 
+#include "budget/saisie_credits.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 
@@ -20,11 +21,17 @@ public:
     forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
     forms::Grid Grid2{*this, "Grid2"};
+    forms::Liste_cles Chapitres{Combo1, List1, {&F_Liste}};
+    forms::Grille_liste Articles{Grid1, List2,
+                                 {{450, forms::vbCenter},
+                                  {1220, forms::vbCenter},
+                                  {3340},
+                                  {1320, forms::vbRightJustify, forms::Masque_montant + "  "}}};
+    Saisies_faites Saisies{Grid2, forms::vbCenter};
 
     New_Rect();
 
     void Preparer_grille();
-    void Libeller_en_arabe();
     void Choisir_chapitre();
     void Choisir_article(int ligne);
     bool Controle_recette();
@@ -32,17 +39,14 @@ public:
     void Rouvrir_chapitres();
     void Enregistrer();
 
-    int Nombre_recettes() const { return nombre_; }
-    double Total_recettes() const { return total_; }
+    int Nombre_recettes() const { return Saisies.Nombre(); }
+    double Total_recettes() const { return Saisies.Total(); }
 
 protected:
     void Form_Load() override;
-    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
 
 private:
     dao::Recordset chapitres_;
-    int nombre_ = 0;
-    double total_ = 0;
 };
 
 }  // namespace budget

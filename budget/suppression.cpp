@@ -45,30 +45,31 @@ Suppression_lignes::Suppression_lignes(Description d) : Form(d.Nom), d_(std::mov
         im.Picture(images[i]);
         im.Stretch(true);
     }
+    Boutons(Image1);
     Image1.Click = [this](int i) {
         if (i == 0)
             Supprimer_ligne();
         else
             Unload();
     };
-    Image1.MouseMove = [this](int i, int, int, float, float) { Image1(i).BorderStyle(1); };
 
     Grid1.Move(Marge, Haut_grille, largeur_grille, Hauteur_grille);
     Grid1.Rows(1);
-    Grid1.Cols(static_cast<int>(d_.Colonnes.size()));
     Grid1.FixedRows(0);
     Grid1.FixedCols(0);
     Grid1.Click = [this] { Selectionner_ligne(Grid1.Row()); };
-    int x = Marge;
-    for (int c = 0; c < Grid1.Cols(); ++c) {
-        Label& l = Label2.Load(c);
-        l.Move(x, Haut_grille - 270, d_.Colonnes[c], 255);
-        l.Caption(Titres[c]);
-        l.Alignment(vbCenter);
-        l.BorderStyle(1);
-        x += d_.Colonnes[c];
+    std::vector<Colonne> colonnes;
+    std::vector<Intitule> titres;
+    for (int c = 0; c < static_cast<int>(d_.Colonnes.size()); ++c) {
+        // Column 2 holds the amount.
+        if (c == 2)
+            colonnes.push_back({d_.Colonnes[c], vbRightJustify, Masque_montant + "  "});
+        else
+            colonnes.push_back({d_.Colonnes[c], c == 4 ? vbLeftJustify : vbCenter});
+        titres.push_back({Label2.Load(c), Titres[c]});
     }
-    List1.Visible(false);
+    Lignes.Colonnes(std::move(colonnes));
+    Lignes.Poser_titres(std::move(titres), Marge, Haut_grille - 270);
 }
 
 void Suppression_lignes::Form_Load() {
@@ -83,25 +84,12 @@ void Suppression_lignes::Form_Load() {
         articles_[rs("num").Long()] = {rt::Trim(rs("code").Text()), rt::Trim(rs("libelle").Text())};
     rs.Close();
     ligne_ = -1;
-    Preparer_grille();
+    Lignes.Disposer();
     Lister();
 }
 
-void Suppression_lignes::Form_MouseMove(int, int, float, float) {
-    Image1(0).BorderStyle(0);
-    Image1(1).BorderStyle(0);
-}
-
-void Suppression_lignes::Preparer_grille() {
-    for (int c = 0; c < Grid1.Cols(); ++c) {
-        Grid1.ColWidth(c, d_.Colonnes[c]);
-        Grid1.ColAlignment(c, c == 2 ? forms::vbRightJustify : (c == 4 ? forms::vbLeftJustify : forms::vbCenter));
-    }
-}
-
 bool Suppression_lignes::Lister() {
-    Vider_grille(Grid1);
-    List1.Clear();
+    Lignes.Vider();
     Liste = store::etat().Base_donnees.OpenRecordset(d_.Requete);
     if (Liste.Eof()) {
         forms::MsgBox(d_.Message_vide, forms::vbInformation, Titre);
@@ -109,21 +97,17 @@ bool Suppression_lignes::Lister() {
         return false;
     }
     Grid1.Rows(static_cast<int>(Liste.RecordCount()));
-    int i = 0;
-    for (; !Liste.Eof(); Liste.MoveNext(), ++i) {
-        if (Grid1.Rows() < i + 1) Grid1.Rows(i + 1);
+    for (int i = 0; !Liste.Eof(); Liste.MoveNext(), ++i) {
         std::string chap_art;
         auto c = chapitres_.find(Liste("Num_Chapitre").Long());
         if (c != chapitres_.end()) chap_art = c->second;
         auto a = articles_.find(Liste("Num_Article").Long());
         if (a != articles_.end()) chap_art += " / " + a->second.first;
-        Grid1.TextMatrix(i, 0, rt::Str(i + 1));
-        Grid1.TextMatrix(i, 1, Texte_date(Liste("Date").Value()));
-        Grid1.TextMatrix(i, 2, rt::Format(Liste("montant").Double(), Masque_credit) + "  ");
-        Grid1.TextMatrix(i, 3, chap_art);
+        std::vector<std::string> cellules = {rt::Str(i + 1), Texte_date(Liste("Date").Value()),
+                                             Lignes.Montant(2, Liste("montant").Double()), chap_art};
         // An article that no longer exists leaves the label blank.
-        if (d_.Avec_objet) Grid1.TextMatrix(i, 4, a != articles_.end() ? a->second.second : "");
-        List1.AddItem(Liste("num").Text());
+        if (d_.Avec_objet) cellules.push_back(a != articles_.end() ? a->second.second : "");
+        Lignes.Ajouter(cellules, Liste("num").Long());
     }
     Selectionner_ligne(0);
     return true;
@@ -131,13 +115,13 @@ bool Suppression_lignes::Lister() {
 
 void Suppression_lignes::Selectionner_ligne(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return;
-    Surligner_ligne(Grid1, ligne);
+    Lignes.Surligner(ligne);
     ligne_ = ligne;
 }
 
 void Suppression_lignes::Supprimer_ligne() {
-    if (ligne_ < 0 || ligne_ >= List1.ListCount()) return;
-    const int64_t cle = Cle_lue(List1.List(ligne_));
+    if (!Lignes.A_une_cle(ligne_)) return;
+    const int64_t cle = Lignes.Cle(ligne_);
     Liste.MoveFirst();
     Liste.FindFirst("num = ?", {dao::Variant(cle)});
     if (Liste.NoMatch()) return;

@@ -26,7 +26,7 @@ public:
         std::string Titre_barre;    // the title bar
         std::string Titre;          // the heading inside the window
         std::string Requete;        // the list query
-        std::vector<int> Colonnes;  // column widths
+        std::vector<int> Colonnes;  // column widths (the last one only with Avec_objet)
         std::string Message_vide;   // said when the list is empty, before closing
         bool Avec_objet = false;    // a fifth column: the label of the article
     };
@@ -35,6 +35,7 @@ public:
     forms::Tableau<forms::Label> Label2{*this, "Label2"};  // column titles
     forms::Grid Grid1{*this, "Grid1"};
     forms::ListBox List1{*this, "List1"};  // the key of each grid row
+    forms::Grille_liste Lignes{Grid1, List1};
     forms::Tableau<forms::Image> Image1{*this, "Image1"};  // 0 deletes, 1 closes
 
     explicit Suppression_lignes(Description d);
@@ -57,10 +58,8 @@ protected:
     virtual bool Suppression_autorisee() { return true; }
 
     void Form_Load() override;
-    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
 
 private:
-    void Preparer_grille();
 
     Description d_;
     int ligne_ = -1;

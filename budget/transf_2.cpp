@@ -15,15 +15,7 @@ constexpr const char* Requete_articles =
     "select ARTICLES.num as NN,ARTICLES.code as Art,Chapitres.code as Chap,ARTICLES.libelle as Lib,rubrique"
     " from ARTICLES,CHAPITRES"
     " where ARTICLES.num_chapitre = CHAPITRES.num order by ARTICLES.code";
-const int Largeurs1[] = {690, 950, 3000, 1420};
-const int Largeurs2[] = {1090, 1090, 2600, 1290};
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
-
-// The text of a grid cell is the key list entry at the same row, "" past its end.
-int64_t Cle_a(const forms::ListBox& liste, int ligne) {
-    if (ligne < 0 || ligne >= liste.ListCount()) return 0;
-    return Cle_lue(liste.List(ligne));
-}
 }  // namespace
 
 double Credit_origine(int64_t article) {
@@ -73,16 +65,13 @@ Transf_2::Transf_2() : Form("Transf_2") {
     Label1(1).Caption("Origine");
     Label1(1).FontBold(true);
     Label1(1).ForeColor(Bleu_fonce);
-    const char* titres1[] = {"Chap.", "Article", "Libellé", "Crédit"};
-    int x = 120;
-    for (int i = 0; i < 4; ++i) {
-        Titre_colonne(Label1.Load(3 + i), x, 780, Largeurs1[i], titres1[i]);
-        x += Largeurs1[i];
-    }
+    Origines.Poser_titres({{Label1.Load(3), "Chap."},
+                           {Label1.Load(4), "Article"},
+                           {Label1.Load(5), "Libellé"},
+                           {Label1.Load(6), "Crédit"}},
+                          120, 780);
     Grid1.Move(120, 1050, 6360, 2250);
-    Grid1.Cols(4);
     Grid1.Click = [this] { Choisir_origine(Grid1.Row()); };
-    List1.Visible(false);
 
     // The destination and the entry.
     SSPanel1.Move(60, 3420, 6540, 4800);
@@ -91,7 +80,6 @@ Transf_2::Transf_2() : Form("Transf_2") {
     Combo1.Move(960, 120, 1200, 315);
     Combo1.Style(vbComboDropdownList);
     Combo1.Click = [this] { Choisir_chapitre(); };
-    List_Ch.Visible(false);
     Label1.Load(26, SSPanel1).Move(2400, 165, 500, 255);
     Label1(26).Caption("Date");
     Text2.Move(2940, 120, 1260, 315);
@@ -111,18 +99,13 @@ Transf_2::Transf_2() : Form("Transf_2") {
     Label1(17).Caption("Destination");
     Label1(17).FontBold(true);
     Label1(17).ForeColor(Bleu_fonce);
-    const int indices2[] = {7, 2, 8};
-    const char* titres2[] = {"Article", "Rubrique", "Libellé", "Crédit"};
-    x = 60;
-    for (int i = 0; i < 4; ++i) {
-        forms::Label& l = i < 3 ? Label2.Load(indices2[i], SSPanel1) : Label1.Load(2, SSPanel1);
-        Titre_colonne(l, x, 1290, Largeurs2[i], titres2[i]);
-        x += Largeurs2[i];
-    }
+    Destinations.Poser_titres({{Label2.Load(7, SSPanel1), "Article"},
+                               {Label2.Load(2, SSPanel1), "Rubrique"},
+                               {Label2.Load(8, SSPanel1), "Libellé"},
+                               {Label1.Load(2, SSPanel1), "Crédit"}},
+                              60, 1290);
     Grid2.Move(60, 1560, 6400, 3120);
-    Grid2.Cols(4);
     Grid2.Click = [this] { Choisir_destination(Grid2.Row()); };
-    List2.Visible(false);
 
     // The confirmation, over the entry.
     SSPanel2.Move(900, 4200, 4980, 2400);
@@ -158,6 +141,8 @@ Transf_2::Transf_2() : Form("Transf_2") {
     };
     Ordre_saisie(*this, {&Text2, &Text1}, [this] { Valider(); });
 
+    Boutons(Image1);
+    Boutons(Image2);
     Image1.Click = [this](int i) {
         if (i == 1)
             Valider();
@@ -169,16 +154,6 @@ Transf_2::Transf_2() : Form("Transf_2") {
             Enregistrer_transfert();
         else
             Retour();
-    };
-    Image1.MouseMove = [this](int i, int, int, float, float) { Image1(i).BorderStyle(1); };
-    Image2.MouseMove = [this](int i, int, int, float, float) { Image2(i).BorderStyle(1); };
-    SSPanel1.MouseMove = [this](int, int, float, float) {
-        Image1(1).BorderStyle(0);
-        Image1(2).BorderStyle(0);
-    };
-    SSPanel2.MouseMove = [this](int, int, float, float) {
-        Image2(0).BorderStyle(0);
-        Image2(1).BorderStyle(0);
     };
 }
 
@@ -199,10 +174,7 @@ void Transf_2::Form_Load() {
         dao::Recordset a = e.Base_donnees.OpenRecordset("select * from Articles where num_Chapitre = ?", {dao::Variant(num)});
         const bool avec_articles = !a.Eof();
         a.Close();
-        if (avec_articles) {
-            Combo1.AddItem(chapitres_("code").Text());
-            List_Ch.AddItem(rt::Nombre_texte(num));
-        }
+        if (avec_articles) Chapitres.Ajouter(chapitres_("code").Text(), num);
         chapitres_.MoveNext();
     }
     if (Combo1.ListCount() > 0) Combo1.ListIndex(0);
@@ -219,9 +191,8 @@ void Transf_2::Form_QueryUnload(int&, int UnloadMode) {
 }
 
 void Transf_2::Preparer_grilles() {
-    using namespace forms;
-    Disposer_colonnes(Grid1, Largeurs1, {vbCenter, vbCenter, vbLeftJustify, vbRightJustify});
-    Disposer_colonnes(Grid2, Largeurs2, {vbCenter, vbCenter, vbLeftJustify, vbRightJustify});
+    Origines.Disposer();
+    Destinations.Disposer();
 }
 
 void Transf_2::Lister_origines() {
@@ -238,19 +209,12 @@ void Transf_2::Lister_origines() {
         articles_.MoveNext();
     }
     const auto credits = Credits_origine(nums);
-    int r = 0;
     for (const Ligne& l : lignes) {
         const double credit = credits.at(l.num);
         if (credit == 0) continue;
-        if (r >= Grid1.Rows()) Grid1.AddItem("");
-        Grid1.TextMatrix(r, 0, l.chap);
-        Grid1.TextMatrix(r, 1, l.art);
-        Grid1.TextMatrix(r, 2, " " + l.lib);
-        Grid1.TextMatrix(r, 3, rt::Format(credit, Masque_origine) + " ");
-        List1.AddItem(rt::Nombre_texte(l.num));
-        ++r;
+        Origines.Ajouter({l.chap, l.art, " " + l.lib, Origines.Montant(3, credit)}, l.num);
     }
-    if (r == 0) {
+    if (Origines.Nombre() == 0) {
         forms::MsgBox("Aucun crédit disponible", forms::vbOKOnly, Titre);
         Unload();
         return;
@@ -260,37 +224,30 @@ void Transf_2::Lister_origines() {
 
 void Transf_2::Choisir_chapitre() {
     store::Etat& e = store::etat();
-    Vider_grille(Grid2);
-    List2.Clear();
+    Destinations.Vider();
     Choisir_destination(0);
     const int i = Combo1.ListIndex();
     if (i < 0) return;
     dao::Recordset rs = e.Base_donnees.OpenRecordset(
-        "select * from Articles where num_Chapitre = ? order by code, Rubrique", {dao::Variant(Cle_lue(List_Ch.List(i)))});
+        "select * from Articles where num_Chapitre = ? order by code, Rubrique", {dao::Variant(Chapitres.Cle(i))});
     if (rs.Eof()) return;
     const std::vector<Article_credite> articles = Articles_credites(rs);
     rs.Close();
-    for (int r = 0; r < static_cast<int>(articles.size()); ++r) {
-        if (r >= Grid2.Rows()) Grid2.AddItem("");
-        const Article_credite& a = articles[r];
-        Grid2.TextMatrix(r, 0, a.code);
-        Grid2.TextMatrix(r, 1, a.rubrique);
-        Grid2.TextMatrix(r, 2, " " + a.libelle);
-        Grid2.TextMatrix(r, 3, a.credit > 0 ? rt::Format(a.credit, Masque_credit) + "  " : "");
-        List2.AddItem(rt::Nombre_texte(a.num));
-    }
+    for (const Article_credite& a : articles)
+        Destinations.Ajouter(
+            {a.code, a.rubrique, " " + a.libelle, a.credit > 0 ? Destinations.Montant(3, a.credit) : ""}, a.num);
     Choisir_destination(0);
 }
 
 void Transf_2::Choisir_origine(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return;
-    Surligner_ligne(Grid1, ligne);
+    Origines.Surligner(ligne);
     origine_ = ligne;
 }
 
 void Transf_2::Choisir_destination(int ligne) {
     if (ligne < 0 || ligne >= Grid2.Rows()) return;
-    Surligner_ligne(Grid2, ligne);
+    Destinations.Surligner(ligne);
     destination_ = ligne;
 }
 
@@ -301,8 +258,8 @@ void Transf_2::Valider() {
     if (rt::Len(date) != 10 || !Date_acceptee(date)) return refus("Date incorrecte");
     if (rt::Trim(Text1.Text()).empty()) return refus("Montant omis");
     // No destination listed, or the origin itself.
-    if (destination_ >= List2.ListCount() || origine_ >= List1.ListCount() ||
-        Cle_a(List2, destination_) == Cle_a(List1, origine_))
+    if (!Destinations.A_une_cle(destination_) || !Origines.A_une_cle(origine_) ||
+        Destinations.Cle(destination_) == Origines.Cle(origine_))
         return refus("Destination non valide");
     const double reste = Montant_lu(Grid1.TextMatrix(origine_, 3)) - Montant_lu(Text1.Text());
     if (reste < 0) return refus("Crédits insuffisants");
@@ -331,8 +288,8 @@ void Transf_2::Enregistrer_transfert() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text2.Text());
     const double montant = Montant_lu(Text1.Text());
-    const int64_t source = Cle_a(List1, origine_);
-    const int64_t destination = Cle_a(List2, destination_);
+    const int64_t source = Origines.Cle(origine_);
+    const int64_t destination = Destinations.Cle(destination_);
     Rouvrir_transferts();
     dao::Recordset& t = e.Table_transf;
     t.AddNew();

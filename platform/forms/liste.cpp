@@ -97,9 +97,9 @@ void Grille_liste::Disposer() {
     }
 }
 
-void Grille_liste::Poser_titres(std::vector<Titre> titres, int x, int y, int hauteur, bool encadres) {
+void Grille_liste::Poser_titres(std::vector<Intitule> titres, int x, int y, int hauteur, bool encadres) {
     for (std::size_t c = 0; c < titres.size() && c < colonnes_.size(); ++c) {
-        Titre& t = titres[c];
+        Intitule& t = titres[c];
         const int largeur = colonnes_[c].Largeur;
         t.Etiquette.Move(x, y, largeur, hauteur);
         Libelle(t.Etiquette, t.Francais, t.Arabe);

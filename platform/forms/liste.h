@@ -60,7 +60,7 @@ struct Colonne {
 
 // A column title: the label above the column, its captions (no Arabic one:
 // it stays French) and the alignment of its text.
-struct Titre {
+struct Intitule {
     Label& Etiquette;
     std::string Francais;
     std::string Arabe = {};
@@ -127,7 +127,7 @@ public:
     void Disposer();
     // The titles of the first columns, in order, from (x, y): each label as
     // wide as its column, framed when `encadres`.
-    void Poser_titres(std::vector<Titre> titres, int x, int y, int hauteur = 255, bool encadres = true);
+    void Poser_titres(std::vector<Intitule> titres, int x, int y, int hauteur = 255, bool encadres = true);
 
     void Plafonner(Plafond p) { plafond_ = p; }
 
