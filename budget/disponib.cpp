@@ -16,8 +16,6 @@ namespace {
 
 constexpr const char* Modele_recap = "F_Etat.RPT";
 constexpr const char* Masque_recap = "### ### ###";
-constexpr long Jaune = forms::RGB(255, 255, 128);
-constexpr long Sombre = forms::RGB(64, 64, 64);
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 
 const int Largeurs[] = {830, 3580, 1180, 1180, 1180, 1180, 1180, 1180, 1180, 1180};
@@ -71,10 +69,10 @@ Disponib::Disponib() : Form("Disponib") {
     Move(0, 0, 14700, 8100);
 
     // Title and date, each over its dark shadow.
-    Label1.Load(1).Move(210, 210, 5400, 420);
-    Label1.Load(0).Move(150, 150, 5400, 420);
-    Label2.Load(1).Move(210, 720, 2700, 330);
-    Label2.Load(0).Move(150, 660, 2700, 330);
+    Label1.Load(1);
+    Poser_sur_ombre(Label1.Load(0), Label1(1), 150, 150, 5400, 420);
+    Label2.Load(1);
+    Poser_sur_ombre(Label2.Load(0), Label2(1), 150, 660, 2700, 330);
     Label1(0).Caption("Récap des consommations de crédits");
     Label1(0).FontSize(12);
     Label2(0).FontSize(10);
@@ -84,10 +82,6 @@ Disponib::Disponib() : Form("Disponib") {
         l->Alignment(vbCenter);
         l->BorderStyle(1);
     }
-    for (Label* l : {&Label1(1), &Label2(1)}) {
-        l->BackColor(Sombre);
-        l->ForeColor(Sombre);
-    }
 
     // The three buttons, each picture with its caption label beside it.
     for (int i = 0; i < 3; ++i) {
@@ -95,14 +89,11 @@ Disponib::Disponib() : Form("Disponib") {
         im.Move(8400 + i * 2040, 180, 480, 480);
         im.Picture(Images_boutons[i]);
         im.Stretch(true);
-        Label& l = Label3.Load(i);
-        l.Move(8400 + i * 2040 + 540, 300, 1200, 255);
-        l.Caption(Boutons[i]);
-        l.BackColor(Jaune);
-        l.BackStyle(0);
+        Label3.Load(i).Move(8400 + i * 2040 + 540, 300, 1200, 255);
+        Label3(i).Caption(Boutons[i]);
+        Bouton(im, Label3(i)).Efface_au_clic();
     }
     Image1.Click = [this](int i) {
-        Effacer(Image1(i), &Label3(i));
         if (i == 0)
             Filtre();
         else if (i == 1)
@@ -110,38 +101,26 @@ Disponib::Disponib() : Form("Disponib") {
         else
             Unload();
     };
-    Label3.Click = [this](int i) { Image1(i).Click(); };
-    Image1.MouseMove = [this](int i, int, int, float, float) { Marquer(Image1(i), &Label3(i)); };
-    Label3.MouseMove = [this](int i, int, int, float, float) { Marquer(Image1(i), &Label3(i)); };
 
     // Column titles over the grid; the two transfer columns share a group title.
-    const int y_groupe = 1110, y_titres = 1365, h_titre = 255;
-    int x = 150;
+    std::vector<Colonne> colonnes;
+    std::vector<Intitule> titres;
     for (int c = 0; c < 10; ++c) {
-        if (c == 3 || c == 4)
-            Titre_colonne(Label4.Load(c), x, y_titres, Largeurs[c], Titres[c], h_titre);
-        else
-            Titre_colonne(Label4.Load(c), x, y_groupe, Largeurs[c], Titres[c], 2 * h_titre);
-        x += Largeurs[c];
+        colonnes.push_back({Largeurs[c], c == 0 ? vbCenter : c == 1 ? vbLeftJustify : vbRightJustify});
+        titres.push_back({Label4.Load(c), Titres[c]});
     }
-    Titre_colonne(Label4.Load(10), 150 + Largeurs[0] + Largeurs[1] + Largeurs[2], y_groupe,
-                  Largeurs[3] + Largeurs[4], "Transferts de crédits", h_titre);
+    Recap.Colonnes(std::move(colonnes));
+    const int y_titres = 1110, h_titres = 510;
+    Recap.Poser_titres(std::move(titres), 150, y_titres, h_titres);
+    Recap.Poser_groupe({Label4.Load(10), "Transferts de crédits"}, 3, 4);
 
-    Grid1.Move(150, y_groupe + 2 * h_titre, 14150, 5520);
-    Grid1.Cols(10);
+    Grid1.Move(150, y_titres + h_titres, 14150, 5520);
     Grid1.Rows(1);
-    Grid1.Click = [this] {
-        const int r = Grid1.Row();
-        Grid1.SelStartRow(r);
-        Grid1.SelEndRow(r);
-        Grid1.SelStartCol(0);
-        Grid1.SelEndCol(9);
-    };
-    List1.Visible(false);
+    Grid1.Click = [this] { Recap.Surligner(Grid1.Row()); };
     List2.Visible(false);
 
     // The totals line, one label under each money column.
-    x = 150 + Largeurs[0] + Largeurs[1];
+    int x = 150 + Largeurs[0] + Largeurs[1];
     for (int c = 2; c <= 9; ++c) {
         Label& l = LT.Load(c);
         l.Move(x, Grid1.Top() + Grid1.Height() + 60, Largeurs[c], 285);
@@ -171,16 +150,12 @@ Disponib::Disponib() : Form("Disponib") {
     Image2.Load(1, SSPanel1).Move(3900, 360, 480, 480);
     Image2(1).Picture("annuler");
     Image2(1).ToolTipText("Annuler");
+    forms::Boutons(Image2);
     Image2.Click = [this](int i) {
         if (i == 0)
             Valider_date();
         else
             Annuler_date();
-    };
-    Image2.MouseMove = [this](int i, int, int, float, float) { Image2(i).BorderStyle(1); };
-    SSPanel1.MouseMove = [this](int, int, float, float) {
-        Image2(0).BorderStyle(0);
-        Image2(1).BorderStyle(0);
     };
 }
 
@@ -194,28 +169,11 @@ void Disponib::Form_Load() {
     Remplir_recap();
 }
 
-void Disponib::Form_MouseMove(int, int, float, float) {
-    for (int i = 0; i < 3; ++i) Effacer(Image1(i), &Label3(i));
-}
-
-void Disponib::Preparer_grille() {
-    for (int c = 0; c < 10; ++c) {
-        Grid1.ColWidth(c, Largeurs[c]);
-        Grid1.ColAlignment(c, c == 0 ? forms::vbCenter : c == 1 ? forms::vbLeftJustify : forms::vbRightJustify);
-    }
-}
+void Disponib::Preparer_grille() { Recap.Disposer(); }
 
 void Disponib::Lister_articles() {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from Articles order by code");
-    int r = 0;
-    while (!rs.Eof()) {
-        if (r >= Grid1.Rows()) Grid1.AddItem("");
-        Grid1.TextMatrix(r, 0, rs("code").Text());
-        Grid1.TextMatrix(r, 1, rs("libelle").Text());
-        List1.AddItem(rt::Nombre_texte(rs("num").Long()));
-        ++r;
-        rs.MoveNext();
-    }
+    for (; !rs.Eof(); rs.MoveNext()) Recap.Ajouter({rs("code").Text(), rs("libelle").Text()}, rs("num").Long());
     rs.Close();
 }
 
@@ -239,8 +197,8 @@ void Disponib::Remplir_recap() {
     std::array<std::unordered_map<int64_t, double>, Sommes.size()> sommes;
     for (std::size_t k = 0; k < Sommes.size(); ++k) sommes[k] = Sommes_avant(Sommes[k].requete, lendemain);
 
-    for (int r = 0; r < List1.ListCount(); ++r) {
-        const int64_t article = Cle_lue(List1.List(r));
+    for (int r = 0; r < Recap.Nombre(); ++r) {
+        const int64_t article = Recap.Cle(r);
         double disponible = 0;
         bool mouvement = false;
         for (std::size_t k = 0; k < Sommes.size(); ++k) {
@@ -307,16 +265,13 @@ void Disponib::Imprimer_recap() {
     store::Etat& e = store::etat();
     if (!store::Modele_present(Modele_recap)) return;
     {
-        struct Sablier {
-            Sablier() { forms::Screen.MousePointer(forms::vbHourglass); }
-            ~Sablier() { forms::Screen.MousePointer(forms::vbDefault); }
-        } sablier;
+        forms::Sablier sablier;
         store::Vider_tampon();
         dao::Recordset& t = e.Table_tampon;
         for (int r = 0; r < List2.ListCount(); ++r) {
             if (rt::Trim(List2.List(r)) != "1") continue;
             t.AddNew();
-            t("num_art") = dao::Variant(Cle_lue(List1.List(r)));
+            t("num_art") = dao::Variant(Recap.Cle(r));
             for (int c = 2; c <= 9; ++c)
                 t("C" + std::to_string(c)) = dao::Variant(Montant_lu(Grid1.TextMatrix(r, c)));
             t.Update();

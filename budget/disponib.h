@@ -30,6 +30,7 @@ public:
     forms::Tableau<forms::Label> LT{*this, "LT"};  // totals of columns 2..9
     forms::ListBox List1{*this, "List1"};          // article keys, same index as the rows
     forms::ListBox List2{*this, "List2"};          // "1": the article moved up to the date
+    forms::Grille_liste Recap{Grid1, List1};
     forms::Panel SSPanel1{*this, "SSPanel1"};
     forms::Label Label5{SSPanel1, "Label5"};
     forms::TextBox Text1{SSPanel1, "Text1"};
@@ -52,7 +53,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
 
 private:
     void Afficher_date(const std::string& jour);

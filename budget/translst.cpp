@@ -13,11 +13,8 @@ namespace {
 
 constexpr const char* Modele_liste = "A_ListeB.RPT";
 constexpr const char* Requete_transferts = "select * from Transf order by date, num";
-constexpr long Jaune = forms::RGB(255, 255, 128);
-constexpr long Sombre = forms::RGB(64, 64, 64);
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 
-const int Largeurs[] = {500, 1180, 830, 3560, 1420, 830, 3560};
 const char* const Titres[] = {"N°", "Date", "Art.", "Libellé", "Montant     ----->", "Art.", "Libellé"};
 const char* const Boutons[] = {"Nouveau", "Imprimer", "Supprimer", "Quitter"};
 const char* const Images_boutons[] = {"nouveau", "imprimer", "supprimer", "quitter"};
@@ -45,10 +42,8 @@ Translst::Translst() : Form("Translst") {
     Move(0, 0, 12540, 7560);
 
     // The title over its dark shadow, which keeps the list's date.
-    Label1.Load(6).Move(210, 210, 6600, 420);
-    Label1(6).BackColor(Sombre);
-    Label1(6).ForeColor(Sombre);
-    Label1.Load(0).Move(150, 150, 6600, 420);
+    Label1.Load(6);
+    Poser_sur_ombre(Label1.Load(0), Label1(6), 150, 150, 6600, 420);
     Label1(0).Caption("Liste récapitulative des transferts de crédits");
     Label1(0).FontSize(12);
     Label1(0).FontBold(true);
@@ -62,14 +57,11 @@ Translst::Translst() : Form("Translst") {
         im.Move(7200 + i * 1290, 150, 480, 480);
         im.Picture(Images_boutons[i]);
         im.Stretch(true);
-        Label& l = Label3.Load(i);
-        l.Move(7200 + i * 1290 + 510, 270, 780, 255);
-        l.Caption(Boutons[i]);
-        l.BackColor(Jaune);
-        l.BackStyle(0);
+        Label3.Load(i).Move(7200 + i * 1290 + 510, 270, 780, 255);
+        Label3(i).Caption(Boutons[i]);
+        Bouton(im, Label3(i)).Efface_au_clic();
     }
     Image1.Click = [this](int i) {
-        Effacer(Image1(i), &Label3(i));
         switch (i) {
             case 0: Nouveau(); break;
             case 1: Imprimer_transferts(); break;
@@ -77,29 +69,18 @@ Translst::Translst() : Form("Translst") {
             default: Unload(); break;
         }
     };
-    Label3.Click = [this](int i) { Image1(i).Click(); };
-    Image1.MouseMove = [this](int i, int, int, float, float) { Marquer(Image1(i), &Label3(i)); };
-    Label3.MouseMove = [this](int i, int, int, float, float) { Marquer(Image1(i), &Label3(i)); };
 
     // Column titles; the article columns stand under "Origine" and "Destination".
-    const int y_groupe = 900, y_titres = 1155, h = 255;
-    int x = 150;
-    for (int c = 0; c < 7; ++c) {
-        const bool groupe = c == 2 || c == 3 || c == 5 || c == 6;
-        Titre_colonne(Label2.Load(c), x, groupe ? y_titres : y_groupe, Largeurs[c], Titres[c], groupe ? h : 2 * h);
-        x += Largeurs[c];
-    }
-    const int x_origine = 150 + Largeurs[0] + Largeurs[1];
-    Titre_colonne(Label2.Load(7), x_origine, y_groupe, Largeurs[2] + Largeurs[3], "Origine", h);
-    Titre_colonne(Label2.Load(8), x_origine + Largeurs[2] + Largeurs[3] + Largeurs[4], y_groupe,
-                  Largeurs[5] + Largeurs[6], "Destination", h);
+    const int y_titres = 900, h = 510;
+    std::vector<Intitule> titres;
+    for (int c = 0; c < 7; ++c) titres.push_back({Label2.Load(c), Titres[c]});
+    Transferts.Poser_titres(std::move(titres), 150, y_titres, h);
+    Transferts.Poser_groupe({Label2.Load(7), "Origine"}, 2, 3);
+    Transferts.Poser_groupe({Label2.Load(8), "Destination"}, 5, 6);
 
-    Grid1.Move(150, y_groupe + 2 * h, 12180, 5760);
-    Grid1.Cols(7);
+    Grid1.Move(150, y_titres + h, 12180, 5760);
     Grid1.Rows(1);
     Grid1.Click = [this] { Choisir_ligne(Grid1.Row()); };
-    List1.Visible(false);
-    Source.Visible(false);
 }
 
 void Translst::Form_Load() {
@@ -111,29 +92,16 @@ void Translst::Form_Load() {
     Lister_transferts();
 }
 
-void Translst::Form_MouseMove(int, int, float, float) {
-    for (int i = 0; i < 4; ++i) Effacer(Image1(i), &Label3(i));
-}
-
-void Translst::Preparer_grille() {
-    const int alignements[] = {forms::vbCenter, forms::vbCenter,        forms::vbCenter,     forms::vbLeftJustify,
-                               forms::vbRightJustify, forms::vbCenter, forms::vbLeftJustify};
-    for (int c = 0; c < 7; ++c) {
-        Grid1.ColWidth(c, Largeurs[c]);
-        Grid1.ColAlignment(c, alignements[c]);
-    }
-}
+void Translst::Preparer_grille() { Transferts.Disposer(); }
 
 void Translst::Choisir_ligne(int ligne) {
     if (ligne < 0 || ligne >= Grid1.Rows()) return;
     ligne_ = ligne;
-    Surligner_ligne(Grid1, ligne);
+    Transferts.Surligner(ligne);
 }
 
 void Translst::Lister_transferts() {
-    Vider_grille(Grid1);
-    List1.Clear();
-    Source.Clear();
+    Transferts.Vider();
     ligne_ = 0;
 
     if (transferts_.IsSet() && transferts_.IsOpen()) transferts_.Close();
@@ -145,38 +113,34 @@ void Translst::Lister_transferts() {
     }
     if (vide) return;
 
-    int r = 0;
-    while (!transferts_.Eof()) {
-        if (r > 0) Grid1.AddItem("");
-        Grid1.TextMatrix(r, 0, rt::Str(r + 1));
+    for (; !transferts_.Eof(); transferts_.MoveNext()) {
+        std::vector<std::string> cellules(7);
+        cellules[0] = rt::Str(Transferts.Nombre() + 1);
         const dao::Variant date = transferts_("Date").Value();
-        Grid1.TextMatrix(r, 1, date.is_null() ? "" : date.to_date()->dmy());
+        cellules[1] = date.is_null() ? "" : date.to_date()->dmy();
         const int64_t source = transferts_("art_source").Long();
-        Source.AddItem(rt::Nombre_texte(source));
         std::string code, libelle;
         if (Article_trouve(source, code, libelle)) {
-            Grid1.TextMatrix(r, 2, " " + code);
-            Grid1.TextMatrix(r, 3, " " + libelle);
+            cellules[2] = " " + code;
+            cellules[3] = " " + libelle;
         }
-        Grid1.TextMatrix(r, 4, rt::Format(transferts_("montant").Double(), Masque_total) + " ");
+        cellules[4] = Transferts.Montant(4, transferts_("montant").Double());
         if (Article_trouve(transferts_("art_Dest").Long(), code, libelle)) {
-            Grid1.TextMatrix(r, 5, " " + code);
-            Grid1.TextMatrix(r, 6, " " + libelle);
+            cellules[5] = " " + code;
+            cellules[6] = " " + libelle;
         }
-        List1.AddItem(rt::Nombre_texte(transferts_("num").Long()));
-        ++r;
-        transferts_.MoveNext();
+        Transferts.Ajouter(cellules, transferts_("num").Long(), {rt::Nombre_texte(source)});
     }
     Choisir_ligne(0);
 }
 
 void Translst::Supprimer_transfert() {
-    if (List1.ListCount() == 0) return;
+    if (Transferts.Nombre() == 0) return;
     const int ligne = ligne_;
     if (forms::MsgBox("Confirmer supression du transfert N° " + rt::Str(ligne + 1),
                       forms::vbYesNo | forms::vbQuestion, "Confirmation") != forms::vbYes)
         return;
-    const int64_t num = Cle_lue(List1.List(ligne));
+    const int64_t num = Transferts.Cle(ligne);
     // The database may have been reopened since the listing (a new transfer saved).
     if (!transferts_.IsSet() || !transferts_.IsOpen())
         transferts_ = store::etat().Base_donnees.OpenRecordset(Requete_transferts);
@@ -196,10 +160,7 @@ void Translst::Imprimer_transferts() {
     store::Etat& e = store::etat();
     if (!store::Modele_present(Modele_liste)) return;
     {
-        struct Sablier {
-            Sablier() { forms::Screen.MousePointer(forms::vbHourglass); }
-            ~Sablier() { forms::Screen.MousePointer(forms::vbDefault); }
-        } sablier;
+        forms::Sablier sablier;
         store::Ecrire_entete();
         e.Table_textes.MoveFirst();
         e.Table_textes.Edit();
@@ -207,12 +168,12 @@ void Translst::Imprimer_transferts() {
         e.Table_textes.Update();
         store::Vider_tampon();
         dao::Recordset& t = e.Table_tampon;
-        for (int r = 0; r < List1.ListCount(); ++r) {
+        for (int r = 0; r < Transferts.Nombre(); ++r) {
             std::string code = rt::Trim(Grid1.TextMatrix(r, 5));
             if (rt::Len(code) < 10) code += std::string(10 - rt::Len(code), ' ');
             t.AddNew();
-            t("num_chap") = dao::Variant(Cle_lue(List1.List(r)));
-            t("num_art") = dao::Variant(Cle_lue(Source.List(r)));
+            t("num_chap") = dao::Variant(Transferts.Cle(r));
+            t("num_art") = dao::Variant(forms::Cle_lue(Transferts.Jointe(0, r)));
             t("objet") = dao::Variant(code + rt::Trim(Grid1.TextMatrix(r, 6)));
             t.Update();
         }

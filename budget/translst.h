@@ -18,6 +18,15 @@ public:
     forms::Grid Grid1{*this, "Grid1"};
     forms::ListBox List1{*this, "List1"};   // transfer keys, same index as the rows
     forms::ListBox Source{*this, "Source"}; // their origin articles
+    forms::Grille_liste Transferts{Grid1, List1,
+                                   {{500, forms::vbCenter},
+                                    {1180, forms::vbCenter},
+                                    {830, forms::vbCenter},
+                                    {3560},
+                                    {1420, forms::vbRightJustify, forms::Masque_cumul + " "},
+                                    {830, forms::vbCenter},
+                                    {3560}},
+                                   {&Source}};
 
     reports::Report Report1;
 
@@ -33,7 +42,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
 
 private:
     void Choisir_ligne(int ligne);

@@ -241,4 +241,13 @@ struct Ecran {
 };
 inline constexpr Ecran Screen{};
 
+// The hourglass over every window while a long task runs; the normal pointer
+// back when it ends, also by an error.
+struct Sablier {
+    Sablier() { Screen.MousePointer(vbHourglass); }
+    ~Sablier() { Screen.MousePointer(vbDefault); }
+    Sablier(const Sablier&) = delete;
+    Sablier& operator=(const Sablier&) = delete;
+};
+
 }  // namespace forms

@@ -40,6 +40,13 @@ void Titre_colonne(Label& l, int x, int y, int largeur, const std::string& texte
     l.BorderStyle(1);
 }
 
+void Poser_sur_ombre(Control& titre, Label& ombre, int x, int y, int largeur, int hauteur) {
+    ombre.Move(x + 60, y + 60, largeur, hauteur);
+    ombre.BackColor(Gris_ombre);
+    ombre.ForeColor(Gris_ombre);
+    titre.Move(x, y, largeur, hauteur);
+}
+
 // ---- Keys ------------------------------------------------------------------------
 
 Cles_jointes::Cles_jointes(ListBox* cles, std::vector<ListBox*> jointes) : cles_(cles), jointes_(std::move(jointes)) {}
@@ -98,6 +105,11 @@ void Grille_liste::Disposer() {
 }
 
 void Grille_liste::Poser_titres(std::vector<Intitule> titres, int x, int y, int hauteur, bool encadres) {
+    x_titres_ = x;
+    y_titres_ = y;
+    h_titres_ = hauteur;
+    encadres_ = encadres;
+    titres_.clear();
     for (std::size_t c = 0; c < titres.size() && c < colonnes_.size(); ++c) {
         Intitule& t = titres[c];
         const int largeur = colonnes_[c].Largeur;
@@ -105,7 +117,25 @@ void Grille_liste::Poser_titres(std::vector<Intitule> titres, int x, int y, int 
         Libelle(t.Etiquette, t.Francais, t.Arabe);
         t.Etiquette.Alignment(t.Alignement);
         if (encadres) t.Etiquette.BorderStyle(1);
+        titres_.push_back(&t.Etiquette);
         x += largeur;
+    }
+}
+
+void Grille_liste::Poser_groupe(Intitule groupe, int premiere, int derniere) {
+    const int n = static_cast<int>(colonnes_.size());
+    if (premiere < 0 || derniere >= n || premiere > derniere) return;
+    int x = x_titres_, largeur = 0;
+    for (int c = 0; c < premiere; ++c) x += colonnes_[c].Largeur;
+    for (int c = premiere; c <= derniere; ++c) largeur += colonnes_[c].Largeur;
+    const int moitie = h_titres_ / 2;
+    groupe.Etiquette.Move(x, y_titres_, largeur, moitie);
+    Libelle(groupe.Etiquette, groupe.Francais, groupe.Arabe);
+    groupe.Etiquette.Alignment(groupe.Alignement);
+    if (encadres_) groupe.Etiquette.BorderStyle(1);
+    for (int c = premiere; c <= derniere && c < static_cast<int>(titres_.size()); ++c) {
+        titres_[c]->Top(y_titres_ + moitie);
+        titres_[c]->Height(h_titres_ - moitie);
     }
 }
 

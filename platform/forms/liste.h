@@ -87,6 +87,12 @@ void Surligner_ligne(Grid& g, int ligne);
 // columns, titles of their own height).
 void Titre_colonne(Label& l, int x, int y, int largeur, const std::string& texte, int hauteur = 255);
 
+// A heading over its dark shadow: the heading at (x, y), the shadow (loaded
+// first, so that it stands behind) 60 twips lower and to the right, its text
+// hidden in its colour.
+void Poser_sur_ombre(Control& titre, Label& ombre, int x, int y, int largeur, int hauteur);
+inline constexpr long Gris_ombre = RGB(64, 64, 64);
+
 // A hidden key list and the hidden lists that follow it, all at the same index.
 class Cles_jointes {
 public:
@@ -128,6 +134,10 @@ public:
     // The titles of the first columns, in order, from (x, y): each label as
     // wide as its column, framed when `encadres`.
     void Poser_titres(std::vector<Intitule> titres, int x, int y, int hauteur = 255, bool encadres = true);
+    // A group title over columns `premiere` to `derniere`, once the titles are
+    // placed: it takes the upper half of the title row over those columns,
+    // and their own titles move into the lower half.
+    void Poser_groupe(Intitule groupe, int premiere, int derniere);
 
     void Plafonner(Plafond p) { plafond_ = p; }
 
@@ -151,6 +161,10 @@ private:
     std::vector<Colonne> colonnes_;
     Plafond plafond_ = Plafond::Aucun;
     int sans_cle_ = 0;
+    // Where the titles stand, for the group titles.
+    std::vector<Label*> titres_;
+    int x_titres_ = 0, y_titres_ = 0, h_titres_ = 255;
+    bool encadres_ = true;
 };
 
 // A list box or combo box whose entries carry a key (the chapters of a
