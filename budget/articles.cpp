@@ -13,14 +13,14 @@ namespace budget {
 
 namespace {
 Liste_reference::Modele Modele_articles() {
-    Liste_reference::Modele m;
-    m.Titre_fr = "Articles";
-    m.Titre_ar = "الـمـواد";
-    m.Etat_nouveau_ar = "جـديـد";
-    m.Etat_modifier_ar = "مـراجـعـة";
-    m.Grille_ignoree_en_saisie = true;
-    m.Masquer_si_vide = false;
-    return m;
+    return {
+        .Titre_fr = "Articles",
+        .Titre_ar = "الـمـواد",
+        .Etat_nouveau_ar = "جـديـد",
+        .Etat_modifier_ar = "مـراجـعـة",
+        .Grille_ignoree_en_saisie = true,
+        .Masquer_si_vide = false,
+    };
 }
 
 

@@ -14,11 +14,11 @@ constexpr const char* Requete_dairas = "select * from Dairate order by denom";
 const char* const Niveaux[] = {"Indéterminé", "Secondaire", "Moyen", "Primaire", "Service"};
 
 Liste_cadre::Modele Modele_etablissements() {
-    Liste_cadre::Modele m;
-    m.Titre_fr = "Etablissements";
-    m.Titre_ar = "الـبـلـديـــات";
-    m.Titre_nouveau = "Nouvel  Etablissement";
-    return m;
+    return {
+        .Titre_fr = "Etablissements",
+        .Titre_ar = "الـبـلـديـــات",
+        .Titre_nouveau = "Nouvel  Etablissement",
+    };
 }
 }  // namespace
 

@@ -4,6 +4,10 @@
 // (platform/forms).
 #pragma once
 
+#include <array>
+#include <functional>
+#include <string>
+
 #include "platform/forms/forms.h"
 
 namespace budget {
@@ -32,6 +36,23 @@ using forms::Vider_grille;
 // picture and the label made opaque (its yellow background shows).
 void Marquer(forms::Image& image, forms::Label* etiquette);
 void Effacer(forms::Image& image, forms::Label* etiquette);
+
+// ---- The reference windows (liste_reference.h, liste_cadre.h) ---------------------
+
+// The heading over its dark shadow, with its captions.
+void Poser_en_tete(forms::Panel& titre, forms::Label& ombre, const std::string& francais, const std::string& arabe);
+
+// The four buttons "Nouveau", "Modifier", "Supprimer", "Quitter": pictures and
+// caption labels made buttons, each put in place by `placer`; a click runs the
+// action of its index.
+void Charger_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms::Label>& etiquettes,
+                     const std::function<void(int, forms::Image&, forms::Label&)>& placer,
+                     std::array<std::function<void()>, 4> actions);
+
+// The validate and cancel pictures of the entry panel, the cancel one 600
+// twips right of the other.
+void Charger_valider_annuler(forms::Tableau<forms::Image>& images, forms::Conteneur& panneau, int x, int y,
+                             std::function<void()> valider, std::function<void()> annuler);
 
 // The widths of a grid's first columns and their alignments, one a column.
 void Disposer_colonnes(forms::Grid& g, const int largeurs[], std::initializer_list<int> alignements);

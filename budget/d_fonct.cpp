@@ -17,10 +17,7 @@ constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 D_Fonct::D_Fonct() : Form("D_Fonct") {
     using namespace forms;
     Caption(" Dépenses de fonctionnement ");
-    BorderStyle(vbFixedDialog);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedDialog);
     Move(0, 0, 13020, 7260);
 
     // Header.

@@ -12,11 +12,11 @@ constexpr const char* Requete_dairate = "select * from Dairate order by denom";
 constexpr const char* Requete_etablissements = "select * from Communes";
 
 Liste_cadre::Modele Modele_dairate() {
-    Liste_cadre::Modele m;
-    m.Titre_fr = "Daïrate";
-    m.Titre_ar = "الــدائــرات";
-    m.Titre_nouveau = "Nouvelle  Daïra";
-    return m;
+    return {
+        .Titre_fr = "Daïrate",
+        .Titre_ar = "الــدائــرات",
+        .Titre_nouveau = "Nouvelle  Daïra",
+    };
 }
 
 std::vector<std::string> Cellules(const dao::Recordset& rs) {

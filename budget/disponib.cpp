@@ -62,10 +62,7 @@ std::unordered_map<int64_t, double> Sommes_avant(const char* requete, const rt::
 Disponib::Disponib() : Form("Disponib") {
     using namespace forms;
     Caption("Crédits disponibles");
-    BorderStyle(vbFixedDialog);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedDialog);
     Move(0, 0, 14700, 8100);
 
     // Title and date, each over its dark shadow.

@@ -71,10 +71,7 @@ std::string Texte_date(const dao::Variant& v) {
 F23EXERC::F23EXERC() : Form("F23EXERC") {
     using namespace forms;
     Caption(" ");
-    BorderStyle(vbFixedDialog);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedDialog);
     Move(0, 0, 11880, 8280);
 
     // Heading.

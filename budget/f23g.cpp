@@ -44,10 +44,7 @@ struct Sablier {
 F23G::F23G() : Form("F23G") {
     using namespace forms;
     Caption(" ");
-    BorderStyle(vbFixedDialog);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedDialog);
     Move(0, 0, 13380, 7680);
 
     SSTab1.Move(120, 120, 13020, 7020);

@@ -9,14 +9,14 @@ namespace budget {
 
 namespace {
 Liste_reference::Modele Modele_fonctions() {
-    Liste_reference::Modele m;
-    m.Titre_fr = "Liste des fonctions";
-    m.Titre_ar = "قـائـمـة الـوظـائف";
-    m.Etat_nouveau_ar = "جـديد";
-    m.Etat_modifier_ar = "مـراجـعـة";
-    m.Grille_ignoree_en_saisie = false;  // a click loads its row in every state
-    m.Masquer_si_vide = false;
-    return m;
+    return {
+        .Titre_fr = "Liste des fonctions",
+        .Titre_ar = "قـائـمـة الـوظـائف",
+        .Etat_nouveau_ar = "جـديد",
+        .Etat_modifier_ar = "مـراجـعـة",
+        .Grille_ignoree_en_saisie = false,  // a click loads its row in every state
+        .Masquer_si_vide = false,
+    };
 }
 
 constexpr int Largeur_fenetre = 7200;

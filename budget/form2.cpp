@@ -11,14 +11,14 @@ namespace {
 constexpr const char* Requete_chapitres = "select * from CHAPITRES order by code";
 
 Liste_reference::Modele Modele_chapitres() {
-    Liste_reference::Modele m;
-    m.Titre_fr = "Chapitres";
-    m.Titre_ar = "الأبـواب";
-    m.Etat_nouveau_ar = "جـديد";
-    m.Etat_modifier_ar = "مـراجـعـة";
-    m.Grille_ignoree_en_saisie = false;
-    m.Masquer_si_vide = true;
-    return m;
+    return {
+        .Titre_fr = "Chapitres",
+        .Titre_ar = "الأبـواب",
+        .Etat_nouveau_ar = "جـديد",
+        .Etat_modifier_ar = "مـراجـعـة",
+        .Grille_ignoree_en_saisie = false,
+        .Masquer_si_vide = true,
+    };
 }
 }  // namespace
 

@@ -8,10 +8,6 @@
 namespace budget {
 
 namespace {
-const char* const Boutons_fr[] = {"Nouveau", "Modifier", "Supprimer", "Quitter"};
-const char* const Boutons_ar[] = {"جـديد", "مراخعة", "حـذف", "مغادرة"};
-const char* const Images_boutons[] = {"nouveau", "modifier", "supprimer", "quitter"};
-constexpr long Sombre = forms::RGB(64, 64, 64);
 constexpr int Marge = 240;
 constexpr int Haut_boutons = 780;
 constexpr int Haut_grille = 2100;
@@ -23,34 +19,21 @@ Liste_cadre::Liste_cadre(std::string nom, Modele modele, int largeur, std::vecto
     : Form(std::move(nom)), modele_(std::move(modele)) {
     using namespace forms;
     Caption(" ");
-    BorderStyle(vbFixedSingle);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedSingle);
 
-    // Heading over its shadow.
-    Label5.Move(Marge + 60, 240, 3000, 480);
-    Label5.BackColor(Sombre);
-    SSPanel3.Move(Marge, 180, 3000, 480);
-    Libelle(SSPanel3, modele_.Titre_fr, modele_.Titre_ar);
-    SSPanel3.FontSize(12);
-    SSPanel3.FontBold(true);
+    Poser_en_tete(SSPanel3, Label5, modele_.Titre_fr, modele_.Titre_ar);
 
     // The four buttons on their row, each caption label under its picture.
     const int pas = 1320;
     const int x0 = largeur - 4 * pas - Marge;
-    for (int i = 0; i < 4; ++i) {
-        Image& im = Crecettes.Load(i);
-        im.Move(x0 + i * pas + 330, Haut_boutons - 60, 480, 480);
-        im.Picture(Images_boutons[i]);
-        im.Stretch(true);
-        Label& l = Label4.Load(i);
-        l.Move(x0 + i * pas + 120, Haut_boutons + 450, 900, 255);
-        Libelle(l, Boutons_fr[i], Boutons_ar[i]);
-        l.Alignment(vbCenter);
-    }
-    Boutons(Crecettes, Label4);
-    Crecettes.Click = [this](int i) { Cliquer_bouton(i); };
+    Charger_boutons(
+        Crecettes, Label4,
+        [&](int i, Image& im, Label& l) {
+            im.Move(x0 + i * pas + 330, Haut_boutons - 60, 480, 480);
+            l.Move(x0 + i * pas + 120, Haut_boutons + 450, 900, 255);
+            l.Alignment(vbCenter);
+        },
+        {[this] { Nouveau(); }, [this] { Modifier(); }, [this] { Supprimer(); }, [this] { Unload(); }});
 
     // The grid and its column titles.
     int largeur_grille = 300;
@@ -78,17 +61,8 @@ Liste_cadre::Liste_cadre(std::string nom, Modele modele, int largeur, std::vecto
     SSPanel1.Move(120, 90, 2700, 360);
     SSPanel1.FontBold(true);
     SSPanel1.Alignment(vbCenter);
-    Image1.Load(0, SSPanel2).Move(largeur_cadre - 1260, 120, 480, 480);
-    Image1(0).Picture("valider");
-    Image1.Load(1, SSPanel2).Move(largeur_cadre - 660, 120, 480, 480);
-    Image1(1).Picture("annuler");
-    Boutons(Image1);
-    Image1.Click = [this](int i) {
-        if (i == 0)
-            Valider();
-        else
-            Annuler();
-    };
+    Charger_valider_annuler(Image1, SSPanel2, largeur_cadre - 1260, 120, [this] { Valider(); },
+                            [this] { Annuler(); });
 
     Move(0, 0, largeur, Haut_grille + Hauteur_grille + 840);
 }
@@ -111,15 +85,6 @@ void Liste_cadre::Form_Load() {
     mode_ = Mode::Modification;
     Lignes.Disposer();
     Charger();
-}
-
-void Liste_cadre::Cliquer_bouton(int i) {
-    switch (i) {
-        case 0: Nouveau(); break;
-        case 1: Modifier(); break;
-        case 2: Supprimer(); break;
-        default: Unload(); break;
-    }
 }
 
 int64_t Liste_cadre::Cle_choisie() const { return Lignes.Cle(ligne_); }

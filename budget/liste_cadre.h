@@ -111,7 +111,6 @@ protected:
     int ligne_ = 0;
 
 private:
-    void Cliquer_bouton(int i);
     Modele modele_;
 };
 

@@ -7,9 +7,6 @@
 namespace budget {
 
 namespace {
-const char* const Boutons_fr[] = {"Nouveau", "Modifier", "Supprimer", "Quitter"};
-const char* const Boutons_ar[] = {"جـديد", "مراخعة", "حـذف", "مغادرة"};
-const char* const Images_boutons[] = {"nouveau", "modifier", "supprimer", "quitter"};
 constexpr long Sombre = forms::RGB(64, 64, 64);
 }  // namespace
 
@@ -17,38 +14,25 @@ Liste_reference::Liste_reference(std::string nom, Modele modele, int largeur, in
     : Form(std::move(nom)), modele_(std::move(modele)) {
     using namespace forms;
     Caption(" ");
-    BorderStyle(vbFixedSingle);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedSingle);
     const int marge = 240;
     const int grille_haut = 1380;
     const int panneau_haut = grille_haut + hauteur_grille + 120;
     const int hauteur_panneau = 1560;
     Move(0, 0, largeur, panneau_haut + hauteur_panneau + 600);
 
-    // Heading over its shadow.
-    Label5.Move(marge + 60, 240, 3000, 480);
-    Label5.BackColor(Sombre);
-    SSPanel3.Move(marge, 180, 3000, 480);
-    Libelle(SSPanel3, modele_.Titre_fr, modele_.Titre_ar);
-    SSPanel3.FontSize(12);
-    SSPanel3.FontBold(true);
+    Poser_en_tete(SSPanel3, Label5, modele_.Titre_fr, modele_.Titre_ar);
 
     // The four buttons, each picture with its caption label beside it.
     const int largeur_bouton = 1320;
     const int x0 = largeur - 4 * largeur_bouton - 2 * marge;
-    for (int i = 0; i < 4; ++i) {
-        Image& im = Crecettes.Load(i);
-        im.Move(x0 + i * largeur_bouton, 180, 480, 480);
-        im.Picture(Images_boutons[i]);
-        im.Stretch(true);
-        Label& l = Label4.Load(i);
-        l.Move(x0 + i * largeur_bouton + 510, 300, 780, 255);
-        Libelle(l, Boutons_fr[i], Boutons_ar[i]);
-    }
-    Boutons(Crecettes, Label4);
-    Crecettes.Click = [this](int i) { Cliquer_bouton(i); };
+    Charger_boutons(
+        Crecettes, Label4,
+        [&](int i, Image& im, Label& l) {
+            im.Move(x0 + i * largeur_bouton, 180, 480, 480);
+            l.Move(x0 + i * largeur_bouton + 510, 300, 780, 255);
+        },
+        {[this] { Nouveau(); }, [this] { Modifier(); }, [this] { Supprimer(); }, [this] { Unload(); }});
 
     Grid1.Move(marge, grille_haut, largeur - 2 * marge - 120, hauteur_grille);
     Grid1.Rows(1);
@@ -63,18 +47,8 @@ Liste_reference::Liste_reference(std::string nom, Modele modele, int largeur, in
     Label6.Container(SSPanel2);
     Label6.Move(180, 150, 1500, 330);
     Label6.BackColor(Sombre);
-    const int x_images = SSPanel2.Width() - 1300;
-    Image1.Load(0, SSPanel2).Move(x_images, 420, 480, 480);
-    Image1(0).Picture("valider");
-    Image1.Load(1, SSPanel2).Move(x_images + 600, 420, 480, 480);
-    Image1(1).Picture("annuler");
-    Boutons(Image1);
-    Image1.Click = [this](int i) {
-        if (i == 0)
-            Valider();
-        else
-            Annuler();
-    };
+    Charger_valider_annuler(Image1, SSPanel2, SSPanel2.Width() - 1300, 420, [this] { Valider(); },
+                            [this] { Annuler(); });
 }
 
 void Liste_reference::Form_Load() {
@@ -91,15 +65,6 @@ void Liste_reference::Form_Load() {
             Crecettes(i).Visible(false);
             Label4(i).Visible(false);
         }
-    }
-}
-
-void Liste_reference::Cliquer_bouton(int i) {
-    switch (i) {
-        case 0: Nouveau(); break;
-        case 1: Modifier(); break;
-        case 2: Supprimer(); break;
-        default: Unload(); break;
     }
 }
 

@@ -107,7 +107,6 @@ protected:
     int ligne_ = -1;
 
 private:
-    void Cliquer_bouton(int i);
     void Clic_grille(bool double_clic);
     Modele modele_;
 };

@@ -17,10 +17,7 @@ constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 New_Rect::New_Rect() : Form("New_Rect") {
     using namespace forms;
     Caption("  Enregistrement des Recettes ");
-    BorderStyle(vbFixedDialog);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedDialog);
     Move(0, 0, 13140, 6900);
 
     // Left: the chapter chooser and the articles with their credit.

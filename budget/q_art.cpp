@@ -10,10 +10,7 @@ namespace budget {
 Q_Art::Q_Art() : Form("Q_Art") {
     using namespace forms;
     Caption(" ");
-    BorderStyle(vbFixedDialog);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedDialog);
     Move(0, 0, 9300, 5700);
 
     SSPanel1.Move(60, 60, 9060, 5160);

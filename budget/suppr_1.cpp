@@ -4,14 +4,14 @@ namespace budget {
 
 namespace {
 Suppression_lignes::Description Description_recettes() {
-    Suppression_lignes::Description d;
-    d.Nom = "Suppr_1";
-    d.Titre_barre = "  Supprimer des Recettes ";
-    d.Titre = "Recettes";
-    d.Requete = "select * from Recettes order by Date, num";
-    d.Colonnes = {450, 1220, 1270, 2400};
-    d.Message_vide = "Aucune recette enregistrée";
-    return d;
+    return {
+        .Nom = "Suppr_1",
+        .Titre_barre = "  Supprimer des Recettes ",
+        .Titre = "Recettes",
+        .Requete = "select * from Recettes order by Date, num",
+        .Colonnes = {450, 1220, 1270, 2400},
+        .Message_vide = "Aucune recette enregistrée",
+    };
 }
 }  // namespace
 

@@ -6,15 +6,15 @@ namespace budget {
 
 namespace {
 Suppression_lignes::Description Description_depenses() {
-    Suppression_lignes::Description d;
-    d.Nom = "Suppr_2";
-    d.Titre_barre = "  Suppression Dépenses de Fonctionnement ";
-    d.Titre = "Dépenses de fonctionnement";
-    d.Requete = "select * from Depenses where Type_DEp = 3 order by Date, num";
-    d.Colonnes = {450, 1220, 1270, 1310, 2520};
-    d.Message_vide = "Aucune dépense de fonctionnement enregistrée";
-    d.Avec_objet = true;
-    return d;
+    return {
+        .Nom = "Suppr_2",
+        .Titre_barre = "  Suppression Dépenses de Fonctionnement ",
+        .Titre = "Dépenses de fonctionnement",
+        .Requete = "select * from Depenses where Type_DEp = 3 order by Date, num",
+        .Colonnes = {450, 1220, 1270, 1310, 2520},
+        .Message_vide = "Aucune dépense de fonctionnement enregistrée",
+        .Avec_objet = true,
+    };
 }
 }  // namespace
 

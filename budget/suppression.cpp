@@ -23,10 +23,7 @@ std::string Texte_date(const rt::Variant& v) {
 Suppression_lignes::Suppression_lignes(Description d) : Form(d.Nom), d_(std::move(d)) {
     using namespace forms;
     Caption(d_.Titre_barre);
-    BorderStyle(vbFixedSingle);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedSingle);
     int largeur_grille = 300;
     for (int w : d_.Colonnes) largeur_grille += w;
     const int largeur = largeur_grille + 2 * Marge + 120;

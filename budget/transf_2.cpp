@@ -48,10 +48,7 @@ std::unordered_map<int64_t, double> Credits_origine(const std::vector<int64_t>& 
 Transf_2::Transf_2() : Form("Transf_2") {
     using namespace forms;
     Caption(" Transfert de crédits ");
-    BorderStyle(vbFixedDialog);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedDialog);
     Move(0, 0, 6780, 8700);
 
     Label2.Load(3).Move(120, 90, 6300, 375);

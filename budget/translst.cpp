@@ -35,10 +35,7 @@ bool Article_trouve(int64_t num, std::string& code, std::string& libelle) {
 Translst::Translst() : Form("Translst") {
     using namespace forms;
     Caption("Liste des transfets");
-    BorderStyle(vbFixedDialog);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedDialog);
     Move(0, 0, 12540, 7560);
 
     // The title over its dark shadow, which keeps the list's date.

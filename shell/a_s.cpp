@@ -10,10 +10,7 @@ namespace shell {
 
 A_S::A_S() : Form("A_S") {
     Caption("");
-    BorderStyle(forms::vbFixedToolWindow);
-    ControlBox(false);
-    MaxButton(false);
-    MinButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedToolWindow);
     Move(0, 0, 3600, 2460);
 
     SSPanel2.Move(0, 0, 3510, 480);

@@ -23,10 +23,7 @@ const Entree Entrees[] = {
 }  // namespace
 
 Autres_logiciels::Autres_logiciels() : Form("Autres_logiciels") {
-    BorderStyle(forms::vbFixedSingle);
-    ControlBox(false);
-    MaxButton(false);
-    MinButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedSingle);
     BackColor(forms::RGB(255, 224, 192));
     Move(0, 0, 8400, 4560);
 

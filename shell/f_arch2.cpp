@@ -48,10 +48,7 @@ void Couleur_avertissement(forms::Label& l) {
 
 F_Arch2::F_Arch2() : Form("F_Arch2") {
     Caption("  Archiver la base de données ");
-    BorderStyle(forms::vbFixedSingle);
-    ControlBox(false);
-    MaxButton(false);
-    MinButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedSingle);
     Move(0, 0, 7290, 5550);
 
     SSPanel1.Move(0, 0, 7200, 540);

@@ -6,10 +6,7 @@ namespace shell {
 
 F_ecrase::F_ecrase() : Form("F_ecrase") {
     Caption(" ");
-    BorderStyle(forms::vbFixedSingle);
-    ControlBox(false);
-    MaxButton(false);
-    MinButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedSingle);
     Move(0, 0, 6150, 3150);
 
     Label1.Move(240, 180, 5550, 360);

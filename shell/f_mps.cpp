@@ -19,10 +19,7 @@ int Premiere_boite(int niveau) { return niveau == 1 ? 1 : 4; }
 
 F_mps::F_mps() : Form("F_mps") {
     Caption("");
-    BorderStyle(forms::vbFixedSingle);
-    ControlBox(false);
-    MaxButton(false);
-    MinButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedSingle);
     Move(0, 0, 5400, 4170);
 
     SSPanel2.Move(0, 0, 5400, 540);

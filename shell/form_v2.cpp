@@ -11,10 +11,7 @@ namespace shell {
 
 Form_v2::Form_v2() : Form("Form_v2") {
     Caption("");
-    BorderStyle(forms::vbFixedSingle);
-    ControlBox(false);
-    MaxButton(false);
-    MinButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedSingle);
     BackColor(forms::RGB(255, 224, 192));
     Move(0, 0, 4260, 2100);
 

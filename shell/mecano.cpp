@@ -19,10 +19,7 @@ namespace fs = std::filesystem;
 
 Mecano::Mecano() : Form("Mecano") {
     Caption("Réparation de la base");
-    BorderStyle(forms::vbFixedSingle);
-    ControlBox(false);
-    MaxButton(false);
-    MinButton(false);
+    forms::Cadre_fixe(*this, forms::vbFixedSingle);
     Move(0, 0, 4230, 1950);
 
     SSCommand2.Load(0).Move(480, 600, 2400, 555);

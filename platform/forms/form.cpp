@@ -359,6 +359,13 @@ void Centrer_form(Form& f) {
     f.Move((Screen.Width() - f.Width()) / 2, (Screen.Height() - f.Height()) / 2);
 }
 
+void Cadre_fixe(Form& f, int bordure) {
+    f.BorderStyle(bordure);
+    f.ControlBox(false);
+    f.MinButton(false);
+    f.MaxButton(false);
+}
+
 namespace {
 const Form* principale_ = nullptr;
 }

@@ -215,6 +215,11 @@ private:
 // Centres the window on the screen (twips).
 void Centrer_form(Form& f);
 
+// A window that is neither resized, minimised nor closed from its title bar:
+// border `bordure` (vbFixedDialog, vbFixedSingle...), no control box, no
+// minimise or maximise button.
+void Cadre_fixe(Form& f, int bordure);
+
 // The main window: the large list and entry windows open at a fixed offset
 // from its top-left corner. The main window registers itself; without one the
 // offsets count from the screen's corner.
