@@ -130,7 +130,7 @@ std::vector<std::string> Articles::Enregistrer(bool nouveau, int64_t& cle) {
     t("Rubrique") = rt::Trim(Text1(1).Text());
     t("libelle") = rt::Trim(Text1(2).Text());
     t("a_Libelle") = rt::Trim(Text1(3).Text());
-    t("Num_Chapitre") = dao::Variant(Cle_lue(Label3.Tag()));
+    t("Num_Chapitre") = dao::Variant(forms::Cle_lue(Label3.Tag()));
     t.Update();
     cle = t("num").Long();
     return {t("code").Text(), t("Rubrique").Text(), t("libelle").Text(), t("a_Libelle").Text()};

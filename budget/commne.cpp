@@ -71,7 +71,7 @@ std::string Commne::Texte_niveau(int64_t niveau) {
     return niveau >= 0 && niveau <= 4 ? Niveaux[niveau] : "";
 }
 
-void Commne::Placer() { Placer_sous_principale(*this, 350); }
+void Commne::Placer() { forms::Placer_sous_principale(*this, 350); }
 
 void Commne::Charger() {
     Choix_dairas.Vider();

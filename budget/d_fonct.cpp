@@ -127,7 +127,7 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
 void D_Fonct::Form_Load() {
     store::Etat& e = store::etat();
     Caption(" Dépenses de fonctionnement ");
-    Placer_sous_principale(*this, 350);
+    forms::Placer_sous_principale(*this, 350);
     Preparer_grille();
 
     chapitres_ = e.Base_donnees.OpenRecordset(Requete_chapitres);
@@ -199,19 +199,19 @@ void D_Fonct::Choisir_article(int ligne) {
     Label1(25).Tag(chapitre);
     std::string libelle;
     if (!chapitre.empty() && chapitres_.IsSet()) {
-        chapitres_.FindFirst("Num = ?", {dao::Variant(Cle_lue(chapitre))});
+        chapitres_.FindFirst("Num = ?", {dao::Variant(forms::Cle_lue(chapitre))});
         if (!chapitres_.NoMatch()) libelle = chapitres_("libelle").Text();
     }
     Label1(25).Caption(libelle);
     Label1(26).Caption(rt::Trim(Grid1.TextMatrix(ligne, 1)));
     Label1(26).Tag(rt::Trim(List2.List(ligne)));
-    credit_choisi_ = Montant_lu(Grid1.TextMatrix(ligne, 3));
+    credit_choisi_ = forms::Montant_lu(Grid1.TextMatrix(ligne, 3));
 }
 
 bool D_Fonct::Controle_depense() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text1(0).Text());
-    if (rt::Len(date) != 10 || !Date_acceptee(date)) {
+    if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) {
         forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
         return false;
     }
@@ -222,10 +222,10 @@ bool D_Fonct::Controle_depense() {
     }
     // The credit as it stands now (expenses saved since the listing included),
     // read to the cent as the credit cell shows it.
-    e.Article_courant = Cle_lue(Label1(26).Tag());
+    e.Article_courant = forms::Cle_lue(Label1(26).Tag());
     Credit_disponible();
-    credit_choisi_ = Montant_lu(rt::Format(e.Credit_article, Masque_credit));
-    if (Montant_lu(Text1(1).Text()) > credit_choisi_) {
+    credit_choisi_ = forms::Montant_lu(rt::Format(e.Credit_article, forms::Masque_montant));
+    if (forms::Montant_lu(Text1(1).Text()) > credit_choisi_) {
         forms::MsgBox("Crédit insuffisant", forms::vbCritical, Titre);
         return false;
     }
@@ -247,16 +247,16 @@ void D_Fonct::Enregistrer() {
 void D_Fonct::Enregistrer_depense() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text1(0).Text());
-    const double montant = Montant_lu(Text1(1).Text());
+    const double montant = forms::Montant_lu(Text1(1).Text());
     const std::string objet = rt::Left(rt::Trim(Text1(2).Text()), 30);
     Rouvrir_chapitres();
     dao::Recordset& t = e.Table_depenses;
     t.AddNew();
-    t("Date") = dao::Variant(*Date_saisie(date));
-    t("MM") = dao::Variant(Mois_de(date));
-    t("AA") = dao::Variant(Annee_de(date));
-    t("Num_Chapitre") = dao::Variant(Cle_lue(Label1(25).Tag()));
-    t("Num_Article") = dao::Variant(Cle_lue(Label1(26).Tag()));
+    t("Date") = dao::Variant(*forms::Date_saisie(date));
+    t("MM") = dao::Variant(forms::Mois_de(date));
+    t("AA") = dao::Variant(forms::Annee_de(date));
+    t("Num_Chapitre") = dao::Variant(forms::Cle_lue(Label1(25).Tag()));
+    t("Num_Article") = dao::Variant(forms::Cle_lue(Label1(26).Tag()));
     t("num_agent") = dao::Variant(-1);
     t("montant") = dao::Variant(montant);
     t("type_dep") = dao::Variant(3);

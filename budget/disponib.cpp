@@ -159,7 +159,7 @@ Disponib::Disponib() : Form("Disponib") {
 void Disponib::Form_Load() {
     Caption(" ");
     Icon("");
-    Placer_sous_principale(*this, 350);
+    forms::Placer_sous_principale(*this, 350);
     Preparer_grille();
     Lister_articles();
     Afficher_date(rt::Date::today().dmy());
@@ -188,7 +188,7 @@ void Disponib::Remplir_recap() {
 
     // The recap date was checked before it became the date of the recap; the
     // rows dated on it count, whatever time of day they carry.
-    const std::optional<rt::Date> jour = Date_saisie(Date_recap());
+    const std::optional<rt::Date> jour = forms::Date_saisie(Date_recap());
     if (!jour) return;
     const rt::Date lendemain = rt::Date::from_days(jour->days() + 1);
     std::array<std::unordered_map<int64_t, double>, Sommes.size()> sommes;
@@ -242,7 +242,7 @@ void Disponib::Valider_date() {
         return;
     }
     // The box is checked when it is left; Enter and the picture reach here first.
-    if (!Date_acceptee(jour)) {
+    if (!forms::Date_acceptee(jour)) {
         forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
         Text1.Text("");
         return;
@@ -270,7 +270,7 @@ void Disponib::Imprimer_recap() {
             t.AddNew();
             t("num_art") = dao::Variant(Recap.Cle(r));
             for (int c = 2; c <= 9; ++c)
-                t("C" + std::to_string(c)) = dao::Variant(Montant_lu(Grid1.TextMatrix(r, c)));
+                t("C" + std::to_string(c)) = dao::Variant(forms::Montant_lu(Grid1.TextMatrix(r, c)));
             t.Update();
         }
         e.Langue_etat = 0;

@@ -10,8 +10,6 @@ namespace budget {
 
 namespace {
 
-constexpr int Limite_affichage = 16349;
-constexpr long Jaune = forms::RGB(255, 255, 128);
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 
 const char* const Onglets_fr[] = {"Recettes", "Remboursements", "Prêts", "Aides", "Dép. de Fonct."};
@@ -35,6 +33,18 @@ const int Largeurs8[] = {600, 1190, 1190, 1190, 3230, 1420, 1420, 600};
 int Colonnes(int onglet) { return onglet == 2 ? 8 : 7; }
 int Colonne_exer(int onglet) { return Colonnes(onglet) - 1; }
 const int* Largeurs(int onglet) { return onglet == 2 ? Largeurs8 : Largeurs7; }
+
+// The columns of a tab: the label left, the amounts right, the rest centred.
+std::vector<forms::Colonne> Colonnes_onglet(int onglet) {
+    std::vector<forms::Colonne> colonnes;
+    for (int c = 0; c < Colonnes(onglet); ++c) {
+        if (c == 5 || (onglet == 2 && c == 6))
+            colonnes.push_back({Largeurs(onglet)[c], forms::vbRightJustify, forms::Masque_montant + " "});
+        else
+            colonnes.push_back({Largeurs(onglet)[c], c == 4 ? forms::vbLeftJustify : forms::vbCenter});
+    }
+    return colonnes;
+}
 
 // Column titles of each tab (the fifth column differs, the loans add "Remb.").
 std::vector<std::string> Titres(int onglet, bool arabe) {
@@ -76,7 +86,7 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
 
     // Heading.
     SSPanel1.Load(0).Move(120, 120, 4800, 420);
-    SSPanel1(0).Caption("Correction Exercice");
+    Libelle(SSPanel1(0), "Correction Exercice", "حـوصـلة الـعـمـلـيات");
     SSPanel1(0).FontSize(12);
     SSPanel1(0).FontBold(true);
     SSPanel1(0).ForeColor(Bleu_fonce);
@@ -86,23 +96,21 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
 
     // The five tabs: column titles, grid, three buttons.
     SSTab1.Move(120, 660, 11520, 7080);
-    for (int t = 0; t < 5; ++t) SSTab1.TabCaption(t, Onglets_fr[t]);
+    for (int t = 0; t < 5; ++t) Libelle(SSTab1, t, Onglets_fr[t], Onglets_ar[t]);
     const int y_titres = 480, y_grille = 735, h_grille = 5280, y_boutons = 6180;
     for (int t = 0; t < 5; ++t) {
         Conteneur& page = SSTab1.Page(t);
-        const std::vector<std::string> titres = Titres(t, false);
-        int x = 120;
-        for (int c = 0; c < Colonnes(t); ++c) {
-            Label& l = Label1.Load(10 * t + c, page);
-            l.Move(x, y_titres, Largeurs(t)[c], 255);
-            l.Caption(titres[c]);
-            l.Alignment(vbCenter);
-            l.BorderStyle(1);
-            x += Largeurs(t)[c];
-        }
         Grid& g = Grille(t);
+        Grille_liste& lignes = lignes_liste_[t].emplace(g, Liste(t), Colonnes_onglet(t));
+        lignes.Plafonner(Plafond::Liste);
+        const std::vector<std::string> titres = Titres(t, false);
+        const std::vector<std::string> titres_ar = Titres(t, true);
+        std::vector<Intitule> etiquettes;
+        // The last title, "Exer", stays French.
+        for (int c = 0; c < Colonnes(t); ++c)
+            etiquettes.push_back({Label1.Load(10 * t + c, page), titres[c], c + 1 < Colonnes(t) ? titres_ar[c] : ""});
+        lignes.Poser_titres(std::move(etiquettes), 120, y_titres);
         g.Move(120, y_grille, 11200, h_grille);
-        g.Cols(Colonnes(t));
         g.Rows(1);
         g.Click = [this, t] { Choisir_ligne(t, Grille(t).Row()); };
         g.DblClick = [this, t] {
@@ -118,40 +126,33 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
             im.Stretch(true);
             Label& l = Label6.Load(indices[b], page);
             l.Move(xs[b] + 540, y_boutons + 120, 1080, 255);
-            l.Caption(Boutons_fr[b]);
-            l.BackColor(Jaune);
-            l.BackStyle(0);
+            Libelle(l, Boutons_fr[b], Boutons_ar[b]);
+            Bouton(im, l).Efface_au_clic();
         }
     }
-    for (ListBox* l : {&List1, &List2, &List3, &List4, &List5}) l->Visible(false);
     Image3.Click = [this](int k) {
-        Effacer(Image3(k), &Label6(k));
         for (int t = 0; t < 5; ++t) {
             if (k == Bouton_filtre[t]) Filtre();
             if (k == Bouton_corriger[t]) Corriger(t);
             if (k == Bouton_quitter[t]) Unload();
         }
     };
-    Label6.Click = [this](int k) { Image3(k).Click(); };
-    Image3.MouseMove = [this](int k, int, int, float, float) { Marquer(Image3(k), &Label6(k)); };
-    Label6.MouseMove = [this](int k, int, int, float, float) { Marquer(Image3(k), &Label6(k)); };
-    SSTab1.MouseMove = [this](int, int, float, float) { Effacer_boutons(); };
 
     // The filter panel: a day, or a period.
     SSTab2.Move(3000, 2400, 5640, 2160);
     SSTab2.Visible(false);
-    SSTab2.TabCaption(0, "Un jour");
-    SSTab2.TabCaption(1, "Une Période");
+    Libelle(SSTab2, 0, "Un jour", " يــوم ");
+    Libelle(SSTab2, 1, "Une Période", " مــدة ");
     Label2.Load(0, SSTab2.Page(0)).Move(240, 795, 1320, 255);
-    Label2(0).Caption("Journée du :");
+    Libelle(Label2(0), "Journée du :", "يـوم");
     Text1.Load(0, SSTab2.Page(0)).Move(1620, 750, 1320, 315);
     Image2.Load(2, SSTab2.Page(0)).Move(3600, 660, 480, 480);
     Image2.Load(3, SSTab2.Page(0)).Move(4500, 660, 480, 480);
     Label2.Load(1, SSTab2.Page(1)).Move(240, 795, 1320, 255);
-    Label2(1).Caption("Période du :");
+    Libelle(Label2(1), "Période du :", "مـن");
     Text1.Load(1, SSTab2.Page(1)).Move(1620, 750, 1320, 315);
     Label2.Load(2, SSTab2.Page(1)).Move(240, 1275, 1320, 255);
-    Label2(2).Caption(" Au :");
+    Libelle(Label2(2), " Au :", "إلـى");
     Text1.Load(2, SSTab2.Page(1)).Move(1620, 1230, 1320, 315);
     Image2.Load(0, SSTab2.Page(1)).Move(3600, 900, 480, 480);
     Image2.Load(1, SSTab2.Page(1)).Move(4500, 900, 480, 480);
@@ -175,18 +176,14 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
         else
             Appliquer_periode();
     };
+    for (int i = 0; i < 4; ++i) Bouton(Image2(i)).Efface_au_clic();
     Image2.Click = [this](int i) {
-        Image2(i).BorderStyle(0);
         if (i == 2)
             Appliquer_jour();
         else if (i == 0)
             Appliquer_periode();
         else
             Fermer_filtre();
-    };
-    Image2.MouseMove = [this](int i, int, int, float, float) { Image2(i).BorderStyle(1); };
-    SSTab2.MouseMove = [this](int, int, float, float) {
-        for (int i = 0; i < 4; ++i) Image2(i).BorderStyle(0);
     };
 
     // The correction panel.
@@ -232,17 +229,12 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
     Image4.Load(1, SSPanel2).Move(4620, 2580, 480, 480);
     Image4(1).Picture("annuler");
     Image4(1).ToolTipText("Annuler");
+    for (int i : {0, 1}) Bouton(Image4(i)).Efface_au_clic();
     Image4.Click = [this](int i) {
-        Image4(i).BorderStyle(0);
         if (i == 0)
             Valider_exercice();
         else
             Annuler_correction();
-    };
-    Image4.MouseMove = [this](int i, int, int, float, float) { Image4(i).BorderStyle(1); };
-    SSPanel2.MouseMove = [this](int, int, float, float) {
-        Image4(0).BorderStyle(0);
-        Image4(1).BorderStyle(0);
     };
 }
 
@@ -259,7 +251,7 @@ forms::ListBox& F23EXERC::Liste(int onglet) {
 void F23EXERC::Form_Load() {
     store::Etat& e = store::etat();
     Caption(" ");
-    Placer_sous_principale(*this, 350);
+    forms::Placer_sous_principale(*this, 350);
     Preparer_grilles();
     Ouvrir_recherches();
     const std::string debut = e.Params_dialogue[1].Lire();
@@ -270,23 +262,14 @@ void F23EXERC::Form_Load() {
     titre_fr_ = e.Params_dialogue[3].Lire();
     titre_ar_ = e.Params_dialogue[4].Lire();
     // A range the caller did not give as real dates lists nothing.
-    debut_ = Date_saisie(debut);
-    fin_ = Date_saisie(fin);
+    debut_ = forms::Date_saisie(debut);
+    fin_ = forms::Date_saisie(fin);
     Actualiser_onglets();
-    Libeller_en_arabe();
+    forms::Libeller(*this, e.Langue);
 }
 
 void F23EXERC::Preparer_grilles() {
-    for (int t = 0; t < 5; ++t) {
-        forms::Grid& g = Grille(t);
-        for (int c = 0; c < Colonnes(t); ++c) {
-            g.ColWidth(c, Largeurs(t)[c]);
-            int a = forms::vbCenter;
-            if (c == 4) a = forms::vbLeftJustify;
-            if (c == 5 || (t == 2 && c == 6)) a = forms::vbRightJustify;
-            g.ColAlignment(c, a);
-        }
-    }
+    for (int t = 0; t < 5; ++t) Lignes(t).Disposer();
 }
 
 void F23EXERC::Ouvrir_recherches() {
@@ -324,11 +307,9 @@ void F23EXERC::Remplir_aides() { Remplir(3); }
 void F23EXERC::Remplir_depenses_fonct() { Remplir(4); }
 
 void F23EXERC::Remplir(int t) {
-    forms::Grid& g = Grille(t);
-    forms::ListBox& liste = Liste(t);
+    forms::Grille_liste& lignes = Lignes(t);
     const int colonnes = Colonnes(t);
-    Vider_grille(g);
-    liste.Clear();
+    lignes.Vider();
     if (!debut_ || !fin_) return;
 
     const rt::Date lendemain = rt::Date::from_days(fin_->days() + 1);
@@ -337,11 +318,10 @@ void F23EXERC::Remplir(int t) {
         rs.Close();
         return;
     }
-    int r = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++r) {
-        if (r > 0) g.AddItem("");
-        g.TextMatrix(r, 0, rt::Str(r + 1));
-        g.TextMatrix(r, 1, Texte_date(rs("Date").Value()));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::vector<std::string> cellules(colonnes);
+        cellules[0] = rt::Str(lignes.Nombre() + 1);
+        cellules[1] = Texte_date(rs("Date").Value());
         std::string chapitre, article, libelle;
         if (t == 0) {
             chapitre = Chapitre_code(rs("Num_Chapitre").Long());
@@ -369,21 +349,17 @@ void F23EXERC::Remplir(int t) {
                 if (ag != agents_.end()) libelle = " " + ag->second.nom + " " + ag->second.prenom;
             }
         }
-        g.TextMatrix(r, 2, chapitre);
-        g.TextMatrix(r, 3, article);
-        g.TextMatrix(r, 4, libelle);
-        g.TextMatrix(r, 5, rt::Format(rs("montant").Double(), Masque_credit) + " ");
+        cellules[2] = chapitre;
+        cellules[3] = article;
+        cellules[4] = libelle;
+        cellules[5] = lignes.Montant(5, rs("montant").Double());
         if (t == 2) {
             const double rembourse = rs("total_remb").Double();
-            g.TextMatrix(r, 6, rembourse > 0 ? rt::Format(rembourse, Masque_credit) + " " : "");
+            cellules[6] = rembourse > 0 ? lignes.Montant(6, rembourse) : "";
         }
         const dao::Variant exercice = rs("exercice").Value();
-        g.TextMatrix(r, colonnes - 1, exercice.is_null() ? "" : rt::Str(exercice.to_long()));
-        liste.AddItem(rt::Nombre_texte(rs("num").Long()));
-        if (r > Limite_affichage) {
-            forms::MsgBox("Nombre limite autorisé à l'affichage atteint", forms::vbCritical, Titre);
-            break;
-        }
+        cellules[colonnes - 1] = exercice.is_null() ? "" : rt::Str(exercice.to_long());
+        if (!lignes.Ajouter(cellules, rs("num").Long())) break;
     }
     rs.Close();
     Choisir_ligne(t, 0);
@@ -393,33 +369,12 @@ void F23EXERC::Choisir_ligne(int t, int ligne) {
     forms::Grid& g = Grille(t);
     if (ligne < 0 || ligne >= g.Rows()) return;
     lignes_[t] = ligne;
-    Surligner_ligne(g, ligne);
+    Lignes(t).Surligner(ligne);
 }
 
 void F23EXERC::Actualiser_onglets() {
     for (int t = 0; t < 5; ++t) Remplir(t);
     SSPanel1(1).Caption(store::etat().Langue == 1 ? titre_ar_ : titre_fr_);
-}
-
-void F23EXERC::Libeller_en_arabe() {
-    if (store::etat().Langue != 1) return;
-    SSPanel1(0).Caption("حـوصـلة الـعـمـلـيات");
-    for (int t = 0; t < 5; ++t) {
-        SSTab1.TabCaption(t, Onglets_ar[t]);
-        const std::vector<std::string> titres = Titres(t, true);
-        for (int c = 0; c < Colonnes(t) - 1; ++c) Label1(10 * t + c).Caption(titres[c]);
-        const int indices[] = {Bouton_filtre[t], Bouton_corriger[t], Bouton_quitter[t]};
-        for (int b = 0; b < 3; ++b) Label6(indices[b]).Caption(Boutons_ar[b]);
-    }
-    SSTab2.TabCaption(0, " يــوم ");
-    SSTab2.TabCaption(1, " مــدة ");
-    Label2(0).Caption("يـوم");
-    Label2(1).Caption("مـن");
-    Label2(2).Caption("إلـى");
-}
-
-void F23EXERC::Effacer_boutons() {
-    for (auto& [k, image] : Image3) Effacer(*image, &Label6(k));
 }
 
 // ---- Filter --------------------------------------------------------------------
@@ -442,14 +397,14 @@ void F23EXERC::Appliquer_jour() {
         return;
     }
     // The box is checked when it is left; Enter and the picture come here first.
-    if (!Date_acceptee(jour)) {
+    if (!forms::Date_acceptee(jour)) {
         forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
         Text1(0).Text("");
         return;
     }
     Text1(1).Text(jour);
     Text1(2).Text(jour);
-    debut_ = fin_ = Date_saisie(jour);
+    debut_ = fin_ = forms::Date_saisie(jour);
     titre_fr_ = "Journée du " + jour;
     titre_ar_ = " يـوم " + rt::Date_inversee(jour);
     Actualiser_onglets();
@@ -462,13 +417,13 @@ bool F23EXERC::Periode_acceptee(const std::string& debut, const std::string& fin
         return false;
     }
     for (int i : {1, 2}) {
-        if (!Date_acceptee(Text1(i).Text())) {
+        if (!forms::Date_acceptee(Text1(i).Text())) {
             forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
             Text1(i).Text("");
             return false;
         }
     }
-    if (Date_saisie(fin)->days() - Date_saisie(debut)->days() < 0) {
+    if (forms::Date_saisie(fin)->days() - forms::Date_saisie(debut)->days() < 0) {
         forms::MsgBox("Dates inversées", forms::vbCritical, "ATTENTION");
         return false;
     }
@@ -479,8 +434,8 @@ void F23EXERC::Appliquer_periode() {
     const std::string debut = rt::Trim(Text1(1).Text());
     const std::string fin = rt::Trim(Text1(2).Text());
     if (!Periode_acceptee(debut, fin)) return;
-    debut_ = Date_saisie(debut);
-    fin_ = Date_saisie(fin);
+    debut_ = forms::Date_saisie(debut);
+    fin_ = forms::Date_saisie(fin);
     titre_fr_ = "Période du " + debut + " au " + fin;
     titre_ar_ = " يـوم " + rt::Date_inversee(debut) + " إلـى " + rt::Date_inversee(fin);
     Actualiser_onglets();
@@ -490,8 +445,7 @@ void F23EXERC::Appliquer_periode() {
 // ---- Correction -----------------------------------------------------------------
 
 void F23EXERC::Corriger(int t) {
-    forms::ListBox& liste = Liste(t);
-    if (liste.ListCount() == 0) {
+    if (Lignes(t).Nombre() == 0) {
         forms::MsgBox(Vide[t], forms::vbInformation, Titre);
         return;
     }
@@ -504,7 +458,7 @@ void F23EXERC::Corriger(int t) {
     Label5(5).Caption(g.TextMatrix(r, 5));
     annee_ = rt::Trim(g.TextMatrix(r, Colonne_exer(t)));
     Text2.Text(annee_);
-    num_ = Cle_lue(liste.List(r));
+    num_ = Lignes(t).Cle(r);
     nature_ = t + 1;
     SSTab1.Enabled(false);
     SSPanel2.Visible(true);

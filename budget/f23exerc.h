@@ -56,7 +56,6 @@ public:
     void Remplir_aides();
     void Remplir_depenses_fonct();
     void Actualiser_onglets();
-    void Libeller_en_arabe();
 
     void Filtre();
     void Appliquer_jour();
@@ -69,6 +68,8 @@ public:
 
     forms::Grid& Grille(int onglet);
     forms::ListBox& Liste(int onglet);
+    // The list of a tab: its grid and the keys of its rows.
+    forms::Grille_liste& Lignes(int onglet) { return *lignes_liste_[onglet]; }
     int Ligne_choisie(int onglet) const { return lignes_[onglet]; }
     const std::string& Titre_fr() const { return titre_fr_; }
     const std::string& Titre_ar() const { return titre_ar_; }
@@ -77,6 +78,7 @@ protected:
     void Form_Load() override;
 
 private:
+    std::array<std::optional<forms::Grille_liste>, 5> lignes_liste_;
     struct Agent {
         std::string nom, prenom;
     };
@@ -91,7 +93,6 @@ private:
     void Remplir(int onglet);
     void Choisir_ligne(int onglet, int ligne);
     void Fermer_panneau();
-    void Effacer_boutons();
     bool Periode_acceptee(const std::string& debut, const std::string& fin);
     std::string Chapitre_code(int64_t num) const;
     const Article* Article_de(int64_t num) const;

@@ -1,8 +1,8 @@
 #include "budget/f23g.h"
 
-#include <unordered_set>
 #include <vector>
 
+#include "budget/chapitres.h"
 #include "budget/commun.h"
 #include "budget/credit.h"
 #include "platform/runtime/chaines.h"
@@ -15,29 +15,24 @@ std::function<void()> F23G::Ouvrir_consultation;
 
 namespace {
 
-constexpr int Limite_affichage = 16349;
-constexpr const char* Masque_liste = "# ### ###.00 ";
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 constexpr long Jaune = forms::RGB(255, 255, 128);
 
 const char* const Onglets[] = {"Aides et Allocations", "Prêts", "Dép. de fonctionnement"};
-const int Largeurs[] = {500, 1040, 1070, 1070, 2150, 2150, 2600, 1310, 500};
 const char* const Titres[] = {"N°", "Date", "Actuel", "Nouveau", "NOM", "Prénom", "Objet", "Montant", "B."};
-const int Alignements[] = {forms::vbCenter,      forms::vbCenter,      forms::vbCenter,
-                           forms::vbCenter,      forms::vbLeftJustify, forms::vbLeftJustify,
-                           forms::vbLeftJustify, forms::vbRightJustify, forms::vbCenter};
+const std::vector<forms::Colonne> Colonnes = {
+    {500, forms::vbCenter},        {1040, forms::vbCenter},      {1070, forms::vbCenter},
+    {1070, forms::vbCenter},       {2150, forms::vbLeftJustify}, {2150, forms::vbLeftJustify},
+    {2600, forms::vbLeftJustify},  {1310, forms::vbRightJustify, forms::Masque_cellule + " "},
+    {500, forms::vbCenter},
+};
 // The pictures of a tab, by index: Correct, Zoom, Quit, Filter.
 const char* const Survols[] = {"Corriger", "ZOOM", "Quitter", "Filtre"};
 const char* const Images_boutons[] = {"modifier", "agents", "quitter", "rechercher"};
 const int X_boutons[] = {600, 1500, 11880, 2400};
 
 // The available credit to the cent, as a credit is shown and compared.
-double Au_centime(double credit) { return Montant_lu(rt::Format(credit, Masque_credit)); }
-
-struct Sablier {
-    Sablier() { forms::Screen.MousePointer(forms::vbHourglass); }
-    ~Sablier() { forms::Screen.MousePointer(forms::vbDefault); }
-};
+double Au_centime(double credit) { return forms::Montant_lu(rt::Format(credit, forms::Masque_montant)); }
 
 }  // namespace
 
@@ -60,30 +55,24 @@ F23G::F23G() : Form("F23G") {
         titre.ForeColor(Bleu_fonce);
         titre.BackStyle(0);
 
-        const int y_groupe = 900, y_titres = 1155;
-        int x = 120;
-        for (int c = 0; c < 9; ++c) {
-            const bool groupe = c >= 2 && c <= 5;
-            Label& l = Label3.Load(20 * t + c, page);
-            Titre_colonne(l, x, groupe ? y_titres : y_groupe, Largeurs[c], Titres[c]);
-            if (!groupe) l.Height(510);
-            x += Largeurs[c];
-        }
-        Titre_colonne(Label3.Load(20 * t + 9, page), 120 + Largeurs[0] + Largeurs[1], y_groupe,
-                      Largeurs[2] + Largeurs[3], "Article");
-        Titre_colonne(Label3.Load(20 * t + 10, page), 120 + Largeurs[0] + Largeurs[1] + Largeurs[2] + Largeurs[3],
-                      y_groupe, Largeurs[4] + Largeurs[5], "Bénéficiaire");
-
         Grid& g = Grille(t);
-        g.Move(120, y_titres + 255, 12720, 4800);
-        g.Cols(9);
+        Grille_liste& lignes = lignes_liste_[t].emplace(g, Cles(t), Colonnes,
+                                                        std::vector<ListBox*>{&Beneficiaires(t), &List4.Load(t + 1)});
+        lignes.Plafonner(Plafond::Liste);
+        const int y_titres = 900, h_titres = 510;
+        std::vector<Intitule> titres;
+        for (int c = 0; c < 9; ++c) titres.push_back({Label3.Load(20 * t + c, page), Titres[c]});
+        lignes.Poser_titres(std::move(titres), 120, y_titres, h_titres);
+        lignes.Poser_groupe({Label3.Load(20 * t + 9, page), "Article"}, 2, 3);
+        lignes.Poser_groupe({Label3.Load(20 * t + 10, page), "Bénéficiaire"}, 4, 5);
+
+        g.Move(120, y_titres + h_titres, 12720, 4800);
         g.Rows(1);
         g.Click = [this, t] { Choisir_ligne(t, Grille(t).Row()); };
         g.DblClick = [this, t] {
             Choisir_ligne(t, Grille(t).Row());
             Corriger(t);
         };
-        List4.Load(t + 1).Visible(false);
     }
     Tableau<Image>* images[] = {&Image1, &Image12, &Image13};
     for (int t = 0; t < 3; ++t) {
@@ -93,9 +82,19 @@ F23G::F23G() : Form("F23G") {
             im.Picture(Images_boutons[i]);
             im.Stretch(true);
             im.ToolTipText(Survols[i]);
+            forms::Bouton(im).Efface_au_clic();
+            // The floating label names the picture under the pointer.
+            Survol_de(*this).Ajouter(
+                {&im},
+                [this, t, i, &im] {
+                    Label5.Container(SSTab1.Page(t));
+                    Label5.Move(im.Left() - 150, im.Top() + 510, 900, 255);
+                    Label5.Caption(Survols[i]);
+                    Label5.Visible(true);
+                },
+                [this] { Label5.Visible(false); });
         }
         images[t]->Click = [this, t](int i) {
-            Bouton(t, i).BorderStyle(0);
             switch (i) {
                 case 0: Corriger(t); break;
                 case 1: Zoom(t); break;
@@ -103,14 +102,12 @@ F23G::F23G() : Form("F23G") {
                 default: Filtre(t); break;
             }
         };
-        images[t]->MouseMove = [this, t](int i, int, int, float, float) { Survoler(t, i); };
     }
-    for (ListBox* l : {&List1, &List3, &List21, &List23, &List31, &List33, &List32}) l->Visible(false);
+    List32.Visible(false);
     Label5.Visible(false);
     Label5.BackColor(Jaune);
     Label5.BorderStyle(1);
     Label5.Alignment(vbCenter);
-    SSTab1.MouseMove = [this](int, int, float, float) { Effacer_survol(); };
 
     // The correction panel.
     SSPanel1.Move(2760, 1200, 7500, 4620);
@@ -144,17 +141,12 @@ F23G::F23G() : Form("F23G") {
     Image2(0).Picture("valider");
     Image2.Load(1, SSPanel1).Move(6420, 3930, 480, 480);
     Image2(1).Picture("annuler");
+    for (int i : {0, 1}) forms::Bouton(Image2(i)).Efface_au_clic();
     Image2.Click = [this](int i) {
-        Image2(i).BorderStyle(0);
         if (i == 0)
             Confirmer();
         else
             Annuler();
-    };
-    Image2.MouseMove = [this](int i, int, int, float, float) { Image2(i).BorderStyle(1); };
-    SSPanel1.MouseMove = [this](int, int, float, float) {
-        Image2(0).BorderStyle(0);
-        Image2(1).BorderStyle(0);
     };
     List22.Load(0).Visible(false);
     List22.Load(1).Visible(false);
@@ -216,17 +208,12 @@ F23G::F23G() : Form("F23G") {
             Text1(1).SetFocus();
         }
     };
+    for (int i : {0, 1}) forms::Bouton(Image3(i)).Efface_au_clic();
     Image3.Click = [this](int i) {
-        Image3(i).BorderStyle(0);
         if (i == 0)
             Appliquer_filtre();
         else
             Annuler_filtre();
-    };
-    Image3.MouseMove = [this](int i, int, int, float, float) { Image3(i).BorderStyle(1); };
-    SSPanel2.MouseMove = [this](int, int, float, float) {
-        Image3(0).BorderStyle(0);
-        Image3(1).BorderStyle(0);
     };
 }
 
@@ -273,30 +260,17 @@ void F23G::Form_Load() {
 }
 
 void F23G::Lister_chapitres() {
-    dao::Database& base = store::etat().Base_donnees;
-    std::unordered_set<int64_t> avec_articles;
-    dao::Recordset rs = base.OpenRecordset("select distinct Num_Chapitre from Articles");
-    for (; !rs.Eof(); rs.MoveNext()) avec_articles.insert(rs("Num_Chapitre").Long());
-    rs.Close();
-    rs = base.OpenRecordset("select * from Chapitres order by code");
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const int64_t num = rs("num").Long();
-        if (!avec_articles.count(num)) continue;
-        List2(0).AddItem(rs("libelle").Text());
-        List2(2).AddItem(rs("libelle").Text());
-        List22(0).AddItem(rt::Nombre_texte(num));
+    forms::Liste_cles chapitres = Chapitres();
+    for (const Chapitre_liste& c : Chapitres_avec_articles()) {
+        chapitres.Ajouter(c.libelle, c.num);
+        List2(2).AddItem(c.libelle);
     }
-    rs.Close();
     if (List2(2).ListCount() > 0) List2(2).ListIndex(0);
     if (List2(0).ListCount() > 0) List2(0).ListIndex(0);
 }
 
 void F23G::Preparer_grilles() {
-    for (int t = 0; t < 3; ++t)
-        for (int c = 0; c < 9; ++c) {
-            Grille(t).ColWidth(c, Largeurs[c]);
-            Grille(t).ColAlignment(c, Alignements[c]);
-        }
+    for (int t = 0; t < 3; ++t) Lignes(t).Disposer();
 }
 
 void F23G::Remplir_aides() {
@@ -320,14 +294,9 @@ void F23G::Remplir_depenses_fonct() {
 void F23G::Remplir(int t, dao::Recordset& rs) {
     const bool arabe = store::etat().Langue == 1;
     forms::Grid& g = Grille(t);
-    Sablier sablier;
-    Vider_grille(g);
-    forms::ListBox& cles = Cles(t);
-    forms::ListBox& beneficiaires = Beneficiaires(t);
-    forms::ListBox& libelles = List4(t + 1);
-    cles.Clear();
-    beneficiaires.Clear();
-    libelles.Clear();
+    forms::Grille_liste& lignes = Lignes(t);
+    forms::Sablier sablier;
+    lignes.Vider();
 
     const bool vide = rs.Eof();
     Bouton(t, 0).Visible(!vide);
@@ -338,35 +307,29 @@ void F23G::Remplir(int t, dao::Recordset& rs) {
         return;
     }
 
-    int i = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++i) {
-        if (i > 0) g.AddItem("");
-        g.TextMatrix(i, 0, rt::Nombre_texte(i + 1));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::vector<std::string> cellules(9);
+        cellules[0] = rt::Nombre_texte(lignes.Nombre() + 1);
         const dao::Variant date = rs("Date").Value();
-        g.TextMatrix(i, 1, date.is_null() ? "" : date.to_date()->dmy());
+        cellules[1] = date.is_null() ? "" : date.to_date()->dmy();
         // The lists stay in step with the rows: an article or a beneficiary not
         // found leaves an empty label and "-1".
         const auto a = articles_.find(rs("Num_Article").Long());
-        if (a != articles_.end()) g.TextMatrix(i, 2, a->second.code);
-        libelles.AddItem(a != articles_.end() ? a->second.libelle : std::string());
+        if (a != articles_.end()) cellules[2] = a->second.code;
         const auto b = agents_.find(rs("num_agent").Long());
         if (b != agents_.end()) {
-            g.TextMatrix(i, 4, arabe ? " " + b->second.a_nom : "  " + b->second.nom);
-            g.TextMatrix(i, 5, arabe ? " " + b->second.a_prenom : "  " + b->second.prenom);
-            beneficiaires.AddItem(rt::Nombre_texte(b->first));
-        } else {
-            beneficiaires.AddItem("-1");
+            cellules[4] = arabe ? " " + b->second.a_nom : "  " + b->second.nom;
+            cellules[5] = arabe ? " " + b->second.a_prenom : "  " + b->second.prenom;
         }
-        const int64_t page = rs("Page").Long();
-        if (page > 0) g.TextMatrix(i, 8, rt::Nombre_texte(page));
         const dao::Variant objet = rs("objet").Value();
-        g.TextMatrix(i, 6, objet.is_null() ? "" : " " + rt::Trim(objet.to_text()));
-        g.TextMatrix(i, 7, rt::Format(rs("montant").Double(), Masque_liste) + " ");
-        cles.AddItem(rt::Nombre_texte(rs("num").Long()));
-        if (i > Limite_affichage) {
-            forms::MsgBox("Nombre limite autorisé à l'affichage atteint", forms::vbCritical, Titre);
-            break;
-        }
+        cellules[6] = objet.is_null() ? "" : " " + rt::Trim(objet.to_text());
+        cellules[7] = lignes.Montant(7, rs("montant").Double());
+        const int64_t page = rs("Page").Long();
+        if (page > 0) cellules[8] = rt::Nombre_texte(page);
+        const bool suite = lignes.Ajouter(
+            cellules, rs("num").Long(),
+            {b != agents_.end() ? rt::Nombre_texte(b->first) : "-1", a != articles_.end() ? a->second.libelle : ""});
+        if (!suite) break;
     }
     rs.Close();
     Choisir_ligne(t, 0);
@@ -376,36 +339,32 @@ void F23G::Choisir_ligne(int t, int ligne) {
     forms::Grid& g = Grille(t);
     if (ligne < 0 || ligne >= g.Rows()) return;
     lignes_[t] = ligne;
-    Surligner_ligne(g, ligne);
+    Lignes(t).Surligner(ligne);
 }
 
 // ---- Chapter and article lists ---------------------------------------------------
 
+forms::Liste_cles F23G::Articles(int liste) {
+    if (liste == 0 || liste == 1) return {List2(1), List22(1), {&List32}};
+    return {List2(3), List22(1)};
+}
+
 void F23G::Choisir_chapitre(int liste) {
     store::Etat& e = store::etat();
     const int i = List2(liste).ListIndex();
-    forms::ListBox& articles = List2(liste + 1);
-    articles.Clear();
-    List22(1).Clear();
-    if (liste == 0) List32.Clear();
+    forms::Liste_cles articles = Articles(liste);
+    articles.Vider();
     if (i < 0) return;
-    e.Chapitre_choisi = Cle_lue(List22(0).List(i));
-    dao::Recordset rs = e.Base_donnees.OpenRecordset("select * from Articles where num_Chapitre = ? order by code",
-                                                     {dao::Variant(e.Chapitre_choisi)});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        articles.AddItem(rt::Trim(rs("libelle").Text()));
-        List22(1).AddItem(rt::Nombre_texte(rs("num").Long()));
-        if (liste == 0) List32.AddItem(rs("code").Text());
-    }
-    rs.Close();
-    if (articles.ListCount() > 0) articles.ListIndex(0);
+    e.Chapitre_choisi = Chapitres().Cle(i);
+    Lister_articles(e.Chapitre_choisi, articles);
+    if (articles.liste().ListCount() > 0) articles.liste().ListIndex(0);
 }
 
 void F23G::Choisir_article(int liste) {
     store::Etat& e = store::etat();
     const int i = List2(liste).ListIndex();
     if (i < 0) return;
-    e.Article_courant = Cle_lue(List22(1).List(i));
+    e.Article_courant = Articles(liste).Cle(i);
     if (liste == 1) {
         Label4(1).Caption(List32.List(i));
         Label4(3).Caption(List2(1).List(i));
@@ -417,13 +376,13 @@ void F23G::Choisir_article(int liste) {
 void F23G::Corriger(int t) {
     forms::Grid& g = Grille(t);
     const int r = lignes_[t];
-    if (Cles(t).ListCount() == 0 || r >= Cles(t).ListCount()) return;
+    if (!Lignes(t).A_une_cle(r)) return;
     // A row moved once is not moved again until its tab is refilled.
     if (!rt::Trim(g.TextMatrix(r, 3)).empty()) return;
     Label4(0).Caption(g.TextMatrix(r, 2));
-    Label4(2).Caption(List4(t + 1).List(r));
-    montant_ = Montant_lu(g.TextMatrix(r, 7));
-    cle_ = Cle_lue(Cles(t).List(r));
+    Label4(2).Caption(Lignes(t).Jointe(1, r));
+    montant_ = forms::Montant_lu(g.TextMatrix(r, 7));
+    cle_ = Lignes(t).Cle(r);
     nature_ = t + 1;
     if (List2(0).ListCount() > 0) {
         List2(0).ListIndex(0);
@@ -478,9 +437,9 @@ void F23G::Zoom(int t) {
         return;
     }
     const int r = lignes_[t];
-    if (r >= Beneficiaires(t).ListCount()) return;
+    if (!Lignes(t).A_une_cle(r)) return;
     store::Etat& e = store::etat();
-    e.Agent_zoom = Cle_lue(Beneficiaires(t).List(r));
+    e.Agent_zoom = forms::Cle_lue(Lignes(t).Jointe(0, r));
     if (e.Agent_zoom <= -1) return;
     if (Ouvrir_consultation) Ouvrir_consultation();
 }
@@ -522,13 +481,13 @@ bool F23G::Filtrer_depenses() {
         }
         // The boxes are checked when they are left; the picture comes here first.
         for (int i : {0, 1}) {
-            if (!Date_acceptee(Text1(i).Text())) {
+            if (!forms::Date_acceptee(Text1(i).Text())) {
                 forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
                 Text1(i).Text("");
                 return false;
             }
         }
-        const rt::Date debut = *Date_saisie(du), fin = *Date_saisie(au);
+        const rt::Date debut = *forms::Date_saisie(du), fin = *forms::Date_saisie(au);
         if (fin.days() < debut.days()) {
             forms::MsgBox("Dates inversées", forms::vbCritical, "ATTENTION");
             return false;
@@ -550,23 +509,6 @@ bool F23G::Filtrer_depenses() {
     }
     Remplir(nature_ - 1, rs);
     return true;
-}
-
-// ---- Hover -------------------------------------------------------------------------
-
-void F23G::Survoler(int t, int i) {
-    forms::Image& im = Bouton(t, i);
-    im.BorderStyle(1);
-    Label5.Container(SSTab1.Page(t));
-    Label5.Move(im.Left() - 150, im.Top() + 510, 900, 255);
-    Label5.Caption(Survols[i]);
-    Label5.Visible(true);
-}
-
-void F23G::Effacer_survol() {
-    for (int t = 0; t < 3; ++t)
-        for (int i = 0; i < 4; ++i) Bouton(t, i).BorderStyle(0);
-    Label5.Visible(false);
 }
 
 }  // namespace budget

@@ -7,8 +7,10 @@
 // last in either panel) and Agent_zoom (the beneficiary zoomed on).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -79,6 +81,9 @@ public:
     forms::Image& Bouton(int onglet, int i);
     forms::ListBox& Cles(int onglet);
     forms::ListBox& Beneficiaires(int onglet);
+    // The list of a tab: its grid, its expense keys, and, following the rows,
+    // the beneficiary numbers (joined list 0) and the article labels (1).
+    forms::Grille_liste& Lignes(int onglet) { return *lignes_liste_[onglet]; }
     int Ligne_choisie(int onglet) const { return lignes_[onglet]; }
     int Nature_en_cours() const { return nature_; }
 
@@ -97,8 +102,13 @@ private:
     void Choisir_ligne(int onglet, int ligne);
     void Choisir_chapitre(int liste);
     void Choisir_article(int liste);
-    void Survoler(int onglet, int i);
-    void Effacer_survol();
+    // The chapters of both panels (their keys in List22(0)), the articles of
+    // one panel (their keys in List22(1), their codes in List32 for the
+    // correction panel).
+    forms::Liste_cles Chapitres() { return {List2(0), List22(0)}; }
+    forms::Liste_cles Articles(int liste);
+
+    std::array<std::optional<forms::Grille_liste>, 3> lignes_liste_;
 
     std::unordered_map<int64_t, Agent> agents_;
     std::unordered_map<int64_t, Article> articles_;

@@ -1,5 +1,6 @@
 #include "budget/new_rect.h"
 
+#include "budget/chapitres.h"
 #include "budget/commun.h"
 #include "budget/credit.h"
 #include "platform/runtime/chaines.h"
@@ -90,18 +91,11 @@ New_Rect::New_Rect() : Form("New_Rect") {
 void New_Rect::Form_Load() {
     store::Etat& e = store::etat();
     Caption("  Enregistrement des Recettes ");
-    Placer_sous_principale(*this, 250);
+    forms::Placer_sous_principale(*this, 250);
     Preparer_grille();
 
     chapitres_ = e.Base_donnees.OpenRecordset(Requete_chapitres);
-    while (!chapitres_.Eof()) {
-        const int64_t num = chapitres_("num").Long();
-        dao::Recordset a = e.Base_donnees.OpenRecordset("select * from Articles where num_Chapitre = ?", {dao::Variant(num)});
-        const bool avec_articles = !a.Eof();
-        a.Close();
-        if (avec_articles) Chapitres.Ajouter(chapitres_("code").Text(), num, {chapitres_("libelle").Text()});
-        chapitres_.MoveNext();
-    }
+    for (const Chapitre_liste& c : Chapitres_avec_articles()) Chapitres.Ajouter(c.code, c.num, {c.libelle});
     if (Combo1.ListCount() > 0) Combo1.ListIndex(0);
 
     Text1(0).Text(rt::Date::today().dmy());
@@ -146,7 +140,7 @@ void New_Rect::Choisir_article(int ligne) {
 
 bool New_Rect::Controle_recette() {
     const std::string date = rt::Trim(Text1(0).Text());
-    if (rt::Len(date) != 10 || !Date_acceptee(date)) {
+    if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) {
         forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
         return false;
     }
@@ -171,15 +165,15 @@ void New_Rect::Enregistrer() {
 void New_Rect::Enregistrer_recette() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text1(0).Text());
-    const double montant = Montant_lu(Text1(1).Text());
+    const double montant = forms::Montant_lu(Text1(1).Text());
     Rouvrir_chapitres();
     dao::Recordset& t = e.Table_recettes;
     t.AddNew();
-    t("Date") = dao::Variant(*Date_saisie(date));
-    t("MM") = dao::Variant(Mois_de(date));
-    t("AA") = dao::Variant(Annee_de(date));
-    t("Num_Chapitre") = dao::Variant(Cle_lue(Label1(25).Tag()));
-    t("Num_Article") = dao::Variant(Cle_lue(Label1(26).Tag()));
+    t("Date") = dao::Variant(*forms::Date_saisie(date));
+    t("MM") = dao::Variant(forms::Mois_de(date));
+    t("AA") = dao::Variant(forms::Annee_de(date));
+    t("Num_Chapitre") = dao::Variant(forms::Cle_lue(Label1(25).Tag()));
+    t("Num_Article") = dao::Variant(forms::Cle_lue(Label1(26).Tag()));
     t("montant") = dao::Variant(montant);
     t("exercice") = dao::Variant(e.Exercice_courant);
     t.Update();

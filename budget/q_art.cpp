@@ -1,5 +1,6 @@
 #include "budget/q_art.h"
 
+#include "budget/chapitres.h"
 #include "budget/commun.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -14,10 +15,6 @@ Q_Art::Q_Art() : Form("Q_Art") {
     Move(0, 0, 9300, 5700);
 
     SSPanel1.Move(60, 60, 9060, 5160);
-    SSPanel1.MouseMove = [this](int, int, float, float) {
-        Image2(0).BorderStyle(0);
-        Image2(1).BorderStyle(0);
-    };
 
     // The article highlighted, inside a red frame.
     Shape1.Move(120, 120, 8820, 555);
@@ -50,6 +47,7 @@ Q_Art::Q_Art() : Form("Q_Art") {
     Image2.Load(1, SSPanel1).Move(5220, 4440, 540, 540);
     Image2(1).Picture("annuler");
     Image2(1).ToolTipText("Annuler");
+    Boutons(Image2);
 
     List2.Click = [this](int i) {
         if (i == 0)
@@ -66,7 +64,6 @@ Q_Art::Q_Art() : Form("Q_Art") {
         else
             Annuler();
     };
-    Image2.MouseMove = [this](int i, int, int, float, float) { Image2(i).BorderStyle(1); };
 }
 
 void Q_Art::Form_Load() {
@@ -81,24 +78,12 @@ void Q_Art::Form_QueryUnload(int&, int UnloadMode) {
 }
 
 void Q_Art::Lister_chapitres() {
-    dao::Database& base = store::etat().Base_donnees;
-    dao::Recordset ch = base.OpenRecordset("select * from Chapitres order by code");
-    int position = 0;
+    forms::Liste_cles chapitres = Chapitres();
     int choisie = 0;
-    while (!ch.Eof()) {
-        const int64_t num = ch("num").Long();
-        dao::Recordset a = base.OpenRecordset("select * from Articles where num_Chapitre = ?", {dao::Variant(num)});
-        const bool avec_articles = !a.Eof();
-        a.Close();
-        if (avec_articles) {
-            List2(0).AddItem(ch("libelle").Text());
-            List22(0).AddItem(rt::Nombre_texte(num));
-            if (rt::Val(ch("code").Text()) == 90) choisie = position;
-            ++position;
-        }
-        ch.MoveNext();
+    for (const Chapitre_liste& c : Chapitres_avec_articles()) {
+        if (rt::Val(c.code) == 90) choisie = chapitres.Nombre();
+        chapitres.Ajouter(c.libelle, c.num);
     }
-    ch.Close();
     if (List2(0).ListCount() > 0) {
         List2(0).ListIndex(choisie);
     } else {
@@ -108,21 +93,12 @@ void Q_Art::Lister_chapitres() {
 
 void Q_Art::Choisir_chapitre() {
     store::Etat& e = store::etat();
-    List2(1).Clear();
-    List22(1).Clear();
-    List32.Clear();
+    forms::Liste_cles articles = Articles();
+    articles.Vider();
     const int i = List2(0).ListIndex();
     if (i < 0) return;
-    e.Chapitre_choisi = Cle_lue(List22(0).List(i));
-    dao::Recordset rs = e.Base_donnees.OpenRecordset("select * from Articles where num_Chapitre = ? order by code",
-                                                     {dao::Variant(e.Chapitre_choisi)});
-    while (!rs.Eof()) {
-        List2(1).AddItem(rt::Trim(rs("libelle").Text()));
-        List22(1).AddItem(rs("num").Text());
-        List32.AddItem(rs("code").Text());
-        rs.MoveNext();
-    }
-    rs.Close();
+    e.Chapitre_choisi = Chapitres().Cle(i);
+    Lister_articles(e.Chapitre_choisi, articles);
     if (List2(1).ListCount() > 0) List2(1).ListIndex(0);
 }
 
@@ -130,7 +106,7 @@ void Q_Art::Choisir_article() {
     store::Etat& e = store::etat();
     const int i = List2(1).ListIndex();
     if (i < 0) return;
-    e.Article_courant = Cle_lue(List22(1).List(i));
+    e.Article_courant = Articles().Cle(i);
     Label4(1).Caption(List32.List(i));
     Label4(3).Caption(List2(1).List(i));
     e.Code_article_choisi = Label4(1).Caption();
@@ -141,7 +117,7 @@ void Q_Art::Valider() {
     store::Etat& e = store::etat();
     const int i = List2(1).ListIndex();
     if (i < 0) return;
-    e.Article_courant = Cle_lue(List22(1).List(i));
+    e.Article_courant = Articles().Cle(i);
     e.Code_article_choisi = List32.List(i);
     e.Libelle_article_choisi = rt::Trim(List2(1).List(i));
     Unload();

@@ -34,6 +34,11 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+private:
+    // The chapter list and the article list with their keys (and the codes).
+    forms::Liste_cles Chapitres() { return {List2(0), List22(0)}; }
+    forms::Liste_cles Articles() { return {List2(1), List22(1), {&List32}}; }
 };
 
 }  // namespace budget

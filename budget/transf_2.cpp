@@ -1,5 +1,6 @@
 #include "budget/transf_2.h"
 
+#include "budget/chapitres.h"
 #include "budget/commun.h"
 #include "budget/credit.h"
 #include "platform/runtime/chaines.h"
@@ -163,17 +164,10 @@ void Transf_2::Ouvrir_listes() {
 void Transf_2::Form_Load() {
     store::Etat& e = store::etat();
     Caption(" Transfert de crédits ");
-    Placer_sous_principale(*this, 350);
+    forms::Placer_sous_principale(*this, 350);
 
     chapitres_ = e.Base_donnees.OpenRecordset(Requete_chapitres);
-    while (!chapitres_.Eof()) {
-        const int64_t num = chapitres_("num").Long();
-        dao::Recordset a = e.Base_donnees.OpenRecordset("select * from Articles where num_Chapitre = ?", {dao::Variant(num)});
-        const bool avec_articles = !a.Eof();
-        a.Close();
-        if (avec_articles) Chapitres.Ajouter(chapitres_("code").Text(), num);
-        chapitres_.MoveNext();
-    }
+    for (const Chapitre_liste& c : Chapitres_avec_articles()) Chapitres.Ajouter(c.code, c.num);
     if (Combo1.ListCount() > 0) Combo1.ListIndex(0);
     Text2.Text(rt::Date::today().dmy());
     Preparer_grilles();
@@ -252,13 +246,13 @@ void Transf_2::Valider() {
     Image1(1).BorderStyle(0);
     auto refus = [](const char* texte) { forms::MsgBox(texte, forms::vbInformation, Titre); };
     const std::string date = rt::Trim(Text2.Text());
-    if (rt::Len(date) != 10 || !Date_acceptee(date)) return refus("Date incorrecte");
+    if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) return refus("Date incorrecte");
     if (rt::Trim(Text1.Text()).empty()) return refus("Montant omis");
     // No destination listed, or the origin itself.
     if (!Destinations.A_une_cle(destination_) || !Origines.A_une_cle(origine_) ||
         Destinations.Cle(destination_) == Origines.Cle(origine_))
         return refus("Destination non valide");
-    const double reste = Montant_lu(Grid1.TextMatrix(origine_, 3)) - Montant_lu(Text1.Text());
+    const double reste = forms::Montant_lu(Grid1.TextMatrix(origine_, 3)) - forms::Montant_lu(Text1.Text());
     if (reste < 0) return refus("Crédits insuffisants");
 
     Label1(0).Caption(rt::Trim(Text1.Text()));
@@ -284,15 +278,15 @@ void Transf_2::Rouvrir_transferts() {
 void Transf_2::Enregistrer_transfert() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text2.Text());
-    const double montant = Montant_lu(Text1.Text());
+    const double montant = forms::Montant_lu(Text1.Text());
     const int64_t source = Origines.Cle(origine_);
     const int64_t destination = Destinations.Cle(destination_);
     Rouvrir_transferts();
     dao::Recordset& t = e.Table_transf;
     t.AddNew();
-    t("Date") = dao::Variant(*Date_saisie(date));
-    t("MM") = dao::Variant(Mois_de(date));
-    t("AA") = dao::Variant(Annee_de(date));
+    t("Date") = dao::Variant(*forms::Date_saisie(date));
+    t("MM") = dao::Variant(forms::Mois_de(date));
+    t("AA") = dao::Variant(forms::Annee_de(date));
     t("montant") = dao::Variant(montant);
     t("art_source") = dao::Variant(source);
     t("art_Dest") = dao::Variant(destination);

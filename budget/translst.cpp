@@ -83,7 +83,7 @@ Translst::Translst() : Form("Translst") {
 void Translst::Form_Load() {
     Caption(" ");
     Icon("");
-    Placer_sous_principale(*this, 350);
+    forms::Placer_sous_principale(*this, 350);
     Label1(6).Caption(rt::Date::today().dmy());
     Preparer_grille();
     Lister_transferts();
