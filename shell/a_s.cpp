@@ -14,7 +14,7 @@ A_S::A_S() : Form("A_S") {
     Move(0, 0, 3600, 2460);
 
     SSPanel2.Move(0, 0, 3510, 480);
-    SSPanel2.Caption("Exercice");
+    forms::Libelle(SSPanel2, "Exercice", "الـسـنـة");
     SSPanel2.FontBold(true);
     SSPanel2.FontSize(10);
     SSPanel1.Move(0, 480, 3510, 1680);
@@ -55,20 +55,14 @@ A_S::A_S() : Form("A_S") {
         }
         Unload();
     };
-    Image1.MouseMove = [this](int Index, int, int, float, float) { Image1(Index).BorderStyle(1); };
-    Image2.MouseMove = [this](int Index, int, int, float, float) { Image2(Index).BorderStyle(1); };
-    SSPanel1.MouseMove = [this](int, int, float, float) {
-        for (int i = 0; i <= 1; ++i) {
-            Image1(i).BorderStyle(0);
-            Image2(i).BorderStyle(0);
-        }
-    };
+    forms::Boutons(Image1);
+    forms::Boutons(Image2);
 }
 
 void A_S::Form_Load() {
     forms::Centrer_form(*this);
     store::Etat& e = store::etat();
-    if (e.Langue == 1) SSPanel2.Caption("الـسـنـة");
+    forms::Libeller(*this, e.Langue);
     annee_ = e.Exercice_courant;
     Afficher_annee();
 }

@@ -60,20 +60,13 @@ Autres_logiciels::Autres_logiciels() : Form("Autres_logiciels") {
     Image1.Click = [this](int Index) {
         if (Index == 1) Unload();
     };
-    Image1.MouseMove = [this](int Index, int, int, float, float) {
-        if (Index == 1) Image1(1).BorderStyle(1);
-    };
-    Image2.MouseMove = [this](int Index, int, int, float, float) { Image2(Index).BorderStyle(1); };
-    SSPanel1.MouseMove = [this](int, int, float, float) {
-        for (auto& [n, img] : Image2) img->BorderStyle(0);
-    };
+    forms::Bouton(Image1(1));
+    forms::Boutons(Image2);
 }
 
 void Autres_logiciels::Form_Load() {
     Caption("");
     if (forms::Fenetre_principale()) forms::Placer_sous_principale(*this, 350);
 }
-
-void Autres_logiciels::Form_MouseMove(int, int, float, float) { Image1(1).BorderStyle(0); }
 
 }  // namespace shell

@@ -52,7 +52,7 @@ F_Arch2::F_Arch2() : Form("F_Arch2") {
     Move(0, 0, 7290, 5550);
 
     SSPanel1.Move(0, 0, 7200, 540);
-    SSPanel1.Caption("Données  'ZEM'");
+    forms::Libelle(SSPanel1, "Données  'ZEM'", "'ZEM' مـعـطـيات");
     SSPanel1.FontBold(true);
     SSPanel1.FontSize(11);
     Image1.Move(6690, 60, 420, 420);
@@ -66,19 +66,19 @@ F_Arch2::F_Arch2() : Form("F_Arch2") {
 
     // ---- Archive panel (index 1) ----
     Label4.Load(1, SSPanel3).Move(120, 120, 6960, 285);
-    Label4(1).Caption("Destination");
+    forms::Libelle(Label4(1), "Destination", "الـموقع المقصود");
     Label4(1).FontBold(true);
     Label4(1).Alignment(forms::vbCenter);
     Label4.Load(2, SSPanel3).Move(120, 450, 1000, 255);
-    Label4(2).Caption("Lecteur");
+    forms::Libelle(Label4(2), "Lecteur", "الـمحرك");
     Label4(2).Visible(false);
     Label4.Load(3, SSPanel3).Move(120, 450, 1500, 255);
-    Label4(3).Caption("Dossier");
+    forms::Libelle(Label4(3), "Dossier", "الـمـلـف");
     Chemin.Load(1, SSPanel3).Move(120, 735, 2940, 300);
     Image2.Load(1, SSPanel3).Move(3120, 720, 330, 330);
     Dir1.Load(1, SSPanel3).Move(120, 1110, 3330, 3210);
     Label1.Move(3720, 450, 3300, 285);
-    Label1.Caption(" Archiver les données du");
+    forms::Libelle(Label1, " Archiver les données du", "تخزين معطيات التاريخ");
     Text1.Move(3720, 735, 1500, 315);
     Text1.Locked(true);
     Text1.MaxLength(10);
@@ -96,15 +96,15 @@ F_Arch2::F_Arch2() : Form("F_Arch2") {
     Label3(1).Caption("Les données que vous allez importer vont écraser les données actuelles");
     for (int i = 0; i <= 1; ++i) Couleur_avertissement(Label3(i));
     Label4.Load(4, SSPanel4).Move(120, 780, 1000, 255);
-    Label4(4).Caption("Lecteur ");
+    forms::Libelle(Label4(4), "Lecteur ", "الـمحرك");
     Label4(4).Visible(false);
     Label4.Load(5, SSPanel4).Move(120, 780, 1500, 255);
-    Label4(5).Caption("Dossier");
+    forms::Libelle(Label4(5), "Dossier", "الـمـلـف");
     Chemin.Load(0, SSPanel4).Move(120, 1065, 2940, 300);
     Image2.Load(0, SSPanel4).Move(3120, 1050, 330, 330);
     Dir1.Load(0, SSPanel4).Move(120, 1440, 3330, 2880);
     Label2.Move(3720, 780, 3000, 285);
-    Label2.Caption("Archivage du");
+    forms::Libelle(Label2, "Archivage du", "استرجاع معطيات التاريخ");
     List1.Move(3720, 1065, 1500, 2475);
     File1.Visible(false);
     SSCommand1.Load(4, SSPanel4).Move(5340, 1065, 480, 480);
@@ -124,11 +124,8 @@ F_Arch2::F_Arch2() : Form("F_Arch2") {
     }
 
     // ---- Events ----
+    forms::Bouton(Image1);
     Image1.Click = [this] { Unload(); };
-    Image1.MouseMove = [this](int, int, float, float) { Image1.BorderStyle(1); };
-    SSPanel1.MouseMove = [this](int, int, float, float) { Effacer_bordure(); };
-    SSPanel3.MouseMove = [this](int, int, float, float) { Effacer_bordure(); };
-    SSPanel4.MouseMove = [this](int, int, float, float) { Effacer_bordure(); };
 
     Dir1.Change = [this](int Index) {
         forms::FileListBox& fichiers = Index == 0 ? File1 : File21;
@@ -207,22 +204,9 @@ void F_Arch2::Form_Load() {
         }
     }
 
-    if (e.Langue == 1) {
-        SSPanel1.Caption("'ZEM' مـعـطـيات");
-        Label4(1).Caption("الـموقع المقصود");
-        Label4(2).Caption("الـمحرك");
-        Label4(4).Caption("الـمحرك");
-        Label4(3).Caption("الـمـلـف");
-        Label4(5).Caption("الـمـلـف");
-        Label1.Caption("تخزين معطيات التاريخ");
-        Label2.Caption("استرجاع معطيات التاريخ");
-        Caption(mode_ != 0 ? "  استرجاع قاعدة الـمـعـطيات   " : "  تخزين قاعدة الـمـعطـيات  ");
-    }
+    forms::Libeller(*this, e.Langue);
+    if (e.Langue == 1) Caption(mode_ != 0 ? "  استرجاع قاعدة الـمـعـطيات   " : "  تخزين قاعدة الـمـعطـيات  ");
 }
-
-void F_Arch2::Form_MouseMove(int, int, float, float) { Effacer_bordure(); }
-
-void F_Arch2::Effacer_bordure() { Image1.BorderStyle(0); }
 
 void F_Arch2::Changer_dossier(int Index, const std::string& chemin) {
     try {

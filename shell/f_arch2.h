@@ -53,13 +53,11 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
 
 private:
     void Lister(forms::ListBox& liste, forms::FileListBox& fichiers, forms::CommandButton& supprimer);
     void Supprimer(forms::ListBox& liste, forms::FileListBox& fichiers, forms::CommandButton& supprimer);
     void Changer_dossier(int Index, const std::string& chemin);
-    void Effacer_bordure();
 
     int mode_ = 0;
     rt::Date date_;  // the day the window opened: the archive's date

@@ -23,23 +23,24 @@ F_mps::F_mps() : Form("F_mps") {
     Move(0, 0, 5400, 4170);
 
     SSPanel2.Move(0, 0, 5400, 540);
-    SSPanel2.Caption("Installation ou Modification du Code d'Accès");
+    forms::Libelle(SSPanel2, "Installation ou Modification du Code d'Accès", "إنشاء أو تغيير كلمة المرور");
     SSPanel2.FontBold(true);
     SSPanel2.FontSize(10);
     SSPanel2.BackColor(forms::RGB(255, 224, 192));
 
     SSTab1.Move(120, 660, 5160, 3000);
-    SSTab1.TabCaption(0, "1 er Niveau");
-    SSTab1.TabCaption(1, "2 ème niveau");
+    forms::Libelle(SSTab1, 0, "1 er Niveau", "مستوى 1");
+    forms::Libelle(SSTab1, 1, "2 ème niveau", "مستوى 2");
 
     static const char* const titres[3] = {"Code d'accès actuel", "Nouveau code", "Confirmation"};
+    static const char* const titres_ar[3] = {"الكلمة الحالية", "الكلمة الجديدة", "تأكـيـد"};
     for (int niveau = 1; niveau <= 2; ++niveau) {
         forms::Conteneur& page = SSTab1.Page(niveau - 1);
         for (int j = 0; j < 3; ++j) {
             const int i = Premiere_boite(niveau) + j;
             const int haut = 600 + j * 540;
             Label1.Load(i, page).Move(240, haut + 30, 2280, 300);
-            Label1(i).Caption(titres[j]);
+            forms::Libelle(Label1(i), titres[j], titres_ar[j]);
             Label1(i).BackStyle(0);
             forms::TextBox& t = Text1.Load(i, page);
             t.Move(2580, haut, 2160, 360);
@@ -79,21 +80,12 @@ F_mps::F_mps() : Form("F_mps") {
                 Unload();
         }
     };
-    Image1.MouseMove = [this](int Index, int, int, float, float) { Image1(Index).BorderStyle(1); };
-    SSTab1.MouseMove = [this](int, int, float, float) {
-        for (int i = 2; i <= 5; ++i) Image1(i).BorderStyle(0);
-    };
+    forms::Boutons(Image1);
 }
 
 void F_mps::Form_Load() {
     forms::Centrer_form(*this);
-    if (store::etat().Langue == 1) {
-        SSPanel2.Caption("إنشاء أو تغيير كلمة المرور");
-        SSTab1.TabCaption(0, "مستوى 1");
-        SSTab1.TabCaption(1, "مستوى 2");
-        static const char* const titres[3] = {"الكلمة الحالية", "الكلمة الجديدة", "تأكـيـد"};
-        for (int i = 1; i <= 6; ++i) Label1(i).Caption(titres[(i - 1) % 3]);
-    }
+    forms::Libeller(*this, store::etat().Langue);
     SSTab1.Visible(true);
     Effacer_boites();
 }

@@ -47,69 +47,68 @@ Form1::Form1() : Form("Form1") {
 
     Construire_barre();
 
-    libelles_ = {
-        {&mnu_0, "Fichier", "مـلـفـات"},
-        {&mnu_id, "Identification", "تـعـريـف"},
-        {&mnu_param, "Paramétrages", "خـيارات"},
-        {&mnu_Daira, "Daïrates", "الـدوائر"},
-        {&mnu_Communes, "Etablissements", "المـؤسسات"},
-        {&mnu_Fonctions, "Fonctions", "الـوظـائف"},
-        {&mnu_2, "Chapitres", "الأبــواب"},
-        {&mnu_art, "Articles", "الـمــواد"},
-        {&mnu_exerc, "Exercice", "الـسـنـة"},
-        {&mnu_verr, "Verrouillage", "كلمة الـسـر"},
-        {&mnu_4, "Archiver la base de donées", "حـفـظ الـقاعـدة"},
-        {&mnu_Imp, "Importer la base de données", "اسـتـرجـاع الـقاعـدة"},
-        {&mnu_mecano, "Réparer la base de données", "تـصـلـيح الـقاعـدة"},
-        {&ctrl_ccp, "Contrôle Doublons CCP", "مراقبة أرقام الحسابات الجارية"},
-        {&mnu_5, "Quitter", "مـغـادرة"},
-        {&mnu_6, "Mouvements", "عـمـلـيات"},
-        {&mnu_1, "Bénéficiaires", "الـمـستفـدون"},
-        {&mnu_Nouv, "Nouveaux", "تـسـجـيل"},
-        {&mnu_maj, "Mise à jour", "ملـلـفات"},
-        {&mnu_rad, "Radiations", "فـصـل"},
-        {&mnu_Reint, "Réintégrations", "إسـتـرجـاع"},
-        {&Rech_R, "Recherche rapide", "بـحـث سـريـع"},
-        {&mnu_7, "Recettes", "إيـرادات"},
-        {&mnu_8, "Dépenses de fonctionnement", "نـفـقـات"},
-        {&mnu_inst, "Dossiers en instance", "ملفات للدراسة"},
-        {&mnu_Coor, "Corrections", "تـصـحيحات"},
-        {&mnu_Supp_Rec, "Suppr. Recettes", "حذف إيرادات"},
-        {&mnu_16, "Suppr. dépenses", "حذف نفاقات"},
-        {&mnu_transf, "Tranfert de crédit", "تغيير أبواب الإيرادات"},
-        {&mnu_tci, "Correction des Imputations", "تصحيح الفصـول"},
-        {&mnu_Cor_Ex, "Correction de l'exercice", "تصحيح السنة المالية"},
-        {&Mnu_Prel, "PRELEVEMENTS CCP", "إقـتـطـاعـات CCP"},
-        {&Prelev_2, "PRELEVEMENTS DE", "إقـتـطـاعـات DE"},
-        {&CTRL_PR, "Contrôle des prélèvements", "مراجعة الإقتطاعات"},
-        {&PreDble, "Prélèvements en double", "إقتطاعات مكررة"},
-        {&RARNEG, "Soldes créditeurs", "الباقي للدفع سلبي"},
-        {&mnu_cp, "Coopétative", "الـتـعاونـيـة"},
-        {&mnu_pr, "Produits", "الـمـواد"},
-        {&mnu_F, "Fournisseurs", "الـمـمـونـون"},
-        {&mnu_ach, "Achats", "الـتـمـويـن"},
-        {&mnu_Srock, "Stock", "الـمـخـزون"},
-        {&mnu_13, "Editions", "إستـطـلاع"},
-        {&mnu_passif, "Passif (Prêts antérieurs)", "سـلـفـات سـابـقـة"},
-        {&mnu_etat_p, "Journal d'activité", "حوصلة مالية"},
-        {&mnu_15, "Sit. Mensuelle", "الوضعية الشهرية"},
-        {&mnu_s_t, "Sit. Trimestrielle", "الوضعية الثلاتية"},
-        {&BCCP_mnu, "Bordereaux descriptifs CCP", "الجدول الوصفي للنفقات"},
-        {&mnu_bord, "Dépenses ordinaires", "نـفـقـات عـادية"},
-        {&mnu_ccp_df, "Dépenses de Fonctionnement", "نـفـقـات الـتسـيير"},
-        {&mnu_ld, "Listes détaillées", "قـوائم مفصلة"},
-        {&mnu_laid, "Aides", "مساعدات"},
-        {&mnu_ppr, "Prêts", "سـلـفات"},
-        {&mnu_lremb, "Remboursements", "تـسديـد"},
-        {&LB, "Liste récapitulative", "حوصلة الإستفادات"},
-        {&mnu_re, "Résolution d'écran", "حـجـم الـشاشـة"},
-        {&R0, "Résolution  d'origine", "حـجـم اصـلي"},
-        {&R1, "Petite Résolution ", "حـجـم صـغـيـر"},
-        {&R2, "Grande Résolution ", "حـجـم كـبـيـر"},
-        {&mnu_aprpos, "A Propos", "حول "},
-        {&mnu_hlp, "Aide", "مـسـاعـدة"},
-        {&mnu_aut, "Auteur", "الـمـنـجـز"},
-    };
+    // Menu captions: the design caption until the window is captioned at start-up.
+    forms::Libelle(mnu_0, "Fichier", "مـلـفـات");
+    forms::Libelle(mnu_id, "Identification", "تـعـريـف");
+    forms::Libelle(mnu_param, "Paramétrages", "خـيارات");
+    forms::Libelle(mnu_Daira, "Daïrates", "الـدوائر");
+    forms::Libelle(mnu_Communes, "Etablissements", "المـؤسسات");
+    forms::Libelle(mnu_Fonctions, "Fonctions", "الـوظـائف");
+    forms::Libelle(mnu_2, "Chapitres", "الأبــواب");
+    forms::Libelle(mnu_art, "Articles", "الـمــواد");
+    forms::Libelle(mnu_exerc, "Exercice", "الـسـنـة");
+    forms::Libelle(mnu_verr, "Verrouillage", "كلمة الـسـر");
+    forms::Libelle(mnu_4, "Archiver la base de donées", "حـفـظ الـقاعـدة");
+    forms::Libelle(mnu_Imp, "Importer la base de données", "اسـتـرجـاع الـقاعـدة");
+    forms::Libelle(mnu_mecano, "Réparer la base de données", "تـصـلـيح الـقاعـدة");
+    forms::Libelle(ctrl_ccp, "Contrôle Doublons CCP", "مراقبة أرقام الحسابات الجارية");
+    forms::Libelle(mnu_5, "Quitter", "مـغـادرة");
+    forms::Libelle(mnu_6, "Mouvements", "عـمـلـيات");
+    forms::Libelle(mnu_1, "Bénéficiaires", "الـمـستفـدون");
+    forms::Libelle(mnu_Nouv, "Nouveaux", "تـسـجـيل");
+    forms::Libelle(mnu_maj, "Mise à jour", "ملـلـفات");
+    forms::Libelle(mnu_rad, "Radiations", "فـصـل");
+    forms::Libelle(mnu_Reint, "Réintégrations", "إسـتـرجـاع");
+    forms::Libelle(Rech_R, "Recherche rapide", "بـحـث سـريـع");
+    forms::Libelle(mnu_7, "Recettes", "إيـرادات");
+    forms::Libelle(mnu_8, "Dépenses de fonctionnement", "نـفـقـات");
+    forms::Libelle(mnu_inst, "Dossiers en instance", "ملفات للدراسة");
+    forms::Libelle(mnu_Coor, "Corrections", "تـصـحيحات");
+    forms::Libelle(mnu_Supp_Rec, "Suppr. Recettes", "حذف إيرادات");
+    forms::Libelle(mnu_16, "Suppr. dépenses", "حذف نفاقات");
+    forms::Libelle(mnu_transf, "Tranfert de crédit", "تغيير أبواب الإيرادات");
+    forms::Libelle(mnu_tci, "Correction des Imputations", "تصحيح الفصـول");
+    forms::Libelle(mnu_Cor_Ex, "Correction de l'exercice", "تصحيح السنة المالية");
+    forms::Libelle(Mnu_Prel, "PRELEVEMENTS CCP", "إقـتـطـاعـات CCP");
+    forms::Libelle(Prelev_2, "PRELEVEMENTS DE", "إقـتـطـاعـات DE");
+    forms::Libelle(CTRL_PR, "Contrôle des prélèvements", "مراجعة الإقتطاعات");
+    forms::Libelle(PreDble, "Prélèvements en double", "إقتطاعات مكررة");
+    forms::Libelle(RARNEG, "Soldes créditeurs", "الباقي للدفع سلبي");
+    forms::Libelle(mnu_cp, "Coopétative", "الـتـعاونـيـة");
+    forms::Libelle(mnu_pr, "Produits", "الـمـواد");
+    forms::Libelle(mnu_F, "Fournisseurs", "الـمـمـونـون");
+    forms::Libelle(mnu_ach, "Achats", "الـتـمـويـن");
+    forms::Libelle(mnu_Srock, "Stock", "الـمـخـزون");
+    forms::Libelle(mnu_13, "Editions", "إستـطـلاع");
+    forms::Libelle(mnu_passif, "Passif (Prêts antérieurs)", "سـلـفـات سـابـقـة");
+    forms::Libelle(mnu_etat_p, "Journal d'activité", "حوصلة مالية");
+    forms::Libelle(mnu_15, "Sit. Mensuelle", "الوضعية الشهرية");
+    forms::Libelle(mnu_s_t, "Sit. Trimestrielle", "الوضعية الثلاتية");
+    forms::Libelle(BCCP_mnu, "Bordereaux descriptifs CCP", "الجدول الوصفي للنفقات");
+    forms::Libelle(mnu_bord, "Dépenses ordinaires", "نـفـقـات عـادية");
+    forms::Libelle(mnu_ccp_df, "Dépenses de Fonctionnement", "نـفـقـات الـتسـيير");
+    forms::Libelle(mnu_ld, "Listes détaillées", "قـوائم مفصلة");
+    forms::Libelle(mnu_laid, "Aides", "مساعدات");
+    forms::Libelle(mnu_ppr, "Prêts", "سـلـفات");
+    forms::Libelle(mnu_lremb, "Remboursements", "تـسديـد");
+    forms::Libelle(LB, "Liste récapitulative", "حوصلة الإستفادات");
+    forms::Libelle(mnu_re, "Résolution d'écran", "حـجـم الـشاشـة");
+    forms::Libelle(R0, "Résolution  d'origine", "حـجـم اصـلي");
+    forms::Libelle(R1, "Petite Résolution ", "حـجـم صـغـيـر");
+    forms::Libelle(R2, "Grande Résolution ", "حـجـم كـبـيـر");
+    forms::Libelle(mnu_aprpos, "A Propos", "حول ");
+    forms::Libelle(mnu_hlp, "Aide", "مـسـاعـدة");
+    forms::Libelle(mnu_aut, "Auteur", "الـمـنـجـز");
 
     Construire_actions();
 }
@@ -123,7 +122,6 @@ void Form1::Construire_barre() {
     forms::Image& fond = Image1.Load(1);
     fond.BorderStyle(1);
     fond.ZOrder(1);
-    fond.MouseMove = [this](int, int, float, float) { Effacer_survols(true); };
 
     Shape_barre.Kind(forms::vbShapeRectangle);
     Shape_barre.FillStyle(0);
@@ -179,14 +177,14 @@ void Form1::Construire_barre() {
     }
     for (int i = 0; i <= 8; ++i) {
         forms::Label& l = Label4.Load(i);
-        l.Caption(Boutons_francais[i]);
+        forms::Libelle(l, Boutons_francais[i], Boutons_arabes[i]);
         l.Alignment(forms::vbCenter);
         l.BackStyle(0);
         l.BackColor(Jaune_clair);
         l.FontBold(true);
         l.ForeColor(forms::RGB(60, 30, 0));
     }
-    Label4(4).Caption("Nouveau");
+    Label4(4).Caption("Nouveau");  // its design caption, "Nouveaux" once the window is captioned
     for (int i = 0; i <= 8; ++i) {
         forms::Image& g = Image6.Load(i);
         g.Picture(Image_programme(Boutons_images[i]));
@@ -198,17 +196,7 @@ void Form1::Construire_barre() {
     List1.Load(0).Visible(false);
     List1.Load(1).Visible(false);
 
-    // Hover effects.
-    Image5.MouseMove = [this](int i, int, int, float, float) { Survol_bouton(i); };
-    Image6.MouseMove = [this](int i, int, int, float, float) { Survol_bouton(i); };
-    Label4.MouseMove = [this](int i, int, int, float, float) { Survol_bouton(i); };
-    Image4.MouseMove = [this](int, int, float, float) { Image4.BorderStyle(1); };
-    Image7.MouseMove = [this](int, int, float, float) { Image7.BorderStyle(1); };
-    Label1.MouseMove = [this](int i, int, int, float, float) {
-        if (i == 7) Shape1.Visible(true);
-        else Image7.BorderStyle(1);
-    };
-    Label2.MouseMove = [this](int, int, float, float) { Shape3.Visible(true); };
+    Regler_survols();
 
     // Clicks: every one goes through Executer.
     auto bouton = [](int i) { return "Image5(" + std::to_string(i) + ")"; };
@@ -272,10 +260,8 @@ void Form1::Form_Resize() { Disposer(); }
 
 void Form1::Libeller_menus() {
     const store::Etat& e = store::etat();
-    const bool arabe = e.Langue == 1;
-    for (const Libelle& l : libelles_) l.menu->Caption(arabe ? l.arabe : l.francais);
-    for (int i = 0; i <= 8; ++i) Label4(i).Caption(arabe ? Boutons_arabes[i] : Boutons_francais[i]);
-    if (arabe) {
+    forms::Relibeller(*this, e.Langue);
+    if (e.Langue == 1) {
         Label1(0).Caption(e.Identite_arabe_1.Lire());
         Label1(1).Caption(e.Identite_arabe_2.Lire());
         Label1(2).Caption(e.Identite_arabe_4.Lire());
@@ -298,34 +284,47 @@ void Form1::Basculer_langue() {
 }
 
 // ---- Hover effects -------------------------------------------------------------
+//
+// The marks stay while the pointer goes from one to another; only the
+// background picture clears them all. A toolbar button clears the other
+// buttons' marks; the window itself, where the background does not reach,
+// clears the toolbar's but for button 8's caption.
 
-void Form1::Survol_bouton(int i) {
-    for (int j = 0; j <= 8; ++j) {
-        if (j == i) continue;
-        Image6(j).Visible(false);
-        Label4(j).BorderStyle(0);
-        Label4(j).BackStyle(0);
+void Form1::Regler_survols() {
+    forms::Survol& s = forms::Survol_de(*this);
+    enum { Barre = 1, Apropos, Identite, Exercice, Logiciels };
+    for (int i = 0; i <= 8; ++i) {
+        s.Ajouter(
+             {&Image5(i), &Image6(i), &Label4(i)},
+             [this, i] {
+                 Image6(i).Visible(Image5(i).Visible());
+                 Label4(i).BorderStyle(1);
+                 Label4(i).BackStyle(1);
+             },
+             [this, i] {
+                 Image6(i).Visible(false);
+                 Label4(i).BorderStyle(0);
+                 Label4(i).BackStyle(0);
+             })
+            .Persistante(Barre);
     }
-    Image6(i).Visible(Image5(i).Visible());
-    Label4(i).BorderStyle(1);
-    Label4(i).BackStyle(1);
+    s.Ajouter({&Image4}, [this] { Image4.BorderStyle(1); }, [this] { Image4.BorderStyle(0); }).Persistante(Apropos);
+    s.Ajouter({&Image7, &Label1(0), &Label1(1), &Label1(2)}, [this] { Image7.BorderStyle(1); },
+              [this] { Image7.BorderStyle(0); })
+        .Persistante(Identite);
+    s.Ajouter({&Label1(7)}, [this] { Shape1.Visible(true); }, [this] { Shape1.Visible(false); }, {&Shape1})
+        .Persistante(Exercice);
+    s.Ajouter({&Label2}, [this] { Shape3.Visible(true); }, [this] { Shape3.Visible(false); }, {&Shape3})
+        .Persistante(Logiciels);
+    s.Zone(&Image1(1), [&s] { s.Effacer_tout(); });
+    s.Zone(nullptr, [this] {
+        for (int i = 0; i <= 8; ++i) Image6(i).Visible(false);
+        for (int i = 0; i <= 7; ++i) {
+            Label4(i).BorderStyle(0);
+            Label4(i).BackStyle(0);
+        }
+    });
 }
-
-// The background clears everything; the window itself leaves button 8's caption.
-void Form1::Effacer_survols(bool tout) {
-    for (int i = 0; i <= 8; ++i) Image6(i).Visible(false);
-    for (int i = 0; i <= (tout ? 8 : 7); ++i) {
-        Label4(i).BorderStyle(0);
-        Label4(i).BackStyle(0);
-    }
-    if (!tout) return;
-    Shape1.Visible(false);
-    Shape3.Visible(false);
-    Image4.BorderStyle(0);
-    Image7.BorderStyle(0);
-}
-
-void Form1::Form_MouseMove(int, int, float, float) { Effacer_survols(false); }
 
 void Form1::Form_KeyDown(int& KeyCode, int) {
     if (KeyCode == forms::vbKeyF1) {

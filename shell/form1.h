@@ -164,7 +164,6 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
-    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
     void Form_Resize() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
@@ -174,11 +173,6 @@ private:
         std::vector<std::string> fenetres_restreint;  // in restricted mode, when they differ
         std::function<void()> faire;
     };
-    struct Libelle {
-        forms::Menu* menu;
-        const char* francais;
-        const char* arabe;
-    };
 
     void Construire_barre();
     void Construire_actions();
@@ -187,8 +181,7 @@ private:
     void Appliquer_acces_restreint();
     void Basculer_langue();
     void Libeller_exercice();
-    void Survol_bouton(int i);
-    void Effacer_survols(bool tout);
+    void Regler_survols();
     void Aide();
 
     // Required rows: true when the query returns a row, else the message.
@@ -207,7 +200,6 @@ private:
     [[noreturn]] void Terminer(const std::string& message, int code = 0);
 
     std::map<std::string, Action> actions_;
-    std::vector<Libelle> libelles_;
     std::filesystem::path fichier_aide_;
     std::filesystem::path fichier_config_;
 };

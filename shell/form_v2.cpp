@@ -16,7 +16,7 @@ Form_v2::Form_v2() : Form("Form_v2") {
     Move(0, 0, 4260, 2100);
 
     Label1.Move(240, 240, 3720, 300);
-    Label1.Caption("Code d'accès");
+    forms::Libelle(Label1, "Code d'accès", "كلمة المرور");
     Label1.Alignment(forms::vbCenter);
     Label1.BackStyle(0);
     Label1.FontBold(true);
@@ -50,20 +50,15 @@ Form_v2::Form_v2() : Form("Form_v2") {
             Unload();
         }
     };
-    Image1.MouseMove = [this](int Index, int, int, float, float) { Image1(Index).BorderStyle(1); };
+    forms::Boutons(Image1);
 }
 
 void Form_v2::Form_Load() {
     forms::Centrer_form(*this);
     MousePointer(forms::vbArrow);
     store::Etat& e = store::etat();
-    if (e.Langue == 1) Label1.Caption("كلمة المرور");
+    forms::Libeller(*this, e.Langue);
     e.Compteur_secondaire = 0;
-}
-
-void Form_v2::Form_MouseMove(int, int, float, float) {
-    Image1(0).BorderStyle(0);
-    Image1(1).BorderStyle(0);
 }
 
 void Form_v2::Valider() {

@@ -19,7 +19,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
 
 private:
     void Valider();

@@ -65,11 +65,7 @@ Identif::Identif() : Form("Identif") {
         if (Index == 0) Enregistrer_identifs();
         else Unload();
     };
-    Image1.MouseMove = [this](int Index, int, int, float, float) { Image1(Index).BorderStyle(1); };
-    SSPanel1.MouseMove = [this](int, int, float, float) {
-        Image1(0).BorderStyle(0);
-        Image1(1).BorderStyle(0);
-    };
+    forms::Boutons(Image1);
 }
 
 void Identif::Form_Load() {

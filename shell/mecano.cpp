@@ -23,7 +23,7 @@ Mecano::Mecano() : Form("Mecano") {
     Move(0, 0, 4230, 1950);
 
     SSCommand2.Load(0).Move(480, 600, 2400, 555);
-    SSCommand2(0).Caption("Répare la base");
+    forms::Libelle(SSCommand2(0), "Répare la base", "تـصـلـيــح");
     SSCommand2(0).FontBold(true);
     SSCommand2.Load(1).Move(480, 1200, 2400, 555);
     SSCommand2(1).Visible(false);
@@ -39,8 +39,8 @@ Mecano::Mecano() : Form("Mecano") {
         Reparer_base();
         Unload();
     };
+    forms::Bouton(Image1);
     Image1.Click = [this] { Unload(); };
-    Image1.MouseMove = [this](int, int, float, float) { Image1.BorderStyle(1); };
 }
 
 void Mecano::Form_Load() {
@@ -56,10 +56,8 @@ void Mecano::Form_Load() {
     }
     if (File2.ListCount() == 0) SSCommand2(0).Visible(false);
     else File2.ListIndex(File2.ListCount() - 1);
-    if (e.Langue == 1) SSCommand2(0).Caption("تـصـلـيــح");
+    forms::Libeller(*this, e.Langue);
 }
-
-void Mecano::Form_MouseMove(int, int, float, float) { Image1.BorderStyle(0); }
 
 namespace {
 

@@ -7,6 +7,13 @@ namespace shell {
 pop::pop() : Form("pop") {
     Caption("POP_MENU");
     MNU2.Visible(false);
+    // The menu's design captions are its French ones.
+    forms::Libelle(mv1, "Décision de retenue", "قرار بالإقتطاع");
+    forms::Libelle(mnu_PV, "Fiche de suivi", "الوضعية المالية");
+    forms::Libelle(MNU_CONV, "Convocation", "إستدعاء");
+    forms::Libelle(mv2, "Lettre de Rappel", "رسالة تذكير");
+    forms::Libelle(FiV, "Imprimés Divers ...", "طباعات مختلفة");
+    forms::Libelle(MV6, "Fermer ce menu", "إغلاق");
     auto repondre = [](int code) { return [code] { store::etat().Retour_dialogue = code; }; };
     mv1.Click = repondre(21);
     mnu_PV.Click = repondre(22);
@@ -16,14 +23,6 @@ pop::pop() : Form("pop") {
     MV6.Click = repondre(25);
 }
 
-void pop::Form_Load() {
-    if (store::etat().Langue != 1) return;
-    mv1.Caption("قرار بالإقتطاع");
-    mnu_PV.Caption("الوضعية المالية");
-    MNU_CONV.Caption("إستدعاء");
-    mv2.Caption("رسالة تذكير");
-    FiV.Caption("طباعات مختلفة");
-    MV6.Caption("إغلاق");
-}
+void pop::Form_Load() { forms::Libeller(*this, store::etat().Langue); }
 
 }  // namespace shell
