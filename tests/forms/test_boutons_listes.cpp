@@ -270,6 +270,34 @@ TEST(Grille_liste, Columns_titles_rows_keys_and_joined_lists_stay_in_step) {
     EXPECT_EQ(List1.ListCount() + List3.ListCount(), 0);
 }
 
+TEST(Grille_liste, A_group_title_spans_its_columns_over_their_own_titles) {
+    Form f("F");
+    Grid Grid1{f, "Grid1"};
+    Tableau<Label> Label2{f, "Label2"};
+    Grille_liste liste{Grid1, {{500}, {1180}, {830}, {3560}, {1420}}};
+    liste.Poser_titres({{Label2.Load(0), "N°"}, {Label2.Load(1), "Date"}, {Label2.Load(2), "Art."},
+                        {Label2.Load(3), "Libellé"}, {Label2.Load(4), "Montant"}},
+                       150, 900, 510);
+    liste.Poser_groupe({Label2.Load(7), "Origine", "المصدر"}, 2, 3);
+    struct Place {
+        int indice, gauche, haut, largeur, hauteur;
+    };
+    for (const Place& p : std::vector<Place>{{0, 150, 900, 500, 510},
+                                             {7, 1830, 900, 4390, 255},
+                                             {2, 1830, 1155, 830, 255},
+                                             {3, 2660, 1155, 3560, 255},
+                                             {4, 6220, 900, 1420, 510}}) {
+        SCOPED_TRACE(p.indice);
+        const Label& l = Label2(p.indice);
+        EXPECT_EQ(l.Left(), p.gauche);
+        EXPECT_EQ(l.Top(), p.haut);
+        EXPECT_EQ(l.Width(), p.largeur);
+        EXPECT_EQ(l.Height(), p.hauteur);
+    }
+    Libeller(f, 1);
+    EXPECT_EQ(Label2(7).Caption(), "المصدر");
+}
+
 TEST(Grille_liste, A_grid_without_keys_counts_its_rows) {
     Form f("F");
     Grid Grid2{f, "Grid2"};
