@@ -6,10 +6,11 @@
 #include <string>
 
 #include "platform/runtime/variant.h"
+#include "tests/commun/livre_test.h"
 
 namespace test_budget {
 
-inline rt::Date Jour_de(const std::string& texte) { return *rt::Date::from_dmy(texte); }
+using test_commun::Jour_de;
 
 // The templates of budget/templates, as installed next to the program.
 inline void Installer_modeles(const std::filesystem::path& dossier) {

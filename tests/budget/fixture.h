@@ -1,5 +1,5 @@
-// A program folder of its own for each test, with a fresh template database
-// opened as the program opens it, and the headless desktop in place.
+// The budget's tests: a program folder of its own for each test (tests/commun),
+// and budget rows written straight into the tables.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,14 +12,11 @@
 
 #include "platform/forms/forms.h"
 #include "platform/runtime/variant.h"
+#include "tests/commun/livre_test.h"
 
 namespace test_budget {
 
-class Base_budget : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
+class Base_budget : public test_commun::Livre_test {
 public:
     // Rows written straight into the tables; each returns the new key.
     int64_t Chapitre(const std::string& code, const std::string& libelle = "Chapitre",
@@ -31,16 +28,6 @@ public:
                     const std::string& date = "02/01/2025");
     int64_t Remboursement(int64_t article, double montant);
     int64_t Transfert(int64_t source, int64_t destination, double montant);
-
-    // Number of rows of a query, and the value of one field of its first row.
-    int64_t Compter(const std::string& sql);
-    rt::Variant Valeur(const std::string& sql, const std::string& champ);
-
-    // The messages shown so far, as "title|text".
-    std::vector<std::string> Messages() const;
-
-    std::filesystem::path dossier;
-    forms::Headless h;
 };
 
 }  // namespace test_budget

@@ -1,0 +1,95 @@
+#include "tests/commun/livre_test.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "platform/dao/dao.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/schema.h"
+
+namespace test_commun {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Dossier_unique(const std::string& prefixe) {
+    static std::atomic<int> n{0};
+    return fs::temp_directory_path() / (prefixe + std::to_string(::getpid()) + "_" + std::to_string(n++));
+}
+
+// The template, built once for the run.
+const fs::path& Modele() {
+    static const fs::path chemin = [] {
+        fs::path d = Dossier_unique("tv_test_modele_");
+        fs::create_directories(d);
+        store::Creer_modele(d / "ZEM_00.MDB");
+        return d / "ZEM_00.MDB";
+    }();
+    return chemin;
+}
+
+}  // namespace
+
+void Livre_test::SetUp() {
+    dossier = Dossier_unique("tv_test_");
+    fs::create_directories(dossier);
+    fs::copy_file(Modele(), dossier / "ZEM_BASE.MDB");
+    store::Reinitialiser_etat();
+    store::Etat& e = store::etat();
+    e.Dossier_programme = dossier;
+    e.Chemin_base = (dossier / "ZEM_BASE.MDB").string();
+    e.Espace_travail = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
+    e.Exercice_courant = 2025;
+    e.Langue = -1;
+    store::Ouvrir_base();
+}
+
+void Livre_test::TearDown() {
+    store::Fermer_base();
+    store::Reinitialiser_etat();
+    std::error_code ec;
+    fs::remove_all(dossier, ec);
+}
+
+int64_t Livre_test::Compter(const std::string& sql, std::vector<rt::Variant> valeurs) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(sql, std::move(valeurs));
+    const int64_t n = rs.RecordCount();
+    rs.Close();
+    return n;
+}
+
+rt::Variant Livre_test::Valeur(const std::string& sql, const std::string& champ, std::vector<rt::Variant> valeurs) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(sql, std::move(valeurs));
+    rt::Variant v = rs.Eof() ? rt::Variant() : rs(champ).Value();
+    rs.Close();
+    return v;
+}
+
+std::vector<std::string> Livre_test::Messages() const {
+    std::vector<std::string> m;
+    for (const forms::Boite& b : h.boxes()) m.push_back(b.title + "|" + b.text);
+    return m;
+}
+
+int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from " + table);
+    rs.AddNew();
+    for (const auto& [nom, valeur] : champs) rs(nom) = valeur;
+    rs.Update();
+    const int64_t cle = rs("num").Long();
+    rs.Close();
+    return cle;
+}
+
+std::vector<std::string> Cellules(const forms::Grid& g, int r) {
+    std::vector<std::string> v;
+    for (int c = 0; c < g.Cols(); ++c) v.push_back(g.TextMatrix(r, c));
+    return v;
+}
+
+rt::Date Jour_de(const std::string& texte) { return *rt::Date::from_dmy(texte); }
+
+}  // namespace test_commun

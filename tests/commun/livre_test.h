@@ -1,0 +1,47 @@
+// A program folder of its own for each test of the windows, with a fresh
+// template database opened as the program opens it, and the headless desktop
+// in place. The test suites of the window folders derive their fixtures from it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/forms/forms.h"
+#include "platform/runtime/variant.h"
+
+namespace test_commun {
+
+class Livre_test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    // Number of rows of a query, and the value of one field of its first row
+    // (Null when there is none).
+    int64_t Compter(const std::string& sql, std::vector<rt::Variant> valeurs = {});
+    rt::Variant Valeur(const std::string& sql, const std::string& champ, std::vector<rt::Variant> valeurs = {});
+
+    // The messages shown so far, as "title|text".
+    std::vector<std::string> Messages() const;
+
+    std::filesystem::path dossier;
+    forms::Headless h;
+};
+
+// Adds one row to the table of the open database and returns its key.
+int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs);
+
+// The cells of one grid row.
+std::vector<std::string> Cellules(const forms::Grid& g, int r);
+
+// A date of the tests, "dd/mm/yyyy".
+rt::Date Jour_de(const std::string& texte);
+
+}  // namespace test_commun
