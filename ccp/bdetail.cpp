@@ -1,0 +1,88 @@
+#include "ccp/bdetail.h"
+
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+
+namespace ccp {
+
+namespace {
+constexpr int Colonne_montant = 5;
+constexpr int Colonne_bordereau = 6;
+}  // namespace
+
+BDetail::BDetail()
+    : Composition_bordereau("BDetail", Genre_bordereau::Ordinaire,
+                            {{580, forms::vbCenter},
+                             {1180, forms::vbCenter},
+                             {980, forms::vbCenter},
+                             {1990},
+                             {1990},
+                             {1230, forms::vbRightJustify, forms::Masque_montant + " "},
+                             {1230, forms::vbRightJustify}}) {
+    using namespace forms;
+    Move(0, 0, 10128, 7848);
+    SSPanel1.Move(60, 60, 9900, 7260);
+
+    // Tick, untick, tick all, untick all, validate, quit.
+    const struct {
+        const char* image;
+        const char* bulle;
+    } boutons[] = {{"cocher", "Cocher la ligne"},         {"decocher", "Décocher la ligne"},
+                   {"cocher_tout", "Cocher tout"},        {"decocher_tout", "Décocher tout"},
+                   {"enregistrer", "Valider le bordereau"}, {"annuler", "Quitter"}};
+    for (int i = 0; i < 6; ++i) {
+        Image1.Load(i, SSPanel1).Move(5220 + i * 720, 300, 540, 540);
+        Image1(i).Picture(boutons[i].image);
+        Image1(i).ToolTipText(boutons[i].bulle);
+    }
+    Boutons(Image1);
+    Image1.Click = [this](int i) {
+        switch (i) {
+            case 0: Cocher_ligne(); break;
+            case 1: Decocher_ligne(); break;
+            case 2: Cocher_tout(); break;
+            case 3: Decocher_tout(); break;
+            case 4: Valider(); break;
+            default: Quitter(); break;
+        }
+    };
+
+    Liste.Poser_titres({{Label4.Load(5, SSPanel1), "N°"},
+                        {Label4.Load(0, SSPanel1), "Date"},
+                        {Label4.Load(3, SSPanel1), "Article"},
+                        {Label4.Load(1, SSPanel1), "Nom"},
+                        {Label4.Load(4, SSPanel1), "Prénom"},
+                        {Label4.Load(6, SSPanel1), "Montant"},
+                        {Label4.Load(9, SSPanel1), "Borderau"}},
+                       240, 1140);
+    Grid1.Move(240, 1395, 9480, 5160);
+
+    // The queue total under "Montant", the ticked total under "Borderau".
+    Label4.Load(2, SSPanel1).Move(240 + 6720, 6630, 1230, 285);
+    Label4.Load(8, SSPanel1).Move(240 + 7950, 6630, 1230, 285);
+    for (int i : {2, 8}) {
+        Label4(i).Alignment(vbRightJustify);
+        Label4(i).FontBold(true);
+    }
+
+    SSPanel2.Move(2760, 2100, 4320, 3060);
+}
+
+std::vector<std::string> BDetail::Cellules(const Depense_a_mandater& d, int ligne) {
+    return {rt::Str(ligne + 1), d.date,       d.article, " " + d.nom, " " + d.prenom,
+            Liste.Montant(Colonne_montant, d.montant), ""};
+}
+
+void BDetail::Cocher_ligne() {
+    const int r = Ligne_courante();
+    if (r < 0 || Cochee(r) || !Mandatable(r)) return;
+    Cocher_rang(r);
+}
+
+void BDetail::Remplir_cellules_cochees(int ligne) {
+    Grid1.TextMatrix(ligne, Colonne_bordereau, rt::Trim(Grid1.TextMatrix(ligne, Colonne_montant)));
+}
+
+void BDetail::Vider_cellules_cochees(int ligne) { Grid1.TextMatrix(ligne, Colonne_bordereau, ""); }
+
+}  // namespace ccp

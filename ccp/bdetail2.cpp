@@ -1,0 +1,217 @@
+#include "ccp/bdetail2.h"
+
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "platform/runtime/encodages.h"
+#include "store/outils.h"
+
+namespace ccp {
+
+namespace {
+constexpr int Colonne_montant = 3;
+constexpr int Colonne_nom = 4;
+constexpr int Colonne_prenom = 5;
+constexpr int Colonne_compte = 6;
+constexpr const char* Attention = "ATTENTION";
+
+bool Que_des_chiffres(const std::string& t) {
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+}  // namespace
+
+BDetail2::BDetail2()
+    : Composition_bordereau("BDetail2", Genre_bordereau::Fonctionnement,
+                            {{580, forms::vbCenter},
+                             {1180, forms::vbCenter},
+                             {2180},
+                             {1280, forms::vbRightJustify, forms::Masque_montant + " "},
+                             {1920},
+                             {1920},
+                             {1120, forms::vbRightJustify}}) {
+    using namespace forms;
+    Move(0, 0, 11520, 8040);
+    SSPanel1.Move(60, 60, 11280, 7440);
+
+    // Tick (opens the payee panel), untick, validate, quit.
+    const struct {
+        const char* image;
+        const char* bulle;
+    } boutons[] = {{"cocher", "Cocher la ligne"},
+                   {"decocher", "Décocher la ligne"},
+                   {"enregistrer", "Valider le bordereau"},
+                   {"annuler", "Quitter"}};
+    for (int i = 0; i < 4; ++i) {
+        Image1.Load(i, SSPanel1).Move(7920 + i * 720, 300, 540, 540);
+        Image1(i).Picture(boutons[i].image);
+        Image1(i).ToolTipText(boutons[i].bulle);
+    }
+    Boutons(Image1);
+    Image1.Click = [this](int i) {
+        switch (i) {
+            case 0: Cocher_ligne(); break;
+            case 1: Decocher_ligne(); break;
+            case 2: Valider(); break;
+            default: Quitter(); break;
+        }
+    };
+
+    const int x0 = 240;
+    Liste.Poser_titres({{Label4.Load(5, SSPanel1), "N°"},
+                        {Label4.Load(0, SSPanel1), "Date"},
+                        {Label4.Load(3, SSPanel1), "Objet"},
+                        {Label4.Load(6, SSPanel1), "Montant"},
+                        {Label4.Load(1, SSPanel1), "Nom"},
+                        {Label4.Load(4, SSPanel1), "Prénom"},
+                        {Label4.Load(9, SSPanel1), "CCP"}},
+                       x0, 1200);
+    // One title over the three payee columns.
+    const int x_payee = x0 + 580 + 1180 + 2180 + 1280;
+    Titre_colonne(Label4.Load(30, SSPanel1), x_payee, 945, 1920 + 1920 + 1120, "Bordereau");
+    Grid1.Move(x0, 1455, 10500, 5220);
+
+    // The queue total under "Montant", the ticked total under "Nom".
+    Label4.Load(2, SSPanel1).Move(x0 + 580 + 1180 + 2180, 6750, 1280, 285);
+    Label4.Load(8, SSPanel1).Move(x_payee, 6750, 1920, 285);
+    for (int i : {2, 8}) {
+        Label4(i).Alignment(vbRightJustify);
+        Label4(i).FontBold(true);
+    }
+
+    SSPanel2.Move(6300, 2100, 4320, 3060);
+
+    // The payee panel, over the left half of the grid.
+    Libelle(SSPanel3, "Complément");
+    SSPanel3.Move(600, 1800, 4860, 4200);
+    SSPanel3.Visible(false);
+    const struct {
+        int titre;
+        const char* texte;
+        int y;
+    } titres[] = {{24, "Date", 420}, {23, "Objet", 810}, {20, "Montant", 1200},
+                  {25, "CCP", 1770}, {22, "Nom", 2160},  {21, "Prénom", 2550}};
+    for (const auto& t : titres) {
+        Libelle(Label4.Load(t.titre, SSPanel3), t.texte);
+        Label4(t.titre).Move(240, t.y + 30, 1000, 255);
+    }
+    Label4.Load(28, SSPanel3).Move(1320, 420, 1400, 315);
+    Label4.Load(27, SSPanel3).Move(1320, 810, 3300, 315);
+    Label4.Load(26, SSPanel3).Move(1320, 1200, 1600, 315);
+    for (int i : {26, 27, 28}) Label4(i).BorderStyle(1);
+    Label4(26).Alignment(vbRightJustify);
+    Label4(28).Alignment(vbCenter);
+    Text2.Load(0, SSPanel3).Move(1320, 1770, 1500, 315);
+    Text2(0).MaxLength(10);
+    Label4.Load(29, SSPanel3).Move(2900, 1800, 800, 255);  // the account's key
+    Label4(29).FontBold(true);
+    Text2.Load(1, SSPanel3).Move(1320, 2160, 3300, 315);
+    Text2(1).MaxLength(20);
+    Text2.Load(2, SSPanel3).Move(1320, 2550, 3300, 315);
+    Text2(2).MaxLength(20);
+    Image3.Load(0, SSPanel3).Move(1500, 3240, 540, 540);
+    Image3(0).Picture("enregistrer");
+    Image3(0).ToolTipText("Accepter");
+    Image3.Load(1, SSPanel3).Move(2820, 3240, 540, 540);
+    Image3(1).Picture("annuler");
+    Image3(1).ToolTipText("Annuler");
+    Boutons(Image3);
+    Image3.Click = [this](int i) {
+        if (i == 0)
+            Accepter_beneficiaire();
+        else
+            Annuler_beneficiaire();
+    };
+
+    Regle_chiffres(Text2(0));
+    Regle_majuscules(Text2(1));
+    Regle_initiale(Text2(2));
+    Text2(0).Change = [this] { Label4(29).Caption(store::Cle_CCP(Text2(0).Text())); };
+    Text2.GotFocus = [this](int i) {
+        Text2(i).SelStart(0);
+        Text2(i).SelLength(int(rt::Len(Text2(i).Text())));
+    };
+    Ordre_saisie(*this, {&Text2(0), &Text2(1), &Text2(2)}, [this] { Accepter_beneficiaire(); });
+}
+
+void BDetail2::Form_Load() {
+    Composition_bordereau::Form_Load();
+    beneficiaires_.assign(lignes_.size(), {});
+}
+
+std::vector<std::string> BDetail2::Cellules(const Depense_a_mandater& d, int ligne) {
+    return {rt::Str(ligne + 1), d.date, " " + d.objet, Liste.Montant(Colonne_montant, d.montant), "", "", ""};
+}
+
+void BDetail2::Cocher_ligne() {
+    const int r = Ligne_courante();
+    if (r < 0 || Cochee(r)) return;
+    if (Nombre_coches() >= Lignes_max) {
+        forms::MsgBox("40 lignes maximum par bordereau", forms::vbCritical, Attention);
+        return;
+    }
+    if (!Mandatable(r)) return;
+    ligne_saisie_ = r;
+    for (int i = 0; i < 3; ++i) Text2(i).Text("");
+    Label4(29).Caption("");
+    Label4(28).Caption(Grid1.TextMatrix(r, 1));
+    Label4(27).Caption(rt::Trim(Grid1.TextMatrix(r, 2)));
+    Label4(26).Caption(Grid1.TextMatrix(r, Colonne_montant));
+    SSPanel1.Enabled(false);
+    SSPanel3.Visible(true);
+    Text2(0).SetFocus();
+}
+
+void BDetail2::Accepter_beneficiaire() {
+    if (ligne_saisie_ < 0) return;
+    const std::string compte = rt::Trim(Text2(0).Text());
+    const std::string nom = rt::Trim(Text2(1).Text());
+    const std::string prenom = rt::Trim(Text2(2).Text());
+    if (compte.empty() || nom.empty() || prenom.empty()) {
+        forms::MsgBox("Saisie incomplète", forms::vbCritical, Attention);
+        return;
+    }
+    // The account must fit the transfer file's 10 digits, and be one.
+    if (!Que_des_chiffres(compte) || rt::Len(compte) > 10 || compte.find_first_not_of('0') == std::string::npos) {
+        forms::MsgBox("Compte CCP incorrect : de 1 à 10 chiffres", forms::vbCritical, Attention);
+        Text2(0).SetFocus();
+        return;
+    }
+    // The names go into the transfer file, whose code page holds Latin letters only.
+    if (rt::Vers_cp1252(nom).remplace || rt::Vers_cp1252(prenom).remplace) {
+        forms::MsgBox("Nom et prénom en caractères latins", forms::vbCritical, Attention);
+        Text2(rt::Vers_cp1252(nom).remplace ? 1 : 2).SetFocus();
+        return;
+    }
+    beneficiaires_[size_t(ligne_saisie_)] = {nom, prenom, std::stoll(compte)};
+    Cocher_rang(ligne_saisie_);
+    Fermer_panneau();
+}
+
+void BDetail2::Annuler_beneficiaire() { Fermer_panneau(); }
+
+void BDetail2::Fermer_panneau() {
+    ligne_saisie_ = -1;
+    SSPanel3.Visible(false);
+    SSPanel1.Enabled(true);
+}
+
+void BDetail2::Remplir_cellules_cochees(int ligne) {
+    const Beneficiaire_saisi& b = beneficiaires_[size_t(ligne)];
+    Grid1.TextMatrix(ligne, Colonne_nom, " " + b.nom);
+    Grid1.TextMatrix(ligne, Colonne_prenom, " " + b.prenom);
+    Grid1.TextMatrix(ligne, Colonne_compte, rt::Nombre_texte(b.compte) + " ");
+}
+
+void BDetail2::Vider_cellules_cochees(int ligne) {
+    beneficiaires_[size_t(ligne)] = {};
+    for (int c : {Colonne_nom, Colonne_prenom, Colonne_compte}) Grid1.TextMatrix(ligne, c, "");
+}
+
+Ligne_nouveau_bordereau BDetail2::Ligne_du_bordereau(int ligne) {
+    Ligne_nouveau_bordereau l = Composition_bordereau::Ligne_du_bordereau(ligne);
+    l.beneficiaire = beneficiaires_[size_t(ligne)];
+    return l;
+}
+
+}  // namespace ccp
