@@ -173,6 +173,22 @@ bool dessiner(QPainter& p, const QString& n) {
         fleche(true, false, false);
     } else if (n == "dernier" || n == "fin") {
         fleche(true, true, false);
+    } else if (n == "cocher" || n == "decocher") {
+        // A black arrow entering the box on the right (tick), or leaving it to the left (untick).
+        const bool cocher = n == "cocher";
+        trait(gris, 6);
+        p.drawRect(cocher ? QRectF(58, 18, 30, 64) : QRectF(12, 18, 30, 64));
+        plein(Qt::black);
+        const double x0 = cocher ? 10 : 90, s = cocher ? 1 : -1;
+        p.drawRect(QRectF(std::min(x0, x0 + s * 40), 42, 40, 16));
+        p.drawPolygon(QPolygonF({QPointF(x0 + s * 38, 26), QPointF(x0 + s * 66, 50), QPointF(x0 + s * 38, 74)}));
+    } else if (n == "cocher_tout" || n == "decocher_tout") {
+        // A triangle pointing right (tick all) or left (untick all).
+        plein(Qt::black);
+        if (n == "cocher_tout")
+            p.drawPolygon(QPolygonF({QPointF(24, 14), QPointF(84, 50), QPointF(24, 86)}));
+        else
+            p.drawPolygon(QPolygonF({QPointF(76, 14), QPointF(16, 50), QPointF(76, 86)}));
     } else if (n == "enregistrer" || n == "sauver" || n == "disquette") {
         plein(bleu);
         p.drawRoundedRect(QRectF(14, 14, 72, 72), 8, 8);

@@ -31,7 +31,8 @@ QFont police(const Police& p);
 QString sans_marque(const std::string& caption);
 // A picture by name: a file path, or one of the glyphs drawn here
 // ("valider", "annuler", "quitter", "nouveau", "modifier", "supprimer",
-// "imprimer", "rechercher", "debut", "precedent", "suivant", "dernier", ...).
+// "imprimer", "rechercher", "debut", "precedent", "suivant", "dernier",
+// "cocher", "decocher", "cocher_tout", "decocher_tout", ...).
 // An unknown name gives a rounded square with its first letter.
 QPixmap image(const std::string& nom, int cote);
 // True when the name is a file that exists.
