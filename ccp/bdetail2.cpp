@@ -82,8 +82,11 @@ BDetail2::BDetail2()
     SSPanel2.Move(6300, 2100, 4320, 3060);
 
     // The payee panel, over the left half of the grid.
-    Libelle(SSPanel3, "Complément");
     SSPanel3.Move(600, 1800, 4860, 4200);
+    Libelle(Titre3, "Complément");
+    Titre3.Move(120, 90, 4620, 255);
+    Titre3.Alignment(vbCenter);
+    Titre3.FontBold(true);
     SSPanel3.Visible(false);
     const struct {
         int titre;

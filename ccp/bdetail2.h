@@ -14,6 +14,7 @@ class BDetail2 : public Composition_bordereau {
 public:
     // The payee panel.
     forms::Panel SSPanel3{*this, "SSPanel3"};
+    forms::Label Titre3{SSPanel3, "Titre3"};  // "Complément", at the panel's top
     forms::Tableau<forms::TextBox> Text2{*this, "Text2"};  // account, surname, first name
     forms::Tableau<forms::Image> Image3{*this, "Image3"};
 

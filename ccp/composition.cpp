@@ -39,8 +39,11 @@ Composition_bordereau::Composition_bordereau(std::string nom, Genre_bordereau ge
     List2.Visible(false);
 
     // The confirmation panel, hidden until a slip is validated: its lines framed in red.
-    Libelle(SSPanel2, "Confirmation");
     SSPanel2.Visible(false);
+    Libelle(Titre2, "Confirmation");
+    Titre2.Move(120, 90, 4080, 255);
+    Titre2.Alignment(vbCenter);
+    Titre2.FontBold(true);
     Shape1.Kind(vbShapeRoundedRectangle);
     Shape1.BorderColor(Rouge);
     Shape1.BorderWidth(2);

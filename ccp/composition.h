@@ -34,6 +34,7 @@ public:
     forms::Grille_liste Liste;
     // The confirmation panel.
     forms::Panel SSPanel2{*this, "SSPanel2"};
+    forms::Label Titre2{SSPanel2, "Titre2"};  // "Confirmation", at the panel's top
     forms::Shape Shape1{SSPanel2, "Shape1"};
     forms::Tableau<forms::Image> Image2{*this, "Image2"};
 
