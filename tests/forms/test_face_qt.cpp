@@ -15,8 +15,10 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/qt/apparence.h"
 #include "platform/forms/qt/desktop_qt.h"
 #include "tests/forms/face_qt_test.h"
 
@@ -209,4 +211,23 @@ TEST(Face_qt, An_error_in_nested_modal_windows_reaches_the_caller_and_the_main_w
     face.boucle_principale();  // the third click unloads it
     EXPECT_EQ(clics, 3);
     EXPECT_FALSE(principale.Loaded());
+}
+
+// The tick glyphs of the slip windows are drawn, each its own, not the
+// first-letter stand-in of an unknown name.
+TEST(Face_qt, Tick_pictures_have_glyphs_of_their_own) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nom[] = "test_forms";
+    static char* argv[] = {nom, nullptr};
+    QApplication app(argc, argv);
+    const std::string noms[] = {"cocher", "decocher", "cocher_tout", "decocher_tout"};
+    std::vector<QImage> images;
+    for (const std::string& n : noms) {
+        const QImage i = forms::qt::image(n, 32).toImage();
+        ASSERT_FALSE(i.isNull()) << n;
+        EXPECT_NE(i, forms::qt::image(n.substr(0, 1) + "_inconnu", 32).toImage()) << n;
+        for (const QImage& autre : images) EXPECT_NE(i, autre) << n;
+        images.push_back(i);
+    }
 }
