@@ -98,8 +98,8 @@ Bordereau_enregistre Enregistrer_bordereau(const Nouveau_bordereau& b) {
     dao::Database& base = e.Base_donnees;
     const bool fonctionnement = b.genre == Genre_bordereau::Fonctionnement;
     Bordereau_enregistre r;
-    e.Espace_travail.BeginTrans();
     try {
+        dao::Transaction t(e.Espace_travail);
         if (!b.date.valid()) throw dao::Erreur(dao::errTypeMismatch, "Date du bordereau non valide");
         r.cle = Maximum("select max(num) as m from Bordereaux") + 1;
         r.numero = Numero_bordereau_suivant(b.date.y);
@@ -174,16 +174,12 @@ Bordereau_enregistre Enregistrer_bordereau(const Nouveau_bordereau& b) {
         bord.Close();
         if (benefs.IsSet()) benefs.Close();
 
-        e.Espace_travail.CommitTrans();
+        t.Valider();
         r.ok = true;
     } catch (const dao::Erreur& x) {
-        if (e.Espace_travail.InTransaction()) e.Espace_travail.Rollback();
         r = Bordereau_enregistre{};
         r.erreur = x.Number;
         r.description = x.Description;
-    } catch (...) {
-        if (e.Espace_travail.InTransaction()) e.Espace_travail.Rollback();
-        throw;
     }
     return r;
 }

@@ -8,6 +8,7 @@
 
 #include "ccp/bdetail.h"
 #include "ccp/bdetail2.h"
+#include "platform/dao/panne.h"
 #include "platform/forms/catalogue.h"
 #include "ccp/fenetres.h"
 #include "store/etat.h"
@@ -225,6 +226,73 @@ TEST_F(Composition, AMissingExpenseAbortsTheWholeSlip) {
     EXPECT_EQ(r.erreur, 3021);
     EXPECT_EQ(Lien(d1), "-1/0");
     EXPECT_EQ(Compter("select * from Bordereaux"), 0);
+}
+
+// What a failed save must leave as it found: every link, every slip, every payee.
+std::string Etat_du_livre() {
+    std::string s;
+    dao::Database& base = store::etat().Base_donnees;
+    for (const char* sql : {"select num as a, num_bord as b, Page as c from Depenses order by num",
+                            "select num as a, ordre as b, Nbre as c from Bordereaux order by num",
+                            "select Num as a, Num_Dep as b, CCP as c from Benefs order by Num"}) {
+        dao::Recordset rs = base.OpenRecordset(sql);
+        for (; !rs.Eof(); rs.MoveNext()) s += rs("a").Text() + "," + rs("b").Text() + "," + rs("c").Text() + ";";
+        rs.Close();
+        s += "|";
+    }
+    return s;
+}
+
+TEST_F(Composition, AFailureAtAnyStepOfTheSaveLeavesTheBookAsItWas) {
+    const int64_t art = Article("4101");
+    const int64_t a = Agent("BENALI", "AHMED", 1234567.0);
+    test_commun::Inserer("Benefs", {{"Num", 3}, {"Num_Bord", 8}, {"Nom", "ANCIEN"}});
+    std::vector<int64_t> aides, fonct;
+    for (int i = 0; i < 3; ++i) aides.push_back(Depense(1 + i % 2, a, art, 100 + i, "02/03/2024"));
+    for (int i = 0; i < 3; ++i) fonct.push_back(Depense(3, -1, art, 50 + i, "02/03/2024", "Objet"));
+    const rt::Date jour{2024, 3, 31};
+    const ccp::Nouveau_bordereau slips[] = {
+        {ccp::Genre_bordereau::Ordinaire, jour, {{aides[0], 1, {}}, {aides[1], 2, {}}, {aides[2], 3, {}}}},
+        {ccp::Genre_bordereau::Fonctionnement, jour,
+         {{fonct[0], 1, {"A", "B", 12}}, {fonct[1], 2, {"C", "D", 9876543210}}, {fonct[2], 3, {"E", "F", 7}}}}};
+    const dao::Panne pannes[] = {dao::Panne::Verrou, dao::Panne::Entree_sortie, dao::Panne::Disque_plein};
+    for (const ccp::Nouveau_bordereau& b : slips) {
+        const std::string avant = Etat_du_livre();
+        long echecs = 0;
+        for (int n = 1;; ++n) {
+            dao::Panne_injectee panne(n, pannes[n % 3]);
+            const ccp::Bordereau_enregistre r = ccp::Enregistrer_bordereau(b);
+            if (r.ok) {
+                // The first run shorter than n steps; a fault reached is never a success.
+                EXPECT_TRUE(dao::Panne_en_attente()) << "saved through the fault of step " << n;
+                break;
+            }
+            ++echecs;
+            EXPECT_TRUE(r.erreur == dao::errLocked || r.erreur == dao::errDiskIO || r.erreur == dao::errDiskFull)
+                << "step " << n << ": " << r.erreur << " " << r.description;
+            ASSERT_EQ(Etat_du_livre(), avant) << "step " << n;
+        }
+        // Every statement of the save was made to fail: each of the three lines at least.
+        EXPECT_GE(echecs, 6);
+    }
+    EXPECT_EQ(Lien(aides[2]), "1/1");
+    EXPECT_EQ(Lien(fonct[2]), "2/2");
+    EXPECT_EQ(Compter("select * from Benefs where Num_Bord = 2 and Num >= 4 and Num <= 6"), 3);
+
+    // In the window: the clerk is told, and the composition closes on 0.
+    const int64_t d = Depense(1, a, art, 10, "05/03/2024");
+    const std::string avant_fenetre = Etat_du_livre();
+    Composer<ccp::BDetail>([&](ccp::BDetail& f) {
+        Cocher(f, {0});
+        f.Image1(4).User_click();
+        dao::Panne_injectee panne(4, dao::Panne::Disque_plein);
+        f.Image2(0).User_click();
+    });
+    EXPECT_EQ(store::etat().Retour_dialogue, 0);
+    EXPECT_EQ(Messages().back().rfind("Tamervila|Erreur N°  3026\n", 0), 0u) << Messages().back();
+    EXPECT_NE(Messages().back().find("\nSauvegarde avortée"), std::string::npos);
+    EXPECT_EQ(Etat_du_livre(), avant_fenetre);
+    EXPECT_EQ(Lien(d), "-1/0");
 }
 
 TEST_F(Composition, ServiceRefusesLinesOfTheOtherKindAndPayeesThatDoNotFit) {
