@@ -14,9 +14,11 @@ namespace ccp {
 
 namespace {
 
-// The expenses of each kind that a slip may take.
+// The expenses of each kind that a slip may take: aids and loans (the kinds below 3
+// that the program writes), operating expenses. Named by equality, so that the index on
+// (Type_Dep, num_bord) finds the unpaid ones of the kind without reading the others.
 const char* Condition_genre(Genre_bordereau genre) {
-    return genre == Genre_bordereau::Ordinaire ? "Type_Dep < 3" : "Type_Dep = 3";
+    return genre == Genre_bordereau::Ordinaire ? "Type_Dep in (1, 2)" : "Type_Dep = 3";
 }
 
 std::string Ligne_numero(long ligne) { return "Ligne N°" + rt::Str(ligne) + " : "; }
@@ -49,14 +51,14 @@ std::string Bordereau_enregistre::Message_echec() const {
 
 std::vector<Depense_a_mandater> Depenses_a_mandater(Genre_bordereau genre) {
     const bool ordinaire = genre == Genre_bordereau::Ordinaire;
+    const std::string condition = std::string("Depenses.") + Condition_genre(genre) + " and Depenses.num_bord < 0";
     const std::string sql =
         ordinaire ? "select Depenses.num, Depenses.Date, Depenses.montant, Depenses.objet, Articles.num as art_num, "
                     "Articles.code, Agents.num as ag_num, Agents.Nom, Agents.Prenom, Agents.N_CCP "
                     "from Depenses left join Agents on Agents.num = Depenses.num_agent "
                     "left join Articles on Articles.num = Depenses.Num_Article "
-                    "where Depenses.Type_Dep < 3 and Depenses.num_bord < 0 order by Depenses.Date, Depenses.num"
-                  : "select num, Date, montant, objet from Depenses where Type_Dep = 3 and num_bord < 0 "
-                    "order by Date, num";
+                    "where " + condition + " order by Depenses.Date, Depenses.num"
+                  : "select num, Date, montant, objet from Depenses where " + condition + " order by Date, num";
     std::vector<Depense_a_mandater> r;
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(sql);
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -105,10 +106,24 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
         sqlite3_bind_double(st, 3, un_montant());
     };
 
+    constexpr int Lignes_par_bordereau = 40;
     Remplir(db,
-            "INSERT INTO Depenses (Date, MM, AA, Num_Article, num_agent, montant, Type_Dep, exercice) "
-            "VALUES ('2025-01-15', 1, 2025, ?, ?, ?, 2, 2025)",
-            v.depenses, article_agent_montant);
+            "INSERT INTO Depenses (Date, MM, AA, Num_Article, num_agent, montant, Type_Dep, exercice, num_bord, Page) "
+            "VALUES ('2025-01-15', 1, 2025, ?, ?, ?, 2, 2025, ?, ?)",
+            v.depenses, [&](sqlite3_stmt* st, int i) {
+                article_agent_montant(st, i);
+                const int bordereau = i < v.depenses_mandatees ? 1 + i / Lignes_par_bordereau : -1;
+                sqlite3_bind_int64(st, 4, bordereau);
+                sqlite3_bind_int64(st, 5, bordereau > 0 ? bordereau : 0);
+            });
+    Remplir(db,
+            "INSERT INTO Bordereaux (num, ordre, num_txt, Date, JJ, MM, AA, Nbre, notif) "
+            "VALUES (?, ?, '1', '2025-01-20', 20, 1, 2025, ?, 1)",
+            (v.depenses_mandatees + Lignes_par_bordereau - 1) / Lignes_par_bordereau, [&](sqlite3_stmt* st, int i) {
+                sqlite3_bind_int64(st, 1, i + 1);
+                sqlite3_bind_int64(st, 2, i + 1);
+                sqlite3_bind_int64(st, 3, std::min(Lignes_par_bordereau, v.depenses_mandatees - i * Lignes_par_bordereau));
+            });
     Remplir(db,
             "INSERT INTO Remb (Date, MM, AA, Num_Article, num_agent, montant, Num_Depense, exercice) "
             "VALUES ('2025-02-15', 2, 2025, ?, ?, ?, -1, 2025)",

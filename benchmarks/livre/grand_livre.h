@@ -19,6 +19,9 @@ struct Volumes {
     int articles_par_chapitre = 20;
     int agents = 5'000;
     int depenses = 1'000'000;
+    // The first ones are paid: on slips of 40 lines (Bordereaux rows of 2025 with them);
+    // the others wait for a slip (num_bord -1).
+    int depenses_mandatees = 0;
     int remb = 200'000;
     int recettes = 50'000;
     int transferts = 20'000;

@@ -216,11 +216,7 @@ TEST(Face_qt, An_error_in_nested_modal_windows_reaches_the_caller_and_the_main_w
 // The tick glyphs of the slip windows are drawn, each its own, not the
 // first-letter stand-in of an unknown name.
 TEST(Face_qt, Tick_pictures_have_glyphs_of_their_own) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nom[] = "test_forms";
-    static char* argv[] = {nom, nullptr};
-    QApplication app(argc, argv);
+    test_forms::Sur_face_qt qt;
     const std::string noms[] = {"cocher", "decocher", "cocher_tout", "decocher_tout"};
     std::vector<QImage> images;
     for (const std::string& n : noms) {
