@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
-
 #include "platform/dao/dao.h"
 #include "store/base.h"
 #include "store/etat.h"
@@ -15,15 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Dossier_unique(const std::string& prefixe) {
-    static std::atomic<int> n{0};
-    return fs::temp_directory_path() / (prefixe + std::to_string(::getpid()) + "_" + std::to_string(n++));
-}
-
 // The template, built once for the run.
 const fs::path& Modele() {
     static const fs::path chemin = [] {
-        fs::path d = Dossier_unique("tv_test_modele_");
+        fs::path d = fs::temp_directory_path() / ("tv_" + std::to_string(::getpid()) + "_modele");
+        fs::remove_all(d);
         fs::create_directories(d);
         store::Creer_modele(d / "ZEM_00.MDB");
         return d / "ZEM_00.MDB";
@@ -34,8 +28,8 @@ const fs::path& Modele() {
 }  // namespace
 
 void Livre_test::SetUp() {
-    dossier = Dossier_unique("tv_test_");
-    fs::create_directories(dossier);
+    Dossier_temporaire::SetUp();
+    dossier = dossier_;
     fs::copy_file(Modele(), dossier / "ZEM_BASE.MDB");
     store::Reinitialiser_etat();
     store::Etat& e = store::etat();
@@ -50,8 +44,7 @@ void Livre_test::SetUp() {
 void Livre_test::TearDown() {
     store::Fermer_base();
     store::Reinitialiser_etat();
-    std::error_code ec;
-    fs::remove_all(dossier, ec);
+    Dossier_temporaire::TearDown();
 }
 
 int64_t Livre_test::Compter(const std::string& sql, std::vector<rt::Variant> valeurs) {

@@ -14,10 +14,11 @@
 
 #include "platform/forms/forms.h"
 #include "platform/runtime/variant.h"
+#include "tests/commun/dossier_temporaire.h"
 
 namespace test_commun {
 
-class Livre_test : public ::testing::Test {
+class Livre_test : public Dossier_temporaire {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -31,7 +32,7 @@ public:
     // The messages shown so far, as "title|text".
     std::vector<std::string> Messages() const;
 
-    std::filesystem::path dossier;
+    std::filesystem::path dossier;  // the program folder
     forms::Headless h;
 };
 
