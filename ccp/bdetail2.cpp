@@ -65,15 +65,15 @@ BDetail2::BDetail2()
                         {Label4.Load(1, SSPanel1), "Nom"},
                         {Label4.Load(4, SSPanel1), "Prénom"},
                         {Label4.Load(9, SSPanel1), "CCP"}},
-                       x0, 1200);
+                       x0, 1080, 510);
     // One title over the three payee columns.
+    Liste.Poser_groupe({Label4.Load(30, SSPanel1), "Bordereau"}, 4, 6);
     const int x_payee = x0 + 580 + 1180 + 2180 + 1280;
-    Titre_colonne(Label4.Load(30, SSPanel1), x_payee, 945, 1920 + 1920 + 1120, "Bordereau");
-    Grid1.Move(x0, 1455, 10500, 5220);
+    Grid1.Move(x0, 1590, 10500, 5100);
 
     // The queue total under "Montant", the ticked total under "Nom".
-    Label4.Load(2, SSPanel1).Move(x0 + 580 + 1180 + 2180, 6750, 1280, 285);
-    Label4.Load(8, SSPanel1).Move(x_payee, 6750, 1920, 285);
+    Label4.Load(2, SSPanel1).Move(x0 + 580 + 1180 + 2180, 6780, 1280, 285);
+    Label4.Load(8, SSPanel1).Move(x_payee, 6780, 1920, 285);
     for (int i : {2, 8}) {
         Label4(i).Alignment(vbRightJustify);
         Label4(i).FontBold(true);
