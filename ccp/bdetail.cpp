@@ -23,29 +23,13 @@ BDetail::BDetail()
     Move(0, 0, 10128, 7848);
     SSPanel1.Move(60, 60, 9900, 7260);
 
-    // Tick, untick, tick all, untick all, validate, quit.
-    const struct {
-        const char* image;
-        const char* bulle;
-    } boutons[] = {{"cocher", "Cocher la ligne"},         {"decocher", "Décocher la ligne"},
-                   {"cocher_tout", "Cocher tout"},        {"decocher_tout", "Décocher tout"},
-                   {"enregistrer", "Valider le bordereau"}, {"annuler", "Quitter"}};
-    for (int i = 0; i < 6; ++i) {
-        Image1.Load(i, SSPanel1).Move(5220 + i * 720, 300, 540, 540);
-        Image1(i).Picture(boutons[i].image);
-        Image1(i).ToolTipText(boutons[i].bulle);
-    }
-    Boutons(Image1);
-    Image1.Click = [this](int i) {
-        switch (i) {
-            case 0: Cocher_ligne(); break;
-            case 1: Decocher_ligne(); break;
-            case 2: Cocher_tout(); break;
-            case 3: Decocher_tout(); break;
-            case 4: Valider(); break;
-            default: Quitter(); break;
-        }
-    };
+    Rangee_boutons(Image1, SSPanel1, 5220, 300, 720,
+                   {{"cocher", "Cocher la ligne", [this] { Cocher_ligne(); }},
+                    {"decocher", "Décocher la ligne", [this] { Decocher_ligne(); }},
+                    {"cocher_tout", "Cocher tout", [this] { Cocher_tout(); }},
+                    {"decocher_tout", "Décocher tout", [this] { Decocher_tout(); }},
+                    {"enregistrer", "Valider le bordereau", [this] { Valider(); }},
+                    {"annuler", "Quitter", [this] { Quitter(); }}});
 
     Liste.Poser_titres({{Label4.Load(5, SSPanel1), "N°"},
                         {Label4.Load(0, SSPanel1), "Date"},

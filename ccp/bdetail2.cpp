@@ -35,27 +35,11 @@ BDetail2::BDetail2()
     SSPanel1.Move(60, 60, 11280, 7440);
 
     // Tick (opens the payee panel), untick, validate, quit.
-    const struct {
-        const char* image;
-        const char* bulle;
-    } boutons[] = {{"cocher", "Cocher la ligne"},
-                   {"decocher", "Décocher la ligne"},
-                   {"enregistrer", "Valider le bordereau"},
-                   {"annuler", "Quitter"}};
-    for (int i = 0; i < 4; ++i) {
-        Image1.Load(i, SSPanel1).Move(7920 + i * 720, 300, 540, 540);
-        Image1(i).Picture(boutons[i].image);
-        Image1(i).ToolTipText(boutons[i].bulle);
-    }
-    Boutons(Image1);
-    Image1.Click = [this](int i) {
-        switch (i) {
-            case 0: Cocher_ligne(); break;
-            case 1: Decocher_ligne(); break;
-            case 2: Valider(); break;
-            default: Quitter(); break;
-        }
-    };
+    Rangee_boutons(Image1, SSPanel1, 7920, 300, 720,
+                   {{"cocher", "Cocher la ligne", [this] { Cocher_ligne(); }},
+                    {"decocher", "Décocher la ligne", [this] { Decocher_ligne(); }},
+                    {"enregistrer", "Valider le bordereau", [this] { Valider(); }},
+                    {"annuler", "Quitter", [this] { Quitter(); }}});
 
     const int x0 = 240;
     Liste.Poser_titres({{Label4.Load(5, SSPanel1), "N°"},
@@ -112,19 +96,9 @@ BDetail2::BDetail2()
     Text2(1).MaxLength(20);
     Text2.Load(2, SSPanel3).Move(1320, 2550, 3300, 315);
     Text2(2).MaxLength(20);
-    Image3.Load(0, SSPanel3).Move(1500, 3240, 540, 540);
-    Image3(0).Picture("enregistrer");
-    Image3(0).ToolTipText("Accepter");
-    Image3.Load(1, SSPanel3).Move(2820, 3240, 540, 540);
-    Image3(1).Picture("annuler");
-    Image3(1).ToolTipText("Annuler");
-    Boutons(Image3);
-    Image3.Click = [this](int i) {
-        if (i == 0)
-            Accepter_beneficiaire();
-        else
-            Annuler_beneficiaire();
-    };
+    Rangee_boutons(Image3, SSPanel3, 1500, 3240, 1320,
+                   {{"enregistrer", "Accepter", [this] { Accepter_beneficiaire(); }},
+                    {"annuler", "Annuler", [this] { Annuler_beneficiaire(); }}});
 
     Regle_chiffres(Text2(0));
     Regle_majuscules(Text2(1));

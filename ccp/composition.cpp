@@ -61,19 +61,9 @@ Composition_bordereau::Composition_bordereau(std::string nom, Genre_bordereau ge
         Label4(lignes[k].valeur).Alignment(k == 3 ? vbRightJustify : vbCenter);
         Label4(lignes[k].valeur).FontBold(true);
     }
-    Image2.Load(0, SSPanel2).Move(1140, 2340, 540, 540);
-    Image2(0).Picture("enregistrer");
-    Image2(0).ToolTipText("Sauvegarder le bordereau");
-    Image2.Load(1, SSPanel2).Move(2520, 2340, 540, 540);
-    Image2(1).Picture("annuler");
-    Image2(1).ToolTipText("Retour");
-    Boutons(Image2);
-    Image2.Click = [this](int i) {
-        if (i == 0)
-            Enregistrer_bordereau();
-        else
-            Retour();
-    };
+    Rangee_boutons(Image2, SSPanel2, 1140, 2340, 1380,
+                   {{"enregistrer", "Sauvegarder le bordereau", [this] { Enregistrer_bordereau(); }},
+                    {"annuler", "Retour", [this] { Retour(); }}});
 
     Regle_date(Text1, Message_si_invalide::DateIncorrecte);
     Grid1.Click = [this] { Liste.Surligner(Grid1.Row()); };

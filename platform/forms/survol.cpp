@@ -173,4 +173,20 @@ void Boutons(Tableau<Image>& images) {
     for (auto& [i, image] : images) Bouton(*image);
 }
 
+void Rangee_boutons(Tableau<Image>& images, Conteneur& panneau, int x, int y, int pas,
+                    std::vector<Bouton_action> boutons, int cote) {
+    std::vector<std::function<void()>> actions;
+    for (size_t i = 0; i < boutons.size(); ++i) {
+        Image& image = images.Load(int(i), panneau);
+        image.Move(x + int(i) * pas, y, cote, cote);
+        image.Picture(boutons[i].image);
+        image.ToolTipText(boutons[i].bulle);
+        Bouton(image);
+        actions.push_back(std::move(boutons[i].action));
+    }
+    images.Click = [actions = std::move(actions)](int i) {
+        if (i >= 0 && size_t(i) < actions.size() && actions[size_t(i)]) actions[size_t(i)]();
+    };
+}
+
 }  // namespace forms

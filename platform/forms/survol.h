@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/forms/controls.h"
@@ -136,5 +137,21 @@ Bouton_image& Bouton(Image& image);
 void Boutons(Tableau<Image>& images, Tableau<Label>& etiquettes);
 // Every loaded picture of the array, without labels.
 void Boutons(Tableau<Image>& images);
+
+// One picture button without a label: its picture, its tooltip and what a click does.
+struct Bouton_action {
+    std::string image;
+    std::string bulle;
+    std::function<void()> action;
+};
+// A row of picture buttons without labels: elements 0, 1, ... of `images` loaded in
+// `panneau` from (x, y), `pas` twips apart, `cote` twips square, made buttons; a
+// click on element i runs the action of boutons[i].
+//
+//   forms::Rangee_boutons(Image2, SSPanel2, 1140, 2340, 1380,
+//                         {{"enregistrer", "Sauvegarder", [this] { Enregistrer(); }},
+//                          {"annuler", "Retour", [this] { Retour(); }}});
+void Rangee_boutons(Tableau<Image>& images, Conteneur& panneau, int x, int y, int pas,
+                    std::vector<Bouton_action> boutons, int cote = 540);
 
 }  // namespace forms

@@ -96,6 +96,32 @@ TEST(Boutons, A_hidden_or_disabled_button_draws_nothing_but_still_clears_the_oth
     EXPECT_EQ(f.Image1(0).BorderStyle(), 0);
 }
 
+TEST(Boutons, A_row_of_pictures_each_with_its_tooltip_and_action) {
+    Headless h;
+    Fenetre f;
+    Tableau<Image> Image3{f, "Image3"};
+    std::vector<std::string> faits;
+    Rangee_boutons(Image3, f.SSPanel2, 300, 600, 720,
+                   {{"cocher", "Cocher la ligne", [&] { faits.push_back("cocher"); }},
+                    {"enregistrer", "Valider", [&] { faits.push_back("valider"); }},
+                    {"annuler", "Quitter", {}}});
+    ASSERT_EQ(Image3.Count(), 3);
+    EXPECT_EQ(&Image3(2).Container(), &f.SSPanel2);
+    EXPECT_EQ(Image3(2).Left(), 300 + 2 * 720);
+    EXPECT_EQ(Image3(2).Top(), 600);
+    EXPECT_EQ(Image3(1).Width(), 540);
+    EXPECT_EQ(Image3(1).Picture(), "enregistrer");
+    EXPECT_EQ(Image3(1).ToolTipText(), "Valider");
+    Image3(1).User_click();
+    Image3(2).User_click();  // no action: nothing
+    Image3(0).User_click();
+    EXPECT_EQ(faits, (std::vector<std::string>{"valider", "cocher"}));
+    Image3(0).User_mouse_move();
+    EXPECT_EQ(Image3(0).BorderStyle(), 1);
+    f.SSPanel2.User_mouse_move();
+    EXPECT_EQ(Image3(0).BorderStyle(), 0);
+}
+
 TEST(Boutons, A_click_on_the_label_is_a_click_on_the_picture) {
     Headless h;
     Fenetre f;
