@@ -80,6 +80,25 @@ public:
             sql += " LEFT JOIN " + lues_[i].nom;
             if (lues_[i].alias != lues_[i].nom) sql += " AS " + lues_[i].alias;
             sql += " ON " + colonne_sql(j.gauche) + " = " + colonne_sql(j.droite);
+            if (!j.condition.empty()) {
+                // The condition names the tables read so far, this one included.
+                Formule f;
+                try {
+                    f = lire_formule(j.condition);
+                } catch (const Erreur_etat& e) {
+                    throw Erreur_etat(errModeleIncorrect, "Modèle " + m_.nom + " : condition de jointure incorrecte. " + e.what());
+                }
+                Condition c = traduire(f, [&](const Ref_champ& ch) {
+                    const Table_lue* t = trouver(ch.table);
+                    if (!t || t > &lues_[i])
+                        throw Erreur_etat(errNomInconnu, "Modèle " + m_.nom + " : la condition de jointure de « " +
+                                                             j.alias + " » nomme " + ch.texte());
+                    champ_def(*t, ch);
+                    return colonne_sql(ch);
+                });
+                sql += " AND " + c.sql;
+                r.valeurs.insert(r.valeurs.end(), c.valeurs.begin(), c.valeurs.end());
+            }
         }
 
         std::vector<std::string> conditions;

@@ -267,8 +267,19 @@ void lire_cle_etat(Lecteur& lec, Modele& m, Unites& u, const std::string& cle, s
         m.source = un_mot();
         if (!est_identifiant(m.source)) lec.faute("nom de table incorrect « " + m.source + " »");
     } else if (cle == "join") {
-        // Table [as Name] on A.x = B.y
+        // Table [as Name] on A.x = B.y [when formula]
         Jointure j;
+        const std::string texte = sans_commentaire(valeur);
+        const std::string bas = minuscules(texte);
+        for (size_t p = bas.find("when"); p != std::string::npos; p = bas.find("when", p + 1)) {
+            const bool seul = (p == 0 || bas[p - 1] == ' ' || bas[p - 1] == '\t') &&
+                              (p + 4 == bas.size() || bas[p + 4] == ' ' || bas[p + 4] == '\t');
+            if (!seul) continue;
+            j.condition = std::string(rogner(std::string_view(texte).substr(p + 4)));
+            if (j.condition.empty()) lec.faute("condition attendue après « when »");
+            mots = lec.mots(std::string_view(texte).substr(0, p));
+            break;
+        }
         size_t i = 0;
         if (mots.empty() || !est_identifiant(mots[0])) lec.faute("jointure attendue : Table on A.x = B.y");
         j.table = mots[i++];

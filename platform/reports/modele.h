@@ -89,6 +89,7 @@ struct Jointure {
     std::string table;
     std::string alias;  // the name fields use; the table name when no "as"
     Ref_champ gauche, droite;
+    std::string condition;  // formula text after "when": the row is joined only when it holds
 };
 
 struct Tri {

@@ -312,13 +312,72 @@ TEST_F(Etats, LettreArabeEnTeteSeulement) {
 TEST_F(Etats, ListeArabeDroiteAGauche) {
     textes({{"ch1", "الصندوق الاجتماعي"}, {"ch4", "بيان مفصل للسلفيات"}, {"ch5", "من 2024/03/01 إلى 2024/03/31"},
             {"ch9", "Exercice ---> 2024"}});
-    ASSERT_EQ(imprimer(modele_livre("JrnalA3.RPT"), "{Depenses.date} >= date(2024,03,01) and {Depenses.date} <= "
-                                                     "date(2024,03,31) and {Depenses.Type_Dep}= 2"),
+    fs::path m = modele("A.RPT", R"M(
+[report]
+font      = "Noto Sans Arabic" 9
+direction = rtl
+source    = Depenses
+join      = AGENTS on Depenses.num_agent = AGENTS.num
+order     = Depenses.Date, Depenses.num
+[page header]
+text x=0 w=190 center bold "{textes.ch4}"
+[detail]
+text x=0 w=20 center "{Depenses.Date:yyyy/mm/dd}"
+text x=22 w=60 "{AGENTS.a_nom} {AGENTS.a_prenom}"
+text x=158 w=31 right "{Depenses.montant:# ### ###.00 }"
+[report footer]
+text x=40 w=117 right "مجموع الفترة :"
+text x=158 w=31 right bold "{sum(Depenses.montant):# ### ###.00 }"
+)M");
+    ASSERT_EQ(imprimer(m, "{Depenses.date} >= date(2024,03,01) and {Depenses.date} <= "
+                          "date(2024,03,31) and {Depenses.Type_Dep}= 2"),
               0);
     const std::string& t = derniere().texte;
     EXPECT_NE(ligne_avec(t, "حميدي سامية").find("2024/03/15"), std::string::npos) << t;
     EXPECT_NE(ligne_avec(t, "مجموع الفترة").find("120 000.50"), std::string::npos) << t;
     EXPECT_EQ(ligne_avec(t, "بن علي"), "");  // February's loan is out of the period
+}
+
+// A join with a condition reads the joined row only where the condition holds;
+// the condition's values are bound, before those of the selection formula.
+TEST_F(Etats, JointureSousCondition) {
+    fs::path m = modele("C.RPT", R"M(
+[report]
+source = Depenses
+join   = AGENTS on Depenses.num_agent = AGENTS.num when {Depenses.Type_Dep} <> 1 and {Depenses.objet} <> 'Fournitures'
+order  = Depenses.num
+[detail]
+text x=0 w=40 "{Depenses.objet}"
+text x=40 w=40 "[{AGENTS.Nom}]"
+)M");
+    ASSERT_EQ(imprimer(m, "{Depenses.montant} > 1000"), 0);
+    EXPECT_EQ(derniere().texte,
+              "Aide mariage        []\n"
+              "Prêt véhicule       [HAMIDI]\n"
+              "Fournitures         []\n"
+              "Avance avril        [HAMIDI]\n");
+
+    struct Cas {
+        const char* jointure;
+        int erreur;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        // A table joined later, or never.
+        {"AGENTS on Depenses.num_agent = AGENTS.num when {Articles.code} = 'A12'", errNomInconnu, "nomme Articles.code"},
+        {"AGENTS on Depenses.num_agent = AGENTS.num when {Depenses.num} = 1; DELETE FROM Depenses", errModeleIncorrect,
+         "condition de jointure incorrecte"},
+    };
+    for (const Cas& c : cas) {
+        desktop->clear_boxes();
+        fs::path f = modele("F.RPT", std::string("[report]\nsource = Depenses\njoin = ") + c.jointure +
+                                         "\njoin = Articles on Depenses.Num_Article = Articles.num\n[detail]\ntext \"{AGENTS.Nom}\"\n");
+        EXPECT_EQ(imprimer(f), c.erreur) << c.jointure;
+        ASSERT_EQ(desktop->boxes().size(), 1u);
+        EXPECT_NE(desktop->boxes()[0].text.find(c.texte), std::string::npos) << desktop->boxes()[0].text;
+    }
+    dao::Recordset rs = db.OpenRecordset("SELECT COUNT(*) AS n FROM Depenses");
+    EXPECT_EQ(rs(0).Long(), 5);
 }
 
 #ifdef TV_BASE_MODELE

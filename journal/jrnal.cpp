@@ -1,0 +1,612 @@
+#include "journal/jrnal.h"
+
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+
+namespace journal {
+
+namespace {
+
+constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
+constexpr long Sombre = forms::RGB(64, 64, 64);
+constexpr long Blanc = forms::RGB(255, 255, 255);
+constexpr const char* Titre_boites = "ATTENTION";
+
+// The buttons of each tab: "Filtre", "Imprimer", "Quitter" (tabs 0 to 5).
+constexpr int Bouton_filtre[6] = {0, 5, 8, 11, 12, 17};
+constexpr int Bouton_imprimer[6] = {1, 4, 7, 10, 13, 15};
+constexpr int Bouton_quitter[6] = {2, 3, 6, 9, 14, 16};
+
+// What "Imprimer" says on a tab that lists nothing.
+const char* const Rien_a_imprimer[5] = {
+    "Aucune recette durant cette période", "Aucun remboursement durant cette période",
+    "Aucun prêt durant cette période", "Aucune aide ou allocation durant cette période",
+    "Aucune dépense de fonctionnement durant cette période"};
+
+// The brought-forward and total labels of the tabs (Label1 indices).
+constexpr int Label_report_onglet[5] = {2, 17, 34, 36, 40};
+constexpr int Label_total_onglet[5] = {4, 16, 35, 37, 41};
+
+// The column titles of the tabs (Label1 indices), column by column.
+const std::vector<int> Titres_onglet[5] = {
+    {1, 9, 8, 5, 7, 13, 60},
+    {3, 6, 10, 12, 11, 0, 61},
+    {20, 19, 18, 14, 15, 21, 57, 59, 62},
+    {23, 24, 25, 27, 26, 22, 58, 63},
+    {32, 31, 30, 28, 29, 33, 64},
+};
+
+struct Intitule_colonne {
+    const char *francais, *arabe;
+};
+// The titles of the first six columns, by tab; the fifth differs.
+Intitule_colonne Intitule(int onglet, int colonne) {
+    static const Intitule_colonne communs[6] = {{"N", "رقم"},     {"Date", "تاريخ"},  {"Chapitre", "الباب"},
+                                                {"Article", "المادة"}, {"", ""},       {"Montant", "المبلغ"}};
+    if (colonne != 4) return communs[colonne];
+    if (onglet <= 1) return {"Libellé", "التسمية"};
+    if (onglet == 4) return {"Objet", "الـمـوضـوع"};
+    return {"Bénéficiaire", "الـمـسـتـفـيـد"};
+}
+Intitule_colonne Intitule_fin(int onglet, int colonne) {
+    if (onglet == 2 && colonne == 6) return {"Reste à Remb", "تسديد"};
+    if (onglet == 2 && colonne == 7) return {"Impr.", "طباعة"};
+    if (onglet == 3 && colonne == 6) return {"Impr", "طباعة"};
+    return {"Exerc", ""};
+}
+
+// The column holding the print mark of the loans and aids.
+int Colonne_marque(int onglet) { return onglet == 2 ? 7 : 6; }
+
+Categorie Categorie_onglet(int onglet) { return static_cast<Categorie>(onglet); }
+
+std::string Cellule_exercice(const std::optional<int64_t>& e) { return e ? rt::Str(*e) : std::string(); }
+
+// The hourglass while the journal is filled; the normal pointer back even
+// when a query fails.
+struct Sablier {
+    Sablier() { forms::Screen.MousePointer(forms::vbHourglass); }
+    ~Sablier() { forms::Screen.MousePointer(forms::vbDefault); }
+};
+
+}  // namespace
+
+std::vector<forms::Colonne> Jrnal::Colonnes(int onglet) {
+    using forms::vbCenter;
+    using forms::vbRightJustify;
+    std::vector<forms::Colonne> c = {{600, vbCenter},  {1190, vbCenter}, {1190, vbCenter},
+                                     {1190, vbCenter}, {3230},           {1420, vbRightJustify}};
+    switch (onglet) {
+        case 2: c.insert(c.end(), {{1420, vbRightJustify}, {600, vbCenter}, {600, vbCenter}}); break;
+        case 3: c.insert(c.end(), {{600, vbCenter}, {600, vbCenter}}); break;
+        default: c.push_back({600, vbCenter}); break;
+    }
+    return c;
+}
+
+Jrnal::Jrnal() : Form("Jrnal") {
+    using namespace forms;
+    Caption(" Ensemble des exercices ");
+    BorderStyle(vbFixedDialog);
+    MinButton(false);
+    MaxButton(false);
+    Move(0, 0, 12360, 9000);
+
+    // The two headings, each over its dark shadow.
+    const int x_titres[2] = {120, 4560}, l_titres[2] = {4320, 7560};
+    for (int i : {0, 1}) {
+        Label& ombre = Label2.Load(i);
+        ombre.Move(x_titres[i] + 60, 180, l_titres[i], 420);
+        ombre.BackColor(Sombre);
+        ombre.ForeColor(Sombre);
+        Panel& p = SSPanel1.Load(i);
+        p.Move(x_titres[i], 120, l_titres[i], 420);
+        p.FontBold(true);
+        p.FontSize(i == 0 ? 12 : 10);
+        p.ForeColor(Bleu_fonce);
+    }
+    Libelle(SSPanel1(0), "Journal d'activité", "حـوصـلة الـعـمـلـيات");
+
+    SSTab1.Move(120, 720, 12000, 7800);
+    const char* onglets_fr[6] = {"Recettes", "Remboursements", "Prêts", "Aides", "Dép. de fonct.", "Récapitulatif"};
+    const char* onglets_ar[6] = {" إيرادات ", " تسديد ", " سلفات ", " إعانات ", " نفقات ", " حـوصلة "};
+    for (int t = 0; t < 6; ++t) Libelle(SSTab1, t, onglets_fr[t], onglets_ar[t]);
+    SSTab1.TabsPerRow(6);
+
+    // The five category tabs: brought forward, column titles, grid, total.
+    const int y_report = 480, y_titres = 840, y_grille = 1095, h_grille = 5220, y_total = y_grille + h_grille + 60;
+    const int x_montant = 120 + 600 + 3 * 1190 + 3230;
+    for (int t = 0; t < Nombre_onglets; ++t) {
+        Conteneur& page = SSTab1.Page(t);
+        Label& mots_report = Label6.Load(2 * t, page);
+        mots_report.Move(x_montant - 2520, y_report + 15, 2400, 255);
+        mots_report.Alignment(vbRightJustify);
+        Libelle(mots_report, "Report antérieur :", "السابق");
+        Label& mots_total = Label6.Load(2 * t + 1, page);
+        mots_total.Move(x_montant - 2520, y_total + 15, 2400, 255);
+        mots_total.Alignment(vbRightJustify);
+        Libelle(mots_total, "Total :", "المجموع");
+        for (Label* l : {&mots_report, &mots_total}) {
+            l->BackStyle(0);
+            l->FontBold(true);
+        }
+        Label& report = Label1.Load(Label_report_onglet[t], page);
+        report.Move(x_montant, y_report, 1420, 285);
+        Label& total = Label1.Load(Label_total_onglet[t], page);
+        total.Move(x_montant, y_total, 1420, 285);
+        for (Label* l : {&report, &total}) {
+            l->Alignment(vbRightJustify);
+            l->BorderStyle(1);
+            l->BackColor(Blanc);
+            l->FontBold(true);
+        }
+        report.Visible(false);
+
+        std::vector<Titre> titres;
+        const std::vector<int>& indices = Titres_onglet[t];
+        for (int c = 0; c < static_cast<int>(indices.size()); ++c) {
+            const Intitule_colonne i = c < 6 ? Intitule(t, c) : Intitule_fin(t, c);
+            titres.push_back({Label1.Load(indices[c], page), i.francais, i.arabe});
+        }
+        listes_[t].Poser_titres(std::move(titres), 120, y_titres);
+        Grid& g = Grille(t);
+        g.Move(120, y_grille, 11760, h_grille);
+        g.Rows(1);
+        g.Click = [this, t] { listes_[t].Surligner(Grille(t).Row()); };
+    }
+    listes_[1].Plafonner(Plafond::Journal);
+    listes_[2].Plafonner(Plafond::Journal);
+    Grid3.DblClick = [this] { Basculer_marque(2); };
+    Grid4.DblClick = [this] { Basculer_marque(3); };
+
+    // Marking every loan or aid for printing.
+    for (int i = 0; i < 4; ++i) {
+        Label& l = L3.Load(i, SSTab1.Page(i < 2 ? 2 : 3));
+        l.Move(120 + (i % 2) * 2040, y_total, 1920, 285);
+        Libelle(l, i % 2 == 0 ? "Sélection Globale" : "Desélection Globale");
+        l.Alignment(vbCenter);
+        l.ForeColor(Bleu_fonce);
+        l.BackColor(Jaune_survol);
+        l.BackStyle(0);
+        l.Visible(false);
+        Survol_de(*this).Ajouter(
+            {&l},
+            [&l] {
+                l.BorderStyle(1);
+                l.BackStyle(1);
+            },
+            [&l] {
+                l.BorderStyle(0);
+                l.BackStyle(0);
+            });
+    }
+    L3.Click = [this](int i) { Marquer_tout(i < 2 ? 2 : 3, i % 2 == 0); };
+
+    // The recap: a credit block, a debit block, the balance.
+    {
+        Conteneur& page = SSTab1.Page(5);
+        const int x_cote = 240, x_ligne = 1800, x_col[3] = {4320, 6840, 9360}, l_col = 2400, h = 315;
+        auto cellule = [&](Label& l, int x, int y, int largeur) {
+            l.Move(x, y, largeur, h);
+            l.Alignment(vbRightJustify);
+            l.BorderStyle(1);
+            l.BackColor(Blanc);
+        };
+        auto legende = [&](int index, int x, int y, int largeur, const char* fr, const char* ar) -> Label& {
+            Label& l = Label1.Load(index, page);
+            l.Move(x, y + 30, largeur, 255);
+            l.BackStyle(0);
+            l.FontBold(true);
+            Libelle(l, fr, ar);
+            return l;
+        };
+        auto tetes = [&](int report, int mouvements, int totaux, int y) {
+            const int indices[3] = {report, mouvements, totaux};
+            const char* fr[3] = {"Report", "Mouvements", "Totaux"};
+            const char* ar[3] = {"السابق", "العمليات", "المجموع"};
+            for (int k = 0; k < 3; ++k) {
+                Label& l = Label1.Load(indices[k], page);
+                Titre_colonne(l, x_col[k], y, l_col, fr[k]);
+                Libelle(l, fr[k], ar[k]);
+            }
+        };
+        struct Ligne_recap {
+            int legende;
+            const char *fr, *ar;
+            int report, mvm, tot;
+        };
+        auto lignes = [&](std::initializer_list<Ligne_recap> ls, int y) {
+            for (const Ligne_recap& l : ls) {
+                legende(l.legende, x_ligne, y, 2400, l.fr, l.ar);
+                cellule(Report.Load(l.report, page), x_col[0], y, l_col);
+                cellule(MVM.Load(l.mvm, page), x_col[1], y, l_col);
+                cellule(Tot.Load(l.tot, page), x_col[2], y, l_col);
+                y += 360;
+            }
+        };
+        auto total = [&](int index, int tot, int y) {
+            Label& l = Label1.Load(index, page);
+            l.Move(x_ligne, y + 30, x_col[2] - x_ligne - 120, 255);
+            l.Alignment(vbRightJustify);
+            l.BackStyle(0);
+            l.FontBold(true);
+            cellule(Tot.Load(tot, page), x_col[2], y, l_col);
+            Tot(tot).FontBold(true);
+        };
+
+        legende(54, x_cote, 960, 1440, "Crédit", "الإيرادات");
+        tetes(43, 42, 44, 600);
+        lignes({{38, "Recettes", "مداخيل", 0, 0, 0},
+                {39, "Remb. prêts", "تسديد", 1, 1, 1},
+                {66, "Remb. Coopérative", "التعاونية - تسديد", 6, 6, 9}},
+               960);
+        total(45, 5, 2100);
+
+        legende(55, x_cote, 3060, 1440, "Débit", "النفقات");
+        tetes(49, 48, 50, 2700);
+        lignes({{46, "Prêts", "سلفات", 2, 2, 2},
+                {47, "Aides", "إعانات", 3, 3, 3},
+                {65, "Coopérative", "التعاونية", 5, 5, 8},
+                {52, "Dép. de Fonct.", "نفقات", 4, 4, 4}},
+               3060);
+        total(51, 6, 4560);
+
+        legende(56, x_cote, 5340, 1440, "Solde", "الباقي");
+        total(53, 7, 5340);
+    }
+
+    // The three buttons of every tab.
+    const char* images[3] = {"rechercher", "imprimer", "quitter"};
+    for (int t = 0; t < 6; ++t) {
+        const int indices[3] = {Bouton_filtre[t], Bouton_imprimer[t], Bouton_quitter[t]};
+        const int xs[3] = {600, 5280, 10080};
+        for (int b = 0; b < 3; ++b) {
+            Image& im = Image3.Load(indices[b], SSTab1.Page(t));
+            im.Move(xs[b], 6960, 480, 480);
+            im.Picture(images[b]);
+            im.Stretch(true);
+            Label& l = Label5.Load(indices[b], SSTab1.Page(t));
+            l.Move(xs[b] + 540, 7080, 1200, 255);
+        }
+        Libelle(Label5(indices[0]), "Filtre", "إنتقاء");
+        Libelle(Label5(indices[1]), "Imprimer", "طباعة");
+        Libelle(Label5(indices[2]), "Quitter", "مغادرة");
+    }
+    for (auto& [k, im] : Image3) forms::Bouton(*im, Label5(k)).Efface_au_clic();
+    Image3.Click = [this](int k) { Bouton(k); };
+    for (ListBox* l : {&List1, &List2, &List3, &List4, &List5}) l->Visible(false);
+
+    // The selection panel, over the tabs.
+    SSPanel2.Move(2760, 1560, 6840, 4620);
+    SSPanel2.Caption("Sélection");
+    SSPanel2.Alignment(vbCenter);
+    SSPanel2.FontBold(true);
+    SSPanel2.Visible(false);
+    SSCheck1.Move(360, 480, 1320, 315);
+    SSCheck1.Caption("Exercice");
+    SSCheck1.Click = [this] { Text2.Visible(SSCheck1.Value() == 1); };
+    Text2.Move(1740, 480, 840, 315);
+    Text2.MaxLength(4);
+    Text2.Visible(false);
+    Regle_chiffres(Text2);
+
+    SSPanel3.Move(3480, 360, 3000, 900);
+    Libelle(SSPanel3, "Imprimés en ...", "لـغـة  الـطباعة");
+    SSPanel3.Alignment(vbCenter);
+    Option1.Load(0, SSPanel3).Move(240, 420, 1200, 315);
+    Option1.Load(1, SSPanel3).Move(1560, 420, 1200, 315);
+    Libelle(Option1(0), "Arabe", "عـربـية");
+    Libelle(Option1(1), "Latin", "فرنسية");
+    Option1(1).Value(true);
+
+    SSTab2.Move(360, 1440, 6120, 2880);
+    Libelle(SSTab2, 0, "Un jour", " يــوم ");
+    Libelle(SSTab2, 1, "Une Période", " مــدة ");
+    Label4.Load(0, SSTab2.Page(0)).Move(240, 1035, 1440, 255);
+    Libelle(Label4(0), "Journée du :", "يـوم");
+    Text1.Load(0, SSTab2.Page(0)).Move(1740, 990, 1320, 315);
+    Image2.Load(2, SSTab2.Page(0)).Move(3720, 900, 480, 480);
+    Image2.Load(3, SSTab2.Page(0)).Move(4680, 900, 480, 480);
+    Label4.Load(3, SSTab2.Page(1)).Move(240, 915, 1440, 255);
+    Libelle(Label4(3), "Période du :", "مـن");
+    Text1.Load(1, SSTab2.Page(1)).Move(1740, 870, 1320, 315);
+    Label3.Load(5, SSTab2.Page(1)).Move(240, 1395, 1440, 255);
+    Libelle(Label3(5), " Au :", "إلـى");
+    Text1.Load(2, SSTab2.Page(1)).Move(1740, 1350, 1320, 315);
+    Image2.Load(0, SSTab2.Page(1)).Move(3720, 1020, 480, 480);
+    Image2.Load(1, SSTab2.Page(1)).Move(4680, 1020, 480, 480);
+    for (Label* l : {&Label4(0), &Label4(3), &Label3(5)}) l->BackStyle(0);
+    for (int i : {0, 2}) {
+        Image2(i).Picture("valider");
+        Image2(i).ToolTipText("Valider");
+        Image2(i + 1).Picture("annuler");
+        Image2(i + 1).ToolTipText("Fermer");
+    }
+    for (auto& [k, im] : Image2) forms::Bouton(*im).Efface_au_clic();
+    SSTab2.Tab(1);
+    Image2.Click = [this](int i) {
+        if (!Exercice_accepte()) return;
+        if (i == 2)
+            Valider_jour();
+        else if (i == 0)
+            Valider_periode();
+        else
+            Fermer_selection();
+    };
+    for (int i = 0; i < 3; ++i) {
+        Text1(i).MaxLength(10);
+        Regle_date(Text1(i), Message_si_invalide::DateIncorrecte);
+    }
+    Text1.KeyPress = [this](int i, int& k) {
+        if (k != vbKeyReturn) return;
+        k = 0;
+        if (i == 0)
+            Image2(2).Click();
+        else if (i == 1)
+            Text1(2).SetFocus();
+        else
+            Image2(0).Click();
+    };
+}
+
+forms::Grid& Jrnal::Grille(int onglet) {
+    forms::Grid* g[] = {&Grid1, &Grid2, &Grid3, &Grid4, &Grid5};
+    return *g[onglet];
+}
+
+forms::ListBox& Jrnal::Cles(int onglet) {
+    forms::ListBox* l[] = {&List1, &List2, &List3, &List4, &List5};
+    return *l[onglet];
+}
+
+forms::Label& Jrnal::Label_report(int onglet) { return Label1(Label_report_onglet[onglet]); }
+forms::Label& Jrnal::Label_total(int onglet) { return Label1(Label_total_onglet[onglet]); }
+
+void Jrnal::Form_Load() {
+    store::Etat& e = store::etat();
+    Caption(" Ensemble des exercices ");
+    forms::Placer_sous_principale(*this, 350, 150);
+    Preparer_grilles();
+    SSTab1.Tab(5);
+    const std::string debut = e.Params_dialogue[1].Lire();
+    const std::string fin = e.Params_dialogue[2].Lire();
+    Text1(0).Text(debut);
+    Text1(1).Text(debut);
+    Text1(2).Text(fin);
+    titre_latin_ = e.Params_dialogue[3].Lire();
+    titre_arabe_ = e.Params_dialogue[4].Lire();
+    // A period the caller did not give as real dates, in order, lists nothing.
+    const std::optional<rt::Date> d = forms::Date_saisie(debut), f = forms::Date_saisie(fin);
+    if (d && f && d->days() <= f->days()) periode_ = Periode{*d, *f, std::nullopt};
+    Actualiser_journal();
+    forms::Libeller(*this, e.Langue);
+}
+
+void Jrnal::Preparer_grilles() {
+    for (forms::Grille_liste& l : listes_) l.Disposer();
+}
+
+// ---- Refresh ---------------------------------------------------------------------
+
+void Jrnal::Actualiser_journal() {
+    const store::Etat& e = store::etat();
+    {
+        Sablier sablier;
+        Remplir_recettes();
+        Remplir_remboursements();
+        Remplir_prets();
+        Remplir_aides();
+        Remplir_depenses_fonct();
+        Remplir_cooperative();
+        Calculer_recap();
+    }
+    SSPanel1(1).Caption(e.Langue == 1 ? titre_arabe_ : titre_latin_);
+    const std::array<std::string, 3> legendes = Legendes_recap(e.Langue);
+    Label1(45).Caption(legendes[0]);
+    Label1(51).Caption(legendes[1]);
+    Label1(53).Caption(legendes[2]);
+}
+
+std::array<std::string, 3> Jrnal::Legendes_recap(int langue) const {
+    const std::string fin = periode_ ? periode_->fin.dmy() : rt::Trim(Text1(2).Text());
+    if (langue == 1) {
+        const std::string d = rt::Date_inversee(fin);
+        return {" مجموع الإيرادات إلى يوم  " + d, " مجموع النفقات إلى يوم " + d, " الباقي إلى يوم " + d};
+    }
+    return {"Crédit total au " + fin, "Débit total au " + fin, "Solde au " + fin};
+}
+
+void Jrnal::Ecrire_montant(forms::Label& l, const std::optional<int64_t>& centimes, bool blanc) {
+    l.Caption(centimes ? Montant_journal(*centimes) + (blanc ? " " : "") : std::string());
+}
+
+void Jrnal::Remplir(Categorie c) {
+    const int t = static_cast<int>(c);
+    forms::Grille_liste& liste = listes_[t];
+    liste.Vider();
+    forms::Label& report = Label_report(t);
+    report.Caption("");
+    report.Visible(false);
+    if (t == 2 || t == 3) {
+        for (int i : {2 * (t - 2), 2 * (t - 2) + 1}) {
+            L3(i).Visible(false);
+            L3(i).BackStyle(0);
+            L3(i).BorderStyle(0);
+        }
+    }
+    sommes_[t] = {};
+    Caption(periode_ && periode_->exercice ? "   Exercice ---> " + std::to_string(*periode_->exercice)
+                                          : std::string(" Ensemble des exercices "));
+    if (periode_) {
+        dao::Database& base = store::etat().Base_donnees;
+        sommes_[t] = Sommes_categorie(base, c, *periode_);
+        if (sommes_[t].report) {
+            report.Visible(true);
+            Ecrire_montant(report, sommes_[t].report);
+        }
+        const std::string cooperative = store::etat().Langue == 1 ? " التعاونية - تسديد" : " Remb. Coopérative";
+        Lignes_categorie(base, c, *periode_, [&](const Ligne& l) {
+            std::vector<std::string> cellules = {rt::Str(liste.Nombre() + 1), l.date ? l.date->dmy() : std::string(),
+                                                 l.chapitre, l.article};
+            switch (c) {
+                case Categorie::Recettes:
+                case Categorie::Remboursements:
+                    cellules.push_back(l.libelle ? " " + *l.libelle : l.cooperative ? cooperative : std::string());
+                    break;
+                case Categorie::Prets:
+                case Categorie::Aides:
+                    cellules.push_back(l.nom ? " " + *l.nom + " " + *l.prenom : std::string());
+                    break;
+                default: cellules.push_back(l.objet ? " " + rt::Trim(*l.objet) : std::string()); break;
+            }
+            cellules.push_back(rt::Format(l.montant, forms::Masque_journal) + " ");
+            if (c == Categorie::Prets) {
+                cellules.push_back(l.reste && *l.reste != 0 ? Montant_journal(*l.reste) + " " : std::string());
+                cellules.push_back("");
+            }
+            if (c == Categorie::Aides) cellules.push_back("");
+            cellules.push_back(Cellule_exercice(l.exercice));
+            return liste.Ajouter(cellules, l.num);
+        });
+    }
+    if (liste.Nombre() > 0) {
+        liste.Surligner(0);
+        if (t == 2 || t == 3)
+            for (int i : {2 * (t - 2), 2 * (t - 2) + 1}) L3(i).Visible(true);
+    }
+    const int64_t total = Valeur(sommes_[t].report) + Valeur(sommes_[t].mouvements);
+    Ecrire_montant(Label_total(t), total != 0 ? std::optional<int64_t>(total) : std::nullopt);
+}
+
+void Jrnal::Remplir_cooperative() {
+    for (Categorie c : {Categorie::Ventes_coop, Categorie::Remb_coop}) {
+        const int k = static_cast<int>(c);
+        sommes_[k] = periode_ ? Sommes_categorie(store::etat().Base_donnees, c, *periode_) : Sommes{};
+    }
+    const Recap r = journal::Calculer_recap(sommes_);
+    for (int k : {5, 6}) {
+        Ecrire_montant(Report(k), r.Report[k]);
+        Ecrire_montant(MVM(k), r.MVM[k]);
+    }
+    Ecrire_montant(Tot(8), r.Tot[8]);
+    Ecrire_montant(Tot(9), r.Tot[9]);
+}
+
+void Jrnal::Calculer_recap() {
+    recap_ = journal::Calculer_recap(sommes_);
+    for (int k = 0; k < Nombre_onglets; ++k) {
+        Ecrire_montant(Report(k), recap_.Report[k]);
+        Ecrire_montant(MVM(k), recap_.MVM[k], false);
+        Ecrire_montant(Tot(k), recap_.Tot[k]);
+    }
+    for (int k : {5, 6, 7}) Ecrire_montant(Tot(k), recap_.Tot[k]);
+}
+
+// ---- Buttons and the selection panel ----------------------------------------------
+
+void Jrnal::Bouton(int index) {
+    for (int t = 0; t < 6; ++t) {
+        if (index == Bouton_filtre[t]) {
+            Ouvrir_selection();
+        } else if (index == Bouton_quitter[t]) {
+            Unload();
+        } else if (index == Bouton_imprimer[t]) {
+            if (t == 5) {
+                Imprimer_recap_journal();
+            } else if (Cles(t).ListCount() == 0) {
+                forms::MsgBox(Rien_a_imprimer[t], forms::vbInformation, "Tamervila");
+            } else {
+                Imprimer_detail(t);
+            }
+        }
+    }
+}
+
+void Jrnal::Ouvrir_selection() {
+    SSTab1.Enabled(false);
+    SSPanel2.Visible(true);
+}
+
+void Jrnal::Fermer_selection() {
+    SSTab1.Enabled(true);
+    SSPanel2.Visible(false);
+}
+
+// With "Exercice" ticked, the year must be four digits, whatever picture was clicked.
+bool Jrnal::Exercice_accepte() {
+    if (SSCheck1.Value() != 1) return true;
+    const std::string annee = rt::Trim(Text2.Text());
+    bool chiffres = annee.size() == 4;
+    for (char c : annee) chiffres = chiffres && c >= '0' && c <= '9';
+    if (!chiffres) forms::MsgBox(" Exercice incorrect", forms::vbCritical, Titre_boites);
+    return chiffres;
+}
+
+void Jrnal::Valider_jour() {
+    const std::string jour = rt::Trim(Text1(0).Text());
+    if (rt::Len(jour) < 10) {
+        forms::MsgBox("Date incorrecte", forms::vbCritical, Titre_boites);
+        return;
+    }
+    // A date typed and validated at once has not been checked on leaving its box.
+    if (!forms::Date_acceptee(jour)) {
+        forms::MsgBox("Date incorrecte", forms::vbCritical, Titre_boites);
+        Text1(0).Text("");
+        return;
+    }
+    Text1(1).Text(jour);
+    Text1(2).Text(jour);
+    const rt::Date d = *forms::Date_saisie(jour);
+    Appliquer(d, d, "Journée du " + jour, " يـوم " + rt::Date_inversee(jour));
+}
+
+void Jrnal::Valider_periode() {
+    const std::string debut = rt::Trim(Text1(1).Text()), fin = rt::Trim(Text1(2).Text());
+    if (rt::Len(fin) < 10 || rt::Len(debut) < 10) {
+        forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre_boites);
+        return;
+    }
+    for (int i : {1, 2}) {
+        if (!forms::Date_acceptee(Text1(i).Text())) {
+            forms::MsgBox("Date incorrecte", forms::vbCritical, Titre_boites);
+            Text1(i).Text("");
+            return;
+        }
+    }
+    const rt::Date d = *forms::Date_saisie(debut), f = *forms::Date_saisie(fin);
+    if (f.days() < d.days()) {
+        forms::MsgBox("Dates inversées", forms::vbCritical, Titre_boites);
+        return;
+    }
+    Appliquer(d, f, "Période du " + debut + " au " + fin,
+              " يـوم " + rt::Date_inversee(debut) + " إلـى " + rt::Date_inversee(fin));
+}
+
+void Jrnal::Appliquer(const rt::Date& debut, const rt::Date& fin, std::string titre_latin, std::string titre_arabe) {
+    Periode p{debut, fin, std::nullopt};
+    if (SSCheck1.Value() == 1) p.exercice = std::stoi(rt::Trim(Text2.Text()));
+    periode_ = p;
+    titre_latin_ = std::move(titre_latin);
+    titre_arabe_ = std::move(titre_arabe);
+    Actualiser_journal();
+    Fermer_selection();
+}
+
+// ---- Print marks -----------------------------------------------------------------
+
+void Jrnal::Marquer_tout(int onglet, bool oui) {
+    const int n = Cles(onglet).ListCount();
+    forms::Grid& g = Grille(onglet);
+    for (int r = 0; r < n; ++r) g.TextMatrix(r, Colonne_marque(onglet), oui ? "OUI" : "");
+}
+
+void Jrnal::Basculer_marque(int onglet) {
+    if (Cles(onglet).ListCount() == 0) return;
+    forms::Grid& g = Grille(onglet);
+    const int r = g.Row(), c = Colonne_marque(onglet);
+    g.TextMatrix(r, c, rt::Trim(g.TextMatrix(r, c)).empty() ? "OUI" : "");
+}
+
+}  // namespace journal

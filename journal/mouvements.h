@@ -1,0 +1,92 @@
+// The figures of the activity journal, read from the money tables.
+//
+// Seven categories of movements: receipts (Recettes), repayments (every Remb
+// row, cooperative ones included), loans, aids and operating expenses
+// (Depenses of kinds 2, 1 and 3), cooperative sales (Depenses of kind 21) and
+// cooperative repayments (Remb rows whose Num_Depense is 21). Supplier
+// payments, written without a kind, belong to none of them.
+//
+// Every sum is a SUM query over the whole selection, in whole centimes, with
+// the dates and the fiscal year bound as values: what a grid shows (its
+// display cap) never changes a figure. The rows of the five listed categories
+// come with their look-ups (chapter, article, beneficiary, repaid expense)
+// joined in the same query.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/dao/dao.h"
+#include "platform/runtime/variant.h"
+
+namespace journal {
+
+enum class Categorie { Recettes, Remboursements, Prets, Aides, Depenses_fonct, Ventes_coop, Remb_coop };
+inline constexpr int Nombre_categories = 7;
+// The categories listed in a tab of their own (the first five).
+inline constexpr int Nombre_onglets = 5;
+
+// A period, both days included, and the fiscal-year filter (none: every year).
+struct Periode {
+    rt::Date debut, fin;
+    std::optional<int> exercice;
+};
+
+// The sums of one category, in centimes: before the period (brought forward)
+// and within it. nullopt when no row was summed.
+struct Sommes {
+    std::optional<int64_t> report;
+    std::optional<int64_t> mouvements;
+};
+
+Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p);
+
+// One row of a tab, with what its look-ups found.
+struct Ligne {
+    int64_t num = 0;
+    std::optional<rt::Date> date;
+    double montant = 0;
+    std::optional<int64_t> exercice;
+    std::string chapitre;         // chapter code ("" when not found)
+    std::string article;          // article code ("" when not found)
+    std::optional<std::string> libelle;  // the article's label, as stored (receipts, repayments)
+    std::optional<std::string> nom, prenom;  // the beneficiary (loans, aids)
+    std::optional<int64_t> reste;  // the beneficiary's debit - Credit in centimes (loans)
+    std::optional<std::string> objet;  // operating expenses
+    bool cooperative = false;      // a repayment of cooperative sales
+};
+
+// The rows of one of the five listed categories in the period, in date order
+// then key order, given one by one to `ligne` until it answers false.
+void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const std::function<bool(const Ligne&)>& ligne);
+
+// The recap, by the indices of the window's label arrays, in centimes;
+// nullopt for an empty label.
+//   Report(k), MVM(k): k = 0 receipts, 1 repayments, 2 loans, 3 aids,
+//     4 operating expenses, 5 cooperative sales, 6 cooperative repayments;
+//   Tot(0..4) the totals of the first five, 5 credit, 6 debit, 7 balance,
+//     8 cooperative sales, 9 cooperative repayments.
+struct Recap {
+    std::array<std::optional<int64_t>, Nombre_categories> Report{}, MVM{};
+    std::array<std::optional<int64_t>, 10> Tot{};
+};
+
+// The recap of the sums of the seven categories. A tab's total is what is
+// brought forward plus every row of the period; the credit total is the
+// receipts plus the repayments, which hold the cooperative repayments already
+// (they are shown on their own line, and not added a second time); the debit
+// total is loans, aids, operating expenses and cooperative sales; the balance
+// is credit minus debit. A zero total, movement or balance is an empty label;
+// a brought-forward sum shows whenever rows were summed, even when it is 0.
+Recap Calculer_recap(const std::array<Sommes, Nombre_categories>& sommes);
+
+// What a label reads as: 0 for an empty one.
+inline int64_t Valeur(const std::optional<int64_t>& m) { return m.value_or(0); }
+
+// An amount in centimes as the journal shows it ("### ### ### ### ###.00").
+std::string Montant_journal(int64_t centimes);
+
+}  // namespace journal
