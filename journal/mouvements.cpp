@@ -92,24 +92,24 @@ const char* Requete_lignes(Categorie c) {
 }  // namespace
 
 Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p) {
-    // One pass over the rows up to the end of the period; each amount is
-    // taken to its centimes before it is added, so the sum is exact.
+    // Each amount is taken to its centimes before it is added, so the sums are
+    // exact; two queries, each a range of the index on the date.
     const Source s = Source_de(c);
-    std::string sql = std::string("select sum(case when Date < ? then round(montant * 100) end) as avant,"
-                                  " sum(case when Date >= ? then round(montant * 100) end) as periode from ") +
-                      s.table + " where Date < ?" + s.condition;
-    std::vector<dao::Variant> v = {dao::Variant(p.debut), dao::Variant(p.debut), dao::Variant(Lendemain(p.fin))};
-    if (p.exercice) {
-        sql += " and exercice = ?";
-        v.emplace_back(*p.exercice);
-    }
-    dao::Recordset rs = db.OpenRecordset(sql, std::move(v));
+    auto somme = [&](const char* dates, std::vector<dao::Variant> v) {
+        std::string sql = std::string("select sum(round(montant * 100)) as S from ") + s.table + " where " + dates +
+                          s.condition;
+        if (p.exercice) {
+            sql += " and exercice = ?";
+            v.emplace_back(*p.exercice);
+        }
+        dao::Recordset rs = db.OpenRecordset(sql, std::move(v));
+        const std::optional<int64_t> r = rs.Eof() ? std::nullopt : Centimes_lus(rs("S").Value());
+        rs.Close();
+        return r;
+    };
     Sommes r;
-    if (!rs.Eof()) {
-        r.report = Centimes_lus(rs("avant").Value());
-        r.mouvements = Centimes_lus(rs("periode").Value());
-    }
-    rs.Close();
+    r.report = somme("Date < ?", {dao::Variant(p.debut)});
+    r.mouvements = somme("Date >= ? and Date < ?", Bornes(Periode{p.debut, p.fin, std::nullopt}));
     return r;
 }
 

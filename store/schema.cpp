@@ -99,6 +99,9 @@ std::vector<Table_schema> Construire() {
                       {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent"}),
                        Index("ix_num_bord", {"num_bord"}), Index("ix_num_article", {"Num_Article", "montant"}),
                        Index("ix_type_bord", {"Type_Dep", "num_bord"}), Index("ix_date", {"Date"}),
+                       // The journal's sums of one kind up to a date, with or
+                       // without the fiscal year, read this index alone.
+                       Index("ix_type_date", {"Type_Dep", "Date", "exercice", "montant"}),
                        Index("ix_num_fourniss", {"num_fourniss"}), Index("ix_num_produit", {"num_produit"})},
                       Graine_depenses));
 
@@ -108,13 +111,13 @@ std::vector<Table_schema> Construire() {
                        Entier("exercice")},
                       {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent"}),
                        Index("ix_num_article", {"Num_Article", "montant"}), Index("ix_num_depense", {"Num_Depense"}),
-                       Index("ix_date", {"Date"})}));
+                       Index("ix_date", {"Date", "exercice", "montant"})}));
 
     s.push_back(Table("Recettes",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Long("Num_Chapitre"),
                        Long("Num_Article"), Reel("montant"), Entier("exercice"), Long("num_fourniss")},
                       {Index("i_num", {"num"}, true), Index("ix_num_article", {"Num_Article", "montant"}),
-                       Index("ix_date", {"Date"}), Index("ix_num_fourniss", {"num_fourniss"})}));
+                       Index("ix_date", {"Date", "exercice", "montant"}), Index("ix_num_fourniss", {"num_fourniss"})}));
 
     s.push_back(Table("Transf",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Reel("montant"),

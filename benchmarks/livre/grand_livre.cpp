@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -106,16 +107,91 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
         sqlite3_bind_double(st, 3, un_montant());
     };
 
+    // The first `depenses_mandatees` expenses are on slips of 40 lines.
     constexpr int Lignes_par_bordereau = 40;
-    Remplir(db,
-            "INSERT INTO Depenses (Date, MM, AA, Num_Article, num_agent, montant, Type_Dep, exercice, num_bord, Page) "
-            "VALUES ('2025-01-15', 1, 2025, ?, ?, ?, 2, 2025, ?, ?)",
-            v.depenses, [&](sqlite3_stmt* st, int i) {
-                article_agent_montant(st, i);
-                const int bordereau = i < v.depenses_mandatees ? 1 + i / Lignes_par_bordereau : -1;
-                sqlite3_bind_int64(st, 4, bordereau);
-                sqlite3_bind_int64(st, 5, bordereau > 0 ? bordereau : 0);
-            });
+    auto bordereau = [&](sqlite3_stmt* st, int i, int colonne) {
+        const int b = i < v.depenses_mandatees ? 1 + i / Lignes_par_bordereau : -1;
+        sqlite3_bind_int64(st, colonne, b);
+        sqlite3_bind_int64(st, colonne + 1, b > 0 ? b : 0);
+    };
+    if (v.mois <= 0) {
+        Remplir(db,
+                "INSERT INTO Depenses (Date, MM, AA, Num_Article, num_agent, montant, Type_Dep, exercice, num_bord, Page) "
+                "VALUES ('2025-01-15', 1, 2025, ?, ?, ?, 2, 2025, ?, ?)",
+                v.depenses, [&](sqlite3_stmt* st, int i) {
+                    article_agent_montant(st, i);
+                    bordereau(st, i, 4);
+                });
+        Remplir(db,
+                "INSERT INTO Remb (Date, MM, AA, Num_Article, num_agent, montant, Num_Depense, exercice) "
+                "VALUES ('2025-02-15', 2, 2025, ?, ?, ?, -1, 2025)",
+                v.remb, article_agent_montant);
+        Remplir(db, "INSERT INTO Recettes (Date, MM, AA, Num_Article, montant, exercice) VALUES ('2025-01-02', 1, 2025, ?, ?, 2025)",
+                v.recettes, [&](sqlite3_stmt* st, int) {
+                    sqlite3_bind_int64(st, 1, un_article());
+                    sqlite3_bind_double(st, 2, un_montant());
+                });
+        Remplir(db,
+                "INSERT INTO Transf (Date, MM, AA, art_source, montant, art_Dest, exercice) "
+                "VALUES ('2025-03-01', 3, 2025, ?, ?, ?, 2025)",
+                v.transferts, [&](sqlite3_stmt* st, int) {
+                    sqlite3_bind_int64(st, 1, un_article());
+                    sqlite3_bind_double(st, 2, un_montant());
+                    sqlite3_bind_int64(st, 3, un_article());
+                });
+    } else {
+        // Row i of n falls in month i * mois / n, on a day drawn from 1 to 28;
+        // binds Date, MM and AA at 1, 2, 3 and the fiscal year at `exercice`.
+        std::uniform_int_distribution<int> jour(1, 28), tirage(0, 19);
+        auto date = [&](sqlite3_stmt* st, int i, int n, int exercice) {
+            const int m = static_cast<int>(static_cast<int64_t>(i) * v.mois / n);
+            const int annee = 2021 + m / 12, mois = 1 + m % 12;
+            char texte[11];
+            std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", annee, mois, jour(gen));
+            sqlite3_bind_text(st, 1, texte, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 2, mois);
+            sqlite3_bind_int(st, 3, annee);
+            sqlite3_bind_int(st, exercice, annee);
+        };
+        Remplir(db,
+                "INSERT INTO Depenses (Date, MM, AA, exercice, Num_Article, num_agent, montant, Type_Dep, num_bord, Page) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                v.depenses, [&](sqlite3_stmt* st, int i) {
+                    date(st, i, v.depenses, 4);
+                    const int t = tirage(gen);
+                    const bool cooperative = t >= 18;
+                    sqlite3_bind_int64(st, 5, cooperative ? -1 : un_article());
+                    sqlite3_bind_int64(st, 6, t >= 15 && t < 18 ? -1 : agent(gen));
+                    sqlite3_bind_double(st, 7, un_montant());
+                    sqlite3_bind_int(st, 8, t < 10 ? 2 : t < 15 ? 1 : t < 18 ? 3 : 21);
+                    bordereau(st, i, 9);
+                });
+        Remplir(db,
+                "INSERT INTO Remb (Date, MM, AA, exercice, Num_Article, num_agent, montant, Num_Depense) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                v.remb, [&](sqlite3_stmt* st, int i) {
+                    date(st, i, v.remb, 4);
+                    const bool cooperative = tirage(gen) < 2;
+                    sqlite3_bind_int64(st, 5, cooperative ? -1 : un_article());
+                    sqlite3_bind_int64(st, 6, agent(gen));
+                    sqlite3_bind_double(st, 7, un_montant());
+                    sqlite3_bind_int(st, 8, cooperative ? 21 : -1);
+                });
+        Remplir(db, "INSERT INTO Recettes (Date, MM, AA, exercice, Num_Article, montant) VALUES (?, ?, ?, ?, ?, ?)",
+                v.recettes, [&](sqlite3_stmt* st, int i) {
+                    date(st, i, v.recettes, 4);
+                    sqlite3_bind_int64(st, 5, un_article());
+                    sqlite3_bind_double(st, 6, un_montant());
+                });
+        Remplir(db,
+                "INSERT INTO Transf (Date, MM, AA, exercice, art_source, montant, art_Dest) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                v.transferts, [&](sqlite3_stmt* st, int i) {
+                    date(st, i, v.transferts, 4);
+                    sqlite3_bind_int64(st, 5, un_article());
+                    sqlite3_bind_double(st, 6, un_montant());
+                    sqlite3_bind_int64(st, 7, un_article());
+                });
+    }
     Remplir(db,
             "INSERT INTO Bordereaux (num, ordre, num_txt, Date, JJ, MM, AA, Nbre, notif) "
             "VALUES (?, ?, '1', '2025-01-20', 20, 1, 2025, ?, 1)",
@@ -123,23 +199,6 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
                 sqlite3_bind_int64(st, 1, i + 1);
                 sqlite3_bind_int64(st, 2, i + 1);
                 sqlite3_bind_int64(st, 3, std::min(Lignes_par_bordereau, v.depenses_mandatees - i * Lignes_par_bordereau));
-            });
-    Remplir(db,
-            "INSERT INTO Remb (Date, MM, AA, Num_Article, num_agent, montant, Num_Depense, exercice) "
-            "VALUES ('2025-02-15', 2, 2025, ?, ?, ?, -1, 2025)",
-            v.remb, article_agent_montant);
-    Remplir(db, "INSERT INTO Recettes (Date, MM, AA, Num_Article, montant, exercice) VALUES ('2025-01-02', 1, 2025, ?, ?, 2025)",
-            v.recettes, [&](sqlite3_stmt* st, int) {
-                sqlite3_bind_int64(st, 1, un_article());
-                sqlite3_bind_double(st, 2, un_montant());
-            });
-    Remplir(db,
-            "INSERT INTO Transf (Date, MM, AA, art_source, montant, art_Dest, exercice) "
-            "VALUES ('2025-03-01', 3, 2025, ?, ?, ?, 2025)",
-            v.transferts, [&](sqlite3_stmt* st, int) {
-                sqlite3_bind_int64(st, 1, un_article());
-                sqlite3_bind_double(st, 2, un_montant());
-                sqlite3_bind_int64(st, 3, un_article());
             });
     Executer(db, "COMMIT");
     sqlite3_close(db);

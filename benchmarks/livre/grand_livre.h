@@ -25,6 +25,15 @@ struct Volumes {
     int remb = 200'000;
     int recettes = 50'000;
     int transferts = 20'000;
+    // 0: every row of a table on one date (expenses on 15/01/2025, all loans;
+    // repayments imported on 15/02/2025; receipts on 02/01/2025; transfers on
+    // 01/03/2025), the book the budget benchmarks measure. Above 0: the rows
+    // spread in date order over that many months from January 2021, with the
+    // fiscal year of their date, and the kinds of a working book: a half of the
+    // expenses loans, a quarter aids, the rest operating expenses and
+    // cooperative sales; a tenth of the repayments cooperative, the others
+    // imported.
+    int mois = 0;
 };
 
 class Grand_livre {
