@@ -4,10 +4,10 @@
 
 namespace journal {
 
-Form8::Form8() : Choix_annee("Form8", 3120, 4680, 3240, 3840) {
-    List1.Move(240, 240, 2640, 2520);
+Form8::Form8() : Choix_annee("Form8", 3120, 4920, 3480, 4080) {
+    List1.Move(240, 240, 2640, 2760);
     List1.FontBold(true);
-    Label1.Move(240, 2880, 2640, 255);
+    Label1.Move(240, 3120, 2640, 255);
     Label1.Alignment(forms::vbCenter);
     Label1.BackStyle(0);
     Label1.FontBold(true);

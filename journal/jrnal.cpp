@@ -280,10 +280,10 @@ Jrnal::Jrnal() : Form("Jrnal") {
 
     // The selection panel, over the tabs.
     SSPanel2.Move(2760, 1560, 6840, 4620);
-    SSPanel2.Caption("Sélection");
-    SSPanel2.Alignment(vbCenter);
-    SSPanel2.FontBold(true);
     SSPanel2.Visible(false);
+    Label& titre = Label7.Load(0, SSPanel2);
+    titre.Move(120, 60, 6600, 285);
+    Libelle(titre, "Sélection");
     SSCheck1.Move(360, 480, 1320, 315);
     SSCheck1.Caption("Exercice");
     SSCheck1.Click = [this] { Text2.Visible(SSCheck1.Value() == 1); };
@@ -292,11 +292,18 @@ Jrnal::Jrnal() : Form("Jrnal") {
     Text2.Visible(false);
     Regle_chiffres(Text2);
 
-    SSPanel3.Move(3480, 360, 3000, 900);
-    Libelle(SSPanel3, "Imprimés en ...", "لـغـة  الـطباعة");
-    SSPanel3.Alignment(vbCenter);
-    Option1.Load(0, SSPanel3).Move(240, 420, 1200, 315);
-    Option1.Load(1, SSPanel3).Move(1560, 420, 1200, 315);
+    SSPanel3.Move(3480, 360, 3000, 960);
+    Label& langue = Label7.Load(1, SSPanel3);
+    langue.Move(60, 60, 2880, 285);
+    Libelle(langue, "Imprimés en ...", "لـغـة  الـطباعة");
+    for (Label* l : {&titre, &langue}) {
+        l->Alignment(vbCenter);
+        l->FontBold(true);
+        l->ForeColor(Bleu_fonce);
+        l->BackStyle(0);
+    }
+    Option1.Load(0, SSPanel3).Move(240, 480, 1200, 315);
+    Option1.Load(1, SSPanel3).Move(1560, 480, 1200, 315);
     Libelle(Option1(0), "Arabe", "عـربـية");
     Libelle(Option1(1), "Latin", "فرنسية");
     Option1(1).Value(true);

@@ -65,6 +65,8 @@ public:
     forms::CheckBox SSCheck1{SSPanel2, "SSCheck1"};
     forms::TextBox Text2{SSPanel2, "Text2"};
     forms::Panel SSPanel3{SSPanel2, "SSPanel3"};
+    // The titles of the selection panel (0) and of the print language (1), at their top.
+    forms::Tableau<forms::Label> Label7{*this, "Label7"};
     forms::Tableau<forms::OptionButton> Option1{*this, "Option1"};  // 0 Arabe, 1 Latin
     forms::TabControl SSTab2{SSPanel2, "SSTab2", 2};
     forms::Tableau<forms::Label> Label4{*this, "Label4"};  // 0 "Journée du :", 3 "Période du :"
