@@ -552,51 +552,23 @@ bool Jrnal::Exercice_accepte() {
 }
 
 void Jrnal::Valider_jour() {
+    const std::optional<forms::Periode_saisie> p = forms::Jour_valide(Text1(0));
+    if (!p) return;
     const std::string jour = rt::Trim(Text1(0).Text());
-    if (rt::Len(jour) < 10) {
-        forms::MsgBox("Date incorrecte", forms::vbCritical, Titre_boites);
-        return;
-    }
-    // A date typed and validated at once has not been checked on leaving its box.
-    if (!forms::Date_acceptee(jour)) {
-        forms::MsgBox("Date incorrecte", forms::vbCritical, Titre_boites);
-        Text1(0).Text("");
-        return;
-    }
     Text1(1).Text(jour);
     Text1(2).Text(jour);
-    const rt::Date d = *forms::Date_saisie(jour);
-    Appliquer(d, d, "Journée du " + jour, " يـوم " + rt::Date_inversee(jour));
+    Appliquer(*p);
 }
 
 void Jrnal::Valider_periode() {
-    const std::string debut = rt::Trim(Text1(1).Text()), fin = rt::Trim(Text1(2).Text());
-    if (rt::Len(fin) < 10 || rt::Len(debut) < 10) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre_boites);
-        return;
-    }
-    for (int i : {1, 2}) {
-        if (!forms::Date_acceptee(Text1(i).Text())) {
-            forms::MsgBox("Date incorrecte", forms::vbCritical, Titre_boites);
-            Text1(i).Text("");
-            return;
-        }
-    }
-    const rt::Date d = *forms::Date_saisie(debut), f = *forms::Date_saisie(fin);
-    if (f.days() < d.days()) {
-        forms::MsgBox("Dates inversées", forms::vbCritical, Titre_boites);
-        return;
-    }
-    Appliquer(d, f, "Période du " + debut + " au " + fin,
-              " يـوم " + rt::Date_inversee(debut) + " إلـى " + rt::Date_inversee(fin));
+    if (const std::optional<forms::Periode_saisie> p = forms::Periode_valide(Text1(1), Text1(2))) Appliquer(*p);
 }
 
-void Jrnal::Appliquer(const rt::Date& debut, const rt::Date& fin, std::string titre_latin, std::string titre_arabe) {
-    Periode p{debut, fin, std::nullopt};
-    if (SSCheck1.Value() == 1) p.exercice = std::stoi(rt::Trim(Text2.Text()));
-    periode_ = p;
-    titre_latin_ = std::move(titre_latin);
-    titre_arabe_ = std::move(titre_arabe);
+void Jrnal::Appliquer(const forms::Periode_saisie& p) {
+    periode_ = Periode{p.debut, p.fin, std::nullopt};
+    if (SSCheck1.Value() == 1) periode_->exercice = std::stoi(rt::Trim(Text2.Text()));
+    titre_latin_ = p.titre_latin;
+    titre_arabe_ = p.titre_arabe;
     Actualiser_journal();
     Fermer_selection();
 }

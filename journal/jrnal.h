@@ -126,7 +126,7 @@ private:
     bool Exercice_accepte();
     void Valider_jour();
     void Valider_periode();
-    void Appliquer(const rt::Date& debut, const rt::Date& fin, std::string titre_latin, std::string titre_arabe);
+    void Appliquer(const forms::Periode_saisie& p);
     void Marquer_tout(int onglet, bool oui);
     void Basculer_marque(int onglet);
     void Imprimer_detail(int onglet);

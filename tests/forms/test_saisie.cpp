@@ -210,3 +210,55 @@ TEST(Saisie_majuscules, Surname_boxes_and_first_letter_boxes) {
     EXPECT_EQ(Majuscule_saisie(0xFF), 0x178);
     EXPECT_EQ(Majuscule_saisie(0xF7), 0xF7);
 }
+
+// A day or a period applied from its boxes: the first refusal says so, and a
+// box holding no date of the calendar is emptied.
+TEST(Saisie_periode, Day_and_period_checked_with_their_titles) {
+    struct Cas {
+        const char *debut, *fin;  // fin null: a day
+        const char* message;      // null: accepted
+        bool debut_vide, fin_vide;
+    };
+    const Cas cas[] = {
+        {"05/02/2025", nullptr, nullptr, false, false},
+        {"05/02", nullptr, "Date incorrecte", false, false},
+        {"31/02/2025", nullptr, "Date incorrecte", true, false},
+        {"29/02/2100", nullptr, "Date incorrecte", true, false},  // Date_invalide lets it through
+        {"01/02/2025", "01/02/2025", nullptr, false, false},
+        {"01/02/2025", "", "Saisie incomplète", false, false},
+        {"01/02/2025", "3a/03/2025", "Date incorrecte", false, true},
+        {"01/03/2025", "28/02/2025", "Dates inversées", false, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.debut) + " " + (c.fin ? c.fin : "-"));
+        Headless h;
+        Form f("F");
+        TextBox debut(f, "Text1"), fin(f, "Text2");
+        debut.Text(c.debut);
+        fin.Text(c.fin ? c.fin : "");
+        const std::optional<Periode_saisie> p = c.fin ? Periode_valide(debut, fin) : Jour_valide(debut);
+        if (!c.message) {
+            ASSERT_TRUE(p.has_value());
+            EXPECT_TRUE(h.boxes().empty());
+            EXPECT_EQ(p->debut, *rt::Date::from_dmy(c.debut));
+            EXPECT_EQ(p->fin, *rt::Date::from_dmy(c.fin ? c.fin : c.debut));
+            continue;
+        }
+        EXPECT_FALSE(p.has_value());
+        ASSERT_EQ(h.boxes().size(), 1u);
+        EXPECT_EQ(h.boxes()[0].text, c.message);
+        EXPECT_EQ(h.boxes()[0].title, "ATTENTION");
+        EXPECT_EQ(h.boxes()[0].flags, vbCritical);
+        EXPECT_EQ(debut.Text().empty(), c.debut_vide);
+        EXPECT_EQ(fin.Text().empty(), c.fin_vide || !c.fin || !*c.fin);
+    }
+    Headless h;
+    Form f("F");
+    TextBox debut(f, "Text1"), fin(f, "Text2");
+    debut.Text("01/02/2025");
+    fin.Text("28/02/2025");
+    EXPECT_EQ(Periode_valide(debut, fin)->titre_latin, "Période du 01/02/2025 au 28/02/2025");
+    EXPECT_EQ(Periode_valide(debut, fin)->titre_arabe, " يـوم 2025/02/01 إلـى 2025/02/28");
+    EXPECT_EQ(Jour_valide(debut)->titre_latin, "Journée du 01/02/2025");
+    EXPECT_EQ(Jour_valide(debut)->titre_arabe, " يـوم 2025/02/01");
+}

@@ -63,16 +63,6 @@ void Livre::TearDown() {
     store::Reinitialiser_etat();
 }
 
-int64_t Livre::Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs) {
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from " + table);
-    rs.AddNew();
-    for (const auto& [nom, valeur] : champs) rs(nom) = valeur;
-    rs.Update();
-    const int64_t cle = rs("num").Long();
-    rs.Close();
-    return cle;
-}
-
 int64_t Livre::Recette(const std::string& date, double montant, int exercice, int64_t article, int64_t chapitre) {
     return Inserer("Recettes", {{"Date", Jour(date)}, {"montant", montant}, {"exercice", exercice},
                                 {"Num_Article", rt::Variant(article)}, {"Num_Chapitre", rt::Variant(chapitre)}});

@@ -17,8 +17,12 @@
 #include "platform/forms/forms.h"
 #include "platform/reports/report.h"
 #include "platform/runtime/variant.h"
+#include "tests/budget/lignes.h"
 
 namespace test_journal {
+
+// Rows written straight into any table, as the budget tests write them.
+using test_budget::Inserer;
 
 class Livre : public ::testing::Test {
 protected:
@@ -26,8 +30,6 @@ protected:
     void TearDown() override;
 
 public:
-    // Adds one row to a table, field by field, and returns its key.
-    int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs);
     // Rows of the money tables; dates "dd/mm/yyyy".
     int64_t Recette(const std::string& date, double montant, int exercice, int64_t article = -1,
                     int64_t chapitre = -1);
