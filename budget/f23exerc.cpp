@@ -391,53 +391,24 @@ void F23EXERC::Fermer_filtre() {
 }
 
 void F23EXERC::Appliquer_jour() {
-    const std::string jour = rt::Trim(Text1(0).Text());
-    if (rt::Len(jour) < 10) {
-        forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
-        return;
-    }
     // The box is checked when it is left; Enter and the picture come here first.
-    if (!forms::Date_acceptee(jour)) {
-        forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
-        Text1(0).Text("");
-        return;
-    }
+    const std::optional<forms::Periode_saisie> p = forms::Jour_valide(Text1(0));
+    if (!p) return;
+    const std::string jour = rt::Trim(Text1(0).Text());
     Text1(1).Text(jour);
     Text1(2).Text(jour);
-    debut_ = fin_ = forms::Date_saisie(jour);
-    titre_fr_ = "Journée du " + jour;
-    titre_ar_ = " يـوم " + rt::Date_inversee(jour);
-    Actualiser_onglets();
-    Fermer_filtre();
-}
-
-bool F23EXERC::Periode_acceptee(const std::string& debut, const std::string& fin) {
-    if (rt::Len(debut) < 10 || rt::Len(fin) < 10) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, "ATTENTION");
-        return false;
-    }
-    for (int i : {1, 2}) {
-        if (!forms::Date_acceptee(Text1(i).Text())) {
-            forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
-            Text1(i).Text("");
-            return false;
-        }
-    }
-    if (forms::Date_saisie(fin)->days() - forms::Date_saisie(debut)->days() < 0) {
-        forms::MsgBox("Dates inversées", forms::vbCritical, "ATTENTION");
-        return false;
-    }
-    return true;
+    Appliquer(*p);
 }
 
 void F23EXERC::Appliquer_periode() {
-    const std::string debut = rt::Trim(Text1(1).Text());
-    const std::string fin = rt::Trim(Text1(2).Text());
-    if (!Periode_acceptee(debut, fin)) return;
-    debut_ = forms::Date_saisie(debut);
-    fin_ = forms::Date_saisie(fin);
-    titre_fr_ = "Période du " + debut + " au " + fin;
-    titre_ar_ = " يـوم " + rt::Date_inversee(debut) + " إلـى " + rt::Date_inversee(fin);
+    if (const std::optional<forms::Periode_saisie> p = forms::Periode_valide(Text1(1), Text1(2))) Appliquer(*p);
+}
+
+void F23EXERC::Appliquer(const forms::Periode_saisie& p) {
+    debut_ = p.debut;
+    fin_ = p.fin;
+    titre_fr_ = p.titre_latin;
+    titre_ar_ = p.titre_arabe;
     Actualiser_onglets();
     Fermer_filtre();
 }

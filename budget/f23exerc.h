@@ -93,7 +93,7 @@ private:
     void Remplir(int onglet);
     void Choisir_ligne(int onglet, int ligne);
     void Fermer_panneau();
-    bool Periode_acceptee(const std::string& debut, const std::string& fin);
+    void Appliquer(const forms::Periode_saisie& p);
     std::string Chapitre_code(int64_t num) const;
     const Article* Article_de(int64_t num) const;
 

@@ -9,10 +9,7 @@ namespace journal {
 Choix_annee::Choix_annee(std::string nom, int largeur, int hauteur, int y_annee, int y_images) : Form(std::move(nom)) {
     using namespace forms;
     Caption(" ");
-    BorderStyle(vbFixedDialog);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    Cadre_fixe(*this, vbFixedDialog);
     Move(0, 0, largeur, hauteur);
     SSPanel1.Move(0, 0, largeur, hauteur);
     Text1.Move((largeur - 1200) / 2, y_annee, 1200, 360);

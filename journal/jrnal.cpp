@@ -10,7 +10,6 @@ namespace journal {
 namespace {
 
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
-constexpr long Sombre = forms::RGB(64, 64, 64);
 constexpr long Blanc = forms::RGB(255, 255, 255);
 constexpr const char* Titre_boites = "ATTENTION";
 
@@ -42,7 +41,7 @@ struct Intitule_colonne {
     const char *francais, *arabe;
 };
 // The titles of the first six columns, by tab; the fifth differs.
-Intitule_colonne Intitule(int onglet, int colonne) {
+Intitule_colonne Titre_de(int onglet, int colonne) {
     static const Intitule_colonne communs[6] = {{"N", "رقم"},     {"Date", "تاريخ"},  {"Chapitre", "الباب"},
                                                 {"Article", "المادة"}, {"", ""},       {"Montant", "المبلغ"}};
     if (colonne != 4) return communs[colonne];
@@ -50,7 +49,7 @@ Intitule_colonne Intitule(int onglet, int colonne) {
     if (onglet == 4) return {"Objet", "الـمـوضـوع"};
     return {"Bénéficiaire", "الـمـسـتـفـيـد"};
 }
-Intitule_colonne Intitule_fin(int onglet, int colonne) {
+Intitule_colonne Titre_de_fin(int onglet, int colonne) {
     if (onglet == 2 && colonne == 6) return {"Reste à Remb", "تسديد"};
     if (onglet == 2 && colonne == 7) return {"Impr.", "طباعة"};
     if (onglet == 3 && colonne == 6) return {"Impr", "طباعة"};
@@ -63,13 +62,6 @@ int Colonne_marque(int onglet) { return onglet == 2 ? 7 : 6; }
 Categorie Categorie_onglet(int onglet) { return static_cast<Categorie>(onglet); }
 
 std::string Cellule_exercice(const std::optional<int64_t>& e) { return e ? rt::Str(*e) : std::string(); }
-
-// The hourglass while the journal is filled; the normal pointer back even
-// when a query fails.
-struct Sablier {
-    Sablier() { forms::Screen.MousePointer(forms::vbHourglass); }
-    ~Sablier() { forms::Screen.MousePointer(forms::vbDefault); }
-};
 
 }  // namespace
 
@@ -89,20 +81,15 @@ std::vector<forms::Colonne> Jrnal::Colonnes(int onglet) {
 Jrnal::Jrnal() : Form("Jrnal") {
     using namespace forms;
     Caption(" Ensemble des exercices ");
-    BorderStyle(vbFixedDialog);
-    MinButton(false);
-    MaxButton(false);
+    Cadre_fixe(*this, vbFixedDialog);
     Move(0, 0, 12360, 9000);
 
     // The two headings, each over its dark shadow.
     const int x_titres[2] = {120, 4560}, l_titres[2] = {4320, 7560};
     for (int i : {0, 1}) {
         Label& ombre = Label2.Load(i);
-        ombre.Move(x_titres[i] + 60, 180, l_titres[i], 420);
-        ombre.BackColor(Sombre);
-        ombre.ForeColor(Sombre);
         Panel& p = SSPanel1.Load(i);
-        p.Move(x_titres[i], 120, l_titres[i], 420);
+        Poser_sur_ombre(p, ombre, x_titres[i], 120, l_titres[i], 420);
         p.FontBold(true);
         p.FontSize(i == 0 ? 12 : 10);
         p.ForeColor(Bleu_fonce);
@@ -144,10 +131,10 @@ Jrnal::Jrnal() : Form("Jrnal") {
         }
         report.Visible(false);
 
-        std::vector<Titre> titres;
+        std::vector<forms::Intitule> titres;
         const std::vector<int>& indices = Titres_onglet[t];
         for (int c = 0; c < static_cast<int>(indices.size()); ++c) {
-            const Intitule_colonne i = c < 6 ? Intitule(t, c) : Intitule_fin(t, c);
+            const Intitule_colonne i = c < 6 ? Titre_de(t, c) : Titre_de_fin(t, c);
             titres.push_back({Label1.Load(indices[c], page), i.francais, i.arabe});
         }
         listes_[t].Poser_titres(std::move(titres), 120, y_titres);
@@ -400,7 +387,7 @@ void Jrnal::Preparer_grilles() {
 void Jrnal::Actualiser_journal() {
     const store::Etat& e = store::etat();
     {
-        Sablier sablier;
+        forms::Sablier sablier;
         Remplir_recettes();
         Remplir_remboursements();
         Remplir_prets();
