@@ -1,66 +1,38 @@
 #include "tests/journal/fixture.h"
 
-#include <atomic>
-#include <unistd.h>
-
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
-#include "store/base.h"
 #include "store/etat.h"
-#include "store/schema.h"
 
 namespace test_journal {
 
 namespace fs = std::filesystem;
 
-namespace {
-const fs::path& Modele() {
-    static const fs::path chemin = [] {
-        fs::path d = fs::temp_directory_path() / ("tv_journal_modele_" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        store::Creer_modele(d / "ZEM_00.MDB");
-        return d / "ZEM_00.MDB";
-    }();
-    return chemin;
-}
-}  // namespace
-
-rt::Date Jour(const std::string& texte) { return *rt::Date::from_dmy(texte); }
+rt::Date Jour(const std::string& texte) { return test_commun::Jour_de(texte); }
 
 std::string Lu(const forms::Label& l) { return rt::Trim(l.Caption()); }
 
 void Livre::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // Kept under the build folder after the run, to look at the pages.
-    dossier = fs::current_path() / "journal_test" / (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dossier);
-    fs::create_directories(dossier);
-    fs::copy_file(Modele(), dossier / "ZEM_BASE.MDB");
+    test_commun::Livre_test::SetUp();
     for (const auto& f : fs::directory_iterator(fs::path(TAMERVILA_SOURCE) / "journal" / "templates"))
         if (f.path().extension() == ".RPT") fs::copy_file(f.path(), dossier / f.path().filename());
-    store::Reinitialiser_etat();
     store::Etat& e = store::etat();
-    e.Dossier_programme = dossier;
-    e.Chemin_base = (dossier / "ZEM_BASE.MDB").string();
-    e.Espace_travail = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
-    e.Exercice_courant = 2025;
-    e.Langue = -1;
-    const char* latin[3] = {"CAISSE DES OEUVRES SOCIALES", "DIRECTION DE L'EDUCATION", "ALGER"};
-    const char* arabe[3] = {"صندوق الخدمات الاجتماعية", "مديرية التربية", "الجزائر"};
-    e.Identite_latine_1 = latin[0];
-    e.Identite_latine_2 = latin[1];
-    e.Identite_latine_4 = latin[2];
-    e.Identite_arabe_1 = arabe[0];
-    e.Identite_arabe_2 = arabe[1];
-    e.Identite_arabe_4 = arabe[2];
-    store::Ouvrir_base();
-    sortie = std::make_unique<reports::Sortie_sans_ecran>(dossier / "etats");
+    e.Identite_latine_1 = "CAISSE DES OEUVRES SOCIALES";
+    e.Identite_latine_2 = "DIRECTION DE L'EDUCATION";
+    e.Identite_latine_4 = "ALGER";
+    e.Identite_arabe_1 = "صندوق الخدمات الاجتماعية";
+    e.Identite_arabe_2 = "مديرية التربية";
+    e.Identite_arabe_4 = "الجزائر";
+    // The pages stay under the build folder after the run, to be looked at.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path etats = fs::current_path() / "journal_test" / info->name();
+    fs::remove_all(etats);
+    sortie = std::make_unique<reports::Sortie_sans_ecran>(etats);
 }
 
 void Livre::TearDown() {
     sortie.reset();
-    store::Fermer_base();
-    store::Reinitialiser_etat();
+    test_commun::Livre_test::TearDown();
 }
 
 int64_t Livre::Recette(const std::string& date, double montant, int exercice, int64_t article, int64_t chapitre) {
@@ -128,12 +100,6 @@ void Livre::Periode(const std::string& debut, const std::string& fin, const std:
     e.Params_dialogue[2] = fin;
     e.Params_dialogue[3] = titre;
     e.Params_dialogue[4] = titre_arabe;
-}
-
-std::vector<std::string> Livre::Messages() const {
-    std::vector<std::string> m;
-    for (const forms::Boite& b : h.boxes()) m.push_back(b.title + "|" + b.text);
-    return m;
 }
 
 }  // namespace test_journal

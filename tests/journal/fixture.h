@@ -1,30 +1,26 @@
-// A program folder of its own for each test, with a fresh template database
-// opened as the program opens it, the journal's templates installed, and the
-// headless desktop and print output in place.
+// The journal's tests: a program folder of its own for each test
+// (tests/commun), the journal's templates installed, the identity of the
+// heading, the prints written without a screen under the build folder (kept,
+// to look at the pages), and the rows of the money tables.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/forms/forms.h"
 #include "platform/reports/report.h"
 #include "platform/runtime/variant.h"
-#include "tests/budget/lignes.h"
+#include "tests/commun/livre_test.h"
 
 namespace test_journal {
 
-// Rows written straight into any table, as the budget tests write them.
-using test_budget::Inserer;
+using test_commun::Inserer;
 
-class Livre : public ::testing::Test {
+class Livre : public test_commun::Livre_test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -48,11 +44,6 @@ public:
     void Periode(const std::string& debut, const std::string& fin, const std::string& titre = "Titre",
                  const std::string& titre_arabe = "عنوان");
 
-    // The messages shown so far, as "title|text".
-    std::vector<std::string> Messages() const;
-
-    std::filesystem::path dossier;
-    forms::Headless h;
     std::unique_ptr<reports::Sortie_sans_ecran> sortie;
 };
 
