@@ -106,11 +106,7 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     // Typing. The date is checked on leaving only once an object is typed.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee, [this] { return !Text1(2).Text().empty(); });
     Regle_decimal(Text1(1));
-    for (int i : {1, 2})
-        Text1(i).GotFocus = [this, i] {
-            Text1(i).SelStart(0);
-            Text1(i).SelLength(static_cast<int>(rt::Len(Text1(i).Text())));
-        };
+    for (int i : {1, 2}) Regle_selection(Text1(i));
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] {
         if (Image1(0).Enabled()) Enregistrer();
     });

@@ -48,10 +48,7 @@ Form2::Form2() : Liste_reference("Form2", Modele_chapitres(), 9840, 3600) {
     }
     Text1(2).Alignment(vbRightJustify);
     Text1(2).RightToLeft(true);
-    Text1.GotFocus = [this](int i) {
-        Text1(i).SelStart(0);
-        Text1(i).SelLength(25);
-    };
+    for (int i = 0; i < 3; ++i) Regle_selection(Text1(i), 25);
 }
 
 void Form2::Remplir() {

@@ -68,10 +68,7 @@ Liste_cadre::Liste_cadre(std::string nom, Modele modele, int largeur, std::vecto
 }
 
 void Liste_cadre::Regler_clavier() {
-    Text1.GotFocus = [this](int i) {
-        Text1(i).SelStart(0);
-        Text1(i).SelLength(25);
-    };
+    for (int i : {0, 1}) forms::Regle_selection(Text1(i), 25);
     forms::Regle_initiale(Text1(1));
     forms::Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Valider(); });
 }

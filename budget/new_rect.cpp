@@ -73,10 +73,7 @@ New_Rect::New_Rect() : Form("New_Rect") {
     // Typing: the date box, then the amount box; Enter in the amount saves.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee);
     Regle_decimal(Text1(1));
-    Text1(1).GotFocus = [this] {
-        Text1(1).SelStart(0);
-        Text1(1).SelLength(static_cast<int>(rt::Len(Text1(1).Text())));
-    };
+    Regle_selection(Text1(1));
     Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Enregistrer(); });
 
     Boutons(Image1);

@@ -133,10 +133,7 @@ Transf_2::Transf_2() : Form("Transf_2") {
     // Typing.
     Regle_date(Text2, Message_si_invalide::Aucun, Date_vide::Acceptee);
     Regle_decimal(Text1);
-    Text1.GotFocus = [this] {
-        Text1.SelStart(0);
-        Text1.SelLength(10);
-    };
+    Regle_selection(Text1, 10);
     Ordre_saisie(*this, {&Text2, &Text1}, [this] { Valider(); });
 
     Boutons(Image1);

@@ -56,10 +56,7 @@ F_mps::F_mps() : Form("F_mps") {
         Image1(save + 1).ToolTipText("Quitter");
     }
 
-    Text1.GotFocus = [this](int Index) {
-        Text1(Index).SelStart(0);
-        Text1(Index).SelLength(static_cast<int>(rt::Len(Text1(Index).Text())));
-    };
+    for (int i = 1; i <= 6; ++i) forms::Regle_selection(Text1(i));
     // Enter goes round the three boxes of the tab; it never saves.
     Text1.KeyPress = [this](int Index, int& KeyAscii) {
         if (KeyAscii != forms::vbKeyReturn) return;

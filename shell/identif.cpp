@@ -48,10 +48,7 @@ Identif::Identif() : Form("Identif") {
     }
     Text1(0).Alignment(forms::vbRightJustify);
 
-    Text1.GotFocus = [this](int Index) {
-        Text1(Index).SelStart(0);
-        Text1(Index).SelLength(static_cast<int>(rt::Len(Text1(Index).Text())));
-    };
+    for (int i = 0; i < 4; ++i) forms::Regle_selection(Text1(i));
     Text1.KeyPress = [this](int Index, int& KeyAscii) {
         if (KeyAscii != forms::vbKeyReturn) return;
         KeyAscii = 0;

@@ -212,6 +212,13 @@ void Regle_initiale(TextBox& box) {
     };
 }
 
+void Regle_selection(TextBox& box, int longueur) {
+    box.GotFocus += [&box, longueur] {
+        box.SelStart(0);
+        box.SelLength(longueur >= 0 ? longueur : static_cast<int>(rt::Len(box.Text())));
+    };
+}
+
 void Ordre_saisie(Form&, std::initializer_list<Control*> boxes, std::function<void()> valider) {
     auto liste = std::make_shared<std::vector<Control*>>(boxes);
     auto action = std::make_shared<std::function<void()>>(std::move(valider));

@@ -74,6 +74,9 @@ void Regle_majuscules(TextBox& box);
 void Regle_initiale(TextBox& box);
 // The capital of a typed character, as the two rules above use it.
 int Majuscule_saisie(int KeyAscii);
+// Entering the box selects its text from the start, so that the first key
+// replaces it: all of it, or its first `longueur` characters.
+void Regle_selection(TextBox& box, int longueur = -1);
 
 // ---- Reading what was typed or shown --------------------------------------------
 

@@ -431,3 +431,22 @@ TEST(Saisie_lue, Dates_amounts_and_keys_read_back_from_their_text) {
     EXPECT_EQ(Cle_lue("12.6"), 13);
     EXPECT_EQ(Cle_lue(""), 0);
 }
+
+TEST(Saisie_lue, Entering_a_box_selects_its_text_or_its_first_characters) {
+    Headless h;
+    Form f("F");
+    TextBox tout{f, "Text1"}, debut{f, "Text2"}, autre{f, "Text3"};
+    Regle_selection(tout);
+    Regle_selection(debut, 4);
+    tout.Text("1 250.00");
+    debut.Text("202512");
+    autre.SetFocus();
+    f.Show();
+    tout.SetFocus();
+    EXPECT_EQ(tout.SelLength(), 8);
+    debut.SetFocus();
+    EXPECT_EQ(debut.SelStart(), 0);
+    EXPECT_EQ(debut.SelLength(), 4);
+    debut.Type("2");
+    EXPECT_EQ(debut.Text(), "212");
+}
