@@ -6,8 +6,11 @@
 #   platform/system    stand-ins for services      <- runtime forms  (Qt, privately)
 #   platform/reports   report engine               <- runtime dao forms  (Qt, privately)
 #   store              the database of the program <- runtime dao forms reports
+#   components         beneficiaries/fiche (the beneficiary card's pieces)
+#                      <- platform/*, store
 #   windows            shell budget beneficiaries loans ccp lists journal coop
-#                      <- platform/*, store, and libraries of their own folder
+#                      <- platform/*, store, and libraries of their own folder;
+#                         beneficiaries, loans and lists also the card's components
 #   app                the program tamervila, main(): links everything
 #
 # Three checks make a wrong step fail the build:
@@ -100,7 +103,7 @@ endfunction()
 # Checks the links of every target of the layered folders and gives the window
 # targets their compilation rules. Called once, after every folder is added.
 function(tv_verifier_couches)
-  foreach(dossier ${TV_PLATEFORME} store ${TV_FENETRES} app)
+  foreach(dossier ${TV_PLATEFORME} store ${TV_FENETRES} ${TV_COMPOSANTS} app)
     get_property(cibles DIRECTORY ${CMAKE_SOURCE_DIR}/${dossier} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(cible ${cibles})
       get_target_property(type ${cible} TYPE)
@@ -108,7 +111,7 @@ function(tv_verifier_couches)
         continue()
       endif()
       tv_verifier_cible(${cible} ${dossier})
-      if(dossier IN_LIST TV_FENETRES AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      if((dossier IN_LIST TV_FENETRES OR dossier IN_LIST TV_COMPOSANTS) AND NOT type STREQUAL "INTERFACE_LIBRARY")
         tv_regles_fenetres(${cible})
       endif()
     endforeach()

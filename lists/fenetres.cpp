@@ -1,10 +1,10 @@
 #include "lists/fenetres.h"
 
+#include "lists/ag_bis.h"
 #include "platform/forms/catalogue.h"
 
 namespace lists {
 
-// No window yet.
-void Enregistrer_fenetres_lists() {}
+void Enregistrer_fenetres_lists() { forms::Enregistrer_fenetre<Ag_Bis>("Ag_Bis"); }
 
 }  // namespace lists

@@ -1,5 +1,5 @@
 // Registers the shell's windows that the others open by name (the archive,
-// import and repair windows) in the catalogue of windows
+// import and repair windows, and the beneficiary print menu "pop") in the catalogue of windows
 // (platform/forms/catalogue.h). Called once by the program at start.
 #pragma once
 

@@ -11,7 +11,9 @@
 #include "shell/f_ecrase.h"
 #include "shell/fenetres.h"
 #include "shell/mecano.h"
+#include "shell/pop.h"
 #include "store/base.h"
+#include "store/etat.h"
 #include "store/schema.h"
 
 namespace shell {
@@ -36,7 +38,10 @@ void Enregistrer_fenetres_maintenance() {
     forms::Enregistrer_fenetre<Mecano>("Mecano");
 }
 
-void Enregistrer_fenetres_shell() { Enregistrer_fenetres_maintenance(); }
+void Enregistrer_fenetres_shell() {
+    Enregistrer_fenetres_maintenance();
+    forms::Enregistrer_fenetre("pop", Derouler_menu_fiche);
+}
 
 void Supprimer_restes(const fs::path& dossier) {
     rt::Supprimer_provisoires(dossier);

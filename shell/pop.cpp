@@ -23,6 +23,13 @@ pop::pop() : Form("pop") {
     MV6.Click = repondre(25);
 }
 
+void Derouler_menu_fiche() {
+    pop p;
+    forms::Load(p);
+    p.PopupMenu(p.MNU2);
+    forms::Unload(p);
+}
+
 void pop::Form_Load() { forms::Libeller(*this, store::etat().Langue); }
 
 }  // namespace shell

@@ -7,7 +7,9 @@
 //     ... act on 21, 22, 23, 24 or 26 (25 and 0: nothing) ...
 //     forms::Unload(p);
 //
-// The window itself is loaded but never shown.
+// The window itself is loaded but never shown. The cards of the register open
+// it by name, as a window of the catalogue (forms::Afficher_fenetre("pop")):
+// the menu pops up, the choice is left in Retour_dialogue (0 for none).
 #pragma once
 
 #include "platform/forms/forms.h"
@@ -31,5 +33,8 @@ public:
 protected:
     void Form_Load() override;
 };
+
+// Loads pop, pops MNU2 up and unloads pop: what the catalogue runs for "pop".
+void Derouler_menu_fiche();
 
 }  // namespace shell

@@ -94,6 +94,18 @@ private:
 // One 84-byte record of the configuration file, as read at start-up.
 using Fiche = std::array<uint8_t, 84>;
 
+// A search of beneficiaries by name, handed to the beneficiary picker Form24B:
+// the names that begin with what was typed (surname, first name or both; a
+// blank criterion keeps every name), Latin names or their Arabic twins, among
+// the active beneficiaries or all of them. What was typed is matched as typed,
+// never read as a query or a pattern.
+struct Recherche_agents {
+    std::string Nom;
+    std::string Prenom;
+    bool Arabe = false;
+    bool Actifs_seulement = true;
+};
+
 struct Etat {
     Etat() = default;
     Etat(const Etat&) = delete;
@@ -177,7 +189,8 @@ struct Etat {
     int Correction_faite = 0;
     int64_t Bordereau_affiche = 0;
     std::string Texte_auxiliaire;
-    std::string Nom_etat;            // report template to print; also the picker's query
+    std::string Nom_etat;            // report template to print
+    Recherche_agents Recherche_agent;  // the search the beneficiary picker lists
     int Mois_choisi = 0;
     int Trimestre_choisi = 0;
     int Annee_choisie = 0;

@@ -141,6 +141,7 @@ void Grille_liste::Poser_groupe(Intitule groupe, int premiere, int derniere) {
 
 void Grille_liste::Vider() {
     Vider_grille(grille_);
+    if (lignes_vides_ > 1) grille_.Rows(lignes_vides_);
     vider();
     sans_cle_ = 0;
 }

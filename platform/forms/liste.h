@@ -140,8 +140,12 @@ public:
     void Poser_groupe(Intitule groupe, int premiere, int derniere);
 
     void Plafonner(Plafond p) { plafond_ = p; }
+    // The blank rows Vider leaves (1 unless set): a history grid shows its 14
+    // rows even when empty, and grows past them as the listing needs.
+    void Lignes_vides(int n) { lignes_vides_ = n < 1 ? 1 : n; }
 
-    // One blank row; the key list and the joined lists emptied.
+    // One blank row (or the rows set by Lignes_vides); the key list and the
+    // joined lists emptied.
     void Vider();
     // The rows listed: keys held, or rows added since Vider without a key list.
     int Nombre() const;
@@ -165,6 +169,7 @@ private:
     std::vector<Label*> titres_;
     int x_titres_ = 0, y_titres_ = 0, h_titres_ = 255;
     bool encadres_ = true;
+    int lignes_vides_ = 1;
 };
 
 // A list box or combo box whose entries carry a key (the chapters of a

@@ -1,0 +1,707 @@
+#include "beneficiaries/fiche/fiche.h"
+
+#include "platform/forms/catalogue.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+#include "store/outils.h"
+
+namespace fiche {
+
+namespace {
+
+using forms::vbCenter;
+using forms::vbLeftJustify;
+using forms::vbRightJustify;
+
+// Amount cells: the mask and two blanks.
+const std::string Cellule = forms::Masque_montant + "  ";
+
+// The rows each history grid shows at least.
+constexpr int Lignes_historique = 14;
+
+// A caption label placed on its container.
+forms::Label& Poser(forms::Label& l, int x, int y, int largeur, int hauteur = 255) {
+    l.Move(x, y, largeur, hauteur);
+    l.BackStyle(0);
+    return l;
+}
+
+// A value label: framed, on white.
+forms::Label& Valeur(forms::Label& l, int x, int y, int largeur, int alignement = vbLeftJustify) {
+    l.Move(x, y, largeur, 300);
+    l.BorderStyle(1);
+    l.BackStyle(1);
+    l.BackColor(forms::vbWhite);
+    l.Alignment(alignement);
+    return l;
+}
+
+std::string Texte_date(const dao::Recordset& rs, const char* champ) {
+    const std::optional<rt::Date> d = rs(champ).Value().to_date();
+    return d ? d->dmy() : std::string();
+}
+
+std::string Texte_champ(const dao::Recordset& rs, const char* champ) { return rt::Trim(rs(champ).Text()); }
+
+int Langue() { return store::etat().Langue; }
+
+dao::Database& Base() { return store::etat().Base_donnees; }
+
+}  // namespace
+
+// ---- Columns ---------------------------------------------------------------------
+
+std::vector<forms::Colonne> Fiche_agent::Colonnes_aides() {
+    return {{450, vbCenter}, {1200, vbCenter}, {2400, vbCenter}, {1300, vbRightJustify, Cellule},
+            {580, vbCenter}, {580, vbCenter}};
+}
+
+std::vector<forms::Colonne> Fiche_agent::Colonnes_prets() {
+    return {{450, vbCenter},  {1100, vbCenter}, {2380, vbCenter}, {1200, vbRightJustify, Cellule},
+            {450, vbCenter},  {580, vbCenter},  {580, vbCenter}};
+}
+
+std::vector<forms::Colonne> Fiche_agent::Colonnes_remboursements() {
+    return {{1000, vbCenter}, {1130, vbCenter}, {1200, vbRightJustify, Cellule}, {550, vbCenter}};
+}
+
+std::vector<forms::Colonne> Fiche_agent::Colonnes_instances() {
+    return {{450, vbCenter}, {2380, vbLeftJustify}, {750, vbCenter}, {1150, vbCenter}, {1150, vbCenter}, {750, vbCenter}};
+}
+
+std::vector<forms::Colonne> Fiche_agent::Colonnes_passif() {
+    return {{450, vbCenter},
+            {1100, vbCenter},
+            {2380, vbCenter},
+            {1180, vbRightJustify, Cellule},
+            {1180, vbRightJustify, Cellule},
+            {1180, vbRightJustify, Cellule}};
+}
+
+std::vector<forms::Colonne> Fiche_agent::Colonnes_coop() {
+    return {{500, vbCenter}, {1180, vbCenter}, {2380, vbCenter}, {1200, vbRightJustify, Cellule}};
+}
+
+// ---- Layout ------------------------------------------------------------------------
+
+Fiche_agent::Fiche_agent(std::string nom, int largeur, int hauteur) : Form(std::move(nom)) {
+    Caption("   ZOOM");
+    BorderStyle(forms::vbFixedSingle);
+    ControlBox(false);
+    MinButton(false);
+    MaxButton(false);
+    Move(0, 0, largeur, hauteur);
+
+    SSPanel1.Move(60, 60, largeur - 240, 900);
+    SSTab1.Move(60, 1020, largeur - 240, hauteur - 1500);
+    SSTab1.TabHeight(360);
+    SSTab1.TabsPerRow(5);
+
+    Disposer_identite();
+    Disposer_onglets();
+    Declarer_libelles();
+    Relier_boites();
+}
+
+void Fiche_agent::Disposer_identite() {
+    forms::Conteneur& p = SSTab1.Page(0);
+    const int xl = 180, xb = 1380;
+    struct Ligne {
+        int label;
+        int y;
+    };
+    // Captions of the left column.
+    for (const Ligne& l : {Ligne{0, 540}, Ligne{3, 930}, Ligne{4, 1320}, Ligne{10, 1710}, Ligne{14, 2490},
+                           Ligne{2, 2880}, Ligne{12, 3660}, Ligne{17, 4830}})
+        Poser(Label1.Load(l.label, p), xl, l.y + 30, 1150);
+    Poser(Label1.Load(5, p), 2700, 1350, 330);
+
+    // The boxes: index, x, y, width, most characters.
+    struct Boite {
+        int i, x, y, largeur, longueur;
+    };
+    for (const Boite& b : {Boite{0, xb, 540, 3300, 20}, Boite{1, xb, 930, 3300, 20}, Boite{2, xb, 1320, 1200, 10},
+                           Boite{3, 3060, 1320, 1620, 15}, Boite{4, xb, 1710, 4400, 30}, Boite{5, xb, 2100, 4400, 30},
+                           Boite{6, xb, 2490, 2400, 15}, Boite{7, xb, 2880, 2400, 15}, Boite{8, xb, 3270, 2700, 20},
+                           Boite{9, xb, 3660, 4400, 35}, Boite{10, xb, 4050, 4400, 35}, Boite{11, xb, 4440, 4400, 35},
+                           Boite{12, xb, 4830, 4400, 30}}) {
+        forms::TextBox& t = Text1.Load(b.i, p);
+        t.Move(b.x, b.y, b.largeur, 315);
+        t.MaxLength(b.longueur);
+    }
+    // The paying bank before the account box, the account key after it.
+    Poser(Label1.Load(6, p), xl, 3300, 1150).FontBold(true);
+    Poser(Label1.Load(19, p), xb + 2760, 3300, 700).FontBold(true);
+
+    // The Arabic names, right to left, their captions on their right.
+    const int xa = 6240;
+    for (int i : {0, 1}) {
+        forms::TextBox& t = Text2.Load(i, p);
+        t.Move(xa, 540 + i * 390, 3300, 315);
+        t.MaxLength(20);
+        t.Alignment(vbRightJustify);
+        t.RightToLeft(true);
+        forms::Label& c = Poser(Label1.Load(15 + i, p), xa + 3360, 570 + i * 390, 1500);
+        c.Alignment(vbRightJustify);
+    }
+    Option1.Load(0, p).Move(xa, 1350, 1100, 255);
+    Option1.Load(1, p).Move(xa + 1200, 1350, 1100, 255);
+
+    // Function, establishment and their Daïra: a label shows the entry, the
+    // list takes its place while the clerk chooses.
+    const int xv = xa + 1500, lv = 3360;
+    Poser(Label1.Load(24, p), xa, 1830, 1400);
+    Valeur(Label1.Load(25, p), xv, 1800, lv);
+    Combo2.Move(xv, 1800, lv, 315);
+    Poser(Label1.Load(11, p), xa, 2220, 1400);
+    Valeur(Label1.Load(7, p), xv, 2190, lv);
+    Combo5.Move(xv, 2190, lv, 315);
+    Poser(Label1.Load(13, p), xa, 2610, 1400);
+    Valeur(Label1.Load(18, p), xv, 2580, lv);
+    for (forms::ComboBox* c : {&Combo2, &Combo3, &Combo5}) c->Style(forms::vbComboDropdownList);
+    Combo3.Move(xb, 3270, 1150, 315);
+
+    // The balances.
+    SSPanel3.Move(xa, 3120, lv + 1500, 1620);
+    for (int k = 0; k < 3; ++k) {
+        const int caption = k == 0 ? 8 : k == 1 ? 20 : 40;
+        const int montant = caption + 1;
+        Poser(Label1.Load(caption, SSPanel3), 240, 390 + k * 390, 1500).FontBold(k == 2);
+        Valeur(Label1.Load(montant, SSPanel3), 1800, 360 + k * 390, 2700, vbRightJustify).FontBold(k == 2);
+    }
+}
+
+void Fiche_agent::Disposer_onglets() {
+    // The name line of each tab: 1 aids, 0 loans, 3 cooperative, 2 pending files.
+    for (const auto& [i, onglet] : {std::pair{1, 1}, std::pair{0, 2}, std::pair{3, 3}, std::pair{2, 4}}) {
+        forms::Label& l = Poser(Label4.Load(i, SSTab1.Page(onglet)), 180, 480, 6000, 285);
+        l.FontBold(true);
+        l.ForeColor(forms::RGB(128, 0, 0));
+    }
+    const int x0 = 180;
+
+    // Aids.
+    {
+        forms::Conteneur& p = SSTab1.Page(1);
+        Poser(Label2.Load(6, p), x0, 840, 6510).FontBold(true);
+        Aides.Poser_titres({{Label2.Load(0, p), "N°", "رقم"},
+                            {Label2.Load(1, p), "Date", "التاريخ"},
+                            {Label2.Load(19, p), "Nature", "النوع"},
+                            {Label2.Load(3, p), "Montant", "المبلغ"},
+                            {Label2.Load(17, p), "Bord."},
+                            {Label2.Load(27, p), "Exerc."}},
+                           x0, 1140);
+        Grid1.Move(x0, 1400, 6510 + 300, 3660);
+        Valeur(Label2.Load(12, p), x0 + 450 + 1200 + 2400, 5120, 1300, vbRightJustify);
+    }
+
+    // Loans, their repayments, the loans before the program.
+    {
+        forms::Conteneur& p = SSTab1.Page(2);
+        Poser(Label2.Load(10, p), x0, 640, 6740).FontBold(true);
+        Prets.Poser_titres({{Label2.Load(4, p), "N°", "رقم"},
+                            {Label2.Load(5, p), "Date", "التاريخ"},
+                            {Label2.Load(20, p), "Nature", "الـنــوع"},
+                            {Label2.Load(7, p), "Montant", "المبلغ"},
+                            {Label2.Load(16, p), "R", "ت"},
+                            {Label2.Load(21, p), "Bord."},
+                            {Label2.Load(28, p), "Exerc."}},
+                           x0, 900);
+        Grid2.Move(x0, 1160, 6740 + 300, 2700);
+        const int xr = x0 + 6740 + 420;
+        Poser(Label2.Load(11, p), xr, 640, 3880).FontBold(true);
+        Remboursements.Poser_titres({{Label2.Load(8, p), "Date", "التاريخ"},
+                                     {Label2.Load(2, p), "Référence", "المرجع"},
+                                     {Label2.Load(9, p), "Montant", "المبلغ"},
+                                     {Label2.Load(29, p), "Exerc."}},
+                                    xr, 900);
+        Grid3.Move(xr, 1160, 3880 + 300, 2700);
+        Valeur(Label2.Load(13, p), x0 + 450 + 1100 + 2380, 3900, 1200, vbRightJustify);
+        Valeur(Label2.Load(14, p), xr + 1000 + 1130, 3900, 1200, vbRightJustify);
+        Poser(Label2.Load(18, p), xr, 4290, 2100).Alignment(vbRightJustify);
+        Valeur(Label2.Load(15, p), xr + 1000 + 1130, 4260, 1200, vbRightJustify).FontBold(true);
+
+        Poser(Label2.Load(43, p), x0, 4380, 3000).FontBold(true);
+        Passif.Poser_titres({{Label2.Load(37, p), "N°"},
+                             {Label2.Load(38, p), "Date"},
+                             {Label2.Load(40, p), "Nature"},
+                             {Label2.Load(39, p), "Montant"},
+                             {Label2.Load(41, p), "Remb."},
+                             {Label2.Load(42, p), "Solde"}},
+                            x0, 4660);
+        Grid5.Move(x0, 4920, 7470 + 300, 1120);
+    }
+
+    // The cooperative.
+    {
+        forms::Conteneur& p = SSTab1.Page(3);
+        const int xr = x0 + 5260 + 560;
+        Poser(Label2.Load(55, p), x0, 840, 5260).FontBold(true);
+        Achats_coop.Poser_titres({{Label2.Load(52, p), "N°"},
+                                  {Label2.Load(53, p), "Date"},
+                                  {Label2.Load(56, p), "Nature"},
+                                  {Label2.Load(54, p), "Montant"}},
+                                 x0, 1140);
+        Grid22.Move(x0, 1400, 5260 + 300, 3660);
+        Poser(Label2.Load(51, p), xr, 840, 5260).FontBold(true);
+        Remb_coop.Poser_titres({{Label2.Load(44, p), "N°"},
+                                {Label2.Load(49, p), "Date"},
+                                {Label2.Load(47, p), "Mode"},
+                                {Label2.Load(50, p), "Montant"}},
+                               xr, 1140);
+        Grid32.Move(xr, 1400, 5260 + 300, 3660);
+        Valeur(L2.Load(1, p), x0 + 500 + 1180 + 2380, 5120, 1200, vbRightJustify);
+        Valeur(L3.Load(1, p), xr + 500 + 1180 + 2380, 5120, 1200, vbRightJustify);
+        Poser(Label2.Load(48, p), xr + 1680, 5520, 2300).Alignment(vbRightJustify);
+        Valeur(L4.Load(1, p), xr + 500 + 1180 + 2380, 5490, 1200, vbRightJustify).FontBold(true);
+    }
+
+    // Pending files: one title over the two dates.
+    {
+        forms::Conteneur& p = SSTab1.Page(4);
+        Instances.Poser_titres({{Label2.Load(32, p), "N°"},
+                                {Label2.Load(30, p), "Nature"},
+                                {Label2.Load(34, p), "Nbre"},
+                                {Label2.Load(31, p), "De Dépôt"},
+                                {Label2.Load(33, p), "D'étude"},
+                                {Label2.Load(35, p), "Suite"}},
+                               x0, 1140);
+        forms::Titre_colonne(Label2.Load(36, p), x0 + 450 + 2380 + 750, 885, 2300, "Date");
+        Grid4.Move(x0, 1400, 6630 + 300, 3660);
+    }
+
+    for (forms::Grille_liste* g : {&Aides, &Prets, &Remboursements, &Instances, &Achats_coop, &Remb_coop})
+        g->Lignes_vides(Lignes_historique);
+    for (forms::Grid* g : {&Grid1, &Grid2, &Grid3, &Grid4, &Grid5, &Grid22, &Grid32}) g->BackColor(forms::vbWhite);
+}
+
+void Fiche_agent::Declarer_libelles() {
+    using forms::Libelle;
+    Libelle(SSTab1, 0, "Identification", "تـعـريـف");
+    Libelle(SSTab1, 1, "Aides", "منح و إعانات");
+    Libelle(SSTab1, 2, "Prêts ", "سلفات  ");
+    Libelle(SSTab1, 3, "Coopérative", "الـتعاونـيـة");
+    Libelle(SSTab1, 4, "Dossiers en instance", " قيد الدراسة");
+
+    Libelle(Label1(0), "Nom");
+    Libelle(Label1(3), "Prénom");
+    Libelle(Label1(4), "Né(e) le", "ت الميلاد");
+    Libelle(Label1(5), "A", "المكان");
+    Libelle(Label1(10), "Adresse", "العنوان");
+    Libelle(Label1(14), "Localité", "المدينة");
+    Libelle(Label1(2), "Téléph.", "الهاتف");
+    Libelle(Label1(12), "Intitulé");
+    Libelle(Label1(17), "RIB");
+    Libelle(Label1(15), "اللـقـب");
+    Libelle(Label1(16), "الإســـم");
+    Libelle(Label1(24), "Fonction", "الوظيفة");
+    Libelle(Label1(11), "Etablissement", "المؤسسة");
+    Libelle(Label1(13), "Daïra", "الدائرة");
+    Libelle(Option1(0), "Masc.", "ذكر");
+    Libelle(Option1(1), "Fém.", "أنثى");
+    Libelle(SSPanel3, "Reste  à  rembourser", "الـباقي  للـدفـع");
+    Libelle(Label1(8), "Prêts", "الـسلـفـيات ");
+    Libelle(Label1(20), "Coopérative", "الـتـعـاونـيـة");
+    Libelle(Label1(40), "Total");
+
+    Libelle(Label2(6), "Aides / Allocations", "مـنـح و إعـانـات");
+    Libelle(Label2(10), "Prêts / Crédits", "سـلـفـات");
+    Libelle(Label2(11), "Remboursements", "تـسـديـد");
+    Libelle(Label2(18), "R. à Rembourser ", "بــاقـي للـتـسـجـديــد");
+    Libelle(Label2(43), "Passif");
+    Libelle(Label2(55), "Coopérative");
+    Libelle(Label2(51), "Remboursements");
+    Libelle(Label2(48), "Reste Du ");
+}
+
+void Fiche_agent::Relier_boites() {
+    // Entering a box selects its first characters.
+    Text1.GotFocus = [this](int i) {
+        if (i > 10) return;
+        Text1(i).SelStart(0);
+        Text1(i).SelLength(35);
+    };
+    Text2.GotFocus = [this](int i) {
+        Text2(i).SelStart(0);
+        Text2(i).SelLength(30);
+    };
+    // Enter: to the next box (Text1(12) nowhere; the two Arabic boxes in turn).
+    Text1.KeyPress = [this](int i, int& k) {
+        if (k != 13) return;
+        if (i <= 10) {
+            k = 0;
+            Text1(i + 1).SetFocus();
+        } else if (i == 11) {
+            k = 0;
+            Text2(0).SetFocus();
+        }
+    };
+    Text2.KeyPress = [this](int i, int& k) {
+        if (k != 13) return;
+        k = 0;
+        Text2(1 - i).SetFocus();
+    };
+    // Arrows: down and up along the boxes, right and left between the two names.
+    Text1.KeyDown = [this](int i, int& code, int) {
+        forms::Control* vers = nullptr;
+        if (code == forms::vbKeyDown && i <= 10) vers = &Text1(i + 1);
+        if (code == forms::vbKeyUp && i >= 1) vers = &Text1(i - 1);
+        if (code == forms::vbKeyRight && i <= 1) vers = &Text2(i);
+        if (vers == nullptr) return;
+        code = 0;
+        vers->SetFocus();
+    };
+    Text2.KeyDown = [this](int i, int& code, int) {
+        forms::Control* vers = nullptr;
+        if (code == forms::vbKeyDown && i == 0) vers = &Text2(1);
+        if (code == forms::vbKeyUp && i == 1) vers = &Text2(0);
+        if (code == forms::vbKeyLeft) vers = &Text1(i);
+        if (vers == nullptr) return;
+        code = 0;
+        vers->SetFocus();
+    };
+
+    // The lists show their entry in their label.
+    Combo2.Click = [this] {
+        Label1(25).Caption(Combo2.Text());
+        Label1(25).Visible(true);
+        Combo2.Visible(false);
+    };
+    Combo5.Click = [this] {
+        Label1(7).Caption(Combo5.Text());
+        Label1(7).Visible(true);
+        Combo5.Visible(false);
+        Afficher_daira();
+    };
+    Combo3.Click = [this] {
+        Label1(6).Caption(rt::Trim(Combo3.Text()));
+        Label1(6).Visible(true);
+    };
+}
+
+// ---- Lists -------------------------------------------------------------------------
+
+void Fiche_agent::Remplir_listes() {
+    store::Etat& e = store::etat();
+    const bool arabe = Langue() == 1;
+
+    Fonctions.Vider();
+    Fonctions.Ajouter(Vide_fonction, -1);
+    if (e.Table_fonctions.RecordCount() > 0)
+        for (e.Table_fonctions.MoveFirst(); !e.Table_fonctions.Eof(); e.Table_fonctions.MoveNext())
+            Fonctions.Ajouter(e.Table_fonctions(arabe ? "a_denom" : "denom").Text(), e.Table_fonctions("num").Long());
+    Combo2.ListIndex(0);
+
+    Banques.Vider();
+    Banques.Ajouter(Vide_banque, -1);
+    if (e.Table_banques.RecordCount() > 0)
+        for (e.Table_banques.MoveFirst(); !e.Table_banques.Eof(); e.Table_banques.MoveNext())
+            Banques.Ajouter(e.Table_banques("denom").Text(), e.Table_banques("num").Long());
+
+    Etablissements.Vider();
+    Etablissements.Ajouter(Vide_etablissement, -1, {"-1"});
+    dao::Recordset rs = Base().OpenRecordset("select * from Communes order by ordre");
+    for (; !rs.Eof(); rs.MoveNext())
+        Etablissements.Ajouter(rs(arabe ? "a_denom" : "denom").Text(), rs("num").Long(), {rs("num_Daira").Text()});
+    rs.Close();
+    Combo5.ListIndex(0);
+
+    // The bank list is never shown: only its label.
+    if (Combo3.ListCount() > 1) Combo3.ListIndex(1);
+    Combo3.Enabled(false);
+    Combo3.Visible(false);
+    Label1(6).Visible(true);
+}
+
+int Fiche_agent::Entree_de(const forms::Liste_cles& liste, const rt::Variant& cle) {
+    if (cle.is_null()) return 0;
+    const int64_t n = cle.to_long();
+    for (int i = 0; i < liste.Nombre(); ++i)
+        if (liste.Cle(i) == n) return i;
+    return 0;
+}
+
+void Fiche_agent::Afficher_daira() {
+    Label1(18).Caption("");
+    const int i = Combo5.ListIndex();
+    if (i < 0) return;
+    dao::Recordset rs = Base().OpenRecordset("select * from Dairate where num = ?",
+                                             {dao::Variant(forms::Cle_lue(Etablissements.Jointe(0, i)))});
+    if (!rs.Eof()) Label1(18).Caption(rs(Langue() == 1 ? "a_denom" : "denom").Text());
+    rs.Close();
+}
+
+// ---- Display -----------------------------------------------------------------------
+
+void Fiche_agent::Numeroter(int64_t position, int64_t nombre) {
+    Caption((Langue() == 1 ? " البطـاقة رقـم " : "  Fiche  N°  ") + rt::Str(position) + " / " + rt::Str(nombre));
+}
+
+void Fiche_agent::Vider_fiche() {
+    for (auto& [i, t] : Text1) t->Text("");
+    for (auto& [i, t] : Text2) t->Text("");
+    Label1(19).Caption("");
+    Label1(21).Caption("");
+    Option1(0).Value(true);
+    Label1(25).Visible(false);
+    Label1(7).Visible(false);
+    Combo2.Visible(true);
+    Combo5.Visible(true);
+    L2(1).Caption("");
+    L3(1).Caption("");
+    L4(1).Caption("");
+}
+
+bool Fiche_agent::Afficher_agent(int64_t num) {
+    Vider_fiche();
+    dao::Recordset rs = Base().OpenRecordset("select * from AGENTS where num = ?", {dao::Variant(num)});
+    if (rs.Eof()) {
+        rs.Close();
+        return false;
+    }
+    Agent_affiche = num;
+    Afficher_identite(rs);
+    rs.Close();
+    Remplir_aides();
+    Remplir_prets();
+    Remplir_remboursements();
+    Remplir_instances();
+    Remplir_passif();
+    Remplir_achats_coop();
+    Remplir_remb_coop();
+    return true;
+}
+
+void Fiche_agent::Afficher_identite(const dao::Recordset& rs) {
+    Text1(0).Text(Texte_champ(rs, "Nom"));
+    Text1(1).Text(Texte_champ(rs, "Prenom"));
+    const std::string noms = Text1(0).Text() + "  " + Text1(1).Text();
+    for (int i = 0; i < 4; ++i) Label4(i).Caption(noms);
+    Text1(2).Text(Texte_date(rs, "naiss"));
+    int i = 3;
+    for (const char* champ : {"lieu", "Adr1", "adr2", "localite", "tel", "ccp"}) Text1(i++).Text(Texte_champ(rs, champ));
+    // A row made elsewhere may hold no bank: it is paid through the CCP.
+    const rt::Variant banque = rs("code_paiement").IsNull() ? rt::Variant(0) : rs("code_paiement").Value();
+    if (banque.to_long() == 0) Label1(19).Caption(store::Cle_CCP(Text1(8).Text()));
+    Text1(9).Text(Texte_champ(rs, "intit1"));
+    Text1(10).Text(Texte_champ(rs, "intit2"));
+    Text1(11).Text(Texte_champ(rs, "intit3"));
+    Text2(0).Text(Texte_champ(rs, "a_nom"));
+    Text2(1).Text(Texte_champ(rs, "a_prenom"));
+    Option1(rs("sexe").IsNull() || rs("sexe").Long() != 1 ? 1 : 0).Value(true);
+
+    Afficher_solde_prets();
+
+    Cles = Cles_stockees{rs("Fonction").Value(), rs("num_commune").Value(), rs("num_Daira").Value(), banque};
+    Cles.Index_fonction = Entree_de(Fonctions, Cles.Fonction);
+    Combo2.ListIndex(Cles.Index_fonction);
+    Cles.Index_commune = Entree_de(Etablissements, Cles.Commune);
+    Combo5.ListIndex(Cles.Index_commune);
+    Cles.Index_banque = Entree_de(Banques, Cles.Banque);
+    Combo3.ListIndex(Cles.Index_banque);
+    Text1(12).Text(Texte_champ(rs, "RIB"));
+}
+
+void Fiche_agent::Rafraichir_onglets() {
+    if (Agent_affiche == 0) return;
+    Afficher_solde_prets();
+    Remplir_aides();
+    Remplir_prets();
+    Remplir_remboursements();
+    Remplir_instances();
+    Remplir_passif();
+    Remplir_achats_coop();
+    Remplir_remb_coop();
+}
+
+// ---- Balances ----------------------------------------------------------------------
+
+void Fiche_agent::Afficher_solde_prets() {
+    Solde_prets = Totaux_de(Agent_affiche).Reste_prets();
+    Label1(9).Caption(Texte_montant(Solde_prets, forms::Masque_montant, " DA"));
+}
+
+void Fiche_agent::Afficher_soldes() {
+    const int64_t du = Totaux.Reste_coop();
+    L4(1).Caption(Texte_montant(du, forms::Masque_montant));
+    Label1(21).Caption(Texte_montant(du, forms::Masque_montant, " DA"));
+    Label1(41).Caption(Texte_montant(Solde_prets + du, forms::Masque_montant, " DA"));
+}
+
+// ---- The history grids ---------------------------------------------------------------
+
+void Fiche_agent::Apres_remplissage(forms::Grid& g, int nombre) {
+    if (nombre > 0) g.Row(nombre - 1);
+}
+
+void Fiche_agent::Remplir_aides() {
+    Aides.Vider();
+    Label2(12).Caption("");
+    Totaux.Aides = 0;
+    dao::Recordset rs = Base().OpenRecordset(
+        "select * from Depenses where num_agent = ? and Type_Dep = 1 order by Date, num", {dao::Variant(Agent_affiche)});
+    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
+        const double montant = rs("montant").Double();
+        Aides.Ajouter({rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("objet").Text(), Aides.Montant(3, montant),
+                       rs("Page").Long() > 0 ? rs("Page").Text() : "", rs("exercice").Text()},
+                      rs("num").Long());
+        Totaux.Aides += Centimes_de(montant);
+    }
+    rs.Close();
+    Nombre_aides = Aides.Nombre();
+    Ligne_aide = Nombre_aides - 1;
+    Label2(12).Caption(Texte_montant(Totaux.Aides, forms::Masque_montant));
+    Apres_remplissage(Grid1, Nombre_aides);
+}
+
+namespace {
+
+// The loans remainder under the repayments: the two totals listed.
+void Afficher_reste(forms::Label& l, const Totaux_agent& t) {
+    l.Caption(Texte_montant(t.Reste_prets(), forms::Masque_montant));
+}
+
+}  // namespace
+
+void Fiche_agent::Remplir_prets() {
+    Prets.Vider();
+    Label2(13).Caption("");
+    Label2(15).Caption("");
+    Totaux.Prets = 0;
+    dao::Recordset rs = Base().OpenRecordset(
+        "select * from Depenses where num_agent = ? and Type_Dep = 2 order by Date, num", {dao::Variant(Agent_affiche)});
+    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
+        const double montant = rs("montant").Double();
+        Prets.Ajouter({rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("objet").Text(), Prets.Montant(3, montant), "",
+                       rs("Page").Long() > 0 ? rs("Page").Text() : "", rs("exercice").Text()},
+                      rs("num").Long());
+        Totaux.Prets += Centimes_de(montant);
+    }
+    rs.Close();
+    Nombre_prets = Prets.Nombre();
+    Ligne_pret = Nombre_prets - 1;
+    Label2(13).Caption(Texte_montant(Totaux.Prets, forms::Masque_montant));
+    Apres_remplissage(Grid2, Nombre_prets);
+    Afficher_reste(Label2(15), Totaux);
+}
+
+void Fiche_agent::Remplir_remboursements() {
+    Remboursements.Vider();
+    Label2(14).Caption("");
+    Label2(15).Caption("");
+    Totaux.Remb = 0;
+    dao::Recordset rs = Base().OpenRecordset(
+        "select * from Remb where num_agent = ? and Num_Depense <> 21 order by Date, num", {dao::Variant(Agent_affiche)});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const double montant = rs("montant").Double();
+        Remboursements.Ajouter({Texte_date(rs, "Date"), Texte_champ(rs, "Num_cheque"),
+                                Remboursements.Montant(2, montant), rs("exercice").Text()},
+                               rs("num").Long());
+        Totaux.Remb += Centimes_de(montant);
+    }
+    rs.Close();
+    Nombre_remb = Remboursements.Nombre();
+    Ligne_remb = Nombre_remb - 1;
+    Label2(14).Caption(Texte_montant(Totaux.Remb, forms::Masque_montant));
+    Apres_remplissage(Grid3, Nombre_remb);
+    Afficher_reste(Label2(15), Totaux);
+}
+
+void Fiche_agent::Remplir_instances() {
+    Instances.Vider();
+    dao::Recordset rs = Base().OpenRecordset("select * from Instces where num_agent = ? order by Date, num",
+                                             {dao::Variant(Agent_affiche)});
+    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
+        const std::string objet = Texte_champ(rs, "objet");
+        Instances.Ajouter({rt::Nombre_texte(i), rs("objet").IsNull() ? "" : " " + objet, rs("NB_P").Text(),
+                           Texte_date(rs, "Date"), Texte_date(rs, "date_tr"), rs("suite").Long() == 1 ? "OUI" : ""},
+                          rs("num").Long());
+    }
+    rs.Close();
+    Nombre_instances = Instances.Nombre();
+    Ligne_instance = Nombre_instances - 1;
+    Apres_remplissage(Grid4, Nombre_instances);
+}
+
+void Fiche_agent::Remplir_passif() {
+    Passif.Vider();
+    dao::Recordset rs =
+        Base().OpenRecordset("select * from Passif where Num_Agent = ? order by Date", {dao::Variant(Agent_affiche)});
+    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
+        const double remb = rs("Remb").Double(), solde = rs("Solde").Double();
+        Passif.Ajouter({rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("Objet").Text(),
+                        Passif.Montant(3, rs("Montant").Double()), remb > 0 ? Passif.Montant(4, remb) : "",
+                        solde > 0 ? Passif.Montant(5, solde) : ""});
+    }
+    rs.Close();
+    Grid5.Row(0);
+}
+
+void Fiche_agent::Remplir_achats_coop() {
+    Achats_coop.Vider();
+    L2(1).Caption("");
+    L4(1).Caption("");
+    Totaux.Coop = 0;
+    dao::Recordset rs = Base().OpenRecordset(
+        "select * from Depenses where num_agent = ? and Type_Dep = 21 order by Date, num", {dao::Variant(Agent_affiche)});
+    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
+        const double montant = rs("montant").Double();
+        Achats_coop.Ajouter(
+            {rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("objet").Text(), Achats_coop.Montant(3, montant)},
+            rs("num").Long());
+        Totaux.Coop += Centimes_de(montant);
+    }
+    rs.Close();
+    L2(1).Caption(Texte_montant(Totaux.Coop, forms::Masque_montant));
+    Ligne_achat = Achats_coop.Nombre() - 1;
+    Apres_remplissage(Grid22, Achats_coop.Nombre());
+    Afficher_soldes();
+}
+
+void Fiche_agent::Remplir_remb_coop() {
+    Remb_coop.Vider();
+    L3(1).Caption("");
+    L4(1).Caption("");
+    Totaux.Remb_coop = 0;
+    dao::Recordset rs = Base().OpenRecordset(
+        "select * from Remb where num_agent = ? and Num_Depense = 21 order by Date, num", {dao::Variant(Agent_affiche)});
+    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
+        const double montant = rs("montant").Double();
+        Remb_coop.Ajouter(
+            {rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("Num_cheque").Text(), Remb_coop.Montant(3, montant)},
+            rs("num").Long());
+        Totaux.Remb_coop += Centimes_de(montant);
+    }
+    rs.Close();
+    L3(1).Caption(Texte_montant(Totaux.Remb_coop, forms::Masque_montant));
+    Ligne_remb_coop = Remb_coop.Nombre() - 1;
+    Apres_remplissage(Grid32, Remb_coop.Nombre());
+    Afficher_soldes();
+}
+
+// ---- The print menu ----------------------------------------------------------------------
+
+bool Fiche_agent::Menu_impression_disponible() { return forms::Fenetre_disponible("pop"); }
+
+void Fiche_agent::Menu_impression() {
+    store::Etat& e = store::etat();
+    e.Retour_dialogue = 0;
+    if (!forms::Afficher_fenetre("pop")) return;
+    Agir_impression(e.Retour_dialogue);
+}
+
+void Fiche_agent::Agir_impression(int choix) {
+    switch (choix) {
+    case 21: forms::Afficher_fenetre("retenue"); break;
+    case 23: forms::Afficher_fenetre("L_Rappel"); break;
+    case 24: forms::Afficher_fenetre("Convoc"); break;
+    case 22:
+        if (Aides.Nombre() == 0 && Prets.Nombre() == 0 && Achats_coop.Nombre() == 0)
+            forms::MsgBox("Aucun enregistrement rencontré", forms::vbCritical, "ATTENTION");
+        break;
+    default: break;
+    }
+}
+
+}  // namespace fiche

@@ -1,0 +1,170 @@
+// The beneficiary card's pieces, shared by the card Agents (beneficiaries/)
+// and the read-only card Ag_Bis (lists/): a window base that holds the
+// identity display with its lookup lists and placeholders, the five tabs with
+// their grids and fillers, the balances and the caption numbering.
+//
+//   class Ag_Bis : public fiche::Fiche_agent { ... };
+//
+//   Fiche_agent(name, largeur, hauteur)   lays out the tabs, grids, titles and captions
+//   Remplir_listes()                      the function, bank and establishment lists (at load)
+//   Afficher_agent(num)                   the identity, the loan balance, then every tab
+//   Rafraichir_onglets()                  every tab and balance again, by key (after a dialog saved)
+//
+// The card holds no recordset between two actions: each filler reads the
+// rows of the beneficiary on display (Agent_affiche) when it runs, and the
+// totals and balances come from the stored amounts (registre.h), never from
+// the text of a label.
+//
+// A derived window adds its own buttons, the toolbar in SSPanel1, what its
+// grids do on a click and what its identity boxes let the clerk type; the
+// base wires only the moves between the identity boxes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "beneficiaries/fiche/registre.h"
+#include "platform/forms/forms.h"
+#include "platform/runtime/variant.h"
+
+namespace fiche {
+
+// The placeholders of the lookup lists (index 0, key -1).
+inline const std::string Vide_fonction = "..........";
+inline const std::string Vide_banque = "..........";
+inline const std::string Vide_etablissement = ".........";
+
+// The beneficiary's stored keys, and the entry each one selected at display:
+// an entry still selected at a save writes the stored key back unchanged.
+struct Cles_stockees {
+    rt::Variant Fonction, Commune, Daira, Banque;
+    int Index_fonction = 0, Index_commune = 0, Index_banque = 0;
+};
+
+class Fiche_agent : public forms::Form {
+public:
+    // ---- The window: the toolbar panel and the tabs.
+    forms::Panel SSPanel1{*this, "SSPanel1"};
+    forms::TabControl SSTab1{*this, "SSTab1", 5};
+
+    // ---- Identification (tab 0).
+    forms::Tableau<forms::Label> Label1{*this, "Label1"};
+    forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+    forms::Tableau<forms::TextBox> Text2{*this, "Text2"};
+    forms::Tableau<forms::OptionButton> Option1{*this, "Option1"};
+    forms::ComboBox Combo2{SSTab1.Page(0), "Combo2"};  // function
+    forms::ComboBox Combo3{SSTab1.Page(0), "Combo3"};  // paying bank (never shown)
+    forms::ComboBox Combo5{SSTab1.Page(0), "Combo5"};  // establishment
+    forms::ListBox List2{*this, "List2"};
+    forms::ListBox List3{*this, "List3"};
+    forms::ListBox List5{*this, "List5"};
+    forms::ListBox List6{*this, "List6"};               // the establishment's Daïra
+    forms::Frame SSPanel3{SSTab1.Page(0), "SSPanel3"};  // "Reste  à  rembourser"
+    forms::Liste_cles Fonctions{Combo2, List2};
+    forms::Liste_cles Banques{Combo3, List3};
+    forms::Liste_cles Etablissements{Combo5, List5, {&List6}};
+
+    // ---- The history tabs.
+    forms::Tableau<forms::Label> Label4{*this, "Label4"};  // the name line of each tab
+    forms::Tableau<forms::Label> Label2{*this, "Label2"};  // headings, column titles, totals
+    forms::Tableau<forms::ListBox> List4{*this, "List4"};  // keys: 1 aids, 2 loans, 3 repayments, 4 pending files
+    forms::Grid Grid1{SSTab1.Page(1), "Grid1"};
+    forms::Grid Grid2{SSTab1.Page(2), "Grid2"};
+    forms::Grid Grid3{SSTab1.Page(2), "Grid3"};
+    forms::Grid Grid5{SSTab1.Page(2), "Grid5"};
+    forms::Grid Grid22{SSTab1.Page(3), "Grid22"};
+    forms::Grid Grid32{SSTab1.Page(3), "Grid32"};
+    forms::Grid Grid4{SSTab1.Page(4), "Grid4"};
+    forms::ListBox List22{*this, "List22"};
+    forms::ListBox List32{*this, "List32"};
+    forms::Tableau<forms::Label> L2{*this, "L2"};  // purchases total
+    forms::Tableau<forms::Label> L3{*this, "L3"};  // cooperative repayments total
+    forms::Tableau<forms::Label> L4{*this, "L4"};  // cooperative remaining due
+
+    forms::Grille_liste Aides{Grid1, Cle(List4, 1), Colonnes_aides()};
+    forms::Grille_liste Prets{Grid2, Cle(List4, 2), Colonnes_prets()};
+    forms::Grille_liste Remboursements{Grid3, Cle(List4, 3), Colonnes_remboursements()};
+    forms::Grille_liste Instances{Grid4, Cle(List4, 4), Colonnes_instances()};
+    forms::Grille_liste Passif{Grid5, Colonnes_passif()};
+    forms::Grille_liste Achats_coop{Grid22, List22, Colonnes_coop()};
+    forms::Grille_liste Remb_coop{Grid32, List32, Colonnes_coop()};
+
+    // ---- State of the beneficiary on display.
+    int64_t Agent_affiche = 0;
+    Cles_stockees Cles;
+    // Rows filled by the last fill of each grid, and the row last selected
+    // (-1 after a fill that found nothing).
+    int Nombre_aides = 0, Nombre_prets = 0, Nombre_remb = 0, Nombre_instances = 0;
+    int Ligne_aide = -1, Ligne_pret = -1, Ligne_remb = -1, Ligne_instance = -1;
+    int Ligne_achat = -1, Ligne_remb_coop = -1;
+    // The totals of the rows listed and the balances shown, in centimes.
+    Totaux_agent Totaux;
+    int64_t Solde_prets = 0;
+
+    Fiche_agent(std::string nom, int largeur, int hauteur);
+
+    // The lookup lists, at load.
+    void Remplir_listes();
+    // Shows the beneficiary: identity, loan balance, then every tab. False
+    // (and the card left empty) when no beneficiary has that key.
+    bool Afficher_agent(int64_t num);
+    // The window caption: "  Fiche  N°  " (Arabic " البطـاقة رقـم "), the
+    // position and the count, each number with its leading blank.
+    void Numeroter(int64_t position, int64_t nombre);
+    void Vider_fiche();
+
+    // Every tab and every balance again from the stored rows of the
+    // beneficiary on display (the identity boxes keep what was typed).
+    void Rafraichir_onglets();
+    // The loan balance of the identification tab (Label1(9)), then the total.
+    void Afficher_solde_prets();
+    void Remplir_aides();
+    void Remplir_prets();
+    void Remplir_remboursements();
+    void Remplir_instances();
+    void Remplir_passif();
+    void Remplir_achats_coop();
+    void Remplir_remb_coop();
+
+    // The print menu of both cards (the holder "pop"); the choice is acted on
+    // by Agir_impression. Available once the menu is registered.
+    void Menu_impression();
+    static bool Menu_impression_disponible();
+
+    // What a choice of the print menu does (21 to 26; 0 and 25: nothing):
+    // the letters open by name through the catalogue once registered; the
+    // follow-up sheet needs an aid, a loan or a purchase on display.
+    void Agir_impression(int choix);
+
+protected:
+    // The current row of a grid after its fill: the last record, or none.
+    // The card runs its row click there (its buttons follow the selection);
+    // the read-only card only makes the last row current.
+    virtual void Apres_remplissage(forms::Grid& g, int nombre);
+
+    // The identity shown in the boxes and labels from the beneficiary's row.
+    void Afficher_identite(const dao::Recordset& rs);
+    // A lookup list's entry for a stored key: the first entry holding it, the
+    // placeholder (0) when none does or the field is Null.
+    static int Entree_de(const forms::Liste_cles& liste, const rt::Variant& cle);
+    // The Daïra label of the selected establishment.
+    void Afficher_daira();
+    // The balances of the cooperative tab and of the panel, from the totals.
+    void Afficher_soldes();
+
+private:
+    static forms::ListBox& Cle(forms::Tableau<forms::ListBox>& t, int i) { return t.Load(i); }
+    static std::vector<forms::Colonne> Colonnes_aides();
+    static std::vector<forms::Colonne> Colonnes_prets();
+    static std::vector<forms::Colonne> Colonnes_remboursements();
+    static std::vector<forms::Colonne> Colonnes_instances();
+    static std::vector<forms::Colonne> Colonnes_passif();
+    static std::vector<forms::Colonne> Colonnes_coop();
+    void Disposer_identite();
+    void Disposer_onglets();
+    void Declarer_libelles();
+    void Relier_boites();
+};
+
+}  // namespace fiche

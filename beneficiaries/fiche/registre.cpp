@@ -1,0 +1,176 @@
+#include "beneficiaries/fiche/registre.h"
+
+#include <algorithm>
+
+#include "platform/forms/msgbox.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+
+namespace fiche {
+
+namespace {
+
+dao::Database& Base() { return store::etat().Base_donnees; }
+
+}  // namespace
+
+// ---- The active beneficiaries ---------------------------------------------------
+
+std::vector<int64_t> Agents_actifs() {
+    std::vector<int64_t> cles;
+    dao::Recordset rs = Base().OpenRecordset("select num from AGENTS where suppr = False order by Nom, Prenom, num");
+    for (; !rs.Eof(); rs.MoveNext()) cles.push_back(rs(0).Long());
+    rs.Close();
+    return cles;
+}
+
+bool Agent_actif(int64_t num) {
+    dao::Recordset rs = Base().OpenRecordset("select num from AGENTS where num = ? and suppr = False", {dao::Variant(num)});
+    const bool actif = !rs.Eof();
+    rs.Close();
+    return actif;
+}
+
+int64_t Position_agent(const std::vector<int64_t>& liste, int64_t num) {
+    const auto it = std::find(liste.begin(), liste.end(), num);
+    return it == liste.end() ? 0 : (it - liste.begin()) + 1;
+}
+
+// ---- CCP account numbers ----------------------------------------------------------
+
+std::optional<int64_t> Numero_CCP(const std::string& compte) {
+    int64_t n = 0;
+    int chiffres = 0;
+    for (char c : rt::Trim(compte)) {
+        if (c == ' ') continue;  // the number reader skips blanks
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+        if (n > 0 && ++chiffres > Chiffres_CCP) return std::nullopt;
+    }
+    return n;
+}
+
+std::optional<int64_t> Numero_CCP_saisi(const std::string& compte) {
+    std::optional<int64_t> n = Numero_CCP(compte);
+    if (!n) forms::MsgBox("N° de CCP trop long", forms::vbCritical, "ATTENTION");
+    return n;
+}
+
+bool Controle_ccp_double(int64_t numero, int64_t agent) {
+    dao::Recordset rs =
+        Base().OpenRecordset("select num, Nom, Prenom from AGENTS  where suppr = False and N_CCP = ? order by num",
+                             {dao::Variant(numero)});
+    const int64_t n = rs.RecordCount();
+    bool refuse = false;
+    if (n == 1) {
+        if (rs("num").Long() != agent) {
+            forms::MsgBox("N° de CCP de l'Agent " + rt::Trim(rs("Nom").Text()) + "  " + rt::Trim(rs("Prenom").Text()),
+                          forms::vbInformation, "Tamervila");
+            refuse = true;
+        }
+    } else if (n > 1) {
+        forms::MsgBox("N° de CCP rencontré " + rt::Str(n) + " fois", forms::vbInformation, "Tamervila");
+        refuse = true;
+    }
+    rs.Close();
+    return refuse;
+}
+
+std::optional<Agent_trouve> Chercher_par_ccp(int64_t numero) {
+    dao::Recordset rs = Base().OpenRecordset(
+        "select num, Nom, Prenom from AGENTS where suppr = False and N_CCP = ? order by num", {dao::Variant(numero)});
+    std::optional<Agent_trouve> a;
+    if (!rs.Eof()) a = Agent_trouve{rs("num").Long(), rs("Nom").Text(), rs("Prenom").Text()};
+    rs.Close();
+    return a;
+}
+
+void Signaler_ccp_inexistant(const std::string& compte) {
+    forms::MsgBox("  N° de CCP  " + rt::Trim(compte) + " inexistant   ", forms::vbInformation, "Tamervila");
+}
+
+// ---- Name searches -----------------------------------------------------------------
+
+dao::Recordset Ouvrir_recherche(const store::Recherche_agents& r) {
+    const std::string nom = r.Arabe ? "a_nom" : "Nom";
+    const std::string prenom = r.Arabe ? "a_prenom" : "Prenom";
+    std::vector<std::string> conditions;
+    std::vector<dao::Variant> valeurs;
+    if (r.Actifs_seulement) conditions.push_back("suppr = False");
+    if (!rt::Trim(r.Nom).empty()) {
+        conditions.push_back(nom + " like ?");
+        valeurs.emplace_back(dao::EchapperLike(rt::Trim(r.Nom)) + "*");
+    }
+    if (!rt::Trim(r.Prenom).empty()) {
+        conditions.push_back(prenom + " like ?");
+        valeurs.emplace_back(dao::EchapperLike(rt::Trim(r.Prenom)) + "*");
+    }
+    std::string sql = "select * from AGENTS";
+    for (std::size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? " where " : " and ") + conditions[i];
+    sql += " order by " + nom + ", " + prenom + ", num";
+    return Base().OpenRecordset(sql, std::move(valeurs));
+}
+
+bool Recherche_fructueuse(const store::Recherche_agents& r) {
+    dao::Recordset rs = Ouvrir_recherche(r);
+    const bool trouve = !rs.Eof();
+    rs.Close();
+    if (!trouve) forms::MsgBox("Aucun enregistrement rencontré", forms::vbCritical, "ATTENTION");
+    return trouve;
+}
+
+// ---- Totals ------------------------------------------------------------------------
+
+namespace {
+
+// The five sums, each with the condition that picks its rows.
+struct Somme {
+    const char* table;
+    const char* condition;
+    int64_t Totaux_agent::*champ;
+};
+const Somme Sommes[] = {
+    {"Depenses", "Type_Dep = 1", &Totaux_agent::Aides},
+    {"Depenses", "Type_Dep = 2", &Totaux_agent::Prets},
+    {"Remb", "Num_Depense <> 21", &Totaux_agent::Remb},
+    {"Depenses", "Type_Dep = 21", &Totaux_agent::Coop},
+    {"Remb", "Num_Depense = 21", &Totaux_agent::Remb_coop},
+};
+
+}  // namespace
+
+Totaux_agent Totaux_de(int64_t num) {
+    Totaux_agent t;
+    for (const Somme& s : Sommes) {
+        dao::Recordset rs = Base().OpenRecordset(std::string("select sum(montant) as S1 from ") + s.table +
+                                                     " where num_agent = ? and " + s.condition,
+                                                 {dao::Variant(num)});
+        if (!rs.Eof()) t.*s.champ = Centimes_de(rs("S1").Double());
+        rs.Close();
+    }
+    return t;
+}
+
+std::map<int64_t, Totaux_agent> Totaux_de_tous() {
+    std::map<int64_t, Totaux_agent> tous;
+    for (const Somme& s : Sommes) {
+        dao::Recordset rs = Base().OpenRecordset(std::string("select num_agent, sum(montant) as S1 from ") + s.table +
+                                                 " where " + s.condition + " group by num_agent");
+        for (; !rs.Eof(); rs.MoveNext()) tous[rs(0).Long()].*s.champ = Centimes_de(rs("S1").Double());
+        rs.Close();
+    }
+    return tous;
+}
+
+// ---- Amounts -----------------------------------------------------------------------
+
+int64_t Centimes_de(double montant) { return rt::Centimes(montant).value_or(0); }
+
+double En_dinars(int64_t centimes) { return static_cast<double>(centimes) / 100.0; }
+
+std::string Texte_montant(int64_t centimes, const std::string& masque, const std::string& suite) {
+    if (centimes == 0) return "";
+    return rt::Format(En_dinars(centimes), masque) + suite;
+}
+
+}  // namespace fiche

@@ -1,0 +1,112 @@
+// The register of beneficiaries as the cards, the searches and the pickers
+// read it: the active list in its order, the CCP account numbers, the name
+// searches, and each beneficiary's totals from the stored rows.
+//
+// Nothing here keeps a recordset: every function reads what it needs by key
+// when it is called, so a database closed and reopened in between (a dialog
+// that saved) changes nothing for the caller.
+//
+// Amounts are whole centimes, summed from the stored amounts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dao/dao.h"
+#include "store/etat.h"
+
+namespace fiche {
+
+// ---- The active beneficiaries ---------------------------------------------------
+
+// The keys of the active beneficiaries (suppr False) in the order of the card:
+// surname, first name (beneficiaries of the same names by key).
+std::vector<int64_t> Agents_actifs();
+
+// True when the beneficiary is among the active ones.
+bool Agent_actif(int64_t num);
+
+// The 1-based position of a beneficiary in the active list, 0 when he is not in it.
+int64_t Position_agent(const std::vector<int64_t>& liste, int64_t num);
+
+// ---- CCP account numbers ----------------------------------------------------------
+
+// The most digits an account number may have: its number is kept exactly in
+// N_CCP (a double) and in a 64-bit whole number.
+inline constexpr int Chiffres_CCP = 15;
+
+// The number of an account as typed: the digits that lead the trimmed text (0
+// when none). nullopt when they make more than Chiffres_CCP significant digits.
+std::optional<int64_t> Numero_CCP(const std::string& compte);
+
+// The same, for a box the clerk typed in: a number too long is refused with
+// "N° de CCP trop long" (critical icon, title "ATTENTION").
+std::optional<int64_t> Numero_CCP_saisi(const std::string& compte);
+
+// Whether the number may not be given to the beneficiary `agent`: true, after
+// its message (information icon, title "Tamervila"), when one other active
+// beneficiary holds it ("N° de CCP de l'Agent " and his names) or when two or
+// more active beneficiaries hold it ("N° de CCP rencontré  n fois"); false
+// otherwise.
+bool Controle_ccp_double(int64_t numero, int64_t agent);
+
+// The first active beneficiary, in key order, who holds the account number.
+struct Agent_trouve {
+    int64_t num = 0;
+    std::string Nom, Prenom;
+};
+std::optional<Agent_trouve> Chercher_par_ccp(int64_t numero);
+
+// "  N° de CCP  <typed>  inexistant   " (information icon, title "Tamervila").
+void Signaler_ccp_inexistant(const std::string& compte);
+
+// ---- Name searches -----------------------------------------------------------------
+
+// The beneficiaries whose names begin with what was typed (store::Recherche_agents),
+// ordered by the names searched (Latin or Arabic). Typed text is trimmed and
+// bound as a value, its pattern characters matched as themselves.
+dao::Recordset Ouvrir_recherche(const store::Recherche_agents& r);
+
+// True when the search finds at least one beneficiary; otherwise shows
+// "Aucun enregistrement rencontré" (critical icon, title "ATTENTION").
+bool Recherche_fructueuse(const store::Recherche_agents& r);
+
+// ---- Totals of a beneficiary ---------------------------------------------------------
+
+// What a beneficiary received and repaid over his whole history, in centimes:
+// aids (kind 1), loans (kind 2), loan repayments (every repayment that is not
+// a cooperative one, typed and imported alike), cooperative purchases (kind 21)
+// and cooperative repayments (Num_Depense 21).
+struct Totaux_agent {
+    int64_t Aides = 0;
+    int64_t Prets = 0;
+    int64_t Remb = 0;
+    int64_t Coop = 0;
+    int64_t Remb_coop = 0;
+
+    // Loans less their repayments: the upper bound of a repayment.
+    int64_t Reste_prets() const { return Prets - Remb; }
+    // Cooperative purchases less their repayments.
+    int64_t Reste_coop() const { return Coop - Remb_coop; }
+    int64_t Reste_total() const { return Reste_prets() + Reste_coop(); }
+};
+
+Totaux_agent Totaux_de(int64_t num);
+// Every beneficiary's totals at once (the summary statement): one grouped
+// query per kind. A beneficiary without any row is missing from the map.
+std::map<int64_t, Totaux_agent> Totaux_de_tous();
+
+// ---- Amounts shown ---------------------------------------------------------------
+
+// An amount stored as a double, in whole centimes (0 for an amount a double no
+// longer holds to the centime).
+int64_t Centimes_de(double montant);
+// Centimes as the masks lay them out.
+double En_dinars(int64_t centimes);
+// The amount with the mask, "" when it is 0 (an empty label means nothing to show).
+std::string Texte_montant(int64_t centimes, const std::string& masque, const std::string& suite = "");
+
+}  // namespace fiche

@@ -1,0 +1,51 @@
+#include "lists/ag_bis.h"
+
+#include "beneficiaries/fiche/registre.h"
+#include "store/etat.h"
+#include "store/outils.h"
+
+namespace lists {
+
+Ag_Bis::Ag_Bis() : Fiche_agent("Ag_Bis", 11700, 8400) {
+    Image3.Load(0, SSPanel1).Move(9660, 210, 480, 480);
+    Image3(0).Picture("imprimer");
+    Image3(0).ToolTipText("Imprimer");
+    Image3.Load(1, SSPanel1).Move(10560, 210, 480, 480);
+    Image3(1).Picture("quitter");
+    Image3(1).ToolTipText("Fermer");
+    forms::Boutons(Image3);
+    Image3.Click = [this](int i) {
+        if (i == 0) Menu_impression();
+        if (i == 1) Unload();
+    };
+
+    // Everything is shown, nothing can be changed.
+    for (auto& [i, t] : Text1) t->Locked(true);
+    for (auto& [i, t] : Text2) t->Locked(true);
+    for (auto& [i, o] : Option1) o->Enabled(false);
+    for (int i : {7, 18, 25}) Label1(i).Enabled(false);
+    // Leaving the account box shows its key, whatever the bank.
+    Text1(8).LostFocus = [this] { Label1(19).Caption(store::Cle_CCP(Text1(8).Text())); };
+}
+
+void Ag_Bis::Form_Load() {
+    store::Etat& e = store::etat();
+    forms::Placer_sous_principale(*this, 450);
+    Remplir_listes();
+    const std::vector<int64_t> liste = fiche::Agents_actifs();
+    e.Nombre_agents = static_cast<int64_t>(liste.size());
+    int64_t position = liste.empty() ? 0 : 1;
+    if (e.Agent_zoom > 0) position = fiche::Position_agent(liste, e.Agent_zoom);
+    if (position == 0) {
+        forms::MsgBox("Enregistrement introuvable", forms::vbCritical, "ATTENTION");
+        Unload();
+        return;
+    }
+    Afficher_agent(liste[static_cast<std::size_t>(position - 1)]);
+    Numeroter(position, e.Nombre_agents);
+    SSTab1.Tab(0);
+    Image3(0).Enabled(Menu_impression_disponible());
+    forms::Libeller(*this, e.Langue);
+}
+
+}  // namespace lists

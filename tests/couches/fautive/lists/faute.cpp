@@ -1,0 +1,3 @@
+// A list that includes a window of the register rather than the card's components.
+#include "beneficiaries/agents.h"
+#include "beneficiaries/fiche/fiche.h"
