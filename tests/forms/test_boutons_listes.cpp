@@ -336,6 +336,23 @@ TEST(Grille_liste, A_grid_without_keys_counts_its_rows) {
     EXPECT_EQ(saisies.Nombre(), 0);
 }
 
+TEST(Grille_liste, Blank_rows_set_stay_after_emptying_and_the_listing_grows_past_them) {
+    Form f("F");
+    Grid Grid1{f, "Grid1"};
+    ListBox List1{f, "List1"};
+    Grille_liste liste{Grid1, List1, {{450}, {900}}};
+    liste.Lignes_vides(14);
+    for (int i = 0; i < 20; ++i) liste.Ajouter({std::to_string(i + 1), "x"}, 100 + i);
+    EXPECT_EQ(Grid1.Rows(), 20);
+    EXPECT_EQ(liste.Cle(19), 119);
+    liste.Vider();
+    ASSERT_EQ(Grid1.Rows(), 14);
+    for (int r : {0, 13}) EXPECT_EQ(Grid1.TextMatrix(r, 0) + Grid1.TextMatrix(r, 1), "") << r;
+    liste.Ajouter({"1", "y"}, 7);
+    EXPECT_EQ(Grid1.Rows(), 14);
+    EXPECT_EQ(liste.Nombre(), 1);
+}
+
 TEST(Grille_liste, The_display_cap_stops_after_the_row_of_index_16350) {
     struct Cas {
         Plafond plafond;
