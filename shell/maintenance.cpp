@@ -13,7 +13,6 @@
 #include "shell/mecano.h"
 #include "shell/pop.h"
 #include "store/base.h"
-#include "store/etat.h"
 #include "store/schema.h"
 
 namespace shell {
