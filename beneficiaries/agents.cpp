@@ -233,21 +233,19 @@ void Agents::Relier_saisie() {
     forms::Regle_chiffres(Text3);
     fiche::Relier_cle_ccp(Text3, Label1(30));
     forms::Ordre_saisie(*this, {&Text3}, [this] { Chercher_ccp(); });
-    for (forms::Tableau<forms::TextBox>* t : {&Text4, &Text5})
-        t->GotFocus = [t](int i) {
-            (*t)(i).SelStart(0);
-            (*t)(i).SelLength(20);
-        };
+    for (int i : {0, 1}) {
+        forms::Regle_selection(Text4(i), 20);
+        forms::Regle_selection(Text5(i), 20);
+    }
     forms::Ordre_saisie(*this, {&Text4(0), &Text4(1)}, [this] { Chercher_noms(false); });
     forms::Ordre_saisie(*this, {&Text5(0), &Text5(1)}, [this] { Chercher_noms(true); });
 
     // The calculator's boxes.
-    for (int i : {0, 1}) forms::Regle_decimal(Text16(i));
+    for (int i : {0, 1}) {
+        forms::Regle_decimal(Text16(i));
+        forms::Regle_selection(Text16(i), 20);
+    }
     Text16.Change = [this](int) { Label2(26).Caption(""); };
-    Text16.GotFocus = [this](int i) {
-        Text16(i).SelStart(0);
-        Text16(i).SelLength(20);
-    };
     forms::Ordre_saisie(*this, {&Text16(0), &Text16(1)}, [this] { Calculer_pourcentage(); });
 
     Image1.Click = [this](int i) {

@@ -30,11 +30,6 @@ int64_t Montant_colonne(const fiche::Totaux_agent& t, int c) {
     }
 }
 
-forms::Label& Titre(forms::Label& l, int x, int y, int largeur, const std::string& texte, int hauteur = 255) {
-    forms::Titre_colonne(l, x, y, largeur, texte, hauteur);
-    return l;
-}
-
 }  // namespace
 
 std::vector<forms::Colonne> Form24A::Colonnes() {
@@ -73,28 +68,22 @@ Form24A::Form24A() : Form("Form24A") {
     Label4(1).Caption("Etat récapitulatif au");
     Text1.Move(10920, 240, 1200, 315);
 
-    // Column titles on two lines.
-    const int y1 = 780, y2 = 1035, x0 = 120;
-    int x = x0;
-    Titre(Label4.Load(10), x, y1, 600, "N°", 510);
-    x += 600;
-    Titre(Label4.Load(12), x, y1, 2150, "NOM", 510);
-    x += 2150;
-    Titre(Label4.Load(11), x, y1, 2150, "Prénom", 510);
-    x += 2150;
-    Titre(Label4.Load(4), x, y1, 490, "Sexe", 510);
-    x += 490;
-    Titre(Label4.Load(13), x, y1, 1180, "Aides", 510);
-    x += 1180;
-    Titre(Label4.Load(14), x, y1, 2360, "Prêts");
-    Titre(Label4.Load(18), x, y2, 1180, "Montant");
-    Titre(Label4.Load(15), x + 1180, y2, 1180, "Remb.");
-    x += 2360;
-    Titre(Label4.Load(19), x, y1, 2360, "Coopérative");
-    Titre(Label4.Load(16), x, y2, 1180, "Montant");
-    Titre(Label4.Load(17), x + 1180, y2, 1180, "Remb.");
-    x += 2360;
-    Titre(Label4.Load(0), x, y1, 1180, "Total à Remb.", 510);
+    // Column titles on two lines, the loans and the cooperative each over two columns.
+    const int x0 = 120;
+    Liste.Poser_titres({{Label4.Load(10), "N°"},
+                        {Label4.Load(12), "NOM"},
+                        {Label4.Load(11), "Prénom"},
+                        {Label4.Load(4), "Sexe"},
+                        {Label4.Load(13), "Aides"},
+                        {Label4.Load(18), "Montant"},
+                        {Label4.Load(15), "Remb."},
+                        {Label4.Load(16), "Montant"},
+                        {Label4.Load(17), "Remb."},
+                        {Label4.Load(0), "Total à Remb."}},
+                       x0, 780, 510);
+    Liste.Poser_groupe({Label4.Load(14), "Prêts"}, 5, 6);
+    Liste.Poser_groupe({Label4.Load(19), "Coopérative"}, 7, 8);
+    Label4(0).WordWrap(true);
     Grid1.Move(x0, 1320, 12570 + 300, 5640);
     Grid1.BackColor(vbWhite);
     for (int c = 4; c <= 9; ++c) {

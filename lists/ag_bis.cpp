@@ -7,17 +7,10 @@
 namespace lists {
 
 Ag_Bis::Ag_Bis() : Fiche_agent("Ag_Bis", 11700, 8400) {
-    Image3.Load(0, SSPanel1).Move(9660, 210, 480, 480);
-    Image3(0).Picture("imprimer");
-    Image3(0).ToolTipText("Imprimer");
-    Image3.Load(1, SSPanel1).Move(10560, 210, 480, 480);
-    Image3(1).Picture("quitter");
-    Image3(1).ToolTipText("Fermer");
-    forms::Boutons(Image3);
-    Image3.Click = [this](int i) {
-        if (i == 0) Menu_impression();
-        if (i == 1) Unload();
-    };
+    forms::Rangee_boutons(Image3, SSPanel1, 9660, 210, 900,
+                          {{"imprimer", "Imprimer", [this] { Menu_impression(); }},
+                           {"quitter", "Fermer", [this] { Unload(); }}},
+                          480);
 
     // Everything is shown, nothing can be changed.
     for (auto& [i, t] : Text1) t->Locked(true);

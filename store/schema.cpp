@@ -96,7 +96,8 @@ std::vector<Table_schema> Construire() {
                        Entier("Type_Dep", Type_sans_nature), Entier("flag_remb"), Texte("objet"),
                        Entier("exercice"), Long("Page"), Long("num_bord", -1), Reel("total_remb"),
                        Long("num_produit"), Reel("sortie"), Long("num_fourniss"), Entier("mode")},
-                      {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent"}),
+                      // A beneficiary's rows of one kind in date order: the card's tabs and sums.
+                      {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent", "Type_Dep", "Date"}),
                        Index("ix_num_bord", {"num_bord"}), Index("ix_num_article", {"Num_Article", "montant"}),
                        Index("ix_type_bord", {"Type_Dep", "num_bord"}), Index("ix_date", {"Date"}),
                        // The journal's sums of one kind up to a date, with or
@@ -109,7 +110,8 @@ std::vector<Table_schema> Construire() {
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Reel("montant"),
                        Long("num_agent"), Long("Num_Depense"), Long("Num_Article", -1), Texte("Num_cheque", 30),
                        Entier("exercice")},
-                      {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent"}),
+                      // A beneficiary's repayments, cooperative (21) or not, in date order.
+                      {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent", "Num_Depense", "Date"}),
                        Index("ix_num_article", {"Num_Article", "montant"}), Index("ix_num_depense", {"Num_Depense"}),
                        Index("ix_date", {"Date", "exercice", "montant"})}));
 

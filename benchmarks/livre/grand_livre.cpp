@@ -200,6 +200,23 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
                 sqlite3_bind_int64(st, 2, i + 1);
                 sqlite3_bind_int64(st, 3, std::min(Lignes_par_bordereau, v.depenses_mandatees - i * Lignes_par_bordereau));
             });
+    Remplir(db,
+            "INSERT INTO Instces (num_agent, Date, MM, AA, objet, NB_P, date_tr, exercice, N_Article, suite) "
+            "VALUES (?, '2025-01-10', 1, 2025, 'Dossier', 2, '2025-01-20', 2025, ?, ?)",
+            v.instances, [&](sqlite3_stmt* st, int i) {
+                sqlite3_bind_int64(st, 1, agent(gen));
+                sqlite3_bind_int64(st, 2, un_article());
+                sqlite3_bind_int(st, 3, i % 2);
+            });
+    Remplir(db,
+            "INSERT INTO Passif (Num, Num_Agent, Date, N_Article, Objet, Montant, Remb, Solde) "
+            "VALUES (?, ?, '2015-06-01', ?, 'Prêt antérieur', ?, 0, 0)",
+            v.passif, [&](sqlite3_stmt* st, int i) {
+                sqlite3_bind_int64(st, 1, i + 1);
+                sqlite3_bind_int64(st, 2, agent(gen));
+                sqlite3_bind_int64(st, 3, un_article());
+                sqlite3_bind_double(st, 4, un_montant());
+            });
     Executer(db, "COMMIT");
     sqlite3_close(db);
 }

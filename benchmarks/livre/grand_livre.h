@@ -34,6 +34,10 @@ struct Volumes {
     // cooperative sales; a tenth of the repayments cooperative, the others
     // imported.
     int mois = 0;
+    // Pending files (Instces) and loans granted before the program (Passif), each
+    // given to a beneficiary drawn at random: the card's other two tabs.
+    int instances = 0;
+    int passif = 0;
 };
 
 class Grand_livre {

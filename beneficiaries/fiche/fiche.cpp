@@ -266,8 +266,8 @@ void Fiche_agent::Disposer_onglets() {
                                 {Label2.Load(31, p), "De Dépôt"},
                                 {Label2.Load(33, p), "D'étude"},
                                 {Label2.Load(35, p), "Suite"}},
-                               x0, 1140);
-        forms::Titre_colonne(Label2.Load(36, p), x0 + 450 + 2380 + 750, 885, 2300, "Date");
+                               x0, 885, 510);
+        Instances.Poser_groupe({Label2.Load(36, p), "Date"}, 3, 4);
         Grid4.Move(x0, 1400, 6630 + 300, 3660);
     }
 
@@ -317,15 +317,8 @@ void Fiche_agent::Declarer_libelles() {
 
 void Fiche_agent::Relier_boites() {
     // Entering a box selects its first characters.
-    Text1.GotFocus = [this](int i) {
-        if (i > 10) return;
-        Text1(i).SelStart(0);
-        Text1(i).SelLength(35);
-    };
-    Text2.GotFocus = [this](int i) {
-        Text2(i).SelStart(0);
-        Text2(i).SelLength(30);
-    };
+    for (int i = 0; i <= 10; ++i) forms::Regle_selection(Text1(i), 35);
+    for (int i : {0, 1}) forms::Regle_selection(Text2(i), 30);
     // Enter: to the next box (Text1(12) nowhere; the two Arabic boxes in turn).
     Text1.KeyPress = [this](int i, int& k) {
         if (k != 13) return;
