@@ -18,20 +18,10 @@ Choix_annee::Choix_annee(std::string nom, int largeur, int hauteur, int y_annee,
     Text1.FontBold(true);
     Text1.FontSize(11);
     Regle_decimal(Text1);
-    const int ecart = largeur / 4;
-    for (int i : {0, 1}) {
-        Image& im = Image1.Load(i, SSPanel1);
-        im.Move(ecart * (1 + 2 * i) - 240, y_images, 480, 480);
-        im.Picture(i == 0 ? "valider" : "annuler");
-        im.Stretch(true);
-    }
-    Boutons(Image1);
-    Image1.Click = [this](int i) {
-        if (i == 0)
-            Confirmer();
-        else
-            Annuler();
-    };
+    // The two pictures under the year, a quarter and three quarters of the way across.
+    Rangee_boutons(Image1, SSPanel1, largeur / 4 - 240, y_images, largeur / 2,
+                   {{"valider", "Valider", [this] { Confirmer(); }}, {"annuler", "Annuler", [this] { Annuler(); }}},
+                   480);
 }
 
 void Choix_annee::Form_Load() {
@@ -41,16 +31,14 @@ void Choix_annee::Form_Load() {
 }
 
 void Choix_annee::Confirmer() {
-    const std::string annee = rt::Trim(Text1.Text());
-    bool chiffres = annee.size() == 4;
-    for (char c : annee) chiffres = chiffres && c >= '0' && c <= '9';
-    if (!chiffres) {
+    const std::optional<int> annee = forms::Annee_saisie(Text1.Text());
+    if (!annee) {
         forms::MsgBox("Année sur 4 chiffres", forms::vbCritical, "ATTENTION");
         return;
     }
     store::Etat& e = store::etat();
     Retenir_choix();
-    e.Annee_choisie = std::stoi(annee);
+    e.Annee_choisie = *annee;
     e.Retour_dialogue = 1;
     repondu_ = true;
     Unload();

@@ -530,12 +530,9 @@ void Jrnal::Fermer_selection() {
 
 // With "Exercice" ticked, the year must be four digits, whatever picture was clicked.
 bool Jrnal::Exercice_accepte() {
-    if (SSCheck1.Value() != 1) return true;
-    const std::string annee = rt::Trim(Text2.Text());
-    bool chiffres = annee.size() == 4;
-    for (char c : annee) chiffres = chiffres && c >= '0' && c <= '9';
-    if (!chiffres) forms::MsgBox(" Exercice incorrect", forms::vbCritical, Titre_boites);
-    return chiffres;
+    if (SSCheck1.Value() != 1 || forms::Annee_saisie(Text2.Text())) return true;
+    forms::MsgBox(" Exercice incorrect", forms::vbCritical, Titre_boites);
+    return false;
 }
 
 void Jrnal::Valider_jour() {
@@ -553,7 +550,7 @@ void Jrnal::Valider_periode() {
 
 void Jrnal::Appliquer(const forms::Periode_saisie& p) {
     periode_ = Periode{p.debut, p.fin, std::nullopt};
-    if (SSCheck1.Value() == 1) periode_->exercice = std::stoi(rt::Trim(Text2.Text()));
+    if (SSCheck1.Value() == 1) periode_->exercice = forms::Annee_saisie(Text2.Text());
     titre_latin_ = p.titre_latin;
     titre_arabe_ = p.titre_arabe;
     Actualiser_journal();

@@ -59,6 +59,17 @@ bool Date_acceptee(const std::string& texte) {
     return Date_saisie(t).has_value();
 }
 
+std::optional<int> Annee_saisie(const std::string& texte) {
+    const std::string t = rt::Trim(texte);
+    if (t.size() != 4) return std::nullopt;
+    int annee = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        annee = annee * 10 + (c - '0');
+    }
+    return annee;
+}
+
 namespace {
 void Refuser(const char* message) { MsgBox(message, vbCritical, "ATTENTION"); }
 }  // namespace

@@ -90,6 +90,9 @@ int Annee_de(const std::string& texte);
 // long and a valid date (Date_invalide, with its beeps) that a calendar holds
 // (Date_invalide lets 29/02/2100 through).
 bool Date_acceptee(const std::string& texte);
+// A year typed in a box: exactly four digits once trimmed (a fiscal year, the
+// year of a picker); nullopt for anything else ("203", "20.5", "-202", "2a31").
+std::optional<int> Annee_saisie(const std::string& texte);
 // A day or a period applied from the date boxes of a filter panel (the
 // journal, the fiscal-year correction), with its French and Arabic titles.
 struct Periode_saisie {

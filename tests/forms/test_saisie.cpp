@@ -262,3 +262,10 @@ TEST(Saisie_periode, Day_and_period_checked_with_their_titles) {
     EXPECT_EQ(Jour_valide(debut)->titre_latin, "Journée du 01/02/2025");
     EXPECT_EQ(Jour_valide(debut)->titre_arabe, " يـوم 2025/02/01");
 }
+
+TEST(Saisie_periode, A_year_is_four_digits) {
+    const std::pair<const char*, std::optional<int>> cas[] = {
+        {"2025", 2025}, {" 2031 ", 2031}, {"0999", 999}, {"203", std::nullopt}, {"20315", std::nullopt},
+        {"20.5", std::nullopt}, {"-202", std::nullopt}, {"2a31", std::nullopt}, {"20 31", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [texte, annee] : cas) EXPECT_EQ(Annee_saisie(texte), annee) << texte;
+}
