@@ -141,50 +141,10 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
     // The filter panel: a day, or a period.
     SSTab2.Move(3000, 2400, 5640, 2160);
     SSTab2.Visible(false);
-    Libelle(SSTab2, 0, "Un jour", " يــوم ");
-    Libelle(SSTab2, 1, "Une Période", " مــدة ");
-    Label2.Load(0, SSTab2.Page(0)).Move(240, 795, 1320, 255);
-    Libelle(Label2(0), "Journée du :", "يـوم");
-    Text1.Load(0, SSTab2.Page(0)).Move(1620, 750, 1320, 315);
-    Image2.Load(2, SSTab2.Page(0)).Move(3600, 660, 480, 480);
-    Image2.Load(3, SSTab2.Page(0)).Move(4500, 660, 480, 480);
-    Label2.Load(1, SSTab2.Page(1)).Move(240, 795, 1320, 255);
-    Libelle(Label2(1), "Période du :", "مـن");
-    Text1.Load(1, SSTab2.Page(1)).Move(1620, 750, 1320, 315);
-    Label2.Load(2, SSTab2.Page(1)).Move(240, 1275, 1320, 255);
-    Libelle(Label2(2), " Au :", "إلـى");
-    Text1.Load(2, SSTab2.Page(1)).Move(1620, 1230, 1320, 315);
-    Image2.Load(0, SSTab2.Page(1)).Move(3600, 900, 480, 480);
-    Image2.Load(1, SSTab2.Page(1)).Move(4500, 900, 480, 480);
-    for (int i : {0, 2}) {
-        Image2(i).Picture("valider");
-        Image2(i).ToolTipText("Valider");
-        Image2(i + 1).Picture("annuler");
-        Image2(i + 1).ToolTipText("Fermer");
-    }
-    for (int i = 0; i < 3; ++i) {
-        Label2(i).BackStyle(0);
-        Regle_date(Text1(i), Message_si_invalide::DateIncorrecte);
-    }
-    Text1.KeyPress = [this](int i, int& k) {
-        if (k != vbKeyReturn) return;
-        k = 0;
-        if (i == 0)
-            Appliquer_jour();
-        else if (i == 1)
-            Text1(2).SetFocus();
-        else
-            Appliquer_periode();
-    };
-    for (int i = 0; i < 4; ++i) Bouton(Image2(i)).Efface_au_clic();
-    Image2.Click = [this](int i) {
-        if (i == 2)
-            Appliquer_jour();
-        else if (i == 0)
-            Appliquer_periode();
-        else
-            Fermer_filtre();
-    };
+    Poser_onglets_periode({SSTab2, Text1, Image2, Label2.Load(0, SSTab2.Page(0)), Label2.Load(1, SSTab2.Page(1)),
+                           Label2.Load(2, SSTab2.Page(1))},
+                          {.appliquer = [this](const Periode_saisie& p) { Appliquer(p); },
+                           .fermer = [this] { Fermer_filtre(); }});
 
     // The correction panel.
     SSPanel2.Move(3000, 1800, 5640, 3840);
@@ -385,20 +345,6 @@ void F23EXERC::Filtre() {
 void F23EXERC::Fermer_filtre() {
     SSTab1.Enabled(true);
     SSTab2.Visible(false);
-}
-
-void F23EXERC::Appliquer_jour() {
-    // The box is checked when it is left; Enter and the picture come here first.
-    const std::optional<forms::Periode_saisie> p = forms::Jour_valide(Text1(0));
-    if (!p) return;
-    const std::string jour = rt::Trim(Text1(0).Text());
-    Text1(1).Text(jour);
-    Text1(2).Text(jour);
-    Appliquer(*p);
-}
-
-void F23EXERC::Appliquer_periode() {
-    if (const std::optional<forms::Periode_saisie> p = forms::Periode_valide(Text1(1), Text1(2))) Appliquer(*p);
 }
 
 void F23EXERC::Appliquer(const forms::Periode_saisie& p) {

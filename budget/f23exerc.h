@@ -58,8 +58,6 @@ public:
     void Actualiser_onglets();
 
     void Filtre();
-    void Appliquer_jour();
-    void Appliquer_periode();
     void Fermer_filtre();
     void Corriger(int onglet);
     void Valider_exercice();

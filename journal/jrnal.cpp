@@ -296,53 +296,12 @@ Jrnal::Jrnal() : Form("Jrnal") {
     Option1(1).Value(true);
 
     SSTab2.Move(360, 1440, 6120, 2880);
-    Libelle(SSTab2, 0, "Un jour", " يــوم ");
-    Libelle(SSTab2, 1, "Une Période", " مــدة ");
-    Label4.Load(0, SSTab2.Page(0)).Move(240, 1035, 1440, 255);
-    Libelle(Label4(0), "Journée du :", "يـوم");
-    Text1.Load(0, SSTab2.Page(0)).Move(1740, 990, 1320, 315);
-    Image2.Load(2, SSTab2.Page(0)).Move(3720, 900, 480, 480);
-    Image2.Load(3, SSTab2.Page(0)).Move(4680, 900, 480, 480);
-    Label4.Load(3, SSTab2.Page(1)).Move(240, 915, 1440, 255);
-    Libelle(Label4(3), "Période du :", "مـن");
-    Text1.Load(1, SSTab2.Page(1)).Move(1740, 870, 1320, 315);
-    Label3.Load(5, SSTab2.Page(1)).Move(240, 1395, 1440, 255);
-    Libelle(Label3(5), " Au :", "إلـى");
-    Text1.Load(2, SSTab2.Page(1)).Move(1740, 1350, 1320, 315);
-    Image2.Load(0, SSTab2.Page(1)).Move(3720, 1020, 480, 480);
-    Image2.Load(1, SSTab2.Page(1)).Move(4680, 1020, 480, 480);
-    for (Label* l : {&Label4(0), &Label4(3), &Label3(5)}) l->BackStyle(0);
-    for (int i : {0, 2}) {
-        Image2(i).Picture("valider");
-        Image2(i).ToolTipText("Valider");
-        Image2(i + 1).Picture("annuler");
-        Image2(i + 1).ToolTipText("Fermer");
-    }
-    for (auto& [k, im] : Image2) forms::Bouton(*im).Efface_au_clic();
+    Poser_onglets_periode({SSTab2, Text1, Image2, Label4.Load(0, SSTab2.Page(0)), Label4.Load(3, SSTab2.Page(1)),
+                           Label3.Load(5, SSTab2.Page(1))},
+                          {.appliquer = [this](const Periode_saisie& p) { Appliquer(p); },
+                           .fermer = [this] { Fermer_selection(); },
+                           .avant = [this] { return Exercice_accepte(); }});
     SSTab2.Tab(1);
-    Image2.Click = [this](int i) {
-        if (!Exercice_accepte()) return;
-        if (i == 2)
-            Valider_jour();
-        else if (i == 0)
-            Valider_periode();
-        else
-            Fermer_selection();
-    };
-    for (int i = 0; i < 3; ++i) {
-        Text1(i).MaxLength(10);
-        Regle_date(Text1(i), Message_si_invalide::DateIncorrecte);
-    }
-    Text1.KeyPress = [this](int i, int& k) {
-        if (k != vbKeyReturn) return;
-        k = 0;
-        if (i == 0)
-            Image2(2).Click();
-        else if (i == 1)
-            Text1(2).SetFocus();
-        else
-            Image2(0).Click();
-    };
 }
 
 forms::Grid& Jrnal::Grille(int onglet) {
@@ -533,19 +492,6 @@ bool Jrnal::Exercice_accepte() {
     if (SSCheck1.Value() != 1 || forms::Annee_saisie(Text2.Text())) return true;
     forms::MsgBox(" Exercice incorrect", forms::vbCritical, Titre_boites);
     return false;
-}
-
-void Jrnal::Valider_jour() {
-    const std::optional<forms::Periode_saisie> p = forms::Jour_valide(Text1(0));
-    if (!p) return;
-    const std::string jour = rt::Trim(Text1(0).Text());
-    Text1(1).Text(jour);
-    Text1(2).Text(jour);
-    Appliquer(*p);
-}
-
-void Jrnal::Valider_periode() {
-    if (const std::optional<forms::Periode_saisie> p = forms::Periode_valide(Text1(1), Text1(2))) Appliquer(*p);
 }
 
 void Jrnal::Appliquer(const forms::Periode_saisie& p) {

@@ -124,8 +124,6 @@ private:
     void Ouvrir_selection();
     void Fermer_selection();
     bool Exercice_accepte();
-    void Valider_jour();
-    void Valider_periode();
     void Appliquer(const forms::Periode_saisie& p);
     void Marquer_tout(int onglet, bool oui);
     void Basculer_marque(int onglet);

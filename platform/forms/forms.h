@@ -11,6 +11,7 @@
 #include "platform/forms/liste.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/periode.h"
 #include "platform/forms/saisie.h"
 #include "platform/forms/survol.h"
 #include "platform/forms/tab.h"

@@ -6,7 +6,6 @@
 
 #include "platform/forms/msgbox.h"
 #include "platform/runtime/chaines.h"
-#include "platform/runtime/dates.h"
 #include "platform/runtime/nombres.h"
 
 namespace forms {
@@ -68,47 +67,6 @@ std::optional<int> Annee_saisie(const std::string& texte) {
         annee = annee * 10 + (c - '0');
     }
     return annee;
-}
-
-namespace {
-void Refuser(const char* message) { MsgBox(message, vbCritical, "ATTENTION"); }
-}  // namespace
-
-std::optional<Periode_saisie> Jour_valide(TextBox& jour) {
-    const std::string j = rt::Trim(jour.Text());
-    if (rt::Len(j) < 10) {
-        Refuser("Date incorrecte");
-        return std::nullopt;
-    }
-    if (!Date_acceptee(j)) {
-        Refuser("Date incorrecte");
-        jour.Text("");
-        return std::nullopt;
-    }
-    const rt::Date d = *Date_saisie(j);
-    return Periode_saisie{d, d, "Journée du " + j, " يـوم " + rt::Date_inversee(j)};
-}
-
-std::optional<Periode_saisie> Periode_valide(TextBox& debut, TextBox& fin) {
-    const std::string d = rt::Trim(debut.Text()), f = rt::Trim(fin.Text());
-    if (rt::Len(d) < 10 || rt::Len(f) < 10) {
-        Refuser("Saisie incomplète");
-        return std::nullopt;
-    }
-    for (TextBox* b : {&debut, &fin}) {
-        if (!Date_acceptee(b->Text())) {
-            Refuser("Date incorrecte");
-            b->Text("");
-            return std::nullopt;
-        }
-    }
-    const rt::Date dd = *Date_saisie(d), df = *Date_saisie(f);
-    if (df.days() < dd.days()) {
-        Refuser("Dates inversées");
-        return std::nullopt;
-    }
-    return Periode_saisie{dd, df, "Période du " + d + " au " + f,
-                          " يـوم " + rt::Date_inversee(d) + " إلـى " + rt::Date_inversee(f)};
 }
 
 double Montant_lu(const std::string& texte) { return rt::Val(texte); }

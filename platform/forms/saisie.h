@@ -93,23 +93,6 @@ bool Date_acceptee(const std::string& texte);
 // A year typed in a box: exactly four digits once trimmed (a fiscal year, the
 // year of a picker); nullopt for anything else ("203", "20.5", "-202", "2a31").
 std::optional<int> Annee_saisie(const std::string& texte);
-// A day or a period applied from the date boxes of a filter panel (the
-// journal, the fiscal-year correction), with its French and Arabic titles.
-struct Periode_saisie {
-    rt::Date debut, fin;
-    std::string titre_latin, titre_arabe;
-};
-// The day of its box as a validation takes it ("Journée du dd/mm/yyyy",
-// " يـوم yyyy/mm/dd"). Refused with "Date incorrecte" (critical icon, title
-// "ATTENTION") when the trimmed text is shorter than 10 characters, or when it
-// is no date of the calendar (Date_acceptee), which also empties the box: a
-// date typed and validated at once was never checked on leaving its box.
-std::optional<Periode_saisie> Jour_valide(TextBox& jour);
-// The period of two boxes ("Période du d au f", " يـوم d إلـى f"), the start
-// equal to the end allowed. Refused with "Saisie incomplète" when a trimmed
-// text is shorter than 10 characters, "Date incorrecte" for no date of the
-// calendar (its box emptied), "Dates inversées" when the end comes first.
-std::optional<Periode_saisie> Periode_valide(TextBox& debut, TextBox& fin);
 // The number that leads a displayed or typed amount, blanks skipped.
 double Montant_lu(const std::string& texte);
 // A record key kept as text (a hidden list, a tag): the whole number it holds,

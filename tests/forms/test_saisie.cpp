@@ -269,3 +269,42 @@ TEST(Saisie_periode, A_year_is_four_digits) {
         {"20.5", std::nullopt}, {"-202", std::nullopt}, {"2a31", std::nullopt}, {"20 31", std::nullopt}, {"", std::nullopt}};
     for (const auto& [texte, annee] : cas) EXPECT_EQ(Annee_saisie(texte), annee) << texte;
 }
+
+// The day-or-period panel: its pictures and Enter validate the day (copied into
+// the period's boxes) or the period, close, or stop at the window's own check.
+TEST(Saisie_periode, The_panel_applies_a_day_or_a_period) {
+    Headless h;
+    Form f("F");
+    TabControl onglets(f, "SSTab2", 2);
+    Tableau<TextBox> dates(f, "Text1");
+    Tableau<Image> images(f, "Image2");
+    Tableau<Label> legendes(f, "Label2");
+    std::vector<std::string> vus;
+    bool ouvert = true;
+    Poser_onglets_periode({onglets, dates, images, legendes.Load(0, onglets.Page(0)), legendes.Load(1, onglets.Page(1)),
+                           legendes.Load(2, onglets.Page(1))},
+                          {.appliquer = [&](const Periode_saisie& p) { vus.push_back(p.titre_latin); },
+                           .fermer = [&] { vus.push_back("fermé"); },
+                           .avant = [&] { return ouvert; }});
+    f.Show();
+    EXPECT_EQ(legendes(2).Caption(), " Au :");
+    onglets.Tab(0);
+    dates(0).Type("05022025\r");
+    EXPECT_EQ(dates(1).Text(), "05/02/2025");
+    EXPECT_EQ(dates(2).Text(), "05/02/2025");
+    onglets.Tab(1);
+    dates(1).Text("");
+    dates(1).Type("01022025\r");
+    EXPECT_EQ(f.ActiveControl(), &dates(2));
+    dates(2).Text("");
+    dates(2).Type("28022025\r");
+    images(1).User_click();
+    ouvert = false;
+    images(0).User_click();
+    EXPECT_EQ(vus, (std::vector<std::string>{"Journée du 05/02/2025", "Période du 01/02/2025 au 28/02/2025", "fermé"}));
+    EXPECT_TRUE(h.boxes().empty());
+
+    Libeller(f, 1);
+    EXPECT_EQ(onglets.TabCaption(1), " مــدة ");
+    EXPECT_EQ(legendes(0).Caption(), "يـوم");
+}
