@@ -71,17 +71,18 @@ fs::path Chemin_modele(const std::string& Nom_etat) {
     return exact;
 }
 
-bool Modele_present(const std::string& Nom_etat) {
+bool Modele_present(const std::string& Nom_etat, const std::string& titre) {
     const fs::path chemin = Chemin_modele(Nom_etat);
     if (fs::path(Nom_etat).filename().string() == Nom_etat && Fichier_existe(chemin, Attribut_normal)) return true;
-    forms::MsgBox("Fichier '" + Nom_etat + "' absent", forms::vbOKOnly | forms::vbCritical, "Tamervila");
+    forms::MsgBox("Fichier '" + Nom_etat + "' absent", forms::vbOKOnly | forms::vbCritical, titre);
     return false;
 }
 
-bool Imprimer_etat(reports::Report& Report1, const std::string& Nom_etat, const std::string& formule) {
+bool Imprimer_etat(reports::Report& Report1, const std::string& Nom_etat, const std::string& formule,
+                   const std::string& titre) {
     Etat& e = etat();
     e.Nom_etat = Nom_etat;
-    if (!Modele_present(Nom_etat)) return false;
+    if (!Modele_present(Nom_etat, titre)) return false;
     struct Sablier {
         Sablier() { forms::Screen.MousePointer(forms::vbHourglass); }
         ~Sablier() { forms::Screen.MousePointer(forms::vbDefault); }

@@ -33,8 +33,8 @@ void Vider_tampon();
 std::filesystem::path Chemin_modele(const std::string& Nom_etat);
 
 // True when the template is in the program folder; otherwise shows
-// "Fichier '<name>' absent" (critical icon, title "Tamervila") and returns false.
-bool Modele_present(const std::string& Nom_etat);
+// "Fichier '<name>' absent" (critical icon, title `titre`) and returns false.
+bool Modele_present(const std::string& Nom_etat, const std::string& titre = "Tamervila");
 
 // One print: sets Nom_etat, tests the template (false, with the message of
 // Modele_present, when it is missing: nothing is printed), then with the
@@ -42,7 +42,9 @@ bool Modele_present(const std::string& Nom_etat);
 // selection formula ("" for none: the control keeps its formula otherwise),
 // destination 0 (preview), prints, and puts the normal pointer back. True once
 // the print was started; what the report engine answers is not examined (a
-// failure of the engine shows its own message).
-bool Imprimer_etat(reports::Report& Report1, const std::string& Nom_etat, const std::string& formule);
+// failure of the engine shows its own message). `titre` titles the message of a
+// missing template.
+bool Imprimer_etat(reports::Report& Report1, const std::string& Nom_etat, const std::string& formule,
+                   const std::string& titre = "Tamervila");
 
 }  // namespace store

@@ -1,0 +1,408 @@
+#include "coop/j_fourn.h"
+
+#include "coop/commun.h"
+#include "coop/regles.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/base.h"
+#include "store/etat.h"
+
+namespace coop {
+
+namespace {
+const std::string Requete_initiale = "select * from Fournisseurs where arch = False order by nom,prenom";
+// The fields of the boxes Text1(0) to Text1(11), and of Text2(0) to Text2(2).
+const char* const Champs[] = {"code", "Nom", "Prenom", "Adr1", "adr2", "tel",
+                              "fax", "ville", "RC", "Id_Fisc", "Article", "Obs"};
+const char* const Champs_arabes[] = {"a_nom", "a_prenom", "a_ville"};
+}  // namespace
+
+J_FOURN::J_FOURN() : Form("j_FOURN") {
+    using namespace forms;
+    BorderStyle(vbFixedSingle);
+    ControlBox(false);
+    MinButton(false);
+    MaxButton(false);
+    Move(0, 0, 9930, 8250);
+
+    SSPanel1.Move(240, 210, 2880, 450);
+    Libelle(SSPanel1, "Fournisseurs", "الـمـمـونـــون");
+    SSPanel1.FontBold(true);
+    SSPanel1.FontSize(11);
+
+    const char* const images[] = {"nouveau", "modifier", "supprimer", "rechercher", "quitter"};
+    Libelle(Label3.Load(0), "Nouveau", "جـديــد");
+    Libelle(Label3.Load(1), "Modifier", "مـراجـعـة");
+    Libelle(Label3.Load(2), "Supprimer", "حـذف");
+    Libelle(Label3.Load(3), "Filtre", "بـحـث");
+    Libelle(Label3.Load(4), "Quitter", "مـغادرة");
+    for (int i = 0; i < 5; ++i) {
+        const int x = 3360 + i * 1260;
+        Crecettes.Load(i).Move(x, 180, 480, 480);
+        Crecettes(i).Picture(images[i]);
+        Crecettes(i).Stretch(true);
+        Label3(i).Move(x + 510, 300, 720, 255);
+    }
+    Boutons(Crecettes, Label3);
+    Crecettes.Click = [this](int i) {
+        switch (i) {
+            case 0: Nouveau(); break;
+            case 1: Modifier(); break;
+            case 2: Supprimer_fournisseur(); break;
+            case 3: Ouvrir_filtre(); break;
+            default: Unload(); break;
+        }
+    };
+
+    Liste.Poser_titres({{Label1.Load(0), "N°", "الرقم"},
+                        {Label1.Load(7), "Code", "المرجع"},
+                        {Label1.Load(5), "Nom", "اللـقـب"},
+                        {Label1.Load(1), "Prénom", "الإســـم"},
+                        {Label1.Load(3), "Tél", " الـهاتف"},
+                        {Label1.Load(6), "Ville", "الـمـقـر"},
+                        {Label1.Load(4), "Archivé"}},
+                       240, 960);
+    Grid1.Move(240, 1215, 9360, 6420);
+    Grid1.Click = [this] { Selectionner(Grid1.Row()); };
+    Grid1.DblClick = [this] {
+        Selectionner(Grid1.Row());
+        Modifier();
+    };
+
+    // The edit frame, over the list.
+    SSFrame1.Move(240, 960, 9360, 6675);
+    SSFrame1.Visible(false);
+    SSPanel2.Move(240, 210, 3600, 420);
+    SSPanel2.FontBold(true);
+    const char* const libelles[] = {"Code", "Nom", "Prénom", "Adresse", "", "Téléphone",
+                                    "Fax", "Ville", "R.C.", "Ident. Fiscale", "Article", "RIB"};
+    const int longueurs[] = {12, 30, 30, 50, 50, 20, 20, 20, 20, 20, 20, 30};
+    const int largeurs[] = {1500, 3000, 3000, 4500, 4500, 2100, 2100, 2100, 2100, 2100, 2100, 3000};
+    for (int i = 0; i < 12; ++i) {
+        const int y = 810 + i * 405;
+        if (*libelles[i]) {  // the second address line has no caption
+            Libelle(Label2.Load(i, SSFrame1), libelles[i]);
+            Label2(i).Move(240, y + 30, 1380, 255);
+        }
+        TextBox& t = Text1.Load(i, SSFrame1);
+        t.Move(1680, y, largeurs[i], 315);
+        t.MaxLength(longueurs[i]);
+        Selection_entiere(t);
+    }
+    for (int i : {0, 1, 8}) Regle_majuscules(Text1(i));
+    for (int i : {2, 7}) Regle_initiale(Text1(i));
+    Regle_chiffres(Text1(5));
+    Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6), &Text1(7),
+                         &Text1(8), &Text1(9), &Text1(10), &Text1(11)});
+
+    SSFrame2.Move(6360, 780, 2760, 1770);
+    Libelle(SSFrame2, "تـعريــب");
+    SSFrame2.RightToLeft(true);
+    const char* const libelles_arabes[] = {"الـلـقب", "الإســـم", "الـمـقـر"};
+    const int longueurs_arabes[] = {30, 30, 20};
+    for (int i = 0; i < 3; ++i) {
+        const int y = 330 + i * 450;
+        Libelle(Label4.Load(i, SSFrame2), libelles_arabes[i]);
+        Label4(i).Move(1860, y + 30, 780, 255);
+        Label4(i).Alignment(vbRightJustify);
+        TextBox& t = Text2.Load(i, SSFrame2);
+        t.Move(120, y, 1680, 315);
+        t.MaxLength(longueurs_arabes[i]);
+        t.Alignment(vbRightJustify);
+        t.RightToLeft(true);
+        Selection_entiere(t);
+    }
+    Ordre_saisie(*this, {&Text2(0), &Text2(1), &Text2(2)});
+
+    SSFrame3.Move(6360, 2730, 2760, 720);
+    Libelle(SSFrame3, "Archivé");
+    Libelle(SSOption3.Load(0, SSFrame3), "NON");
+    SSOption3(0).Move(240, 300, 900, 300);
+    Libelle(SSOption3.Load(1, SSFrame3), "OUI");
+    SSOption3(1).Move(1440, 300, 900, 300);
+    SSOption3(0).Value(true);
+
+    SSCommand1.Load(2, SSFrame1).Move(6360, 3720, 1320, 420);
+    SSCommand1(2).Caption("Enregistrer");
+    SSCommand1.Load(3, SSFrame1).Move(7800, 3720, 1320, 420);
+    SSCommand1(3).Caption("Annuler");
+    Image1.Load(0, SSFrame1).Move(6780, 4290, 480, 480);
+    Image1(0).Picture("valider");
+    Image1.Load(1, SSFrame1).Move(8220, 4290, 480, 480);
+    Image1(1).Picture("annuler");
+    for (int i : {0, 1}) Image1(i).Stretch(true);
+    Boutons(Image1);
+    SSCommand1.Click = [this](int i) {
+        if (i == 2)
+            Enregistrer();
+        else
+            Annuler();
+    };
+    Image1.Click = [this](int i) { SSCommand1(i + 2).Click(); };
+
+    // The filter panel.
+    SSPanel4.Move(2880, 2400, 4200, 2400);
+    SSPanel4.Visible(false);
+    SSPanel4.Caption("Filtre d'affichage . . .");
+    SSPanel4.Alignment(vbLeftJustify);
+    SSFrame5.Load(1, SSPanel4).Move(360, 480, 2160, 1560);
+    SSFrame5(1).Caption("Archivés");
+    const char* const choix[] = {"OUI", "NON", "Ensemble"};
+    for (int i = 0; i < 3; ++i) {
+        Libelle(Option2.Load(i, SSFrame5(1)), choix[i]);
+        Option2(i).Move(300, 330 + i * 375, 1500, 300);
+    }
+    Option2(1).Value(true);
+    Image3.Load(0, SSPanel4).Move(2940, 690, 480, 480);
+    Image3(0).Picture("valider");
+    Image3.Load(1, SSPanel4).Move(2940, 1410, 480, 480);
+    Image3(1).Picture("annuler");
+    for (int i : {0, 1}) Image3(i).Stretch(true);
+    Boutons(Image3);
+    Image3.Click = [this](int i) {
+        if (i == 0)
+            Appliquer_filtre();
+        else
+            Fermer_filtre();
+    };
+}
+
+void J_FOURN::Form_Load() {
+    Caption(" ");
+    forms::Centrer_form(*this);
+    nouveau_ = false;
+    requete_ = Requete_initiale;
+    Lister_fournisseurs();
+    forms::Libeller(*this, store::etat().Langue);
+}
+
+// ---- The list ------------------------------------------------------------------------
+
+void J_FOURN::Lister_fournisseurs() {
+    Liste.Vider();
+    fournisseurs_ = store::etat().Base_donnees.OpenRecordset(requete_);
+    if (fournisseurs_.Eof()) {
+        Grid1.Enabled(false);
+        nouveau_ = true;
+        Nouveau();
+        return;
+    }
+    for (int i = 0; !fournisseurs_.Eof(); fournisseurs_.MoveNext(), ++i)
+        Liste.Ajouter(Cellules(i), fournisseurs_("num").Long());
+    Grid1.Enabled(true);
+    Selectionner(0);
+}
+
+std::vector<std::string> J_FOURN::Cellules(int index) const {
+    const dao::Recordset& f = fournisseurs_;
+    const bool arabe = store::etat().Langue == 1;
+    auto nom = [&](const char* latin, const char* ar) {
+        return (arabe ? Texte_ou(f(ar).Text(), f(latin).Text()) : f(latin).Text()) + " ";
+    };
+    return {" " + rt::Nombre_texte(index + 1), f("code").Text(), nom("Nom", "a_nom"), nom("Prenom", "a_prenom"),
+            f("tel").Text() + " ", nom("ville", "a_ville"), f("Arch").Bool() ? " OUI " : " "};
+}
+
+void J_FOURN::Selectionner(int ligne) {
+    if (!Liste.A_une_cle(ligne)) return;
+    Liste.Surligner(ligne);
+    ligne_ = ligne;
+    cle_ = Liste.Cle(ligne);
+}
+
+// Only "Quitter" stays.
+void J_FOURN::Masquer_boutons() {
+    Montrer_boutons(Crecettes, Label3, [](int i) { return i == 4; });
+}
+
+void J_FOURN::Afficher_boutons() {
+    Montrer_boutons(Crecettes, Label3, [](int) { return true; });
+}
+
+// ---- The filter ------------------------------------------------------------------------
+
+void J_FOURN::Ouvrir_filtre() {
+    Grid1.Enabled(false);
+    SSPanel4.Visible(true);
+    SSPanel4.ZOrder(0);
+    Masquer_boutons();
+}
+
+bool J_FOURN::Filtrer_fournisseurs() {
+    std::string sql = "select * from Fournisseurs";
+    if (Option2(0).Value())
+        sql += " where Arch = true";
+    else if (Option2(1).Value())
+        sql += " where Arch = False";
+    sql += " Order by nom, prenom";
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(sql);
+    const bool trouve = !rs.Eof();
+    rs.Close();
+    if (!trouve) {
+        forms::MsgBox("Aucun fournisseur selon ces critères", forms::vbCritical, "ATTENTION");
+        return false;
+    }
+    requete_ = sql;
+    return true;
+}
+
+void J_FOURN::Appliquer_filtre() {
+    if (!Filtrer_fournisseurs()) return;
+    Lister_fournisseurs();
+    Grid1.Enabled(true);
+    SSPanel4.Visible(false);
+    Afficher_boutons();
+}
+
+void J_FOURN::Fermer_filtre() {
+    Grid1.Enabled(Liste.Nombre() > 0);
+    SSPanel4.Visible(false);
+    Afficher_boutons();
+}
+
+// ---- The edit frame ----------------------------------------------------------------------
+
+void J_FOURN::Vider_saisie() {
+    for (auto& [i, t] : Text1) t->Text("");
+    for (auto& [i, t] : Text2) t->Text("");
+}
+
+void J_FOURN::Nouveau() {
+    nouveau_ = true;
+    Vider_saisie();
+    SSOption3(0).Value(true);
+    SSPanel2.Caption("NOUVEAU FOURNISSEUR");
+    SSFrame1.Visible(true);
+    SSFrame1.ZOrder(0);
+    Grid1.Enabled(false);
+    Masquer_boutons();
+    Text1(0).SetFocus();
+}
+
+void J_FOURN::Modifier() {
+    // Nothing to modify while the list is empty.
+    if (!Liste.A_une_cle(ligne_)) return;
+    nouveau_ = false;
+    Afficher_fournisseur();
+    Grid1.Enabled(false);
+    SSPanel2.Caption("MODIFICATION");
+    SSFrame1.Visible(true);
+    SSFrame1.ZOrder(0);
+    Masquer_boutons();
+    Text1(0).SetFocus();
+}
+
+void J_FOURN::Afficher_fournisseur() {
+    Vider_saisie();
+    cle_ = Liste.Cle(ligne_);
+    fournisseurs_.FindFirst("num = ?", {dao::Variant(cle_)});
+    if (fournisseurs_.NoMatch()) return;
+    for (int i = 0; i < 12; ++i) Text1(i).Text(rt::Trim(fournisseurs_(Champs[i]).Text()));
+    SSOption3(fournisseurs_("Arch").Bool() ? 1 : 0).Value(true);
+    for (int i = 0; i < 3; ++i)
+        if (!fournisseurs_(Champs_arabes[i]).IsNull()) Text2(i).Text(fournisseurs_(Champs_arabes[i]).Text());
+}
+
+void J_FOURN::Enregistrer() {
+    if (rt::Trim(Text1(0).Text()).empty() || rt::Trim(Text1(1).Text()).empty() ||
+        rt::Trim(Text1(2).Text()).empty()) {
+        forms::MsgBox("Saisie incomplète", forms::vbCritical, "ATTENTION");
+        return;
+    }
+    if (!Controle_fournisseur()) return;
+    Enregistrer_fournisseur();
+    Vider_saisie();
+    SSFrame1.Visible(false);
+    Afficher_boutons();
+    Grid1.Enabled(Liste.Nombre() > 0);
+}
+
+// The names are another supplier's, straight or swapped (the supplier being
+// modified excepted), compared as the database compares text.
+bool J_FOURN::Controle_fournisseur() {
+    const std::string nom = rt::Trim(Text1(1).Text()), prenom = rt::Trim(Text1(2).Text());
+    const dao::Variant soi(nouveau_ ? int64_t{0} : cle_);
+    auto pris = [&](const std::string& s, const std::string& f) {
+        dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+            "select num from Fournisseurs where nom = ? and prenom = ? and num <> ?",
+            {dao::Variant(s), dao::Variant(f), soi});
+        const bool trouve = !rs.Eof();
+        rs.Close();
+        return trouve;
+    };
+    if (pris(nom, prenom) || pris(prenom, nom)) {
+        forms::MsgBox("Ce Fournisseur existe déjà", forms::vbCritical, "ATTENTION");
+        return false;
+    }
+    return true;
+}
+
+void J_FOURN::Rouvrir_fournisseurs() {
+    store::Fermer_base();
+    store::Ouvrir_base();
+    fournisseurs_ = store::etat().Base_donnees.OpenRecordset(requete_);
+}
+
+void J_FOURN::Enregistrer_fournisseur() {
+    int cible;
+    if (nouveau_) {
+        Rouvrir_fournisseurs();
+        fournisseurs_.AddNew();
+        cible = Liste.Nombre();
+    } else {
+        fournisseurs_.FindFirst("num = ?", {dao::Variant(cle_)});
+        if (fournisseurs_.NoMatch()) return;
+        fournisseurs_.Edit();
+        cible = ligne_;
+    }
+    dao::Recordset& f = fournisseurs_;
+    for (int i = 0; i < 11; ++i) f(Champs[i]) = rt::Trim(Text1(i).Text());
+    for (int i = 0; i < 3; ++i) f(Champs_arabes[i]) = rt::Trim(Text2(i).Text());
+    const std::string obs = rt::Trim(Text1(11).Text());
+    f("Obs") = obs.empty() ? std::string(" ") : obs;
+    f("Arch") = SSOption3(1).Value();
+    f.Update();
+
+    if (nouveau_) {
+        Liste.Ajouter(Cellules(cible), f("num").Long());
+    } else {
+        Liste.Ecrire(cible, Cellules(cible));
+    }
+    nouveau_ = false;
+}
+
+void J_FOURN::Annuler() {
+    Vider_saisie();
+    SSFrame1.Visible(false);
+    Afficher_boutons();
+    nouveau_ = false;
+    Grid1.Enabled(Liste.Nombre() > 0);
+}
+
+// ---- Deletion ------------------------------------------------------------------------------
+
+void J_FOURN::Supprimer_fournisseur() {
+    // Nothing to delete while the list is empty.
+    if (!Liste.A_une_cle(ligne_)) return;
+    const int64_t n = Liste.Cle(ligne_);
+    if (!Fournisseur_supprimable(n)) {
+        forms::MsgBox("Ce fournisseur ne peut être supprimé", forms::vbCritical, "ATTENTION");
+        return;
+    }
+    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(ligne_ + 1), forms::vbYesNo + forms::vbQuestion,
+                      "Confirmation") != forms::vbYes)
+        return;
+    fournisseurs_.FindFirst("num = ?", {dao::Variant(n)});
+    if (!fournisseurs_.NoMatch()) fournisseurs_.Delete();
+    Liste.Retirer(ligne_);
+    if (Liste.Nombre() == 0) {
+        Liste.Vider();
+        Grid1.Enabled(false);
+        nouveau_ = true;
+        ligne_ = 0;
+    } else {
+        Selectionner(0);
+    }
+}
+
+}  // namespace coop

@@ -1,0 +1,443 @@
+#include "coop/j_prod.h"
+
+#include "coop/commun.h"
+#include "coop/regles.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/impression.h"
+
+namespace coop {
+
+namespace {
+const std::string Masque_prix = "### ##0.00";
+const std::string Unite_arabe = "وحـدة";
+const std::string Catalogue = "Catalog1.RPT";
+}  // namespace
+
+J_PROD::J_PROD() : Form("J_PROD") {
+    using namespace forms;
+    BorderStyle(vbFixedSingle);
+    ControlBox(false);
+    MinButton(false);
+    MaxButton(false);
+    Move(0, 0, 10830, 9060);
+
+    // The five buttons, "Quitter" at the right end.
+    const char* const images[] = {"nouveau", "modifier", "supprimer", "quitter", "imprimer"};
+    const int places[] = {0, 1, 2, 4, 3};
+    Libelle(Label5.Load(0), "Nouveau", "جـديــد");
+    Libelle(Label5.Load(1), "Modifier", "مـراجـعـة");
+    Libelle(Label5.Load(2), "Supprimer", "حـذف");
+    Libelle(Label5.Load(3), "Quitter", "مـغادرة");
+    Libelle(Label5.Load(4), "Catalogue", "طـباعـة");
+    for (int i = 0; i < 5; ++i) {
+        const int x = 3900 + places[i] * 1290;
+        Crecettes.Load(i).Move(x, 180, 480, 480);
+        Crecettes(i).Picture(images[i]);
+        Crecettes(i).Stretch(true);
+        Label5(i).Move(x + 510, 300, 760, 255);
+    }
+    Boutons(Crecettes, Label5);
+    Crecettes.Click = [this](int i) {
+        switch (i) {
+            case 0: Nouveau(); break;
+            case 1: Modifier(); break;
+            case 2: Supprimer_produit(); break;
+            case 3: Unload(); break;
+            default: Ouvrir_catalogue(); break;
+        }
+    };
+
+    // The list.
+    Liste.Poser_titres({{Label1.Load(0), "N°", "رقم"},
+                        {Label1.Load(1), "Réf.", "مرجع"},
+                        {Label1.Load(2), "Désignation", "تـسـمـية"},
+                        {Label1.Load(3), "Unité", "الوجدة"},
+                        {Label1.Load(4), "P.A.", "ثمن الكلفة"},
+                        {Label1.Load(5), "PV", "ثمن البيع"},
+                        {Label1.Load(6), "Stock", "المخزون"},
+                        {Label1.Load(7), "Arch.", "تخزين"}},
+                       240, 930);
+    Grid1.Move(240, 1185, 10330, 7260);
+    Grid1.Click = [this] { Selectionner(Grid1.Row()); };
+    Grid1.DblClick = [this] {
+        Selectionner(Grid1.Row());
+        if (Liste.A_une_cle(Grid1.Row())) Modifier();
+    };
+
+    // The edit frame, over the lower part of the list.
+    SSFrame1.Move(240, 3420, 10330, 5130);
+    SSFrame1.Visible(false);
+    SSPanel2.Move(240, 240, 3600, 420);
+    SSPanel2.FontBold(true);
+    Image3.Move(9600, 180, 480, 480);
+    Image3.Picture("annuler");
+    Image3.Stretch(true);
+    Bouton(Image3);
+    Image3.Click = [this] { Fermer_cadre(); };
+
+    const char* const libelles[] = {"Référence", "Désignation", "Unité", "Prix d'achat", "Prix de Vente"};
+    const int largeurs[] = {1800, 3300, 900, 1500, 1500};
+    const int longueurs[] = {12, 50, 10, 12, 12};
+    for (int i = 0; i < 5; ++i) {
+        const int y = 840 + i * 420;
+        Libelle(Label2.Load(i, SSFrame1), libelles[i]);
+        Label2(i).Move(240, y + 30, 1380, 255);
+        TextBox& t = Text1.Load(i, SSFrame1);
+        t.Move(1680, y, largeurs[i], 315);
+        t.MaxLength(longueurs[i]);
+        Selection_entiere(t);
+    }
+    Text1(2).Alignment(vbCenter);
+    Regle_majuscules(Text1(0));
+    Regle_decimal(Text1(3));
+    Regle_decimal(Text1(4));
+    Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4)});
+    Text1(3).Change = [this] {
+        if (!nouveau_ || pv_saisi_) return;
+        copie_ = true;
+        Text1(4).Text(Text1(3).Text());
+        copie_ = false;
+    };
+    Text1(4).Change = [this] {
+        if (!copie_) pv_saisi_ = true;
+    };
+
+    Libelle(Label3.Load(0, SSFrame1), "الـتـسـمـية");
+    Label3(0).Move(8700, 1290, 1380, 255);
+    Text3.Load(0, SSFrame1).Move(5220, 1260, 3400, 315);
+    Text3(0).MaxLength(50);
+    Text3(0).Alignment(vbRightJustify);
+    Text3(0).RightToLeft(true);
+    Libelle(Label3.Load(1, SSFrame1), "الـوحـدة");
+    Label3(1).Move(8700, 1710, 1380, 255);
+    Text3.Load(1, SSFrame1).Move(7620, 1680, 1000, 315);
+    Text3(1).MaxLength(10);
+    Text3(1).Alignment(vbCenter);
+    Text3(1).RightToLeft(true);
+    for (int i : {0, 1}) Label3(i).Alignment(vbRightJustify);
+
+    SSFrame3.Move(5220, 2100, 2500, 720);
+    SSFrame3.Caption("Archiver...");
+    Libelle(SSOption3.Load(0, SSFrame3), "NON");
+    SSOption3(0).Move(240, 300, 900, 300);
+    Libelle(SSOption3.Load(1, SSFrame3), "OUI");
+    SSOption3(1).Move(1320, 300, 900, 300);
+    SSOption3(0).Value(true);
+
+    SSCommand1.Load(2, SSFrame1).Move(8340, 2130, 1500, 690);
+    SSCommand1(2).Picture("enregistrer");
+    SSCommand1(2).Caption("Enregistrer");
+    SSCommand1(2).Click = [this] { Enregistrer(); };
+
+    Saisies.Poser_titres({{Label4.Load(0, SSFrame1), "N°"},
+                          {Label4.Load(1, SSFrame1), "Réf."},
+                          {Label4.Load(2, SSFrame1), "Désignation"},
+                          {Label4.Load(3, SSFrame1), "P. A."},
+                          {Label4.Load(4, SSFrame1), "PV"}},
+                         240, 3030);
+    Grid2.Move(240, 3285, 7590, 1650);
+
+    // The catalogue panel.
+    SSPanel4.Move(2700, 2820, 5400, 2280);
+    SSPanel4.Visible(false);
+    Libelle(Label6.Load(0, SSPanel4), " Catalogue des prix", "طباعة جـدول الأسـعار");
+    Label6(0).Move(240, 180, 4920, 330);
+    Label6(0).FontBold(true);
+    Label6(0).FontSize(11);
+    Label6(0).Alignment(vbCenter);
+    Libelle(Label6.Load(1, SSPanel4), "Applicables jusqu'au :", "الـمـطبـق إلى يــوم");
+    Label6(1).Move(360, 840, 2160, 255);
+    Text2.Move(2640, 810, 1350, 315);
+    Regle_date(Text2, Message_si_invalide::Aucun, Date_vide::Acceptee, [] { return false; });
+    Image1.Load(0, SSPanel4).Move(1680, 1440, 480, 480);
+    Image1(0).Picture("imprimer");
+    Image1.Load(1, SSPanel4).Move(3240, 1440, 480, 480);
+    Image1(1).Picture("annuler");
+    for (int i : {0, 1}) Image1(i).Stretch(true);
+    Boutons(Image1);
+    Image1.Click = [this](int i) {
+        if (i == 0)
+            Imprimer_catalogue();
+        else
+            Fermer_catalogue();
+    };
+}
+
+void J_PROD::Form_Load() {
+    Caption(" --- PRODUITS ---");
+    forms::Placer_sous_principale(*this, 350);
+    nouveau_ = false;
+    Lister_produits();
+    forms::Libeller(*this, store::etat().Langue);
+}
+
+// ---- The list ----------------------------------------------------------------------
+
+void J_PROD::Lister_produits() {
+    forms::Screen.MousePointer(forms::vbHourglass);
+    Liste.Vider();
+    produits_ = store::etat().Base_donnees.OpenRecordset("select * from Produits order by denom");
+    if (produits_.Eof()) {
+        Grid1.Enabled(false);
+        nouveau_ = true;
+        Nouveau();
+    } else {
+        for (int i = 0; !produits_.Eof(); produits_.MoveNext(), ++i)
+            Liste.Ajouter(Cellules(i), produits_("num").Long());
+        Grid1.Enabled(true);
+        Selectionner(0);
+    }
+    forms::Screen.MousePointer(forms::vbDefault);
+}
+
+std::vector<std::string> J_PROD::Cellules(int index) const {
+    const dao::Recordset& p = produits_;
+    const bool arabe = store::etat().Langue == 1;
+    const double cout = p("cout").Double(), pv = p("PV").Double(), stock = p("Stock_actuel").Double();
+    return {" " + rt::Nombre_texte(index + 1),
+            p("code").Text(),
+            (arabe ? Texte_ou(p("a_denom").Text(), p("denom").Text()) : p("denom").Text()) + " ",
+            arabe ? Texte_ou(p("a_unite").Text(), p("unite").Text()) : p("unite").Text(),
+            cout > 0 ? " " + rt::Format(cout, Masque_prix) : "",
+            pv > 0 ? " " + rt::Format(pv, Masque_prix) : "",
+            stock != 0 ? rt::Format(stock, Masque_prix) : "",
+            p("flag_hist").Long() == 1 ? "OUI" : ""};
+}
+
+std::vector<std::string> J_PROD::Cellules_saisie(int index) const {
+    const dao::Recordset& p = produits_;
+    return {" " + rt::Nombre_texte(index + 1), p("code").Text(), p("denom").Text() + " ",
+            " " + rt::Format(p("cout").Double(), Masque_prix), " " + rt::Format(p("PV").Double(), Masque_prix)};
+}
+
+void J_PROD::Selectionner(int ligne) {
+    if (!Liste.A_une_cle(ligne)) return;
+    Liste.Surligner(ligne);
+    ligne_ = ligne;
+    cle_ = Liste.Cle(ligne);
+}
+
+// Only "Quitter" stays.
+void J_PROD::Masquer_boutons() {
+    Montrer_boutons(Crecettes, Label5, [](int i) { return i == 3; });
+}
+
+void J_PROD::Afficher_boutons() {
+    Montrer_boutons(Crecettes, Label5, [](int) { return true; });
+}
+
+// ---- The edit frame ----------------------------------------------------------------
+
+void J_PROD::Nouveau() {
+    Saisies.Vider();
+    compte_ = 0;
+    nouveau_ = true;
+    Vider_saisie();
+    SSFrame1.Visible(true);
+    SSFrame1.ZOrder(0);
+    Grid1.Enabled(false);
+    SSPanel2.Caption("NOUVEAU PRODUIT");
+    Masquer_boutons();
+    Text1(0).SetFocus();
+}
+
+void J_PROD::Modifier() {
+    // Nothing to modify while the register is empty.
+    if (!Liste.A_une_cle(ligne_)) return;
+    Saisies.Vider();
+    compte_ = 0;
+    nouveau_ = false;
+    Afficher_produit();
+    Grid1.Enabled(false);
+    SSFrame1.Visible(true);
+    SSFrame1.ZOrder(0);
+    SSPanel2.Caption("MODIFICATION");
+    Masquer_boutons();
+    Text1(0).SetFocus();
+}
+
+void J_PROD::Vider_saisie() {
+    for (int i = 0; i < 5; ++i) Text1(i).Text("");
+    Text1(2).Text("U");
+    Text3(0).Text("");
+    Text3(1).Text(Unite_arabe);
+    SSOption3(0).Value(true);
+    texte_cout_.clear();
+    texte_pv_.clear();
+    cout_charge_ = pv_charge_ = pv2_charge_ = alerte_charge_ = 0;
+    pv_saisi_ = false;
+}
+
+void J_PROD::Afficher_produit() {
+    Vider_saisie();
+    cle_ = Liste.Cle(ligne_);
+    produits_.FindFirst("num = ?", {dao::Variant(cle_)});
+    if (produits_.NoMatch()) return;
+    const dao::Recordset& p = produits_;
+    Text1(0).Text(p("code").Text());
+    Text1(1).Text(p("denom").Text());
+    Text1(2).Text(p("unite").Text());
+    if (!p("a_denom").IsNull()) Text3(0).Text(p("a_denom").Text());
+    if (!p("a_unite").IsNull()) Text3(1).Text(p("a_unite").Text());
+    cout_charge_ = p("cout").Double();
+    pv_charge_ = p("PV").Double();
+    pv2_charge_ = p("PV2").Double();
+    alerte_charge_ = p("stock_alerte").Double();
+    if (cout_charge_ > 0) Text1(3).Text(rt::Format(cout_charge_, Masque_prix));
+    if (pv_charge_ > 0) Text1(4).Text(rt::Format(pv_charge_, Masque_prix));
+    texte_cout_ = Text1(3).Text();
+    texte_pv_ = Text1(4).Text();
+    SSOption3(p("flag_hist").Long() == 1 ? 1 : 0).Value(true);
+}
+
+double J_PROD::Prix_lu(const forms::TextBox& boite, const std::string& texte_charge, double valeur_chargee) const {
+    if (!nouveau_ && boite.Text() == texte_charge) return valeur_chargee;
+    return double(En_centimes(forms::Montant_lu(boite.Text()))) / 100;
+}
+
+void J_PROD::Enregistrer() {
+    if (rt::Trim(Text1(0).Text()).empty() || rt::Trim(Text1(1).Text()).empty() ||
+        rt::Trim(Text1(2).Text()).empty()) {
+        forms::MsgBox("Saisie incomplète", forms::vbCritical, "ATTENTION");
+        return;
+    }
+    if (En_centimes(Prix_lu(Text1(3), texte_cout_, cout_charge_)) <= 0 ||
+        En_centimes(Prix_lu(Text1(4), texte_pv_, pv_charge_)) <= 0) {
+        forms::MsgBox("Prix d'achat et Prix de vente requis ! ! !", forms::vbCritical, "ATTENTION");
+        return;
+    }
+    if (!Controle_produit()) return;
+    const bool modification = !nouveau_;
+    Enregistrer_produit();
+    Vider_saisie();
+    if (modification) {
+        SSFrame1.Visible(false);
+        Afficher_boutons();
+    }
+    if (Liste.Nombre() > 0) Grid1.Enabled(true);
+}
+
+// The reference and the designation are another product's (the one being
+// modified excepted), compared as the database compares text.
+bool J_PROD::Controle_produit() {
+    const dao::Variant soi(nouveau_ ? int64_t{0} : cle_);
+    auto pris = [&](const char* champ, const std::string& valeur) {
+        dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+            std::string("select num from Produits where ") + champ + " = ? and num <> ?", {dao::Variant(valeur), soi});
+        const bool trouve = !rs.Eof();
+        rs.Close();
+        return trouve;
+    };
+    if (pris("code", rt::Trim(Text1(0).Text()))) {
+        forms::MsgBox("Cette référence existe déjà", forms::vbCritical, "ATTENTION");
+        return false;
+    }
+    if (pris("denom", rt::Trim(Text1(1).Text()))) {
+        forms::MsgBox("Ce Produit existe déjà", forms::vbCritical, "ATTENTION");
+        return false;
+    }
+    return true;
+}
+
+void J_PROD::Rouvrir_produits() {
+    store::Fermer_base();
+    store::Ouvrir_base();
+    produits_ = store::etat().Base_donnees.OpenRecordset("select * from Produits order by denom");
+}
+
+void J_PROD::Enregistrer_produit() {
+    const double cout = Prix_lu(Text1(3), texte_cout_, cout_charge_);
+    const double pv = Prix_lu(Text1(4), texte_pv_, pv_charge_);
+    const double pv2 = nouveau_ || pv2_charge_ <= 0 ? pv : pv2_charge_;
+    const double alerte = nouveau_ ? 0.0 : alerte_charge_;
+    int cible;
+    if (nouveau_) {
+        Rouvrir_produits();
+        produits_.AddNew();
+        cible = Liste.Nombre();
+    } else {
+        produits_.FindFirst("num = ?", {dao::Variant(cle_)});
+        if (produits_.NoMatch()) return;
+        produits_.Edit();
+        cible = ligne_;
+    }
+    dao::Recordset& p = produits_;
+    p("code") = rt::Trim(Text1(0).Text());
+    p("denom") = rt::Trim(Text1(1).Text());
+    p("a_denom") = rt::Trim(Text3(0).Text());
+    p("unite") = rt::Trim(Text1(2).Text());
+    p("a_unite") = rt::Trim(Text3(1).Text());
+    p("cout") = cout;
+    p("PV") = pv;
+    p("PV2") = pv2;
+    p("stock_alerte") = alerte;
+    p("flag_hist") = SSOption3(1).Value() ? 1 : 0;
+    p.Update();
+
+    if (nouveau_) {
+        Liste.Ajouter(Cellules(cible), p("num").Long());
+    } else {
+        Liste.Ecrire(cible, Cellules(cible));
+    }
+    Saisies.Ajouter(Cellules_saisie(compte_));
+    ++compte_;
+    if (nouveau_) forms::MsgBox("Nouveau produit enregistré", forms::vbInformation, "Mobrin");
+}
+
+void J_PROD::Fermer_cadre() {
+    Vider_saisie();
+    SSFrame1.Visible(false);
+    Afficher_boutons();
+    nouveau_ = false;
+    if (Liste.Nombre() > 0) Grid1.Enabled(true);
+}
+
+// ---- Deletion ------------------------------------------------------------------------
+
+void J_PROD::Supprimer_produit() {
+    // Nothing to delete while the register is empty.
+    if (!Liste.A_une_cle(ligne_)) return;
+    cle_ = Liste.Cle(ligne_);
+    if (!Produit_supprimable(cle_)) {
+        forms::MsgBox("Ce produit est inclus dans un mouvement", forms::vbCritical, "ATTENTION");
+        return;
+    }
+    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(ligne_ + 1), forms::vbYesNo + forms::vbQuestion,
+                      "Confirmation") != forms::vbYes)
+        return;
+    produits_.FindFirst("num = ?", {dao::Variant(cle_)});
+    if (!produits_.NoMatch()) produits_.Delete();
+    Liste.Retirer(ligne_);
+    if (Liste.Nombre() == 0) {
+        Liste.Vider();
+        Grid1.Enabled(false);
+        nouveau_ = true;
+        ligne_ = 0;
+    } else {
+        Selectionner(0);
+    }
+}
+
+// ---- The catalogue ---------------------------------------------------------------------
+
+void J_PROD::Ouvrir_catalogue() {
+    Masquer_boutons();
+    SSPanel4.Visible(true);
+    SSPanel4.ZOrder(0);
+}
+
+void J_PROD::Fermer_catalogue() {
+    SSPanel4.Visible(false);
+    Afficher_boutons();
+}
+
+void J_PROD::Imprimer_catalogue() {
+    if (!store::Modele_present(Catalogue, "Mobrin")) return;
+    Ecrire_entete_coop({rt::Trim(Text2.Text())});
+    store::Imprimer_etat(Report1, Catalogue, "{Produits.Flag_Hist} = 0", "Mobrin");
+}
+
+}  // namespace coop

@@ -1,0 +1,149 @@
+// The shop's rules, written once for every window that moves stock or money of
+// the cooperative: the product register, the supplier register and account,
+// the purchases, and the beneficiary card's sales.
+//
+// - Stock: a purchase line raises a product's Stock_actuel by its quantity, a
+//   sale lowers it, deleting a sale gives the quantity back, deleting a
+//   purchase line takes it out again and recomputes the cost price. The stock
+//   has no lower bound; the cost price never goes below zero.
+// - Supplier sums: deliveries (sum of entree * PU of the supplier's purchase
+//   lines) and payments (sum of the montant of the Depenses rows carrying the
+//   supplier's number), each an exact sum rounded once to the centime; the
+//   balance is their difference, what the fund owes the supplier.
+// - The deletion log Suppr, numbered 1, then the last number plus 1.
+// - Invoices: deleting one releases its purchase lines first.
+// - Delete guards of products and suppliers.
+//
+// The functions that change one row (the stock of one product) work inside the
+// caller's transaction when it holds one: a sale written by the card is
+//
+//     dao::Transaction t(store::etat().Espace_travail);
+//     ... the Depenses row of kind 21 ...
+//     if (!coop::Sortir_du_stock(produit, quantite)) return ...;   // t rolls back
+//     t.Valider();
+//
+// The services that write several rows (Enregistrer_achat, Supprimer_achat,
+// Supprimer_facture) hold their own transaction: all of it or nothing.
+//
+// Every value reaches SQL as a bound parameter. Failures of the database
+// throw dao::Erreur, as the database layer does.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/runtime/variant.h"
+
+namespace coop {
+
+// ---- Stock and cost arithmetic ----------------------------------------------------
+
+// Quantities are kept to the millionth, so that 0.3 - 0.1 - 0.2 is 0 and not a
+// residue that would pass for a stock.
+double Arrondi_quantite(double q);
+
+// A purchase line of `quantite` (replacing one of `ancienne`, 0 for a new line):
+// stock - ancienne + quantite.
+double Stock_apres_entree(double stock, double quantite, double ancienne = 0);
+// A sale of `quantite` (replacing one of `ancienne`): stock + ancienne - quantite.
+double Stock_apres_sortie(double stock, double quantite, double ancienne = 0);
+
+struct Stock_et_cout {
+    double Stock = 0;
+    double Cout = 0;
+};
+// A purchase line of `quantite` units at `prix_unitaire` deleted from a product
+// holding `stock` at the cost price `cout`: the stock becomes S = stock -
+// quantite; when S is above 0 the cost becomes Int(((S + q) * cout - q * u) / S
+// * 100) / 100, and 0 when that is below zero; when S is 0 or below the cost is 0.
+//   stock 10, cost 11, 3 at 12.50 deleted: stock 7, cost 10.35
+//   stock 6, cost 12, 2 at 10 deleted:     stock 4, cost 13
+Stock_et_cout Apres_suppression_entree(double stock, double cout, double quantite, double prix_unitaire);
+
+// ---- Stock on the book ------------------------------------------------------------
+
+// The Stock_actuel of a product; nullopt when no product has that number.
+std::optional<double> Stock_actuel(int64_t produit);
+
+// Each changes the stock of one product and answers false, changing nothing,
+// when no product has that number.
+// A purchase line entered.
+bool Entrer_en_stock(int64_t produit, double quantite);
+// A sale recorded on the beneficiary card.
+bool Sortir_du_stock(int64_t produit, double quantite);
+// A sale deleted: its quantity goes back to the stock.
+bool Rendre_au_stock(int64_t produit, double quantite);
+// A purchase line deleted: the stock and the cost price (Apres_suppression_entree).
+bool Retirer_entree(int64_t produit, double quantite, double prix_unitaire);
+
+// ---- Delete guards ----------------------------------------------------------------
+
+// A product is deleted only when no purchase line and no expense (a sale) names
+// it; the clerk archives it otherwise.
+bool Produit_supprimable(int64_t produit);
+// A supplier is deleted only when no purchase line, receipt or expense carries
+// its number.
+bool Fournisseur_supprimable(int64_t fournisseur);
+
+// ---- Supplier sums ----------------------------------------------------------------
+
+// Amounts in whole centimes.
+struct Sommes_fournisseur {
+    int64_t Livraisons = 0;
+    int64_t Versements = 0;
+    int64_t Solde() const { return Livraisons - Versements; }
+};
+// An amount in whole centimes (rt::Centimes); throws std::range_error for an
+// amount a double no longer holds to the centime.
+int64_t En_centimes(double montant);
+// The deliveries and payments of the supplier's whole account.
+Sommes_fournisseur Calculer_sommes_fournisseur(int64_t fournisseur);
+// Keeps them in the supplier's row: Credit the deliveries, debit the payments,
+// Solde the balance.
+void Enregistrer_sommes_fournisseur(int64_t fournisseur, const Sommes_fournisseur& s);
+
+// ---- Deletion log -----------------------------------------------------------------
+
+struct Trace_suppression {
+    std::string Nom, Prenom;     // the supplier as the account shows it
+    std::string Operation;       // "Achat" or "Depense"
+    rt::Date Date;               // date of the deleted line
+    double Montant = 0;          // its amount
+    rt::Date Date_suppression;   // the day of the deletion
+};
+inline const std::string Operation_achat = "Achat";
+inline const std::string Operation_depense = "Depense";
+
+// The number of the next row of Suppr: 1 on an empty log, else the last number plus 1.
+int64_t Prochain_numero_suppr();
+// Appends the row (motif empty) and returns its number.
+int64_t Tracer_suppression(const Trace_suppression& t);
+
+// ---- Services of several rows (one transaction each) ------------------------------
+
+struct Ligne_achat {
+    rt::Date Date;
+    int64_t Produit = 0;
+    int64_t Fournisseur = 0;
+    double Quantite = 0;
+    double Prix_unitaire = 0;
+};
+// Stores a purchase line (contrepartie 1, not invoiced, the unit price to the
+// centime) and raises the product's stock. Answers the line's number, or 0 when
+// no product has the line's number: then nothing is written.
+int64_t Enregistrer_achat(const Ligne_achat& l);
+
+// Deletes purchase line `ligne` of supplier `fournisseur`: the log row (its
+// amount the line's quantity times its stored unit price, to the centime), the
+// product's stock and cost (Retirer_entree, with the stored quantity and price),
+// then the line. False, with nothing written, when the supplier has no such line.
+bool Supprimer_achat(int64_t ligne, int64_t fournisseur, const std::string& nom, const std::string& prenom,
+                     const rt::Date& jour);
+
+// Deletes invoice `facture` of supplier `fournisseur` (flag_f 11): its purchase
+// lines are released first (flag_fact 0, Num_Fact 0), then the invoice goes.
+// False, with nothing written, when the supplier has no such invoice.
+bool Supprimer_facture(int64_t facture, int64_t fournisseur);
+
+}  // namespace coop

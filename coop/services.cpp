@@ -1,0 +1,74 @@
+// The shop's writes of several rows, each in one transaction.
+#include "coop/regles.h"
+#include "platform/dao/dao.h"
+#include "store/etat.h"
+
+namespace coop {
+
+namespace {
+dao::Database& Base() { return store::etat().Base_donnees; }
+double Au_centime(double montant) { return double(En_centimes(montant)) / 100; }
+}  // namespace
+
+int64_t Enregistrer_achat(const Ligne_achat& l) {
+    dao::Transaction t(store::etat().Espace_travail);
+    // The product first: a line whose product is gone is not written.
+    if (!Stock_actuel(l.Produit)) return 0;
+    dao::Recordset rs = Base().OpenRecordset("MVM_STOCK");
+    rs.AddNew();
+    rs("Date") = l.Date;
+    rs("MM") = l.Date.m;
+    rs("num_produit") = l.Produit;
+    rs("Num_Fourniss") = l.Fournisseur;
+    rs("entree") = l.Quantite;
+    rs("PU") = Au_centime(l.Prix_unitaire);
+    rs("contrepartie") = 1;
+    rs("flag_fact") = 0;
+    rs.Update();
+    const int64_t num = rs("num").Long();
+    rs.Close();
+    Entrer_en_stock(l.Produit, l.Quantite);
+    t.Valider();
+    return num;
+}
+
+bool Supprimer_achat(int64_t ligne, int64_t fournisseur, const std::string& nom, const std::string& prenom,
+                     const rt::Date& jour) {
+    dao::Transaction t(store::etat().Espace_travail);
+    dao::Recordset rs = Base().OpenRecordset("select * from MVM_STOCK where num = ? and Num_Fourniss = ?",
+                                             {dao::Variant(ligne), dao::Variant(fournisseur)});
+    if (rs.Eof()) return false;
+    const double quantite = rs("entree").Double();
+    const double prix = rs("PU").Double();
+    const int64_t produit = rs("num_produit").Long();
+    Trace_suppression trace;
+    trace.Nom = nom;
+    trace.Prenom = prenom;
+    trace.Operation = Operation_achat;
+    trace.Date = rs("Date").Value().to_date().value_or(rt::Date{});
+    trace.Montant = Au_centime(quantite * prix);
+    trace.Date_suppression = jour;
+    Tracer_suppression(trace);
+    // A product that is gone changes nothing; the line goes all the same.
+    Retirer_entree(produit, quantite, prix);
+    rs.Delete();
+    rs.Close();
+    t.Valider();
+    return true;
+}
+
+bool Supprimer_facture(int64_t facture, int64_t fournisseur) {
+    dao::Transaction t(store::etat().Espace_travail);
+    const std::vector<dao::Variant> cle{dao::Variant(facture)};
+    dao::Recordset rs = Base().OpenRecordset("select * from Factures where num = ? and flag_f = 11 and Num_Client = ?",
+                                             {dao::Variant(facture), dao::Variant(fournisseur)});
+    if (rs.Eof()) return false;
+    rs.Close();
+    Base().Execute("Update MVM_STOCK set Flag_Fact = 0 where num_fact = ?", dao::dbFailOnError, cle);
+    Base().Execute("Update MVM_STOCK set Num_Fact = 0 where num_fact = ?", dao::dbFailOnError, cle);
+    Base().Execute("delete * from Factures where num = ?", dao::dbFailOnError, cle);
+    t.Valider();
+    return true;
+}
+
+}  // namespace coop
