@@ -39,6 +39,74 @@ void Selection_entiere(forms::TextBox& boite) {
     };
 }
 
+void Poser_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms::Label>& etiquettes,
+                   forms::Conteneur& c, const std::vector<Bouton_pose>& boutons, int y, int largeur,
+                   const std::function<void(forms::Bouton_image&)>& reglage) {
+    for (const Bouton_pose& b : boutons) {
+        forms::Image& image = images.Load(b.Index, c);
+        image.Move(b.X, y, 480, 480);
+        image.Picture(b.Image);
+        image.Stretch(true);
+        forms::Label& l = etiquettes.Load(b.Index, c);
+        forms::Libelle(l, b.Francais, b.Arabe);
+        l.Move(b.X + 510, y + 120, largeur, 255);
+        forms::Bouton_image& bouton = forms::Bouton(image, l);
+        if (reglage) reglage(bouton);
+    }
+}
+
+void Poser_valider_annuler(forms::Tableau<forms::Image>& images, forms::Conteneur& c, int x0, int y0, int x1,
+                          int y1, std::function<void()> valider, std::function<void()> annuler,
+                          const std::string& image) {
+    images.Load(0, c).Move(x0, y0, 480, 480);
+    images(0).Picture(image);
+    images.Load(1, c).Move(x1, y1, 480, 480);
+    images(1).Picture("annuler");
+    for (int i : {0, 1}) {
+        images(i).Stretch(true);
+        forms::Bouton(images(i));
+    }
+    images.Click = [valider = std::move(valider), annuler = std::move(annuler)](int i) {
+        if (i == 0)
+            valider();
+        else
+            annuler();
+    };
+}
+
+bool Existe(const std::string& sql, std::vector<dao::Variant> valeurs) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(sql, std::move(valeurs));
+    const bool trouve = !rs.Eof();
+    rs.Close();
+    return trouve;
+}
+
+void Selectionner(forms::Grille_liste& liste, int ligne, Selection& s) {
+    if (!liste.A_une_cle(ligne)) return;
+    liste.Surligner(ligne);
+    s.Ligne = ligne;
+    s.Cle = liste.Cle(ligne);
+}
+
+bool Retirer_selection(forms::Grille_liste& liste, Selection& s) {
+    liste.Retirer(s.Ligne);
+    if (liste.Nombre() > 0) {
+        Selectionner(liste, 0, s);
+        return false;
+    }
+    liste.Vider();
+    liste.grille().Enabled(false);
+    s = Selection{};
+    return true;
+}
+
+void Montrer_cadre(forms::Frame& cadre, forms::Panel& titre, const std::string& legende, forms::Grid& liste) {
+    titre.Caption(legende);
+    cadre.Visible(true);
+    cadre.ZOrder(0);
+    liste.Enabled(false);
+}
+
 void Montrer_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms::Label>& etiquettes,
                      const std::function<bool(int)>& visible) {
     for (auto& [i, image] : images) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 
 namespace coop {
@@ -19,6 +20,44 @@ void Ecrire_entete_coop(const std::vector<std::string>& suite);
 
 // Entering the box selects its whole text.
 void Selection_entiere(forms::TextBox& boite);
+
+// One picture button of a row: its index, its place across, its picture and
+// its caption in both languages ("" for none: the caption stays French).
+struct Bouton_pose {
+    int Index;
+    int X;
+    std::string Image, Francais, Arabe = {};
+};
+// Loads the pictures (480 twips square, at height y) and their caption labels
+// beside them (`largeur` wide) in the container, and makes them picture
+// buttons; `reglage` may then set each one's hover behaviour.
+void Poser_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms::Label>& etiquettes,
+                   forms::Conteneur& c, const std::vector<Bouton_pose>& boutons, int y, int largeur,
+                   const std::function<void(forms::Bouton_image&)>& reglage = {});
+
+// The two pictures of a panel without captions: 0 validates (the picture
+// `image`), 1 cancels; each runs its action.
+void Poser_valider_annuler(forms::Tableau<forms::Image>& images, forms::Conteneur& c, int x0, int y0, int x1,
+                          int y1, std::function<void()> valider, std::function<void()> annuler,
+                          const std::string& image = "valider");
+
+// True when the query, with its values bound, finds a row.
+bool Existe(const std::string& sql, std::vector<dao::Variant> valeurs);
+
+// The selected row of a register's list and its record's key.
+struct Selection {
+    int Ligne = 0;
+    int64_t Cle = 0;
+};
+// Selects listed row `ligne` (the whole row highlighted); nothing for a row
+// without a key.
+void Selectionner(forms::Grille_liste& liste, int ligne, Selection& s);
+// Takes the selected row out of the list once its record is deleted. When no
+// row is left the list keeps one empty row, disabled, and the answer is true;
+// otherwise row 0 is selected.
+bool Retirer_selection(forms::Grille_liste& liste, Selection& s);
+// The edit frame shown over the list with its title; the list disabled.
+void Montrer_cadre(forms::Frame& cadre, forms::Panel& titre, const std::string& legende, forms::Grid& liste);
 
 // Shows the picture buttons (and their caption labels) for which `visible`
 // answers true, hides the others.

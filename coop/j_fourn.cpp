@@ -30,20 +30,13 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     SSPanel1.FontBold(true);
     SSPanel1.FontSize(11);
 
-    const char* const images[] = {"nouveau", "modifier", "supprimer", "rechercher", "quitter"};
-    Libelle(Label3.Load(0), "Nouveau", "جـديــد");
-    Libelle(Label3.Load(1), "Modifier", "مـراجـعـة");
-    Libelle(Label3.Load(2), "Supprimer", "حـذف");
-    Libelle(Label3.Load(3), "Filtre", "بـحـث");
-    Libelle(Label3.Load(4), "Quitter", "مـغادرة");
-    for (int i = 0; i < 5; ++i) {
-        const int x = 3360 + i * 1260;
-        Crecettes.Load(i).Move(x, 180, 480, 480);
-        Crecettes(i).Picture(images[i]);
-        Crecettes(i).Stretch(true);
-        Label3(i).Move(x + 510, 300, 720, 255);
-    }
-    Boutons(Crecettes, Label3);
+    Poser_boutons(Crecettes, Label3, *this,
+                  {{0, 3360, "nouveau", "Nouveau", "جـديــد"},
+                   {1, 4620, "modifier", "Modifier", "مـراجـعـة"},
+                   {2, 5880, "supprimer", "Supprimer", "حـذف"},
+                   {3, 7140, "rechercher", "Filtre", "بـحـث"},
+                   {4, 8400, "quitter", "Quitter", "مـغادرة"}},
+                  180, 720);
     Crecettes.Click = [this](int i) {
         switch (i) {
             case 0: Nouveau(); break;
@@ -63,9 +56,9 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
                         {Label1.Load(4), "Archivé"}},
                        240, 960);
     Grid1.Move(240, 1215, 9360, 6420);
-    Grid1.Click = [this] { Selectionner(Grid1.Row()); };
+    Grid1.Click = [this] { Selectionner(Liste, Grid1.Row(), choix_); };
     Grid1.DblClick = [this] {
-        Selectionner(Grid1.Row());
+        Selectionner(Liste, Grid1.Row(), choix_);
         Modifier();
     };
 
@@ -126,19 +119,8 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     SSCommand1(2).Caption("Enregistrer");
     SSCommand1.Load(3, SSFrame1).Move(7800, 3720, 1320, 420);
     SSCommand1(3).Caption("Annuler");
-    Image1.Load(0, SSFrame1).Move(6780, 4290, 480, 480);
-    Image1(0).Picture("valider");
-    Image1.Load(1, SSFrame1).Move(8220, 4290, 480, 480);
-    Image1(1).Picture("annuler");
-    for (int i : {0, 1}) Image1(i).Stretch(true);
-    Boutons(Image1);
-    SSCommand1.Click = [this](int i) {
-        if (i == 2)
-            Enregistrer();
-        else
-            Annuler();
-    };
-    Image1.Click = [this](int i) { SSCommand1(i + 2).Click(); };
+    Poser_valider_annuler(Image1, SSFrame1, 6780, 4290, 8220, 4290, [this] { Enregistrer(); }, [this] { Annuler(); });
+    SSCommand1.Click = [this](int i) { Image1(i - 2).Click(); };
 
     // The filter panel.
     SSPanel4.Move(2880, 2400, 4200, 2400);
@@ -153,18 +135,8 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
         Option2(i).Move(300, 330 + i * 375, 1500, 300);
     }
     Option2(1).Value(true);
-    Image3.Load(0, SSPanel4).Move(2940, 690, 480, 480);
-    Image3(0).Picture("valider");
-    Image3.Load(1, SSPanel4).Move(2940, 1410, 480, 480);
-    Image3(1).Picture("annuler");
-    for (int i : {0, 1}) Image3(i).Stretch(true);
-    Boutons(Image3);
-    Image3.Click = [this](int i) {
-        if (i == 0)
-            Appliquer_filtre();
-        else
-            Fermer_filtre();
-    };
+    Poser_valider_annuler(Image3, SSPanel4, 2940, 690, 2940, 1410, [this] { Appliquer_filtre(); },
+                          [this] { Fermer_filtre(); });
 }
 
 void J_FOURN::Form_Load() {
@@ -190,7 +162,7 @@ void J_FOURN::Lister_fournisseurs() {
     for (int i = 0; !fournisseurs_.Eof(); fournisseurs_.MoveNext(), ++i)
         Liste.Ajouter(Cellules(i), fournisseurs_("num").Long());
     Grid1.Enabled(true);
-    Selectionner(0);
+    Selectionner(Liste, 0, choix_);
 }
 
 std::vector<std::string> J_FOURN::Cellules(int index) const {
@@ -201,13 +173,6 @@ std::vector<std::string> J_FOURN::Cellules(int index) const {
     };
     return {" " + rt::Nombre_texte(index + 1), f("code").Text(), nom("Nom", "a_nom"), nom("Prenom", "a_prenom"),
             f("tel").Text() + " ", nom("ville", "a_ville"), f("Arch").Bool() ? " OUI " : " "};
-}
-
-void J_FOURN::Selectionner(int ligne) {
-    if (!Liste.A_une_cle(ligne)) return;
-    Liste.Surligner(ligne);
-    ligne_ = ligne;
-    cle_ = Liste.Cle(ligne);
 }
 
 // Only "Quitter" stays.
@@ -235,10 +200,7 @@ bool J_FOURN::Filtrer_fournisseurs() {
     else if (Option2(1).Value())
         sql += " where Arch = False";
     sql += " Order by nom, prenom";
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(sql);
-    const bool trouve = !rs.Eof();
-    rs.Close();
-    if (!trouve) {
+    if (!Existe(sql, {})) {
         forms::MsgBox("Aucun fournisseur selon ces critères", forms::vbCritical, "ATTENTION");
         return false;
     }
@@ -271,31 +233,24 @@ void J_FOURN::Nouveau() {
     nouveau_ = true;
     Vider_saisie();
     SSOption3(0).Value(true);
-    SSPanel2.Caption("NOUVEAU FOURNISSEUR");
-    SSFrame1.Visible(true);
-    SSFrame1.ZOrder(0);
-    Grid1.Enabled(false);
+    Montrer_cadre(SSFrame1, SSPanel2, "NOUVEAU FOURNISSEUR", Grid1);
     Masquer_boutons();
     Text1(0).SetFocus();
 }
 
 void J_FOURN::Modifier() {
     // Nothing to modify while the list is empty.
-    if (!Liste.A_une_cle(ligne_)) return;
+    if (!Liste.A_une_cle(choix_.Ligne)) return;
     nouveau_ = false;
     Afficher_fournisseur();
-    Grid1.Enabled(false);
-    SSPanel2.Caption("MODIFICATION");
-    SSFrame1.Visible(true);
-    SSFrame1.ZOrder(0);
+    Montrer_cadre(SSFrame1, SSPanel2, "MODIFICATION", Grid1);
     Masquer_boutons();
     Text1(0).SetFocus();
 }
 
 void J_FOURN::Afficher_fournisseur() {
     Vider_saisie();
-    cle_ = Liste.Cle(ligne_);
-    fournisseurs_.FindFirst("num = ?", {dao::Variant(cle_)});
+    fournisseurs_.FindFirst("num = ?", {dao::Variant(choix_.Cle)});
     if (fournisseurs_.NoMatch()) return;
     for (int i = 0; i < 12; ++i) Text1(i).Text(rt::Trim(fournisseurs_(Champs[i]).Text()));
     SSOption3(fournisseurs_("Arch").Bool() ? 1 : 0).Value(true);
@@ -321,14 +276,10 @@ void J_FOURN::Enregistrer() {
 // modified excepted), compared as the database compares text.
 bool J_FOURN::Controle_fournisseur() {
     const std::string nom = rt::Trim(Text1(1).Text()), prenom = rt::Trim(Text1(2).Text());
-    const dao::Variant soi(nouveau_ ? int64_t{0} : cle_);
+    const dao::Variant soi(nouveau_ ? int64_t{0} : choix_.Cle);
     auto pris = [&](const std::string& s, const std::string& f) {
-        dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-            "select num from Fournisseurs where nom = ? and prenom = ? and num <> ?",
-            {dao::Variant(s), dao::Variant(f), soi});
-        const bool trouve = !rs.Eof();
-        rs.Close();
-        return trouve;
+        return Existe("select num from Fournisseurs where nom = ? and prenom = ? and num <> ?",
+                      {dao::Variant(s), dao::Variant(f), soi});
     };
     if (pris(nom, prenom) || pris(prenom, nom)) {
         forms::MsgBox("Ce Fournisseur existe déjà", forms::vbCritical, "ATTENTION");
@@ -350,10 +301,10 @@ void J_FOURN::Enregistrer_fournisseur() {
         fournisseurs_.AddNew();
         cible = Liste.Nombre();
     } else {
-        fournisseurs_.FindFirst("num = ?", {dao::Variant(cle_)});
+        fournisseurs_.FindFirst("num = ?", {dao::Variant(choix_.Cle)});
         if (fournisseurs_.NoMatch()) return;
         fournisseurs_.Edit();
-        cible = ligne_;
+        cible = choix_.Ligne;
     }
     dao::Recordset& f = fournisseurs_;
     for (int i = 0; i < 11; ++i) f(Champs[i]) = rt::Trim(Text1(i).Text());
@@ -383,26 +334,18 @@ void J_FOURN::Annuler() {
 
 void J_FOURN::Supprimer_fournisseur() {
     // Nothing to delete while the list is empty.
-    if (!Liste.A_une_cle(ligne_)) return;
-    const int64_t n = Liste.Cle(ligne_);
+    if (!Liste.A_une_cle(choix_.Ligne)) return;
+    const int64_t n = choix_.Cle;
     if (!Fournisseur_supprimable(n)) {
         forms::MsgBox("Ce fournisseur ne peut être supprimé", forms::vbCritical, "ATTENTION");
         return;
     }
-    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(ligne_ + 1), forms::vbYesNo + forms::vbQuestion,
-                      "Confirmation") != forms::vbYes)
+    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(choix_.Ligne + 1),
+                      forms::vbYesNo + forms::vbQuestion, "Confirmation") != forms::vbYes)
         return;
     fournisseurs_.FindFirst("num = ?", {dao::Variant(n)});
     if (!fournisseurs_.NoMatch()) fournisseurs_.Delete();
-    Liste.Retirer(ligne_);
-    if (Liste.Nombre() == 0) {
-        Liste.Vider();
-        Grid1.Enabled(false);
-        nouveau_ = true;
-        ligne_ = 0;
-    } else {
-        Selectionner(0);
-    }
+    if (Retirer_selection(Liste, choix_)) nouveau_ = true;
 }
 
 }  // namespace coop

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "coop/commun.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 
@@ -57,7 +58,7 @@ public:
     J_FOURN();
 
     bool Nouveau_fournisseur() const { return nouveau_; }
-    int Ligne_choisie() const { return ligne_; }
+    int Ligne_choisie() const { return choix_.Ligne; }
     const std::string& Requete_liste() const { return requete_; }
 
     void Nouveau();
@@ -75,7 +76,6 @@ protected:
 private:
     void Lister_fournisseurs();
     bool Filtrer_fournisseurs();
-    void Selectionner(int ligne);
     void Afficher_fournisseur();
     bool Controle_fournisseur();
     void Enregistrer_fournisseur();
@@ -88,8 +88,7 @@ private:
     std::string requete_;
     dao::Recordset fournisseurs_;
     bool nouveau_ = false;
-    int ligne_ = 0;
-    int64_t cle_ = 0;
+    Selection choix_;
 };
 
 }  // namespace coop

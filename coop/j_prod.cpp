@@ -25,21 +25,13 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Move(0, 0, 10830, 9060);
 
     // The five buttons, "Quitter" at the right end.
-    const char* const images[] = {"nouveau", "modifier", "supprimer", "quitter", "imprimer"};
-    const int places[] = {0, 1, 2, 4, 3};
-    Libelle(Label5.Load(0), "Nouveau", "جـديــد");
-    Libelle(Label5.Load(1), "Modifier", "مـراجـعـة");
-    Libelle(Label5.Load(2), "Supprimer", "حـذف");
-    Libelle(Label5.Load(3), "Quitter", "مـغادرة");
-    Libelle(Label5.Load(4), "Catalogue", "طـباعـة");
-    for (int i = 0; i < 5; ++i) {
-        const int x = 3900 + places[i] * 1290;
-        Crecettes.Load(i).Move(x, 180, 480, 480);
-        Crecettes(i).Picture(images[i]);
-        Crecettes(i).Stretch(true);
-        Label5(i).Move(x + 510, 300, 760, 255);
-    }
-    Boutons(Crecettes, Label5);
+    Poser_boutons(Crecettes, Label5, *this,
+                  {{0, 3900, "nouveau", "Nouveau", "جـديــد"},
+                   {1, 5190, "modifier", "Modifier", "مـراجـعـة"},
+                   {2, 6480, "supprimer", "Supprimer", "حـذف"},
+                   {4, 7770, "imprimer", "Catalogue", "طـباعـة"},
+                   {3, 9060, "quitter", "Quitter", "مـغادرة"}},
+                  180, 760);
     Crecettes.Click = [this](int i) {
         switch (i) {
             case 0: Nouveau(); break;
@@ -61,9 +53,9 @@ J_PROD::J_PROD() : Form("J_PROD") {
                         {Label1.Load(7), "Arch.", "تخزين"}},
                        240, 930);
     Grid1.Move(240, 1185, 10330, 7260);
-    Grid1.Click = [this] { Selectionner(Grid1.Row()); };
+    Grid1.Click = [this] { Selectionner(Liste, Grid1.Row(), choix_); };
     Grid1.DblClick = [this] {
-        Selectionner(Grid1.Row());
+        Selectionner(Liste, Grid1.Row(), choix_);
         if (Liste.A_une_cle(Grid1.Row())) Modifier();
     };
 
@@ -152,18 +144,8 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Label6(1).Move(360, 840, 2160, 255);
     Text2.Move(2640, 810, 1350, 315);
     Regle_date(Text2, Message_si_invalide::Aucun, Date_vide::Acceptee, [] { return false; });
-    Image1.Load(0, SSPanel4).Move(1680, 1440, 480, 480);
-    Image1(0).Picture("imprimer");
-    Image1.Load(1, SSPanel4).Move(3240, 1440, 480, 480);
-    Image1(1).Picture("annuler");
-    for (int i : {0, 1}) Image1(i).Stretch(true);
-    Boutons(Image1);
-    Image1.Click = [this](int i) {
-        if (i == 0)
-            Imprimer_catalogue();
-        else
-            Fermer_catalogue();
-    };
+    Poser_valider_annuler(Image1, SSPanel4, 1680, 1440, 3240, 1440, [this] { Imprimer_catalogue(); },
+                          [this] { Fermer_catalogue(); }, "imprimer");
 }
 
 void J_PROD::Form_Load() {
@@ -188,7 +170,7 @@ void J_PROD::Lister_produits() {
         for (int i = 0; !produits_.Eof(); produits_.MoveNext(), ++i)
             Liste.Ajouter(Cellules(i), produits_("num").Long());
         Grid1.Enabled(true);
-        Selectionner(0);
+        Selectionner(Liste, 0, choix_);
     }
     forms::Screen.MousePointer(forms::vbDefault);
 }
@@ -213,13 +195,6 @@ std::vector<std::string> J_PROD::Cellules_saisie(int index) const {
             " " + rt::Format(p("cout").Double(), Masque_prix), " " + rt::Format(p("PV").Double(), Masque_prix)};
 }
 
-void J_PROD::Selectionner(int ligne) {
-    if (!Liste.A_une_cle(ligne)) return;
-    Liste.Surligner(ligne);
-    ligne_ = ligne;
-    cle_ = Liste.Cle(ligne);
-}
-
 // Only "Quitter" stays.
 void J_PROD::Masquer_boutons() {
     Montrer_boutons(Crecettes, Label5, [](int i) { return i == 3; });
@@ -236,25 +211,19 @@ void J_PROD::Nouveau() {
     compte_ = 0;
     nouveau_ = true;
     Vider_saisie();
-    SSFrame1.Visible(true);
-    SSFrame1.ZOrder(0);
-    Grid1.Enabled(false);
-    SSPanel2.Caption("NOUVEAU PRODUIT");
+    Montrer_cadre(SSFrame1, SSPanel2, "NOUVEAU PRODUIT", Grid1);
     Masquer_boutons();
     Text1(0).SetFocus();
 }
 
 void J_PROD::Modifier() {
     // Nothing to modify while the register is empty.
-    if (!Liste.A_une_cle(ligne_)) return;
+    if (!Liste.A_une_cle(choix_.Ligne)) return;
     Saisies.Vider();
     compte_ = 0;
     nouveau_ = false;
     Afficher_produit();
-    Grid1.Enabled(false);
-    SSFrame1.Visible(true);
-    SSFrame1.ZOrder(0);
-    SSPanel2.Caption("MODIFICATION");
+    Montrer_cadre(SSFrame1, SSPanel2, "MODIFICATION", Grid1);
     Masquer_boutons();
     Text1(0).SetFocus();
 }
@@ -273,8 +242,7 @@ void J_PROD::Vider_saisie() {
 
 void J_PROD::Afficher_produit() {
     Vider_saisie();
-    cle_ = Liste.Cle(ligne_);
-    produits_.FindFirst("num = ?", {dao::Variant(cle_)});
+    produits_.FindFirst("num = ?", {dao::Variant(choix_.Cle)});
     if (produits_.NoMatch()) return;
     const dao::Recordset& p = produits_;
     Text1(0).Text(p("code").Text());
@@ -323,13 +291,10 @@ void J_PROD::Enregistrer() {
 // The reference and the designation are another product's (the one being
 // modified excepted), compared as the database compares text.
 bool J_PROD::Controle_produit() {
-    const dao::Variant soi(nouveau_ ? int64_t{0} : cle_);
+    const dao::Variant soi(nouveau_ ? int64_t{0} : choix_.Cle);
     auto pris = [&](const char* champ, const std::string& valeur) {
-        dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-            std::string("select num from Produits where ") + champ + " = ? and num <> ?", {dao::Variant(valeur), soi});
-        const bool trouve = !rs.Eof();
-        rs.Close();
-        return trouve;
+        return Existe(std::string("select num from Produits where ") + champ + " = ? and num <> ?",
+                      {dao::Variant(valeur), soi});
     };
     if (pris("code", rt::Trim(Text1(0).Text()))) {
         forms::MsgBox("Cette référence existe déjà", forms::vbCritical, "ATTENTION");
@@ -359,10 +324,10 @@ void J_PROD::Enregistrer_produit() {
         produits_.AddNew();
         cible = Liste.Nombre();
     } else {
-        produits_.FindFirst("num = ?", {dao::Variant(cle_)});
+        produits_.FindFirst("num = ?", {dao::Variant(choix_.Cle)});
         if (produits_.NoMatch()) return;
         produits_.Edit();
-        cible = ligne_;
+        cible = choix_.Ligne;
     }
     dao::Recordset& p = produits_;
     p("code") = rt::Trim(Text1(0).Text());
@@ -399,26 +364,17 @@ void J_PROD::Fermer_cadre() {
 
 void J_PROD::Supprimer_produit() {
     // Nothing to delete while the register is empty.
-    if (!Liste.A_une_cle(ligne_)) return;
-    cle_ = Liste.Cle(ligne_);
-    if (!Produit_supprimable(cle_)) {
+    if (!Liste.A_une_cle(choix_.Ligne)) return;
+    if (!Produit_supprimable(choix_.Cle)) {
         forms::MsgBox("Ce produit est inclus dans un mouvement", forms::vbCritical, "ATTENTION");
         return;
     }
-    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(ligne_ + 1), forms::vbYesNo + forms::vbQuestion,
-                      "Confirmation") != forms::vbYes)
+    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(choix_.Ligne + 1),
+                      forms::vbYesNo + forms::vbQuestion, "Confirmation") != forms::vbYes)
         return;
-    produits_.FindFirst("num = ?", {dao::Variant(cle_)});
+    produits_.FindFirst("num = ?", {dao::Variant(choix_.Cle)});
     if (!produits_.NoMatch()) produits_.Delete();
-    Liste.Retirer(ligne_);
-    if (Liste.Nombre() == 0) {
-        Liste.Vider();
-        Grid1.Enabled(false);
-        nouveau_ = true;
-        ligne_ = 0;
-    } else {
-        Selectionner(0);
-    }
+    if (Retirer_selection(Liste, choix_)) nouveau_ = true;
 }
 
 // ---- The catalogue ---------------------------------------------------------------------

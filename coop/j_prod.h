@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "coop/commun.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "platform/reports/report.h"
@@ -69,7 +70,7 @@ public:
 
     bool Nouveau_produit() const { return nouveau_; }
     // The selected row (0-based) and its product.
-    int Ligne_choisie() const { return ligne_; }
+    int Ligne_choisie() const { return choix_.Ligne; }
 
     // What the buttons do.
     void Nouveau();
@@ -86,7 +87,6 @@ protected:
 
 private:
     void Lister_produits();
-    void Selectionner(int ligne);
     void Afficher_produit();
     void Vider_saisie();
     bool Controle_produit();
@@ -104,8 +104,7 @@ private:
     dao::Recordset produits_;
     reports::Report Report1;
     bool nouveau_ = false;
-    int ligne_ = 0;
-    int64_t cle_ = 0;
+    Selection choix_;
     int compte_ = 0;  // products saved since the frame opened
 
     // What the frame loaded for a modification: the price texts shown and

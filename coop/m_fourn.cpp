@@ -72,19 +72,14 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
     Move(0, 0, 11310, 8820);
 
     // The toolbar.
-    const char* const images[] = {"debut", "precedent", "suivant", "dernier", "rechercher", "", "quitter"};
-    const char* const fr[] = {"Début", "Précédent", "Suivant", "Dernier", "Recherche", "", "Quitter"};
-    const char* const ar[] = {"الأول", "الأسـبـق", "الـمـوالي", "الأخـيـر", "بـحـث", "", "مـغـادرة"};
-    int x = 240;
-    for (int i : {0, 1, 2, 3, 4, 6}) {
-        Image1.Load(i).Move(x, 150, 480, 480);
-        Image1(i).Picture(images[i]);
-        Image1(i).Stretch(true);
-        Libelle(Label5.Load(i), fr[i], ar[i]);
-        Label5(i).Move(x + 510, 270, 1020, 255);
-        x += 1620;
-    }
-    for (int i : {0, 1, 2, 3, 4, 6}) Bouton(Image1(i), Label5(i)).Efface_au_clic();
+    Poser_boutons(Image1, Label5, *this,
+                  {{0, 240, "debut", "Début", "الأول"},
+                   {1, 1860, "precedent", "Précédent", "الأسـبـق"},
+                   {2, 3480, "suivant", "Suivant", "الـمـوالي"},
+                   {3, 5100, "dernier", "Dernier", "الأخـيـر"},
+                   {4, 6720, "rechercher", "Recherche", "بـحـث"},
+                   {6, 8340, "quitter", "Quitter", "مـغـادرة"}},
+                  150, 1020, [](Bouton_image& b) { b.Efface_au_clic(); });
     Image1.Click = [this](int i) { Naviguer(i); };
 
     // The identity, the account and the note.
@@ -154,19 +149,17 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
     boite(2, achats, 7170, 4320, 1740).Alignment(vbRightJustify);
 
     // The buttons of the two tabs.
-    const char* const images2[] = {"nouveau", "modifier", "supprimer", "rechercher", "nouveau", "modifier", "supprimer"};
-    const char* const fr2[] = {"Nouveau", "Modifier", "Supprimer", "Filtre", "Nouveau", "Modifier", "Supprimer"};
-    const char* const ar2[] = {"جـديد", "مـراجـعـة", "حـذف", "إخـفـاء", "جـديد", "مـراجـعـة", "حـذف"};
-    for (int i = 0; i < 7; ++i) {
-        Conteneur& c = i < 4 ? achats : reglements;
-        const int k = i < 4 ? i : i - 4;
-        Image2.Load(i, c).Move(120 + k * 1800, 5040, 480, 480);
-        Image2(i).Picture(images2[i]);
-        Image2(i).Stretch(true);
-        Libelle(Label4.Load(i, c), fr2[i], ar2[i]);
-        Label4(i).Move(120 + k * 1800 + 510, 5160, 1140, 255);
-        Bouton(Image2(i), Label4(i)).Etiquette_seule();
-    }
+    Poser_boutons(Image2, Label4, achats,
+                  {{0, 120, "nouveau", "Nouveau", "جـديد"},
+                   {1, 1920, "modifier", "Modifier", "مـراجـعـة"},
+                   {2, 3720, "supprimer", "Supprimer", "حـذف"},
+                   {3, 5520, "rechercher", "Filtre", "إخـفـاء"}},
+                  5040, 1140, [](Bouton_image& b) { b.Etiquette_seule(); });
+    Poser_boutons(Image2, Label4, reglements,
+                  {{4, 120, "nouveau", "Nouveau", "جـديد"},
+                   {5, 1920, "modifier", "Modifier", "مـراجـعـة"},
+                   {6, 3720, "supprimer", "Supprimer", "حـذف"}},
+                  5040, 1140, [](Bouton_image& b) { b.Etiquette_seule(); });
     Image2(1).Visible(false);
     Label4(1).Visible(false);
     Operations[3] = [this] { Ouvrir_filtre(); };
@@ -208,16 +201,9 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
                                    4500, 780);
     Grid3.Move(4500, 1035, 3840, 2700);
     boite(47, reglements, 6600, 3825, 1440).Alignment(vbRightJustify);
-    const char* const images5[] = {"nouveau", "supprimer", "imprimer"};
-    const char* const fr5[] = {"Nouveau", "Supprimer", "Imprimer"};
-    for (int i = 0; i < 3; ++i) {
-        Image5.Load(i, reglements).Move(4500 + i * 1560, 4320, 480, 480);
-        Image5(i).Picture(images5[i]);
-        Image5(i).Stretch(true);
-        Libelle(Label7.Load(i, reglements), fr5[i]);
-        Label7(i).Move(4500 + i * 1560 + 510, 4440, 1000, 255);
-    }
-    Boutons(Image5, Label7);
+    Poser_boutons(Image5, Label7, reglements,
+                  {{0, 4500, "nouveau", "Nouveau"}, {1, 6060, "supprimer", "Supprimer"}, {2, 7620, "imprimer", "Imprimer"}},
+                  4320, 1000);
     Image5(2).Visible(false);
     Label7(2).Visible(false);
     Image5.Click = [this](int i) {
@@ -251,19 +237,9 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
     SSCommand1(2).Caption("Choisir");
     SSCommand1.Load(3, SSPanel1).Move(4440, 5970, 1500, 420);
     SSCommand1(3).Caption("Annuler");
-    Image4.Load(0, SSPanel1).Move(1560, 5940, 480, 480);
-    Image4(0).Picture("valider");
-    Image4.Load(1, SSPanel1).Move(6060, 5940, 480, 480);
-    Image4(1).Picture("annuler");
-    for (int i : {0, 1}) Image4(i).Stretch(true);
-    Boutons(Image4);
-    SSCommand1.Click = [this](int i) {
-        if (i == 2)
-            Choisir_fournisseur();
-        else
-            Annuler_choix();
-    };
-    Image4.Click = [this](int i) { SSCommand1(i + 2).Click(); };
+    Poser_valider_annuler(Image4, SSPanel1, 1560, 5940, 6060, 5940, [this] { Choisir_fournisseur(); },
+                          [this] { Annuler_choix(); });
+    SSCommand1.Click = [this](int i) { Image4(i - 2).Click(); };
 
     // The filter panel.
     SSPanel2.Move(3000, 3000, 5100, 2700);
@@ -294,18 +270,8 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
         };
     }
     Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Appliquer_filtre(); });
-    Image3.Load(0, SSPanel2).Move(3720, 1020, 480, 480);
-    Image3(0).Picture("valider");
-    Image3.Load(1, SSPanel2).Move(3720, 1740, 480, 480);
-    Image3(1).Picture("annuler");
-    for (int i : {0, 1}) Image3(i).Stretch(true);
-    Boutons(Image3);
-    Image3.Click = [this](int i) {
-        if (i == 0)
-            Appliquer_filtre();
-        else
-            Fermer_filtre();
-    };
+    Poser_valider_annuler(Image3, SSPanel2, 3720, 1020, 3720, 1740, [this] { Appliquer_filtre(); },
+                          [this] { Fermer_filtre(); });
 }
 
 // ---- Opening ---------------------------------------------------------------------------
@@ -419,44 +385,28 @@ void M_FOURN::Rouvrir_compte_fournisseur() {
 // ---- Navigation and the supplier list ------------------------------------------------------
 
 void M_FOURN::Naviguer(int bouton) {
-    const int k = position_, n = Nombre_fournisseurs();
-    switch (bouton) {
-        case 0:
-            if (k > 0) {
-                position_ = 0;
-                Afficher_compte_fournisseur(1);
-            }
-            break;
-        case 1:
-            if (k > 0) {
-                position_ = k - 1;
-                Afficher_compte_fournisseur(1);
-            }
-            break;
-        case 2:
-            if (k < n - 1) {
-                position_ = k + 1;
-                Afficher_compte_fournisseur(1);
-            }
-            break;
-        case 3:
-            if (k < n - 1) {
-                position_ = n - 1;
-                Afficher_compte_fournisseur(1);
-            }
-            break;
-        case 4:
-            Afficher_compte_fournisseur(1);
-            Masquer_boutons();
-            choix_liste_ = 0;
-            listes_->Fournisseurs.Surligner(0);
-            break;
-        case 6:
-            Enregistrer_obs();
-            Unload();
-            break;
-        default: break;
+    if (bouton == 6) {  // "Quitter"
+        Enregistrer_obs();
+        Unload();
+        return;
     }
+    if (bouton == 4) {  // "Recherche": the list opens on its first row
+        Afficher_compte_fournisseur(1);
+        Masquer_boutons();
+        choix_liste_ = 0;
+        listes_->Fournisseurs.Surligner(0);
+        return;
+    }
+    // "Début", "Précédent", "Suivant", "Dernier": nothing past either end.
+    const int k = position_, dernier = Nombre_fournisseurs() - 1;
+    int cible = k;
+    if (bouton == 0) cible = 0;
+    if (bouton == 1) cible = k > 0 ? k - 1 : k;
+    if (bouton == 2) cible = k < dernier ? k + 1 : k;
+    if (bouton == 3) cible = dernier;
+    if (cible == k || cible < 0) return;
+    position_ = cible;
+    Afficher_compte_fournisseur(1);
 }
 
 void M_FOURN::Masquer_boutons() {

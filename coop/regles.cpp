@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "coop/commun.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
@@ -13,14 +14,6 @@ namespace coop {
 namespace {
 
 dao::Database& Base() { return store::etat().Base_donnees; }
-
-// True when the query, with its values, finds a row.
-bool Trouve(const std::string& sql, std::vector<dao::Variant> valeurs) {
-    dao::Recordset rs = Base().OpenRecordset(sql, std::move(valeurs));
-    const bool trouve = !rs.Eof();
-    rs.Close();
-    return trouve;
-}
 
 // Applies `calcul` to the product's stock; false when the product is missing.
 template <class F>
@@ -107,15 +100,15 @@ bool Retirer_entree(int64_t produit, double quantite, double prix_unitaire) {
 
 bool Produit_supprimable(int64_t produit) {
     const dao::Variant n(produit);
-    return !Trouve("select num from MVM_STOCK where num_produit = ?", {n}) &&
-           !Trouve("select num from Depenses where num_produit = ?", {n});
+    return !Existe("select num from MVM_STOCK where num_produit = ?", {n}) &&
+           !Existe("select num from Depenses where num_produit = ?", {n});
 }
 
 bool Fournisseur_supprimable(int64_t fournisseur) {
     const dao::Variant n(fournisseur);
-    return !Trouve("select num from MVM_STOCK where num_fourniss = ?", {n}) &&
-           !Trouve("select num from Recettes where num_fourniss = ?", {n}) &&
-           !Trouve("select num from Depenses where num_fourniss = ?", {n});
+    return !Existe("select num from MVM_STOCK where num_fourniss = ?", {n}) &&
+           !Existe("select num from Recettes where num_fourniss = ?", {n}) &&
+           !Existe("select num from Depenses where num_fourniss = ?", {n});
 }
 
 // ---- Supplier sums ---------------------------------------------------------------

@@ -88,7 +88,9 @@ TEST_F(Fournisseurs, Names_are_checked_for_duplicates_straight_or_swapped) {
         J_FOURN f;
         f.Show(forms::vbModal);
         EXPECT_EQ(Messages().size(), c.refuse ? 1u : 0u);
-        if (c.refuse) EXPECT_EQ(Messages()[0], "ATTENTION|Ce Fournisseur existe déjà");
+        if (c.refuse) {
+            EXPECT_EQ(Messages()[0], "ATTENTION|Ce Fournisseur existe déjà");
+        }
         EXPECT_EQ(Compter("select * from Fournisseurs"), avant + (c.bouton == 0 && !c.refuse ? 1 : 0));
     }
 }
