@@ -46,6 +46,26 @@ void Base_coop::SetUp() {
     store::Ouvrir_base();
 }
 
+void Base_coop::Base_neuve() {
+    store::Fermer_base();
+    fs::copy_file(Modele(), dossier / "ZEM_BASE.MDB", fs::copy_options::overwrite_existing);
+    store::Ouvrir_base();
+}
+
+std::string Base_coop::Releve(std::initializer_list<const char*> tables) {
+    std::string r;
+    for (const char* t : tables) {
+        dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(std::string("select * from ") + t + " order by num");
+        r += std::string(t) + "\n";
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (int i = 0; i < rs.FieldCount(); ++i) r += rs(i).Text() + "|";
+            r += "\n";
+        }
+        rs.Close();
+    }
+    return r;
+}
+
 void Base_coop::TearDown() {
     store::Fermer_base();
     store::Reinitialiser_etat();

@@ -25,6 +25,11 @@ protected:
     void TearDown() override;
 
 public:
+    // The book back to the empty template, opened again.
+    void Base_neuve();
+    // Every row of the tables, as text: two snapshots are equal when the book did not change.
+    std::string Releve(std::initializer_list<const char*> tables);
+
     // Adds one row to a table and returns its key.
     int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs);
     int64_t Produit(const std::string& code, const std::string& denom, double cout = 10, double pv = 12,

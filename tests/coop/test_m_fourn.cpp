@@ -210,7 +210,9 @@ TEST_F(Compte, The_filter_checks_its_dates) {
                 EXPECT_TRUE(w.Text1(1).a_le_focus());
                 EXPECT_EQ(w.Label3(0).Caption(), "Opérations récentes");
             }
-            if (c.applique) EXPECT_EQ(w.Achats_listes(), 0);
+            if (c.applique) {
+                EXPECT_EQ(w.Achats_listes(), 0);
+            }
             w.Image3(1).User_click();
             w.Image1(6).User_click();
         });

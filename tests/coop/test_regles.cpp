@@ -1,7 +1,10 @@
 // The shop's rules: stock and cost, the stock on the book through purchases,
 // sales and deletions, the supplier sums, the deletion log, the invoice release
 // and the delete guards.
+#include <functional>
+
 #include "coop/regles.h"
+#include "platform/dao/panne.h"
 #include "store/etat.h"
 #include "tests/coop/fixture.h"
 
@@ -190,6 +193,65 @@ TEST_F(Regles, Invoice_deletion_releases_its_lines) {
     EXPECT_EQ(Valeur("select * from MVM_STOCK where num = ?", "Num_Fact", {Variant(garde)}).to_long(), fb);
     EXPECT_EQ(Valeur("select * from MVM_STOCK where num = ?", "flag_fact", {Variant(garde)}).to_long(), 1);
     EXPECT_FALSE(coop::Supprimer_facture(fa, f));  // gone already
+}
+
+}  // namespace
+}  // namespace test_coop
+
+namespace test_coop {
+namespace {
+
+// Each service of several rows, its every step made to fail in turn: the
+// failure reaches the caller and the book is as it was. Past the last step
+// the service runs to its end.
+TEST_F(Regles, A_failure_in_the_middle_of_a_service_leaves_the_book_unchanged) {
+    struct Cas {
+        const char* nom;
+        std::function<bool(int64_t f, int64_t p, int64_t ligne, int64_t facture)> service;
+    };
+    const std::vector<Cas> cas = {
+        {"Enregistrer_achat",
+         [](int64_t f, int64_t p, int64_t, int64_t) {
+             return coop::Enregistrer_achat({Jour("07/03/2026"), p, f, 5, 12}) > 0;
+         }},
+        {"Supprimer_achat",
+         [](int64_t f, int64_t, int64_t ligne, int64_t) {
+             return coop::Supprimer_achat(ligne, f, "SARL", "Ali", Jour("10/03/2026"));
+         }},
+        {"Supprimer_facture",
+         [](int64_t f, int64_t, int64_t, int64_t facture) { return coop::Supprimer_facture(facture, f); }},
+    };
+    for (const Cas& c : cas) {
+        bool termine = false;
+        for (int etape = 1; etape < 200 && !termine; ++etape) {
+            SCOPED_TRACE(std::string(c.nom) + ", step " + std::to_string(etape));
+            Base_neuve();
+            const int64_t f = Fournisseur("SARL", "Ali");
+            const int64_t p = Produit("R1", "Riz", 11, 13, 10);
+            const int64_t facture = Facture(f, "FA-1", "05/03/2026", 100);
+            const int64_t ligne = Achat(f, p, "07/03/2026", 3, 12.5, 0, facture);
+            Achat(f, p, "08/03/2026", 1, 5, 0, facture);
+            const auto tables = {"Produits", "MVM_STOCK", "Suppr", "Factures"};
+            const std::string avant = Releve(tables);
+            bool fait = false;
+            {
+                dao::Panne_injectee panne(etape, dao::Panne::Disque_plein);
+                try {
+                    fait = c.service(f, p, ligne, facture);
+                } catch (const dao::Erreur&) {
+                }
+                termine = dao::Panne_en_attente();  // the service ended before the step
+            }
+            if (termine) {
+                EXPECT_TRUE(fait);
+                EXPECT_NE(Releve(tables), avant);
+            } else {
+                EXPECT_FALSE(fait);
+                EXPECT_EQ(Releve(tables), avant);
+            }
+        }
+        EXPECT_TRUE(termine) << c.nom;
+    }
 }
 
 }  // namespace
