@@ -19,10 +19,7 @@ const char* const Champs_arabes[] = {"a_nom", "a_prenom", "a_ville"};
 
 J_FOURN::J_FOURN() : Form("j_FOURN") {
     using namespace forms;
-    BorderStyle(vbFixedSingle);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    Cadre_fixe(*this, vbFixedSingle);
     Move(0, 0, 9930, 8250);
 
     SSPanel1.Move(240, 210, 2880, 450);

@@ -18,10 +18,7 @@ const std::string Catalogue = "Catalog1.RPT";
 
 J_PROD::J_PROD() : Form("J_PROD") {
     using namespace forms;
-    BorderStyle(vbFixedSingle);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    Cadre_fixe(*this, vbFixedSingle);
     Move(0, 0, 10830, 9060);
 
     // The five buttons, "Quitter" at the right end.
@@ -159,7 +156,7 @@ void J_PROD::Form_Load() {
 // ---- The list ----------------------------------------------------------------------
 
 void J_PROD::Lister_produits() {
-    forms::Screen.MousePointer(forms::vbHourglass);
+    forms::Sablier sablier;
     Liste.Vider();
     produits_ = store::etat().Base_donnees.OpenRecordset("select * from Produits order by denom");
     if (produits_.Eof()) {
@@ -172,7 +169,6 @@ void J_PROD::Lister_produits() {
         Grid1.Enabled(true);
         Selectionner(Liste, 0, choix_);
     }
-    forms::Screen.MousePointer(forms::vbDefault);
 }
 
 std::vector<std::string> J_PROD::Cellules(int index) const {

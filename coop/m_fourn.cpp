@@ -65,10 +65,7 @@ M_FOURN::~M_FOURN() = default;
 
 M_FOURN::M_FOURN() : Form("M_FOURN") {
     using namespace forms;
-    BorderStyle(vbFixedSingle);
-    ControlBox(false);
-    MinButton(false);
-    MaxButton(false);
+    Cadre_fixe(*this, vbFixedSingle);
     Move(0, 0, 11310, 8820);
 
     // The toolbar.
