@@ -55,25 +55,6 @@ void Poser_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms::L
     }
 }
 
-void Poser_valider_annuler(forms::Tableau<forms::Image>& images, forms::Conteneur& c, int x0, int y0, int x1,
-                          int y1, std::function<void()> valider, std::function<void()> annuler,
-                          const std::string& image) {
-    images.Load(0, c).Move(x0, y0, 480, 480);
-    images(0).Picture(image);
-    images.Load(1, c).Move(x1, y1, 480, 480);
-    images(1).Picture("annuler");
-    for (int i : {0, 1}) {
-        images(i).Stretch(true);
-        forms::Bouton(images(i));
-    }
-    images.Click = [valider = std::move(valider), annuler = std::move(annuler)](int i) {
-        if (i == 0)
-            valider();
-        else
-            annuler();
-    };
-}
-
 bool Existe(const std::string& sql, std::vector<dao::Variant> valeurs) {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(sql, std::move(valeurs));
     const bool trouve = !rs.Eof();

@@ -35,12 +35,6 @@ void Poser_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms::L
                    forms::Conteneur& c, const std::vector<Bouton_pose>& boutons, int y, int largeur,
                    const std::function<void(forms::Bouton_image&)>& reglage = {});
 
-// The two pictures of a panel without captions: 0 validates (the picture
-// `image`), 1 cancels; each runs its action.
-void Poser_valider_annuler(forms::Tableau<forms::Image>& images, forms::Conteneur& c, int x0, int y0, int x1,
-                          int y1, std::function<void()> valider, std::function<void()> annuler,
-                          const std::string& image = "valider");
-
 // True when the query, with its values bound, finds a row.
 bool Existe(const std::string& sql, std::vector<dao::Variant> valeurs);
 

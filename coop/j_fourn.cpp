@@ -116,7 +116,9 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     SSCommand1(2).Caption("Enregistrer");
     SSCommand1.Load(3, SSFrame1).Move(7800, 3720, 1320, 420);
     SSCommand1(3).Caption("Annuler");
-    Poser_valider_annuler(Image1, SSFrame1, 6780, 4290, 8220, 4290, [this] { Enregistrer(); }, [this] { Annuler(); });
+    Rangee_boutons(Image1, SSFrame1, 6780, 4290, 1440,
+                   {{"valider", "Enregistrer", [this] { Enregistrer(); }}, {"annuler", "Annuler", [this] { Annuler(); }}},
+                   480);
     SSCommand1.Click = [this](int i) { Image1(i - 2).Click(); };
 
     // The filter panel.
@@ -132,8 +134,10 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
         Option2(i).Move(300, 330 + i * 375, 1500, 300);
     }
     Option2(1).Value(true);
-    Poser_valider_annuler(Image3, SSPanel4, 2940, 690, 2940, 1410, [this] { Appliquer_filtre(); },
-                          [this] { Fermer_filtre(); });
+    Rangee_boutons(Image3, SSPanel4, 2760, 1020, 720,
+                   {{"valider", "Appliquer", [this] { Appliquer_filtre(); }},
+                    {"annuler", "Fermer", [this] { Fermer_filtre(); }}},
+                   480);
 }
 
 void J_FOURN::Form_Load() {

@@ -141,8 +141,10 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Label6(1).Move(360, 840, 2160, 255);
     Text2.Move(2640, 810, 1350, 315);
     Regle_date(Text2, Message_si_invalide::Aucun, Date_vide::Acceptee, [] { return false; });
-    Poser_valider_annuler(Image1, SSPanel4, 1680, 1440, 3240, 1440, [this] { Imprimer_catalogue(); },
-                          [this] { Fermer_catalogue(); }, "imprimer");
+    Rangee_boutons(Image1, SSPanel4, 1680, 1440, 1560,
+                   {{"imprimer", "Imprimer", [this] { Imprimer_catalogue(); }},
+                    {"annuler", "Fermer", [this] { Fermer_catalogue(); }}},
+                   480);
 }
 
 void J_PROD::Form_Load() {

@@ -234,8 +234,10 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
     SSCommand1(2).Caption("Choisir");
     SSCommand1.Load(3, SSPanel1).Move(4440, 5970, 1500, 420);
     SSCommand1(3).Caption("Annuler");
-    Poser_valider_annuler(Image4, SSPanel1, 1560, 5940, 6060, 5940, [this] { Choisir_fournisseur(); },
-                          [this] { Annuler_choix(); });
+    Rangee_boutons(Image4, SSPanel1, 1560, 5940, 4500,
+                   {{"valider", "Choisir", [this] { Choisir_fournisseur(); }},
+                    {"annuler", "Annuler", [this] { Annuler_choix(); }}},
+                   480);
     SSCommand1.Click = [this](int i) { Image4(i - 2).Click(); };
 
     // The filter panel.
@@ -267,8 +269,10 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
         };
     }
     Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Appliquer_filtre(); });
-    Poser_valider_annuler(Image3, SSPanel2, 3720, 1020, 3720, 1740, [this] { Appliquer_filtre(); },
-                          [this] { Fermer_filtre(); });
+    Rangee_boutons(Image3, SSPanel2, 3480, 1200, 720,
+                   {{"valider", "Appliquer", [this] { Appliquer_filtre(); }},
+                    {"annuler", "Fermer", [this] { Fermer_filtre(); }}},
+                   480);
 }
 
 // ---- Opening ---------------------------------------------------------------------------
