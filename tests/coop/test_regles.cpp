@@ -225,7 +225,7 @@ TEST_F(Regles, A_failure_in_the_middle_of_a_service_leaves_the_book_unchanged) {
         bool termine = false;
         for (int etape = 1; etape < 200 && !termine; ++etape) {
             SCOPED_TRACE(std::string(c.nom) + ", step " + std::to_string(etape));
-            Base_neuve();
+            Vider_boutique();
             const int64_t f = Fournisseur("SARL", "Ali");
             const int64_t p = Produit("R1", "Riz", 11, 13, 10);
             const int64_t facture = Facture(f, "FA-1", "05/03/2026", 100);
