@@ -32,13 +32,6 @@ void Ecrire_entete_coop(const std::vector<std::string>& suite) {
     }
 }
 
-void Selection_entiere(forms::TextBox& boite) {
-    boite.GotFocus = [&boite] {
-        boite.SelStart(0);
-        boite.SelLength(static_cast<int>(rt::Len(boite.Text())));
-    };
-}
-
 void Poser_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms::Label>& etiquettes,
                    forms::Conteneur& c, const std::vector<Bouton_pose>& boutons, int y, int largeur,
                    const std::function<void(forms::Bouton_image&)>& reglage) {

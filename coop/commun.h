@@ -18,9 +18,6 @@ std::string Texte_ou(const std::string& arabe, const std::string& latin);
 // whatever the interface language, then ch4, ch5 ... the texts given.
 void Ecrire_entete_coop(const std::vector<std::string>& suite);
 
-// Entering the box selects its whole text.
-void Selection_entiere(forms::TextBox& boite);
-
 // One picture button of a row: its index, its place across, its picture and
 // its caption in both languages ("" for none: the caption stays French).
 struct Bouton_pose {

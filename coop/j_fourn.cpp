@@ -77,7 +77,7 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
         TextBox& t = Text1.Load(i, SSFrame1);
         t.Move(1680, y, largeurs[i], 315);
         t.MaxLength(longueurs[i]);
-        Selection_entiere(t);
+        Regle_selection(t);
     }
     for (int i : {0, 1, 8}) Regle_majuscules(Text1(i));
     for (int i : {2, 7}) Regle_initiale(Text1(i));
@@ -100,7 +100,7 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
         t.MaxLength(longueurs_arabes[i]);
         t.Alignment(vbRightJustify);
         t.RightToLeft(true);
-        Selection_entiere(t);
+        Regle_selection(t);
     }
     Ordre_saisie(*this, {&Text2(0), &Text2(1), &Text2(2)});
 
