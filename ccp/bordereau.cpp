@@ -45,7 +45,7 @@ std::string Refus_compte(const dao::Variant& n_ccp) {
 
 std::string Code_genre(Genre_bordereau genre) { return genre == Genre_bordereau::Ordinaire ? "1" : "2"; }
 
-std::string Bordereau_enregistre::Message_echec() const {
+std::string Echec_ecriture::Message_echec() const {
     return "Erreur N° " + rt::Str(erreur) + "\n" + description + "\n" + "Sauvegarde avortée";
 }
 
@@ -87,6 +87,14 @@ std::vector<Depense_a_mandater> Depenses_a_mandater(Genre_bordereau genre) {
         }
         r.push_back(std::move(d));
     }
+    rs.Close();
+    return r;
+}
+
+bool Depenses_a_mandater_existent(Genre_bordereau genre) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        std::string("select num from Depenses where ") + Condition_genre(genre) + " and num_bord < 0");
+    const bool r = !rs.Eof();
     rs.Close();
     return r;
 }

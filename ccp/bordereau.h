@@ -53,6 +53,9 @@ struct Depense_a_mandater {
 // The expenses of a kind that are on no slip, by date then key. One query: the
 // beneficiaries and articles of the aids and loans come with it.
 std::vector<Depense_a_mandater> Depenses_a_mandater(Genre_bordereau genre);
+// True when at least one expense of the kind waits for a slip (the queue that
+// Depenses_a_mandater lists is not empty).
+bool Depenses_a_mandater_existent(Genre_bordereau genre);
 
 // The next slip number of the year: the highest number of that year's slips of
 // either kind, plus 1; 1 for a year without slips.
@@ -77,17 +80,21 @@ struct Nouveau_bordereau {
     std::vector<Ligne_nouveau_bordereau> lignes;
 };
 
-struct Bordereau_enregistre {
+// What a write of the slips that failed tells: the error number and its description.
+struct Echec_ecriture {
+    long erreur = 0;
+    std::string description;
+
+    // "Erreur N° <n>", a line feed, the description, a line feed, "Sauvegarde avortée".
+    std::string Message_echec() const;
+};
+
+struct Bordereau_enregistre : Echec_ecriture {
     bool ok = false;
     int64_t cle = 0;       // Bordereaux.num
     int64_t numero = 0;    // Bordereaux.ordre
     int64_t nombre = 0;    // Nbre: the expenses linked
     int64_t centimes = 0;  // montant in centimes: the sum of their amounts, each rounded to the centime
-    long erreur = 0;       // on failure: the error number and its description
-    std::string description;
-
-    // "Erreur N° <n>", a line feed, the description, a line feed, "Sauvegarde avortée".
-    std::string Message_echec() const;
 };
 
 // Saves a new slip in one transaction: its Bordereaux row (next key, next

@@ -1,14 +1,20 @@
 #include "ccp/fenetres.h"
 
+#include "ccp/aff_bord.h"
 #include "ccp/bdetail.h"
 #include "ccp/bdetail2.h"
+#include "ccp/f_bord.h"
 #include "platform/forms/catalogue.h"
 
 namespace ccp {
 
 void Enregistrer_fenetres_ccp() {
+    forms::Enregistrer_fenetre<F_Bord>("F_Bord");
+    forms::Enregistrer_fenetre<F_Bord2>("F_Bord2");
     forms::Enregistrer_fenetre<BDetail>("BDetail");
     forms::Enregistrer_fenetre<BDetail2>("BDetail2");
+    forms::Enregistrer_fenetre<Aff_Bord>("Aff_Bord");
+    forms::Enregistrer_fenetre<Aff_Brd2>("Aff_Brd2");
 }
 
 }  // namespace ccp

@@ -127,9 +127,10 @@ F_Arch2::F_Arch2() : Form("F_Arch2") {
     forms::Bouton(Image1);
     Image1.Click = [this] { Unload(); };
 
+    // The folder choosers show the folder and move through folders; the lists follow.
+    for (int i = 0; i <= 1; ++i) choix_[i].emplace(Dir1(i), Chemin(i), Image2(i), [] { Message_erreur(); });
     Dir1.Change = [this](int Index) {
         forms::FileListBox& fichiers = Index == 0 ? File1 : File21;
-        Chemin(Index).Caption(Dir1(Index).Path());
         try {
             fichiers.Path(Dir1(Index).Path());
         } catch (...) {
@@ -137,15 +138,6 @@ F_Arch2::F_Arch2() : Form("F_Arch2") {
         }
         if (Index == 0) Lister_archives_import();
         else Lister_archives();
-    };
-    Dir1.DblClick = [this](int Index) {
-        const int i = Dir1(Index).ListIndex();
-        if (i >= 0) Changer_dossier(Index, Dir1(Index).List(i));
-    };
-    Image2.Click = [this](int Index) {
-        const fs::path courant = Dir1(Index).Path();
-        const fs::path parent = courant.parent_path();
-        if (!parent.empty() && parent != courant) Changer_dossier(Index, parent.string());
     };
 
     SSCommand1.Click = [this](int Index) {
@@ -191,29 +183,12 @@ void F_Arch2::Form_Load() {
     File21.Pattern("*.ZEM");
 
     const fs::path archives = Fichier_du_dossier(e.Dossier_programme, "Archives");
-    for (int i = 0; i <= 1; ++i) {
-        try {
-            Dir1(i).Path(archives.string());
-        } catch (...) {
-            // No archive folder: the lists start in the program folder.
-            Message_erreur();
-            try {
-                Dir1(i).Path(e.Dossier_programme.string());
-            } catch (...) {
-            }
-        }
-    }
+    for (int i = 0; i <= 1; ++i)
+        // No archive folder: the lists start in the program folder.
+        if (!choix_[i]->Ouvrir(archives)) choix_[i]->Ouvrir(e.Dossier_programme, false);
 
     forms::Libeller(*this, e.Langue);
     if (e.Langue == 1) Caption(mode_ != 0 ? "  استرجاع قاعدة الـمـعـطيات   " : "  تخزين قاعدة الـمـعطـيات  ");
-}
-
-void F_Arch2::Changer_dossier(int Index, const std::string& chemin) {
-    try {
-        Dir1(Index).Path(chemin);
-    } catch (...) {
-        Message_erreur();
-    }
 }
 
 std::string F_Arch2::Date_archive(const std::string& nom_fichier) {

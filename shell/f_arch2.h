@@ -9,6 +9,7 @@
 // goes up one level. There are no drives: the drive lists are left out.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/forms/forms.h"
@@ -57,7 +58,9 @@ protected:
 private:
     void Lister(forms::ListBox& liste, forms::FileListBox& fichiers, forms::CommandButton& supprimer);
     void Supprimer(forms::ListBox& liste, forms::FileListBox& fichiers, forms::CommandButton& supprimer);
-    void Changer_dossier(int Index, const std::string& chemin);
+
+    // The folder choosers of the two panels (index 0 import, 1 archive).
+    std::optional<forms::Choix_dossier> choix_[2];
 
     int mode_ = 0;
     rt::Date date_;  // the day the window opened: the archive's date

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/forms/catalogue.h"
+#include "platform/forms/choix_dossier.h"
 #include "platform/forms/control.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/desktop.h"

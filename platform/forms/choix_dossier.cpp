@@ -1,0 +1,49 @@
+#include "platform/forms/choix_dossier.h"
+
+#include <exception>
+
+#include "platform/forms/msgbox.h"
+#include "platform/runtime/dossiers.h"
+
+namespace forms {
+
+namespace fs = std::filesystem;
+
+Choix_dossier::Choix_dossier(DirListBox& dossiers, Label& chemin, Image& parent, std::function<void()> echec)
+    : dossiers_(dossiers), chemin_(chemin), echec_(std::move(echec)) {
+    dossiers_.Change += [this] { chemin_.Caption(dossiers_.Path()); };
+    dossiers_.DblClick += [this] {
+        const int i = dossiers_.ListIndex();
+        if (i >= 0) Ouvrir(dossiers_.List(i));
+    };
+    parent.Click += [this] { Monter(); };
+}
+
+bool Choix_dossier::Ouvrir(const fs::path& dossier, bool signaler) {
+    try {
+        dossiers_.Path(dossier.string());
+        return true;
+    } catch (const std::exception&) {
+        if (!signaler) return false;
+        if (echec_)
+            echec_();
+        else
+            MsgBox("Dossier inaccessible :\n" + dossier.string(), vbCritical, "ATTENTION");
+        return false;
+    }
+}
+
+bool Choix_dossier::Ouvrir_sous_dossier(const fs::path& base, std::string_view nom) {
+    std::error_code ec;
+    const fs::path sous = rt::Fichier_du_dossier(base, nom);
+    if (fs::is_directory(sous, ec) && Ouvrir(sous, false)) return true;
+    return Ouvrir(base);
+}
+
+void Choix_dossier::Monter() {
+    const fs::path courant = dossiers_.Path();
+    const fs::path parent = courant.parent_path();
+    if (!parent.empty() && parent != courant) Ouvrir(parent);
+}
+
+}  // namespace forms
