@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/dao/dao.h"
 #include "platform/runtime/variant.h"
+#include "store/etat.h"
 #include "tests/commun/livre_test.h"
 
 namespace test_ccp {
@@ -28,6 +31,29 @@ public:
                                                  {"montant", montant},
                                                  {"objet", objet},
                                                  {"exercice", 2024}});
+    }
+    // A saved slip: its Bordereaux row (kind "1" or "2", its count and total those
+    // of the expenses given) and the link of each expense.
+    int64_t Bordereau(int64_t num, int ordre, const std::string& date, const std::string& genre,
+                      const std::vector<int64_t>& depenses, bool notifie = false) {
+        double total = 0;
+        for (int64_t d : depenses) total += Valeur("select montant from Depenses where num = ?", "montant", {d}).to_double();
+        const rt::Date jour = test_commun::Jour_de(date);
+        test_commun::Inserer("Bordereaux", {{"num", num}, {"ordre", ordre}, {"num_txt", genre}, {"Date", jour},
+                                            {"JJ", jour.d}, {"MM", jour.m}, {"AA", jour.y},
+                                            {"Nbre", int64_t(depenses.size())}, {"montant", total},
+                                            {"notif", notifie ? 1 : 0}});
+        for (int64_t d : depenses)
+            store::etat().Base_donnees.Execute("update Depenses set num_bord = ?, Page = ? where num = ?",
+                                               dao::dbFailOnError, {num, ordre, d});
+        return num;
+    }
+    // The payee of an operating slip's line.
+    int64_t Benef(int64_t num, int64_t num_bord, int64_t depense, const std::string& nom, const std::string& prenom,
+                  int64_t ccp, const std::string& clef, double montant) {
+        test_commun::Inserer("Benefs", {{"Num", num}, {"Num_Bord", num_bord}, {"Num_Dep", depense}, {"Nom", nom},
+                                        {"Prenom", prenom}, {"CCP", ccp}, {"Clef", clef}, {"Montant", montant}});
+        return num;
     }
     // num_bord and Page of an expense, as "num_bord/Page".
     std::string Lien(int64_t depense) {

@@ -9,24 +9,13 @@
 
 #include "ccp/virement.h"
 #include "platform/runtime/fichiers.h"
+#include "tests/ccp/exemple_virement.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Blancs14(14, ' ');
-
-// The slip of two lines dated 15/03/2024, number 7, of a fund whose account is
-// 7654321 (key 24).
-ccp::Bordereau_virement Bordereau_exemple() {
-    ccp::Bordereau_virement b;
-    b.compte_caisse = " 7654321 ";
-    b.cle_caisse = " /24";
-    b.date = rt::Date{2024, 3, 15};
-    b.numero = 7;
-    b.lignes = {{1234567, "/68", "NOM", "PRENOM", 1500.00}, {2345678, " /45", " BENALI ", " AHMED", 3000.00}};
-    return b;
-}
+using test_ccp::Bordereau_exemple;
 
 // The records of a file, each without its CR LF; fails when a record is not followed
 // by CR LF.
@@ -61,9 +50,7 @@ TEST(Fichier_virement, ExampleSlipGivesItsThreeRecords) {
     EXPECT_EQ(r.total_centimes, 450000);
     const auto e = Enregistrements(r.octets);
     ASSERT_EQ(e.size(), 3u);
-    EXPECT_EQ(e[0], "*00000000" "0007654321" "24" "0000000450000" "0000002" "032024" + Blancs14 + "0");
-    EXPECT_EQ(e[1], "*00000000" "0001234567" "68" "0000000150000" "NOM PRENOM" + std::string(17, ' ') + "1");
-    EXPECT_EQ(e[2], "*00000000" "0002345678" "45" "0000000300000" "BENALI AHMED" + std::string(15, ' ') + "1");
+    EXPECT_EQ(e, test_ccp::Enregistrements_exemple());
     for (const auto& rec : e) EXPECT_EQ(rec.size(), ccp::Longueur_enregistrement_virement);
     EXPECT_EQ(r.octets.size(), 3 * 64u);  // nothing after the last CR LF
 }

@@ -1,0 +1,82 @@
+// The folder chooser of the window kit: where it starts, moving down and up,
+// the label that follows, a folder that cannot be read, and the window's own
+// handlers that still run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+#include "tests/commun/dossier_temporaire.h"
+
+namespace fs = std::filesystem;
+using namespace forms;
+
+namespace {
+
+class Fenetre_dossier : public Form {
+public:
+    Label Chemin{*this, "Chemin"};
+    Image Image4{*this, "Image4"};
+    DirListBox Dir1{*this, "Dir1"};
+    Choix_dossier Destination{Dir1, Chemin, Image4};
+    std::vector<std::string> suivis;  // the folders the window's own handler saw
+
+    Fenetre_dossier() : Form("Fenetre_dossier") {
+        Dir1.Change = [this] { suivis.push_back(fs::path(Dir1.Path()).filename().string()); };
+    }
+};
+
+class Choix_dossier_test : public test_commun::Dossier_temporaire {};
+
+TEST_F(Choix_dossier_test, StartsInTheSubfolderWhateverItsCaseAndMovesThroughFolders) {
+    fs::create_directories(dossier_ / "Archives" / "2024");
+    fs::create_directories(dossier_ / "Archives" / "2025");
+    Headless h;
+    Fenetre_dossier f;
+    ASSERT_TRUE(f.Destination.Ouvrir_sous_dossier(dossier_, "ARCHIVES"));
+    EXPECT_EQ(f.Destination.Dossier(), dossier_ / "Archives");
+    EXPECT_EQ(f.Chemin.Caption(), (dossier_ / "Archives").string());
+    ASSERT_EQ(f.Dir1.ListCount(), 2);
+
+    f.Dir1.User_dblclick(1);
+    EXPECT_EQ(f.Destination.Dossier(), dossier_ / "Archives" / "2025");
+    EXPECT_EQ(f.Chemin.Caption(), (dossier_ / "Archives" / "2025").string());
+    f.Image4.User_click();
+    f.Image4.User_click();
+    EXPECT_EQ(f.Destination.Dossier(), dossier_);
+    EXPECT_EQ(f.suivis, (std::vector<std::string>{"Archives", "2025", "Archives", dossier_.filename().string()}));
+    EXPECT_TRUE(h.boxes().empty());
+
+    // No such subfolder: the folder itself.
+    Fenetre_dossier g;
+    EXPECT_TRUE(g.Destination.Ouvrir_sous_dossier(dossier_ / "Archives", "ENVOIS"));
+    EXPECT_EQ(g.Destination.Dossier(), dossier_ / "Archives");
+}
+
+TEST_F(Choix_dossier_test, AFolderThatCannotBeReadLeavesItWhereItWas) {
+    Headless h;
+    Fenetre_dossier f;
+    ASSERT_TRUE(f.Destination.Ouvrir(dossier_));
+    EXPECT_FALSE(f.Destination.Ouvrir(dossier_ / "absent"));
+    EXPECT_EQ(f.Destination.Dossier(), dossier_);
+    EXPECT_EQ(f.Chemin.Caption(), dossier_.string());
+    ASSERT_EQ(h.boxes().size(), 1u);
+    EXPECT_EQ(h.boxes()[0].title, "ATTENTION");
+    EXPECT_EQ(h.boxes()[0].text, "Dossier inaccessible :\n" + (dossier_ / "absent").string());
+    EXPECT_FALSE(f.Destination.Ouvrir(dossier_ / "absent", false));
+    EXPECT_EQ(h.boxes().size(), 1u);
+
+    // A window's own word for it.
+    Label chemin{f, "Chemin2"};
+    Image monter{f, "Image5"};
+    DirListBox liste{f, "Dir2"};
+    int echecs = 0;
+    Choix_dossier c{liste, chemin, monter, [&] { ++echecs; }};
+    EXPECT_FALSE(c.Ouvrir(dossier_ / "absent"));
+    EXPECT_EQ(echecs, 1);
+    EXPECT_EQ(h.boxes().size(), 1u);
+}
+
+}  // namespace
