@@ -1,11 +1,14 @@
 // The payment slips on a book of 10 000 beneficiaries and 100 000 aids and loans, 95 000
 // of them already paid on 2 375 slips, so that 5 000 wait for a slip: the composition
-// listing its queue, and the save of a slip of 1 000 lines. Each beside a raw baseline
-// through SQLite on the same file: the same join read row by row; the same links, slip
-// row and transaction through prepared statements.
+// listing its queue, the save of a slip of 1 000 lines, the register listing its slips
+// and recounting every one of them. Each beside a raw baseline through SQLite on the
+// same file: the same join read row by row; the same links, slip row and transaction
+// through prepared statements; the same list and grouped sums stepped through (and,
+// for the recount, two queries per slip, the way it is not done).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +16,8 @@
 #include "benchmarks/livre/grand_livre.h"
 #include "ccp/bdetail.h"
 #include "ccp/bordereau.h"
+#include "ccp/f_bord.h"
+#include "ccp/registre.h"
 #include "platform/forms/forms.h"
 #include "store/etat.h"
 
@@ -43,6 +48,14 @@ public:
     Sqlite() {
         if (sqlite3_open(Le_livre().base().string().c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
         sqlite3_busy_timeout(db, 5000);
+        // The book's texts compare without regard to case: a plain stand-in for the
+        // layer's collation, enough for the ASCII the baselines compare.
+        sqlite3_create_collation(db, "JETCI", SQLITE_UTF8, nullptr,
+                                 [](void*, int n1, const void* a, int n2, const void* b) {
+                                     const int r = sqlite3_strnicmp(static_cast<const char*>(a),
+                                                                    static_cast<const char*>(b), std::min(n1, n2));
+                                     return r != 0 ? r : n1 - n2;
+                                 });
     }
     ~Sqlite() { sqlite3_close(db); }
     sqlite3_stmt* Preparer(const char* sql) const {
@@ -170,6 +183,115 @@ void BM_Brut_enregistrer_1000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Lignes_enregistrees);
 }
 BENCHMARK(BM_Brut_enregistrer_1000)->Unit(benchmark::kMillisecond);
+
+constexpr int Bordereaux_du_livre = 2'375;
+
+// The register's figures made to agree with the slips' expenses once (the book is
+// made with no total on its slips), so that the recounts below read and compare only.
+void Accorder_les_bordereaux() {
+    static const bool fait = [] {
+        Le_livre();
+        const ccp::Recomptage r = ccp::Recompter_bordereaux(ccp::Genre_bordereau::Ordinaire);
+        if (!r.ok) throw std::runtime_error(r.description);
+        return true;
+    }();
+    (void)fait;
+}
+
+// F_Bord opening: the 2 375 slips listed with their figures and keys.
+void BM_Registre_2375(benchmark::State& state) {
+    Le_livre();
+    forms::Headless h;
+    for (auto _ : state) {
+        ccp::F_Bord f;
+        f.Load();
+        if (f.Liste.Nombre() != Bordereaux_du_livre) state.SkipWithError("register incomplete");
+        f.Unload();
+    }
+    state.SetItemsProcessed(state.iterations() * Bordereaux_du_livre);
+}
+BENCHMARK(BM_Registre_2375)->Unit(benchmark::kMillisecond);
+
+// Baseline: the register's query stepped through, every column read.
+void BM_Brut_registre_2375(benchmark::State& state) {
+    Sqlite s;
+    sqlite3_stmt* st = s.Preparer(
+        "select num, AA, ordre, Date, Nbre, montant, notif from Bordereaux "
+        "where (num_txt <> '2' or num_txt is null) order by AA, ordre, num");
+    for (auto _ : state) {
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 7; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            ++n;
+        }
+        sqlite3_reset(st);
+        if (n != Bordereaux_du_livre) state.SkipWithError("register incomplete");
+    }
+    sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * Bordereaux_du_livre);
+}
+BENCHMARK(BM_Brut_registre_2375)->Unit(benchmark::kMillisecond);
+
+// "Recalcul" of every slip: the slips, one grouped query of their 95 000 expenses, the
+// comparison in centimes; nothing to write.
+void BM_Recompter_tous_2375(benchmark::State& state) {
+    Accorder_les_bordereaux();
+    for (auto _ : state) {
+        const ccp::Recomptage r = ccp::Recompter_bordereaux(ccp::Genre_bordereau::Ordinaire);
+        if (!r.ok || !r.ecarts.empty()) state.SkipWithError("recount wrote");
+    }
+    state.SetItemsProcessed(state.iterations() * Bordereaux_du_livre);
+}
+BENCHMARK(BM_Recompter_tous_2375)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same two reads stepped through.
+void BM_Brut_recompter_groupe_2375(benchmark::State& state) {
+    Accorder_les_bordereaux();
+    Sqlite s;
+    sqlite3_stmt* bord = s.Preparer("select num, Nbre, montant from Bordereaux where (num_txt <> '2' or num_txt is null)");
+    sqlite3_stmt* sommes = s.Preparer(
+        "select num_bord, count(num), sum(montant) from Depenses where num_bord in "
+        "(select num from Bordereaux where (num_txt <> '2' or num_txt is null)) group by num_bord");
+    for (auto _ : state) {
+        int n = 0;
+        while (sqlite3_step(bord) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(bord, 2));
+        while (sqlite3_step(sommes) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_double(sommes, 2));
+            ++n;
+        }
+        sqlite3_reset(bord);
+        sqlite3_reset(sommes);
+        if (n != Bordereaux_du_livre) state.SkipWithError("sums incomplete");
+    }
+    sqlite3_finalize(bord);
+    sqlite3_finalize(sommes);
+    state.SetItemsProcessed(state.iterations() * Bordereaux_du_livre);
+}
+BENCHMARK(BM_Brut_recompter_groupe_2375)->Unit(benchmark::kMillisecond);
+
+// For comparison: a count and a sum queried for each slip, prepared once.
+void BM_Brut_recompter_par_bordereau_2375(benchmark::State& state) {
+    Accorder_les_bordereaux();
+    Sqlite s;
+    sqlite3_stmt* bord = s.Preparer("select num from Bordereaux where (num_txt <> '2' or num_txt is null)");
+    sqlite3_stmt* nombre = s.Preparer("select count(num) from Depenses where num_bord = ?");
+    sqlite3_stmt* somme = s.Preparer("select sum(montant) from Depenses where num_bord = ?");
+    for (auto _ : state) {
+        while (sqlite3_step(bord) == SQLITE_ROW) {
+            const int64_t k = sqlite3_column_int64(bord, 0);
+            for (sqlite3_stmt* st : {nombre, somme}) {
+                sqlite3_bind_int64(st, 1, k);
+                sqlite3_step(st);
+                benchmark::DoNotOptimize(sqlite3_column_double(st, 0));
+                sqlite3_reset(st);
+            }
+        }
+        sqlite3_reset(bord);
+    }
+    for (sqlite3_stmt* st : {bord, nombre, somme}) sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * Bordereaux_du_livre);
+}
+BENCHMARK(BM_Brut_recompter_par_bordereau_2375)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
