@@ -261,6 +261,7 @@ void Form1::Form_Resize() { Disposer(); }
 void Form1::Libeller_menus() {
     const store::Etat& e = store::etat();
     forms::Relibeller(*this, e.Langue);
+    RightToLeft(e.Langue == 1);  // the menu bar and its drop-down menus read from the right in Arabic
     if (e.Langue == 1) {
         Label1(0).Caption(e.Identite_arabe_1.Lire());
         Label1(1).Caption(e.Identite_arabe_2.Lire());

@@ -30,6 +30,9 @@ int titre(int style) {
 }
 constexpr int barre_de_menus = 285;
 
+// The window the pointer moved over last.
+Form* survole = nullptr;
+
 // Restores a flag when a handler throws.
 struct Drapeau {
     bool& d;
@@ -42,6 +45,7 @@ struct Drapeau {
 Form::Form(std::string name) : name_(std::move(name)), caption_(name_) {}
 
 Form::~Form() {
+    if (survole == this) survole = nullptr;
     if (homologue_) homologue_->objet_detruit();
     if (Fenetre_principale() == this) Definir_fenetre_principale(nullptr);
 }
@@ -117,6 +121,9 @@ void Form::Show(int modal) {
     if (visible_) return;  // already shown
     visible_ = true;
     modal_ = modal == vbModal;
+    // The pointer is on the new window now: the one below keeps no hover border
+    // (a button that opened it, a frame round a link).
+    if (modal_ && survole && survole != this) survole->User_mouse_leave();
     modifie();
     Desktop::current().show(*this, modal_);
     if (modal_) modal_ = false;
@@ -195,6 +202,7 @@ void Form::oublier(Control* c) {
 }
 
 void Form::survol_deplacement(Control* c) {
+    survole = this;
     if (survol_) survol_->Deplacement(c);
 }
 
@@ -343,8 +351,14 @@ void Form::Key_up(int code, int shift) {
 void Form::User_click() { Form_Click(); }
 void Form::User_dblclick() { Form_DblClick(); }
 void Form::User_mouse_move(float x, float y, int button, int shift) {
+    survole = this;
     if (survol_) survol_->Deplacement(nullptr);
     Form_MouseMove(button, shift, x, y);
+}
+
+void Form::User_mouse_leave() {
+    if (survole == this) survole = nullptr;
+    if (survol_) survol_->Sortie();
 }
 
 void Form::PopupMenu(Menu& menu) {

@@ -123,6 +123,9 @@ public:
     void User_click();
     void User_dblclick();
     void User_mouse_move(float x = 0, float y = 0, int button = 0, int shift = 0);
+    // The pointer leaves the window: its hover marks go (but the persistent ones).
+    // Showing a modal window does the same for the window the pointer was over.
+    void User_mouse_leave();
     // Keys typed while this form is active go to its active control (or to the
     // form itself when no control has the focus). See Control::Type.
     void Type(std::string_view text);

@@ -35,6 +35,11 @@ void Survol::Effacer_tout() {
     for (auto& m : marques_) m->effacer_();
 }
 
+void Survol::Sortie() {
+    for (auto& m : marques_)
+        if (!m->persistante_) m->effacer_();
+}
+
 void Survol::Deplacement(Control* sous) {
     // The marks the control under the pointer draws (none when it is hidden or
     // disabled: it does not take the pointer).

@@ -76,6 +76,9 @@ public:
     void Zone(Control* zone, std::function<void()> effacer);
     // Clears every mark, persistent ones included.
     void Effacer_tout();
+    // The pointer left the window (for another window, a modal window opened
+    // over it, or the desktop): the marks that are not persistent go.
+    void Sortie();
 
     // The pointer moved over `sous` (null: the window's background). Called by
     // the form before the control's or the form's own MouseMove.

@@ -177,6 +177,34 @@ TEST(Boutons, Persistent_marks_stay_until_their_group_or_a_zone_clears_them) {
     EXPECT_EQ(f.List3.Tag(), "");
 }
 
+// A border never stays behind the pointer: leaving the window, or a modal
+// window opened by the button (the pointer is on it now), clears the marks;
+// the persistent ones of a main window stay.
+TEST(Boutons, Leaving_the_window_or_opening_a_modal_one_clears_the_marks) {
+    Headless h;
+    Fenetre f;
+    Survol& s = Survol_de(f);
+    s.Ajouter({&f.List2}, [&] { f.List2.Tag("marque"); }, [&] { f.List2.Tag(""); }).Persistante(1);
+    f.Show();
+    f.List2.User_mouse_move();
+    f.Crecettes(0).User_mouse_move();
+    ASSERT_TRUE(f.marque(0));
+    f.User_mouse_leave();
+    EXPECT_TRUE(f.efface(0));
+    EXPECT_EQ(f.List2.Tag(), "marque");
+
+    Form dialogue("Dialogue");
+    bool bordure_pendant = true;
+    h.on_show("Dialogue", [&](Form&) { bordure_pendant = !f.efface(1); });
+    f.Crecettes(1).User_mouse_move();
+    ASSERT_TRUE(f.marque(1));
+    f.Crecettes.Click = [&](int) { dialogue.Show(vbModal); };
+    f.Crecettes(1).User_click();
+    EXPECT_FALSE(bordure_pendant);
+    EXPECT_TRUE(f.efface(1));
+    f.Unload();
+}
+
 TEST(Boutons, A_button_unloaded_leaves_no_mark_behind) {
     Headless h;
     Fenetre f;

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
@@ -135,6 +137,100 @@ TEST(Face_qt, A_real_window_sends_keys_and_clicks_through_the_model) {
     face.widget(f)->close();  // the close box
     EXPECT_EQ(f.fermeture, vbFormControlMenu);
     EXPECT_FALSE(f.Loaded());
+}
+
+// A click in the middle of a full date box selects its whole text, as Tab and
+// Enter do: the digits typed next replace the date, none is dropped.
+TEST(Face_qt, A_click_inside_a_full_date_box_then_digits_give_the_typed_date) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Periode : public Form {
+    public:
+        TextBox Text1{*this, "Text1"};
+        TextBox Text2{*this, "Text2"};
+        Periode() : Form("Periode") {
+            Move(1500, 1500, 5000, 2000);
+            Text1.Move(120, 120, 1500, 315);
+            Text2.Move(120, 600, 1500, 315);
+            Regle_date(Text1, Message_si_invalide::DateIncorrecte);
+            Regle_date(Text2, Message_si_invalide::DateIncorrecte);
+        }
+    } f;
+    f.Show();
+    f.Text1.Text("13/12/2026");
+    f.Text2.Text("13/12/2026");
+    ASSERT_EQ(f.ActiveControl(), &f.Text1);
+
+    auto taper = [](QWidget* w, const char* chiffres) {
+        for (const char* c = chiffres; *c; ++c) {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_0 + (*c - '0'), Qt::NoModifier, QString(QChar(*c)));
+            QApplication::sendEvent(w, &k);
+        }
+    };
+    auto cliquer_au_milieu = [](QWidget* w) {
+        const QPointF p(w->width() / 2.0, w->height() / 2.0);
+        QMouseEvent appui(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent relache(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(w, &appui);
+        QApplication::sendEvent(w, &relache);
+    };
+
+    auto* fin = qobject_cast<QLineEdit*>(face.widget(f.Text2));
+    ASSERT_NE(fin, nullptr);
+    cliquer_au_milieu(fin);
+    EXPECT_EQ(f.ActiveControl(), &f.Text2);
+    EXPECT_EQ(fin->selectedText(), "13/12/2026");
+    taper(fin, "01012024");
+    EXPECT_EQ(f.Text2.Text(), "01/01/2024");
+    EXPECT_EQ(fin->text(), "01/01/2024");
+
+    // Once the box has the focus, a click places the caret where it falls.
+    cliquer_au_milieu(fin);
+    EXPECT_EQ(f.Text2.SelLength(), 0);
+
+    // Back to the first box with a click: the same.
+    auto* debut = qobject_cast<QLineEdit*>(face.widget(f.Text1));
+    cliquer_au_milieu(debut);
+    taper(debut, "31122025");
+    EXPECT_EQ(f.Text1.Text(), "31/12/2025");
+}
+
+// A form that reads from the right turns its menu bar and its drop-down menus
+// (windows of their own) around; an empty caption gives an empty title bar, not
+// the program's name.
+TEST(Face_qt, Right_to_left_menus_and_an_empty_title) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Principale : public Form {
+    public:
+        Menu mnu_0{*this, "mnu_0", "Fichier"};
+        Menu mnu_1{mnu_0, "mnu_1", "Quitter"};
+        Principale() : Form("Principale") { Move(1500, 1500, 5000, 3000); }
+    } f;
+    f.Caption("");
+    f.Show();
+    QWidget* top = face.widget(f);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->windowTitle(), " ");
+    auto* barre = top->findChild<QMenuBar*>();
+    ASSERT_NE(barre, nullptr);
+    ASSERT_EQ(barre->actions().size(), 1);
+    QMenu* deroulant = barre->actions()[0]->menu();
+    ASSERT_NE(deroulant, nullptr);
+    EXPECT_EQ(barre->layoutDirection(), Qt::LeftToRight);
+
+    f.RightToLeft(true);
+    face.widget(f)->update();
+    QApplication::processEvents();
+    f.Caption("Tamervila 2");  // any change of the form redraws it
+    EXPECT_EQ(barre->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(deroulant->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(top->windowTitle(), "Tamervila 2");
+    f.Unload();
 }
 
 // The main window opens A modally, A opens B modally, and B's handler throws: the error

@@ -240,7 +240,12 @@ void Fenetre::synchro_menus() {
         a->setCheckable(m->Checked());
         a->setChecked(m->Checked());
     }
-    if (barre) barre->setLayoutDirection(f->RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    // The menu bar and its drop-down menus (windows of their own, which do not
+    // take the bar's direction) follow the form.
+    const Qt::LayoutDirection sens = f->RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    if (barre) barre->setLayoutDirection(sens);
+    for (auto& [a, m] : actions)
+        if (a->menu()) a->menu()->setLayoutDirection(sens);
 }
 
 void Fenetre::empiler() {
@@ -276,7 +281,9 @@ void Fenetre::synchroniser() {
     }
     if (forme) {
         version_forme = f->version();
-        top->setWindowTitle(qs(f->Caption()));
+        // An empty title would be replaced by the program's name: a window whose
+        // caption is empty shows an empty title bar.
+        top->setWindowTitle(f->Caption().empty() ? QStringLiteral(" ") : qs(f->Caption()));
         if (!f->Icon().empty()) top->setWindowIcon(QIcon(image(f->Icon(), 32)));
         QPalette p = surface->palette();
         p.setColor(QPalette::Window, couleur(f->BackColor()));
@@ -399,6 +406,13 @@ bool Desktop_qt::Impl::eventFilter(QObject* o, QEvent* e) {
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove: return souris(c, e);
+        case QEvent::Leave:
+            // The pointer left the window (for the desktop or another window).
+            if (!c.vue && o == c.fenetre->top.data()) {
+                Form* f = c.fenetre->f;
+                desktop.executer([f] { f->User_mouse_leave(); });
+            }
+            return false;
         case QEvent::InputMethod: {
             QString s = static_cast<QInputMethodEvent*>(e)->commitString();
             Form* f = c.fenetre->f;
@@ -513,8 +527,9 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
         case QEvent::MouseMove:
             desktop.executer([ctl, x, y, shift, b = boutons(me->buttons())] { ctl->User_mouse_move(x, y, b, shift); });
             // Not passed on to the container: its MouseMove would undo a hover border.
-            // A text box still sees a move with the button down (selection with the mouse).
-            return !(texte && me->buttons() != Qt::NoButton);
+            // A text box still sees a move with the button down (selection with the mouse),
+            // unless that press gave it the focus.
+            return !(texte && me->buttons() != Qt::NoButton && focus_par_clic != ctl);
 
         case QEvent::MouseButtonPress: {
             if (c.role == 2) {  // a tab of the tab control
@@ -523,13 +538,20 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
                 return true;
             }
             bool focus = true;
-            desktop.executer([ctl, x, y, bouton, shift, &focus, role = c.role] {
+            bool gagne = false;  // the press brought the focus into the control
+            desktop.executer([ctl, x, y, bouton, shift, &focus, &gagne, role = c.role] {
                 if (role != 4 && ctl->prend_focus()) {
+                    const bool avant = ctl->a_le_focus();
                     ctl->SetFocus();
                     focus = ctl->a_le_focus();
+                    gagne = focus && !avant;
                 }
                 if (focus) ctl->User_mouse_down(x, y, bouton, shift);
             });
+            focus_par_clic = texte && gagne ? ctl : nullptr;
+            // The press that brings the focus into a text box leaves the selection
+            // its GotFocus made (a date box's whole text); the widget never sees it.
+            if (focus_par_clic) return true;
             if (texte || bouton_commande || combo) return !focus;
             return true;
         }
@@ -539,15 +561,17 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
             ignorer_relachement = false;
             if (c.role == 2) return true;
             if (texte) {
+                const bool par_clic = focus_par_clic == ctl;
+                focus_par_clic = nullptr;
                 auto [debut, longueur] = selection_texte(*v);
                 auto* t = static_cast<TextBox*>(ctl);
-                desktop.executer([t, debut, longueur, x, y, bouton, shift, gauche, apres_double] {
+                desktop.executer([t, debut, longueur, par_clic, x, y, bouton, shift, gauche, apres_double] {
                     if (!t->a_le_focus()) return;
-                    t->User_select(debut, longueur);
+                    if (!par_clic) t->User_select(debut, longueur);
                     t->User_mouse_up(x, y, bouton, shift);
                     if (gauche && !apres_double) t->User_click();
                 });
-                return false;
+                return par_clic;
             }
             if (bouton_commande || combo) {
                 desktop.executer([ctl, x, y, bouton, shift] { ctl->User_mouse_up(x, y, bouton, shift); });

@@ -127,6 +127,10 @@ struct Desktop_qt::Impl : public QObject {
     bool en_synchro = false;
     bool curseur_force = false;
     bool ignorer_relachement = false;
+    // The text box that the last press gave the focus to: what its GotFocus
+    // selected stays, so the press, the drag and the release that follow do not
+    // move the caret (the next digits replace a date box's whole text).
+    Control* focus_par_clic = nullptr;
 };
 
 }  // namespace forms
