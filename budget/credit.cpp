@@ -5,6 +5,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
 namespace budget {
@@ -34,6 +35,9 @@ constexpr std::size_t Tranche = 400;
 }  // namespace
 
 double Credit_article_num(int64_t article) {
+    // Articles are numbered from 1: -1 (a cancelled picker, the article of an
+    // imported repayment) and 0 name no article and hold no credit.
+    if (article < 1) return 0;
     dao::Database& base = store::etat().Base_donnees;
     double credit = 0;
     for (const Terme& t : Termes) {
@@ -44,14 +48,14 @@ double Credit_article_num(int64_t article) {
         rs.Close();
         if (!s.is_null()) credit += t.signe * s.to_double();
     }
-    return credit;
+    return rt::Credit_au_centime(credit);
 }
 
 bool Credit_disponible() {
     store::Etat& e = store::etat();
     e.Credit_article = 0;
     e.Credit_article = Credit_article_num(e.Article_courant);
-    return e.Credit_article > 0;
+    return rt::Centimes_credit(e.Credit_article) > 0;
 }
 
 std::unordered_map<int64_t, double> Sommes_par_article(const char* table, const char* colonne,
@@ -91,12 +95,17 @@ std::unordered_map<int64_t, double> Sommes_lues(dao::Recordset rs) {
 std::unordered_map<int64_t, double> Credits_disponibles(const std::vector<int64_t>& articles) {
     std::unordered_map<int64_t, double> credits;
     credits.reserve(articles.size());
-    for (int64_t a : articles) credits.emplace(a, 0.0);
+    std::vector<int64_t> reels;
+    for (int64_t a : articles) {
+        credits.emplace(a, 0.0);
+        if (a >= 1) reels.push_back(a);  // as Credit_article_num: no article below 1
+    }
     // Term after term, in the order of Credit_disponible, so that each article
     // meets the same partial results and ends on the same value.
     for (const Terme& t : Termes) {
-        for (const auto& [a, s] : Sommes_par_article(t.table, t.colonne, articles)) credits[a] += t.signe * s;
+        for (const auto& [a, s] : Sommes_par_article(t.table, t.colonne, reels)) credits[a] += t.signe * s;
     }
+    for (auto& [a, c] : credits) c = rt::Credit_au_centime(c);
     return credits;
 }
 

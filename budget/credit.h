@@ -9,8 +9,11 @@
 //
 // Each term is one sum taken by the database over an indexed column; a sum over
 // no rows counts as 0. The terms are combined in one fixed order,
-// ((((receipts + repayments) - expenses) - transfers out) + transfers in), with
-// nothing rounded.
+// ((((receipts + repayments) - expenses) - transfers out) + transfers in), and
+// the credit is the whole centimes that result holds (rt::Credit_au_centime):
+// the noise of the double sums is settled (0.1 + 0.2 - 0.3 is no credit), and
+// a fraction of a centime left by an old unrounded amount is not spendable.
+// Amounts are checked against it with rt::Montant_couvert.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +29,9 @@ namespace budget {
 
 // The credit of the article in Article_courant: left in Credit_article (the
 // program state), true when it is strictly above 0. Article_courant is not
-// changed. An article that matches no row gives 0 and false. The database
+// changed. An article that matches no row, and any number below 1 (-1 is what a
+// cancelled picker leaves, and the article of every imported repayment), gives
+// 0 and false. The database
 // (Base_donnees) must be open; a database failure goes up as dao::Erreur.
 bool Credit_disponible();
 

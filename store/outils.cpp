@@ -33,12 +33,14 @@ std::string Cle_CCP(std::string compte) {
 double Tronquer_2_decimales(double x) {
     if (!std::isfinite(x)) return x;
     const double centimes = x * 100;
-    // The product read back as a decimal number: at most 9 decimals, and no more
+    // The product read back as a decimal number: at most 10 decimals, and no more
     // than a double's 15 significant digits hold, so binary noise (28.999999999999996
-    // for 0.29 * 100) is settled before the whole part is taken.
+    // for 0.29 * 100, -10.000000000002274 for (1500 - 1500.10) * 100) is settled
+    // before the whole part is taken, while a real fraction of a centime
+    // (99.9999999999 for 0.999999999999) is kept and cut.
     int entiers = 1;
     for (double a = std::fabs(centimes); a >= 10 && entiers < 40; a /= 10) ++entiers;
-    const int decimales = std::max(0, std::min(9, 15 - entiers));
+    const int decimales = std::max(0, std::min(10, 15 - entiers));
     char tampon[512];
     auto r = std::to_chars(tampon, tampon + sizeof tampon, centimes, std::chars_format::fixed, decimales);
     if (r.ec != std::errc()) return std::floor(centimes) / 100;

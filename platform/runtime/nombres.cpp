@@ -245,4 +245,32 @@ std::optional<int64_t> Centimes(double montant) {
     return texte.starts_with('-') ? -centimes : centimes;
 }
 
+double Montant_au_centime(double montant) {
+    const std::optional<int64_t> c = Centimes(montant);
+    if (!c) return montant;
+    return *c == 0 ? 0.0 : static_cast<double>(*c) / 100;
+}
+
+int64_t Centimes_credit(double credit) {
+    if (std::isnan(credit)) return 0;
+    const double c = credit * 100;
+    // Sums of stored centimes carry noise far below a ten-thousandth of a centime;
+    // past 10^11 centimes a double holds no finer than that anyway.
+    const double reglee = std::fabs(c) < 1e11 ? std::round(c * 1e4) / 1e4 : c;
+    const double f = std::floor(reglee);
+    if (f >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (f <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(f);
+}
+
+double Credit_au_centime(double credit) {
+    const int64_t c = Centimes_credit(credit);
+    return c == 0 ? 0.0 : static_cast<double>(c) / 100;
+}
+
+bool Montant_couvert(double montant, double credit) {
+    const std::optional<int64_t> c = Centimes(montant);
+    return c && *c <= Centimes_credit(credit);
+}
+
 }  // namespace rt

@@ -59,6 +59,33 @@ std::string Format(double x, std::string_view mask);
 // of 10^13 or more whose centimes a double no longer holds to the unit.
 std::optional<int64_t> Centimes(double montant);
 
+// ---- Money -------------------------------------------------------------------------
+// Amounts are money. Every amount a window stores is rounded to the centime first
+// (Montant_au_centime), and every check of an amount against a credit compares whole
+// centimes (Montant_couvert), never two doubles:
+//
+//     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
+//     if (montant <= 0) ... refused ...
+//     if (!rt::Montant_couvert(montant, credit)) ... "Crédit insuffisant" ...
+//
+// A credit is a sum of stored amounts taken in double precision; Centimes_credit
+// settles its binary noise (0.1 + 0.2 - 0.3 is 0) and keeps only the centimes it
+// really holds (a credit of 0.025 pays 0.02, never 0.03).
+
+// The amount rounded to the centime half away from zero, as Centimes rounds it
+// (1.005 gives 1.01, -2.675 gives -2.68); an amount out of Centimes' range is
+// returned as it is.
+double Montant_au_centime(double montant);
+// The whole centimes a credit can pay: the credit, settled to a ten-thousandth of a
+// centime, rounded down (0.025 gives 2, -0.001 gives -1, 0.1 + 0.2 - 0.3 gives 0).
+// 0 for NaN; infinities stop at the int64 limits.
+int64_t Centimes_credit(double credit);
+// The credit as an amount: Centimes_credit / 100.
+double Credit_au_centime(double credit);
+// True when the amount, in centimes (Centimes), is not above the credit's
+// (Centimes_credit): an amount equal to the credit is covered.
+bool Montant_couvert(double montant, double credit);
+
 // Whole part, the old way: Int rounds down (Int(-1.5) = -2), Fix toward zero
 // (Fix(-1.5) = -1).
 double Int(double x);

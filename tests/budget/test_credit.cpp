@@ -34,6 +34,24 @@ public:
     }
 };
 
+// -1 is what a cancelled picker leaves in Article_courant, and the article of
+// every repayment imported from a debit file: it is no article and has no credit.
+TEST_F(Disponible, NoArticleBelowOneEvenWhenImportedRepaymentsCarryIt) {
+    Remboursement(-1, 500);
+    Remboursement(-1, 250);
+    Remboursement(0, 10);
+    Recette(a, 100);
+    for (int64_t n : {int64_t{-1}, int64_t{0}}) {
+        const auto [credit, positif] = Credit(n);
+        EXPECT_EQ(credit, 0) << n;
+        EXPECT_FALSE(positif) << n;
+    }
+    const auto credits = Credits_disponibles({-1, 0, a});
+    EXPECT_EQ(credits.at(-1), 0);
+    EXPECT_EQ(credits.at(0), 0);
+    EXPECT_DOUBLE_EQ(credits.at(a), 100);
+}
+
 TEST_F(Disponible, EachTermWithItsSign) {
     struct Cas {
         const char* nom;
@@ -65,6 +83,11 @@ TEST_F(Disponible, EachTermWithItsSign) {
          true},
         {"receipt deleted after spending: negative", [](Disponible& t) { t.Depense(t.a, 250); }, -250, false},
         {"other articles' rows do not count", [](Disponible& t) { t.Recette(t.b, 999); t.Depense(t.b, 1); }, 0, false},
+        {"double noise is no credit: 0.1 + 0.2 - 0.3",
+         [](Disponible& t) { t.Recette(t.a, 0.1); t.Recette(t.a, 0.2); t.Depense(t.a, 0.3); }, 0, false},
+        {"a fraction of a centime is not spendable: 0.025 pays 0.02", [](Disponible& t) { t.Recette(t.a, 0.025); },
+         0.02, true},
+        {"half a centime alone is no credit", [](Disponible& t) { t.Recette(t.a, 0.005); }, 0, false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

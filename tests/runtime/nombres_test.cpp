@@ -190,4 +190,37 @@ TEST(Centimes, RoundedHalfAwayFromZeroOnTheShownFigure) {
     for (const auto& c : cas) EXPECT_EQ(rt::Centimes(c.montant), c.centimes) << c.montant;
 }
 
+// Money: a stored amount is rounded to the centime; a credit pays only the whole
+// centimes it holds, once the noise of double sums is settled.
+TEST(Argent, StoredAmountsAndCreditChecksGoByWholeCentimes) {
+    const struct {
+        double montant, credit;
+        bool couvert;
+    } cas[] = {
+        {0.03, 0.025, false},        // a credit of 0.025 pays 0.02, never 0.03
+        {0.02, 0.025, true},
+        {0.01, 0.1 + 0.2 - 0.3, false},  // a zero credit left by double noise
+        {1250.00, 1250.00, true},    // the whole credit
+        {1250.01, 1250.00, false},
+        {1250.00, 1000.10 + 249.90, true},
+        {0.30, 0.1 + 0.2, true},
+        {0.005, 0.00, false},        // half a centime is a centime
+        {100, -800, false},
+        {0, 0, true},
+    };
+    for (const auto& c : cas) EXPECT_EQ(rt::Montant_couvert(c.montant, c.credit), c.couvert) << c.montant << " / " << c.credit;
+
+    EXPECT_EQ(rt::Centimes_credit(0.1 + 0.2 - 0.3), 0);
+    EXPECT_EQ(rt::Centimes_credit(0.025), 2);
+    EXPECT_EQ(rt::Centimes_credit(-0.001), -1);
+    EXPECT_EQ(rt::Centimes_credit(-800 - 1e-13), -80000);
+    EXPECT_EQ(rt::Credit_au_centime(0.1 + 0.2 - 0.3), 0.0);
+    EXPECT_EQ(rt::Credit_au_centime(13481.5), 13481.5);
+
+    EXPECT_EQ(rt::Montant_au_centime(1.005), 1.01);
+    EXPECT_EQ(rt::Montant_au_centime(-2.675), -2.68);
+    EXPECT_EQ(rt::Montant_au_centime(12.344), 12.34);
+    EXPECT_EQ(rt::Montant_au_centime(0.004), 0.0);
+}
+
 }  // namespace
