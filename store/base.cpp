@@ -149,6 +149,7 @@ void Ouvrir_base() {
         Creer_table_Benefs();
         Creer_table_Passif();
         Creer_table_Prelevmt();
+        Completer_index(s.Base_donnees);
 
         for (const Recordset_partage& r : Recordsets_partages) s.*r.membre = s.Base_donnees.OpenRecordset(r.table);
     } catch (const forms::Fin_programme&) {

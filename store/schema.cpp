@@ -4,6 +4,8 @@
 #include <cctype>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <string>
 #include <stdexcept>
 #include <system_error>
 
@@ -97,12 +99,20 @@ std::vector<Table_schema> Construire() {
                        Entier("exercice"), Long("Page"), Long("num_bord", -1), Reel("total_remb"),
                        Long("num_produit"), Reel("sortie"), Long("num_fourniss"), Entier("mode")},
                       // A beneficiary's rows of one kind in date order: the card's tabs and sums.
+                      // ix_num_article covers the available credit (an article's amounts);
+                      // ix_type_article_date the recap at a date (a kind's amounts article by
+                      // article up to a day); ix_type_date also gives a kind's expenses of a
+                      // period in date order (the fiscal-year correction);
+                      // ix_type_chapitre_date a kind's expenses by chapter and date (the
+                      // re-imputation).
                       {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent", "Type_Dep", "Date"}),
                        Index("ix_num_bord", {"num_bord"}), Index("ix_num_article", {"Num_Article", "montant"}),
+                       Index("ix_type_article_date", {"Type_Dep", "Num_Article", "Date", "montant"}),
                        Index("ix_type_bord", {"Type_Dep", "num_bord"}), Index("ix_date", {"Date"}),
                        // The journal's sums of one kind up to a date, with or
                        // without the fiscal year, read this index alone.
                        Index("ix_type_date", {"Type_Dep", "Date", "exercice", "montant"}),
+                       Index("ix_type_chapitre_date", {"Type_Dep", "Num_Chapitre", "Date"}),
                        Index("ix_num_fourniss", {"num_fourniss"}), Index("ix_num_produit", {"num_produit"})},
                       Graine_depenses));
 
@@ -112,20 +122,20 @@ std::vector<Table_schema> Construire() {
                        Entier("exercice")},
                       // A beneficiary's repayments, cooperative (21) or not, in date order.
                       {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent", "Num_Depense", "Date"}),
-                       Index("ix_num_article", {"Num_Article", "montant"}), Index("ix_num_depense", {"Num_Depense"}),
-                       Index("ix_date", {"Date", "exercice", "montant"})}));
+                       Index("ix_article_date", {"Num_Article", "Date", "montant"}),
+                       Index("ix_num_depense", {"Num_Depense"}), Index("ix_date", {"Date", "exercice", "montant"})}));
 
     s.push_back(Table("Recettes",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Long("Num_Chapitre"),
                        Long("Num_Article"), Reel("montant"), Entier("exercice"), Long("num_fourniss")},
-                      {Index("i_num", {"num"}, true), Index("ix_num_article", {"Num_Article", "montant"}),
+                      {Index("i_num", {"num"}, true), Index("ix_article_date", {"Num_Article", "Date", "montant"}),
                        Index("ix_date", {"Date", "exercice", "montant"}), Index("ix_num_fourniss", {"num_fourniss"})}));
 
     s.push_back(Table("Transf",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Reel("montant"),
                        Long("art_source"), Long("art_Dest"), Entier("exercice")},
-                      {Index("i_num", {"num"}, true), Index("ix_art_source", {"art_source", "montant"}),
-                       Index("ix_art_dest", {"art_Dest", "montant"}), Index("ix_date", {"Date"})}));
+                      {Index("i_num", {"num"}, true), Index("ix_source_date", {"art_source", "Date", "montant"}),
+                       Index("ix_dest_date", {"art_Dest", "Date", "montant"}), Index("ix_date", {"Date"})}));
 
     // ---- Budget and reference lists --------------------------------------------
     s.push_back(Table("Chapitres", {Compteur("num"), Texte("code"), Texte("libelle"), Texte("a_Libelle")},
@@ -327,6 +337,35 @@ void Verifier_schema(const dao::Database& base) {
             if (i == lue.Indexes.end()) Hors_schema("index " + nom + "." + attendu.Name + " absent");
         }
     }
+}
+
+void Completer_index(dao::Database& base) {
+    static std::set<std::string> faits;
+    const std::string fichier = base.Name();
+    if (faits.count(fichier)) return;
+    try {
+        for (const Table_schema& t : Schema()) {
+            dao::TableDef lue;
+            try {
+                lue = base.TableDefs(t.Definition.Name);
+            } catch (const dao::Erreur& e) {
+                if (e.Number != dao::errItemNotFound) throw;
+                continue;
+            }
+            for (const IndexDef& attendu : t.Definition.Indexes) {
+                const bool present = std::any_of(lue.Indexes.begin(), lue.Indexes.end(),
+                                                 [&](const IndexDef& x) { return Meme_nom(x.Name, attendu.Name); });
+                if (!present) base.Indexes_Append(t.Definition.Name, attendu);
+            }
+        }
+        base.Statistiques_Supprimer();
+    } catch (const dao::Erreur&) {
+        // A book that cannot take an index now (held by another program, a full
+        // disk) still opens and works, only slower; the next open tries again,
+        // and the failure itself meets the first write.
+        return;
+    }
+    faits.insert(fichier);
 }
 
 void Creer_modele(const std::filesystem::path& chemin) {

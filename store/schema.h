@@ -46,6 +46,13 @@ const Table_schema& Table_du_schema(std::string_view nom);
 // first table, field or index that is missing or of another kind.
 void Verifier_schema(const dao::Database& base);
 
+// Gives a book made by an earlier release the indexes of the schema it lacks, and
+// drops the optimizer statistics an ANALYZE may have left, so that every list runs
+// on the plans its indexes were chosen for. Done once per file in a process (the
+// first open of the file); a failure (the file held by another program, a full
+// disk) leaves the book as it was, to be tried again at the next open.
+void Completer_index(dao::Database& base);
+
 // Writes the template database at `chemin`: every table of the schema but those
 // added at open, with their indexes and rows. The file is built under a temporary
 // name next to it and renamed at the end, so a failure leaves no half-made

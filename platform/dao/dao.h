@@ -264,6 +264,12 @@ public:
     }
     // Appends a table definition to the database (creates the table).
     void TableDefs_Append(const TableDef& def);
+    // Adds an index to an existing table (errItemNotFound for a table or field it
+    // lacks); nothing happens when the table has an index of that name already.
+    void Indexes_Append(std::string_view table, const IndexDef& index);
+    // Drops the optimizer's statistics (what an ANALYZE left in the file), so that
+    // every query runs on the plans its indexes give, the same on every book.
+    void Statistiques_Supprimer();
 
     // Closes the database and every recordset opened on it. Inside a transaction of its
     // workspace it throws errInTransaction and closes nothing: commit or roll back first.

@@ -1000,6 +1000,44 @@ void Database::TableDefs_Append(const TableDef& def) {
     d.schema_changed();
 }
 
+void Database::Indexes_Append(std::string_view table, const IndexDef& ix) {
+    DatabaseImpl& d = live_db(impl_);
+    const TableDef def = TableDefs(table);  // errItemNotFound for a missing table
+    for (const IndexDef& x : def.Indexes)
+        if (lower_ascii(x.Name) == lower_ascii(ix.Name)) return;
+    if (!valid_name(ix.Name) || ix.Fields.empty()) fail(3125, "'" + ix.Name + "' n'est pas un nom correct.");
+    std::string isql = std::string("CREATE ") + (ix.Unique ? "UNIQUE " : "") + "INDEX " +
+                       quote_name(def.Name + "__" + ix.Name) + " ON " + quote_name(def.Name) + " (";
+    for (size_t k = 0; k < ix.Fields.size(); ++k) {
+        const bool connu = std::any_of(def.Fields.begin(), def.Fields.end(), [&](const FieldDef& f) {
+            return lower_ascii(f.Name) == lower_ascii(ix.Fields[k]);
+        });
+        if (!connu) fail(3265, "Élément non trouvé dans cette collection : champ '" + ix.Fields[k] + "'.");
+        isql += (k ? ", " : "") + quote_name(ix.Fields[k]);
+    }
+    isql += ")";
+    d.before_write();
+    exec_raw(d.db, isql.c_str());
+    d.schema_changed();
+}
+
+void Database::Statistiques_Supprimer() {
+    DatabaseImpl& d = live_db(impl_);
+    bool presentes = false;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(d.db, "SELECT 1 FROM sqlite_master WHERE name LIKE 'sqlite_stat%'", -1, &s, nullptr) ==
+        SQLITE_OK)
+        presentes = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    if (!presentes) return;
+    d.before_write();
+    for (const char* t : {"sqlite_stat1", "sqlite_stat4"}) {
+        const std::string sql = std::string("DROP TABLE IF EXISTS ") + t;
+        exec_raw(d.db, sql.c_str());
+    }
+    d.schema_changed();
+}
+
 void Database::Close() {
     if (!impl_ || !impl_->open) return;
     if (impl_->trans_depth > 0)

@@ -206,6 +206,36 @@ TEST_F(Modele_test, valeurs_aux_limites_des_champs) {
     EXPECT_NO_THROW(Verifier_schema(db));
 }
 
+// A book made by an earlier release, whose tables lack indexes of today's
+// schema: the first open in the process adds them, rows kept, and drops the
+// statistics an ANALYZE would leave, so that the lists run on the chosen plans.
+class Livre_ancien : public Dossier_test {};
+
+TEST_F(Livre_ancien, recoit_les_index_du_schema_a_l_ouverture) {
+    const std::filesystem::path chemin = dossier / "ANCIEN.MDB";
+    {
+        dao::Database b = espace.CreateDatabase(chemin.string());
+        dao::TableDef depenses = Table_du_schema("Depenses").Definition;
+        depenses.Indexes.erase(std::remove_if(depenses.Indexes.begin(), depenses.Indexes.end(),
+                                              [](const dao::IndexDef& i) { return i.Name != "i_num"; }),
+                               depenses.Indexes.end());
+        b.TableDefs_Append(depenses);
+        b.Execute("INSERT INTO Depenses (Date, montant, Type_Dep, Num_Article) VALUES (#01/15/2025#, 12.5, 3, 7)");
+        b.Close();
+    }
+    dao::Database b = Ouvrir(chemin);
+    Completer_index(b);
+    std::set<std::string> presents;
+    for (const dao::IndexDef& i : b.TableDefs("Depenses").Indexes) presents.insert(i.Name);
+    for (const dao::IndexDef& i : Table_du_schema("Depenses").Definition.Indexes)
+        EXPECT_TRUE(presents.count(i.Name)) << i.Name;
+    dao::Recordset rs = b.OpenRecordset("select sum(montant) as S from Depenses where Num_Article = 7");
+    EXPECT_EQ(rs("S").Double(), 12.5);
+    rs.Close();
+    Completer_index(b);  // once per file: nothing more to do, nothing fails
+    b.Close();
+}
+
 TEST(Creer_modele, remplace_un_ancien_modele_seulement_une_fois_complet) {
     namespace fs = std::filesystem;
     const fs::path d = fs::temp_directory_path() / ("tv_store_cm_" + std::to_string(::getpid()));
