@@ -1,14 +1,16 @@
 // The print steps every printing window runs: the organisation heading in the
 // header row of `textes`, the emptying of `Tampon`, and the print itself.
 //
+//     if (!store::Modele_present("List23A.RPT")) return;  // nothing written without the template
 //     store::Vider_tampon();
 //     ... one row of Table_tampon per printed line ...
 //     store::Ecrire_entete();
 //     ... ch4, ch5 and the report's own fields of Table_textes ...
-//     if (!store::Imprimer_etat(Report1, "List23A.RPT", "")) return;
+//     store::Imprimer_etat(Report1, "List23A.RPT", "");
 //
-// A window that must know the template is there before it writes anything
-// tests it first with Modele_present.
+// The template is tested before Tampon and textes are touched, so that a
+// missing template leaves what an earlier print wrote there; Imprimer_etat
+// tests it again, which costs nothing.
 #pragma once
 
 #include <filesystem>

@@ -32,6 +32,7 @@ const bench::Grand_livre& Le_livre() {
         v.agents = 10'000;
         v.depenses = 100'000;
         v.depenses_mandatees = v.depenses - File;
+        v.toutes_natures = false;  // aids and loans: the queue is the last 5 000
         v.remb = 0;
         v.recettes = 0;
         v.transferts = 0;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -76,6 +77,7 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
                 ar("Num_Chapitre") = dao::Variant(num_ch);
                 ar.Update();
                 articles_.push_back(ar("num").Long());
+                chapitres_.push_back(num_ch);
             }
         }
         dao::Recordset& ag = e.Table_agents;
@@ -94,17 +96,37 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
     sqlite3* db = nullptr;
     if (sqlite3_open(base().string().c_str(), &db) != SQLITE_OK) throw std::runtime_error("open " + base().string());
     Executer(db, "BEGIN");
+    Ecrire_mouvements(db, v, articles_, chapitres_);
+    Executer(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+void Ecrire_mouvements(sqlite3* db, const Volumes& v, const std::vector<int64_t>& articles,
+                       const std::vector<int64_t>& chapitres) {
     std::mt19937 gen(7);
-    const int nb_articles = static_cast<int>(articles_.size());
+    const int nb_articles = static_cast<int>(articles.size());
     std::uniform_int_distribution<int> article(0, nb_articles - 1);
     std::uniform_int_distribution<int> agent(1, v.agents > 0 ? v.agents : 1);
     std::uniform_int_distribution<int> centimes(100, 500000);
-    auto un_article = [&] { return articles_[article(gen)]; };
+    std::uniform_int_distribution<int> jour(0, Jours_couverts - 1);
+    std::uniform_int_distribution<int> sur_cent(0, 99);
     auto un_montant = [&] { return centimes(gen) / 100.0; };
-    auto article_agent_montant = [&](sqlite3_stmt* st, int) {
-        sqlite3_bind_int64(st, 1, un_article());
-        sqlite3_bind_int64(st, 2, agent(gen));
-        sqlite3_bind_double(st, 3, un_montant());
+    auto un_article = [&] { return articles[article(gen)]; };
+    // Binds a date of the two years covered as the database keeps it, with its
+    // month and year, at `i`, `i` + 1 and `i` + 2.
+    auto lier_date = [&](sqlite3_stmt* st, int i) {
+        const auto d = std::chrono::year_month_day{std::chrono::sys_days{Premier_jour} + std::chrono::days{jour(gen)}};
+        char texte[11];
+        std::snprintf(texte, sizeof texte, "%04d-%02u-%02u", int(d.year()), unsigned(d.month()), unsigned(d.day()));
+        sqlite3_bind_text(st, i, texte, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, i + 1, static_cast<int>(unsigned(d.month())));
+        sqlite3_bind_int(st, i + 2, int(d.year()));
+    };
+    // Kinds as a fund's book holds them: loans, aids, operating expenses and
+    // cooperative sales.
+    auto une_nature = [&] {
+        const int p = sur_cent(gen);
+        return p < 40 ? 2 : p < 70 ? 1 : p < 90 ? 3 : 21;
     };
 
     // The first `depenses_mandatees` expenses are on slips of 40 lines.
@@ -114,32 +136,7 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
         sqlite3_bind_int64(st, colonne, b);
         sqlite3_bind_int64(st, colonne + 1, b > 0 ? b : 0);
     };
-    if (v.mois <= 0) {
-        Remplir(db,
-                "INSERT INTO Depenses (Date, MM, AA, Num_Article, num_agent, montant, Type_Dep, exercice, num_bord, Page) "
-                "VALUES ('2025-01-15', 1, 2025, ?, ?, ?, 2, 2025, ?, ?)",
-                v.depenses, [&](sqlite3_stmt* st, int i) {
-                    article_agent_montant(st, i);
-                    bordereau(st, i, 4);
-                });
-        Remplir(db,
-                "INSERT INTO Remb (Date, MM, AA, Num_Article, num_agent, montant, Num_Depense, exercice) "
-                "VALUES ('2025-02-15', 2, 2025, ?, ?, ?, -1, 2025)",
-                v.remb, article_agent_montant);
-        Remplir(db, "INSERT INTO Recettes (Date, MM, AA, Num_Article, montant, exercice) VALUES ('2025-01-02', 1, 2025, ?, ?, 2025)",
-                v.recettes, [&](sqlite3_stmt* st, int) {
-                    sqlite3_bind_int64(st, 1, un_article());
-                    sqlite3_bind_double(st, 2, un_montant());
-                });
-        Remplir(db,
-                "INSERT INTO Transf (Date, MM, AA, art_source, montant, art_Dest, exercice) "
-                "VALUES ('2025-03-01', 3, 2025, ?, ?, ?, 2025)",
-                v.transferts, [&](sqlite3_stmt* st, int) {
-                    sqlite3_bind_int64(st, 1, un_article());
-                    sqlite3_bind_double(st, 2, un_montant());
-                    sqlite3_bind_int64(st, 3, un_article());
-                });
-    } else {
+    if (v.mois > 0) {
         // Row i of n falls in month i * mois / n, on a day drawn from 1 to 28;
         // binds Date, MM and AA at 1, 2, 3 and the fiscal year at `exercice`.
         std::uniform_int_distribution<int> jour(1, 28), tirage(0, 19);
@@ -191,6 +188,58 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
                     sqlite3_bind_double(st, 6, un_montant());
                     sqlite3_bind_int64(st, 7, un_article());
                 });
+    } else {
+        // The book the budget benchmarks measure: two years of movements.
+        Remplir(db,
+                "INSERT INTO Depenses (Date, MM, AA, Num_Chapitre, Num_Article, num_agent, montant, Type_Dep, exercice,"
+                " num_bord, Page) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 2025, ?, ?)",
+                v.depenses, [&](sqlite3_stmt* st, int i) {
+                    lier_date(st, 1);
+                    const int a = article(gen);
+                    const int nature = v.toutes_natures ? une_nature() : 2;
+                    sqlite3_bind_int64(st, 4, chapitres[a]);
+                    sqlite3_bind_int64(st, 5, articles[a]);
+                    sqlite3_bind_int64(st, 6, nature == 3 ? -1 : agent(gen));
+                    sqlite3_bind_double(st, 7, un_montant());
+                    sqlite3_bind_int(st, 8, nature);
+                    bordereau(st, i, 9);
+                });
+        int64_t premiere_depense = 0;
+        {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT min(num) FROM Depenses", -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW) premiere_depense = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+        }
+        std::uniform_int_distribution<int> depense(0, v.depenses > 0 ? v.depenses - 1 : 0);
+        // Half the repayments were imported (no article, no loan), half typed
+        // against a loan and its article.
+        Remplir(db,
+                "INSERT INTO Remb (Date, MM, AA, Num_Article, num_agent, montant, Num_Depense, exercice) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, 2025)",
+                v.remb, [&](sqlite3_stmt* st, int i) {
+                    lier_date(st, 1);
+                    const bool importe = i % 2 == 0;
+                    sqlite3_bind_int64(st, 4, importe ? -1 : articles[article(gen)]);
+                    sqlite3_bind_int64(st, 5, agent(gen));
+                    sqlite3_bind_double(st, 6, un_montant());
+                    sqlite3_bind_int64(st, 7, importe ? -1 : premiere_depense + depense(gen));
+                });
+        Remplir(db, "INSERT INTO Recettes (Date, MM, AA, Num_Article, montant, exercice) VALUES (?, ?, ?, ?, ?, 2025)",
+                v.recettes, [&](sqlite3_stmt* st, int) {
+                    lier_date(st, 1);
+                    sqlite3_bind_int64(st, 4, articles[article(gen)]);
+                    sqlite3_bind_double(st, 5, un_montant());
+                });
+        Remplir(db,
+                "INSERT INTO Transf (Date, MM, AA, art_source, montant, art_Dest, exercice) "
+                "VALUES (?, ?, ?, ?, ?, ?, 2025)",
+                v.transferts, [&](sqlite3_stmt* st, int) {
+                    lier_date(st, 1);
+                    sqlite3_bind_int64(st, 4, articles[article(gen)]);
+                    sqlite3_bind_double(st, 5, un_montant());
+                    sqlite3_bind_int64(st, 6, articles[article(gen)]);
+                });
     }
     Remplir(db,
             "INSERT INTO Bordereaux (num, ordre, num_txt, Date, JJ, MM, AA, Nbre, notif) "
@@ -217,8 +266,6 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
                 sqlite3_bind_int64(st, 3, un_article());
                 sqlite3_bind_double(st, 4, un_montant());
             });
-    Executer(db, "COMMIT");
-    sqlite3_close(db);
 }
 
 Grand_livre::~Grand_livre() {

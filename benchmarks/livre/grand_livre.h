@@ -8,11 +8,19 @@
 // measures. The values come from a fixed seed: every run measures the same book.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
+struct sqlite3;
+
 namespace bench {
+
+// The movements cover two fiscal years, from this day on, spread evenly.
+inline constexpr std::chrono::year_month_day Premier_jour{std::chrono::year{2024}, std::chrono::January,
+                                                          std::chrono::day{1}};
+inline constexpr int Jours_couverts = 731;
 
 struct Volumes {
     int chapitres = 25;
@@ -22,12 +30,16 @@ struct Volumes {
     // The first ones are paid: on slips of 40 lines (Bordereaux rows of 2025 with them);
     // the others wait for a slip (num_bord -1).
     int depenses_mandatees = 0;
+    // Expenses of every kind (4 loans, 3 aids, 2 operating expenses, 1 cooperative
+    // sale in 10); false: loans alone, as the slip queues want them.
+    bool toutes_natures = true;
     int remb = 200'000;
     int recettes = 50'000;
     int transferts = 20'000;
-    // 0: every row of a table on one date (expenses on 15/01/2025, all loans;
-    // repayments imported on 15/02/2025; receipts on 02/01/2025; transfers on
-    // 01/03/2025), the book the budget benchmarks measure. Above 0: the rows
+    // 0: the book the budget benchmarks measure: every movement on a day drawn
+    // from the two years from Premier_jour, expenses of every kind with their
+    // chapter (see toutes_natures), half the repayments imported and half typed
+    // against a loan. Above 0: the rows
     // spread in date order over that many months from January 2021, with the
     // fiscal year of their date, and the kinds of a working book: a half of the
     // expenses loans, a quarter aids, the rest operating expenses and
@@ -52,6 +64,8 @@ public:
     const Volumes& volumes() const { return volumes_; }
     // The keys of the articles, chapter by chapter.
     const std::vector<int64_t>& articles() const { return articles_; }
+    // The key of each article's chapter, at the same index.
+    const std::vector<int64_t>& chapitres() const { return chapitres_; }
 
     // Points the program state at the book (program folder, database path, a
     // workspace), as the start-up does, and opens it with store::Ouvrir_base.
@@ -61,7 +75,16 @@ private:
     std::filesystem::path dossier_;
     Volumes volumes_;
     std::vector<int64_t> articles_;
+    std::vector<int64_t> chapitres_;
 };
+
+// Writes the volume of a book (expenses of every kind over two years with their
+// chapter and article, repayments imported and typed, receipts, transfers) into
+// an open database of the program's schema, from the fixed seed; `articles` are
+// the keys of the articles and `chapitres` the key of each one's chapter. The
+// caller holds the transaction.
+void Ecrire_mouvements(sqlite3* db, const Volumes& v, const std::vector<int64_t>& articles,
+                       const std::vector<int64_t>& chapitres);
 
 // The book of a million expenses (the default volumes), made once per program and
 // removed at its end.
