@@ -161,12 +161,14 @@ void D_Fonct::Choisir_chapitre() {
         "select * from Articles where num_chapitre = ? order by code", {dao::Variant(chapitre_liste_)});
     Lister_articles_crediteurs();
     Fermer_panneau_chapitres();
+    // The clerk types next: the focus leaves the chapter list, hidden now.
+    if (Image1(0).Enabled()) Text1(0).SetFocus();
 }
 
 void D_Fonct::Lister_articles_crediteurs() {
     Articles.Vider();
     for (const Article_credite& a : Articles_credites(articles_)) {
-        if (!(a.credit > 0)) continue;
+        if (rt::Centimes_credit(a.credit) <= 0) continue;
         Articles.Ajouter({rt::Nombre_texte(Articles.Nombre() + 1), a.code, " " + a.libelle, Articles.Montant(3, a.credit)},
                          a.num, {rt::Nombre_texte(a.chapitre)});
     }
@@ -211,21 +213,32 @@ bool D_Fonct::Controle_depense() {
         forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
         return false;
     }
-    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() ||
+    // An amount of 0 or below is no expense: it is refused as a missing one.
+    const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
+    if (rt::Trim(Text1(1).Text()).empty() || montant <= 0 || rt::Trim(Text1(2).Text()).empty() ||
         rt::Trim(Label1(26).Tag()).empty()) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return false;
     }
     // The credit as it stands now (expenses saved since the listing included),
-    // read to the cent as the credit cell shows it.
+    // compared in whole centimes.
     e.Article_courant = forms::Cle_lue(Label1(26).Tag());
     Credit_disponible();
-    credit_choisi_ = forms::Montant_lu(rt::Format(e.Credit_article, forms::Masque_montant));
-    if (forms::Montant_lu(Text1(1).Text()) > credit_choisi_) {
+    credit_choisi_ = e.Credit_article;
+    if (!rt::Montant_couvert(montant, credit_choisi_)) {
         forms::MsgBox("Crédit insuffisant", forms::vbCritical, Titre);
         return false;
     }
     return true;
+}
+
+void D_Fonct::Montrer_nouveau_credit(int64_t article) {
+    store::Etat& e = store::etat();
+    e.Article_courant = article;
+    Credit_disponible();
+    credit_choisi_ = e.Credit_article;
+    for (int i = 0; i < Articles.Nombre(); ++i)
+        if (Articles.Cle(i) == article) Grid1.TextMatrix(i, 3, Articles.Montant(3, e.Credit_article));
 }
 
 void D_Fonct::Rouvrir_chapitres() {
@@ -243,7 +256,7 @@ void D_Fonct::Enregistrer() {
 void D_Fonct::Enregistrer_depense() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text1(0).Text());
-    const double montant = forms::Montant_lu(Text1(1).Text());
+    const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
     const std::string objet = rt::Left(rt::Trim(Text1(2).Text()), 30);
     Rouvrir_chapitres();
     dao::Recordset& t = e.Table_depenses;
@@ -262,6 +275,7 @@ void D_Fonct::Enregistrer_depense() {
     t.Update();
 
     Saisies.Noter(date, montant, " " + objet);
+    Montrer_nouveau_credit(forms::Cle_lue(Label1(26).Tag()));
     forms::MsgBox("Dépense enregistrée avec succès", forms::vbInformation, Titre);
     Text1(1).Text("");
     Text1(2).Text("");

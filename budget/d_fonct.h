@@ -47,6 +47,8 @@ public:
     void Fermer_panneau_chapitres();
     void Lister_articles_crediteurs();
     void Choisir_article(int ligne);
+    // After a save: the article's credit as it stands now, in its row of the grid.
+    void Montrer_nouveau_credit(int64_t article);
     bool Controle_depense();
     void Enregistrer_depense();
     void Rouvrir_chapitres();

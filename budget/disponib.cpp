@@ -183,7 +183,9 @@ void Disponib::Remplir_recap() {
     for (int r = 0; r < Grid1.Rows(); ++r)
         for (int c = 2; c <= 9; ++c) Grid1.TextMatrix(r, c, "");
     List2.Clear();
-    std::array<double, 10> totaux{};
+    montants_.assign(Recap.Nombre(), {});
+    totaux_ = {};
+    std::array<double, 10>& totaux = totaux_;
     for (int c = 2; c <= 9; ++c) LT(c).Caption("");
 
     // The recap date was checked before it became the date of the recap; the
@@ -204,6 +206,7 @@ void Disponib::Remplir_recap() {
             const auto it = sommes[k].find(article);
             if (it != sommes[k].end()) {
                 totaux[m.colonne] += it->second;
+                montants_[r][m.colonne] = it->second;
                 disponible += m.signe * it->second;
                 mouvement = true;
                 texte = rt::Format(it->second, Masque_recap);
@@ -212,6 +215,7 @@ void Disponib::Remplir_recap() {
         }
         if (mouvement) {
             Grid1.TextMatrix(r, 9, rt::Format(disponible, Masque_recap) + " ");
+            montants_[r][9] = disponible;
             totaux[9] += disponible;
         }
         List2.AddItem(mouvement ? "1" : "0");
@@ -265,12 +269,13 @@ void Disponib::Imprimer_recap() {
         forms::Sablier sablier;
         store::Vider_tampon();
         dao::Recordset& t = e.Table_tampon;
-        for (int r = 0; r < List2.ListCount(); ++r) {
+        // The sums as the window computed them; the totals as it shows them
+        // (ch6 to ch13), so that the paper and the screen agree on any book.
+        for (int r = 0; r < List2.ListCount() && r < static_cast<int>(montants_.size()); ++r) {
             if (rt::Trim(List2.List(r)) != "1") continue;
             t.AddNew();
             t("num_art") = dao::Variant(Recap.Cle(r));
-            for (int c = 2; c <= 9; ++c)
-                t("C" + std::to_string(c)) = dao::Variant(forms::Montant_lu(Grid1.TextMatrix(r, c)));
+            for (int c = 2; c <= 9; ++c) t("C" + std::to_string(c)) = dao::Variant(montants_[r][c]);
             t.Update();
         }
         e.Langue_etat = 0;
@@ -278,6 +283,7 @@ void Disponib::Imprimer_recap() {
         e.Table_textes.MoveFirst();
         e.Table_textes.Edit();
         e.Table_textes("ch5") = dao::Variant(Date_recap());
+        for (int c = 2; c <= 9; ++c) e.Table_textes("ch" + std::to_string(c + 4)) = dao::Variant(LT(c).Caption());
         e.Table_textes.Update();
     }
     store::Imprimer_etat(Report1, Modele_recap, "");

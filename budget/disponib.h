@@ -10,8 +10,10 @@
 // in the cells and in the totals.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/forms/forms.h"
 #include "platform/reports/report.h"
@@ -51,12 +53,20 @@ public:
     // The date of the recap, as the tag of the date label keeps it.
     const std::string& Date_recap() const { return Label2(0).Tag(); }
 
+    // The totals of columns 2 to 9 as computed from the stored amounts (index 2 to 9).
+    const std::array<double, 10>& Totaux() const { return totaux_; }
+
 protected:
     void Form_Load() override;
 
 private:
     void Afficher_date(const std::string& jour);
     void Boutons_actifs(bool actifs);
+
+    // For each grid row, the exact sums of columns 2 to 9 (index 2 to 9), and
+    // their totals: what the print shows, never the rounded cells read back.
+    std::vector<std::array<double, 10>> montants_;
+    std::array<double, 10> totaux_{};
 };
 
 }  // namespace budget

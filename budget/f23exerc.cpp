@@ -64,7 +64,11 @@ std::vector<std::string> Titres(int onglet, bool arabe) {
 // the day after the last.
 const char* const Requetes[] = {
     "select * from Recettes where date >= ? and date < ? order by date,num",
-    "select * from Remb where date >= ? and date < ? order by date,num",
+    // A repayment shows the chapter and article of the loan it repays.
+    "select Remb.num as num, Remb.Date as Date, Remb.montant as montant, Remb.exercice as exercice,"
+    " Depenses.num as D_num, Depenses.Num_Chapitre as D_chapitre, Depenses.Num_Article as D_article"
+    " from Remb left join Depenses on Depenses.num = Remb.Num_Depense"
+    " where Remb.Date >= ? and Remb.Date < ? order by Remb.Date, Remb.num",
     "select * from Depenses where date >= ? and date < ? and type_dep = 2 order by date,num",
     "select * from Depenses where date >= ? and date < ? and Type_Dep = 1 order by Date, num",
     "select * from Depenses where Date >= ? and Date < ? and type_dep = 3 order by Date, num",
@@ -241,10 +245,6 @@ void F23EXERC::Ouvrir_recherches() {
     rs = base.OpenRecordset("select * from Articles order by num");
     for (; !rs.Eof(); rs.MoveNext()) articles_[rs("num").Long()] = {rs("code").Text(), rs("libelle").Text()};
     rs.Close();
-    rs = base.OpenRecordset("select num, Num_Chapitre, Num_Article from Depenses order by num");
-    for (; !rs.Eof(); rs.MoveNext())
-        depenses_[rs("num").Long()] = {rs("Num_Chapitre").Long(), rs("Num_Article").Long()};
-    rs.Close();
 }
 
 std::string F23EXERC::Chapitre_code(int64_t num) const {
@@ -287,10 +287,9 @@ void F23EXERC::Remplir(int t) {
                 libelle = " " + a->libelle;
             }
         } else if (t == 1) {
-            const auto d = depenses_.find(rs("Num_Depense").Long());
-            if (d != depenses_.end()) {
-                chapitre = Chapitre_code(d->second.chapitre);
-                if (const Article* a = Article_de(d->second.article)) {
+            if (!rs("D_num").IsNull()) {
+                chapitre = Chapitre_code(rs("D_chapitre").Long());
+                if (const Article* a = Article_de(rs("D_article").Long())) {
                     article = a->code;
                     libelle = " " + a->libelle;
                 }

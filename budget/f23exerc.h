@@ -83,10 +83,6 @@ private:
     struct Article {
         std::string code, libelle;
     };
-    struct Depense {
-        int64_t chapitre, article;
-    };
-
     void Ouvrir_recherches();
     void Remplir(int onglet);
     void Choisir_ligne(int onglet, int ligne);
@@ -98,7 +94,6 @@ private:
     std::unordered_map<int64_t, Agent> agents_;
     std::unordered_map<int64_t, std::string> chapitres_;
     std::unordered_map<int64_t, Article> articles_;
-    std::unordered_map<int64_t, Depense> depenses_;
 
     std::optional<rt::Date> debut_, fin_;
     std::string titre_fr_, titre_ar_;

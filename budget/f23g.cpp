@@ -32,7 +32,6 @@ const char* const Images_boutons[] = {"modifier", "agents", "quitter", "recherch
 const int X_boutons[] = {600, 1500, 11880, 2400};
 
 // The available credit to the cent, as a credit is shown and compared.
-double Au_centime(double credit) { return forms::Montant_lu(rt::Format(credit, forms::Masque_montant)); }
 
 }  // namespace
 
@@ -88,7 +87,8 @@ F23G::F23G() : Form("F23G") {
                 {&im},
                 [this, t, i, &im] {
                     Label5.Container(SSTab1.Page(t));
-                    Label5.Move(im.Left() - 150, im.Top() + 510, 900, 255);
+                    // Above the picture: below it the label would pass the page's edge.
+                    Label5.Move(im.Left() - 150, im.Top() - 285, 900, 255);
                     Label5.Caption(Survols[i]);
                     Label5.Visible(true);
                 },
@@ -409,8 +409,7 @@ void F23G::Appliquer_imputation() {
     store::Etat& e = store::etat();
     // No article to move onto (no chapter holds one): nothing to write.
     if (List2(1).ListIndex() < 0) return;
-    const double credit = Au_centime(Credit_article_num(e.Article_courant));
-    if (montant_ > credit) {
+    if (!rt::Montant_couvert(montant_, Credit_article_num(e.Article_courant))) {
         forms::MsgBox("Crédits insuffisants", forms::vbCritical, "ATTENTION");
         return;
     }

@@ -97,6 +97,7 @@ void New_Rect::Form_Load() {
 
     Text1(0).Text(rt::Date::today().dmy());
     forms::Libeller(*this, e.Langue);
+    Text1(0).SetFocus();  // the clerk types the date first, not in the chapter list
 }
 
 void New_Rect::Preparer_grille() {
@@ -141,8 +142,9 @@ bool New_Rect::Controle_recette() {
         forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
         return false;
     }
-    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Label1(26).Tag()).empty() ||
-        rt::Trim(Label1(25).Tag()).empty()) {
+    // An amount of 0 or below is no receipt: it is refused as a missing one.
+    if (rt::Trim(Text1(1).Text()).empty() || rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text())) <= 0 ||
+        rt::Trim(Label1(26).Tag()).empty() || rt::Trim(Label1(25).Tag()).empty()) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return false;
     }
@@ -162,7 +164,7 @@ void New_Rect::Enregistrer() {
 void New_Rect::Enregistrer_recette() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text1(0).Text());
-    const double montant = forms::Montant_lu(Text1(1).Text());
+    const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
     Rouvrir_chapitres();
     dao::Recordset& t = e.Table_recettes;
     t.AddNew();

@@ -1,5 +1,8 @@
 #include "budget/suppr_1.h"
 
+#include "budget/credit.h"
+#include "platform/runtime/nombres.h"
+
 namespace budget {
 
 namespace {
@@ -16,5 +19,12 @@ Suppression_lignes::Description Description_recettes() {
 }  // namespace
 
 Suppr_1::Suppr_1() : Suppression_lignes(Description_recettes()) {}
+
+bool Suppr_1::Suppression_autorisee() {
+    const double montant = Liste("montant").Double();
+    if (montant <= 0 || rt::Montant_couvert(montant, Credit_article_num(Liste("Num_Article").Long()))) return true;
+    forms::MsgBox("Suppression non autorisée\nCrédit de l'article déjà consommé", forms::vbCritical, "ATTENTION");
+    return false;
+}
 
 }  // namespace budget

@@ -1,6 +1,7 @@
 // Suppr_1: deletion of budget receipts (table Recettes). Deleting a receipt
-// lowers the available credit of its article from then on, below zero if the
-// expenses already charged exceed what is left.
+// lowers the available credit of its article from then on; a receipt whose
+// amount the article has already spent stays (the credit would fall below
+// zero).
 #pragma once
 
 #include "budget/suppression.h"
@@ -11,6 +12,9 @@ class Suppr_1 : public Suppression_lignes {
 public:
     Suppr_1();
     bool Lister_recettes() { return Lister(); }
+
+protected:
+    bool Suppression_autorisee() override;
 };
 
 }  // namespace budget

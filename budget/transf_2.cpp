@@ -34,7 +34,7 @@ double Credit_origine(int64_t article) {
     if (!v.is_null()) total = total + v.to_double();
     v = somme("select sum(montant) as MT from Transf where Art_Source = ?");
     if (!v.is_null()) total = total - v.to_double();
-    return total;
+    return rt::Credit_au_centime(total);
 }
 
 std::unordered_map<int64_t, double> Credits_origine(const std::vector<int64_t>& articles) {
@@ -43,6 +43,7 @@ std::unordered_map<int64_t, double> Credits_origine(const std::vector<int64_t>& 
     for (const auto& [a, s] : Sommes_par_article("recettes", "num_article", articles)) credits[a] += s;
     for (const auto& [a, s] : Sommes_par_article("Transf", "Art_Dest", articles)) credits[a] += s;
     for (const auto& [a, s] : Sommes_par_article("Transf", "Art_Source", articles)) credits[a] -= s;
+    for (auto& [a, c] : credits) c = rt::Credit_au_centime(c);
     return credits;
 }
 
@@ -199,7 +200,7 @@ void Transf_2::Lister_origines() {
     const auto credits = Credits_origine(nums);
     for (const Ligne& l : lignes) {
         const double credit = credits.at(l.num);
-        if (credit == 0) continue;
+        if (rt::Centimes_credit(credit) == 0) continue;
         Origines.Ajouter({l.chap, l.art, " " + l.lib, Origines.Montant(3, credit)}, l.num);
     }
     if (Origines.Nombre() == 0) {
@@ -244,13 +245,19 @@ void Transf_2::Valider() {
     auto refus = [](const char* texte) { forms::MsgBox(texte, forms::vbInformation, Titre); };
     const std::string date = rt::Trim(Text2.Text());
     if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) return refus("Date incorrecte");
-    if (rt::Trim(Text1.Text()).empty()) return refus("Montant omis");
+    const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1.Text()));
+    // An amount of 0 or below moves nothing: it is refused as a missing one.
+    if (rt::Trim(Text1.Text()).empty() || montant <= 0) return refus("Montant omis");
     // No destination listed, or the origin itself.
     if (!Destinations.A_une_cle(destination_) || !Origines.A_une_cle(origine_) ||
         Destinations.Cle(destination_) == Origines.Cle(origine_))
         return refus("Destination non valide");
-    const double reste = forms::Montant_lu(Grid1.TextMatrix(origine_, 3)) - forms::Montant_lu(Text1.Text());
-    if (reste < 0) return refus("Crédits insuffisants");
+    // Within the origin credit, and within what the origin has left once its
+    // expenses are counted: a transfer never overdraws the article it leaves.
+    const int64_t origine = Origines.Cle(origine_);
+    if (!rt::Montant_couvert(montant, Credit_origine(origine)) ||
+        !rt::Montant_couvert(montant, Credit_article_num(origine)))
+        return refus("Crédits insuffisants");
 
     Label1(0).Caption(rt::Trim(Text1.Text()));
     Label2(1).Caption(Grid1.TextMatrix(origine_, 2));
@@ -275,7 +282,7 @@ void Transf_2::Rouvrir_transferts() {
 void Transf_2::Enregistrer_transfert() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text2.Text());
-    const double montant = forms::Montant_lu(Text1.Text());
+    const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1.Text()));
     const int64_t source = Origines.Cle(origine_);
     const int64_t destination = Destinations.Cle(destination_);
     Rouvrir_transferts();

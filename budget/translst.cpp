@@ -1,6 +1,9 @@
 #include "budget/translst.h"
 
+#include <cmath>
+
 #include "budget/commun.h"
+#include "budget/credit.h"
 #include "budget/transf_2.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -12,23 +15,19 @@ namespace budget {
 namespace {
 
 constexpr const char* Modele_liste = "A_ListeB.RPT";
-constexpr const char* Requete_transferts = "select * from Transf order by date, num";
+// Each transfer with the code and label of its two articles, read in one go.
+constexpr const char* Requete_transferts =
+    "select Transf.num as num, Transf.Date as Date, Transf.montant as montant, Transf.art_source as art_source,"
+    " Transf.art_Dest as art_Dest, S.code as S_code, S.libelle as S_libelle, D.code as D_code,"
+    " D.libelle as D_libelle"
+    " from Transf left join Articles as S on S.num = Transf.art_source"
+    " left join Articles as D on D.num = Transf.art_Dest"
+    " order by Transf.Date, Transf.num";
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 
 const char* const Titres[] = {"N°", "Date", "Art.", "Libellé", "Montant     ----->", "Art.", "Libellé"};
 const char* const Boutons[] = {"Nouveau", "Imprimer", "Supprimer", "Quitter"};
 const char* const Images_boutons[] = {"nouveau", "imprimer", "supprimer", "quitter"};
-
-// Code and label of an article found by key in the shared Articles table.
-bool Article_trouve(int64_t num, std::string& code, std::string& libelle) {
-    dao::Recordset& t = store::etat().Table_articles;
-    t.Index("i_num");
-    t.Seek("=", dao::Variant(num));
-    if (t.NoMatch()) return false;
-    code = t("code").Text();
-    libelle = t("libelle").Text();
-    return true;
-}
 
 }  // namespace
 
@@ -116,15 +115,15 @@ void Translst::Lister_transferts() {
         const dao::Variant date = transferts_("Date").Value();
         cellules[1] = date.is_null() ? "" : date.to_date()->dmy();
         const int64_t source = transferts_("art_source").Long();
-        std::string code, libelle;
-        if (Article_trouve(source, code, libelle)) {
-            cellules[2] = " " + code;
-            cellules[3] = " " + libelle;
+        // An article that no longer exists leaves its two cells empty.
+        if (!transferts_("S_code").IsNull()) {
+            cellules[2] = " " + transferts_("S_code").Text();
+            cellules[3] = " " + transferts_("S_libelle").Text();
         }
         cellules[4] = Transferts.Montant(4, transferts_("montant").Double());
-        if (Article_trouve(transferts_("art_Dest").Long(), code, libelle)) {
-            cellules[5] = " " + code;
-            cellules[6] = " " + libelle;
+        if (!transferts_("D_code").IsNull()) {
+            cellules[5] = " " + transferts_("D_code").Text();
+            cellules[6] = " " + transferts_("D_libelle").Text();
         }
         Transferts.Ajouter(cellules, transferts_("num").Long(), {rt::Nombre_texte(source)});
     }
@@ -134,17 +133,27 @@ void Translst::Lister_transferts() {
 void Translst::Supprimer_transfert() {
     if (Transferts.Nombre() == 0) return;
     const int ligne = ligne_;
+    const int64_t num = Transferts.Cle(ligne);
+    if (!Suppression_autorisee(num)) return;  // refused before any question
     if (forms::MsgBox("Confirmer supression du transfert N° " + rt::Str(ligne + 1),
                       forms::vbYesNo | forms::vbQuestion, "Confirmation") != forms::vbYes)
         return;
-    const int64_t num = Transferts.Cle(ligne);
-    // The database may have been reopened since the listing (a new transfer saved).
-    if (!transferts_.IsSet() || !transferts_.IsOpen())
-        transferts_ = store::etat().Base_donnees.OpenRecordset(Requete_transferts);
-    transferts_.MoveFirst();
-    transferts_.FindFirst("num = ?", {dao::Variant(num)});
-    if (!transferts_.NoMatch()) transferts_.Delete();
+    store::etat().Base_donnees.Execute("delete * from Transf where num = ?", dao::dbFailOnError, {dao::Variant(num)});
     Lister_transferts();
+}
+
+bool Translst::Suppression_autorisee(int64_t num) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        "select montant, art_source, art_Dest from Transf where num = ?", {dao::Variant(num)});
+    if (rs.Eof()) return true;
+    const double montant = rs("montant").Double();
+    // The article that gives the money back: the destination of a transfer (the
+    // source of a negative one, which moved money the other way).
+    const int64_t perdant = montant >= 0 ? rs("art_Dest").Long() : rs("art_source").Long();
+    rs.Close();
+    if (montant == 0 || rt::Montant_couvert(std::abs(montant), Credit_article_num(perdant))) return true;
+    forms::MsgBox("Suppression non autorisée\nCrédit transféré déjà consommé", forms::vbCritical, "ATTENTION");
+    return false;
 }
 
 void Translst::Nouveau() {

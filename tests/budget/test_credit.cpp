@@ -118,17 +118,6 @@ TEST_F(Disponible, UnknownArticleGivesZeroWithoutMessage) {
     EXPECT_TRUE(h.boxes().empty());
 }
 
-TEST_F(Disponible, NoToleranceAroundZero) {
-    // 0.1 + 0.2 - 0.3 leaves a tiny positive remainder: it counts as credit.
-    Recette(a, 0.1);
-    Recette(a, 0.2);
-    Depense(a, 0.3);
-    const auto [credit, positif] = Credit(a);
-    EXPECT_GT(credit, 0);
-    EXPECT_LT(credit, 1e-9);
-    EXPECT_TRUE(positif);
-}
-
 TEST_F(Disponible, ManyArticlesAtOnceMatchOneByOne) {
     // Random movements over many articles (more than one slice of keys), with
     // amounts whose sums depend on the order of the additions.

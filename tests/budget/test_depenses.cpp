@@ -58,6 +58,7 @@ TEST_F(Depenses, ChapterPanelAndArticlesInCredit) {
         EXPECT_TRUE(w.SSPanel1.Visible());
         Choisir_dix(w);
         EXPECT_TRUE(w.SSPanel2.Visible());
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));  // not the hidden chapter list
         EXPECT_TRUE(w.Image1(0).Enabled());
         ASSERT_EQ(w.Grid1.Rows(), 2);
         EXPECT_EQ(w.Grid1.TextMatrix(0, 1), "A1");
@@ -89,17 +90,18 @@ TEST_F(Depenses, ExpenseSavedAndTheNextOneCheckedAgainstTheNewCredit) {
         EXPECT_EQ(w.Text1(2).Text(), "");
         EXPECT_EQ(w.Text1(0).Text(), "15/03/2025");
         EXPECT_EQ(w.Label1(26).Caption(), "A1");
-        // The grid still shows 1 250.00, but only 250.00 are left.
-        EXPECT_EQ(w.Grid1.TextMatrix(0, 3), "1 250.00  ");
+        // The grid shows the credit left after the save: 250.00.
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 3), "250.00  ");
         Saisir(w, "250.01", "Encre");
         w.Image1(0).User_click();
         Saisir(w, "250", "Encre");
         w.Image1(0).User_click();
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 3), ".00  ");
         EXPECT_EQ(w.Grid2.TextMatrix(1, 0), "2");
         EXPECT_EQ(w.Grid2.TextMatrix(1, 2), "250.00 ");
         EXPECT_EQ(w.Grid2.TextMatrix(0, 3), " Fournitures de bureau");
         EXPECT_EQ(w.Label1(4).Caption(), "1 250.00 ");
-        // Nothing left: a negative amount still passes.
+        // Nothing left; and a negative amount is no expense.
         Saisir(w, "-5", "Avoir");
         w.Image1(0).User_click();
         w.Image1(1).User_click();
@@ -109,7 +111,7 @@ TEST_F(Depenses, ExpenseSavedAndTheNextOneCheckedAgainstTheNewCredit) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Tamervila|Dépense enregistrée avec succès",
                                                     "Tamervila|Crédit insuffisant",
                                                     "Tamervila|Dépense enregistrée avec succès",
-                                                    "Tamervila|Dépense enregistrée avec succès"}));
+                                                    "Tamervila|Saisie incomplète"}));
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from Depenses where montant = 1000");
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs("Date").Value().to_date()->dmy(), "15/03/2025");
@@ -137,6 +139,9 @@ TEST_F(Depenses, SaveChecks) {
         {"01/03/2025", "", "Objet", "Saisie incomplète"},
         {"01/03/2025", "10", "  ", "Saisie incomplète"},
         {"01/03/2025", "1250.01", "Objet", "Crédit insuffisant"},
+        {"01/03/2025", "1250.005", "Objet", "Crédit insuffisant"},  // rounds to 1 250.01
+        {"01/03/2025", "0", "Objet", "Saisie incomplète"},  // no expense of 0 or below
+        {"01/03/2025", "-100", "Objet", "Saisie incomplète"},
         {"01/03/2025", "1250", trente, nullptr},  // equal to the credit
     };
     for (const Cas& c : cas) {

@@ -168,6 +168,45 @@ TEST_F(Recap, PrintsTheArticlesThatMovedAtTheDateOnScreen) {
     EXPECT_TRUE(fs::exists(imp.pdf));
 }
 
+// Cells show whole dinars; the totals are those of the exact amounts. The paper
+// prints the window's own totals: never the sum of its rounded cells.
+TEST_F(Recap, EachPrintedTotalIsTheWindowsTotal) {
+    Installer_modeles(dossier);
+    store::etat().Base_donnees.Execute("DELETE * FROM Recettes");
+    store::etat().Base_donnees.Execute("DELETE * FROM Depenses");
+    store::etat().Base_donnees.Execute("DELETE * FROM Remb");
+    store::etat().Base_donnees.Execute("DELETE * FROM Transf");
+    for (int64_t a : {a10, c30, d40}) {
+        Ligne("Recettes", a, 100.50, "01/02/2025");  // each cell shows 101; together 301.50
+        Depense(a, 0.25, 1, -1, "02/02/2025");        // each cell shows 0; together 0.75
+        Ligne("Remb", a, 0.5, "03/02/2025");          // each cell shows 1; together 1.50
+    }
+    reports::Sortie_sans_ecran sortie(dossier / "etats");
+    V a_l_ecran;
+    h.on_show<Disponib>([&](Disponib& w) {
+        Choisir_date(w, "01032025");
+        a_l_ecran = Totaux(w);
+        EXPECT_DOUBLE_EQ(w.Totaux()[2], 301.5);
+        w.Label3(1).User_click();
+    });
+    Disponib().Show(forms::vbModal);
+    ASSERT_EQ(a_l_ecran[0], "302 ");   // not 303, the sum of the cells
+    ASSERT_EQ(a_l_ecran[3], "1 ");     // not 0
+    ASSERT_EQ(a_l_ecran[5], "2 ");     // not 3
+    ASSERT_EQ(a_l_ecran[7], "302 ");   // 301.50 - 0.75 + 1.50 = 302.25
+    ASSERT_EQ(sortie.impressions().size(), 1u);
+    const std::string& texte = sortie.impressions().back().texte;
+    const std::size_t pied = texte.find("Totaux");
+    ASSERT_NE(pied, std::string::npos);
+    const std::string ligne = texte.substr(pied, texte.find('\n', pied) - pied);
+    for (int c = 2; c <= 9; ++c) {
+        const std::string total = Valeur("select * from textes", "ch" + std::to_string(c + 4)).to_text();
+        EXPECT_EQ(total, a_l_ecran[c - 2]) << c;
+    }
+    EXPECT_NE(ligne.find("302"), std::string::npos) << ligne;
+    EXPECT_EQ(ligne.find("303"), std::string::npos) << ligne;
+}
+
 TEST_F(Recap, MissingTemplateWritesNothing) {
     dao::Recordset& t = store::etat().Table_tampon;
     t.AddNew();

@@ -146,6 +146,27 @@ TEST_F(Imputation, MoveCheckedAgainstTheTargetsCredit) {
     }
 }
 
+// Expenses whose articles were all removed outside the program: the correction
+// panel has no chapter and no article to offer, and confirming writes nothing
+// (the article left in Article_courant by an earlier window is no target).
+TEST_F(Imputation, NoTargetArticleNothingWritten) {
+    store::etat().Base_donnees.Execute("DELETE * FROM Articles");
+    store::etat().Article_courant = a1;
+    h.on_show<F23G>([&](F23G& w) {
+        EXPECT_EQ(w.List2(0).ListCount(), 0);
+        w.Grid1.User_dblclick(0, 1);
+        ASSERT_TRUE(w.SSPanel1.Visible());
+        EXPECT_EQ(w.List2(1).ListCount(), 0);
+        w.Image2(0).User_click();
+        EXPECT_FALSE(w.SSPanel1.Visible());
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 3), "");
+    });
+    F23G().Show(forms::vbModal);
+    EXPECT_EQ(Messages(), V{});
+    EXPECT_EQ(Article_de(e1), a1);
+    EXPECT_EQ(Article_de(e2), c2);
+}
+
 TEST_F(Imputation, MovedOnceThenAgainAfterARefill) {
     h.on_show<F23G>([&](F23G& w) {
         // Cancel writes nothing.

@@ -40,6 +40,9 @@ TEST_F(Recettes, OpensOnFirstChapterWithArticles) {
         EXPECT_EQ(w.Label1(26).Caption(), "A1");
         EXPECT_EQ(w.Label1(26).Tag(), std::to_string(a1));
         EXPECT_EQ(w.Text1(0).Text(), rt::Date::today().dmy());
+        // The date box has the focus, its whole text selected: the clerk types over it.
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
+        EXPECT_EQ(w.Text1(0).SelLength(), 10);
         // Another chapter, then an article chosen by a click.
         w.Combo1.User_click(1);
         EXPECT_EQ(w.Grid1.Rows(), 1);
@@ -123,8 +126,10 @@ TEST_F(Recettes, SaveChecks) {
         {"31/04/2024", "100", "Date incorrecte"},  // 10 characters, not a date
         {"29/02/2100", "100", "Date incorrecte"},
         {"01/02/2024", "   ", "Saisie incomplète"},
-        {"01/02/2024", "0", nullptr},
-        {"01/02/2024", "-50", nullptr},
+        {"01/02/2024", "0", "Saisie incomplète"},  // no receipt of 0 or below
+        {"01/02/2024", "-50", "Saisie incomplète"},
+        {"01/02/2024", "0.004", "Saisie incomplète"},  // rounds to 0.00
+        {"01/02/2024", "12.345", nullptr},  // stored as 12.35
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.date) + " " + c.montant);
@@ -144,7 +149,8 @@ TEST_F(Recettes, SaveChecks) {
         EXPECT_EQ(h.boxes()[0].flags, c.message ? forms::vbCritical : forms::vbInformation);
         EXPECT_EQ(Compter("select * from Recettes"), avant + (c.message ? 0 : 1));
     }
-    EXPECT_EQ(Compter("select * from Recettes where montant = -50"), 1);
+    EXPECT_EQ(Compter("select * from Recettes where montant <= 0"), 0);
+    EXPECT_EQ(Compter("select * from Recettes where montant = 12.35"), 1);
 }
 
 TEST_F(Recettes, DateBoxRules) {

@@ -96,7 +96,6 @@ TEST_F(Suppressions, ReceiptsListedRenumberedAndDeleted) {
 
 TEST_F(Suppressions, DeletingTheLastRowClosesTheWindow) {
     Recette_de(a601, 100, "10/01/2025");
-    Depense(a601, 400);
     h.answer(forms::vbYes);
     bool encore_ouverte = true;
     h.on_show<Suppr_1>([&](Suppr_1& w) {
@@ -107,8 +106,46 @@ TEST_F(Suppressions, DeletingTheLastRowClosesTheWindow) {
     EXPECT_FALSE(encore_ouverte);
     EXPECT_EQ(Messages(), (V{"Confirmation|Confirmer supression de ligne N°  1", "Tamervila|Aucune recette enregistrée",
                              "Tamervila|Ligne supprimée avec succès"}));
-    // Nothing else is checked: the credit of the article may fall below zero.
-    EXPECT_DOUBLE_EQ(Credit(a601), -400);
+    EXPECT_DOUBLE_EQ(Credit(a601), 0);
+}
+
+// A receipt whose amount the article has already spent stays: its deletion
+// would leave the available credit below zero.
+TEST_F(Suppressions, AReceiptAlreadySpentStays) {
+    struct Cas {
+        const char* nom;
+        double recette, depense;
+        bool supprimee;
+    };
+    const std::vector<Cas> cas = {
+        {"nothing spent", 100, 0, true},
+        {"one cent of it spent", 100, 0.01, false},
+        {"another receipt covers it", 100, 0, true},
+        {"spent to the last cent", 100, 100, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        store::etat().Base_donnees.Execute("DELETE * FROM Recettes");
+        store::etat().Base_donnees.Execute("DELETE * FROM Depenses");
+        Recette_de(a601, c.recette, "10/01/2025");
+        if (std::string(c.nom) == "another receipt covers it") {
+            Recette_de(a601, 100, "11/01/2025");
+            Depense(a601, 100);
+        }
+        if (c.depense > 0) Depense(a601, c.depense);
+        h.clear_boxes();
+        h.answer(forms::vbYes);
+        h.on_show<Suppr_1>([&](Suppr_1& w) {
+            w.Image1(0).User_click();
+            if (w.Visible()) w.Image1(1).User_click();
+        });
+        Suppr_1().Show(forms::vbModal);
+        EXPECT_EQ(Compter("select * from Recettes where Date = #01/10/2025#"), c.supprimee ? 0 : 1);
+        if (!c.supprimee) {
+            EXPECT_EQ(Messages(), (V{"ATTENTION|Suppression non autorisée\nCrédit de l'article déjà consommé"}));
+        }
+        EXPECT_GE(Credit(a601), 0);
+    }
 }
 
 TEST_F(Suppressions, OperatingExpensesAndTheOnesOnASlip) {

@@ -73,22 +73,23 @@ TEST_F(Transferts, ListsAtOpening) {
 
 TEST_F(Transferts, WholeOriginCreditTransferred) {
     h.on_show<Transf_2>([&](Transf_2& w) {
-        // From A1 (row 0) to D1 of chapter 20.
+        // From B2 (row 1: 100 received, 50 in, nothing spent) to D1 of chapter 20.
+        w.Grid1.User_click(1, 0);
         w.Combo1.User_click(1);
         w.Grid2.User_click(0, 0);
         ASSERT_EQ(w.Grid2.TextMatrix(0, 0), "D1");
         w.Text2.Type("05062025");
-        w.Text1.Type("1000\r");  // Enter validates
+        w.Text1.Type("150\r");  // Enter validates
         EXPECT_TRUE(w.SSPanel2.Visible());
         EXPECT_FALSE(w.SSPanel1.Enabled());
         EXPECT_FALSE(w.Grid1.Enabled());
-        EXPECT_EQ(w.Label1(0).Caption(), "1000");
-        EXPECT_EQ(w.Label2(1).Caption(), " Premier");
+        EXPECT_EQ(w.Label1(0).Caption(), "150");
+        EXPECT_EQ(w.Label2(1).Caption(), " Second");
         EXPECT_EQ(w.Label2(4).Caption(), " Destination");
         // Back, then validate and save.
         w.Image2(1).User_click();
         EXPECT_TRUE(w.SSPanel1.Enabled());
-        EXPECT_EQ(w.Text1.Text(), "1000");
+        EXPECT_EQ(w.Text1.Text(), "150");
         w.Image1(1).User_click();
         w.Image2(0).User_click();
     });
@@ -97,12 +98,12 @@ TEST_F(Transferts, WholeOriginCreditTransferred) {
     EXPECT_FALSE(f.Loaded());
     EXPECT_EQ(store::etat().Retour_dialogue, 22);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Tamervila|Transfert enregistré"}));
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from Transf where montant = 1000");
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from Transf where montant = 150");
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs("Date").Value().to_date()->dmy(), "05/06/2025");
     EXPECT_EQ(rs("MM").Long(), 6);
     EXPECT_EQ(rs("AA").Long(), 2025);
-    EXPECT_EQ(rs("art_source").Long(), a1);
+    EXPECT_EQ(rs("art_source").Long(), b2);
     EXPECT_EQ(rs("art_Dest").Long(), d1);
     EXPECT_EQ(rs("exercice").Long(), 2025);
 }
@@ -122,9 +123,15 @@ TEST_F(Transferts, ValidationChecks) {
         {"amount omitted", 0, 1, "05/06/2025", " ", "Montant omis"},
         {"origin as destination", 1, 1, "05/06/2025", "10", "Destination non valide"},
         {"above the origin credit", 0, 1, "05/06/2025", "1000.01", "Crédits insuffisants"},
+        {"within the origin credit, above the available credit (spent on aids)", 0, 1, "05/06/2025", "1",
+         "Crédits insuffisants"},
         {"negative origin credit", 3, 0, "05/06/2025", "1", "Crédits insuffisants"},
-        {"negative amount passes", 0, 1, "05/06/2025", "-10", nullptr},
-        {"zero passes", 0, 1, "05/06/2025", "0", nullptr},
+        {"the whole available credit", 1, 0, "05/06/2025", "150", nullptr},
+        {"one cent above it", 1, 0, "05/06/2025", "150.01", "Crédits insuffisants"},
+        {"half a cent rounds to a whole one", 1, 0, "05/06/2025", "150.005", "Crédits insuffisants"},
+        {"negative amount", 1, 0, "05/06/2025", "-10", "Montant omis"},
+        {"zero", 1, 0, "05/06/2025", "0", "Montant omis"},
+        {"zero written otherwise", 1, 0, "05/06/2025", ".00", "Montant omis"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -1,5 +1,6 @@
 // The credit transfer list: its order and cells, the deletion, the new
 // transfer through Transf_2, and the print.
+#include "budget/credit.h"
 #include "budget/transf_2.h"
 #include "budget/translst.h"
 #include "platform/reports/report.h"
@@ -70,6 +71,7 @@ TEST_F(Liste_transferts, EmptyListOffersOnlyNewAndQuit) {
 }
 
 TEST_F(Liste_transferts, DeletionAsksByRowNumber) {
+    Recette(b2, 300);  // B2 keeps 99.50 once the 1 000.00 it received go back
     h.answer(forms::vbNo);
     h.answer(forms::vbYes);
     h.on_show<Translst>([&](Translst& w) {
@@ -91,6 +93,20 @@ TEST_F(Liste_transferts, DeletionAsksByRowNumber) {
     }
     EXPECT_EQ(Compter("select * from Transf"), 2);
     EXPECT_EQ(Compter("select * from Transf where num = " + std::to_string(t1)), 0);
+}
+
+// A transfer whose credit the destination has already spent stays: deleting
+// it would leave that article below zero. Nothing is asked first.
+TEST_F(Liste_transferts, ATransferAlreadySpentStays) {
+    h.on_show<Translst>([&](Translst& w) {
+        w.Grid1.User_click(0, 0);  // B2 -> D1 200.50; D1 gave 50 of it away
+        w.Image1(2).User_click();
+        EXPECT_EQ(w.Grid1.Rows(), 3);
+    });
+    Translst().Show(forms::vbModal);
+    EXPECT_EQ(Messages(), (V{"ATTENTION|Suppression non autorisée\nCrédit transféré déjà consommé"}));
+    EXPECT_EQ(Compter("select * from Transf where num = " + std::to_string(t2)), 1);
+    EXPECT_DOUBLE_EQ(budget::Credit_article_num(d1), 150.5);
 }
 
 TEST_F(Liste_transferts, RefilledOnlyWhenANewTransferWasSaved) {

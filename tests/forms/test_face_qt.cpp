@@ -223,10 +223,10 @@ TEST(Face_qt, Right_to_left_menus_and_an_empty_title) {
     ASSERT_NE(deroulant, nullptr);
     EXPECT_EQ(barre->layoutDirection(), Qt::LeftToRight);
 
-    f.RightToLeft(true);
-    face.widget(f)->update();
-    QApplication::processEvents();
-    f.Caption("Tamervila 2");  // any change of the form redraws it
+    face.executer([&] {
+        f.RightToLeft(true);
+        f.Caption("Tamervila 2");
+    });
     EXPECT_EQ(barre->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(deroulant->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(top->windowTitle(), "Tamervila 2");

@@ -1,0 +1,251 @@
+// The list windows of the budget opened through their own code on the shared
+// book of a million expenses (two years of every kind, 500 articles): the
+// fiscal-year correction for one day, one month and two years, the
+// re-imputation, the credit recap and the transfer list. Beside each figure,
+// "SQL_brut_ms" is the time SQLite alone takes to run the same queries and read
+// their rows (the rows a window would show: at most 16 351 per list where the
+// window stops there), through its C interface with no layer of ours.
+//
+// Then the cost of the indexes on a bulk insert: 100 000 expenses written into
+// a book with the indexes of the previous release, and into one with today's.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "benchmarks/livre/grand_livre.h"
+#include "budget/disponib.h"
+#include "budget/f23exerc.h"
+#include "budget/f23g.h"
+#include "budget/translst.h"
+#include "platform/forms/forms.h"
+#include "store/etat.h"
+#include "store/schema.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Plafond_lignes = 16351;
+
+const bench::Grand_livre& Le_livre() {
+    static const bench::Grand_livre& livre = []() -> const bench::Grand_livre& {
+        const bench::Grand_livre& l = bench::Livre_d_un_million();
+        l.Ouvrir();
+        return l;
+    }();
+    return livre;
+}
+
+// ---- Raw SQLite -------------------------------------------------------------------
+
+class Brut {
+public:
+    explicit Brut(const fs::path& base) {
+        if (sqlite3_open_v2(base.string().c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("open " + base.string());
+    }
+    ~Brut() { sqlite3_close(db_); }
+    Brut(const Brut&) = delete;
+    Brut& operator=(const Brut&) = delete;
+
+    // Runs the query with its text parameters and reads every column of at most
+    // `plafond` rows.
+    void Lire(const std::string& sql, const std::vector<std::string>& params = {}, int plafond = -1) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in " + sql);
+        for (std::size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+        int n = 0;
+        while ((plafond < 0 || n < plafond) && sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            ++n;
+        }
+        sqlite3_finalize(st);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The mean time of `f` over a few runs, in milliseconds.
+template <class F>
+double Millisecondes(F&& f, int fois = 3) {
+    const auto debut = std::chrono::steady_clock::now();
+    for (int i = 0; i < fois; ++i) f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count() / fois;
+}
+
+// ---- The fiscal-year correction -------------------------------------------------
+
+struct Periode {
+    const char* debut;  // dd/mm/yyyy, as the window takes it
+    const char* fin;
+    const char* debut_iso;  // the same days as the database keeps them
+    const char* lendemain_iso;
+};
+const Periode Periodes[] = {
+    {"15/03/2025", "15/03/2025", "2025-03-15", "2025-03-16"},
+    {"01/03/2025", "31/03/2025", "2025-03-01", "2025-04-01"},
+    {"01/01/2024", "31/12/2025", "2024-01-01", "2026-01-01"},
+};
+
+void F23EXERC_brut(Brut& b, const Periode& p) {
+    const std::vector<std::string> bornes = {p.debut_iso, p.lendemain_iso};
+    b.Lire("SELECT * FROM Agents ORDER BY num");
+    b.Lire("SELECT * FROM Chapitres ORDER BY num");
+    b.Lire("SELECT * FROM Articles ORDER BY num");
+    b.Lire("SELECT * FROM Recettes WHERE Date >= ? AND Date < ? ORDER BY Date, num", bornes, Plafond_lignes);
+    b.Lire("SELECT Remb.num, Remb.Date, Remb.montant, Remb.exercice, Depenses.num, Depenses.Num_Chapitre,"
+           " Depenses.Num_Article FROM Remb LEFT JOIN Depenses ON Depenses.num = Remb.Num_Depense"
+           " WHERE Remb.Date >= ? AND Remb.Date < ? ORDER BY Remb.Date, Remb.num",
+           bornes, Plafond_lignes);
+    for (int nature : {2, 1, 3})
+        b.Lire("SELECT * FROM Depenses WHERE Date >= ? AND Date < ? AND Type_Dep = " + std::to_string(nature) +
+                   " ORDER BY Date, num",
+               bornes, Plafond_lignes);
+}
+
+void BM_F23EXERC(benchmark::State& state) {
+    const bench::Grand_livre& livre = Le_livre();
+    const Periode& p = Periodes[state.range(0)];
+    store::Etat& e = store::etat();
+    forms::Headless h;
+    for (auto _ : state) {
+        e.Params_dialogue[1] = p.debut;
+        e.Params_dialogue[2] = p.fin;
+        e.Params_dialogue[3] = "Période";
+        e.Params_dialogue[4] = "";
+        budget::F23EXERC f;
+        f.Load();
+        benchmark::DoNotOptimize(f.Grid3.Rows());
+        f.Unload();
+    }
+    Brut b(livre.base());
+    state.counters["SQL_brut_ms"] = Millisecondes([&] { F23EXERC_brut(b, p); });
+}
+BENCHMARK(BM_F23EXERC)->ArgName("jour_mois_deux_ans")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// ---- The re-imputation ----------------------------------------------------------
+
+void BM_F23G(benchmark::State& state) {
+    const bench::Grand_livre& livre = Le_livre();
+    forms::Headless h;
+    for (auto _ : state) {
+        budget::F23G f;
+        f.Load();
+        benchmark::DoNotOptimize(f.Grille(0).Rows());
+        f.Unload();
+    }
+    Brut b(livre.base());
+    state.counters["SQL_brut_ms"] = Millisecondes([&] {
+        b.Lire("SELECT * FROM Agents ORDER BY num");
+        b.Lire("SELECT * FROM Articles ORDER BY num");
+        for (int nature : {1, 2, 3})
+            b.Lire("SELECT * FROM Depenses WHERE Type_Dep = " + std::to_string(nature) +
+                       " ORDER BY Num_Chapitre, Date",
+                   {}, Plafond_lignes);
+    }, 1);
+}
+BENCHMARK(BM_F23G)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- The credit recap -----------------------------------------------------------
+
+void BM_Disponib(benchmark::State& state) {
+    const bench::Grand_livre& livre = Le_livre();
+    forms::Headless h;
+    for (auto _ : state) {
+        budget::Disponib f;
+        f.Load();
+        benchmark::DoNotOptimize(f.LT(9).Caption());
+        f.Unload();
+    }
+    Brut b(livre.base());
+    const std::vector<std::string> borne = {"2099-01-01"};
+    state.counters["SQL_brut_ms"] = Millisecondes([&] {
+        b.Lire("SELECT * FROM Articles ORDER BY code");
+        b.Lire("SELECT Num_Article, sum(montant) FROM Recettes WHERE Date < ? GROUP BY Num_Article", borne);
+        b.Lire("SELECT art_source, sum(montant) FROM Transf WHERE Date < ? GROUP BY art_source", borne);
+        b.Lire("SELECT art_Dest, sum(montant) FROM Transf WHERE Date < ? GROUP BY art_Dest", borne);
+        for (int nature : {1, 2})
+            b.Lire("SELECT Num_Article, sum(montant) FROM Depenses WHERE Date < ? AND Type_Dep = " +
+                       std::to_string(nature) + " GROUP BY Num_Article",
+                   borne);
+        b.Lire("SELECT Num_Article, sum(montant) FROM Remb WHERE Date < ? GROUP BY Num_Article", borne);
+        b.Lire("SELECT Num_Article, sum(montant) FROM Depenses WHERE Date < ? AND Type_Dep = 3 GROUP BY Num_Article",
+               borne);
+    });
+}
+BENCHMARK(BM_Disponib)->Unit(benchmark::kMillisecond);
+
+// ---- The transfer list ----------------------------------------------------------
+
+void BM_Translst(benchmark::State& state) {
+    const bench::Grand_livre& livre = Le_livre();
+    forms::Headless h;
+    for (auto _ : state) {
+        budget::Translst f;
+        f.Load();
+        benchmark::DoNotOptimize(f.Grid1.Rows());
+        f.Unload();
+    }
+    Brut b(livre.base());
+    state.counters["SQL_brut_ms"] = Millisecondes([&] {
+        b.Lire("SELECT Transf.*, S.code, S.libelle, D.code, D.libelle FROM Transf"
+               " LEFT JOIN Articles AS S ON S.num = Transf.art_source"
+               " LEFT JOIN Articles AS D ON D.num = Transf.art_Dest ORDER BY Transf.Date, Transf.num");
+    });
+}
+BENCHMARK(BM_Translst)->Unit(benchmark::kMillisecond);
+
+// ---- What the indexes cost a bulk insert -----------------------------------------
+
+// Arg 0: the expenses indexes of the previous release; 1: today's.
+void BM_Insertion_depenses(benchmark::State& state) {
+    const bool aujourd_hui = state.range(0) == 1;
+    const fs::path dossier = fs::temp_directory_path() / ("tv_bench_insertion_" + std::to_string(::getpid()));
+    fs::create_directories(dossier);
+    const fs::path modele = dossier / "MODELE.MDB";
+    if (!fs::exists(modele)) store::Creer_modele(modele);
+    bench::Volumes v;
+    v.depenses = 100'000;
+    v.remb = v.recettes = v.transferts = 0;
+    std::vector<int64_t> articles, chapitres;
+    for (int i = 1; i <= 500; ++i) {
+        articles.push_back(i);
+        chapitres.push_back((i - 1) / 20 + 1);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path base = dossier / "BASE.MDB";
+        fs::copy_file(modele, base, fs::copy_options::overwrite_existing);
+        sqlite3* db = nullptr;
+        sqlite3_open(base.string().c_str(), &db);
+        if (!aujourd_hui)
+            for (const char* ix : {"Depenses__ix_type_article_date", "Depenses__ix_type_date", "Depenses__ix_type_chapitre_date"}) {
+                const std::string sql = std::string("DROP INDEX \"") + ix + "\"";
+                sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+            }
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        bench::Ecrire_mouvements(db, v, articles, chapitres);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.counters["lignes"] = v.depenses;
+    std::error_code ec;
+    fs::remove_all(dossier, ec);
+}
+BENCHMARK(BM_Insertion_depenses)->ArgName("index_du_jour")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
