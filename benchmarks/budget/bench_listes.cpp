@@ -228,7 +228,7 @@ void BM_Insertion_depenses(benchmark::State& state) {
         sqlite3* db = nullptr;
         sqlite3_open(base.string().c_str(), &db);
         if (!aujourd_hui)
-            for (const char* ix : {"Depenses__ix_type_article_date", "Depenses__ix_type_date", "Depenses__ix_type_chapitre_date"}) {
+            for (const char* ix : {"Depenses__ix_type_article_date", "Depenses__ix_type_chapitre_date"}) {
                 const std::string sql = std::string("DROP INDEX \"") + ix + "\"";
                 sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
             }
