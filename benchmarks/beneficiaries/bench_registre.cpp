@@ -67,17 +67,12 @@ void BM_Carte_suivant(benchmark::State& state) {
 }
 BENCHMARK(BM_Carte_suivant)->Unit(benchmark::kMillisecond);
 
-// A connection of its own on the book's file. The program orders names with its
-// own collation: the baseline orders them byte by byte under the same name.
+// A connection of its own on the book's file, with a stand-in for the program's
+// collation under the same name.
 class Sqlite {
 public:
     Sqlite() {
-        if (sqlite3_open(Le_livre().base().string().c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
-        sqlite3_create_collation(db, "JETCI", SQLITE_UTF8, nullptr,
-                                 [](void*, int na, const void* a, int nb, const void* b) {
-                                     const int r = std::memcmp(a, b, static_cast<size_t>(na < nb ? na : nb));
-                                     return r != 0 ? r : na - nb;
-                                 });
+        db = bench::Ouvrir_brut(Le_livre().base());
     }
     ~Sqlite() { sqlite3_close(db); }
     sqlite3_stmt* Preparer(const char* sql) const {

@@ -46,10 +46,7 @@ const bench::Grand_livre& Le_livre() {
 
 class Brut {
 public:
-    explicit Brut(const fs::path& base) {
-        if (sqlite3_open_v2(base.string().c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("open " + base.string());
-    }
+    explicit Brut(const fs::path& base) : db_(bench::Ouvrir_brut(base, true)) {}
     ~Brut() { sqlite3_close(db_); }
     Brut(const Brut&) = delete;
     Brut& operator=(const Brut&) = delete;

@@ -47,16 +47,7 @@ const bench::Grand_livre& Le_livre() {
 class Sqlite {
 public:
     Sqlite() {
-        if (sqlite3_open(Le_livre().base().string().c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
-        sqlite3_busy_timeout(db, 5000);
-        // The book's texts compare without regard to case: a plain stand-in for the
-        // layer's collation, enough for the ASCII the baselines compare.
-        sqlite3_create_collation(db, "JETCI", SQLITE_UTF8, nullptr,
-                                 [](void*, int n1, const void* a, int n2, const void* b) {
-                                     const int r = sqlite3_strnicmp(static_cast<const char*>(a),
-                                                                    static_cast<const char*>(b), std::min(n1, n2));
-                                     return r != 0 ? r : n1 - n2;
-                                 });
+        db = bench::Ouvrir_brut(Le_livre().base());
     }
     ~Sqlite() { sqlite3_close(db); }
     sqlite3_stmt* Preparer(const char* sql) const {

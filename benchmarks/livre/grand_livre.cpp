@@ -291,4 +291,21 @@ const Grand_livre& Livre_d_un_million() {
     return livre;
 }
 
+sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule) {
+    sqlite3* db = nullptr;
+    const int drapeaux = lecture_seule ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(base.string().c_str(), &db, drapeaux, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("open " + base.string());
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_create_collation(db, "JETCI", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                                 const int r = sqlite3_strnicmp(static_cast<const char*>(a),
+                                                                static_cast<const char*>(b), std::min(n1, n2));
+                                 return r != 0 ? r : n1 - n2;
+                             });
+    return db;
+}
+
 }  // namespace bench

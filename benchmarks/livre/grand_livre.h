@@ -90,4 +90,10 @@ void Ecrire_mouvements(sqlite3* db, const Volumes& v, const std::vector<int64_t>
 // removed at its end.
 const Grand_livre& Livre_d_un_million();
 
+// A raw SQLite connection of its own on a book's file, for the baselines: it waits
+// for a lock like the program does, and carries a plain stand-in for the layer's
+// case-blind text collation (enough for the ASCII the baselines order and compare).
+// The caller closes it with sqlite3_close.
+sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule = false);
+
 }  // namespace bench
