@@ -32,6 +32,9 @@ void Executer(sqlite3* db, const char* sql) {
 // `n` rows through one prepared statement; `lier` binds row i.
 template <class Lier>
 void Remplir(sqlite3* db, const char* sql, int n, Lier&& lier) {
+    // No row asked, no statement: a bare model may lack the tables that the
+    // program adds at its first open.
+    if (n <= 0) return;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
     for (int i = 0; i < n; ++i) {
