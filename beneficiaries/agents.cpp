@@ -610,11 +610,6 @@ void Agents::Ligne_cliquee(forms::Grid& g) {
 
 // ---- Searches ----------------------------------------------------------------------------
 
-void Agents::Panneau_ouvert(bool ouvert) {
-    SSPanel1.Enabled(!ouvert);
-    SSTab1.Enabled(!ouvert);
-}
-
 void Agents::Ouvrir_recherche() {
     SSFrame1.Visible(true);
     Panneau_ouvert(true);

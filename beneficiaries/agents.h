@@ -115,8 +115,6 @@ private:
     static bool Abandonner();
     void Deplacer(int index);
     void Recherche_etat();
-    // Opening a panel over the card disables its toolbar and tabs.
-    void Panneau_ouvert(bool ouvert);
     // A grid row clicked: the row selected, its action buttons shown when it
     // holds a record.
     void Ligne_cliquee(forms::Grid& g);

@@ -6,6 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "store/outils.h"
 
@@ -55,6 +56,36 @@ void Ecrire_entete() {
 
 void Vider_tampon() { etat().Base_donnees.Execute("DELETE * FROM Tampon", dao::dbFailOnError); }
 
+Champs_textes Entete_textes(bool arabe) {
+    const Etat& e = etat();
+    if (arabe) return {{1, e.Identite_arabe_1.Lire()}, {2, e.Identite_arabe_2.Lire()}, {3, e.Identite_arabe_4.Lire()}};
+    return {{1, e.Identite_latine_1.Lire()}, {2, e.Identite_latine_2.Lire()}, {3, e.Identite_latine_4.Lire()}};
+}
+
+void Ecrire_tables_etat(const Champs_textes& champs, const std::function<void(dao::Recordset&)>& lignes) {
+    Etat& e = etat();
+    dao::Recordset& t = e.Table_textes;
+    dao::Transaction transaction(e.Espace_travail);
+    try {
+        Vider_tampon();
+        if (lignes) lignes(e.Table_tampon);
+        t.MoveFirst();
+        t.Edit();
+        for (int i = 1; i <= 19; ++i) {
+            const auto it = champs.find(i);
+            t("ch" + std::to_string(i)) = dao::Variant(it == champs.end() ? std::string() : it->second);
+        }
+        t.Update();
+    } catch (...) {
+        for (dao::Recordset* r : {&t, &e.Table_tampon}) try {
+                if (r->EditMode() != 0) r->CancelUpdate();
+            } catch (...) {
+            }
+        throw;
+    }
+    transaction.Valider();
+}
+
 fs::path Chemin_modele(const std::string& Nom_etat) {
     const fs::path dossier = etat().Dossier_programme;
     fs::path exact = dossier / Nom_etat;
@@ -93,6 +124,23 @@ bool Imprimer_etat(reports::Report& Report1, const std::string& Nom_etat, const 
     Report1.Destination = 0;
     Report1.Action = 1;
     return true;
+}
+
+bool Imprimer_etat_complet(reports::Report& Report1, const std::string& Nom_etat, const std::string& formule,
+                           const Champs_textes& champs, const std::function<void(dao::Recordset&)>& lignes) {
+    Etat& e = etat();
+    e.Nom_etat = Nom_etat;
+    if (!Modele_present(Nom_etat)) return false;
+    {
+        forms::Sablier sablier;
+        try {
+            Ecrire_tables_etat(champs, lignes);
+        } catch (const dao::Erreur& err) {
+            forms::MsgBox("Erreur N° " + rt::Str(err.Number) + "\n" + err.Description, forms::vbCritical, "Tamervila");
+            return false;
+        }
+    }
+    return Imprimer_etat(Report1, Nom_etat, formule);
 }
 
 }  // namespace store

@@ -1,5 +1,10 @@
 // The print steps every printing window runs: the organisation heading in the
 // header row of `textes`, the emptying of `Tampon`, and the print itself.
+// A print that writes its tables whole (the card's prints, the letters) does
+// it in one call, which leaves nothing of an earlier print in either table:
+//
+//     store::Imprimer_etat_complet(Report1, "CONVOCAT.RPT", "", {{1, heading}, {4, addressee}});
+//
 //
 //     if (!store::Modele_present("List23A.RPT")) return;  // nothing written without the template
 //     store::Vider_tampon();
@@ -14,8 +19,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
+#include "platform/dao/dao.h"
 #include "platform/reports/report.h"
 
 namespace store {
@@ -29,6 +37,22 @@ void Ecrire_entete();
 
 // "DELETE * FROM Tampon" on Base_donnees, failing on any error.
 void Vider_tampon();
+
+// The ch fields of one print, by number (1 to 19).
+using Champs_textes = std::map<int, std::string>;
+
+// The organisation heading as ch1, ch2 and ch3: identity lines 1, 2 and 4 of
+// the Arabic set or of the Latin set, trimmed.
+Champs_textes Entete_textes(bool arabe);
+
+// Writes the report tables of one print from nothing, in one transaction:
+// Tampon emptied, then given the rows that `lignes` adds to Table_tampon (none
+// when it is empty); the first textes row with every ch field emptied, then
+// the given fields. Nothing of an earlier print is left for the template to
+// find, and a failure leaves both tables as they were (the error is thrown).
+//
+//     store::Ecrire_tables_etat({{1, e.Identite_arabe_1.Lire()}, {4, ligne}});
+void Ecrire_tables_etat(const Champs_textes& champs, const std::function<void(dao::Recordset&)>& lignes = {});
 
 // The path of a template of the program folder (its name matched without
 // regard to case when the exact name is not there).
@@ -48,5 +72,14 @@ bool Modele_present(const std::string& Nom_etat, const std::string& titre = "Tam
 // missing template.
 bool Imprimer_etat(reports::Report& Report1, const std::string& Nom_etat, const std::string& formule,
                    const std::string& titre = "Tamervila");
+
+// A whole print whose tables are written from nothing: Nom_etat set and the
+// template tested first (missing: its message, nothing written, false); then,
+// under the hourglass, Ecrire_tables_etat(champs, lignes) and Imprimer_etat
+// with `formule` ("" for none). A failure of the database while the tables are
+// written shows "Erreur N° <n>" and its description (critical icon, title
+// "Tamervila"), leaves the tables as they were and prints nothing (false).
+bool Imprimer_etat_complet(reports::Report& Report1, const std::string& Nom_etat, const std::string& formule,
+                           const Champs_textes& champs, const std::function<void(dao::Recordset&)>& lignes = {});
 
 }  // namespace store

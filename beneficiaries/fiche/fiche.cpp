@@ -102,6 +102,7 @@ Fiche_agent::Fiche_agent(std::string nom, int largeur, int hauteur) : Form(std::
     Disposer_onglets();
     Declarer_libelles();
     Relier_boites();
+    Disposer_impressions();
 }
 
 void Fiche_agent::Disposer_identite() {
@@ -532,8 +533,7 @@ void Fiche_agent::Remplir_aides() {
     Aides.Vider();
     Label2(12).Caption("");
     Totaux.Aides = 0;
-    dao::Recordset rs = Base().OpenRecordset(
-        "select * from Depenses where num_agent = ? and Type_Dep = 1 order by Date, num", {dao::Variant(Agent_affiche)});
+    dao::Recordset rs = Ouvrir_bloc(Bloc::Aides, Agent_affiche);
     for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
         const double montant = rs("montant").Double();
         Aides.Ajouter({rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("objet").Text(), Aides.Montant(3, montant),
@@ -562,8 +562,7 @@ void Fiche_agent::Remplir_prets() {
     Label2(13).Caption("");
     Label2(15).Caption("");
     Totaux.Prets = 0;
-    dao::Recordset rs = Base().OpenRecordset(
-        "select * from Depenses where num_agent = ? and Type_Dep = 2 order by Date, num", {dao::Variant(Agent_affiche)});
+    dao::Recordset rs = Ouvrir_bloc(Bloc::Prets, Agent_affiche);
     for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
         const double montant = rs("montant").Double();
         Prets.Ajouter({rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("objet").Text(), Prets.Montant(3, montant), "",
@@ -584,8 +583,7 @@ void Fiche_agent::Remplir_remboursements() {
     Label2(14).Caption("");
     Label2(15).Caption("");
     Totaux.Remb = 0;
-    dao::Recordset rs = Base().OpenRecordset(
-        "select * from Remb where num_agent = ? and Num_Depense <> 21 order by Date, num", {dao::Variant(Agent_affiche)});
+    dao::Recordset rs = Ouvrir_bloc(Bloc::Remboursements, Agent_affiche);
     for (; !rs.Eof(); rs.MoveNext()) {
         const double montant = rs("montant").Double();
         Remboursements.Ajouter({Texte_date(rs, "Date"), Texte_champ(rs, "Num_cheque"),
@@ -636,8 +634,7 @@ void Fiche_agent::Remplir_achats_coop() {
     L2(1).Caption("");
     L4(1).Caption("");
     Totaux.Coop = 0;
-    dao::Recordset rs = Base().OpenRecordset(
-        "select * from Depenses where num_agent = ? and Type_Dep = 21 order by Date, num", {dao::Variant(Agent_affiche)});
+    dao::Recordset rs = Ouvrir_bloc(Bloc::Achats_coop, Agent_affiche);
     for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
         const double montant = rs("montant").Double();
         Achats_coop.Ajouter(
@@ -657,8 +654,7 @@ void Fiche_agent::Remplir_remb_coop() {
     L3(1).Caption("");
     L4(1).Caption("");
     Totaux.Remb_coop = 0;
-    dao::Recordset rs = Base().OpenRecordset(
-        "select * from Remb where num_agent = ? and Num_Depense = 21 order by Date, num", {dao::Variant(Agent_affiche)});
+    dao::Recordset rs = Ouvrir_bloc(Bloc::Remb_coop, Agent_affiche);
     for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
         const double montant = rs("montant").Double();
         Remb_coop.Ajouter(
@@ -686,15 +682,30 @@ void Fiche_agent::Menu_impression() {
 
 void Fiche_agent::Agir_impression(int choix) {
     switch (choix) {
-    case 21: forms::Afficher_fenetre("retenue"); break;
-    case 23: forms::Afficher_fenetre("L_Rappel"); break;
-    case 24: forms::Afficher_fenetre("Convoc"); break;
-    case 22:
-        if (Aides.Nombre() == 0 && Prets.Nombre() == 0 && Achats_coop.Nombre() == 0)
-            forms::MsgBox("Aucun enregistrement rencontré", forms::vbCritical, "ATTENTION");
+    case 21:
+        Preparer_retenue();
+        forms::Afficher_fenetre("retenue");
+        break;
+    case 22: Imprimer_fiche_suivi(); break;
+    case 23:
+        Preparer_rappel();
+        forms::Afficher_fenetre("L_Rappel");
+        break;
+    case 24:
+        Preparer_convocation();
+        forms::Afficher_fenetre("Convoc");
+        break;
+    case 26:
+        SSPanel4.Visible(true);
+        Panneau_ouvert(true);
         break;
     default: break;
     }
+}
+
+void Fiche_agent::Panneau_ouvert(bool ouvert) {
+    SSPanel1.Enabled(!ouvert);
+    SSTab1.Enabled(!ouvert);
 }
 
 }  // namespace fiche

@@ -26,6 +26,7 @@
 
 #include "beneficiaries/fiche/registre.h"
 #include "platform/forms/forms.h"
+#include "platform/reports/report.h"
 #include "platform/runtime/variant.h"
 
 namespace fiche {
@@ -90,6 +91,14 @@ public:
     forms::Grille_liste Achats_coop{Grid22, List22, Colonnes_coop()};
     forms::Grille_liste Remb_coop{Grid32, List32, Colonnes_coop()};
 
+    // ---- The printed-forms panel over the card: the blank information sheet
+    // (Option2(0), ticked at load) and the fourteen request forms; Image7(0)
+    // prints the option ticked, Image7(1) closes the panel.
+    forms::Frame SSPanel4{*this, "SSPanel4"};
+    forms::Tableau<forms::OptionButton> Option2{*this, "Option2"};
+    forms::Tableau<forms::Image> Image7{*this, "Image7"};
+    reports::Report Report1;
+
     // ---- State of the beneficiary on display.
     int64_t Agent_affiche = 0;
     Cles_stockees Cles;
@@ -133,11 +142,37 @@ public:
     static bool Menu_impression_disponible();
 
     // What a choice of the print menu does (21 to 26; 0 and 25: nothing):
-    // the letters open by name through the catalogue once registered; the
-    // follow-up sheet needs an aid, a loan or a purchase on display.
+    // the letters are prepared, then opened by name through the catalogue once
+    // registered; the follow-up sheet needs an aid, a loan or a purchase; 26
+    // opens the printed-forms panel.
     void Agir_impression(int choix);
 
+    // ---- The prints (impressions.cpp). Each writes its report tables from
+    // nothing (store::Imprimer_etat_complet) after its template was found, and
+    // sets its own selection formula.
+
+    // The lines of the three letters in Params_dialogue: the slots the letter
+    // reads emptied, then filled from the stored row (the Arabic names), the
+    // address boxes as they stand and the figures of the stored rows.
+    void Preparer_retenue();
+    void Preparer_convocation();
+    void Preparer_rappel();
+    // Every movement of the beneficiary on display, read from the stored rows
+    // at that moment, with his balances: F_SUIVI.RPT (Arabic interface) or
+    // FF_SUIVI.RPT. "Aucun enregistrement rencontré" without an aid, a loan
+    // or a cooperative purchase.
+    void Imprimer_fiche_suivi();
+    // The blank information sheet Fiche_V.RPT (the Latin heading).
+    void Imprimer_fiche_vierge();
+    // The request form of the option ticked (P1.RPT to P14.RPT), on the
+    // beneficiary's row.
+    void Imprimer_formulaire();
+    // The addressee of a deduction notice: the paying establishment.
+    static inline const std::string Destinataire_retenue = "Vo. Ziviru";
+
 protected:
+    // Opening a panel over the card disables its toolbar and tabs.
+    void Panneau_ouvert(bool ouvert);
     // The current row of a grid after its fill: the last record, or none.
     // The card runs its row click there (its buttons follow the selection);
     // the read-only card only makes the last row current.
@@ -165,6 +200,9 @@ private:
     void Disposer_onglets();
     void Declarer_libelles();
     void Relier_boites();
+    void Disposer_impressions();
+    // The Arabic names of the stored row: first name, a blank, surname.
+    std::string Nom_arabe() const;
 };
 
 }  // namespace fiche

@@ -123,19 +123,22 @@ bool Recherche_fructueuse(const store::Recherche_agents& r) {
 
 namespace {
 
-// The five sums, each with the condition that picks its rows.
+// The five blocks, each with the condition that picks its rows, in the order of Bloc.
 struct Somme {
     const char* table;
     const char* condition;
     int64_t Totaux_agent::*champ;
+    const char* objet;
 };
 const Somme Sommes[] = {
-    {"Depenses", "Type_Dep = 1", &Totaux_agent::Aides},
-    {"Depenses", "Type_Dep = 2", &Totaux_agent::Prets},
-    {"Remb", "Num_Depense <> 21", &Totaux_agent::Remb},
-    {"Depenses", "Type_Dep = 21", &Totaux_agent::Coop},
-    {"Remb", "Num_Depense = 21", &Totaux_agent::Remb_coop},
+    {"Depenses", "Type_Dep = 1", &Totaux_agent::Aides, "objet"},
+    {"Depenses", "Type_Dep = 2", &Totaux_agent::Prets, "objet"},
+    {"Remb", "Num_Depense <> 21", &Totaux_agent::Remb, "Num_cheque"},
+    {"Depenses", "Type_Dep = 21", &Totaux_agent::Coop, "objet"},
+    {"Remb", "Num_Depense = 21", &Totaux_agent::Remb_coop, "Num_cheque"},
 };
+
+const Somme& Somme_de(Bloc b) { return Sommes[static_cast<int>(b) - 1]; }
 
 }  // namespace
 
@@ -150,6 +153,15 @@ Totaux_agent Totaux_de(int64_t num) {
     }
     return t;
 }
+
+dao::Recordset Ouvrir_bloc(Bloc b, int64_t num) {
+    const Somme& s = Somme_de(b);
+    return Base().OpenRecordset(std::string("select * from ") + s.table + " where num_agent = ? and " + s.condition +
+                                    " order by Date, num",
+                                {dao::Variant(num)});
+}
+
+const char* Champ_objet(Bloc b) { return Somme_de(b).objet; }
 
 std::map<int64_t, Totaux_agent> Totaux_de_tous() {
     std::map<int64_t, Totaux_agent> tous;

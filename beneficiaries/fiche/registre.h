@@ -95,6 +95,18 @@ struct Totaux_agent {
 };
 
 Totaux_agent Totaux_de(int64_t num);
+
+// The five blocks of a beneficiary's history, numbered as the follow-up sheet
+// numbers them (Tampon.nature): the rows each total above sums.
+enum class Bloc : int { Aides = 1, Prets = 2, Remboursements = 3, Achats_coop = 4, Remb_coop = 5 };
+inline constexpr Bloc Blocs[] = {Bloc::Aides, Bloc::Prets, Bloc::Remboursements, Bloc::Achats_coop, Bloc::Remb_coop};
+
+// The rows of one block of a beneficiary, in the card's order (date, then key):
+// what the tab's grid lists and what the follow-up sheet prints.
+dao::Recordset Ouvrir_bloc(Bloc b, int64_t num);
+// The field that names a row of the block: "objet" for the expenses,
+// "Num_cheque" (mode or reference) for the repayments.
+const char* Champ_objet(Bloc b);
 // Every beneficiary's totals at once (the summary statement): one grouped
 // query per kind. A beneficiary without any row is missing from the map.
 std::map<int64_t, Totaux_agent> Totaux_de_tous();

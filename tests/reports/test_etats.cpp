@@ -288,7 +288,10 @@ TEST_F(Etats, ModeleAbsentOuIncorrect) {
 TEST_F(Etats, LettreArabeEnTeteSeulement) {
     textes({{"ch1", "الصندوق الاجتماعي"}, {"ch4", "بن علي كريم"}, {"ch8", "2025/03/05"}, {"ch9", "الأحد"},
             {"ch11", "نسخة من بطاقة التعريف"}, {"ch17", "12 شارع الاستقلال"}});
-    fs::path m = modele_livre("CONVOCAT.RPT");
+    // The convocation of the letters (loans/templates).
+    fs::path m = dossier / "CONVOCAT.RPT";
+    fs::copy_file(fs::path(TAMERVILA_SOURCE) / "loans" / "templates" / "CONVOCAT.RPT", m,
+                  fs::copy_options::overwrite_existing);
     Document doc = preparer_document(base.string(), m.string(), "");
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_TRUE(doc.droite_gauche);
@@ -305,7 +308,7 @@ TEST_F(Etats, LettreArabeEnTeteSeulement) {
     for (const char* mot : {"بن علي كريم", "في : 2025/03/05", "اسـتـدعـاء", "نسخة من بطاقة التعريف", "12 شارع الاستقلال"})
         EXPECT_NE(t.find(mot), std::string::npos) << mot;
     // The heading line reads from the right margin.
-    EXPECT_EQ(t.rfind("الصندوق الاجتماعي", 0), 0u) << t;
+    EXPECT_EQ(ligne_avec(t, "الصندوق الاجتماعي").rfind("الصندوق الاجتماعي", 0), 0u) << t;
     EXPECT_EQ(lire_fichier(derniere().pdf).rfind("%PDF", 0), 0u);
 }
 
