@@ -67,6 +67,13 @@ std::vector<std::string> Livre_test::Messages() const {
     return m;
 }
 
+std::unique_ptr<reports::Sortie_sans_ecran> Sortie_gardee(const std::string& racine) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path etats = fs::current_path() / racine / info->name();
+    fs::remove_all(etats);
+    return std::make_unique<reports::Sortie_sans_ecran>(etats);
+}
+
 int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs) {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from " + table);
     rs.AddNew();

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/reports/report.h"
 #include "platform/runtime/variant.h"
 #include "tests/commun/dossier_temporaire.h"
 
@@ -41,6 +43,11 @@ int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const 
 
 // The cells of one grid row.
 std::vector<std::string> Cellules(const forms::Grid& g, int r);
+
+// The prints of the running test, written without a screen into
+// <build folder>/<racine>/<test name> (emptied first) and kept after the run,
+// so that the pages can be looked at.
+std::unique_ptr<reports::Sortie_sans_ecran> Sortie_gardee(const std::string& racine);
 
 // A date of the tests, "dd/mm/yyyy".
 rt::Date Jour_de(const std::string& texte);

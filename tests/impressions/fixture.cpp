@@ -40,10 +40,7 @@ void Impressions::SetUp() {
     beneficiaries::Enregistrer_fenetres_beneficiaries();
     lists::Enregistrer_fenetres_lists();
     loans::Enregistrer_fenetres_loans();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path etats = fs::current_path() / "impressions_test" / info->name();
-    fs::remove_all(etats);
-    sortie = std::make_unique<reports::Sortie_sans_ecran>(etats);
+    sortie = test_commun::Sortie_gardee("impressions_test");
 }
 
 void Impressions::TearDown() {

@@ -24,10 +24,7 @@ void Livre::SetUp() {
     e.Identite_arabe_2 = "مديرية التربية";
     e.Identite_arabe_4 = "الجزائر";
     // The pages stay under the build folder after the run, to be looked at.
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path etats = fs::current_path() / "journal_test" / info->name();
-    fs::remove_all(etats);
-    sortie = std::make_unique<reports::Sortie_sans_ecran>(etats);
+    sortie = test_commun::Sortie_gardee("journal_test");
 }
 
 void Livre::TearDown() {
