@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -322,4 +323,38 @@ TEST(Face_qt, Tick_pictures_have_glyphs_of_their_own) {
         for (const QImage& autre : images) EXPECT_NE(i, autre) << n;
         images.push_back(i);
     }
+}
+
+// A grid filled at load on a tab not shown, its second row selected, opens
+// on its first row when the clerk turns to that tab.
+TEST(Face_qt, A_grid_filled_out_of_sight_shows_its_first_row) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Onglets : public Form {
+    public:
+        TabControl SSTab1{*this, "SSTab1", 2};
+        Grid Grid1{SSTab1.Page(1), "Grid1"};
+        Onglets() : Form("Onglets") {
+            Move(1500, 1500, 6000, 4500);
+            SSTab1.Move(120, 120, 5600, 3800);
+            Grid1.Move(120, 600, 5000, 2500);
+            Grid1.Cols(2);
+        }
+
+    protected:
+        void Form_Load() override {
+            for (int i = 1; i < 14; ++i) Grid1.AddItem(std::to_string(i) + "\tNOM");
+            Grid1.Row(1);
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    face.executer([&] { f.SSTab1.Tab(1); });
+    QApplication::processEvents();
+    auto* table = qobject_cast<QTableView*>(face.widget(f.Grid1));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->isVisible());
+    EXPECT_EQ(table->rowAt(0), 0);
+    f.Unload();
 }

@@ -689,6 +689,10 @@ public:
         t->viewport()->update();
         t->setShowGrid(g.GridLines());
         couleurs(t, g.BackColor(), g.ForeColor(), true, QPalette::Base, QPalette::Text);
+        // A grid out of sight (on a tab not shown, in a window not shown yet)
+        // has no viewport to scroll: its first and selected rows are put in
+        // view at the first redraw that finds it shown.
+        if (!t->isVisible()) return;
         if (g.TopRow() != haut_) {
             haut_ = g.TopRow();
             t->scrollTo(modele_.index(haut_, 0), QAbstractItemView::PositionAtTop);
