@@ -4,6 +4,7 @@
 // calculator, the phone, the Arabic captions and the print menu.
 #include "beneficiaries/agents.h"
 #include "platform/forms/catalogue.h"
+#include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/base.h"
 #include "store/etat.h"
@@ -117,6 +118,14 @@ TEST_F(Carte, ARefusedSaveKeepsTheCardAndTheTyping) {
             EXPECT_EQ(store::etat().Retour_dialogue, 0);
             EXPECT_EQ(Messages(), k.messages);
 
+            // "Recherche" asks too: No keeps the card and the typing, and the
+            // summary statement does not open.
+            h.answer(forms::vbNo);
+            w.Image3(5).User_click();
+            EXPECT_EQ(w.Text1(k.boite).Text(), tape);
+            EXPECT_EQ(Messages().back(), "ATTENTION|Abandonner les modifications ?");
+            EXPECT_TRUE(h.shown().empty() || h.shown().back() != "Form24A");
+
             // Quitting asks before the typing goes: No keeps it, Yes leaves.
             h.answer(forms::vbNo);
             w.Image3(6).User_click();
@@ -130,6 +139,27 @@ TEST_F(Carte, ARefusedSaveKeepsTheCardAndTheTyping) {
         });
         EXPECT_EQ(Contenu_base(), avant);
     }
+}
+
+// A birth date typed is stored as that day; emptied, the field becomes Null.
+TEST_F(Carte, BirthDateStoredOrEmptiedToNull) {
+    Executer("update AGENTS set naiss = ? where num = ?", {rt::Variant(*rt::Date::from_dmy("12/05/1975")), rt::Variant(a)});
+    const auto naissance = [&] { return Valeur("select naiss from AGENTS where num = ?", "naiss", {rt::Variant(a)}); };
+    Carte_ouverte([&](Agents& w) {
+        EXPECT_EQ(w.Text1(2).Text(), "12/05/1975");
+        w.Text1(2).Type("29021976");
+        w.Image3(2).User_click();
+        EXPECT_EQ(w.Text1(0).Text(), "BENALI");
+    });
+    EXPECT_EQ(naissance().to_date()->dmy(), "29/02/1976");
+    Carte_ouverte([&](Agents& w) {
+        w.Text1(2).Type(std::string(10, '\b'));
+        EXPECT_EQ(rt::Trim(w.Text1(2).Text()).find_first_of("0123456789"), std::string::npos);
+        w.Image3(6).User_click();
+        EXPECT_FALSE(w.Loaded());
+    });
+    EXPECT_TRUE(naissance().is_null());
+    EXPECT_TRUE(h.boxes().empty());
 }
 
 TEST_F(Carte, KeysNoListHoldsAreKeptAndRowsMadeElsewhereShow) {
