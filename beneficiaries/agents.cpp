@@ -65,7 +65,7 @@ void Agents::Disposer_barre() {
         Image3.Load(k, SSPanel1).Move(x, 210, 480, 480);
         Image3(k).Picture(boutons[k].image);
         forms::Label& l = Label6.Load(k, SSPanel1);
-        l.Move(x + 540, 330, 1020, 255);
+        l.Move(x + 510, 330, 1090, 255);  // up to the next picture: the Arabic captions are long
         forms::Libelle(l, boutons[k].francais, boutons[k].arabe);
     }
     forms::Boutons(Image3, Label6);

@@ -116,7 +116,7 @@ void Fiche_agent::Disposer_identite() {
     for (const Ligne& l : {Ligne{0, 540}, Ligne{3, 930}, Ligne{4, 1320}, Ligne{10, 1710}, Ligne{14, 2490},
                            Ligne{2, 2880}, Ligne{12, 3660}, Ligne{17, 4830}})
         Poser(Label1.Load(l.label, p), xl, l.y + 30, 1150);
-    Poser(Label1.Load(5, p), 2700, 1350, 330);
+    Poser(Label1.Load(5, p), 2640, 1350, 400);  // wide enough for "المكان"
 
     // The boxes: index, x, y, width, most characters.
     struct Boite {
