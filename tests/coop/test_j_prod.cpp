@@ -240,7 +240,9 @@ TEST_F(Produits, The_catalogue_prints_the_products_not_archived) {
     Produit("R1", "Riz", 10, 120.5);
     Produit("A1", "Ail", 2, 3);
     Produit("V1", "Vieux stock", 2, 3, 0, 1);
-    reports::Sortie_sans_ecran sortie(dossier / "etats");
+    // The pages stay under the build folder, to be looked at.
+    const std::unique_ptr<reports::Sortie_sans_ecran> gardee = test_commun::Sortie_gardee("coop_test");
+    reports::Sortie_sans_ecran& sortie = *gardee;
 
     // Without the template: its message, nothing printed.
     h.on_show<J_PROD>([&](J_PROD& w) {
