@@ -207,10 +207,7 @@ void Agents::Disposer_calculatrice() {
 
 void Agents::Relier_saisie() {
     // Identity boxes: the typing rules of each, then the checks on leaving.
-    forms::Regle_majuscules(Text1(0));
-    for (int i : {1, 3, 4, 5, 6}) forms::Regle_initiale(Text1(i));
-    forms::Regle_date(Text1(2), forms::Message_si_invalide::Aucun);
-    for (int i : {7, 8, 12}) forms::Regle_chiffres(Text1(i));
+    Regles_saisie();
     Text1(8).LostFocus = [this] {
         const std::string compte = rt::Trim(Text1(8).Text());
         if (!compte.empty()) {
@@ -218,15 +215,6 @@ void Agents::Relier_saisie() {
             if (numero && fiche::Controle_ccp_double(*numero, Agent_affiche)) Text1(8).Text("");
         }
         Label1(19).Caption(store::Cle_CCP(Text1(8).Text()));
-    };
-    // A click on the function or the establishment shows its list.
-    Label1(25).Click = [this] {
-        Label1(25).Visible(false);
-        Combo2.Visible(true);
-    };
-    Label1(7).Click = [this] {
-        Label1(7).Visible(false);
-        Combo5.Visible(true);
     };
 
     // The search frame's boxes.

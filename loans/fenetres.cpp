@@ -1,11 +1,15 @@
 #include "loans/fenetres.h"
 
+#include "loans/corrector.h"
 #include "loans/lettres.h"
+#include "loans/rar_neg.h"
 #include "platform/forms/catalogue.h"
 
 namespace loans {
 
 void Enregistrer_fenetres_loans() {
+    forms::Enregistrer_fenetre<Corrector>("Corrector");
+    forms::Enregistrer_fenetre<RAR_NEG>("RAR_NEG");
     forms::Enregistrer_fenetre<retenue>("retenue");
     forms::Enregistrer_fenetre<Convoc>("Convoc");
     forms::Enregistrer_fenetre<L_Rappel>("L_Rappel");

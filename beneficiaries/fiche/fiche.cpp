@@ -17,9 +17,6 @@ using forms::vbRightJustify;
 // Amount cells: the mask and two blanks.
 const std::string Cellule = forms::Masque_montant + "  ";
 
-// The rows each history grid shows at least.
-constexpr int Lignes_historique = 14;
-
 // A caption label placed on its container.
 forms::Label& Poser(forms::Label& l, int x, int y, int largeur, int hauteur = 255) {
     l.Move(x, y, largeur, hauteur);
@@ -85,7 +82,15 @@ std::vector<forms::Colonne> Fiche_agent::Colonnes_coop() {
 
 // ---- Layout ------------------------------------------------------------------------
 
-Fiche_agent::Fiche_agent(std::string nom, int largeur, int hauteur) : Form(std::move(nom)) {
+Identite_agent::Identite_agent(std::string nom, int onglets) : Form(std::move(nom)), SSTab1(*this, "SSTab1", onglets) {
+    SSTab1.TabHeight(360);
+    SSTab1.TabsPerRow(onglets);
+    Disposer_identite();
+    Declarer_libelles_identite();
+    Relier_boites();
+}
+
+Fiche_agent::Fiche_agent(std::string nom, int largeur, int hauteur) : Identite_agent(std::move(nom), 5) {
     Caption("   ZOOM");
     BorderStyle(forms::vbFixedSingle);
     ControlBox(false);
@@ -95,17 +100,13 @@ Fiche_agent::Fiche_agent(std::string nom, int largeur, int hauteur) : Form(std::
 
     SSPanel1.Move(60, 60, largeur - 240, 900);
     SSTab1.Move(60, 1020, largeur - 240, hauteur - 1500);
-    SSTab1.TabHeight(360);
-    SSTab1.TabsPerRow(5);
 
-    Disposer_identite();
     Disposer_onglets();
     Declarer_libelles();
-    Relier_boites();
     Disposer_impressions();
 }
 
-void Fiche_agent::Disposer_identite() {
+void Identite_agent::Disposer_identite() {
     forms::Conteneur& p = SSTab1.Page(0);
     const int xl = 180, xb = 1380;
     struct Ligne {
@@ -277,14 +278,9 @@ void Fiche_agent::Disposer_onglets() {
     for (forms::Grid* g : {&Grid1, &Grid2, &Grid3, &Grid4, &Grid5, &Grid22, &Grid32}) g->BackColor(forms::vbWhite);
 }
 
-void Fiche_agent::Declarer_libelles() {
+void Identite_agent::Declarer_libelles_identite() {
     using forms::Libelle;
     Libelle(SSTab1, 0, "Identification", "تـعـريـف");
-    Libelle(SSTab1, 1, "Aides", "منح و إعانات");
-    Libelle(SSTab1, 2, "Prêts ", "سلفات  ");
-    Libelle(SSTab1, 3, "Coopérative", "الـتعاونـيـة");
-    Libelle(SSTab1, 4, "Dossiers en instance", " قيد الدراسة");
-
     Libelle(Label1(0), "Nom");
     Libelle(Label1(3), "Prénom");
     Libelle(Label1(4), "Né(e) le", "ت الميلاد");
@@ -301,6 +297,15 @@ void Fiche_agent::Declarer_libelles() {
     Libelle(Label1(13), "Daïra", "الدائرة");
     Libelle(Option1(0), "Masc.", "ذكر");
     Libelle(Option1(1), "Fém.", "أنثى");
+}
+
+void Fiche_agent::Declarer_libelles() {
+    using forms::Libelle;
+    Libelle(SSTab1, 1, "Aides", "منح و إعانات");
+    Libelle(SSTab1, 2, "Prêts ", "سلفات  ");
+    Libelle(SSTab1, 3, "Coopérative", "الـتعاونـيـة");
+    Libelle(SSTab1, 4, "Dossiers en instance", " قيد الدراسة");
+
     Libelle(SSPanel3, "Reste  à  rembourser", "الـباقي  للـدفـع");
     Libelle(Label1(8), "Prêts", "الـسلـفـيات ");
     Libelle(Label1(20), "Coopérative", "الـتـعـاونـيـة");
@@ -316,7 +321,7 @@ void Fiche_agent::Declarer_libelles() {
     Libelle(Label2(48), "Reste Du ");
 }
 
-void Fiche_agent::Relier_boites() {
+void Identite_agent::Relier_boites() {
     // Entering a box selects its first characters.
     for (int i = 0; i <= 10; ++i) forms::Regle_selection(Text1(i), 35);
     for (int i : {0, 1}) forms::Regle_selection(Text2(i), 30);
@@ -374,9 +379,24 @@ void Fiche_agent::Relier_boites() {
     };
 }
 
+void Identite_agent::Regles_saisie() {
+    forms::Regle_majuscules(Text1(0));
+    for (int i : {1, 3, 4, 5, 6}) forms::Regle_initiale(Text1(i));
+    forms::Regle_date(Text1(2), forms::Message_si_invalide::Aucun);
+    for (int i : {7, 8, 12}) forms::Regle_chiffres(Text1(i));
+    Label1(25).Click = [this] {
+        Label1(25).Visible(false);
+        Combo2.Visible(true);
+    };
+    Label1(7).Click = [this] {
+        Label1(7).Visible(false);
+        Combo5.Visible(true);
+    };
+}
+
 // ---- Lists -------------------------------------------------------------------------
 
-void Fiche_agent::Remplir_listes() {
+void Identite_agent::Remplir_listes() {
     store::Etat& e = store::etat();
     const bool arabe = Langue() == 1;
 
@@ -408,7 +428,7 @@ void Fiche_agent::Remplir_listes() {
     Label1(6).Visible(true);
 }
 
-int Fiche_agent::Entree_de(const forms::Liste_cles& liste, const rt::Variant& cle) {
+int Identite_agent::Entree_de(const forms::Liste_cles& liste, const rt::Variant& cle) {
     if (cle.is_null()) return 0;
     const int64_t n = cle.to_long();
     for (int i = 0; i < liste.Nombre(); ++i)
@@ -416,7 +436,7 @@ int Fiche_agent::Entree_de(const forms::Liste_cles& liste, const rt::Variant& cl
     return 0;
 }
 
-void Fiche_agent::Afficher_daira() {
+void Identite_agent::Afficher_daira() {
     Label1(18).Caption("");
     const int i = Combo5.ListIndex();
     if (i < 0) return;
@@ -432,7 +452,7 @@ void Fiche_agent::Numeroter(int64_t position, int64_t nombre) {
     Caption((Langue() == 1 ? " البطـاقة رقـم " : "  Fiche  N°  ") + rt::Str(position) + " / " + rt::Str(nombre));
 }
 
-void Fiche_agent::Vider_fiche() {
+void Identite_agent::Vider_identite() {
     for (auto& [i, t] : Text1) t->Text("");
     for (auto& [i, t] : Text2) t->Text("");
     Label1(19).Caption("");
@@ -442,6 +462,10 @@ void Fiche_agent::Vider_fiche() {
     Label1(7).Visible(false);
     Combo2.Visible(true);
     Combo5.Visible(true);
+}
+
+void Fiche_agent::Vider_fiche() {
+    Vider_identite();
     L2(1).Caption("");
     L3(1).Caption("");
     L4(1).Caption("");
@@ -457,6 +481,7 @@ bool Fiche_agent::Afficher_agent(int64_t num) {
     Agent_affiche = num;
     Afficher_identite(rs);
     rs.Close();
+    Afficher_solde_prets();
     Remplir_aides();
     Remplir_prets();
     Remplir_remboursements();
@@ -467,11 +492,11 @@ bool Fiche_agent::Afficher_agent(int64_t num) {
     return true;
 }
 
-void Fiche_agent::Afficher_identite(const dao::Recordset& rs) {
+void Identite_agent::Afficher_identite(const dao::Recordset& rs) {
     Text1(0).Text(Texte_champ(rs, "Nom"));
     Text1(1).Text(Texte_champ(rs, "Prenom"));
     const std::string noms = Text1(0).Text() + "  " + Text1(1).Text();
-    for (int i = 0; i < 4; ++i) Label4(i).Caption(noms);
+    for (auto& [i, l] : Label4) l->Caption(noms);
     Text1(2).Text(Texte_date(rs, "naiss"));
     int i = 3;
     for (const char* champ : {"lieu", "Adr1", "adr2", "localite", "tel", "ccp"}) Text1(i++).Text(Texte_champ(rs, champ));
@@ -484,8 +509,6 @@ void Fiche_agent::Afficher_identite(const dao::Recordset& rs) {
     Text2(0).Text(Texte_champ(rs, "a_nom"));
     Text2(1).Text(Texte_champ(rs, "a_prenom"));
     Option1(rs("sexe").IsNull() || rs("sexe").Long() != 1 ? 1 : 0).Value(true);
-
-    Afficher_solde_prets();
 
     Cles = Cles_stockees{rs("Fonction").Value(), rs("num_commune").Value(), rs("num_Daira").Value(), banque};
     Cles.Index_fonction = Entree_de(Fonctions, Cles.Fonction);
@@ -529,19 +552,41 @@ void Fiche_agent::Apres_remplissage(forms::Grid& g, int nombre) {
     if (nombre > 0) g.Row(nombre - 1);
 }
 
-void Fiche_agent::Remplir_aides() {
-    Aides.Vider();
-    Label2(12).Caption("");
-    Totaux.Aides = 0;
-    dao::Recordset rs = Ouvrir_bloc(Bloc::Aides, Agent_affiche);
+int64_t Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b) {
+    g.Vider();
+    int64_t total = 0;
+    dao::Recordset rs = Ouvrir_bloc(b, agent);
     for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
         const double montant = rs("montant").Double();
-        Aides.Ajouter({rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("objet").Text(), Aides.Montant(3, montant),
-                       rs("Page").Long() > 0 ? rs("Page").Text() : "", rs("exercice").Text()},
-                      rs("num").Long());
-        Totaux.Aides += Centimes_de(montant);
+        std::vector<std::string> cellules = {rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("objet").Text(),
+                                             g.Montant(3, montant)};
+        if (b == Bloc::Prets) cellules.push_back("");  // "R"
+        cellules.push_back(rs("Page").Long() > 0 ? rs("Page").Text() : "");
+        cellules.push_back(rs("exercice").Text());
+        g.Ajouter(cellules, rs("num").Long());
+        total += Centimes_de(montant);
     }
     rs.Close();
+    return total;
+}
+
+int64_t Lister_remboursements(forms::Grille_liste& g, int64_t agent, const char* derniere) {
+    g.Vider();
+    int64_t total = 0;
+    dao::Recordset rs = Ouvrir_bloc(Bloc::Remboursements, agent);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const double montant = rs("montant").Double();
+        g.Ajouter({Texte_date(rs, "Date"), Texte_champ(rs, "Num_cheque"), g.Montant(2, montant), rs(derniere).Text()},
+                  rs("num").Long());
+        total += Centimes_de(montant);
+    }
+    rs.Close();
+    return total;
+}
+
+void Fiche_agent::Remplir_aides() {
+    Label2(12).Caption("");
+    Totaux.Aides = Lister_depenses(Aides, Agent_affiche, Bloc::Aides);
     Nombre_aides = Aides.Nombre();
     Ligne_aide = Nombre_aides - 1;
     Label2(12).Caption(Texte_montant(Totaux.Aides, forms::Masque_montant));
@@ -558,19 +603,9 @@ void Afficher_reste(forms::Label& l, const Totaux_agent& t) {
 }  // namespace
 
 void Fiche_agent::Remplir_prets() {
-    Prets.Vider();
     Label2(13).Caption("");
     Label2(15).Caption("");
-    Totaux.Prets = 0;
-    dao::Recordset rs = Ouvrir_bloc(Bloc::Prets, Agent_affiche);
-    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
-        const double montant = rs("montant").Double();
-        Prets.Ajouter({rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("objet").Text(), Prets.Montant(3, montant), "",
-                       rs("Page").Long() > 0 ? rs("Page").Text() : "", rs("exercice").Text()},
-                      rs("num").Long());
-        Totaux.Prets += Centimes_de(montant);
-    }
-    rs.Close();
+    Totaux.Prets = Lister_depenses(Prets, Agent_affiche, Bloc::Prets);
     Nombre_prets = Prets.Nombre();
     Ligne_pret = Nombre_prets - 1;
     Label2(13).Caption(Texte_montant(Totaux.Prets, forms::Masque_montant));
@@ -579,19 +614,9 @@ void Fiche_agent::Remplir_prets() {
 }
 
 void Fiche_agent::Remplir_remboursements() {
-    Remboursements.Vider();
     Label2(14).Caption("");
     Label2(15).Caption("");
-    Totaux.Remb = 0;
-    dao::Recordset rs = Ouvrir_bloc(Bloc::Remboursements, Agent_affiche);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const double montant = rs("montant").Double();
-        Remboursements.Ajouter({Texte_date(rs, "Date"), Texte_champ(rs, "Num_cheque"),
-                                Remboursements.Montant(2, montant), rs("exercice").Text()},
-                               rs("num").Long());
-        Totaux.Remb += Centimes_de(montant);
-    }
-    rs.Close();
+    Totaux.Remb = Lister_remboursements(Remboursements, Agent_affiche, "exercice");
     Nombre_remb = Remboursements.Nombre();
     Ligne_remb = Nombre_remb - 1;
     Label2(14).Caption(Texte_montant(Totaux.Remb, forms::Masque_montant));

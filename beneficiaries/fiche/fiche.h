@@ -1,9 +1,13 @@
-// The beneficiary card's pieces, shared by the card Agents (beneficiaries/)
-// and the read-only card Ag_Bis (lists/): a window base that holds the
-// identity display with its lookup lists and placeholders, the five tabs with
-// their grids and fillers, the balances and the caption numbering.
+// The beneficiary card's pieces, shared by the card Agents (beneficiaries/),
+// the read-only card Ag_Bis (lists/) and the repayment control sheet
+// Corrector (loans/): a window base with the identity display, its lookup
+// lists and placeholders (Identite_agent); the card's base with the five tabs,
+// their grids and fillers, the balances and the caption numbering
+// (Fiche_agent); and the fills of the history grids that every window showing
+// them uses (Lister_depenses, Lister_remboursements).
 //
 //   class Ag_Bis : public fiche::Fiche_agent { ... };
+//   class Corrector : public fiche::Identite_agent { ... };
 //
 //   Fiche_agent(name, largeur, hauteur)   lays out the tabs, grids, titles and captions
 //   Remplir_listes()                      the function, bank and establishment lists (at load)
@@ -16,8 +20,9 @@
 // the text of a label.
 //
 // A derived window adds its own buttons, the toolbar in SSPanel1, what its
-// grids do on a click and what its identity boxes let the clerk type; the
-// base wires only the moves between the identity boxes.
+// grids do on a click and what its identity boxes let the clerk type
+// (Regles_saisie for the usual rules); the base wires only the moves between
+// the identity boxes.
 #pragma once
 
 #include <cstdint>
@@ -43,11 +48,15 @@ struct Cles_stockees {
     int Index_fonction = 0, Index_commune = 0, Index_banque = 0;
 };
 
-class Fiche_agent : public forms::Form {
+// The identity of a beneficiary as the cards and the repayment control sheet
+// show it: the tab control whose first tab holds the identity boxes, the
+// lookup lists with their placeholders and the labels that show their
+// entries, and the balance panel SSPanel3 (its captions are each window's).
+// The base lays them out, captions them and wires the moves between the
+// boxes; it writes nothing.
+class Identite_agent : public forms::Form {
 public:
-    // ---- The window: the toolbar panel and the tabs.
-    forms::Panel SSPanel1{*this, "SSPanel1"};
-    forms::TabControl SSTab1{*this, "SSTab1", 5};
+    forms::TabControl SSTab1;
 
     // ---- Identification (tab 0).
     forms::Tableau<forms::Label> Label1{*this, "Label1"};
@@ -61,13 +70,49 @@ public:
     forms::ListBox List3{*this, "List3"};
     forms::ListBox List5{*this, "List5"};
     forms::ListBox List6{*this, "List6"};               // the establishment's Daïra
-    forms::Frame SSPanel3{SSTab1.Page(0), "SSPanel3"};  // "Reste  à  rembourser"
+    forms::Frame SSPanel3{SSTab1.Page(0), "SSPanel3"};  // the balances
     forms::Liste_cles Fonctions{Combo2, List2};
     forms::Liste_cles Banques{Combo3, List3};
     forms::Liste_cles Etablissements{Combo5, List5, {&List6}};
+    // The name line of the other tabs: every loaded element shows the names.
+    forms::Tableau<forms::Label> Label4{*this, "Label4"};
+
+    // The stored keys of the beneficiary on display.
+    Cles_stockees Cles;
+
+    Identite_agent(std::string nom, int onglets);
+
+    // The lookup lists, at load.
+    void Remplir_listes();
+
+protected:
+    // The identity boxes, labels and lists emptied (Label1(19) and Label1(21) too).
+    void Vider_identite();
+    // The identity shown in the boxes and labels from the beneficiary's row.
+    void Afficher_identite(const dao::Recordset& rs);
+    // A lookup list's entry for a stored key: the first entry holding it, the
+    // placeholder (0) when none does or the field is Null.
+    static int Entree_de(const forms::Liste_cles& liste, const rt::Variant& cle);
+    // The Daïra label of the selected establishment.
+    void Afficher_daira();
+    // The typing rules of the identity boxes where the clerk may type (surname
+    // in capitals, the first letter of first name, place and address, the
+    // birth date, digits for the phone, account and RIB), and the function and
+    // establishment labels that show their list when clicked.
+    void Regles_saisie();
+
+private:
+    void Disposer_identite();
+    void Declarer_libelles_identite();
+    void Relier_boites();
+};
+
+class Fiche_agent : public Identite_agent {
+public:
+    // ---- The window: the toolbar panel above the tabs.
+    forms::Panel SSPanel1{*this, "SSPanel1"};
 
     // ---- The history tabs.
-    forms::Tableau<forms::Label> Label4{*this, "Label4"};  // the name line of each tab
     forms::Tableau<forms::Label> Label2{*this, "Label2"};  // headings, column titles, totals
     forms::Tableau<forms::ListBox> List4{*this, "List4"};  // keys: 1 aids, 2 loans, 3 repayments, 4 pending files
     forms::Grid Grid1{SSTab1.Page(1), "Grid1"};
@@ -101,7 +146,6 @@ public:
 
     // ---- State of the beneficiary on display.
     int64_t Agent_affiche = 0;
-    Cles_stockees Cles;
     // Rows filled by the last fill of each grid, and the row last selected
     // (-1 after a fill that found nothing).
     int Nombre_aides = 0, Nombre_prets = 0, Nombre_remb = 0, Nombre_instances = 0;
@@ -113,8 +157,6 @@ public:
 
     Fiche_agent(std::string nom, int largeur, int hauteur);
 
-    // The lookup lists, at load.
-    void Remplir_listes();
     // Shows the beneficiary: identity, loan balance, then every tab. False
     // (and the card left empty) when no beneficiary has that key.
     bool Afficher_agent(int64_t num);
@@ -178,31 +220,43 @@ protected:
     // the read-only card only makes the last row current.
     virtual void Apres_remplissage(forms::Grid& g, int nombre);
 
-    // The identity shown in the boxes and labels from the beneficiary's row.
-    void Afficher_identite(const dao::Recordset& rs);
-    // A lookup list's entry for a stored key: the first entry holding it, the
-    // placeholder (0) when none does or the field is Null.
-    static int Entree_de(const forms::Liste_cles& liste, const rt::Variant& cle);
-    // The Daïra label of the selected establishment.
-    void Afficher_daira();
     // The balances of the cooperative tab and of the panel, from the totals.
     void Afficher_soldes();
 
-private:
-    static forms::ListBox& Cle(forms::Tableau<forms::ListBox>& t, int i) { return t.Load(i); }
+public:
+    // The columns of the aids and loans grids (the control sheet's too).
     static std::vector<forms::Colonne> Colonnes_aides();
     static std::vector<forms::Colonne> Colonnes_prets();
+
+private:
+    static forms::ListBox& Cle(forms::Tableau<forms::ListBox>& t, int i) { return t.Load(i); }
     static std::vector<forms::Colonne> Colonnes_remboursements();
     static std::vector<forms::Colonne> Colonnes_instances();
     static std::vector<forms::Colonne> Colonnes_passif();
     static std::vector<forms::Colonne> Colonnes_coop();
-    void Disposer_identite();
     void Disposer_onglets();
     void Declarer_libelles();
-    void Relier_boites();
     void Disposer_impressions();
     // The Arabic names of the stored row: first name, a blank, surname.
     std::string Nom_arabe() const;
 };
+
+// ---- The history grids, filled the same way on every window that shows them.
+
+// The rows history grids show at least.
+inline constexpr int Lignes_historique = 14;
+
+// The beneficiary's aids (Bloc::Aides) or loans (Bloc::Prets), by date then key,
+// into a grid of the aids or loans columns: the row number, the date, the
+// object, the amount, (loans: the empty "R" cell,) the slip page when above 0
+// and the fiscal year. The grid is emptied first; answers the total listed,
+// in centimes.
+int64_t Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b);
+
+// The beneficiary's loan repayments (typed and imported, never the
+// cooperative ones), by date then key: the date, the reference, the amount,
+// then the field `derniere` (the card shows "exercice", the control sheet
+// "MM"). The grid is emptied first; answers the total listed, in centimes.
+int64_t Lister_remboursements(forms::Grille_liste& g, int64_t agent, const char* derniere);
 
 }  // namespace fiche

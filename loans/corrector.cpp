@@ -1,0 +1,272 @@
+#include "loans/corrector.h"
+
+#include "beneficiaries/fiche/registre.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+#include "store/outils.h"
+
+namespace loans {
+
+namespace {
+
+using forms::vbCenter;
+using forms::vbRightJustify;
+
+// The balance: "# ### ##0.00" followed by " DA".
+const std::string Masque_solde = "# ### ##0.00";
+
+// The same-month mark of the repayments grid.
+const std::string Marque_meme_mois = "(*)";
+
+constexpr int Largeur = 12500, Hauteur = 7300;
+constexpr int Cote = 540;  // the pictures
+
+forms::Label& Poser(forms::Label& l, int x, int y, int largeur, int hauteur = 255) {
+    l.Move(x, y, largeur, hauteur);
+    l.BackStyle(0);
+    return l;
+}
+
+forms::Label& Valeur(forms::Label& l, int x, int y, int largeur) {
+    l.Move(x, y, largeur, 300);
+    l.BorderStyle(1);
+    l.BackStyle(1);
+    l.BackColor(forms::vbWhite);
+    l.Alignment(vbRightJustify);
+    return l;
+}
+
+forms::Image& Image(forms::Image& i, int x, int y, const std::string& image, const std::string& bulle) {
+    i.Move(x, y, Cote, Cote);
+    i.Picture(image);
+    i.ToolTipText(bulle);
+    forms::Bouton(i);
+    return i;
+}
+
+}  // namespace
+
+std::vector<forms::Colonne> Corrector::Colonnes_remboursements() {
+    return {{1000, vbCenter},
+            {1130, vbCenter},
+            {1200, vbRightJustify, forms::Masque_montant + "  "},
+            {550, vbCenter},
+            {400, vbCenter}};
+}
+
+Corrector::Corrector() : Identite_agent("Corrector", 3) {
+    Caption("Contrôle des remboursements");
+    forms::Cadre_fixe(*this, forms::vbFixedSingle);
+    Move(0, 0, Largeur, Hauteur);
+    SSTab1.Move(60, 60, Largeur - 240, Hauteur - 600);
+    Disposer();
+    Declarer_libelles();
+    Regles_saisie();
+}
+
+void Corrector::Disposer() {
+    const int x0 = 180, yb = 5760;
+
+    // The balance panel: the balance and the date of the last repayment.
+    for (int i : {40, 41}) Label1(i).Visible(false);
+    Label1(9).FontBold(true);
+
+    // Loans and their repayments.
+    {
+        forms::Conteneur& p = SSTab1.Page(1);
+        forms::Label& nom = Poser(Label4.Load(0, p), x0, 480, 6000, 285);
+        nom.FontBold(true);
+        nom.ForeColor(forms::RGB(128, 0, 0));
+        Poser(Label2.Load(10, p), x0, 840, 6740).FontBold(true);
+        Prets.Poser_titres({{Label2.Load(4, p), "N°", "رقم"},
+                            {Label2.Load(5, p), "Date", "التاريخ"},
+                            {Label2.Load(20, p), "Nature", "الـنــوع"},
+                            {Label2.Load(7, p), "Montant", "المبلغ"},
+                            {Label2.Load(16, p), "R", "ت"},
+                            {Label2.Load(21, p), "Bord."},
+                            {Label2.Load(28, p), "Exerc."}},
+                           x0, 1140);
+        Grid2.Move(x0, 1400, 6740 + 300, 3660);
+        Valeur(Label2.Load(13, p), x0 + 450 + 1100 + 2380, 5120, 1200);
+
+        const int xr = x0 + 6740 + 420;
+        Poser(Label2.Load(11, p), xr, 840, 4280).FontBold(true);
+        Remboursements.Poser_titres({{Label2.Load(8, p), "Date", "التاريخ"},
+                                     {Label2.Load(2, p), "Référence", "المرجع"},
+                                     {Label2.Load(9, p), "Montant", "المبلغ"},
+                                     {Label2.Load(29, p), "Mois"},
+                                     {Label2.Load(30, p), Marque_meme_mois}},
+                                    xr, 1140);
+        Grid3.Move(xr, 1400, 4280 + 300, 3660);
+        Valeur(Label2.Load(14, p), xr + 1000 + 1130, 5120, 1200);
+        Poser(Label2.Load(18, p), xr, 5520, 2100).Alignment(vbRightJustify);
+        Valeur(Label2.Load(15, p), xr + 1000 + 1130, 5490, 1200).FontBold(true);
+
+        Image(Image4.Load(2, p), x0, yb, "nouveau", "Nouveau prêt");
+        Image(Image2.Load(2, p), x0 + 660, yb, "supprimer", "Supprimer le prêt");
+        Image(Image4.Load(3, p), xr - 1400, yb, "argent", "Nouveau remboursement");
+        Image(Image2.Load(3, p), xr - 740, yb, "annuler", "Annuler le remboursement");
+        Image(Image1.Load(1, p), Largeur - 1100, yb, "quitter", "Fermer");
+    }
+
+    // Aids.
+    {
+        forms::Conteneur& p = SSTab1.Page(2);
+        forms::Label& nom = Poser(Label4.Load(1, p), x0, 480, 6000, 285);
+        nom.FontBold(true);
+        nom.ForeColor(forms::RGB(128, 0, 0));
+        Poser(Label2.Load(6, p), x0, 840, 6510).FontBold(true);
+        Aides.Poser_titres({{Label2.Load(0, p), "N°", "رقم"},
+                            {Label2.Load(1, p), "Date", "التاريخ"},
+                            {Label2.Load(19, p), "Nature", "النوع"},
+                            {Label2.Load(3, p), "Montant", "المبلغ"},
+                            {Label2.Load(17, p), "Bord."},
+                            {Label2.Load(27, p), "Exerc."}},
+                           x0, 1140);
+        Grid1.Move(x0, 1400, 6690 + 300, 3660);
+        Valeur(Label2.Load(12, p), x0 + 450 + 1200 + 2400, 5120, 1300);
+
+        Image(Image4.Load(1, p), x0, yb, "nouveau", "Nouvelle aide");
+        Image(Image2.Load(1, p), x0 + 660, yb, "supprimer", "Supprimer l'aide");
+        Image(Image1.Load(2, p), Largeur - 1100, yb, "quitter", "Fermer");
+    }
+
+    Image(Image1.Load(0, SSTab1.Page(0)), Largeur - 1100, yb, "quitter", "Fermer");
+
+    for (forms::Grille_liste* g : {&Aides, &Prets, &Remboursements}) g->Lignes_vides(fiche::Lignes_historique);
+    for (forms::Grid* g : {&Grid1, &Grid2, &Grid3}) {
+        g->BackColor(forms::vbWhite);
+        g->Rows(fiche::Lignes_historique);
+    }
+
+    // Every close picture closes the sheet; nothing asks.
+    Image1.Click = [this](int) { Unload(); };
+    Grid1.Click = [this] { Choisir_ligne(1, Grid1.Row()); };
+    Grid2.Click = [this] { Choisir_ligne(2, Grid2.Row()); };
+    Grid3.Click = [this] { Choisir_ligne(3, Grid3.Row()); };
+    for (int i : {1, 2, 3}) Image2(i).Visible(false);
+}
+
+void Corrector::Declarer_libelles() {
+    using forms::Libelle;
+    Libelle(SSTab1, 1, "Prêts / Remb.", "سلفات و تسديد");
+    Libelle(SSTab1, 2, "Aides / Allocations", "منح و إعانات");
+    Libelle(SSPanel3, "Situation financière", "الوضعية المالية");
+    Libelle(Label1(8), "Reste à remb.", "باقي للتسديد");
+    Libelle(Label1(20), "Dernier Remb.", "تاريخ آخر تسديد");
+    Libelle(Label2(6), "Aides / Allocations", "مـنـح و إعـانـات");
+    Libelle(Label2(10), "Prêts / Crédits", "سـلـفـات");
+    Libelle(Label2(11), "Remboursements", "تـسـديـد");
+    Libelle(Label2(18), "Reste à Rembourser ", "بــاقـي للـتـسـجـديــد");
+}
+
+void Corrector::Form_Load() {
+    store::Etat& e = store::etat();
+    forms::Placer_sous_principale(*this, 350);
+    Remplir_listes();
+    if (!Afficher_fiche(e.Agent_zoom)) {
+        forms::MsgBox("Enregistrement introuvable", forms::vbCritical, "ATTENTION");
+        Unload();
+        return;
+    }
+    SSTab1.Tab(1);
+    forms::Libeller(*this, e.Langue);
+}
+
+// ---- Display -------------------------------------------------------------------------
+
+void Corrector::Vider_fiche() {
+    Vider_identite();
+    Label1(9).Caption("");
+    for (forms::Grille_liste* g : {&Aides, &Prets, &Remboursements}) g->Vider();
+}
+
+bool Corrector::Afficher_fiche(int64_t num) {
+    Vider_fiche();
+    // Struck-off beneficiaries too: the sheet is where their accounts are put right.
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from AGENTS where num = ?",
+                                                                 {dao::Variant(num)});
+    if (rs.Eof()) {
+        rs.Close();
+        Agent_affiche = 0;
+        return false;
+    }
+    Agent_affiche = num;
+    Afficher_identite(rs);
+    const std::optional<rt::Date> der = rs("Date_der").Value().to_date();
+    rs.Close();
+    Label1(21).Caption(der ? der->dmy() : "");
+    Afficher_solde_agent();
+    Remplir_aides();
+    Remplir_prets();
+    Remplir_remboursements();
+    return true;
+}
+
+void Corrector::Afficher_solde_agent() {
+    Label1(9).Caption("");
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select debit, Credit from AGENTS where num = ?",
+                                                                 {dao::Variant(Agent_affiche)});
+    if (!rs.Eof()) {
+        const double solde = store::Tronquer_2_decimales(rs("debit").Double() - rs("Credit").Double());
+        if (solde != 0) Label1(9).Caption(rt::Format(solde, Masque_solde) + " DA");
+    }
+    rs.Close();
+}
+
+void Corrector::Remplir_aides() {
+    Label2(12).Caption("");
+    Totaux.Aides = fiche::Lister_depenses(Aides, Agent_affiche, fiche::Bloc::Aides);
+    Nombre_aides = Aides.Nombre();
+    Label2(12).Caption(fiche::Texte_montant(Totaux.Aides, forms::Masque_montant));
+    Choisir_ligne(1, Nombre_aides - 1);
+}
+
+void Corrector::Remplir_prets() {
+    Label2(13).Caption("");
+    Totaux.Prets = fiche::Lister_depenses(Prets, Agent_affiche, fiche::Bloc::Prets);
+    Nombre_prets = Prets.Nombre();
+    Label2(13).Caption(fiche::Texte_montant(Totaux.Prets, forms::Masque_montant));
+    Choisir_ligne(2, Nombre_prets - 1);
+    Afficher_reste();
+}
+
+void Corrector::Remplir_remboursements() {
+    Label2(14).Caption("");
+    Totaux.Remb = fiche::Lister_remboursements(Remboursements, Agent_affiche, "MM");
+    Nombre_remb = Remboursements.Nombre();
+    // Two repayments in a row in the same month: the first is marked. Only the
+    // month is compared, and a repayment without one reads as month 0.
+    for (int i = 0; i + 1 < Nombre_remb; ++i)
+        if (rt::CLng(rt::Val(Grid3.TextMatrix(i + 1, 3))) == rt::CLng(rt::Val(Grid3.TextMatrix(i, 3))))
+            Grid3.TextMatrix(i, 4, Marque_meme_mois);
+    Label2(14).Caption(fiche::Texte_montant(Totaux.Remb, forms::Masque_montant));
+    Choisir_ligne(3, Nombre_remb - 1);
+    Afficher_reste();
+}
+
+void Corrector::Afficher_reste() {
+    Label2(15).Caption(fiche::Texte_montant(Totaux.Reste_prets(), forms::Masque_montant));
+}
+
+void Corrector::Choisir_ligne(int grille, int ligne) {
+    const int nombre = grille == 1 ? Nombre_aides : grille == 2 ? Nombre_prets : Nombre_remb;
+    int& choisie = grille == 1 ? Ligne_aide : grille == 2 ? Ligne_pret : Ligne_remb;
+    forms::Grid& g = Grille(grille);
+    if (ligne < 0 || ligne >= nombre) {
+        choisie = -1;
+        Image2(grille).Visible(false);
+        return;
+    }
+    choisie = ligne;
+    g.Row(ligne);
+    g.Col(1);
+    g.SelStartRow(ligne);
+    g.SelEndRow(ligne);
+    g.SelStartCol(1);
+    g.SelEndCol(g.Cols() - 1);
+    Image2(grille).Visible(true);
+}
+
+}  // namespace loans
