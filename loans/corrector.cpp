@@ -19,7 +19,9 @@ const std::string Masque_solde = "# ### ##0.00";
 // The same-month mark of the repayments grid.
 const std::string Marque_meme_mois = "(*)";
 
-constexpr int Largeur = 12500, Hauteur = 7300;
+constexpr int Largeur = 12700, Hauteur = 7800;
+// The grids: 14 rows without scrolling, every column without a horizontal bar.
+constexpr int Haut_grille = 4000, Marge_grille = 420;
 constexpr int Cote = 540;  // the pictures
 
 forms::Label& Poser(forms::Label& l, int x, int y, int largeur, int hauteur = 255) {
@@ -66,10 +68,11 @@ Corrector::Corrector() : Identite_agent("Corrector", 3) {
 }
 
 void Corrector::Disposer() {
-    const int x0 = 180, yb = 5760;
+    const int x0 = 180, yb = 6300, yt = 1400 + Haut_grille + 60;
 
     // The balance panel: the balance and the date of the last repayment.
     for (int i : {40, 41}) Label1(i).Visible(false);
+    SSPanel3.Height(1230);
     Label1(9).FontBold(true);
 
     // Loans and their repayments.
@@ -87,10 +90,10 @@ void Corrector::Disposer() {
                             {Label2.Load(21, p), "Bord."},
                             {Label2.Load(28, p), "Exerc."}},
                            x0, 1140);
-        Grid2.Move(x0, 1400, 6740 + 300, 3660);
-        Valeur(Label2.Load(13, p), x0 + 450 + 1100 + 2380, 5120, 1200);
+        Grid2.Move(x0, 1400, 6740 + Marge_grille, Haut_grille);
+        Valeur(Label2.Load(13, p), x0 + 450 + 1100 + 2380, yt, 1200);
 
-        const int xr = x0 + 6740 + 420;
+        const int xr = x0 + 6740 + Marge_grille + 240;
         Poser(Label2.Load(11, p), xr, 840, 4280).FontBold(true);
         Remboursements.Poser_titres({{Label2.Load(8, p), "Date", "التاريخ"},
                                      {Label2.Load(2, p), "Référence", "المرجع"},
@@ -98,10 +101,10 @@ void Corrector::Disposer() {
                                      {Label2.Load(29, p), "Mois"},
                                      {Label2.Load(30, p), Marque_meme_mois}},
                                     xr, 1140);
-        Grid3.Move(xr, 1400, 4280 + 300, 3660);
-        Valeur(Label2.Load(14, p), xr + 1000 + 1130, 5120, 1200);
-        Poser(Label2.Load(18, p), xr, 5520, 2100).Alignment(vbRightJustify);
-        Valeur(Label2.Load(15, p), xr + 1000 + 1130, 5490, 1200).FontBold(true);
+        Grid3.Move(xr, 1400, 4280 + Marge_grille, Haut_grille);
+        Valeur(Label2.Load(14, p), xr + 1000 + 1130, yt, 1200);
+        Poser(Label2.Load(18, p), xr, yt + 400, 2100).Alignment(vbRightJustify);
+        Valeur(Label2.Load(15, p), xr + 1000 + 1130, yt + 370, 1200).FontBold(true);
 
         Image(Image4.Load(2, p), x0, yb, "nouveau", "Nouveau prêt");
         Image(Image2.Load(2, p), x0 + 660, yb, "supprimer", "Supprimer le prêt");
@@ -124,8 +127,8 @@ void Corrector::Disposer() {
                             {Label2.Load(17, p), "Bord."},
                             {Label2.Load(27, p), "Exerc."}},
                            x0, 1140);
-        Grid1.Move(x0, 1400, 6690 + 300, 3660);
-        Valeur(Label2.Load(12, p), x0 + 450 + 1200 + 2400, 5120, 1300);
+        Grid1.Move(x0, 1400, 6690 + Marge_grille, Haut_grille);
+        Valeur(Label2.Load(12, p), x0 + 450 + 1200 + 2400, yt, 1300);
 
         Image(Image4.Load(1, p), x0, yb, "nouveau", "Nouvelle aide");
         Image(Image2.Load(1, p), x0 + 660, yb, "supprimer", "Supprimer l'aide");

@@ -131,29 +131,23 @@ void RAR_NEG::Zoom() {
 }
 
 void RAR_NEG::Imprimer_soldes_crediteurs() {
-    if (!store::Modele_present(Modele)) return;
-    store::Etat& e = store::etat();
-    store::Vider_tampon();
-    dao::Recordset& t = e.Table_tampon;
-    for (int i = 0; i < Liste.Nombre(); ++i) {
-        const Solde& s = Soldes[static_cast<std::size_t>(i)];
-        t.AddNew();
-        t("numero") = rt::Variant(i + 1);
-        t("ccp") = rt::Variant(rt::Trim(Grid1.TextMatrix(i, 1)));
-        t("objet") = rt::Variant(rt::Trim(Grid1.TextMatrix(i, 2)));
-        // The figures as numbers: the template lays them out.
-        t("C1") = rt::Variant(s.debit > 0 ? rt::Montant_au_centime(s.debit) : 0.0);
-        t("C2") = rt::Variant(s.Credit > 0 ? rt::Montant_au_centime(s.Credit) : 0.0);
-        t("C3") = rt::Variant(rt::Montant_au_centime(s.debit - s.Credit));
-        t.Update();
-    }
-    dao::Recordset& x = e.Table_textes;
-    x.MoveFirst();
-    x.Edit();
-    x("ch1") = rt::Variant(rt::Trim(Label1.Caption()));
-    x("ch2") = rt::Variant(rt::Trim(Label3.Caption()));
-    x.Update();
-    store::Imprimer_etat(Report1, Modele, "");
+    // One Tampon row per listed row, the figures as numbers from the stored
+    // amounts (the template lays them out); the title and the date line.
+    store::Imprimer_etat_complet(
+        Report1, Modele, "", {{1, rt::Trim(Label1.Caption())}, {2, rt::Trim(Label3.Caption())}},
+        [this](dao::Recordset& t) {
+            for (int i = 0; i < Liste.Nombre(); ++i) {
+                const Solde& s = Soldes[static_cast<std::size_t>(i)];
+                t.AddNew();
+                t("numero") = rt::Variant(i + 1);
+                t("ccp") = rt::Variant(rt::Trim(Grid1.TextMatrix(i, 1)));
+                t("objet") = rt::Variant(rt::Trim(Grid1.TextMatrix(i, 2)));
+                t("C1") = rt::Variant(s.debit > 0 ? rt::Montant_au_centime(s.debit) : 0.0);
+                t("C2") = rt::Variant(s.Credit > 0 ? rt::Montant_au_centime(s.Credit) : 0.0);
+                t("C3") = rt::Variant(rt::Montant_au_centime(s.debit - s.Credit));
+                t.Update();
+            }
+        });
 }
 
 }  // namespace loans
