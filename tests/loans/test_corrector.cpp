@@ -10,17 +10,17 @@
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/outils.h"
-#include "tests/loans/fixture.h"
+#include "tests/loans/controle.h"
 
-namespace test_prets {
+namespace test_controle {
 namespace {
 
 using loans::Corrector;
 
-class Feuille : public Base_prets {
+class Feuille : public Base_controle {
 protected:
     void SetUp() override {
-        Base_prets::SetUp();
+        Base_controle::SetUp();
         article = Article("01", 500000);
         // debit: aids 4 000.50 + loans 100 000; Credit: aids 4 000.50 + loan repayments 23 000.25.
         a = Agent({"BENALI", "Omar", "1234567", 104000.50, 27000.75, "06/06/2025"});
@@ -190,4 +190,4 @@ TEST_F(Feuille, ArabicCaptionsAndNames) {
 }
 
 }  // namespace
-}  // namespace test_prets
+}  // namespace test_controle

@@ -7,18 +7,18 @@
 #include "loans/corrector.h"
 #include "platform/reports/report.h"
 #include "store/etat.h"
-#include "tests/loans/fixture.h"
+#include "tests/loans/controle.h"
 
-namespace test_prets {
+namespace test_controle {
 namespace {
 
 using loans::Corrector;
 using loans::RAR_NEG;
 
-class Soldes_crediteurs : public Base_prets {
+class Soldes_crediteurs : public Base_controle {
 protected:
     void SetUp() override {
-        Base_prets::SetUp();
+        Base_controle::SetUp();
         zidane = Agent({"ZIDANE", "Ali", "300", 1000, 1250.50});
         // Struck off, and never lent anything: listed all the same, debit cell empty.
         amrani = Agent({"AMRANI", "Sara", "100", 0, 75, "", true});
@@ -133,4 +133,4 @@ TEST_F(Soldes_crediteurs, EmptiedListOpensNoSheetAndPrintsNothing) {
 }
 
 }  // namespace
-}  // namespace test_prets
+}  // namespace test_controle

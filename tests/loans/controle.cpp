@@ -1,4 +1,4 @@
-#include "tests/loans/fixture.h"
+#include "tests/loans/controle.h"
 
 #include "loans/fenetres.h"
 #include "platform/dao/dao.h"
@@ -7,16 +7,16 @@
 #include "store/etat.h"
 #include "tests/commun/modeles.h"
 
-namespace test_prets {
+namespace test_controle {
 
-void Base_prets::SetUp() {
+void Base_controle::SetUp() {
     Livre_test::SetUp();
     forms::Vider_catalogue();
     loans::Enregistrer_fenetres_loans();
     test_commun::Installer_modeles(dossier, "loans");
 }
 
-int64_t Base_prets::Agent(const Agent_ecrit& a) {
+int64_t Base_controle::Agent(const Agent_ecrit& a) {
     rt::Variant der;
     if (!a.Date_der.empty()) der = test_commun::Jour_de(a.Date_der);
     return Inserer("AGENTS", {{"Nom", a.Nom},
@@ -33,7 +33,7 @@ int64_t Base_prets::Agent(const Agent_ecrit& a) {
                               {"suppr", a.suppr}});
 }
 
-int64_t Base_prets::Article(const std::string& code, double recettes) {
+int64_t Base_controle::Article(const std::string& code, double recettes) {
     const int64_t chapitre = Inserer("Chapitres", {{"code", "90"}, {"libelle", "Action sociale"}});
     const int64_t article = Inserer("Articles", {{"code", code}, {"libelle", "Article " + code}, {"Num_Chapitre", chapitre}});
     const rt::Date d = test_commun::Jour_de("02/01/2024");
@@ -42,7 +42,7 @@ int64_t Base_prets::Article(const std::string& code, double recettes) {
     return article;
 }
 
-int64_t Base_prets::Depense(int64_t agent, int type_dep, double montant, const std::string& date,
+int64_t Base_controle::Depense(int64_t agent, int type_dep, double montant, const std::string& date,
                             const std::string& objet, int64_t page, int64_t article) {
     const rt::Date d = test_commun::Jour_de(date);
     return Inserer("Depenses", {{"Date", d},
@@ -58,7 +58,7 @@ int64_t Base_prets::Depense(int64_t agent, int type_dep, double montant, const s
                                 {"exercice", d.y}});
 }
 
-int64_t Base_prets::Remb(int64_t agent, double montant, int64_t num_depense, const std::string& date,
+int64_t Base_controle::Remb(int64_t agent, double montant, int64_t num_depense, const std::string& date,
                          const std::string& reference, int mm, int64_t article) {
     const rt::Date d = test_commun::Jour_de(date);
     return Inserer("Remb", {{"Date", d},
@@ -72,22 +72,22 @@ int64_t Base_prets::Remb(int64_t agent, double montant, int64_t num_depense, con
                             {"exercice", d.y}});
 }
 
-void Base_prets::Executer(const std::string& sql, std::vector<rt::Variant> valeurs) {
+void Base_controle::Executer(const std::string& sql, std::vector<rt::Variant> valeurs) {
     store::etat().Base_donnees.Execute(sql, dao::dbFailOnError, std::move(valeurs));
 }
 
-double Base_prets::Debit(int64_t agent) {
+double Base_controle::Debit(int64_t agent) {
     return Valeur("select debit from AGENTS where num = ?", "debit", {rt::Variant(agent)}).to_double();
 }
 
-double Base_prets::Credit(int64_t agent) {
+double Base_controle::Credit(int64_t agent) {
     return Valeur("select Credit from AGENTS where num = ?", "Credit", {rt::Variant(agent)}).to_double();
 }
 
-std::string Base_prets::Date_der(int64_t agent) {
+std::string Base_controle::Date_der(int64_t agent) {
     const std::optional<rt::Date> d =
         Valeur("select Date_der from AGENTS where num = ?", "Date_der", {rt::Variant(agent)}).to_date();
     return d ? d->dmy() : "";
 }
 
-}  // namespace test_prets
+}  // namespace test_controle

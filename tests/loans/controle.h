@@ -11,7 +11,7 @@
 #include "platform/runtime/variant.h"
 #include "tests/commun/livre_test.h"
 
-namespace test_prets {
+namespace test_controle {
 
 using test_commun::Cellules;
 using test_commun::Inserer;
@@ -25,7 +25,7 @@ struct Agent_ecrit {
     int64_t Fonction = 0, Commune = 0;
 };
 
-class Base_prets : public test_commun::Livre_test {
+class Base_controle : public test_commun::Livre_test {
 protected:
     void SetUp() override;
 
@@ -45,4 +45,4 @@ public:
     std::string Date_der(int64_t agent);
 };
 
-}  // namespace test_prets
+}  // namespace test_controle
