@@ -358,3 +358,32 @@ TEST(Face_qt, A_grid_filled_out_of_sight_shows_its_first_row) {
     EXPECT_EQ(table->rowAt(0), 0);
     f.Unload();
 }
+
+// Columns, narrow ones and those whose twips are not whole pixels, add up to
+// their width in pixels: a grid laid out to hold them and its scroll bar shows
+// no horizontal bar.
+TEST(Face_qt, Grid_columns_add_up_to_their_width_in_twips) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Colonnes : public Form {
+    public:
+        Grid Grid1{*this, "Grid1"};
+        Colonnes() : Form("Colonnes") {
+            Move(1500, 1500, 8000, 4500);
+            Grid1.Move(120, 120, 6740 + 300, 2700);
+            Grid1.Cols(7);
+            const int largeurs[] = {450, 1100, 2380, 1200, 450, 580, 580};
+            for (int k = 0; k < 7; ++k) Grid1.ColWidth(k, largeurs[k]);
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    auto* table = qobject_cast<QTableView*>(face.widget(f.Grid1));
+    ASSERT_NE(table, nullptr);
+    int somme = 0;
+    for (int k = 0; k < 7; ++k) somme += table->columnWidth(k);
+    EXPECT_EQ(somme, forms::qt::px(6740));
+    EXPECT_EQ(table->columnWidth(0) + table->columnWidth(1), forms::qt::px(1550));  // under the third title
+    f.Unload();
+}

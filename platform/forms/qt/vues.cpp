@@ -659,6 +659,8 @@ public:
         t->verticalHeader()->hide();
         t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        // The columns take the widths they are given, narrow ones included.
+        t->horizontalHeader()->setMinimumSectionSize(1);
         t->setSelectionMode(QAbstractItemView::NoSelection);
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->setFocusPolicy(Qt::NoFocus);
@@ -681,7 +683,14 @@ public:
             cellules_ = g.version_cellules();
             modele_.recharger();
             t->verticalHeader()->setDefaultSectionSize(std::max(8, px(g.RowHeight())));
-            for (int k = 0; k < g.Cols(); ++k) t->setColumnWidth(k, px(g.ColWidth(k)));
+            // Each column ends where its twips end, so that the columns add up
+            // to the grid's width and stay under the titles laid out above them.
+            int fin = 0;
+            for (int k = 0; k < g.Cols(); ++k) {
+                const int debut = fin;
+                fin += g.ColWidth(k);
+                t->setColumnWidth(k, px(fin) - px(debut));
+            }
         } else if (g.version_cellules() != cellules_) {
             cellules_ = g.version_cellules();
             modele_.cellules();
