@@ -3,6 +3,7 @@
 
 #include "platform/forms/catalogue.h"
 #include "platform/forms/choix_dossier.h"
+#include "platform/forms/choix_fichier.h"
 #include "platform/forms/control.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/desktop.h"

@@ -1,9 +1,11 @@
 // The folder chooser of the window kit: where it starts, moving down and up,
 // the label that follows, a folder that cannot be read, and the window's own
-// handlers that still run.
+// handlers that still run. The file chooser built on it: its files follow the
+// folder, "*.TXT" whatever the case of the name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,53 @@ TEST_F(Choix_dossier_test, AFolderThatCannotBeReadLeavesItWhereItWas) {
     EXPECT_FALSE(c.Ouvrir(dossier_ / "absent"));
     EXPECT_EQ(echecs, 1);
     EXPECT_EQ(h.boxes().size(), 1u);
+}
+
+class Fenetre_fichier : public Form {
+public:
+    Label Chemin{*this, "Chemin"};
+    Image Image4{*this, "Image4"};
+    DirListBox Dir1{*this, "Dir1"};
+    FileListBox File1{*this, "File1"};
+    Tableau<OptionButton> SSOption1{*this, "SSOption1"};
+    Choix_fichier Origine{Dir1, Chemin, Image4, File1, SSOption1.Load(0), SSOption1.Load(1)};
+
+    Fenetre_fichier() : Form("Fenetre_fichier") {}
+};
+
+std::vector<std::string> Noms(const FileListBox& l) {
+    std::vector<std::string> v;
+    for (int i = 0; i < l.ListCount(); ++i) v.push_back(l.List(i));
+    return v;
+}
+
+TEST_F(Choix_dossier_test, FileChooserListsTheTextFilesWhateverTheCaseOfTheirNames) {
+    fs::create_directories(dossier_ / "Mars");
+    for (const char* nom : {"ALGER.TXT", "de_mai.txt", "notes.doc"}) std::ofstream(dossier_ / nom) << "x";
+    std::ofstream(dossier_ / "Mars" / "AVRIL.Txt") << "x";
+    Headless h;
+    Fenetre_fichier f;
+    ASSERT_TRUE(f.Origine.Ouvrir(dossier_));
+    EXPECT_TRUE(f.SSOption1(0).Value());
+    EXPECT_EQ(f.SSOption1(0).Caption(), "*.TXT");
+    EXPECT_EQ(Noms(f.File1), (std::vector<std::string>{"ALGER.TXT", "de_mai.txt"}));
+    EXPECT_TRUE(f.Origine.Fichier_choisi().empty());
+    f.File1.ListIndex(1);
+    EXPECT_EQ(f.Origine.Fichier_choisi(), dossier_ / "de_mai.txt");
+
+    f.SSOption1(1).User_click();
+    EXPECT_EQ(Noms(f.File1), (std::vector<std::string>{"ALGER.TXT", "de_mai.txt", "notes.doc"}));
+    f.SSOption1(0).User_click();
+    EXPECT_EQ(f.File1.ListCount(), 2);
+
+    // Into a subfolder: its files; back up: the folder's again.
+    f.Dir1.User_dblclick(0);
+    EXPECT_EQ(f.Origine.Dossier(), dossier_ / "Mars");
+    EXPECT_EQ(Noms(f.File1), (std::vector<std::string>{"AVRIL.Txt"}));
+    EXPECT_TRUE(f.Origine.Fichier_choisi().empty());
+    f.Image4.User_click();
+    EXPECT_EQ(f.File1.ListCount(), 2);
+    EXPECT_TRUE(h.boxes().empty());
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "ccp/doubles.h"
+
+#include "platform/dao/dao.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+#include "store/impression.h"
+
+namespace ccp {
+
+bool Prelevement_DE(const rt::Variant& num_cheque) {
+    if (num_cheque.is_null()) return false;
+    const std::string t = rt::Trim(num_cheque.to_text());
+    return t.size() >= 2 && t.compare(t.size() - 2, 2, "DE") == 0;
+}
+
+std::string Doubles::Message() const {
+    switch (etat) {
+    case Etat::Aucun_remboursement: return "Aucun remboursement rencontré";
+    case Etat::Aucun_double: return "Aucun double prélèvement rencontré";
+    case Etat::Trouves: break;
+    }
+    return "";
+}
+
+Doubles Rechercher_doubles(int annee, bool exclure_de) {
+    Doubles d;
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        "select Remb.num, Remb.num_agent, Remb.MM, Remb.montant, Remb.Date, Remb.Num_cheque, "
+        "Agents.num as a_num, Agents.N_CCP, Agents.Nom, Agents.Prenom "
+        "from Remb left join Agents on Agents.num = Remb.num_agent "
+        "where Remb.AA = ? and (Remb.Num_Depense is null or Remb.Num_Depense <> 21) "
+        "order by Remb.MM, Remb.num_agent, Remb.Date, Remb.num",
+        {dao::Variant(annee)});
+    if (rs.Eof()) {
+        rs.Close();
+        return d;
+    }
+    // The retained repayments in order, with the (month, beneficiary) of each.
+    struct Retenu {
+        int64_t mois, agent;
+        Double_prelevement p;
+    };
+    std::vector<Retenu> retenus;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const rt::Variant objet = rs("Num_cheque").Value();
+        if (exclure_de && Prelevement_DE(objet)) continue;
+        Retenu r;
+        r.mois = rs("MM").Long();
+        r.agent = rs("num_agent").Long();
+        r.p.remb = rs("num").Long();
+        r.p.agent = r.agent;
+        r.p.agent_trouve = !rs("a_num").IsNull();
+        if (r.p.agent_trouve) {
+            r.p.n_ccp = rs("N_CCP").Double();
+            r.p.nom = rs("Nom").Text();
+            r.p.prenom = rs("Prenom").Text();
+        }
+        r.p.montant = rs("montant").Double();
+        r.p.date = rs("Date").Value().to_date();
+        r.p.objet = objet.is_null() ? "" : objet.to_text();
+        retenus.push_back(std::move(r));
+    }
+    rs.Close();
+    for (size_t i = 0; i + 1 < retenus.size(); ++i)
+        if (retenus[i].mois == retenus[i + 1].mois && retenus[i].agent == retenus[i + 1].agent)
+            d.lignes.push_back(retenus[i].p);
+    d.etat = d.lignes.empty() ? Doubles::Etat::Aucun_double : Doubles::Etat::Trouves;
+    return d;
+}
+
+void Preparer_impression_doubles(const std::vector<Double_prelevement>& lignes, const std::string& ligne_annee) {
+    store::Etat& e = store::etat();
+    dao::Transaction t(e.Espace_travail);
+    store::Vider_tampon();
+    dao::Recordset& tampon = e.Table_tampon;
+    int64_t n = 0;
+    for (const Double_prelevement& l : lignes) {
+        tampon.AddNew();
+        tampon("numero") = dao::Variant(++n);
+        tampon("ccp") = dao::Variant(l.agent_trouve ? rt::Nombre_texte(l.n_ccp) : std::string());
+        tampon("objet") = dao::Variant(l.agent_trouve ? rt::Trim(l.nom) + "  " + rt::Trim(l.prenom) : std::string());
+        tampon("montant") = dao::Variant(l.montant);
+        tampon("Date") = l.date ? dao::Variant(*l.date) : dao::Variant();
+        tampon("Obs") = dao::Variant(rt::Trim(l.objet));
+        tampon("Report") = dao::Variant(std::string(" "));
+        tampon.Update();
+    }
+    dao::Recordset& textes = e.Table_textes;
+    textes.MoveFirst();
+    textes.Edit();
+    textes("ch1") = dao::Variant(std::string("Prélèvements doublement enregistrés"));
+    textes("ch2") = dao::Variant(ligne_annee);
+    textes.Update();
+    t.Valider();
+}
+
+}  // namespace ccp
