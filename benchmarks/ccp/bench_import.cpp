@@ -97,9 +97,7 @@ BENCHMARK(BM_Importer_10000)->Unit(benchmark::kMillisecond);
 void BM_Brut_inserer_10000(benchmark::State& state) {
     Le_livre();
     const int64_t dernier = Dernier_remb();
-    sqlite3* db = nullptr;
-    if (sqlite3_open(Le_livre().base().string().c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3* db = bench::Ouvrir_brut(Le_livre().base());
     const auto preparer = [&](const char* sql) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
