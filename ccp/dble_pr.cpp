@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "ccp/commun.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -176,7 +177,7 @@ bool Dble_Pr::Rechercher_doubles() {
     try {
         d = ccp::Rechercher_doubles(*annee, Check1.Value() == 1);
     } catch (const dao::Erreur& x) {
-        forms::MsgBox("Erreur N° " + rt::Str(x.Number) + "   " + x.Description, forms::vbExclamation, Titre);
+        forms::MsgBox(Texte_erreur(x), forms::vbExclamation, Titre);
         return false;
     }
     if (d.etat != Doubles::Etat::Trouves) {
@@ -223,7 +224,7 @@ void Dble_Pr::Imprimer_doubles() {
     try {
         Preparer_impression_doubles(lignes_, Label1(1).Caption());
     } catch (const dao::Erreur& x) {
-        forms::MsgBox("Erreur N° " + rt::Str(x.Number) + "   " + x.Description, forms::vbExclamation, Titre);
+        forms::MsgBox(Texte_erreur(x), forms::vbExclamation, Titre);
         return;
     }
     store::Imprimer_etat(Report1, Modele, "");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ccp/commun.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dossiers.h"
@@ -22,13 +23,6 @@ constexpr const char* Attention = "ATTENTION";
 constexpr long Rouge = forms::RGB(192, 0, 0);
 
 enum Colonne { Numero, Nom, Prenom, Compte, Cle, Montant, Avis };
-
-void Titre_panneau(forms::Label& l, const std::string& texte, int largeur) {
-    forms::Libelle(l, texte);
-    l.Move(120, 90, largeur - 240, 255);
-    l.Alignment(forms::vbCenter);
-    l.FontBold(true);
-}
 
 std::string Message_erreur(const dao::Erreur& x) { return "Erreur N° " + rt::Str(x.Number) + "\n" + x.Description; }
 

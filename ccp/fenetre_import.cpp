@@ -1,5 +1,6 @@
 #include "ccp/fenetre_import.h"
 
+#include "ccp/commun.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -17,14 +18,6 @@ constexpr const char* Modele = "F_CCP.RPT";
 // Widths of the lines grid and of the history grid.
 constexpr int Largeur_lignes = 480 + 1310 + 3580 + 1550 + 1190 + 1640 + 610;
 constexpr int Largeur_archives = 600 + 4060 + 600 + 1550 + 1310 + 1190;
-
-void Titre_panneau(forms::Label& l, const std::string& texte, int largeur) {
-    forms::Libelle(l, texte);
-    l.Move(120, 90, largeur - 240, 285);
-    l.Alignment(forms::vbCenter);
-    l.FontBold(true);
-    l.FontSize(10);
-}
 
 void Compteur(forms::Label& l, int x, int y, int largeur) {
     l.Move(x, y, largeur, 285);
@@ -278,7 +271,7 @@ void Fenetre_import::Charger() {
         try {
             imp = Charger_prelevements(origine_, chemin);
         } catch (const dao::Erreur& x) {
-            forms::MsgBox("Erreur N° " + rt::Str(x.Number) + "   " + x.Description, forms::vbExclamation, Titre);
+            forms::MsgBox(Texte_erreur(x), forms::vbExclamation, Titre);
             return;
         }
     }
@@ -299,7 +292,11 @@ void Fenetre_import::Charger() {
 
 void Fenetre_import::Enregistrer() {
     if (!import_.Charge() || import_.enregistre) return;
-    const Import_enregistre r = Enregistrer_prelevements(import_);
+    Import_enregistre r;
+    {
+        forms::Sablier s;
+        r = Enregistrer_prelevements(import_);
+    }
     switch (r.etat) {
     case Import_enregistre::Etat::Deja_sauvegarde:
     case Import_enregistre::Etat::Ecart_entete: forms::MsgBox(r.Message(), forms::vbCritical, Attention); return;
@@ -327,7 +324,7 @@ void Fenetre_import::Imprimer() {
     try {
         Preparer_impression_prelevements(import_, signalees);
     } catch (const dao::Erreur& x) {
-        forms::MsgBox("Erreur N° " + rt::Str(x.Number) + "   " + x.Description, forms::vbExclamation, Titre);
+        forms::MsgBox(Texte_erreur(x), forms::vbExclamation, Titre);
         return;
     }
     store::Imprimer_etat(Report1, Modele, "");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ccp/commun.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/base.h"
@@ -18,13 +19,6 @@ constexpr long Rouge = forms::RGB(192, 0, 0);
 enum Colonne { Annee, Numero, Jour, Nombre, Montant, Notif };
 
 // A panel title at the panel's top.
-void Titre_panneau(forms::Label& l, const std::string& texte, int largeur) {
-    forms::Libelle(l, texte);
-    l.Move(120, 90, largeur - 240, 255);
-    l.Alignment(forms::vbCenter);
-    l.FontBold(true);
-}
-
 std::string Texte(const std::optional<int64_t>& v) { return v ? rt::Str(*v) : ""; }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ccp/commun.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/encodages.h"
@@ -149,7 +150,7 @@ std::string Import_enregistre::Message() const {
     case Etat::Ecart_entete: return description;
     case Etat::Echec: break;
     }
-    return "Erreur N° " + rt::Str(erreur) + "   " + description;
+    return Texte_erreur(erreur, description);
 }
 
 Import_enregistre Enregistrer_prelevements(Import_prelevements& imp) {
