@@ -69,11 +69,11 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
 
     // The detail tab: the titles, the four buttons, the counters, the lines.
     Libelle(Label1.Load(0, detail), "Prélèvements CCP");
-    Label1(0).Move(240, 180, 4500, 345);
+    Label1(0).Move(240, 540, 4500, 345);
     Label1(0).FontBold(true);
     Label1(0).FontSize(14);
     Libelle(Label1.Load(1, detail), titre_origine);
-    Label1(1).Move(240, 570, 4500, 285);
+    Label1(1).Move(240, 930, 4500, 285);
     Label1(1).FontBold(true);
     Label1(1).FontSize(10);
     const struct {
@@ -83,13 +83,13 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
     } boutons[] = {{3, "zoom", "ZOOM"}, {0, "enregistrer", "Sauveg."}, {1, "imprimer", "Imprimer"}, {2, "quitter", "Quitter"}};
     for (int k = 0; k < 4; ++k) {
         const int i = boutons[k].indice, x = 5700 + k * 1320;
-        Image1.Load(i, detail).Move(x + 420, 150, 480, 480);
+        Image1.Load(i, detail).Move(x + 420, 510, 480, 480);
         Image1(i).Picture(boutons[k].image);
         Libelle(Label8.Load(i, detail), boutons[k].legende);
-        Label8(i).Move(x + 60, 660, 1200, 255);
+        Label8(i).Move(x + 60, 1020, 1200, 255);
         Label8(i).Alignment(vbCenter);
     }
-    const int yc = 1140;
+    const int yc = 1500;
     const struct {
         int legende, compteur, x, largeur;
         const char* texte;
@@ -104,7 +104,7 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
     }
     Compteur(Label4.Load(26, detail), 9420, yc, 900);
 
-    const int xg = (lt - Largeur_lignes - 300) / 2, yt = 1620;
+    const int xg = (lt - Largeur_lignes - 300) / 2, yt = 1980;
     Liste1.Poser_titres({{Label2.Load(0, detail), "N°"},
                          {Label2.Load(1, detail), "N° CCP"},
                          {Label2.Load(2, detail), "NOM  et  PRENOM"},
@@ -113,9 +113,9 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
                          {Label2.Load(5, detail), "Objet"},
                          {Label2.Load(6, detail), "Obs"}},
                         xg, yt);
-    Grid1.Move(xg, yt + 255, Largeur_lignes + 300, 6300);
+    Grid1.Move(xg, yt + 255, Largeur_lignes + 300, 5820);
     List1.Visible(false);
-    Label4.Load(2, detail).Move(xg + 480 + 1310 + 3580, yt + 255 + 6360, 1550, 285);
+    Label4.Load(2, detail).Move(xg + 480 + 1310 + 3580, yt + 255 + 5880, 1550, 285);
     Label4(2).Alignment(vbRightJustify);
     Label4(2).BorderStyle(1);
     Label4(2).BackColor(vbWhite);
@@ -123,12 +123,12 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
     Grid1.Click = [this] { Liste1.Surligner(Grid1.Row()); };
 
     // The history tab.
-    Image1.Load(4, archives).Move(lt - 1140, 150, 480, 480);
+    Image1.Load(4, archives).Move(lt - 1140, 510, 480, 480);
     Image1(4).Picture("quitter");
     Libelle(Label8.Load(4, archives), "Quitter");
-    Label8(4).Move(lt - 1500, 660, 1200, 255);
+    Label8(4).Move(lt - 1500, 1020, 1200, 255);
     Label8(4).Alignment(vbCenter);
-    const int xa = (lt - Largeur_archives - 300) / 2, ya = 1380;
+    const int xa = (lt - Largeur_archives - 300) / 2, ya = 1740;
     Liste2.Poser_titres({{Label2.Load(10, archives), "N°"},
                          {Label2.Load(11, archives), "Fichier"},
                          {Label2.Load(12, archives), "Nbre"},
@@ -138,7 +138,7 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
                         xa, ya, 510);
     Liste2.Poser_groupe({Label2.Load(16, archives), "Récap"}, 2, 3);
     Liste2.Poser_groupe({Label2.Load(17, archives), "Première Ligne"}, 4, 5);
-    Grid2.Move(xa, ya + 510, Largeur_archives + 300, 6600);
+    Grid2.Move(xa, ya + 510, Largeur_archives + 300, 6240);
     List2.Visible(false);
     Grid2.Click = [this] { Liste2.Surligner(Grid2.Row()); };
 
