@@ -530,7 +530,7 @@ void Agents::Nouveau_remboursement() {
     e.Params_dialogue[3] = Label1(25).Caption();
     e.Params_dialogue[4] = Label1(7).Caption();
     e.Reste_a_rembourser = fiche::En_dinars(reste);
-    e.Pret_courant = Prets.Cle(Ligne_pret);
+    e.Pret_a_rembourser = Prets.Cle(Ligne_pret);
     if (Ouvrir_dialogue("Remb")) forms::MsgBox("Remboursement enregistré avec succès", vbInformation, "Tamervila");
 }
 
