@@ -7,11 +7,11 @@ set(TV_FENETRES shell budget beneficiaries loans ccp lists journal coop)
 # imports all run; the shop's stock and the beneficiaries' cooperative sales.
 # A component folder uses only platform/ and store/, never the windows around
 # it nor another component.
-set(TV_COMPOSANTS beneficiaries/fiche loans/operations coop/stock)
+set(TV_COMPOSANTS beneficiaries/fiche loans/operations coop/ventes)
 # The window folders that may use each component.
 set(TV_UTILISATEURS_beneficiaries/fiche beneficiaries loans lists)
 set(TV_UTILISATEURS_loans/operations beneficiaries loans ccp)
-set(TV_UTILISATEURS_coop/stock beneficiaries coop)
+set(TV_UTILISATEURS_coop/ventes beneficiaries coop)
 
 # The folders a folder may link and include, besides itself.
 function(tv_couches_permises dossier resultat)

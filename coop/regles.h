@@ -33,14 +33,14 @@
 #include <optional>
 #include <string>
 
-#include "coop/stock/stock.h"
+#include "coop/ventes/stock.h"
 #include "platform/runtime/variant.h"
 
 namespace coop {
 
 // The stock and cost arithmetic and the stock on the book (Stock_actuel,
 // Entrer_en_stock, Sortir_du_stock, Rendre_au_stock, Retirer_entree) are in
-// coop/stock/stock.h, which the beneficiary card uses too.
+// coop/ventes/stock.h, which the beneficiary card uses too.
 
 // ---- Delete guards ----------------------------------------------------------------
 

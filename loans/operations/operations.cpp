@@ -144,19 +144,28 @@ Resultat Enregistrer_remboursement(const Remboursement& r) {
     return {Refus::Aucun, num};
 }
 
-Resultat Supprimer_depense(int64_t depense, int64_t agent) {
-    dao::Transaction t(store::etat().Espace_travail);
+namespace {
+
+// What is known of an aid or loan before its deletion.
+struct Depense_lue {
+    Refus Motif = Refus::Aucun;
+    int Nature = 0;
+    double Montant = 0;
+};
+
+Depense_lue Lire_depense(int64_t depense, int64_t agent) {
+    Depense_lue l;
     dao::Recordset d = Base().OpenRecordset("select * from Depenses where num = ? and num_agent = ?",
                                             {dao::Variant(depense), dao::Variant(agent)});
     if (d.Eof()) return {Refus::Introuvable};
-    const int nature = int(d("Type_Dep").Long());
-    if (nature == Nature_vente_coop) return {Refus::Cooperatif};
-    if (nature != Nature_aide && nature != Nature_pret) return {Refus::Introuvable};
-    const double montant = d("montant").Double();
+    l.Nature = int(d("Type_Dep").Long());
+    l.Montant = d("montant").Double();
     const int64_t page = d("Page").IsNull() ? 0 : d("Page").Long();
     d.Close();
-
-    if (nature == Nature_pret) {
+    if (l.Nature == Nature_vente_coop) return {Refus::Cooperatif};
+    if (l.Nature != Nature_aide && l.Nature != Nature_pret) return {Refus::Introuvable};
+    // A loan that this beneficiary's typed repayments name: they go first.
+    if (l.Nature == Nature_pret) {
         dao::Recordset rb = Base().OpenRecordset("select num from Remb where Num_Depense = ? and num_agent = ?",
                                                  {dao::Variant(depense), dao::Variant(agent)});
         const bool rembourse = !rb.Eof();
@@ -164,13 +173,23 @@ Resultat Supprimer_depense(int64_t depense, int64_t agent) {
         if (rembourse) return {Refus::Remboursements};
     }
     if (page > 0) return {Refus::Mandatee};
+    return l;
+}
 
+}  // namespace
+
+Refus Suppression_refusee(int64_t depense, int64_t agent) { return Lire_depense(depense, agent).Motif; }
+
+Resultat Supprimer_depense(int64_t depense, int64_t agent) {
+    dao::Transaction t(store::etat().Espace_travail);
+    const Depense_lue l = Lire_depense(depense, agent);
+    if (l.Motif != Refus::Aucun) return {l.Motif};
     Base().Execute("delete * from Depenses where num = ?", dao::dbFailOnError, {dao::Variant(depense)});
     dao::Recordset ag = Agent(agent);
     if (!ag.Eof() && !ag("suppr").Bool()) {
         ag.Edit();
-        ag("debit") = Total_plus(ag("debit").Double(), -montant);
-        if (nature == Nature_aide) ag("Credit") = Total_plus(ag("Credit").Double(), -montant);
+        ag("debit") = Total_plus(ag("debit").Double(), -l.Montant);
+        if (l.Nature == Nature_aide) ag("Credit") = Total_plus(ag("Credit").Double(), -l.Montant);
         ag.Update();
     }
     ag.Close();
@@ -178,45 +197,108 @@ Resultat Supprimer_depense(int64_t depense, int64_t agent) {
     return {};
 }
 
-Resultat Annuler_remboursement(int64_t remboursement, int64_t agent) {
-    dao::Transaction t(store::etat().Espace_travail);
+namespace {
+
+struct Remboursement_lu {
+    Refus Motif = Refus::Aucun;
+    int64_t Pret = 0;
+    double Montant = 0;
+};
+
+Remboursement_lu Lire_remboursement(int64_t remboursement, int64_t agent) {
+    Remboursement_lu l;
     dao::Recordset rb = Base().OpenRecordset("select * from Remb where num = ? and num_agent = ?",
                                              {dao::Variant(remboursement), dao::Variant(agent)});
     if (rb.Eof()) return {Refus::Introuvable};
-    const int64_t pret = rb("Num_Depense").Long();
-    if (pret == Origine_coop) return {Refus::Cooperatif};
-    const double montant = rb("montant").Double();
+    l.Pret = rb("Num_Depense").Long();
+    l.Montant = rb("montant").Double();
     const int64_t article = rb("Num_Article").IsNull() ? -1 : rb("Num_Article").Long();
     rb.Close();
-
+    if (l.Pret == Origine_coop) return {Refus::Cooperatif};
     // The repayment gave its amount back to its article: taking it away must
     // not overdraw the article.
-    if (article >= 1 && montant > 0 && !rt::Montant_couvert(montant, store::Credit_article_num(article)))
+    if (article >= 1 && l.Montant > 0 && !rt::Montant_couvert(l.Montant, store::Credit_article_num(article)))
         return {Refus::Decouvert};
+    return l;
+}
 
-    // Was it the last of his loan repayments, in the order the card lists them?
-    auto dernier = [&] {
-        dao::Recordset r = Base().OpenRecordset(
-            "select num, Date from Remb where num_agent = ? and Num_Depense <> ? order by Date desc, num desc",
-            {dao::Variant(agent), dao::Variant(Origine_coop)});
-        std::pair<int64_t, dao::Variant> d{0, dao::Variant()};
-        if (!r.Eof()) d = {r("num").Long(), r("Date").Value()};
-        r.Close();
-        return d;
-    };
-    const bool etait_dernier = dernier().first == remboursement;
+// The last of the beneficiary's loan repayments, in the order the card lists
+// them (date, then number): its key and its date (0 and Null when none).
+std::pair<int64_t, dao::Variant> Dernier_remboursement(int64_t agent) {
+    dao::Recordset r = Base().OpenRecordset(
+        "select num, Date from Remb where num_agent = ? and Num_Depense <> ? order by Date desc, num desc",
+        {dao::Variant(agent), dao::Variant(Origine_coop)});
+    std::pair<int64_t, dao::Variant> d{0, dao::Variant()};
+    if (!r.Eof()) d = {r("num").Long(), r("Date").Value()};
+    r.Close();
+    return d;
+}
+
+}  // namespace
+
+Refus Annulation_refusee(int64_t remboursement, int64_t agent) {
+    return Lire_remboursement(remboursement, agent).Motif;
+}
+
+Resultat Annuler_remboursement(int64_t remboursement, int64_t agent) {
+    dao::Transaction t(store::etat().Espace_travail);
+    const Remboursement_lu l = Lire_remboursement(remboursement, agent);
+    if (l.Motif != Refus::Aucun) return {l.Motif};
+    const bool etait_dernier = Dernier_remboursement(agent).first == remboursement;
 
     Base().Execute("delete * from Remb where num = ?", dao::dbFailOnError, {dao::Variant(remboursement)});
-    Changer_pret(pret, -montant);
+    Changer_pret(l.Pret, -l.Montant);
 
     dao::Recordset ag = Agent(agent);
     if (!ag.Eof()) {
         ag.Edit();
-        ag("Credit") = Total_plus(ag("Credit").Double(), -montant);
-        if (etait_dernier) ag("Date_der") = dernier().second;  // Null when none is left
+        ag("Credit") = Total_plus(ag("Credit").Double(), -l.Montant);
+        if (etait_dernier) ag("Date_der") = Dernier_remboursement(agent).second;  // Null when none is left
         ag.Update();
     }
     ag.Close();
+    t.Valider();
+    return {};
+}
+
+Resultat Enregistrer_dossier(const Dossier& d) {
+    if (!d.Date.valid() || (d.Traite_le && !d.Traite_le->valid())) return {Refus::Date};
+    if (d.Article < 1 || rt::Trim(d.Objet).empty()) return {Refus::Article};
+    dao::Transaction t(store::etat().Espace_travail);
+    dao::Recordset rs = d.Num == 0 ? Base().OpenRecordset("Instces")
+                                   : Base().OpenRecordset("select * from Instces where num = ? and num_agent = ?",
+                                                          {dao::Variant(d.Num), dao::Variant(d.Agent)});
+    if (d.Num == 0) {
+        rs.AddNew();
+    } else {
+        if (rs.Eof()) return {Refus::Introuvable};
+        rs.Edit();
+    }
+    rs("num_agent") = d.Agent;
+    rs("Date") = d.Date;
+    rs("MM") = d.Date.m;
+    rs("AA") = d.Date.y;
+    rs("objet") = rt::Left(rt::Trim(d.Objet), 35);
+    rs("NB_P") = d.Bareme;
+    rs("date_tr") = d.Traite_le ? dao::Variant(*d.Traite_le) : dao::Variant();
+    rs("exercice") = d.Exercice;
+    rs("N_Article") = d.Article;
+    rs("suite") = d.Accord ? 1 : 0;
+    rs.Update();
+    const int64_t num = rs("num").Long();
+    rs.Close();
+    t.Valider();
+    return {Refus::Aucun, num};
+}
+
+Resultat Supprimer_dossier(int64_t dossier, int64_t agent) {
+    dao::Transaction t(store::etat().Espace_travail);
+    const std::vector<dao::Variant> cle{dao::Variant(dossier), dao::Variant(agent)};
+    dao::Recordset rs = Base().OpenRecordset("select num from Instces where num = ? and num_agent = ?", cle);
+    const bool la = !rs.Eof();
+    rs.Close();
+    if (!la) return {Refus::Introuvable};
+    Base().Execute("delete * from Instces where num = ? and num_agent = ?", dao::dbFailOnError, cle);
     t.Valider();
     return {};
 }

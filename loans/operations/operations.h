@@ -23,7 +23,7 @@
 // changes them exactly when he is not struck off at the moment of the
 // deletion. A repayment and its cancellation change `Credit` whatever his
 // state. Cooperative sales (kind 21) and their repayments (Num_Depense 21) have
-// their own balance (coop/stock/ventes.h) and never touch these totals; no
+// their own balance (coop/ventes/ventes.h) and never touch these totals; no
 // operation here writes, deletes or looks up such a row.
 //
 // What an operation checks is what every caller needs: an amount above zero
@@ -38,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/variant.h"
@@ -120,6 +121,9 @@ Resultat Enregistrer_remboursement(const Remboursement& r);
 // slip (Mandatee). Its stored amount comes off `debit` (an aid's off `Credit`
 // too) when the beneficiary is not struck off now.
 Resultat Supprimer_depense(int64_t depense, int64_t agent);
+// The refusal Supprimer_depense would answer now (Aucun when it may go), so
+// that a window refuses before it asks for confirmation. Writes nothing.
+Refus Suppression_refusee(int64_t depense, int64_t agent);
 
 // ---- Cancel a repayment ------------------------------------------------------------
 
@@ -130,5 +134,29 @@ Resultat Supprimer_depense(int64_t depense, int64_t agent);
 // last, or none. Refused when it would leave its article's available credit
 // below zero (Decouvert), and for a cooperative repayment (Cooperatif).
 Resultat Annuler_remboursement(int64_t remboursement, int64_t agent);
+// The refusal Annuler_remboursement would answer now. Writes nothing.
+Refus Annulation_refusee(int64_t remboursement, int64_t agent);
+
+// ---- Pending files ------------------------------------------------------------------
+
+// A file a beneficiary filed, waiting for a decision (Instces). Its nature is
+// an article: its label in `objet`, its number in `N_Article`.
+struct Dossier {
+    int64_t Num = 0;  // 0: a new file; else the file of the beneficiary to rewrite
+    int64_t Agent = 0;
+    rt::Date Date;
+    std::string Objet;            // stored trimmed, at most 35 characters
+    int64_t Article = -1;         // N_Article
+    double Bareme = 0;            // NB_P
+    std::optional<rt::Date> Traite_le;  // date_tr: Null when none
+    bool Accord = false;          // suite: 1 granted, 0 not
+    int Exercice = 0;
+};
+// Writes the file (MM and AA of its date). Refused: a date that is not real
+// (Date), a processing date that is not real (Date), no nature (Article), no
+// such file of that beneficiary (Introuvable).
+Resultat Enregistrer_dossier(const Dossier& d);
+// Deletes a file of the beneficiary, whatever its state.
+Resultat Supprimer_dossier(int64_t dossier, int64_t agent);
 
 }  // namespace loans

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "coop/stock/stock.h"
-#include "coop/stock/ventes.h"
+#include "coop/ventes/stock.h"
+#include "coop/ventes/ventes.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/panne.h"
 #include "store/etat.h"

@@ -40,6 +40,10 @@ int64_t Base_prets::Remb(int64_t agent, double montant, int64_t num_depense, int
                             {"exercice", 2025}});
 }
 
+void Base_prets::Executer(const std::string& sql, std::vector<rt::Variant> valeurs) {
+    store::etat().Base_donnees.Execute(sql, dao::dbFailOnError, std::move(valeurs));
+}
+
 Totaux_agent Base_prets::Totaux(int64_t agent) {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from AGENTS where num = ?", {agent});
     Totaux_agent t;

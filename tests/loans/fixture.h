@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/commun/livre_test.h"
 
@@ -35,6 +36,7 @@ public:
     int64_t Remb(int64_t agent, double montant, int64_t num_depense, int64_t article,
                  const std::string& date = "03/01/2025");
 
+    void Executer(const std::string& sql, std::vector<rt::Variant> valeurs = {});
     Totaux_agent Totaux(int64_t agent);
     double Credit(int64_t article);
     // The whole book of money rows and totals, for before-and-after comparisons.

@@ -269,6 +269,48 @@ TEST_F(Operations, Deleting_an_expense_is_refused_by_its_guards) {
     EXPECT_EQ(Texte_refus(Refus::Mandatee), "Annulation non autorisée\nDépenses mandatée");
 }
 
+TEST_F(Operations, A_pending_file_is_written_rewritten_and_deleted) {
+    const int64_t a = Article("A", 0, "Mariage");
+    const int64_t ag = Agent("BENALI");
+    loans::Dossier d;
+    d.Agent = ag;
+    d.Date = Jour("04/05/2025");
+    d.Objet = " Mariage ";
+    d.Article = a;
+    d.Bareme = 3;
+    d.Accord = true;
+    d.Exercice = 2025;
+    const loans::Resultat r = loans::Enregistrer_dossier(d);
+    ASSERT_TRUE(r);
+    const std::string sql = "select * from Instces where num = ?";
+    EXPECT_EQ(Valeur(sql, "objet", {r.Num}).to_text(), "Mariage");
+    EXPECT_EQ(Valeur(sql, "MM", {r.Num}).to_long(), 5);
+    EXPECT_EQ(Valeur(sql, "suite", {r.Num}).to_long(), 1);
+    EXPECT_TRUE(Valeur(sql, "date_tr", {r.Num}).is_null());
+    EXPECT_EQ(Valeur(sql, "N_Article", {r.Num}).to_long(), a);
+
+    d.Num = r.Num;
+    d.Traite_le = Jour("20/05/2025");
+    d.Accord = false;
+    ASSERT_TRUE(loans::Enregistrer_dossier(d));
+    EXPECT_EQ(Compter("select * from Instces"), 1);
+    EXPECT_EQ(Valeur(sql, "date_tr", {r.Num}).to_date()->dmy(), "20/05/2025");
+    EXPECT_EQ(Valeur(sql, "suite", {r.Num}).to_long(), 0);
+
+    loans::Dossier sans_nature = d;
+    sans_nature.Article = -1;
+    EXPECT_EQ(loans::Enregistrer_dossier(sans_nature).Motif, Refus::Article);
+    loans::Dossier mauvais = d;
+    mauvais.Traite_le = rt::Date{2025, 2, 30};
+    EXPECT_EQ(loans::Enregistrer_dossier(mauvais).Motif, Refus::Date);
+    loans::Dossier autrui = d;
+    autrui.Agent = Agent("AUTRE");
+    EXPECT_EQ(loans::Enregistrer_dossier(autrui).Motif, Refus::Introuvable);
+    EXPECT_EQ(loans::Supprimer_dossier(r.Num, autrui.Agent).Motif, Refus::Introuvable);
+    EXPECT_TRUE(loans::Supprimer_dossier(r.Num, ag));
+    EXPECT_EQ(Compter("select * from Instces"), 0);
+}
+
 // The debit imports record their repayments inside one transaction of their
 // own: the operation's guard nests, and nothing stays when the caller rolls back.
 TEST_F(Operations, A_repayment_runs_inside_the_callers_transaction) {

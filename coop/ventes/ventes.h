@@ -68,6 +68,9 @@ Resultat_vente Vendre(const Vente& v);
 // back to its product's stock. Refused (Remboursement_entame) when his
 // cooperative repayments would then exceed the purchases left; equal passes.
 Resultat_vente Supprimer_vente(int64_t vente, int64_t agent);
+// The refusal Supprimer_vente would answer now (Aucun when it may go), so that
+// the card refuses before it asks for confirmation. Writes nothing.
+Refus_vente Suppression_vente_refusee(int64_t vente, int64_t agent);
 
 struct Remb_coop {
     int64_t Agent = 0;

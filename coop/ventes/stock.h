@@ -1,6 +1,6 @@
 // The shop's stock, written once for every window that moves it: the product
 // register and the purchases of the supplier account (coop/), and the sales of
-// the beneficiary card (coop/stock/ventes.h).
+// the beneficiary card (coop/ventes/ventes.h).
 //
 // A purchase line raises a product's Stock_actuel by its quantity, a sale
 // lowers it, deleting a sale gives the quantity back, deleting a purchase line

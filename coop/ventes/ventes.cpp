@@ -1,8 +1,8 @@
-#include "coop/stock/ventes.h"
+#include "coop/ventes/ventes.h"
 
 #include <optional>
 
-#include "coop/stock/stock.h"
+#include "coop/ventes/stock.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -88,20 +88,40 @@ Resultat_vente Vendre(const Vente& v) {
     return {Refus_vente::Aucun, num};
 }
 
-Resultat_vente Supprimer_vente(int64_t vente, int64_t agent) {
-    dao::Transaction t(store::etat().Espace_travail);
+namespace {
+
+struct Vente_lue {
+    Refus_vente Motif = Refus_vente::Aucun;
+    int64_t Produit = 0;
+    double Quantite = 0;
+};
+
+Vente_lue Lire_vente(int64_t vente, int64_t agent) {
     dao::Recordset d = Base().OpenRecordset("select * from Depenses where num = ? and num_agent = ? and Type_Dep = ?",
                                             {dao::Variant(vente), dao::Variant(agent), dao::Variant(Nature_vente)});
     if (d.Eof()) return {Refus_vente::Introuvable};
+    Vente_lue l;
     const int64_t montant = rt::Centimes(d("montant").Double()).value_or(0);
-    const int64_t produit = d("num_produit").Long();
-    const double quantite = d("sortie").Double();
+    l.Produit = d("num_produit").Long();
+    l.Quantite = d("sortie").Double();
     d.Close();
+    // His repayments may not exceed the purchases left; equal passes.
     const Compte_coop c = Compte_coop_de(agent);
     if (c.Remboursements > c.Achats - montant) return {Refus_vente::Remboursement_entame};
+    return l;
+}
+
+}  // namespace
+
+Refus_vente Suppression_vente_refusee(int64_t vente, int64_t agent) { return Lire_vente(vente, agent).Motif; }
+
+Resultat_vente Supprimer_vente(int64_t vente, int64_t agent) {
+    dao::Transaction t(store::etat().Espace_travail);
+    const Vente_lue l = Lire_vente(vente, agent);
+    if (l.Motif != Refus_vente::Aucun) return {l.Motif};
     Base().Execute("delete * from Depenses where num = ?", dao::dbFailOnError, {dao::Variant(vente)});
     // A product that is gone changes nothing; the sale goes all the same.
-    Rendre_au_stock(produit, quantite);
+    Rendre_au_stock(l.Produit, l.Quantite);
     t.Valider();
     return {};
 }

@@ -1,4 +1,4 @@
-#include "coop/stock/stock.h"
+#include "coop/ventes/stock.h"
 
 #include <cmath>
 
