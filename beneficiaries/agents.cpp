@@ -43,6 +43,8 @@ Agents::Agents() : Fiche_agent("Agents", Largeur, Hauteur) {
     Disposer_boutons();
     Disposer_recherche();
     Disposer_calculatrice();
+    Disposer_remb_coop();
+    Disposer_dossier();
     Relier_saisie();
 }
 
@@ -126,10 +128,37 @@ void Agents::Disposer_boutons() {
         else
             Nouvelle_depense(i);
     };
+    Image2.Click = [this](int i) {
+        if (i == 3)
+            Supprimer_remboursement();
+        else
+            Supprimer_depense(i);
+    };
+    Coop.Click = [this](int i) {
+        switch (i) {
+        case 1: Nouvel_achat(); break;
+        case 2: Supprimer_achat(); break;
+        case 3: Ouvrir_remb_coop(); break;
+        case 4: Supprimer_remb_coop(); break;
+        default: break;
+        }
+    };
+    Image5.Click = [this](int i) {
+        switch (i) {
+        case 0: Nouveau_dossier(); break;
+        case 1: Ouvrir_dossier(); break;
+        case 2: Supprimer_instance(); break;
+        default: break;
+        }
+    };
 
     // Each grid's row click: its row selected and its buttons following it.
     for (forms::Grid* g : {&Grid1, &Grid2, &Grid3, &Grid4, &Grid22, &Grid32}) g->Click = [this, g] { Ligne_cliquee(*g); };
-    Grid4.DblClick = [this] { Ligne_cliquee(Grid4); };
+    // A double click on a file opens it, as its picture does.
+    Grid4.DblClick = [this] {
+        Ligne_cliquee(Grid4);
+        if (Ligne_instance >= 0 && Ligne_instance < Nombre_instances) Ouvrir_dossier();
+    };
 }
 
 void Agents::Disposer_recherche() {
@@ -285,11 +314,10 @@ void Agents::Activer_operations() {
     Image4(3).Enabled(forms::Fenetre_disponible("Remb"));
     Image3(4).Enabled(Menu_impression_disponible());
     Label6(4).Enabled(Menu_impression_disponible());
-    // Deleting rows, the cooperative sale and repayment and the pending-file
-    // editor come with their own procedures on the card.
-    for (int i : {1, 2, 3}) Image2(i).Enabled(false);
-    for (int i : {1, 2, 3, 4}) Coop(i).Enabled(false);
-    for (int i : {0, 1, 2}) Image5(i).Enabled(false);
+    // The sale needs the product-line dialog, the nature of a pending file
+    // the article picker.
+    Coop(1).Enabled(forms::Fenetre_disponible("MVM_PR2"));
+    Image6(1).Enabled(forms::Fenetre_disponible("Q_Art"));
 }
 
 void Agents::Afficher_fiche(int64_t num) {
@@ -530,7 +558,13 @@ void Agents::Nouveau_remboursement() {
     e.Params_dialogue[3] = Label1(25).Caption();
     e.Params_dialogue[4] = Label1(7).Caption();
     e.Reste_a_rembourser = fiche::En_dinars(reste);
-    e.Pret_courant = Prets.Cle(Ligne_pret);
+    e.Pret_a_rembourser = Prets.Cle(Ligne_pret);
+    // The repayment gives the credit back to the loan's own article.
+    e.Article_courant = -1;
+    dao::Recordset rs = e.Base_donnees.OpenRecordset("select Num_Article from Depenses where num = ?",
+                                                     {dao::Variant(e.Pret_a_rembourser)});
+    if (!rs.Eof() && !rs("Num_Article").IsNull()) e.Article_courant = rs("Num_Article").Long();
+    rs.Close();
     if (Ouvrir_dialogue("Remb")) forms::MsgBox("Remboursement enregistré avec succès", vbInformation, "Tamervila");
 }
 

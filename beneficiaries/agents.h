@@ -13,9 +13,11 @@
 //
 // The buttons of operations that other windows carry (the aid and loan dialog
 // F_Pret, the repayment dialog Remb, the product-line dialog MVM_PR2, the
-// letters) open them by name and stay disabled until they are registered in
-// the catalogue. After any of them reports a save (Retour_dialogue 1) the card
-// runs Rafraichir_onglets: every tab and balance is read again by key.
+// article picker Q_Art, the letters) open them by name and stay disabled until
+// they are registered in the catalogue. The card writes no row itself: the
+// deletions, the cooperative sales and repayments and the pending files go
+// through the services of loans/operations and coop/ventes. After any change
+// the card runs Rafraichir_onglets: every tab and balance is read again by key.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +57,25 @@ public:
     forms::Frame SSPanel5{*this, "SSPanel5"};
     forms::Tableau<forms::TextBox> Text16{*this, "Text16"};
 
+    // ---- The cooperative repayment panel (over the card).
+    forms::Frame SSPanel7{*this, "SSPanel7"};
+    forms::Tableau<forms::Label> Label15{*this, "Label15"};
+    forms::Tableau<forms::TextBox> Text7{*this, "Text7"};
+    forms::Tableau<forms::OptionButton> Option4{*this, "Option4"};
+    forms::Tableau<forms::Image> Image10{*this, "Image10"};
+
+    // ---- The pending-file editor (over the card).
+    forms::Frame SSPanel2{*this, "SSPanel2"};
+    forms::Tableau<forms::Label> Label16{*this, "Label16"};  // its captions
+    forms::Label Nom{SSPanel2, "Nom"};
+    forms::Label Prenom{SSPanel2, "Prenom"};
+    forms::Tableau<forms::TextBox> Text11{*this, "Text11"};
+    forms::Tableau<forms::OptionButton> Option3{*this, "Option3"};
+    forms::Tableau<forms::Image> Image6{*this, "Image6"};
+    int Mode_dossier = -1;         // -1 a new file, 0 an existing one
+    int64_t Article_dossier = -1;  // the article of the nature, -1 none
+    int64_t Dossier_ouvert = 0;    // the file being modified
+
     Agents();
 
     // The outcome of the automatic save.
@@ -89,6 +110,23 @@ public:
     void Calculer_pourcentage();
     void Appeler();
 
+    // ---- Operations of the tabs, each through its service (loans/operations,
+    // coop/ventes), then the tabs and balances read again.
+    void Supprimer_depense(int nature);
+    void Supprimer_remboursement();
+    void Nouvel_achat();
+    void Supprimer_achat();
+    void Ouvrir_remb_coop();
+    bool Enregistrer_remb_coop();
+    void Fermer_remb_coop();
+    void Supprimer_remb_coop();
+    void Nouveau_dossier();
+    void Ouvrir_dossier();
+    void Choisir_nature();
+    bool Enregistrer_instance();
+    void Fermer_dossier();
+    void Supprimer_instance();
+
 protected:
     void Form_Load() override;
     void Apres_remplissage(forms::Grid& g, int nombre) override;
@@ -107,6 +145,8 @@ private:
     void Disposer_boutons();
     void Disposer_recherche();
     void Disposer_calculatrice();
+    void Disposer_remb_coop();
+    void Disposer_dossier();
     void Relier_saisie();
     void Retenir_affichage();
     void Ecrire_identite();

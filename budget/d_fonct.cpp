@@ -1,7 +1,7 @@
 #include "budget/d_fonct.h"
 
 #include "budget/commun.h"
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/base.h"
@@ -167,7 +167,7 @@ void D_Fonct::Choisir_chapitre() {
 
 void D_Fonct::Lister_articles_crediteurs() {
     Articles.Vider();
-    for (const Article_credite& a : Articles_credites(articles_)) {
+    for (const store::Article_credite& a : store::Articles_credites(articles_)) {
         if (rt::Centimes_credit(a.credit) <= 0) continue;
         Articles.Ajouter({rt::Nombre_texte(Articles.Nombre() + 1), a.code, " " + a.libelle, Articles.Montant(3, a.credit)},
                          a.num, {rt::Nombre_texte(a.chapitre)});
@@ -223,7 +223,7 @@ bool D_Fonct::Controle_depense() {
     // The credit as it stands now (expenses saved since the listing included),
     // compared in whole centimes.
     e.Article_courant = forms::Cle_lue(Label1(26).Tag());
-    Credit_disponible();
+    store::Credit_disponible();
     credit_choisi_ = e.Credit_article;
     if (!rt::Montant_couvert(montant, credit_choisi_)) {
         forms::MsgBox("Crédit insuffisant", forms::vbCritical, Titre);
@@ -235,7 +235,7 @@ bool D_Fonct::Controle_depense() {
 void D_Fonct::Montrer_nouveau_credit(int64_t article) {
     store::Etat& e = store::etat();
     e.Article_courant = article;
-    Credit_disponible();
+    store::Credit_disponible();
     credit_choisi_ = e.Credit_article;
     for (int i = 0; i < Articles.Nombre(); ++i)
         if (Articles.Cle(i) == article) Grid1.TextMatrix(i, 3, Articles.Montant(3, e.Credit_article));

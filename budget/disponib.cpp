@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "budget/commun.h"
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
@@ -54,7 +54,7 @@ constexpr std::array<Somme, 7> Sommes = {{
 // The sum of each article over the rows dated before `borne` (an article
 // without such rows is absent).
 std::unordered_map<int64_t, double> Sommes_avant(const char* requete, const rt::Date& borne) {
-    return Sommes_lues(store::etat().Base_donnees.OpenRecordset(requete, {dao::Variant(borne)}));
+    return store::Sommes_lues(store::etat().Base_donnees.OpenRecordset(requete, {dao::Variant(borne)}));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "budget/chapitres.h"
 #include "budget/commun.h"
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
@@ -409,7 +409,7 @@ void F23G::Appliquer_imputation() {
     store::Etat& e = store::etat();
     // No article to move onto (no chapter holds one): nothing to write.
     if (List2(1).ListIndex() < 0) return;
-    if (!rt::Montant_couvert(montant_, Credit_article_num(e.Article_courant))) {
+    if (!rt::Montant_couvert(montant_, store::Credit_article_num(e.Article_courant))) {
         forms::MsgBox("Crédits insuffisants", forms::vbCritical, "ATTENTION");
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "budget/chapitres.h"
 #include "budget/commun.h"
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/base.h"
@@ -119,10 +119,10 @@ void New_Rect::Choisir_chapitre() {
     dao::Recordset rs = e.Base_donnees.OpenRecordset("select * from Articles where num_Chapitre = ? order by code",
                                                      {dao::Variant(Chapitres.Cle(i))});
     if (rs.Eof()) return;
-    const std::vector<Article_credite> articles = Articles_credites(rs);
+    const std::vector<store::Article_credite> articles = store::Articles_credites(rs);
     rs.Close();
 
-    for (const Article_credite& a : articles)
+    for (const store::Article_credite& a : articles)
         Articles.Ajouter({rt::Nombre_texte(Articles.Nombre() + 1), a.code, e.Langue == 1 ? a.a_libelle : " " + a.libelle,
                           a.credit > 0 ? Articles.Montant(3, a.credit) : ""},
                          a.num);

@@ -1,6 +1,6 @@
 #include "budget/suppr_1.h"
 
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "platform/runtime/nombres.h"
 
 namespace budget {
@@ -22,7 +22,7 @@ Suppr_1::Suppr_1() : Suppression_lignes(Description_recettes()) {}
 
 bool Suppr_1::Suppression_autorisee() {
     const double montant = Liste("montant").Double();
-    if (montant <= 0 || rt::Montant_couvert(montant, Credit_article_num(Liste("Num_Article").Long()))) return true;
+    if (montant <= 0 || rt::Montant_couvert(montant, store::Credit_article_num(Liste("Num_Article").Long()))) return true;
     forms::MsgBox("Suppression non autorisée\nCrédit de l'article déjà consommé", forms::vbCritical, "ATTENTION");
     return false;
 }

@@ -2,7 +2,7 @@
 
 #include "budget/chapitres.h"
 #include "budget/commun.h"
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/base.h"
@@ -40,9 +40,9 @@ double Credit_origine(int64_t article) {
 std::unordered_map<int64_t, double> Credits_origine(const std::vector<int64_t>& articles) {
     std::unordered_map<int64_t, double> credits;
     for (int64_t a : articles) credits.emplace(a, 0.0);
-    for (const auto& [a, s] : Sommes_par_article("recettes", "num_article", articles)) credits[a] += s;
-    for (const auto& [a, s] : Sommes_par_article("Transf", "Art_Dest", articles)) credits[a] += s;
-    for (const auto& [a, s] : Sommes_par_article("Transf", "Art_Source", articles)) credits[a] -= s;
+    for (const auto& [a, s] : store::Sommes_par_article("recettes", "num_article", articles)) credits[a] += s;
+    for (const auto& [a, s] : store::Sommes_par_article("Transf", "Art_Dest", articles)) credits[a] += s;
+    for (const auto& [a, s] : store::Sommes_par_article("Transf", "Art_Source", articles)) credits[a] -= s;
     for (auto& [a, c] : credits) c = rt::Credit_au_centime(c);
     return credits;
 }
@@ -220,9 +220,9 @@ void Transf_2::Choisir_chapitre() {
     dao::Recordset rs = e.Base_donnees.OpenRecordset(
         "select * from Articles where num_Chapitre = ? order by code, Rubrique", {dao::Variant(Chapitres.Cle(i))});
     if (rs.Eof()) return;
-    const std::vector<Article_credite> articles = Articles_credites(rs);
+    const std::vector<store::Article_credite> articles = store::Articles_credites(rs);
     rs.Close();
-    for (const Article_credite& a : articles)
+    for (const store::Article_credite& a : articles)
         Destinations.Ajouter(
             {a.code, a.rubrique, " " + a.libelle, a.credit > 0 ? Destinations.Montant(3, a.credit) : ""}, a.num);
     Choisir_destination(0);
@@ -256,7 +256,7 @@ void Transf_2::Valider() {
     // expenses are counted: a transfer never overdraws the article it leaves.
     const int64_t origine = Origines.Cle(origine_);
     if (!rt::Montant_couvert(montant, Credit_origine(origine)) ||
-        !rt::Montant_couvert(montant, Credit_article_num(origine)))
+        !rt::Montant_couvert(montant, store::Credit_article_num(origine)))
         return refus("Crédits insuffisants");
 
     Label1(0).Caption(rt::Trim(Text1.Text()));

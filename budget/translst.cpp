@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "budget/commun.h"
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "budget/transf_2.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -151,7 +151,7 @@ bool Translst::Suppression_autorisee(int64_t num) {
     // source of a negative one, which moved money the other way).
     const int64_t perdant = montant >= 0 ? rs("art_Dest").Long() : rs("art_source").Long();
     rs.Close();
-    if (montant == 0 || rt::Montant_couvert(std::abs(montant), Credit_article_num(perdant))) return true;
+    if (montant == 0 || rt::Montant_couvert(std::abs(montant), store::Credit_article_num(perdant))) return true;
     forms::MsgBox("Suppression non autorisée\nCrédit transféré déjà consommé", forms::vbCritical, "ATTENTION");
     return false;
 }

@@ -1,14 +1,17 @@
 # The layers: which folders each folder may link and include.
 set(TV_PLATEFORME platform/runtime platform/dao platform/forms platform/system platform/reports)
 set(TV_FENETRES shell budget beneficiaries loans ccp lists journal coop)
-# Component libraries of a window folder that the subsystems built on it may
-# use: the beneficiary card's pieces (identity, tabs, balances, searches),
-# shared by the card, the read-only card and the windows that pick or show a
-# beneficiary. A component folder uses only what its own folder may use, and
-# never the windows around it.
-set(TV_COMPOSANTS beneficiaries/fiche)
-# The folders that build on the register, and may use its components.
-set(TV_SUR_FICHE beneficiaries loans lists)
+# Component libraries of a window folder that other subsystems may use: the
+# beneficiary card's pieces (identity, tabs, balances, searches); the aid, loan
+# and repayment operations, which the card, the control sheet and the debit
+# imports all run; the shop's stock and the beneficiaries' cooperative sales.
+# A component folder uses only platform/ and store/, never the windows around
+# it nor another component.
+set(TV_COMPOSANTS beneficiaries/fiche loans/operations coop/ventes)
+# The window folders that may use each component.
+set(TV_UTILISATEURS_beneficiaries/fiche beneficiaries loans lists)
+set(TV_UTILISATEURS_loans/operations beneficiaries loans ccp)
+set(TV_UTILISATEURS_coop/ventes beneficiaries coop)
 
 # The folders a folder may link and include, besides itself.
 function(tv_couches_permises dossier resultat)
@@ -24,10 +27,13 @@ function(tv_couches_permises dossier resultat)
     set(p platform/runtime platform/dao platform/forms platform/reports)
   elseif(dossier IN_LIST TV_COMPOSANTS)
     set(p ${TV_PLATEFORME} store)
-  elseif(dossier IN_LIST TV_SUR_FICHE)
-    set(p ${TV_PLATEFORME} store ${TV_COMPOSANTS})
   elseif(dossier IN_LIST TV_FENETRES)
     set(p ${TV_PLATEFORME} store)
+    foreach(composant ${TV_COMPOSANTS})
+      if(dossier IN_LIST TV_UTILISATEURS_${composant})
+        list(APPEND p ${composant})
+      endif()
+    endforeach()
   else()
     set(p ${TV_PLATEFORME} store ${TV_FENETRES} ${TV_COMPOSANTS})
   endif()

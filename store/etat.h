@@ -183,8 +183,7 @@ struct Etat {
     int64_t Chapitre_choisi = 0;
     int Nature_depense = 0;          // 1 aid, 2 loan
     double Reste_a_rembourser = 0;   // upper bound of the repayment dialog
-    int64_t Pret_courant = 0;        // Depenses.num of the loan a typed repayment repays
-    int64_t& Pret_a_rembourser = Pret_courant;  // the same variable under its other name
+    int64_t Pret_a_rembourser = 0;   // Depenses.num of the loan a typed repayment repays
     double Credit_article = 0;       // available credit left by the last Credit_disponible
     int Correction_faite = 0;
     int64_t Bordereau_affiche = 0;

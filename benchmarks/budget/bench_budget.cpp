@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "benchmarks/livre/grand_livre.h"
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "budget/new_rect.h"
 #include "platform/forms/forms.h"
 #include "store/etat.h"
@@ -32,7 +32,7 @@ void BM_Credit_disponible_un_article(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         store::etat().Article_courant = articles[i];
-        benchmark::DoNotOptimize(budget::Credit_disponible());
+        benchmark::DoNotOptimize(store::Credit_disponible());
         i = (i + 1) % articles.size();
     }
 }
@@ -43,7 +43,7 @@ void BM_Credit_disponible_chaque_article(benchmark::State& state) {
     for (auto _ : state) {
         for (int64_t a : b.articles()) {
             store::etat().Article_courant = a;
-            benchmark::DoNotOptimize(budget::Credit_disponible());
+            benchmark::DoNotOptimize(store::Credit_disponible());
         }
     }
     state.counters["articles"] = static_cast<double>(b.articles().size());
@@ -52,14 +52,14 @@ BENCHMARK(BM_Credit_disponible_chaque_article)->Unit(benchmark::kMillisecond);
 
 void BM_Credits_disponibles_tous(benchmark::State& state) {
     const bench::Grand_livre& b = Le_budget();
-    for (auto _ : state) benchmark::DoNotOptimize(budget::Credits_disponibles(b.articles()));
+    for (auto _ : state) benchmark::DoNotOptimize(store::Credits_disponibles(b.articles()));
 }
 BENCHMARK(BM_Credits_disponibles_tous)->Unit(benchmark::kMillisecond);
 
 void BM_Credits_disponibles_un_chapitre(benchmark::State& state) {
     const bench::Grand_livre& b = Le_budget();
     const std::vector<int64_t> chapitre(b.articles().begin(), b.articles().begin() + Articles_par_chapitre);
-    for (auto _ : state) benchmark::DoNotOptimize(budget::Credits_disponibles(chapitre));
+    for (auto _ : state) benchmark::DoNotOptimize(store::Credits_disponibles(chapitre));
 }
 BENCHMARK(BM_Credits_disponibles_un_chapitre)->Unit(benchmark::kMillisecond);
 

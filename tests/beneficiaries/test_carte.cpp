@@ -244,7 +244,7 @@ TEST_F(Carte, DialogsOpenOnceRegisteredAndTheirSaveRefillsTheCard) {
     forms::Enregistrer_fenetre("Remb", [&] {
         store::Etat& e = store::etat();
         EXPECT_DOUBLE_EQ(e.Reste_a_rembourser, 61000);
-        Remb(e.Agent_courant, 5000, e.Pret_courant);
+        Remb(e.Agent_courant, 5000, e.Pret_a_rembourser);
         e.Retour_dialogue = 1;
     });
     Carte_ouverte([&](Agents& w) {

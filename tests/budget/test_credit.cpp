@@ -2,15 +2,15 @@
 // result flag, and the many-articles form giving the same values.
 #include <random>
 
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "store/etat.h"
 #include "tests/budget/fixture.h"
 
 namespace test_budget {
 namespace {
 
-using budget::Credit_disponible;
-using budget::Credits_disponibles;
+using store::Credit_disponible;
+using store::Credits_disponibles;
 
 class Disponible : public Base_budget {
 public:

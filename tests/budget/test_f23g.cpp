@@ -1,6 +1,6 @@
 // Re-imputation of expenses: the three lists, the move checked against the
 // target article's available credit, the filter, the zoom and the display cap.
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "budget/f23g.h"
 #include "budget/fenetres.h"
 #include "platform/forms/catalogue.h"
@@ -138,8 +138,8 @@ TEST_F(Imputation, MoveCheckedAgainstTheTargetsCredit) {
             EXPECT_EQ(Valeur("select * from Depenses where num = " + std::to_string(e1), "Num_Chapitre").to_long(),
                       ch20);
             EXPECT_EQ(Valeur("select * from Depenses where num = " + std::to_string(e1), "Page").to_long(), 3);
-            EXPECT_DOUBLE_EQ(budget::Credit_article_num(cible), 0);
-            EXPECT_DOUBLE_EQ(budget::Credit_article_num(a1), 1000);
+            EXPECT_DOUBLE_EQ(store::Credit_article_num(cible), 0);
+            EXPECT_DOUBLE_EQ(store::Credit_article_num(a1), 1000);
         }
         store::etat().Base_donnees.Execute("UPDATE Depenses SET Num_Article = ?, Num_Chapitre = ? WHERE num = ?", 0,
                                            {a1, ch10, e1});

@@ -2,7 +2,7 @@
 // step through the windows: chapter, articles, receipt, expense, transfer.
 #include "budget/articles.h"
 #include "budget/commun.h"
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "budget/d_fonct.h"
 #include "budget/form2.h"
 #include "budget/new_rect.h"
@@ -17,7 +17,7 @@ using Parcours = Base_budget;
 
 double Credit_de(const std::string& code, Base_budget& t) {
     store::etat().Article_courant = t.Valeur("select * from Articles where code = '" + code + "'", "num").to_long();
-    budget::Credit_disponible();
+    store::Credit_disponible();
     return store::etat().Credit_article;
 }
 

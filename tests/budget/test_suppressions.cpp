@@ -1,7 +1,7 @@
 // The deletion windows of receipts and operating expenses: the list in date
 // order, renumbered after each deletion, the question, the window closing on
 // an empty list, and an expense on a payment slip that stays.
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "budget/fenetres.h"
 #include "budget/suppr_1.h"
 #include "budget/suppr_2.h"
@@ -34,7 +34,7 @@ protected:
     }
     double Credit(int64_t article) {
         store::etat().Article_courant = article;
-        budget::Credit_disponible();
+        store::Credit_disponible();
         return store::etat().Credit_article;
     }
 };

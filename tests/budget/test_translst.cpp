@@ -1,6 +1,6 @@
 // The credit transfer list: its order and cells, the deletion, the new
 // transfer through Transf_2, and the print.
-#include "budget/credit.h"
+#include "store/credit.h"
 #include "budget/transf_2.h"
 #include "budget/translst.h"
 #include "platform/reports/report.h"
@@ -106,7 +106,7 @@ TEST_F(Liste_transferts, ATransferAlreadySpentStays) {
     Translst().Show(forms::vbModal);
     EXPECT_EQ(Messages(), (V{"ATTENTION|Suppression non autorisée\nCrédit transféré déjà consommé"}));
     EXPECT_EQ(Compter("select * from Transf where num = " + std::to_string(t2)), 1);
-    EXPECT_DOUBLE_EQ(budget::Credit_article_num(d1), 150.5);
+    EXPECT_DOUBLE_EQ(store::Credit_article_num(d1), 150.5);
 }
 
 TEST_F(Liste_transferts, RefilledOnlyWhenANewTransferWasSaved) {

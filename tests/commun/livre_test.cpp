@@ -74,6 +74,20 @@ std::unique_ptr<reports::Sortie_sans_ecran> Sortie_gardee(const std::string& rac
     return std::make_unique<reports::Sortie_sans_ecran>(etats);
 }
 
+std::string Livre_test::Releve(std::initializer_list<const char*> tables) {
+    std::string r;
+    for (const char* t : tables) {
+        dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(std::string("select * from ") + t + " order by num");
+        r += std::string(t) + "\n";
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (int i = 0; i < rs.FieldCount(); ++i) r += rs(i).Text() + "|";
+            r += "\n";
+        }
+        rs.Close();
+    }
+    return r;
+}
+
 int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs) {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from " + table);
     rs.AddNew();

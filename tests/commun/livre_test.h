@@ -33,6 +33,9 @@ public:
 
     // The messages shown so far, as "title|text".
     std::vector<std::string> Messages() const;
+    // Every row of the tables, as text: two snapshots are equal when the book
+    // did not change.
+    std::string Releve(std::initializer_list<const char*> tables);
 
     std::filesystem::path dossier;  // the program folder
     forms::Headless h;

@@ -42,18 +42,4 @@ void Base_coop::Vider_boutique() {
         store::etat().Base_donnees.Execute(std::string("delete * from ") + t, dao::dbFailOnError);
 }
 
-std::string Base_coop::Releve(std::initializer_list<const char*> tables) {
-    std::string r;
-    for (const char* t : tables) {
-        dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(std::string("select * from ") + t + " order by num");
-        r += std::string(t) + "\n";
-        for (; !rs.Eof(); rs.MoveNext()) {
-            for (int i = 0; i < rs.FieldCount(); ++i) r += rs(i).Text() + "|";
-            r += "\n";
-        }
-        rs.Close();
-    }
-    return r;
-}
-
 }  // namespace test_coop

@@ -28,8 +28,6 @@ public:
 
     // The shop's tables emptied.
     void Vider_boutique();
-    // Every row of the tables, as text: two snapshots are equal when the book did not change.
-    std::string Releve(std::initializer_list<const char*> tables);
     // The cells of one grid row.
     static std::vector<std::string> Ligne(const forms::Grid& g, int r) { return test_commun::Cellules(g, r); }
 };

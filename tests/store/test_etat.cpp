@@ -32,7 +32,6 @@ TEST(Etat, cases_de_dialogue_de_40_caracteres) {
 TEST(Etat, reinitialisation) {
     Etat& e = etat();
     e.Pret_a_rembourser = 17;
-    EXPECT_EQ(e.Pret_courant, 17);  // one variable under two names
     e.Langue = -1;
     e.Params_dialogue[1] = "x";
     e.Article_courant = -1;
@@ -40,9 +39,7 @@ TEST(Etat, reinitialisation) {
     // The reference taken before stays valid and sees the start values.
     EXPECT_EQ(&e, &etat());
     EXPECT_EQ(e.Langue, 0);
-    EXPECT_EQ(e.Pret_courant, 0);
+    EXPECT_EQ(e.Pret_a_rembourser, 0);
     EXPECT_EQ(e.Article_courant, 0);
     EXPECT_EQ(e.Params_dialogue[1].Lire(), "");
-    e.Pret_courant = 3;
-    EXPECT_EQ(e.Pret_a_rembourser, 3);
 }

@@ -25,7 +25,7 @@ namespace dao {
 class Recordset;
 }
 
-namespace budget {
+namespace store {
 
 // The credit of the article in Article_courant: left in Credit_article (the
 // program state), true when it is strictly above 0. Article_courant is not
@@ -70,4 +70,4 @@ struct Article_credite {
 // Credit_article at the last article; with no row it changes nothing.
 std::vector<Article_credite> Articles_credites(dao::Recordset& articles);
 
-}  // namespace budget
+}  // namespace store

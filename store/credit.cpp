@@ -1,4 +1,4 @@
-#include "budget/credit.h"
+#include "store/credit.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
-namespace budget {
+namespace store {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::vector<Article_credite> Articles_credites(dao::Recordset& articles) {
     return lus;
 }
 
-}  // namespace budget
+}  // namespace store

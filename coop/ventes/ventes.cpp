@@ -1,0 +1,167 @@
+#include "coop/ventes/ventes.h"
+
+#include <optional>
+
+#include "coop/ventes/stock.h"
+#include "platform/dao/dao.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+
+namespace coop {
+
+namespace {
+
+dao::Database& Base() { return store::etat().Base_donnees; }
+
+bool Agent_existe(int64_t agent) {
+    dao::Recordset rs = Base().OpenRecordset("select num from AGENTS where num = ?", {dao::Variant(agent)});
+    const bool la = !rs.Eof();
+    rs.Close();
+    return la;
+}
+
+// Whole centimes of a sum of stored amounts (0 for no row).
+int64_t Somme_centimes(const std::string& sql, int64_t agent, int64_t marque) {
+    dao::Recordset rs = Base().OpenRecordset(sql, {dao::Variant(agent), dao::Variant(marque)});
+    const double s = rs.Eof() ? 0.0 : rs("S").Double();
+    rs.Close();
+    return rt::Centimes(s).value_or(0);
+}
+
+}  // namespace
+
+std::string Texte_refus(Refus_vente r) {
+    switch (r) {
+        case Refus_vente::Aucun: return "";
+        case Refus_vente::Quantite: return "Quantité incorrecte";
+        case Refus_vente::Prix: return "Prix unitaire incorrect";
+        case Refus_vente::Montant: return "Montant incorrect";
+        case Refus_vente::Date: return "Date incorrecte";
+        case Refus_vente::Produit: return "Produit introuvable";
+        case Refus_vente::Introuvable: return "Enregistrement introuvable";
+        case Refus_vente::Remboursement_entame: return "Suppression non autorisée\nRemboursement déjà entamé ! ! !";
+    }
+    return "";
+}
+
+Compte_coop Compte_coop_de(int64_t agent) {
+    Compte_coop c;
+    c.Achats = Somme_centimes("select sum(montant) as S from Depenses where num_agent = ? and Type_Dep = ?", agent,
+                              Nature_vente);
+    c.Remboursements = Somme_centimes("select sum(montant) as S from Remb where num_agent = ? and Num_Depense = ?",
+                                      agent, Origine_remb_coop);
+    return c;
+}
+
+Resultat_vente Vendre(const Vente& v) {
+    const double quantite = Arrondi_quantite(v.Quantite);
+    if (!(quantite > 0)) return {Refus_vente::Quantite};
+    const std::optional<int64_t> prix = rt::Centimes(v.Prix_unitaire);
+    if (!prix || *prix <= 0) return {Refus_vente::Prix};
+    const std::optional<int64_t> montant = rt::Centimes(quantite * v.Prix_unitaire);
+    if (!montant || *montant <= 0) return {Refus_vente::Montant};
+    if (!v.Date.valid()) return {Refus_vente::Date};
+
+    dao::Transaction t(store::etat().Espace_travail);
+    // The product first: a sale whose product is gone is not written.
+    if (!Stock_actuel(v.Produit)) return {Refus_vente::Produit};
+    if (!Agent_existe(v.Agent)) return {Refus_vente::Introuvable};
+    dao::Recordset d = Base().OpenRecordset("Depenses");
+    d.AddNew();
+    d("Date") = v.Date;
+    d("MM") = v.Date.m;
+    d("AA") = v.Date.y;
+    d("num_agent") = v.Agent;
+    d("montant") = double(*montant) / 100;
+    d("Type_Dep") = Nature_vente;
+    d("flag_remb") = 0;
+    d("objet") = rt::Trim(v.Designation);
+    d("exercice") = v.Exercice;
+    d("num_produit") = v.Produit;
+    d("sortie") = quantite;
+    d.Update();
+    const int64_t num = d("num").Long();
+    d.Close();
+    Sortir_du_stock(v.Produit, quantite);
+    t.Valider();
+    return {Refus_vente::Aucun, num};
+}
+
+namespace {
+
+struct Vente_lue {
+    Refus_vente Motif = Refus_vente::Aucun;
+    int64_t Produit = 0;
+    double Quantite = 0;
+};
+
+Vente_lue Lire_vente(int64_t vente, int64_t agent) {
+    dao::Recordset d = Base().OpenRecordset("select * from Depenses where num = ? and num_agent = ? and Type_Dep = ?",
+                                            {dao::Variant(vente), dao::Variant(agent), dao::Variant(Nature_vente)});
+    if (d.Eof()) return {Refus_vente::Introuvable};
+    Vente_lue l;
+    const int64_t montant = rt::Centimes(d("montant").Double()).value_or(0);
+    l.Produit = d("num_produit").Long();
+    l.Quantite = d("sortie").Double();
+    d.Close();
+    // His repayments may not exceed the purchases left; equal passes.
+    const Compte_coop c = Compte_coop_de(agent);
+    if (c.Remboursements > c.Achats - montant) return {Refus_vente::Remboursement_entame};
+    return l;
+}
+
+}  // namespace
+
+Refus_vente Suppression_vente_refusee(int64_t vente, int64_t agent) { return Lire_vente(vente, agent).Motif; }
+
+Resultat_vente Supprimer_vente(int64_t vente, int64_t agent) {
+    dao::Transaction t(store::etat().Espace_travail);
+    const Vente_lue l = Lire_vente(vente, agent);
+    if (l.Motif != Refus_vente::Aucun) return {l.Motif};
+    Base().Execute("delete * from Depenses where num = ?", dao::dbFailOnError, {dao::Variant(vente)});
+    // A product that is gone changes nothing; the sale goes all the same.
+    Rendre_au_stock(l.Produit, l.Quantite);
+    t.Valider();
+    return {};
+}
+
+Resultat_vente Enregistrer_remb_coop(const Remb_coop& r) {
+    const std::optional<int64_t> montant = rt::Centimes(r.Montant);
+    if (!montant || *montant <= 0) return {Refus_vente::Montant};
+    if (!r.Date.valid()) return {Refus_vente::Date};
+
+    dao::Transaction t(store::etat().Espace_travail);
+    if (!Agent_existe(r.Agent)) return {Refus_vente::Introuvable};
+    dao::Recordset rb = Base().OpenRecordset("Remb");
+    rb.AddNew();
+    rb("Date") = r.Date;
+    rb("MM") = r.Date.m;
+    rb("AA") = r.Date.y;
+    rb("montant") = double(*montant) / 100;
+    rb("Num_Depense") = Origine_remb_coop;
+    rb("num_agent") = r.Agent;
+    rb("Num_cheque") = rt::Left(rt::Trim(r.Mode), 30);
+    rb("exercice") = r.Exercice;
+    rb.Update();
+    const int64_t num = rb("num").Long();
+    rb.Close();
+    t.Valider();
+    return {Refus_vente::Aucun, num};
+}
+
+Resultat_vente Supprimer_remb_coop(int64_t remboursement, int64_t agent) {
+    dao::Transaction t(store::etat().Espace_travail);
+    const std::vector<dao::Variant> cle{dao::Variant(remboursement), dao::Variant(agent),
+                                        dao::Variant(Origine_remb_coop)};
+    dao::Recordset rb =
+        Base().OpenRecordset("select num from Remb where num = ? and num_agent = ? and Num_Depense = ?", cle);
+    const bool la = !rb.Eof();
+    rb.Close();
+    if (!la) return {Refus_vente::Introuvable};
+    Base().Execute("delete * from Remb where num = ? and num_agent = ? and Num_Depense = ?", dao::dbFailOnError, cle);
+    t.Valider();
+    return {};
+}
+
+}  // namespace coop

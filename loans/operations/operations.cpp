@@ -1,0 +1,306 @@
+#include "loans/operations/operations.h"
+
+#include "platform/dao/dao.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/credit.h"
+#include "store/etat.h"
+
+namespace loans {
+
+namespace {
+
+dao::Database& Base() { return store::etat().Base_donnees; }
+
+// An amount as it is stored: rounded to the centime; nullopt when it is not
+// above zero once rounded (0.004 is no amount).
+std::optional<double> Montant_stocke(double montant) {
+    const std::optional<int64_t> c = rt::Centimes(montant);
+    if (!c || *c <= 0) return std::nullopt;
+    return double(*c) / 100;
+}
+
+// A running total moved by a stored amount, kept to the centime.
+double Total_plus(double total, double montant) { return rt::Montant_au_centime(total + montant); }
+
+// The beneficiary's row, for an edit; Eof when he does not exist.
+dao::Recordset Agent(int64_t agent) {
+    return Base().OpenRecordset("select * from AGENTS where num = ?", {dao::Variant(agent)});
+}
+
+// The repaid total of loan `pret` moved by a repayment recorded (+) or
+// cancelled (-); a cancellation also clears its flag. An imported repayment
+// (-1) names no loan.
+void Changer_pret(int64_t pret, double montant) {
+    if (pret < 1 || pret == Origine_coop) return;
+    dao::Recordset d = Base().OpenRecordset("select * from Depenses where num = ? and Type_Dep = ?",
+                                            {dao::Variant(pret), dao::Variant(Nature_pret)});
+    if (!d.Eof()) {
+        d.Edit();
+        d("total_remb") = Total_plus(d("total_remb").Double(), montant);
+        if (montant < 0) d("flag_remb") = 0;
+        d.Update();
+    }
+    d.Close();
+}
+
+}  // namespace
+
+std::string Texte_refus(Refus r) {
+    switch (r) {
+        case Refus::Aucun: return "";
+        case Refus::Montant: return "Montant incorrect";
+        case Refus::Date: return "Date incorrecte";
+        case Refus::Nature: return "Nature de dépense incorrecte";
+        case Refus::Article: return "Article non sélectionné";
+        case Refus::Credit_insuffisant: return "Crédit insuffisant";
+        case Refus::Introuvable: return "Enregistrement introuvable";
+        case Refus::Remboursements: return "Annulation non autorisée\nSuppression des remboursements requise";
+        case Refus::Mandatee: return "Annulation non autorisée\nDépenses mandatée";
+        case Refus::Decouvert: return "Annulation non autorisée\nCrédit de l'article insuffisant";
+        case Refus::Cooperatif: return "Opération de la coopérative";
+    }
+    return "";
+}
+
+Resultat Accorder(const Octroi& o) {
+    if (o.Nature != Nature_aide && o.Nature != Nature_pret) return {Refus::Nature};
+    const std::optional<double> montant = Montant_stocke(o.Montant);
+    if (!montant) return {Refus::Montant};
+    if (!o.Date.valid()) return {Refus::Date};
+    if (o.Article < 1) return {Refus::Article};
+
+    dao::Transaction t(store::etat().Espace_travail);
+    dao::Recordset art = Base().OpenRecordset("select Num_Chapitre from Articles where num = ?", {dao::Variant(o.Article)});
+    if (art.Eof()) return {Refus::Article};
+    const dao::Variant chapitre = art("Num_Chapitre").Value();
+    art.Close();
+    dao::Recordset ag = Agent(o.Agent);
+    if (ag.Eof()) return {Refus::Introuvable};
+    if (!rt::Montant_couvert(*montant, store::Credit_article_num(o.Article))) return {Refus::Credit_insuffisant};
+
+    dao::Recordset d = Base().OpenRecordset("Depenses");
+    d.AddNew();
+    d("Date") = o.Date;
+    d("MM") = o.Date.m;
+    d("AA") = o.Date.y;
+    d("Num_Chapitre") = chapitre;
+    d("Num_Article") = o.Article;
+    d("num_agent") = o.Agent;
+    d("montant") = *montant;
+    d("Type_Dep") = o.Nature;
+    d("flag_remb") = 0;
+    d("objet") = rt::Trim(o.Objet);
+    d("exercice") = o.Exercice;
+    d.Update();
+    const int64_t num = d("num").Long();
+    d.Close();
+
+    if (!ag("suppr").Bool()) {
+        ag.Edit();
+        ag("debit") = Total_plus(ag("debit").Double(), *montant);
+        if (o.Nature == Nature_aide) ag("Credit") = Total_plus(ag("Credit").Double(), *montant);
+        ag.Update();
+    }
+    ag.Close();
+    t.Valider();
+    return {Refus::Aucun, num};
+}
+
+Resultat Enregistrer_remboursement(const Remboursement& r) {
+    const std::optional<double> montant = Montant_stocke(r.Montant);
+    if (!montant) return {Refus::Montant};
+    if (!r.Date.valid()) return {Refus::Date};
+    if (r.Pret == Origine_coop) return {Refus::Cooperatif};
+
+    dao::Transaction t(store::etat().Espace_travail);
+    dao::Recordset ag = Agent(r.Agent);
+    if (ag.Eof()) return {Refus::Introuvable};
+
+    dao::Recordset rb = Base().OpenRecordset("Remb");
+    rb.AddNew();
+    rb("Date") = r.Date;
+    rb("MM") = r.Date.m;
+    rb("AA") = r.Date.y;
+    rb("montant") = *montant;
+    rb("num_agent") = r.Agent;
+    rb("Num_Depense") = r.Pret;
+    rb("Num_Article") = r.Article;
+    rb("Num_cheque") = rt::Left(rt::Trim(r.Mode), 30);
+    rb("exercice") = r.Exercice;
+    rb.Update();
+    const int64_t num = rb("num").Long();
+    rb.Close();
+
+    // The loan repaid keeps the total of its typed repayments.
+    Changer_pret(r.Pret, *montant);
+
+    ag.Edit();
+    ag("Credit") = Total_plus(ag("Credit").Double(), *montant);
+    ag("Date_der") = r.Date;
+    ag.Update();
+    ag.Close();
+    t.Valider();
+    return {Refus::Aucun, num};
+}
+
+namespace {
+
+// What is known of an aid or loan before its deletion.
+struct Depense_lue {
+    Refus Motif = Refus::Aucun;
+    int Nature = 0;
+    double Montant = 0;
+};
+
+Depense_lue Lire_depense(int64_t depense, int64_t agent) {
+    Depense_lue l;
+    dao::Recordset d = Base().OpenRecordset("select * from Depenses where num = ? and num_agent = ?",
+                                            {dao::Variant(depense), dao::Variant(agent)});
+    if (d.Eof()) return {Refus::Introuvable};
+    l.Nature = int(d("Type_Dep").Long());
+    l.Montant = d("montant").Double();
+    const int64_t page = d("Page").IsNull() ? 0 : d("Page").Long();
+    d.Close();
+    if (l.Nature == Nature_vente_coop) return {Refus::Cooperatif};
+    if (l.Nature != Nature_aide && l.Nature != Nature_pret) return {Refus::Introuvable};
+    // A loan that this beneficiary's typed repayments name: they go first.
+    if (l.Nature == Nature_pret) {
+        dao::Recordset rb = Base().OpenRecordset("select num from Remb where Num_Depense = ? and num_agent = ?",
+                                                 {dao::Variant(depense), dao::Variant(agent)});
+        const bool rembourse = !rb.Eof();
+        rb.Close();
+        if (rembourse) return {Refus::Remboursements};
+    }
+    if (page > 0) return {Refus::Mandatee};
+    return l;
+}
+
+}  // namespace
+
+Refus Suppression_refusee(int64_t depense, int64_t agent) { return Lire_depense(depense, agent).Motif; }
+
+Resultat Supprimer_depense(int64_t depense, int64_t agent) {
+    dao::Transaction t(store::etat().Espace_travail);
+    const Depense_lue l = Lire_depense(depense, agent);
+    if (l.Motif != Refus::Aucun) return {l.Motif};
+    Base().Execute("delete * from Depenses where num = ?", dao::dbFailOnError, {dao::Variant(depense)});
+    dao::Recordset ag = Agent(agent);
+    if (!ag.Eof() && !ag("suppr").Bool()) {
+        ag.Edit();
+        ag("debit") = Total_plus(ag("debit").Double(), -l.Montant);
+        if (l.Nature == Nature_aide) ag("Credit") = Total_plus(ag("Credit").Double(), -l.Montant);
+        ag.Update();
+    }
+    ag.Close();
+    t.Valider();
+    return {};
+}
+
+namespace {
+
+struct Remboursement_lu {
+    Refus Motif = Refus::Aucun;
+    int64_t Pret = 0;
+    double Montant = 0;
+};
+
+Remboursement_lu Lire_remboursement(int64_t remboursement, int64_t agent) {
+    Remboursement_lu l;
+    dao::Recordset rb = Base().OpenRecordset("select * from Remb where num = ? and num_agent = ?",
+                                             {dao::Variant(remboursement), dao::Variant(agent)});
+    if (rb.Eof()) return {Refus::Introuvable};
+    l.Pret = rb("Num_Depense").Long();
+    l.Montant = rb("montant").Double();
+    const int64_t article = rb("Num_Article").IsNull() ? -1 : rb("Num_Article").Long();
+    rb.Close();
+    if (l.Pret == Origine_coop) return {Refus::Cooperatif};
+    // The repayment gave its amount back to its article: taking it away must
+    // not overdraw the article.
+    if (article >= 1 && l.Montant > 0 && !rt::Montant_couvert(l.Montant, store::Credit_article_num(article)))
+        return {Refus::Decouvert};
+    return l;
+}
+
+// The last of the beneficiary's loan repayments, in the order the card lists
+// them (date, then number): its key and its date (0 and Null when none).
+std::pair<int64_t, dao::Variant> Dernier_remboursement(int64_t agent) {
+    dao::Recordset r = Base().OpenRecordset(
+        "select num, Date from Remb where num_agent = ? and Num_Depense <> ? order by Date desc, num desc",
+        {dao::Variant(agent), dao::Variant(Origine_coop)});
+    std::pair<int64_t, dao::Variant> d{0, dao::Variant()};
+    if (!r.Eof()) d = {r("num").Long(), r("Date").Value()};
+    r.Close();
+    return d;
+}
+
+}  // namespace
+
+Refus Annulation_refusee(int64_t remboursement, int64_t agent) {
+    return Lire_remboursement(remboursement, agent).Motif;
+}
+
+Resultat Annuler_remboursement(int64_t remboursement, int64_t agent) {
+    dao::Transaction t(store::etat().Espace_travail);
+    const Remboursement_lu l = Lire_remboursement(remboursement, agent);
+    if (l.Motif != Refus::Aucun) return {l.Motif};
+    const bool etait_dernier = Dernier_remboursement(agent).first == remboursement;
+
+    Base().Execute("delete * from Remb where num = ?", dao::dbFailOnError, {dao::Variant(remboursement)});
+    Changer_pret(l.Pret, -l.Montant);
+
+    dao::Recordset ag = Agent(agent);
+    if (!ag.Eof()) {
+        ag.Edit();
+        ag("Credit") = Total_plus(ag("Credit").Double(), -l.Montant);
+        if (etait_dernier) ag("Date_der") = Dernier_remboursement(agent).second;  // Null when none is left
+        ag.Update();
+    }
+    ag.Close();
+    t.Valider();
+    return {};
+}
+
+Resultat Enregistrer_dossier(const Dossier& d) {
+    if (!d.Date.valid() || (d.Traite_le && !d.Traite_le->valid())) return {Refus::Date};
+    if (d.Article < 1 || rt::Trim(d.Objet).empty()) return {Refus::Article};
+    dao::Transaction t(store::etat().Espace_travail);
+    dao::Recordset rs = d.Num == 0 ? Base().OpenRecordset("Instces")
+                                   : Base().OpenRecordset("select * from Instces where num = ? and num_agent = ?",
+                                                          {dao::Variant(d.Num), dao::Variant(d.Agent)});
+    if (d.Num == 0) {
+        rs.AddNew();
+    } else {
+        if (rs.Eof()) return {Refus::Introuvable};
+        rs.Edit();
+    }
+    rs("num_agent") = d.Agent;
+    rs("Date") = d.Date;
+    rs("MM") = d.Date.m;
+    rs("AA") = d.Date.y;
+    rs("objet") = rt::Left(rt::Trim(d.Objet), 35);
+    rs("NB_P") = d.Bareme;
+    rs("date_tr") = d.Traite_le ? dao::Variant(*d.Traite_le) : dao::Variant();
+    rs("exercice") = d.Exercice;
+    rs("N_Article") = d.Article;
+    rs("suite") = d.Accord ? 1 : 0;
+    rs.Update();
+    const int64_t num = rs("num").Long();
+    rs.Close();
+    t.Valider();
+    return {Refus::Aucun, num};
+}
+
+Resultat Supprimer_dossier(int64_t dossier, int64_t agent) {
+    dao::Transaction t(store::etat().Espace_travail);
+    const std::vector<dao::Variant> cle{dao::Variant(dossier), dao::Variant(agent)};
+    dao::Recordset rs = Base().OpenRecordset("select num from Instces where num = ? and num_agent = ?", cle);
+    const bool la = !rs.Eof();
+    rs.Close();
+    if (!la) return {Refus::Introuvable};
+    Base().Execute("delete * from Instces where num = ? and num_agent = ?", dao::dbFailOnError, cle);
+    t.Valider();
+    return {};
+}
+
+}  // namespace loans

@@ -1,0 +1,388 @@
+// The aid, loan and repayment operations on a small book: what each writes,
+// what it refuses, that a deletion is the inverse of its grant, that a
+// repayment works inside the caller's transaction, and that a failure at any
+// step leaves the book as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "loans/operations/operations.h"
+#include "platform/dao/dao.h"
+#include "platform/dao/panne.h"
+#include "store/etat.h"
+#include "tests/loans/fixture.h"
+
+namespace test_prets {
+namespace {
+
+using loans::Refus;
+
+class Operations : public Base_prets {};
+
+loans::Octroi Octroi(int nature, int64_t agent, int64_t article, double montant, const std::string& date = "10/02/2025") {
+    loans::Octroi o;
+    o.Nature = nature;
+    o.Agent = agent;
+    o.Article = article;
+    o.Date = rt::Date::from_dmy(date).value_or(rt::Date{2025, 2, 30});
+    o.Montant = montant;
+    o.Objet = "  Secours  ";
+    o.Exercice = 2025;
+    return o;
+}
+
+loans::Remboursement Remboursement(int64_t agent, double montant, int64_t pret, int64_t article,
+                                   const std::string& date = "15/03/2025") {
+    loans::Remboursement r;
+    r.Agent = agent;
+    r.Montant = montant;
+    r.Pret = pret;
+    r.Article = article;
+    r.Date = Jour(date);
+    r.Mode = " Espèces ";
+    r.Exercice = 2025;
+    return r;
+}
+
+// A grant and its deletion, for an aid and a loan, for an active and a
+// struck-off beneficiary: the totals move only for the active one, the
+// article's credit always, and the deletion puts everything back.
+TEST_F(Operations, A_grant_and_its_deletion_are_inverse) {
+    struct Cas {
+        int nature;
+        bool suppr;
+        Totaux_agent apres;  // from debit 500, Credit 200
+    };
+    const Cas cas[] = {
+        {loans::Nature_aide, false, {600.25, 300.25, ""}},
+        {loans::Nature_pret, false, {600.25, 200, ""}},
+        {loans::Nature_aide, true, {500, 200, ""}},
+        {loans::Nature_pret, true, {500, 200, ""}},
+    };
+    const int64_t a = Article("A", 1000);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.nature) + (c.suppr ? " struck off" : " active"));
+        const int64_t ag = Agent("BENALI", c.suppr, 500, 200);
+        const std::string avant = Livre();
+        const loans::Resultat r = loans::Accorder(Octroi(c.nature, ag, a, 100.249));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(Totaux(ag), c.apres);
+        EXPECT_DOUBLE_EQ(Credit(a), 899.75);
+        EXPECT_DOUBLE_EQ(Valeur("select * from Depenses where num = ?", "montant", {r.Num}).to_double(), 100.25);
+        EXPECT_EQ(Valeur("select * from Depenses where num = ?", "objet", {r.Num}).to_text(), "Secours");
+        EXPECT_EQ(Valeur("select * from Depenses where num = ?", "Type_Dep", {r.Num}).to_long(), c.nature);
+        EXPECT_EQ(Valeur("select * from Depenses where num = ?", "MM", {r.Num}).to_long(), 2);
+        EXPECT_EQ(Valeur("select * from Depenses where num = ?", "Num_Chapitre", {r.Num}).to_long(), Chapitre());
+
+        ASSERT_TRUE(loans::Supprimer_depense(r.Num, ag));
+        EXPECT_EQ(Livre(), avant);
+    }
+}
+
+// A beneficiary struck off between the grant and the deletion keeps the
+// totals he has: the deletion changes them exactly when he is active then.
+TEST_F(Operations, A_deletion_follows_the_state_of_the_beneficiary_at_the_deletion) {
+    const int64_t a = Article("A", 1000);
+    const int64_t ag = Agent("BENALI", false, 0, 0);
+    const loans::Resultat r = loans::Accorder(Octroi(loans::Nature_aide, ag, a, 300));
+    store::etat().Base_donnees.Execute("update AGENTS set suppr = True where num = ?", dao::dbFailOnError, {ag});
+    ASSERT_TRUE(loans::Supprimer_depense(r.Num, ag));
+    EXPECT_EQ(Totaux(ag), (Totaux_agent{300, 300, ""}));
+    EXPECT_DOUBLE_EQ(Credit(a), 1000);
+}
+
+TEST_F(Operations, A_grant_refuses_what_no_caller_may_write) {
+    const int64_t a = Article("A", 1000);
+    const int64_t vide = Article("V", 0);
+    const int64_t ag = Agent("BENALI");
+    struct Cas {
+        const char* nom;
+        loans::Octroi o;
+        Refus refus;
+    };
+    const Cas cas[] = {
+        {"zero", Octroi(1, ag, a, 0), Refus::Montant},
+        {"negative", Octroi(1, ag, a, -50), Refus::Montant},
+        {"below a centime", Octroi(1, ag, a, 0.004), Refus::Montant},
+        {"a centime above the credit", Octroi(1, ag, a, 1000.01), Refus::Credit_insuffisant},
+        {"no credit at all", Octroi(1, ag, vide, 1), Refus::Credit_insuffisant},
+        {"impossible date", Octroi(1, ag, a, 10, "30/02/2025"), Refus::Date},
+        {"no article", Octroi(2, ag, -1, 10), Refus::Article},
+        {"unknown article", Octroi(2, ag, a + 100, 10), Refus::Article},
+        {"operating expense", Octroi(3, ag, a, 10), Refus::Nature},
+        {"unknown beneficiary", Octroi(2, ag + 100, a, 10), Refus::Introuvable},
+    };
+    const std::string avant = Livre();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(loans::Accorder(c.o).Motif, c.refus);
+        EXPECT_EQ(Livre(), avant);
+    }
+    // The whole credit is granted, to the centime.
+    EXPECT_TRUE(loans::Accorder(Octroi(2, ag, a, 1000)));
+    EXPECT_DOUBLE_EQ(Credit(a), 0);
+}
+
+TEST_F(Operations, A_repayment_raises_Credit_sets_Date_der_and_gives_credit_back_to_its_article) {
+    const int64_t a = Article("A", 10000), b = Article("B", 500);
+    const int64_t ag = Agent("BENALI", false, 5000, 0);
+    const int64_t pret = Depense(ag, 2, 5000, a);
+    const loans::Resultat r = loans::Enregistrer_remboursement(Remboursement(ag, 1200, pret, a));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Totaux(ag), (Totaux_agent{5000, 1200, "15/03/2025"}));
+    EXPECT_DOUBLE_EQ(Credit(a), 10000 - 5000 + 1200);
+    EXPECT_DOUBLE_EQ(Credit(b), 500);
+    EXPECT_EQ(Valeur("select * from Remb where num = ?", "Num_cheque", {r.Num}).to_text(), "Espèces");
+    EXPECT_EQ(Valeur("select * from Remb where num = ?", "Num_Depense", {r.Num}).to_long(), pret);
+    EXPECT_DOUBLE_EQ(Valeur("select * from Depenses where num = ?", "total_remb", {pret}).to_double(), 1200);
+
+    // An older repayment recorded after it still becomes Date_der; an imported
+    // one names no loan and no article.
+    ASSERT_TRUE(loans::Enregistrer_remboursement(Remboursement(ag, 100, loans::Origine_importee, -1, "01/01/2025")));
+    EXPECT_EQ(Totaux(ag), (Totaux_agent{5000, 1300, "01/01/2025"}));
+    EXPECT_DOUBLE_EQ(Credit(a), 6200);
+    EXPECT_DOUBLE_EQ(Valeur("select * from Depenses where num = ?", "total_remb", {pret}).to_double(), 1200);
+
+    // A struck-off beneficiary's repayment counts too (the control sheet reaches him).
+    const int64_t sorti = Agent("SORTI", true, 100, 0);
+    EXPECT_TRUE(loans::Enregistrer_remboursement(Remboursement(sorti, 40, loans::Origine_importee, -1)));
+    EXPECT_DOUBLE_EQ(Totaux(sorti).Credit, 40);
+}
+
+TEST_F(Operations, A_repayment_checks_only_its_amount_its_date_and_its_origin) {
+    const int64_t ag = Agent("BENALI");
+    auto avec_date = [&](rt::Date d) {
+        loans::Remboursement r = Remboursement(ag, 10, loans::Origine_importee, -1);
+        r.Date = d;
+        return r;
+    };
+    struct Cas {
+        const char* nom;
+        loans::Remboursement r;
+        Refus refus;
+    };
+    const Cas cas[] = {
+        {"zero", Remboursement(ag, 0, -1, -1), Refus::Montant},
+        {"negative", Remboursement(ag, -10, -1, -1), Refus::Montant},
+        {"impossible date", avec_date(rt::Date{2025, 2, 29}), Refus::Date},
+        {"cooperative origin", Remboursement(ag, 10, loans::Origine_coop, -1), Refus::Cooperatif},
+        {"unknown beneficiary", Remboursement(ag + 100, 10, -1, -1), Refus::Introuvable},
+    };
+    const std::string avant = Livre();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(loans::Enregistrer_remboursement(c.r).Motif, c.refus);
+        EXPECT_EQ(Livre(), avant);
+    }
+    // No bound: more than anything owed passes (an import carries no bound).
+    EXPECT_TRUE(loans::Enregistrer_remboursement(Remboursement(ag, 99999, -1, -1)));
+}
+
+TEST_F(Operations, Cancelling_a_repayment_restores_Credit_and_Date_der) {
+    const int64_t a = Article("A", 10000);
+    const int64_t ag = Agent("BENALI", false, 5000, 0);
+    const int64_t pret = Depense(ag, 2, 5000, a);
+    auto repay = [&](double m, const std::string& d, int64_t origine = -1) {
+        loans::Remboursement r = Remboursement(ag, m, origine, origine == -1 ? -1 : a, d);
+        return loans::Enregistrer_remboursement(r).Num;
+    };
+    const int64_t r1 = repay(100, "10/01/2025", pret);
+    const int64_t r2 = repay(200, "10/02/2025");
+    const int64_t r3 = repay(300, "10/03/2025");
+    const int64_t coop = Remb(ag, 50, loans::Origine_coop, -1, "10/04/2025");  // not a loan repayment
+    EXPECT_EQ(Totaux(ag), (Totaux_agent{5000, 600, "10/03/2025"}));
+
+    // The first of three: Date_der stays.
+    ASSERT_TRUE(loans::Annuler_remboursement(r1, ag));
+    EXPECT_EQ(Totaux(ag), (Totaux_agent{5000, 500, "10/03/2025"}));
+    EXPECT_DOUBLE_EQ(Valeur("select * from Depenses where num = ?", "total_remb", {pret}).to_double(), 0);
+    EXPECT_DOUBLE_EQ(Credit(a), 5000);
+    // The last: the date of the one now last (the cooperative row is not one).
+    ASSERT_TRUE(loans::Annuler_remboursement(r3, ag));
+    EXPECT_EQ(Totaux(ag), (Totaux_agent{5000, 200, "10/02/2025"}));
+    // The only one left, imported: no expense touched, Date_der empty.
+    ASSERT_TRUE(loans::Annuler_remboursement(r2, ag));
+    EXPECT_EQ(Totaux(ag), (Totaux_agent{5000, 0, ""}));
+    EXPECT_EQ(Compter("select * from Remb where num = ?", {coop}), 1);
+
+    // A cooperative repayment, or another beneficiary's, is not cancelled here.
+    EXPECT_EQ(loans::Annuler_remboursement(coop, ag).Motif, Refus::Cooperatif);
+    const int64_t autre = Agent("AUTRE");
+    const int64_t r4 = repay(10, "11/03/2025");
+    EXPECT_EQ(loans::Annuler_remboursement(r4, autre).Motif, Refus::Introuvable);
+}
+
+TEST_F(Operations, Cancelling_a_repayment_never_overdraws_its_article) {
+    const int64_t a = Article("A", 1000);
+    const int64_t ag = Agent("BENALI");
+    const int64_t pret = loans::Accorder(Octroi(2, ag, a, 1000)).Num;
+    const int64_t r = loans::Enregistrer_remboursement(Remboursement(ag, 400, pret, a)).Num;
+    // A centime of the credit it gave back is spent on an aid to someone else.
+    ASSERT_TRUE(loans::Accorder(Octroi(1, Agent("AUTRE"), a, 0.01)));
+    const std::string avant = Livre();
+    EXPECT_EQ(loans::Annuler_remboursement(r, ag).Motif, Refus::Decouvert);
+    EXPECT_EQ(Livre(), avant);
+    // Exactly what is left passes.
+    store::etat().Base_donnees.Execute("update Depenses set montant = 0 where Type_Dep = 1", dao::dbFailOnError);
+    EXPECT_TRUE(loans::Annuler_remboursement(r, ag));
+    EXPECT_DOUBLE_EQ(Credit(a), 0);
+}
+
+TEST_F(Operations, Deleting_an_expense_is_refused_by_its_guards) {
+    const int64_t a = Article("A", 100000);
+    const int64_t ag = Agent("BENALI"), autre = Agent("AUTRE");
+    const int64_t pret_type = Depense(ag, 2, 500, a);
+    Remb(ag, 100, pret_type, a);
+    const int64_t pret_importe = Depense(ag, 2, 500, a);
+    Remb(ag, 100, -1, -1);
+    const int64_t pret_autrui = Depense(ag, 2, 500, a);
+    Remb(autre, 100, pret_autrui, a);  // another beneficiary's row naming it
+    const int64_t pret_paye_mandate = Depense(ag, 2, 500, a, "02/01/2025", 3);
+    Remb(ag, 10, pret_paye_mandate, a);
+    const int64_t aide_mandatee = Depense(ag, 1, 500, a, "02/01/2025", 4);
+    const int64_t vente = Depense(ag, 21, 500, -1);
+    const int64_t fonctionnement = Depense(-1, 3, 500, a);
+    struct Cas {
+        const char* nom;
+        int64_t depense;
+        Refus refus;
+    };
+    const Cas cas[] = {
+        {"loan with a typed repayment", pret_type, Refus::Remboursements},
+        {"typed repayment checked before the slip", pret_paye_mandate, Refus::Remboursements},
+        {"aid on a slip", aide_mandatee, Refus::Mandatee},
+        {"cooperative sale", vente, Refus::Cooperatif},
+        {"operating expense", fonctionnement, Refus::Introuvable},
+        {"no such expense", vente + 100, Refus::Introuvable},
+    };
+    const std::string avant = Livre();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(loans::Supprimer_depense(c.depense, ag).Motif, c.refus);
+        EXPECT_EQ(Livre(), avant);
+    }
+    EXPECT_EQ(loans::Supprimer_depense(pret_type, autre).Motif, Refus::Introuvable);
+    // Only imported repayments, or another beneficiary's row: the loan goes.
+    EXPECT_TRUE(loans::Supprimer_depense(pret_importe, ag));
+    EXPECT_TRUE(loans::Supprimer_depense(pret_autrui, ag));
+    EXPECT_EQ(Texte_refus(Refus::Remboursements), "Annulation non autorisée\nSuppression des remboursements requise");
+    EXPECT_EQ(Texte_refus(Refus::Mandatee), "Annulation non autorisée\nDépenses mandatée");
+}
+
+TEST_F(Operations, A_pending_file_is_written_rewritten_and_deleted) {
+    const int64_t a = Article("A", 0, "Mariage");
+    const int64_t ag = Agent("BENALI");
+    loans::Dossier d;
+    d.Agent = ag;
+    d.Date = Jour("04/05/2025");
+    d.Objet = " Mariage ";
+    d.Article = a;
+    d.Bareme = 3;
+    d.Accord = true;
+    d.Exercice = 2025;
+    const loans::Resultat r = loans::Enregistrer_dossier(d);
+    ASSERT_TRUE(r);
+    const std::string sql = "select * from Instces where num = ?";
+    EXPECT_EQ(Valeur(sql, "objet", {r.Num}).to_text(), "Mariage");
+    EXPECT_EQ(Valeur(sql, "MM", {r.Num}).to_long(), 5);
+    EXPECT_EQ(Valeur(sql, "suite", {r.Num}).to_long(), 1);
+    EXPECT_TRUE(Valeur(sql, "date_tr", {r.Num}).is_null());
+    EXPECT_EQ(Valeur(sql, "N_Article", {r.Num}).to_long(), a);
+
+    d.Num = r.Num;
+    d.Traite_le = Jour("20/05/2025");
+    d.Accord = false;
+    ASSERT_TRUE(loans::Enregistrer_dossier(d));
+    EXPECT_EQ(Compter("select * from Instces"), 1);
+    EXPECT_EQ(Valeur(sql, "date_tr", {r.Num}).to_date()->dmy(), "20/05/2025");
+    EXPECT_EQ(Valeur(sql, "suite", {r.Num}).to_long(), 0);
+
+    loans::Dossier sans_nature = d;
+    sans_nature.Article = -1;
+    EXPECT_EQ(loans::Enregistrer_dossier(sans_nature).Motif, Refus::Article);
+    loans::Dossier mauvais = d;
+    mauvais.Traite_le = rt::Date{2025, 2, 30};
+    EXPECT_EQ(loans::Enregistrer_dossier(mauvais).Motif, Refus::Date);
+    loans::Dossier autrui = d;
+    autrui.Agent = Agent("AUTRE");
+    EXPECT_EQ(loans::Enregistrer_dossier(autrui).Motif, Refus::Introuvable);
+    EXPECT_EQ(loans::Supprimer_dossier(r.Num, autrui.Agent).Motif, Refus::Introuvable);
+    EXPECT_TRUE(loans::Supprimer_dossier(r.Num, ag));
+    EXPECT_EQ(Compter("select * from Instces"), 0);
+}
+
+// The debit imports record their repayments inside one transaction of their
+// own: the operation's guard nests, and nothing stays when the caller rolls back.
+TEST_F(Operations, A_repayment_runs_inside_the_callers_transaction) {
+    const int64_t ag = Agent("BENALI", false, 1000, 0);
+    const std::string avant = Livre();
+    {
+        dao::Transaction t(store::etat().Espace_travail);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(loans::Enregistrer_remboursement(Remboursement(ag, 10, -1, -1)));
+        EXPECT_DOUBLE_EQ(Totaux(ag).Credit, 30);
+    }  // rolled back
+    EXPECT_EQ(Livre(), avant);
+    {
+        dao::Transaction t(store::etat().Espace_travail);
+        ASSERT_TRUE(loans::Enregistrer_remboursement(Remboursement(ag, 10, -1, -1)));
+        t.Valider();
+    }
+    EXPECT_DOUBLE_EQ(Totaux(ag).Credit, 10);
+}
+
+// Each operation, its every step made to fail in turn: the failure reaches the
+// caller and the book is as it was. Past the last step it runs to its end.
+TEST_F(Operations, A_failure_at_any_step_leaves_the_book_unchanged) {
+    struct Donnees {
+        int64_t a, ag, aide, pret, remb;
+    };
+    struct Cas {
+        const char* nom;
+        std::function<bool(const Donnees&)> operation;
+    };
+    const Cas cas[] = {
+        {"grant", [](const Donnees& d) { return bool(loans::Accorder(Octroi(1, d.ag, d.a, 100))); }},
+        {"repayment", [](const Donnees& d) {
+             return bool(loans::Enregistrer_remboursement(Remboursement(d.ag, 100, d.pret, d.a)));
+         }},
+        {"deletion", [](const Donnees& d) { return bool(loans::Supprimer_depense(d.aide, d.ag)); }},
+        {"cancellation", [](const Donnees& d) { return bool(loans::Annuler_remboursement(d.remb, d.ag)); }},
+    };
+    for (const Cas& c : cas) {
+        bool termine = false;
+        for (int etape = 1; etape < 100 && !termine; ++etape) {
+            SCOPED_TRACE(std::string(c.nom) + ", step " + std::to_string(etape));
+            for (const char* t : {"AGENTS", "Depenses", "Remb", "Recettes", "Articles"})
+                store::etat().Base_donnees.Execute(std::string("delete * from ") + t, dao::dbFailOnError);
+            Donnees d;
+            d.a = Article("A", 10000);
+            d.ag = Agent("BENALI", false, 1000, 0);
+            d.aide = loans::Accorder(Octroi(1, d.ag, d.a, 300)).Num;
+            d.pret = loans::Accorder(Octroi(2, d.ag, d.a, 700)).Num;
+            d.remb = loans::Enregistrer_remboursement(Remboursement(d.ag, 50, d.pret, d.a)).Num;
+            loans::Enregistrer_remboursement(Remboursement(d.ag, 60, d.pret, d.a, "01/01/2025"));
+            const std::string avant = Livre();
+            bool fait = false;
+            {
+                dao::Panne_injectee panne(etape, dao::Panne::Entree_sortie);
+                try {
+                    fait = c.operation(d);
+                } catch (const dao::Erreur&) {
+                }
+                termine = dao::Panne_en_attente();
+            }
+            if (termine) {
+                EXPECT_TRUE(fait);
+                EXPECT_NE(Livre(), avant);
+            } else {
+                EXPECT_FALSE(fait);
+                EXPECT_EQ(Livre(), avant);
+            }
+        }
+        EXPECT_TRUE(termine) << c.nom;
+    }
+}
+
+}  // namespace
+}  // namespace test_prets
