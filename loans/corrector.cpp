@@ -78,18 +78,9 @@ void Corrector::Disposer() {
     // Loans and their repayments.
     {
         forms::Conteneur& p = SSTab1.Page(1);
-        forms::Label& nom = Poser(Label4.Load(0, p), x0, 480, 6000, 285);
-        nom.FontBold(true);
-        nom.ForeColor(forms::RGB(128, 0, 0));
+        fiche::Poser_ligne_nom(Label4.Load(0, p), x0, 480);
         Poser(Label2.Load(10, p), x0, 840, 6740).FontBold(true);
-        Prets.Poser_titres({{Label2.Load(4, p), "N°", "رقم"},
-                            {Label2.Load(5, p), "Date", "التاريخ"},
-                            {Label2.Load(20, p), "Nature", "الـنــوع"},
-                            {Label2.Load(7, p), "Montant", "المبلغ"},
-                            {Label2.Load(16, p), "R", "ت"},
-                            {Label2.Load(21, p), "Bord."},
-                            {Label2.Load(28, p), "Exerc."}},
-                           x0, 1140);
+        fiche::Poser_titres_prets(Prets, Label2, p, x0, 1140);
         Grid2.Move(x0, 1400, 6740 + Marge_grille, Haut_grille);
         Valeur(Label2.Load(13, p), x0 + 450 + 1100 + 2380, yt, 1200);
 
@@ -116,17 +107,9 @@ void Corrector::Disposer() {
     // Aids.
     {
         forms::Conteneur& p = SSTab1.Page(2);
-        forms::Label& nom = Poser(Label4.Load(1, p), x0, 480, 6000, 285);
-        nom.FontBold(true);
-        nom.ForeColor(forms::RGB(128, 0, 0));
+        fiche::Poser_ligne_nom(Label4.Load(1, p), x0, 480);
         Poser(Label2.Load(6, p), x0, 840, 6510).FontBold(true);
-        Aides.Poser_titres({{Label2.Load(0, p), "N°", "رقم"},
-                            {Label2.Load(1, p), "Date", "التاريخ"},
-                            {Label2.Load(19, p), "Nature", "النوع"},
-                            {Label2.Load(3, p), "Montant", "المبلغ"},
-                            {Label2.Load(17, p), "Bord."},
-                            {Label2.Load(27, p), "Exerc."}},
-                           x0, 1140);
+        fiche::Poser_titres_aides(Aides, Label2, p, x0, 1140);
         Grid1.Move(x0, 1400, 6690 + Marge_grille, Haut_grille);
         Valeur(Label2.Load(12, p), x0 + 450 + 1200 + 2400, yt, 1300);
 

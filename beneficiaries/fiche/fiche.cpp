@@ -176,24 +176,15 @@ void Identite_agent::Disposer_identite() {
 
 void Fiche_agent::Disposer_onglets() {
     // The name line of each tab: 1 aids, 0 loans, 3 cooperative, 2 pending files.
-    for (const auto& [i, onglet] : {std::pair{1, 1}, std::pair{0, 2}, std::pair{3, 3}, std::pair{2, 4}}) {
-        forms::Label& l = Poser(Label4.Load(i, SSTab1.Page(onglet)), 180, 480, 6000, 285);
-        l.FontBold(true);
-        l.ForeColor(forms::RGB(128, 0, 0));
-    }
+    for (const auto& [i, onglet] : {std::pair{1, 1}, std::pair{0, 2}, std::pair{3, 3}, std::pair{2, 4}})
+        Poser_ligne_nom(Label4.Load(i, SSTab1.Page(onglet)), 180, 480);
     const int x0 = 180;
 
     // Aids.
     {
         forms::Conteneur& p = SSTab1.Page(1);
         Poser(Label2.Load(6, p), x0, 840, 6510).FontBold(true);
-        Aides.Poser_titres({{Label2.Load(0, p), "N°", "رقم"},
-                            {Label2.Load(1, p), "Date", "التاريخ"},
-                            {Label2.Load(19, p), "Nature", "النوع"},
-                            {Label2.Load(3, p), "Montant", "المبلغ"},
-                            {Label2.Load(17, p), "Bord."},
-                            {Label2.Load(27, p), "Exerc."}},
-                           x0, 1140);
+        Poser_titres_aides(Aides, Label2, p, x0, 1140);
         Grid1.Move(x0, 1400, 6510 + 300, 3660);
         Valeur(Label2.Load(12, p), x0 + 450 + 1200 + 2400, 5120, 1300, vbRightJustify);
     }
@@ -202,14 +193,7 @@ void Fiche_agent::Disposer_onglets() {
     {
         forms::Conteneur& p = SSTab1.Page(2);
         Poser(Label2.Load(10, p), x0, 640, 6740).FontBold(true);
-        Prets.Poser_titres({{Label2.Load(4, p), "N°", "رقم"},
-                            {Label2.Load(5, p), "Date", "التاريخ"},
-                            {Label2.Load(20, p), "Nature", "الـنــوع"},
-                            {Label2.Load(7, p), "Montant", "المبلغ"},
-                            {Label2.Load(16, p), "R", "ت"},
-                            {Label2.Load(21, p), "Bord."},
-                            {Label2.Load(28, p), "Exerc."}},
-                           x0, 900);
+        Poser_titres_prets(Prets, Label2, p, x0, 900);
         Grid2.Move(x0, 1160, 6740 + 300, 2700);
         const int xr = x0 + 6740 + 420;
         Poser(Label2.Load(11, p), xr, 640, 3880).FontBold(true);
@@ -550,6 +534,33 @@ void Fiche_agent::Afficher_soldes() {
 
 void Fiche_agent::Apres_remplissage(forms::Grid& g, int nombre) {
     if (nombre > 0) g.Row(nombre - 1);
+}
+
+void Poser_ligne_nom(forms::Label& l, int x, int y) {
+    Poser(l, x, y, 6000, 285);
+    l.FontBold(true);
+    l.ForeColor(forms::RGB(128, 0, 0));
+}
+
+void Poser_titres_aides(forms::Grille_liste& g, forms::Tableau<forms::Label>& Label2, forms::Conteneur& p, int x, int y) {
+    g.Poser_titres({{Label2.Load(0, p), "N°", "رقم"},
+                    {Label2.Load(1, p), "Date", "التاريخ"},
+                    {Label2.Load(19, p), "Nature", "النوع"},
+                    {Label2.Load(3, p), "Montant", "المبلغ"},
+                    {Label2.Load(17, p), "Bord."},
+                    {Label2.Load(27, p), "Exerc."}},
+                   x, y);
+}
+
+void Poser_titres_prets(forms::Grille_liste& g, forms::Tableau<forms::Label>& Label2, forms::Conteneur& p, int x, int y) {
+    g.Poser_titres({{Label2.Load(4, p), "N°", "رقم"},
+                    {Label2.Load(5, p), "Date", "التاريخ"},
+                    {Label2.Load(20, p), "Nature", "الـنــوع"},
+                    {Label2.Load(7, p), "Montant", "المبلغ"},
+                    {Label2.Load(16, p), "R", "ت"},
+                    {Label2.Load(21, p), "Bord."},
+                    {Label2.Load(28, p), "Exerc."}},
+                   x, y);
 }
 
 int64_t Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b) {

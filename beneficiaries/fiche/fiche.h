@@ -241,7 +241,14 @@ private:
     std::string Nom_arabe() const;
 };
 
-// ---- The history grids, filled the same way on every window that shows them.
+// ---- The history grids, laid out and filled the same way on every window that shows them.
+
+// The name line of a tab (bold, dark red) at (x, y) of its tab.
+void Poser_ligne_nom(forms::Label& l, int x, int y);
+// The titles over the aids and over the loans columns, from (x, y) of their
+// tab: the elements of Label2 that the cards and the control sheet use.
+void Poser_titres_aides(forms::Grille_liste& g, forms::Tableau<forms::Label>& Label2, forms::Conteneur& p, int x, int y);
+void Poser_titres_prets(forms::Grille_liste& g, forms::Tableau<forms::Label>& Label2, forms::Conteneur& p, int x, int y);
 
 // The rows history grids show at least.
 inline constexpr int Lignes_historique = 14;
