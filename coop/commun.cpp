@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
 namespace coop {
@@ -45,6 +46,16 @@ void Poser_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms::L
         l.Move(b.X + 510, y + 120, largeur, 255);
         forms::Bouton_image& bouton = forms::Bouton(image, l);
         if (reglage) reglage(bouton);
+    }
+}
+
+bool Sans_erreur(const std::function<void()>& ecriture) {
+    try {
+        ecriture();
+        return true;
+    } catch (const dao::Erreur& x) {
+        forms::MsgBox("Erreur N° " + rt::Nombre_texte(x.Number) + "\n" + x.Description, forms::vbCritical, "ATTENTION");
+        return false;
     }
 }
 

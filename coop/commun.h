@@ -32,6 +32,12 @@ void Poser_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms::L
                    forms::Conteneur& c, const std::vector<Bouton_pose>& boutons, int y, int largeur,
                    const std::function<void(forms::Bouton_image&)>& reglage = {});
 
+// Runs a write of the shop; a failure of the database ("Erreur N° ", its
+// number, a line feed and its description; critical icon, title "ATTENTION")
+// is told and answers false. The write's own transaction has left the book
+// as it was.
+bool Sans_erreur(const std::function<void()>& ecriture);
+
 // True when the query, with its values bound, finds a row.
 bool Existe(const std::string& sql, std::vector<dao::Variant> valeurs);
 

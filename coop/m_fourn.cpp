@@ -159,7 +159,12 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
                   5040, 1140, [](Bouton_image& b) { b.Etiquette_seule(); });
     Image2(1).Visible(false);
     Label4(1).Visible(false);
+    Operations[0] = [this] { Nouveaux_achats(); };
+    Operations[2] = [this] { Supprimer_achat(); };
     Operations[3] = [this] { Ouvrir_filtre(); };
+    Operations[4] = [this] { Nouveau_versement(); };
+    Operations[5] = [this] { Modifier_versement(); };
+    Operations[6] = [this] { Supprimer_versement(); };
     Image2.Click = [this](int i) {
         // Slots 1 to 10 are blanked before any operation.
         for (int s = 1; s <= 10; ++s) store::etat().Params_dialogue[s] = "";

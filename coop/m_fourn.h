@@ -103,6 +103,13 @@ public:
     void Fermer_filtre();
     void Supprimer_facture();
 
+    // The purchases (Image2(0), Image2(2)) and the payments (Image2(4) to Image2(6)).
+    void Nouveaux_achats();
+    void Supprimer_achat();
+    void Nouveau_versement();
+    void Modifier_versement();
+    void Supprimer_versement();
+
     // The recordsets the operations work on.
     dao::Recordset& Achats() { return achats_; }
     dao::Recordset& Versements() { return versements_; }

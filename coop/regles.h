@@ -106,6 +106,29 @@ int64_t Enregistrer_achat(const Ligne_achat& l);
 bool Supprimer_achat(int64_t ligne, int64_t fournisseur, const std::string& nom, const std::string& prenom,
                      const rt::Date& jour);
 
+// A payment to a supplier: a Depenses row that is no beneficiary's expense.
+// Besides its own fields it always writes the values that keep it out of
+// every queue, credit, journal and list of the fund: the kind
+// store::Type_depense_sans_nature, no beneficiary, chapter or article (-1), no
+// slip (num_bord -1, Page 0), no product.
+struct Versement {
+    rt::Date Date;
+    int64_t Fournisseur = 0;
+    double Montant = 0;   // stored to the centime
+    std::string Objet;    // stored trimmed
+    int Mode = 0;         // 0 "Espèces", 1 "Chèque", 2 "Virement"
+};
+// Adds the payment; answers its number.
+int64_t Enregistrer_versement(const Versement& v);
+// Rewrites payment `num` of the supplier `ancien_fournisseur` (its number
+// kept); false, with nothing written, when that supplier has no such payment.
+bool Modifier_versement(int64_t num, int64_t ancien_fournisseur, const Versement& v);
+// Deletes payment `num` of supplier `fournisseur` with its log row (operation
+// "Depense", the stored date and amount); false, with nothing written, when
+// the supplier has no such payment.
+bool Supprimer_versement(int64_t num, int64_t fournisseur, const std::string& nom, const std::string& prenom,
+                         const rt::Date& jour);
+
 // Deletes invoice `facture` of supplier `fournisseur` (flag_f 11): its purchase
 // lines are released first (flag_fact 0, Num_Fact 0), then the invoice goes.
 // False, with nothing written, when the supplier has no such invoice.

@@ -1,7 +1,9 @@
 // The shop's writes of several rows, each in one transaction.
 #include "coop/regles.h"
 #include "platform/dao/dao.h"
+#include "platform/runtime/chaines.h"
 #include "store/etat.h"
+#include "store/schema.h"
 
 namespace coop {
 
@@ -51,6 +53,76 @@ bool Supprimer_achat(int64_t ligne, int64_t fournisseur, const std::string& nom,
     Tracer_suppression(trace);
     // A product that is gone changes nothing; the line goes all the same.
     Retirer_entree(produit, quantite, prix);
+    rs.Delete();
+    rs.Close();
+    t.Valider();
+    return true;
+}
+
+namespace {
+// The payment's own fields and the values that make it no beneficiary's expense.
+void Ecrire_versement(dao::Recordset& rs, const Versement& v) {
+    rs("Date") = v.Date;
+    rs("MM") = v.Date.m;
+    rs("AA") = v.Date.y;
+    rs("num_fourniss") = v.Fournisseur;
+    rs("montant") = Au_centime(v.Montant);
+    rs("objet") = rt::Trim(v.Objet);
+    rs("mode") = v.Mode;
+    rs("Type_Dep") = store::Type_depense_sans_nature;
+    rs("num_agent") = int64_t{-1};
+    rs("Num_Chapitre") = int64_t{-1};
+    rs("Num_Article") = int64_t{-1};
+    rs("num_bord") = int64_t{-1};
+    rs("Page") = int64_t{0};
+    rs("num_produit") = int64_t{0};
+    rs("sortie") = 0.0;
+    rs("flag_remb") = 0;
+}
+
+dao::Recordset Versement_du_fournisseur(int64_t num, int64_t fournisseur) {
+    return Base().OpenRecordset("select * from Depenses where num = ? and num_fourniss = ?",
+                                {dao::Variant(num), dao::Variant(fournisseur)});
+}
+}  // namespace
+
+int64_t Enregistrer_versement(const Versement& v) {
+    dao::Transaction t(store::etat().Espace_travail);
+    dao::Recordset rs = Base().OpenRecordset("Depenses");
+    rs.AddNew();
+    Ecrire_versement(rs, v);
+    rs.Update();
+    const int64_t num = rs("num").Long();
+    rs.Close();
+    t.Valider();
+    return num;
+}
+
+bool Modifier_versement(int64_t num, int64_t ancien_fournisseur, const Versement& v) {
+    dao::Transaction t(store::etat().Espace_travail);
+    dao::Recordset rs = Versement_du_fournisseur(num, ancien_fournisseur);
+    if (rs.Eof()) return false;
+    rs.Edit();
+    Ecrire_versement(rs, v);
+    rs.Update();
+    rs.Close();
+    t.Valider();
+    return true;
+}
+
+bool Supprimer_versement(int64_t num, int64_t fournisseur, const std::string& nom, const std::string& prenom,
+                         const rt::Date& jour) {
+    dao::Transaction t(store::etat().Espace_travail);
+    dao::Recordset rs = Versement_du_fournisseur(num, fournisseur);
+    if (rs.Eof()) return false;
+    Trace_suppression trace;
+    trace.Nom = nom;
+    trace.Prenom = prenom;
+    trace.Operation = Operation_depense;
+    trace.Date = rs("Date").Value().to_date().value_or(rt::Date{});
+    trace.Montant = rs("montant").Double();
+    trace.Date_suppression = jour;
+    Tracer_suppression(trace);
     rs.Delete();
     rs.Close();
     t.Valider();

@@ -71,10 +71,7 @@ Table_schema Table(std::string nom, std::vector<FieldDef> champs, std::vector<In
 // repayment, so no expense may ever take that key.
 constexpr int64_t Graine_depenses = 21;
 
-// Kind given to an expense written without one (a supplier payment): outside
-// 1, 2, 3 and 21 and not below 3, so the row enters no payment-slip queue
-// (Type_Dep < 3, Type_Dep = 3) and no list of aids, loans or sales.
-constexpr long long Type_sans_nature = 99;
+constexpr long long Type_sans_nature = Type_depense_sans_nature;
 
 std::vector<Table_schema> Construire() {
     std::vector<Table_schema> s;
@@ -113,7 +110,10 @@ std::vector<Table_schema> Construire() {
                        // without the fiscal year, read this index alone.
                        Index("ix_type_date", {"Type_Dep", "Date", "exercice", "montant"}),
                        Index("ix_type_chapitre_date", {"Type_Dep", "Num_Chapitre", "Date"}),
-                       Index("ix_num_fourniss", {"num_fourniss"}), Index("ix_num_produit", {"num_produit"})},
+                       Index("ix_num_fourniss", {"num_fourniss"}),
+                       // A product's exits up to a day or over a period, summed from the
+                       // index alone (the stock report).
+                       Index("ix_produit_date", {"num_produit", "Date", "sortie"})},
                       Graine_depenses));
 
     s.push_back(Table("Remb",
@@ -211,7 +211,10 @@ std::vector<Table_schema> Construire() {
                       {Compteur("num"), Date("Date"), Entier("MM"), Long("num_produit"), Long("Num_Fourniss"),
                        Reel("entree"), Reel("PU"), Entier("contrepartie"), Entier("flag_fact"), Long("Num_Fact"),
                        Entier("Flag_Hist"), Reel("Sortie")},
-                      {Index("i_num", {"num"}, true), Index("ix_num_produit", {"num_produit"}),
+                      // ix_produit_date: a product's entries up to a day or over a period,
+                      // summed from the index alone (the stock report).
+                      {Index("i_num", {"num"}, true),
+                       Index("ix_produit_date", {"num_produit", "Date", "contrepartie", "entree"}),
                        Index("ix_num_fourniss", {"Num_Fourniss"}), Index("ix_num_fact", {"Num_Fact"})}));
 
     s.push_back(Table("Fournisseurs",

@@ -20,6 +20,13 @@
 
 namespace store {
 
+// The kind (Type_Dep) of an expense that is no beneficiary's: a payment to a
+// supplier of the shop. Outside 1, 2, 3 and 21 and not below 3, so the row
+// enters no payment-slip queue (Type_Dep < 3, Type_Dep = 3), no article's
+// credit, no journal category and no list of aids, loans or sales. It is also
+// the template's default of Depenses.Type_Dep.
+inline constexpr int Type_depense_sans_nature = 99;
+
 // One row to write: field names and values.
 using Ligne_initiale = std::vector<std::pair<std::string, dao::Variant>>;
 

@@ -207,19 +207,31 @@ namespace {
 TEST_F(Regles, A_failure_in_the_middle_of_a_service_leaves_the_book_unchanged) {
     struct Cas {
         const char* nom;
-        std::function<bool(int64_t f, int64_t p, int64_t ligne, int64_t facture)> service;
+        std::function<bool(int64_t f, int64_t p, int64_t ligne, int64_t facture, int64_t versement)> service;
     };
     const std::vector<Cas> cas = {
         {"Enregistrer_achat",
-         [](int64_t f, int64_t p, int64_t, int64_t) {
+         [](int64_t f, int64_t p, int64_t, int64_t, int64_t) {
              return coop::Enregistrer_achat({Jour("07/03/2026"), p, f, 5, 12}) > 0;
          }},
         {"Supprimer_achat",
-         [](int64_t f, int64_t, int64_t ligne, int64_t) {
+         [](int64_t f, int64_t, int64_t ligne, int64_t, int64_t) {
              return coop::Supprimer_achat(ligne, f, "SARL", "Ali", Jour("10/03/2026"));
          }},
         {"Supprimer_facture",
-         [](int64_t f, int64_t, int64_t, int64_t facture) { return coop::Supprimer_facture(facture, f); }},
+         [](int64_t f, int64_t, int64_t, int64_t facture, int64_t) { return coop::Supprimer_facture(facture, f); }},
+        {"Enregistrer_versement",
+         [](int64_t f, int64_t, int64_t, int64_t, int64_t) {
+             return coop::Enregistrer_versement({Jour("15/04/2026"), f, 100, "Acompte", 1}) > 0;
+         }},
+        {"Modifier_versement",
+         [](int64_t f, int64_t, int64_t, int64_t, int64_t v) {
+             return coop::Modifier_versement(v, f, {Jour("16/04/2026"), f, 120, "Acompte", 2});
+         }},
+        {"Supprimer_versement",
+         [](int64_t f, int64_t, int64_t, int64_t, int64_t v) {
+             return coop::Supprimer_versement(v, f, "SARL", "Ali", Jour("17/04/2026"));
+         }},
     };
     for (const Cas& c : cas) {
         bool termine = false;
@@ -231,13 +243,14 @@ TEST_F(Regles, A_failure_in_the_middle_of_a_service_leaves_the_book_unchanged) {
             const int64_t facture = Facture(f, "FA-1", "05/03/2026", 100);
             const int64_t ligne = Achat(f, p, "07/03/2026", 3, 12.5, 0, facture);
             Achat(f, p, "08/03/2026", 1, 5, 0, facture);
-            const auto tables = {"Produits", "MVM_STOCK", "Suppr", "Factures"};
+            const int64_t versement = Versement(f, "09/03/2026", 50);
+            const auto tables = {"Produits", "MVM_STOCK", "Suppr", "Factures", "Depenses"};
             const std::string avant = Releve(tables);
             bool fait = false;
             {
                 dao::Panne_injectee panne(etape, dao::Panne::Disque_plein);
                 try {
-                    fait = c.service(f, p, ligne, facture);
+                    fait = c.service(f, p, ligne, facture, versement);
                 } catch (const dao::Erreur&) {
                 }
                 termine = dao::Panne_en_attente();  // the service ended before the step

@@ -1,0 +1,238 @@
+#include "coop/mvm_pr2.h"
+
+#include "coop/commun.h"
+#include "platform/dao/dao.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+
+namespace coop {
+
+namespace {
+const std::string Masque_grille = "# ###0.00";
+const std::string Masque_prix = "### ##0.00";
+const std::string Masque_stock = "### ##0.00";
+
+std::string Prix_cellule(double x) { return x > 0 ? rt::Format(x, Masque_grille) + " " : std::string(); }
+}  // namespace
+
+MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
+    using namespace forms;
+    Cadre_fixe(*this, vbFixedDialog);
+    Move(0, 0, 9870, 7230);
+
+    // The search frame.
+    Frame1.Move(120, 60, 9570, 1380);
+    SSCommand2.Move(120, 0, 3000, 330);
+    SSCommand2.Caption("Afficher Tous les produits");
+    SSCommand2.Click = [this] { Rechercher_produits(Recherche::Tous); };
+    Label2.Move(240, 540, 1800, 255);
+    Label2.Caption("Recherche sur .  . . .");
+    Libelle(Label1.Load(8, Frame1), "Référence", "المرجع");
+    Label1(8).Move(2700, 420, 1800, 255);
+    Image2.Load(2, Frame1).Move(2100, 660, 480, 480);
+    Text4.Move(2700, 720, 1800, 315);
+    Text4.MaxLength(12);
+    Libelle(Label1.Load(9, Frame1), "Designation", "الــعـريـف");
+    Label1(9).Move(4800, 420, 3300, 255);
+    Text2.Move(4800, 720, 3300, 315);
+    Text2.MaxLength(40);
+    Image2.Load(0, Frame1).Move(8220, 660, 480, 480);
+    for (int i : {0, 2}) {
+        Image2(i).Picture("rechercher");
+        Image2(i).Stretch(true);
+    }
+    Image1.Move(8940, 120, 480, 480);
+    Image1.Picture("annuler");
+    Image1.Stretch(true);
+    Boutons(Image2);
+    Bouton(Image1);
+    Image2.Click = [this](int i) {
+        if (i == 0) {
+            Rechercher_produits(rt::Trim(Text2.Text()).empty() ? Recherche::Tous : Recherche::Designation);
+        } else if (rt::Trim(Text4.Text()).empty()) {
+            MsgBox("Critère omis", vbCritical, "ATTENTION");
+            Text4.SetFocus();
+        } else {
+            Rechercher_produits(Recherche::Reference);
+        }
+    };
+    Image1.Click = [this] { Annuler(); };
+    Text2.GotFocus = [this] {
+        Text2.SelStart(0);
+        Text2.SelLength(40);
+        Text4.Text("");
+    };
+    Text4.GotFocus = [this] {
+        Text4.SelStart(0);
+        Text4.SelLength(rt::Len(Text4.Text()));
+        Text2.Text("");
+    };
+    Text2.KeyPress = [this](int& k) {
+        if (k != vbKeyReturn) return;
+        k = 0;
+        Image2(0).Click();
+    };
+    Text4.KeyPress = [this](int& k) {
+        if (k != vbKeyReturn) return;
+        k = 0;
+        Image2(2).Click();
+    };
+
+    // The products.
+    Liste.Poser_titres({{Label5.Load(0), "N°", "الـصـنف"},
+                        {Label5.Load(1), "Référence", "المرجع"},
+                        {Label5.Load(2), "Désignation", "الــعـريـف"},
+                        {Label5.Load(3), "Coût", "ث الكلفة"},
+                        {Label5.Load(4), "PV Détail", "السعر"},
+                        {Label5.Load(5), "PV Gros"},
+                        {Label5.Load(6), "Stock", "المخزون"}},
+                       180, 1530);
+    Grid1.Move(180, 1785, 9450, 3300);
+    Grid1.Click = [this] { Choisir_ligne(Grid1.Row()); };
+    Grid1.DblClick = [this] { Choisir_ligne(Grid1.Row()); };
+
+    // The line.
+    Libelle(Label1.Load(1), "Produit", "الـسلـعة");
+    Label1(1).Move(180, 5250, 1000, 255);
+    Label3.Move(180, 5520, 4800, 315);
+    Label3.BorderStyle(1);
+    Label3.BackColor(vbWindowBackground);
+    Libelle(Label1.Load(6), " Stock", "المخزون");
+    Label1(6).Move(5160, 5250, 1200, 255);
+    Label1.Load(11).Move(5160, 5520, 1200, 315);
+    Label1(11).BorderStyle(1);
+    Label1(11).BackColor(vbWindowBackground);
+    Label1(11).Alignment(vbCenter);
+    const char* const titres[] = {"Date", "", "Q.", "Prix "};
+    const char* const arabes[] = {"الـتاريـخ", "", "الـكـم", "الـسـعـر"};
+    const int x[] = {180, 0, 3060, 1740};
+    const int largeurs[] = {1440, 0, 1080, 1200};
+    for (int i : {1, 2, 3}) {
+        const int t = i == 1 ? 0 : i;
+        Libelle(Label1.Load(t), titres[t], arabes[t]);
+        Label1(t).Move(x[t], 6000, largeurs[t], 255);
+        TextBox& b = Text1.Load(i);
+        b.Move(x[t], 6270, largeurs[t], 315);
+        Regle_selection(b, 10);
+    }
+    Text1(1).MaxLength(10);
+    Text1(2).Alignment(vbCenter);
+    Text1(3).Alignment(vbRightJustify);
+    Regle_date(Text1(1), Message_si_invalide::Aucun);
+    Regle_decimal(Text1(2));
+    Regle_decimal(Text1(3));
+    Ordre_saisie(*this, {&Text1(1), &Text1(3), &Text1(2)}, [this] { Valider(); });
+    SSCommand1.Load(2).Move(7860, 5820, 1560, 780);
+    SSCommand1(2).Picture("valider");
+    SSCommand1(2).Caption("OK");
+    SSCommand1(2).Click = [this] { Valider(); };
+}
+
+void MVM_PR2::Form_Load() {
+    store::Etat& e = store::etat();
+    forms::Centrer_form(*this);
+    Caption("      ");
+    // Any close but OK answers "cancelled".
+    e.Params_dialogue[10] = "Annulé";
+    Text1(1).Text(rt::Date::today().dmy());
+    Text1(2).Text("1");
+    Text1(3).Text("");
+    Label3.Caption("");
+    Label1(11).Caption("");
+    produit_ = 0;
+    forms::Libeller(*this, e.Langue);
+    Rechercher_produits(Recherche::Tous);
+}
+
+void MVM_PR2::Rechercher_produits(Recherche mode) {
+    store::Etat& e = store::etat();
+    const bool arabe = e.Langue == 1;
+    std::string sql = "select * from Produits where flag_hist = 0";
+    std::vector<dao::Variant> valeurs;
+    if (mode == Recherche::Designation) {
+        sql += " and denom like ?";
+        valeurs.emplace_back(dao::EchapperLike(rt::Trim(Text2.Text())) + "*");
+    } else if (mode == Recherche::Reference) {
+        sql += " and code like ?";
+        valeurs.emplace_back(dao::EchapperLike(rt::Trim(Text4.Text())) + "*");
+    }
+    dao::Recordset rs = e.Base_donnees.OpenRecordset(sql + " order by denom", valeurs);
+    if (rs.Eof()) {
+        rs.Close();
+        // The grid empties; the product chosen before and the line typed stay.
+        forms::Vider_grille(Grid1);
+        Grid1.Enabled(false);
+        forms::MsgBox("Aucun produit rencontré ! ! !", forms::vbCritical, "ATTENTION");
+        return;
+    }
+    Liste.Vider();
+    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
+        const std::string denom = rs("denom").Text();
+        const double stock = rs("Stock_actuel").Double();
+        Liste.Ajouter({rt::Nombre_texte(n), " " + rs("code").Text(),
+                       " " + (arabe ? Texte_ou(rs("a_denom").Text(), denom) : denom), Prix_cellule(rs("cout").Double()),
+                       Prix_cellule(rs("PV").Double()), Prix_cellule(rs("PV2").Double()),
+                       stock != 0 ? rt::Format(stock, Masque_stock) + " " : std::string()},
+                      rs("num").Long());
+    }
+    rs.Close();
+    Grid1.Enabled(true);
+    Grid1.Row(0);
+    Choisir_ligne(0);
+}
+
+void MVM_PR2::Choisir_ligne(int ligne) {
+    if (!Liste.A_une_cle(ligne)) return;
+    ligne_ = ligne;
+    Liste.Surligner(ligne);
+    Label3.Caption(Grid1.TextMatrix(ligne, 2));
+    Label1(11).Caption(Grid1.TextMatrix(ligne, 6));
+    produit_ = Liste.Cle(ligne);
+    Afficher_chiffres_produit();
+}
+
+void MVM_PR2::Afficher_chiffres_produit() {
+    // Mode_cout 0, the only mode: the retail price.
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select PV from Produits where num = ?",
+                                                                 {dao::Variant(produit_)});
+    Text1(3).Text(rs.Eof() ? std::string() : rt::Format(rs("PV").Double(), Masque_prix));
+    rs.Close();
+    if (forms::Montant_lu(Text1(3).Text()) == 0) Text1(3).Text("");
+    if (forms::Montant_lu(Text1(2).Text()) == 0) Text1(2).Text("1");
+}
+
+bool MVM_PR2::Controle_ligne() {
+    auto refus = [](const char* message) {
+        forms::MsgBox(message, forms::vbInformation, "Attention");
+        return false;
+    };
+    if (rt::Trim(Label3.Caption()).empty() || produit_ == 0) return refus("Produit non sélectionné");
+    const std::string date = rt::Trim(Text1(1).Text());
+    if (date.empty()) return refus("Date omise");
+    if (!forms::Date_acceptee(date)) return refus("Date incorecte");
+    if (rt::Trim(Text1(2).Text()).empty()) return refus("Quantité omise");
+    if (forms::Montant_lu(Text1(2).Text()) <= 0) return refus("Quantité incorrecte");
+    if (rt::Trim(Text1(3).Text()).empty()) return refus("Prix unitaire omis");
+    if (rt::Montant_au_centime(forms::Montant_lu(Text1(3).Text())) <= 0) return refus("Prix unitaire incorrect");
+    return true;
+}
+
+void MVM_PR2::Valider() {
+    if (!Controle_ligne()) return;
+    auto& p = store::etat().Params_dialogue;
+    p[5] = rt::Nombre_texte(produit_);
+    p[6] = Label3.Caption();
+    p[7] = rt::Trim(Text1(1).Text());
+    p[8] = rt::Trim(Text1(2).Text());
+    p[9] = rt::Trim(Text1(3).Text());
+    p[10] = "OK";
+    Unload();
+}
+
+void MVM_PR2::Annuler() {
+    store::etat().Params_dialogue[10] = "Annulé";
+    Unload();
+}
+
+}  // namespace coop
