@@ -303,8 +303,10 @@ void J_STOCK::Imprimer_mouvements_produit() {
                 const Mouvement_stock& m = detail_.Entrees[k];
                 if (const auto d = forms::Date_saisie(m.Date)) tampon("Date") = *d;
                 tampon("C1") = m.Quantite;
+                tampon("C2") = double(k + 1);
             } else {
                 tampon("C1") = 0.0;
+                tampon("C2") = 0.0;
             }
             if (k < detail_.Sorties.size()) {
                 const Mouvement_stock& m = detail_.Sorties[k];

@@ -351,7 +351,9 @@ void Recap_Coop::Imprimer(int onglet) {
             tampon("Obs") = r.Texte;
             tampon.Update();
         }
-        Ecrire_entete_coop({rt::Trim(Label1(0).Caption()) + Suffixes[onglet], rt::Trim(Label1(4).Caption()), "", "", ""});
+        // ch6: the total the window computed.
+        Ecrire_entete_coop({rt::Trim(Label1(0).Caption()) + Suffixes[onglet], rt::Trim(Label1(4).Caption()),
+                            rt::Trim(Label4(10 + onglet).Caption()), "", ""});
         t.Valider();
     });
     if (ecrit) store::Imprimer_etat(Report1, Modeles[onglet], "");
@@ -385,7 +387,8 @@ void Recap_Coop::Imprimer_situation() {
             }
             tampon.Update();
         }
-        Ecrire_entete_coop({"Situation détaillée", rt::Trim(Label2(0).Caption()), "", "", ""});
+        // ch6: what remains due, as the window computed it.
+        Ecrire_entete_coop({"Situation détaillée", rt::Trim(Label2(0).Caption()), rt::Trim(L4(1).Caption()), "", ""});
         t.Valider();
     });
     if (ecrit) store::Imprimer_etat(Report1, modele, "");

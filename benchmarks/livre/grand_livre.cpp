@@ -47,6 +47,8 @@ void Remplir(sqlite3* db, const char* sql, int n, Lier&& lier) {
 
 int compteur_dossiers = 0;
 
+void Ecrire_boutique(sqlite3* db, const Volumes& v);
+
 }  // namespace
 
 Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
@@ -100,6 +102,7 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
     if (sqlite3_open(base().string().c_str(), &db) != SQLITE_OK) throw std::runtime_error("open " + base().string());
     Executer(db, "BEGIN");
     Ecrire_mouvements(db, v, articles_, chapitres_);
+    Ecrire_boutique(db, v);
     Executer(db, "COMMIT");
     sqlite3_close(db);
 }
@@ -270,6 +273,56 @@ void Ecrire_mouvements(sqlite3* db, const Volumes& v, const std::vector<int64_t>
                 sqlite3_bind_double(st, 4, un_montant());
             });
 }
+
+namespace {
+
+// The shop's rows: products, suppliers, purchase lines; the cooperative sales
+// given a product and a quantity.
+void Ecrire_boutique(sqlite3* db, const Volumes& v) {
+    if (v.produits <= 0) return;
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> produit(1, v.produits), quantite(1, 5), jour(0, Jours_couverts - 1);
+    std::uniform_int_distribution<int> fournisseur(1, v.fournisseurs > 0 ? v.fournisseurs : 1), sur_vingt(0, 19);
+    Remplir(db,
+            "INSERT INTO Produits (num, code, denom, a_denom, unite, a_unite, cout, PV, PV2, stock_alerte, "
+            "Stock_actuel, flag_hist) VALUES (?, ?, ?, '', 'U', 'وحـدة', 10, 12, 12, 0, 0, 0)",
+            v.produits, [&](sqlite3_stmt* st, int i) {
+                const std::string code = "P" + std::to_string(100000 + i);
+                const std::string denom = "Produit " + std::to_string(100000 + (i * 7919) % v.produits);
+                sqlite3_bind_int64(st, 1, i + 1);
+                sqlite3_bind_text(st, 2, code.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 3, denom.c_str(), -1, SQLITE_TRANSIENT);
+            });
+    Remplir(db, "INSERT INTO Fournisseurs (num, code, Nom, Prenom, Obs, Arch) VALUES (?, 'F', ?, 'Ali', ' ', 0)",
+            v.fournisseurs, [&](sqlite3_stmt* st, int i) {
+                const std::string nom = "FOURNISSEUR" + std::to_string(i + 1);
+                sqlite3_bind_int64(st, 1, i + 1);
+                sqlite3_bind_text(st, 2, nom.c_str(), -1, SQLITE_TRANSIENT);
+            });
+    Remplir(db,
+            "INSERT INTO MVM_STOCK (Date, MM, num_produit, Num_Fourniss, entree, PU, contrepartie, flag_fact, "
+            "Num_Fact, Flag_Hist) VALUES (?, ?, ?, ?, ?, 9.5, ?, 0, 0, 0)",
+            v.entrees_stock, [&](sqlite3_stmt* st, int) {
+                const auto d =
+                    std::chrono::year_month_day{std::chrono::sys_days{Premier_jour} + std::chrono::days{jour(gen)}};
+                char texte[11];
+                std::snprintf(texte, sizeof texte, "%04d-%02u-%02u", int(d.year()), unsigned(d.month()),
+                              unsigned(d.day()));
+                sqlite3_bind_text(st, 1, texte, -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(st, 2, static_cast<int>(unsigned(d.month())));
+                sqlite3_bind_int64(st, 3, produit(gen));
+                sqlite3_bind_int64(st, 4, fournisseur(gen));
+                sqlite3_bind_double(st, 5, 5 * quantite(gen));
+                sqlite3_bind_int(st, 6, sur_vingt(gen) == 0 ? 3 : 1);
+            });
+    // Every cooperative sale names a product: the product and quantity follow
+    // from its key, so no draw of the other rows moves.
+    const std::string ventes = "UPDATE Depenses SET num_produit = 1 + (num * 7) % " + std::to_string(v.produits) +
+                               ", sortie = 1 + num % 5 WHERE Type_Dep = 21";
+    Executer(db, ventes.c_str());
+}
+
+}  // namespace
 
 Grand_livre::~Grand_livre() {
     store::Etat& e = store::etat();

@@ -50,6 +50,14 @@ struct Volumes {
     // given to a beneficiary drawn at random: the card's other two tabs.
     int instances = 0;
     int passif = 0;
+    // The shop: products, and purchase lines (MVM_STOCK) spread over the days
+    // covered, drawn among the products, a twentieth of another kind
+    // (contrepartie 3). With products, every cooperative sale (kind 21) names
+    // one of them and sells from 1 to 5 of it. Drawn from a seed of their own,
+    // so the other rows stay the same.
+    int produits = 0;
+    int entrees_stock = 0;
+    int fournisseurs = 20;
 };
 
 class Grand_livre {
