@@ -43,10 +43,7 @@ void Periode(const char* debut, const char* fin) {
 
 struct Brut {
     sqlite3* db = nullptr;
-    Brut() {
-        if (sqlite3_open_v2(Le_livre().base().string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("open");
-    }
+    Brut() : db(bench::Ouvrir_brut(Le_livre().base(), true)) {}
     ~Brut() { sqlite3_close(db); }
     // Runs the statement with its text parameters and reads every column of every row.
     double Lire(const char* sql, const std::vector<std::string>& valeurs) {
