@@ -53,11 +53,11 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
 
     Poser_boutons(Crecettes, Label2, *this,
                   {{0, 120, "rechercher", "Autre date", "تـاريـخ  آ خـر"},
-                   {1, 2160, "imprimer", "Tous le produits", "جميع المواد"},
-                   {3, 4200, "imprimer", "Produits Mouvementés", "الـمـواد الـمـعـدلة"},
-                   {4, 6240, "rechercher", "ZOOM", "ZOOM"},
-                   {2, 8280, "quitter", "Quitter", "مـغـادرة"}},
-                  7290, 1500);
+                   {1, 2100, "imprimer", "Tous le produits", "جميع المواد"},
+                   {3, 4080, "imprimer", "Produits Mouvementés", "الـمـواد الـمـعـدلة"},
+                   {4, 6660, "rechercher", "ZOOM", "ZOOM"},
+                   {2, 8640, "quitter", "Quitter", "مـغـادرة"}},
+                  7290, 1860);
     Crecettes.Click = [this](int i) {
         switch (i) {
             case 0: Autre_date(); break;
@@ -118,7 +118,10 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
     Boutons(Image1);
     Image1.Click = [this](int i) {
         if (i == 0) Imprimer_mouvements_produit();
-        if (i == 1) SSPanel3.Visible(false);
+        if (i == 1) {
+            SSPanel3.Visible(false);
+            Grid1.Visible(true);
+        }
     };
 }
 
@@ -198,6 +201,7 @@ void J_STOCK::Zoom() {
     Label3(3).Caption(Chiffre(s.Sorties));
     Label3(4).Caption(Chiffre(s.Final));
     Afficher_mouvements_produit();
+    Grid1.Visible(false);  // the detail covers the list
     SSPanel3.Visible(true);
     SSPanel3.ZOrder(0);
 }

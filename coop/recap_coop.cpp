@@ -60,7 +60,7 @@ std::vector<forms::Colonne> Recap_Coop::Colonnes_zoom(int nature) {
 Recap_Coop::Recap_Coop() : Form("Recap_Coop") {
     using namespace forms;
     Cadre_fixe(*this, vbFixedSingle);
-    Move(0, 0, 9960, 7860);
+    Move(0, 0, 9960, 8160);
 
     Label1.Load(0).Move(240, 120, 5000, 390);
     Label1(0).Caption("Récap. Coopérative");
