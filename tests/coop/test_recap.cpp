@@ -61,7 +61,9 @@ protected:
 };
 
 TEST_F(Recap, A_period_a_zoom_and_the_prints) {
-    reports::Sortie_sans_ecran sortie(dossier / "etats");
+    // The pages stay under the build folder, to be looked at.
+    const std::unique_ptr<reports::Sortie_sans_ecran> gardee = test_commun::Sortie_gardee("coop_test");
+    reports::Sortie_sans_ecran& sortie = *gardee;
     for (const char* m : {"F_Achats.RPT", "F_Remb.RPT", "F_ZOOM.RPT"})
         fs::copy_file(fs::path(TAMERVILA_SOURCE) / "coop" / "templates" / m, dossier / m);
     h.on_show<Recap_Coop>([&](Recap_Coop& w) {

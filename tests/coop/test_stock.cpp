@@ -119,7 +119,9 @@ TEST_F(Stock, Two_consecutive_periods) {
 }
 
 TEST_F(Stock, Detail_and_prints) {
-    reports::Sortie_sans_ecran sortie(dossier / "etats");
+    // The pages stay under the build folder, to be looked at.
+    const std::unique_ptr<reports::Sortie_sans_ecran> gardee = test_commun::Sortie_gardee("coop_test");
+    reports::Sortie_sans_ecran& sortie = *gardee;
     for (const char* m : {"DEDIRU5.RPT", "DEDIRU55.RPT"})
         fs::copy_file(fs::path(TAMERVILA_SOURCE) / "coop" / "templates" / m, dossier / m);
     Periode("01/02/2026", "28/02/2026");
