@@ -384,6 +384,8 @@ void Recap_Coop::Imprimer_situation() {
                 tampon("D2") = r.Date;
                 tampon("mode") = rt::Trim(r.Texte);
                 tampon("montant2") = r.Montant;
+            } else {
+                tampon("montant2") = dao::Variant();  // no repayment on this line: nothing printed
             }
             tampon.Update();
         }
