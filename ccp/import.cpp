@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ccp/commun.h"
+#include "loans/operations/operations.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/encodages.h"
@@ -18,23 +19,22 @@ constexpr size_t Longueur_fichier = 80;  // Prelevmt.Fichier
 
 std::string Lignes(long n) { return rt::Nombre_texte(n) + (n > 1 ? " lignes" : " ligne"); }
 
-// One imported repayment, inside the caller's transaction: the Remb row (origin
-// -1, no article, the line's object as reference) and the beneficiary's Credit
-// and Date_der.
+// One imported repayment, inside the caller's transaction, through the repayment
+// operation every window uses: the Remb row (no loan, no article, the line's object
+// as reference) and the beneficiary's Credit and Date_der. A refusal throws, so the
+// whole save goes back.
 void Enregistrer_remboursement_importe(int64_t agent, const rt::Date& date, int64_t centimes,
                                        const std::string& objet) {
-    store::Etat& e = store::etat();
-    dao::Database& base = e.Base_donnees;
-    const double montant = double(centimes) / 100;
-    base.Execute("insert into Remb (Date, MM, AA, montant, num_agent, Num_Depense, Num_Article, Num_cheque, exercice) "
-                 "values (?, ?, ?, ?, ?, -1, -1, ?, ?)",
-                 dao::dbFailOnError,
-                 {dao::Variant(date), dao::Variant(date.m), dao::Variant(date.y), dao::Variant(montant),
-                  dao::Variant(agent), dao::Variant(objet), dao::Variant(e.Exercice_courant)});
-    base.Execute("update AGENTS set Credit = Credit + ?, Date_der = ? where num = ?", dao::dbFailOnError,
-                 {dao::Variant(montant), dao::Variant(date), dao::Variant(agent)});
-    if (base.RecordsAffected() != 1)
-        throw dao::Erreur(dao::errNoCurrentRecord, "Bénéficiaire N° " + rt::Nombre_texte(agent) + " introuvable");
+    loans::Remboursement r;
+    r.Agent = agent;
+    r.Date = date;
+    r.Montant = double(centimes) / 100;
+    r.Mode = objet;
+    r.Exercice = store::etat().Exercice_courant;
+    const loans::Resultat fait = loans::Enregistrer_remboursement(r);
+    if (!fait)
+        throw dao::Erreur(dao::errNoCurrentRecord, "Bénéficiaire N° " + rt::Nombre_texte(agent) + " : " +
+                                                       loans::Texte_refus(fait.Motif));
 }
 
 }  // namespace
