@@ -522,49 +522,16 @@ bool Agents::Ouvrir_dialogue(const std::string& nom) {
 }
 
 void Agents::Nouvelle_depense(int nature) {
-    store::Etat& e = store::etat();
-    e.Nature_depense = nature;
-    e.Agent_courant = Agent_affiche;
-    e.Params_dialogue[1] = Text1(0).Text();
-    e.Params_dialogue[2] = Text1(1).Text();
-    e.Params_dialogue[3] = Label1(25).Caption();
-    e.Params_dialogue[4] = Label1(7).Caption();
-    e.Params_dialogue[5] = nature == 1 ? "Aides et Allocations" : "Prêts et crédits remboursables";
-    e.Params_dialogue[6] = nature == 1 ? "1" : "2";
+    Preparer_f_pret(nature, Agent_affiche);
     Ouvrir_dialogue("F_Pret");
     SSTab1.Tab(0);
     SSTab1.Tab(nature);
 }
 
 void Agents::Nouveau_remboursement() {
-    store::Etat& e = store::etat();
-    if (Nombre_prets == 0) {
-        forms::MsgBox("Aucune dépense à rembourser", vbCritical, "Tamervila");
-        return;
-    }
-    if (Ligne_pret < 0 || Ligne_pret >= Nombre_prets) {
-        forms::MsgBox("Indiquer la dépense à rembourser", vbCritical, "Tamervila");
-        return;
-    }
     // The remainder over all the beneficiary's loans, from the stored amounts.
-    const int64_t reste = Totaux.Reste_prets();
-    if (reste <= 0) {
-        forms::MsgBox("Aucune somme à rembourser");
-        return;
-    }
-    e.Agent_courant = Agent_affiche;
-    e.Params_dialogue[1] = Text1(0).Text();
-    e.Params_dialogue[2] = Text1(1).Text();
-    e.Params_dialogue[3] = Label1(25).Caption();
-    e.Params_dialogue[4] = Label1(7).Caption();
-    e.Reste_a_rembourser = fiche::En_dinars(reste);
-    e.Pret_a_rembourser = Prets.Cle(Ligne_pret);
-    // The repayment gives the credit back to the loan's own article.
-    e.Article_courant = -1;
-    dao::Recordset rs = e.Base_donnees.OpenRecordset("select Num_Article from Depenses where num = ?",
-                                                     {dao::Variant(e.Pret_a_rembourser)});
-    if (!rs.Eof() && !rs("Num_Article").IsNull()) e.Article_courant = rs("Num_Article").Long();
-    rs.Close();
+    if (!fiche::Preparer_remboursement(Agent_affiche, Prets, Ligne_pret, Totaux.Reste_prets())) return;
+    Ecrire_identite_dialogue();
     if (Ouvrir_dialogue("Remb")) forms::MsgBox("Remboursement enregistré avec succès", vbInformation, "Tamervila");
 }
 

@@ -1,6 +1,8 @@
 #include "loans/corrector.h"
 
 #include "beneficiaries/fiche/registre.h"
+#include "loans/operations/operations.h"
+#include "platform/forms/catalogue.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
@@ -131,6 +133,18 @@ void Corrector::Disposer() {
     Grid1.Click = [this] { Choisir_ligne(1, Grid1.Row()); };
     Grid2.Click = [this] { Choisir_ligne(2, Grid2.Row()); };
     Grid3.Click = [this] { Choisir_ligne(3, Grid3.Row()); };
+    Image2.Click = [this](int i) {
+        if (i == 3)
+            Supprimer_remboursement();
+        else
+            Supprimer_depense(i);
+    };
+    Image4.Click = [this](int i) {
+        if (i == 3)
+            Nouveau_remboursement();
+        else
+            Nouvelle_depense(i);
+    };
     for (int i : {1, 2, 3}) Image2(i).Visible(false);
 }
 
@@ -253,6 +267,122 @@ void Corrector::Choisir_ligne(int grille, int ligne) {
     g.SelStartCol(1);
     g.SelEndCol(g.Cols() - 1);
     Image2(grille).Visible(true);
+}
+
+void Corrector::Rafraichir() {
+    Remplir_aides();
+    Remplir_prets();
+    Remplir_remboursements();
+    Afficher_solde_agent();
+}
+
+// ---- Corrections -----------------------------------------------------------------------
+
+namespace {
+
+// A failure of the database during a correction: the operation rolled back.
+void Signaler(const dao::Erreur& err) {
+    forms::MsgBox("Erreur N° " + rt::Str(err.Number) + "\n" + err.Description, forms::vbCritical, "Tamervila");
+}
+
+}  // namespace
+
+void Corrector::Corrige() {
+    // Told first: the change is written even if reading it back fails.
+    store::etat().Correction_faite = 1;
+    try {
+        Rafraichir();
+    } catch (const dao::Erreur& err) {
+        Signaler(err);
+    }
+}
+
+void Corrector::Supprimer_remboursement() {
+    const int ligne = Ligne_remb;
+    const int64_t cle = Remboursements.Cle(ligne);
+    if (ligne < 0 || cle == 0) return;
+    Refus refus = Refus::Aucun;
+    try {
+        refus = Annulation_refusee(cle, Agent_affiche);
+    } catch (const dao::Erreur& err) {
+        Signaler(err);
+        return;
+    }
+    if (refus != Refus::Aucun) {
+        forms::MsgBox(Texte_refus(refus), forms::vbCritical, "ATTENTION");
+        return;
+    }
+    const std::string question = "Confirmer annulation \ndu remboursement Numéro : " + rt::Str(ligne + 1) +
+                                 "\nEnregistré en date  du  : " + rt::Trim(Grid3.TextMatrix(ligne, 0)) +
+                                 "\nPour  un  montant  de   : " + rt::Trim(Grid3.TextMatrix(ligne, 2)) + "\n";
+    if (forms::MsgBox(question, forms::vbYesNo + forms::vbQuestion, "Tamervila") != forms::vbYes) return;
+    try {
+        const Resultat res = Annuler_remboursement(cle, Agent_affiche);
+        if (!res) {
+            forms::MsgBox(Texte_refus(res.Motif), forms::vbCritical, "ATTENTION");
+            return;
+        }
+    } catch (const dao::Erreur& err) {
+        Signaler(err);
+        return;
+    }
+    Corrige();
+    forms::MsgBox("Remboursement supprimé avec succès", forms::vbOKOnly, "Tamervila");
+}
+
+void Corrector::Supprimer_depense(int grille) {
+    const int ligne = grille == 1 ? Ligne_aide : Ligne_pret;
+    forms::Grille_liste& liste = grille == 1 ? Aides : Prets;
+    const int64_t cle = liste.Cle(ligne);
+    if (ligne < 0 || cle == 0) return;
+    Refus refus = Refus::Aucun;
+    try {
+        refus = Suppression_refusee(cle, Agent_affiche);
+    } catch (const dao::Erreur& err) {
+        Signaler(err);
+        return;
+    }
+    if (refus != Refus::Aucun) {
+        forms::MsgBox(Texte_refus(refus), forms::vbCritical, "ATTENTION");
+        return;
+    }
+    forms::Grid& g = Grille(grille);
+    const std::string question = "Confirmer annulation \nDépense Numéro  : " + rt::Str(ligne + 1) +
+                                 "\nEnregistré le   : " + rt::Trim(g.TextMatrix(ligne, 1)) +
+                                 "\nD'un montant de : " + rt::Trim(g.TextMatrix(ligne, 3)) + "\n";
+    if (forms::MsgBox(question, forms::vbYesNo + forms::vbQuestion, "Tamervila") != forms::vbYes) return;
+    try {
+        const Resultat res = loans::Supprimer_depense(cle, Agent_affiche);
+        if (!res) {
+            forms::MsgBox(Texte_refus(res.Motif), forms::vbCritical, "ATTENTION");
+            return;
+        }
+    } catch (const dao::Erreur& err) {
+        Signaler(err);
+        return;
+    }
+    Corrige();
+    forms::MsgBox("Dépense suppressimée avec succès", forms::vbInformation, "Tamervila");
+}
+
+void Corrector::Nouvelle_depense(int nature) {
+    store::Etat& e = store::etat();
+    Preparer_f_pret(nature, Agent_affiche);
+    e.Retour_dialogue = 0;
+    if (!forms::Afficher_fenetre("F_Pret") || e.Retour_dialogue != 1) return;
+    // The dialog closed and reopened the database: nothing here was kept open.
+    Corrige();
+}
+
+void Corrector::Nouveau_remboursement() {
+    store::Etat& e = store::etat();
+    // The bound: every loan less every loan repayment, as stored.
+    if (!fiche::Preparer_remboursement(Agent_affiche, Prets, Ligne_pret, Totaux.Reste_prets())) return;
+    Ecrire_identite_dialogue();
+    e.Retour_dialogue = 0;
+    if (!forms::Afficher_fenetre("Remb") || e.Retour_dialogue != 1) return;
+    Corrige();
+    forms::MsgBox("Remboursement enregistré avec succès", forms::vbInformation, "Tamervila");
 }
 
 }  // namespace loans

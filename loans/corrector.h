@@ -64,6 +64,20 @@ public:
     void Remplir_remboursements();
     // What a click on a row of grid 1, 2 or 3 does.
     void Choisir_ligne(int grille, int ligne);
+    // Every grid and the balance read again by key (after any change).
+    void Rafraichir();
+
+    // ---- The corrections, each through the operations of loans/operations
+    // (one transaction, amounts taken back as stored) and each setting
+    // Correction_faite to 1 once done.
+    // Cancels the selected repayment, after "Confirmer annulation ...".
+    void Supprimer_remboursement();
+    // Deletes the selected aid (grille 1) or loan (2), after its confirmation.
+    void Supprimer_depense(int grille);
+    // A new aid (nature 1) or loan (2) through F_Pret.
+    void Nouvelle_depense(int nature);
+    // A new repayment of the selected loan through Remb.
+    void Nouveau_remboursement();
 
 protected:
     void Form_Load() override;
@@ -74,6 +88,7 @@ private:
     void Declarer_libelles();
     void Afficher_reste();
     forms::Grid& Grille(int i) { return i == 1 ? Grid1 : i == 2 ? Grid2 : Grid3; }
+    void Corrige();
 };
 
 }  // namespace loans

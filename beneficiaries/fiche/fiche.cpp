@@ -378,6 +378,48 @@ void Identite_agent::Regles_saisie() {
     };
 }
 
+void Identite_agent::Ecrire_identite_dialogue() {
+    store::Etat& e = store::etat();
+    e.Params_dialogue[1] = Text1(0).Text();
+    e.Params_dialogue[2] = Text1(1).Text();
+    e.Params_dialogue[3] = Label1(25).Caption();
+    e.Params_dialogue[4] = Label1(7).Caption();
+}
+
+void Identite_agent::Preparer_f_pret(int nature, int64_t agent) {
+    store::Etat& e = store::etat();
+    e.Nature_depense = nature;
+    e.Agent_courant = agent;
+    Ecrire_identite_dialogue();
+    e.Params_dialogue[5] = nature == 1 ? "Aides et Allocations" : "Prêts et crédits remboursables";
+    e.Params_dialogue[6] = nature == 1 ? "1" : "2";
+}
+
+bool Preparer_remboursement(int64_t agent, const forms::Grille_liste& prets, int ligne, int64_t reste) {
+    store::Etat& e = store::etat();
+    if (prets.Nombre() == 0) {
+        forms::MsgBox("Aucune dépense à rembourser", forms::vbCritical, "Tamervila");
+        return false;
+    }
+    if (ligne < 0 || ligne >= prets.Nombre()) {
+        forms::MsgBox("Indiquer la dépense à rembourser", forms::vbCritical, "Tamervila");
+        return false;
+    }
+    if (reste <= 0) {
+        forms::MsgBox("Aucune somme à rembourser");
+        return false;
+    }
+    e.Agent_courant = agent;
+    e.Reste_a_rembourser = En_dinars(reste);
+    e.Pret_a_rembourser = prets.Cle(ligne);
+    e.Article_courant = -1;
+    dao::Recordset rs = Base().OpenRecordset("select Num_Article from Depenses where num = ?",
+                                             {dao::Variant(e.Pret_a_rembourser)});
+    if (!rs.Eof() && !rs("Num_Article").IsNull()) e.Article_courant = rs("Num_Article").Long();
+    rs.Close();
+    return true;
+}
+
 // ---- Lists -------------------------------------------------------------------------
 
 void Identite_agent::Remplir_listes() {

@@ -101,6 +101,14 @@ protected:
     // establishment labels that show their list when clicked.
     void Regles_saisie();
 
+    // ---- What the aid and loan dialog and the repayment dialog read.
+    // Slots 1 to 4 of Params_dialogue: the surname and first name as typed,
+    // the function and the establishment shown.
+    void Ecrire_identite_dialogue();
+    // Before F_Pret: the kind (1 aid, 2 loan), the beneficiary, slots 1 to 4,
+    // the title (slot 5) and the kind again (slot 6).
+    void Preparer_f_pret(int nature, int64_t agent);
+
 private:
     void Disposer_identite();
     void Declarer_libelles_identite();
@@ -265,5 +273,14 @@ int64_t Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b);
 // then the field `derniere` (the card shows "exercice", the control sheet
 // "MM"). The grid is emptied first; answers the total listed, in centimes.
 int64_t Lister_remboursements(forms::Grille_liste& g, int64_t agent, const char* derniere);
+
+// Before Remb opens for the loan at row `ligne` of the loans grid `prets`:
+// refused, after its message, when no loan is listed ("Aucune dépense à
+// rembourser"), none is selected ("Indiquer la dépense à rembourser") or the
+// remainder over all the loans, in centimes, is not above 0 ("Aucune somme à
+// rembourser"). Otherwise sets Agent_courant, Reste_a_rembourser (that
+// remainder), Pret_a_rembourser and Article_courant (the loan's own article,
+// so that the repayment gives the credit back to it) and answers true.
+bool Preparer_remboursement(int64_t agent, const forms::Grille_liste& prets, int ligne, int64_t reste);
 
 }  // namespace fiche
