@@ -30,12 +30,6 @@ forms::Image& Picture(forms::Image& i, int x, int y, const char* image, const ch
     return i;
 }
 
-forms::Label& Legende(forms::Label& l, int x, int y, int largeur) {
-    l.Move(x, y, largeur, 255);
-    l.BackStyle(0);
-    return l;
-}
-
 }  // namespace
 
 Agents::Agents() : Fiche_agent("Agents", Largeur, Hauteur) {
@@ -83,7 +77,7 @@ void Agents::Disposer_boutons() {
     Picture(Image1.Load(5, p0), 6240, 4920, "calculatrice", "Pourcentage");
     Picture(Image1.Load(1, p0), 6900, 4920, "rechercher", "Recherche");
     Picture(Image1.Load(10, p0), 7560, 4920, "instances", "");
-    Legende(Label5, 8160, 5040, 2400);
+    forms::Legende(Label5, 8160, 5040, 2400);
     forms::Libelle(Label5, "Dossiers en attente");
     Label5.Visible(false);
     forms::Survol_de(*this).Ajouter({&Image1(10)}, [this] { Label5.Visible(true); },
@@ -171,11 +165,11 @@ void Agents::Disposer_recherche() {
     forms::Libelle(SSTab2, 2, "Nom (Arabe)");
 
     forms::Conteneur& t0 = SSTab2.Page(0);
-    forms::Libelle(Legende(Label1.Load(1, t0), 240, 630, 900), "N°CCP");
+    forms::Libelle(forms::Legende(Label1.Load(1, t0), 240, 630, 900), "N°CCP");
     Text3.Move(1200, 600, 2700, 315);
-    Legende(Label1.Load(30, t0), 4000, 630, 800).FontBold(true);
-    forms::Libelle(Legende(Label1.Load(26, t0), 240, 1110, 900), "NOM");
-    forms::Libelle(Legende(Label1.Load(27, t0), 240, 1500, 900), "Prénom");
+    forms::Legende(Label1.Load(30, t0), 4000, 630, 800).FontBold(true);
+    forms::Libelle(forms::Legende(Label1.Load(26, t0), 240, 1110, 900), "NOM");
+    forms::Libelle(forms::Legende(Label1.Load(27, t0), 240, 1500, 900), "Prénom");
     for (int i : {28, 29}) {
         forms::Label& l = Label1.Load(i, t0);
         l.Move(1200, i == 28 ? 1080 : 1470, 4200, 300);
@@ -187,8 +181,8 @@ void Agents::Disposer_recherche() {
     Picture(Image1.Load(4, t0), 3000, 2160, "quitter", "Fermer");
 
     forms::Conteneur& t1 = SSTab2.Page(1);
-    forms::Libelle(Legende(Label1.Load(23, t1), 240, 630, 900), "NOM");
-    forms::Libelle(Legende(Label1.Load(22, t1), 240, 1020, 900), "Prénom");
+    forms::Libelle(forms::Legende(Label1.Load(23, t1), 240, 630, 900), "NOM");
+    forms::Libelle(forms::Legende(Label1.Load(22, t1), 240, 1020, 900), "Prénom");
     forms::Conteneur& t2 = SSTab2.Page(2);
     for (int i : {0, 1}) {
         Text4.Load(i, t1).Move(1200, 600 + i * 390, 3300, 315);
@@ -198,8 +192,8 @@ void Agents::Disposer_recherche() {
         Text5(i).Alignment(forms::vbRightJustify);
         Text5(i).RightToLeft(true);
     }
-    forms::Libelle(Legende(Label1.Load(31, t2), 4000, 630, 1300), "اللـقـب");
-    forms::Libelle(Legende(Label1.Load(32, t2), 4000, 1020, 1300), "الإســــم");
+    forms::Libelle(forms::Legende(Label1.Load(31, t2), 4000, 630, 1300), "اللـقـب");
+    forms::Libelle(forms::Legende(Label1.Load(32, t2), 4000, 1020, 1300), "الإســــم");
     Picture(Image8.Load(0, t1), 1200, 2160, "rechercher", "Rechercher");
     Picture(Image8.Load(1, t1), 2100, 2160, "quitter", "Fermer");
     Picture(Image8.Load(3, t2), 1200, 2160, "rechercher", "Rechercher");
@@ -218,10 +212,10 @@ void Agents::Disposer_calculatrice() {
     SSPanel5.Move(4200, 2700, 3900, 2640);
     forms::Libelle(SSPanel5, "Pourcentage");
     SSPanel5.Visible(false);
-    forms::Libelle(Legende(Label2.Load(22, SSPanel5), 240, 480, 1000), "Montant");
-    forms::Libelle(Legende(Label2.Load(23, SSPanel5), 240, 870, 1000), "Taux");
-    forms::Libelle(Legende(Label2.Load(25, SSPanel5), 2300, 870, 300), "%");
-    forms::Libelle(Legende(Label2.Load(24, SSPanel5), 240, 1320, 1000), "Résultat");
+    forms::Libelle(forms::Legende(Label2.Load(22, SSPanel5), 240, 480, 1000), "Montant");
+    forms::Libelle(forms::Legende(Label2.Load(23, SSPanel5), 240, 870, 1000), "Taux");
+    forms::Libelle(forms::Legende(Label2.Load(25, SSPanel5), 2300, 870, 300), "%");
+    forms::Libelle(forms::Legende(Label2.Load(24, SSPanel5), 240, 1320, 1000), "Résultat");
     Text16.Load(0, SSPanel5).Move(1300, 450, 2000, 315);
     Text16.Load(1, SSPanel5).Move(1300, 840, 900, 315);
     forms::Label& r = Label2.Load(26, SSPanel5);

@@ -24,20 +24,6 @@ using forms::vbYesNo;
 
 constexpr const char* Titre = "Tamervila";
 
-forms::Label& Legende(forms::Label& l, int x, int y, int largeur, const std::string& texte) {
-    l.Move(x, y, largeur, 255);
-    l.Caption(texte);
-    l.BackStyle(0);
-    return l;
-}
-
-forms::Label& Valeur(forms::Label& l, int x, int y, int largeur) {
-    l.Move(x, y, largeur, 300);
-    l.BorderStyle(1);
-    l.BackColor(forms::vbWhite);
-    return l;
-}
-
 bool Confirme(const std::string& texte, const char* titre) {
     return forms::MsgBox(texte, vbQuestion + vbYesNo, titre) == vbYes;
 }
@@ -58,14 +44,14 @@ void Agents::Disposer_remb_coop() {
     const char* legendes[] = {"Nom", "Prénom", "Fonction", "Reste à Remb"};
     const int valeurs[] = {0, 3, 5, 6};
     for (int i = 0; i < 4; ++i) {
-        Legende(Label15.Load(10 + i, SSPanel7), 240, 690 + i * 375, 1400, legendes[i]);
-        Valeur(Label15.Load(valeurs[i], SSPanel7), 1700, 660 + i * 375, 3400);
+        forms::Legende(Label15.Load(10 + i, SSPanel7), 240, 690 + i * 375, 1400, legendes[i]);
+        forms::Valeur_encadree(Label15.Load(valeurs[i], SSPanel7), 1700, 660 + i * 375, 3400);
     }
     Label15(6).Alignment(forms::vbRightJustify);
-    Legende(Label15.Load(14, SSPanel7), 240, 2280, 1400, "Date");
-    Legende(Label15.Load(15, SSPanel7), 240, 2670, 1400, "Montant");
-    Legende(Label15.Load(16, SSPanel7), 240, 3060, 1400, "Mode");
-    Legende(Label15.Load(17, SSPanel7), 240, 3450, 1400, "Référence");
+    forms::Legende(Label15.Load(14, SSPanel7), 240, 2280, 1400, "Date");
+    forms::Legende(Label15.Load(15, SSPanel7), 240, 2670, 1400, "Montant");
+    forms::Legende(Label15.Load(16, SSPanel7), 240, 3060, 1400, "Mode");
+    forms::Legende(Label15.Load(17, SSPanel7), 240, 3450, 1400, "Référence");
     Text7.Load(0, SSPanel7).Move(1700, 2250, 1500, 315);
     Text7.Load(1, SSPanel7).Move(1700, 2640, 1500, 315);
     Text7(1).Alignment(forms::vbRightJustify);
@@ -94,9 +80,9 @@ void Agents::Disposer_dossier() {
     SSPanel2.Move(3000, 1500, 5400, 4560);
     SSPanel2.Visible(false);
     const char* legendes[] = {"Nom", "Prénom", "Date", "Nature", "Barême", "Traité le", "Accord"};
-    for (int i = 0; i < 7; ++i) Legende(Label16.Load(i, SSPanel2), 240, 450 + i * 420, 1300, legendes[i]);
-    Valeur(Nom, 1600, 420, 3500);
-    Valeur(Prenom, 1600, 840, 3500);
+    for (int i = 0; i < 7; ++i) forms::Legende(Label16.Load(i, SSPanel2), 240, 450 + i * 420, 1300, legendes[i]);
+    forms::Valeur_encadree(Nom, 1600, 420, 3500);
+    forms::Valeur_encadree(Prenom, 1600, 840, 3500);
     Text11.Load(0, SSPanel2).Move(1600, 1260, 1500, 315);
     Text11.Load(1, SSPanel2).Move(1600, 1680, 3500, 315);
     Text11(1).Locked(true);

@@ -11,13 +11,6 @@ namespace beneficiaries {
 
 namespace {
 
-forms::Label& Legende(forms::Label& l, int x, int y, int largeur, const std::string& texte) {
-    l.Move(x, y, largeur, 255);
-    l.Caption(texte);
-    l.BackStyle(0);
-    return l;
-}
-
 forms::Image& Picture(forms::Image& i, int x, int y, const char* image, const char* info) {
     i.Move(x, y, 480, 480);
     i.Picture(image);
@@ -37,18 +30,18 @@ Q_Agent::Q_Agent() : Form("Q_Agent") {
     BackColor(0x00C0E0FF);
     Move(0, 0, 6600, 4500);
 
-    Legende(Label2, 240, 150, 3000, "Recherche sur . . . ").FontBold(true);
+    forms::Legende(Label2, 240, 150, 3000, "Recherche sur . . . ").FontBold(true);
     SSTab1.Move(240, 480, 6000, 3360);
     SSTab1.TabCaption(0, "N° CCP");
     SSTab1.TabCaption(1, "Nom (Français)");
     SSTab1.TabCaption(2, "Nom (Arabe)");
 
     Conteneur& t0 = SSTab1.Page(0);
-    Legende(Label1.Load(0, t0), 240, 630, 900, "N°CCP");
+    forms::Legende(Label1.Load(0, t0), 240, 630, 900, "N°CCP");
     Text3.Move(1200, 600, 2700, 315);
-    Legende(Label1.Load(30, t0), 4000, 630, 800, "").FontBold(true);
-    Legende(Label1.Load(26, t0), 240, 1110, 900, "NOM");
-    Legende(Label1.Load(27, t0), 240, 1500, 900, "Prénom");
+    forms::Legende(Label1.Load(30, t0), 4000, 630, 800, "").FontBold(true);
+    forms::Legende(Label1.Load(26, t0), 240, 1110, 900, "NOM");
+    forms::Legende(Label1.Load(27, t0), 240, 1500, 900, "Prénom");
     for (int i : {28, 29}) {
         Label& l = Label1.Load(i, t0);
         l.Move(1200, i == 28 ? 1080 : 1470, 4400, 300);
@@ -62,10 +55,10 @@ Q_Agent::Q_Agent() : Form("Q_Agent") {
 
     Conteneur& t1 = SSTab1.Page(1);
     Conteneur& t2 = SSTab1.Page(2);
-    Legende(Label1.Load(23, t1), 240, 630, 900, "NOM");
-    Legende(Label1.Load(22, t1), 240, 1020, 900, "Prénom");
-    Legende(Label1.Load(31, t2), 4100, 630, 1300, "اللـقـب");
-    Legende(Label1.Load(32, t2), 4100, 1020, 1300, "الإســــم");
+    forms::Legende(Label1.Load(23, t1), 240, 630, 900, "NOM");
+    forms::Legende(Label1.Load(22, t1), 240, 1020, 900, "Prénom");
+    forms::Legende(Label1.Load(31, t2), 4100, 630, 1300, "اللـقـب");
+    forms::Legende(Label1.Load(32, t2), 4100, 1020, 1300, "الإســــم");
     for (int i : {0, 1}) {
         Text4.Load(i, t1).Move(1200, 600 + i * 390, 3300, 315);
         Text4(i).MaxLength(20);

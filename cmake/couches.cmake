@@ -6,7 +6,8 @@
 #   platform/system    stand-ins for services      <- runtime forms  (Qt, privately)
 #   platform/reports   report engine               <- runtime dao forms  (Qt, privately)
 #   store              the database of the program <- runtime dao forms reports
-#   components         beneficiaries/fiche (the beneficiary card's pieces)
+#   components         beneficiaries/fiche (the beneficiary card's pieces),
+#                      loans/operations, coop/ventes (operations shared by windows)
 #                      <- platform/*, store
 #   windows            shell budget beneficiaries loans ccp lists journal coop
 #                      <- platform/*, store, and libraries of their own folder;

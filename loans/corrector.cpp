@@ -32,15 +32,6 @@ forms::Label& Poser(forms::Label& l, int x, int y, int largeur, int hauteur = 25
     return l;
 }
 
-forms::Label& Valeur(forms::Label& l, int x, int y, int largeur) {
-    l.Move(x, y, largeur, 300);
-    l.BorderStyle(1);
-    l.BackStyle(1);
-    l.BackColor(forms::vbWhite);
-    l.Alignment(vbRightJustify);
-    return l;
-}
-
 forms::Image& Image(forms::Image& i, int x, int y, const std::string& image, const std::string& bulle) {
     i.Move(x, y, Cote, Cote);
     i.Picture(image);
@@ -84,7 +75,7 @@ void Corrector::Disposer() {
         Poser(Label2.Load(10, p), x0, 840, 6740).FontBold(true);
         fiche::Poser_titres_prets(Prets, Label2, p, x0, 1140);
         Grid2.Move(x0, 1400, 6740 + Marge_grille, Haut_grille);
-        Valeur(Label2.Load(13, p), x0 + 450 + 1100 + 2380, yt, 1200);
+        forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + 2380, yt, 1200, forms::vbRightJustify);
 
         const int xr = x0 + 6740 + Marge_grille + 240;
         Poser(Label2.Load(11, p), xr, 840, 4280).FontBold(true);
@@ -95,9 +86,9 @@ void Corrector::Disposer() {
                                      {Label2.Load(30, p), Marque_meme_mois}},
                                     xr, 1140);
         Grid3.Move(xr, 1400, 4280 + Marge_grille, Haut_grille);
-        Valeur(Label2.Load(14, p), xr + 1000 + 1130, yt, 1200);
+        forms::Valeur_encadree(Label2.Load(14, p), xr + 1000 + 1130, yt, 1200, forms::vbRightJustify);
         Poser(Label2.Load(18, p), xr, yt + 400, 2100).Alignment(vbRightJustify);
-        Valeur(Label2.Load(15, p), xr + 1000 + 1130, yt + 370, 1200).FontBold(true);
+        forms::Valeur_encadree(Label2.Load(15, p), xr + 1000 + 1130, yt + 370, 1200, forms::vbRightJustify).FontBold(true);
 
         Image(Image4.Load(2, p), x0, yb, "nouveau", "Nouveau prêt");
         Image(Image2.Load(2, p), x0 + 660, yb, "supprimer", "Supprimer le prêt");
@@ -113,7 +104,7 @@ void Corrector::Disposer() {
         Poser(Label2.Load(6, p), x0, 840, 6510).FontBold(true);
         fiche::Poser_titres_aides(Aides, Label2, p, x0, 1140);
         Grid1.Move(x0, 1400, 6690 + Marge_grille, Haut_grille);
-        Valeur(Label2.Load(12, p), x0 + 450 + 1200 + 2400, yt, 1300);
+        forms::Valeur_encadree(Label2.Load(12, p), x0 + 450 + 1200 + 2400, yt, 1300, forms::vbRightJustify);
 
         Image(Image4.Load(1, p), x0, yb, "nouveau", "Nouvelle aide");
         Image(Image2.Load(1, p), x0 + 660, yb, "supprimer", "Supprimer l'aide");

@@ -30,20 +30,6 @@ void Titre_ombre(forms::Label& ombre, forms::Label& titre, int x, int y, int lar
     titre.ForeColor(Bleu_fonce);
 }
 
-forms::Label& Legende(forms::Label& l, int x, int y, int largeur, const std::string& texte) {
-    l.Move(x, y, largeur, 255);
-    l.Caption(texte);
-    l.BackStyle(0);
-    return l;
-}
-
-forms::Label& Valeur(forms::Label& l, int x, int y, int largeur) {
-    l.Move(x, y, largeur, 300);
-    l.BorderStyle(1);
-    l.BackColor(forms::vbWhite);
-    return l;
-}
-
 }  // namespace
 
 F_Pret::F_Pret() : Form("F_Pret") {
@@ -100,16 +86,16 @@ F_Pret::F_Pret() : Form("F_Pret") {
     Label1(0).BackStyle(0);
     const char* identite[] = {"Nom", "Prénom", "Fonction", " Lieu d'exercice"};
     for (int i = 0; i < 4; ++i) {
-        Legende(Label1.Load(10 + i, SSPanel2), xd, 600 + i * 375, 1200, identite[i]);
-        Valeur(Label1.Load(1 + i, SSPanel2), xv, 570 + i * 375, lv);
+        forms::Legende(Label1.Load(10 + i, SSPanel2), xd, 600 + i * 375, 1200, identite[i]);
+        forms::Valeur_encadree(Label1.Load(1 + i, SSPanel2), xv, 570 + i * 375, lv);
     }
-    Legende(Label1.Load(14, SSPanel2), xd, 2220, 1200, "Chap");
-    Valeur(Label1.Load(5, SSPanel2), xv, 2190, lv);
-    Legende(Label1.Load(15, SSPanel2), xd, 2595, 1200, "Art");
-    Valeur(Label1.Load(6, SSPanel2), xv, 2565, 1500).Alignment(vbCenter);
+    forms::Legende(Label1.Load(14, SSPanel2), xd, 2220, 1200, "Chap");
+    forms::Valeur_encadree(Label1.Load(5, SSPanel2), xv, 2190, lv);
+    forms::Legende(Label1.Load(15, SSPanel2), xd, 2595, 1200, "Art");
+    forms::Valeur_encadree(Label1.Load(6, SSPanel2), xv, 2565, 1500).Alignment(vbCenter);
     const char* saisie[] = {"Date", "Montant", "Objet"};
     for (int i = 0; i < 3; ++i) {
-        Legende(Label1.Load(16 + i, SSPanel2), xd, 3240 + i * 390, 1200, saisie[i]);
+        forms::Legende(Label1.Load(16 + i, SSPanel2), xd, 3240 + i * 390, 1200, saisie[i]);
         Text1.Load(i, SSPanel2).Move(xv, 3210 + i * 390, i == 2 ? lv : 1500, 315);
     }
     Text1(1).Alignment(vbRightJustify);
@@ -124,16 +110,16 @@ F_Pret::F_Pret() : Form("F_Pret") {
     SSPanel5.Move(xd + 240, 3000, 4200, 2520);
     SSPanel5.Caption("Pourcentage");
     SSPanel5.Visible(false);
-    Legende(Label1.Load(20), 0, 0, 0, "");  // keeps the indexes of the panel below apart
+    forms::Legende(Label1.Load(20), 0, 0, 0, "");  // keeps the indexes of the panel below apart
     Label1(20).Visible(false);
-    Legende(Label1.Load(21, SSPanel5), 240, 420, 1000, "Montant");
-    Legende(Label1.Load(22, SSPanel5), 240, 810, 1000, "Taux");
-    Legende(Label1.Load(23, SSPanel5), 2340, 810, 300, "%");
-    Legende(Label1.Load(24, SSPanel5), 240, 1230, 1000, "Résultat");
+    forms::Legende(Label1.Load(21, SSPanel5), 240, 420, 1000, "Montant");
+    forms::Legende(Label1.Load(22, SSPanel5), 240, 810, 1000, "Taux");
+    forms::Legende(Label1.Load(23, SSPanel5), 2340, 810, 300, "%");
+    forms::Legende(Label1.Load(24, SSPanel5), 240, 1230, 1000, "Résultat");
     Text2.Load(0, SSPanel5).Move(1300, 390, 1900, 315);
     Text2.Load(1, SSPanel5).Move(1300, 780, 900, 315);
     for (int i : {0, 1}) Text2(i).Alignment(vbRightJustify);
-    Valeur(Label1.Load(7, SSPanel5), 1300, 1200, 1900).Alignment(vbRightJustify);
+    forms::Valeur_encadree(Label1.Load(7, SSPanel5), 1300, 1200, 1900).Alignment(vbRightJustify);
     Rangee_boutons(Image3, SSPanel5, 600, 1740, 1100,
                    {{"calculatrice", "Calculer", [this] { Calculer_pourcentage(); }},
                     {"valider", "Reprendre le résultat", [this] { Fermer_calculatrice(true); }},

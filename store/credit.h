@@ -5,7 +5,7 @@
 // reckoned from the tables each time.
 //
 //     store::etat().Article_courant = num;
-//     if (budget::Credit_disponible()) ... store::etat().Credit_article ...
+//     if (store::Credit_disponible()) ... store::etat().Credit_article ...
 //
 // Each term is one sum taken by the database over an indexed column; a sum over
 // no rows counts as 0. The terms are combined in one fixed order,

@@ -24,16 +24,6 @@ forms::Label& Poser(forms::Label& l, int x, int y, int largeur, int hauteur = 25
     return l;
 }
 
-// A value label: framed, on white.
-forms::Label& Valeur(forms::Label& l, int x, int y, int largeur, int alignement = vbLeftJustify) {
-    l.Move(x, y, largeur, 300);
-    l.BorderStyle(1);
-    l.BackStyle(1);
-    l.BackColor(forms::vbWhite);
-    l.Alignment(alignement);
-    return l;
-}
-
 std::string Texte_date(const dao::Recordset& rs, const char* champ) {
     const std::optional<rt::Date> d = rs(champ).Value().to_date();
     return d ? d->dmy() : std::string();
@@ -154,13 +144,13 @@ void Identite_agent::Disposer_identite() {
     // list takes its place while the clerk chooses.
     const int xv = xa + 1500, lv = 3360;
     Poser(Label1.Load(24, p), xa, 1830, 1400);
-    Valeur(Label1.Load(25, p), xv, 1800, lv);
+    forms::Valeur_encadree(Label1.Load(25, p), xv, 1800, lv);
     Combo2.Move(xv, 1800, lv, 315);
     Poser(Label1.Load(11, p), xa, 2220, 1400);
-    Valeur(Label1.Load(7, p), xv, 2190, lv);
+    forms::Valeur_encadree(Label1.Load(7, p), xv, 2190, lv);
     Combo5.Move(xv, 2190, lv, 315);
     Poser(Label1.Load(13, p), xa, 2610, 1400);
-    Valeur(Label1.Load(18, p), xv, 2580, lv);
+    forms::Valeur_encadree(Label1.Load(18, p), xv, 2580, lv);
     for (forms::ComboBox* c : {&Combo2, &Combo3, &Combo5}) c->Style(forms::vbComboDropdownList);
     Combo3.Move(xb, 3270, 1150, 315);
 
@@ -170,7 +160,7 @@ void Identite_agent::Disposer_identite() {
         const int caption = k == 0 ? 8 : k == 1 ? 20 : 40;
         const int montant = caption + 1;
         Poser(Label1.Load(caption, SSPanel3), 240, 390 + k * 390, 1500).FontBold(k == 2);
-        Valeur(Label1.Load(montant, SSPanel3), 1800, 360 + k * 390, 2700, vbRightJustify).FontBold(k == 2);
+        forms::Valeur_encadree(Label1.Load(montant, SSPanel3), 1800, 360 + k * 390, 2700, vbRightJustify).FontBold(k == 2);
     }
 }
 
@@ -186,7 +176,7 @@ void Fiche_agent::Disposer_onglets() {
         Poser(Label2.Load(6, p), x0, 840, 6510).FontBold(true);
         Poser_titres_aides(Aides, Label2, p, x0, 1140);
         Grid1.Move(x0, 1400, 6510 + 300, 3660);
-        Valeur(Label2.Load(12, p), x0 + 450 + 1200 + 2400, 5120, 1300, vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(12, p), x0 + 450 + 1200 + 2400, 5120, 1300, vbRightJustify);
     }
 
     // Loans, their repayments, the loans before the program.
@@ -203,10 +193,10 @@ void Fiche_agent::Disposer_onglets() {
                                      {Label2.Load(29, p), "Exerc."}},
                                     xr, 900);
         Grid3.Move(xr, 1160, 3880 + 300, 2700);
-        Valeur(Label2.Load(13, p), x0 + 450 + 1100 + 2380, 3900, 1200, vbRightJustify);
-        Valeur(Label2.Load(14, p), xr + 1000 + 1130, 3900, 1200, vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + 2380, 3900, 1200, vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(14, p), xr + 1000 + 1130, 3900, 1200, vbRightJustify);
         Poser(Label2.Load(18, p), xr, 4290, 2100).Alignment(vbRightJustify);
-        Valeur(Label2.Load(15, p), xr + 1000 + 1130, 4260, 1200, vbRightJustify).FontBold(true);
+        forms::Valeur_encadree(Label2.Load(15, p), xr + 1000 + 1130, 4260, 1200, vbRightJustify).FontBold(true);
 
         Poser(Label2.Load(43, p), x0, 4380, 3000).FontBold(true);
         Passif.Poser_titres({{Label2.Load(37, p), "N°"},
@@ -237,10 +227,10 @@ void Fiche_agent::Disposer_onglets() {
                                 {Label2.Load(50, p), "Montant"}},
                                xr, 1140);
         Grid32.Move(xr, 1400, 5260 + 300, 3660);
-        Valeur(L2.Load(1, p), x0 + 500 + 1180 + 2380, 5120, 1200, vbRightJustify);
-        Valeur(L3.Load(1, p), xr + 500 + 1180 + 2380, 5120, 1200, vbRightJustify);
+        forms::Valeur_encadree(L2.Load(1, p), x0 + 500 + 1180 + 2380, 5120, 1200, vbRightJustify);
+        forms::Valeur_encadree(L3.Load(1, p), xr + 500 + 1180 + 2380, 5120, 1200, vbRightJustify);
         Poser(Label2.Load(48, p), xr + 1680, 5520, 2300).Alignment(vbRightJustify);
-        Valeur(L4.Load(1, p), xr + 500 + 1180 + 2380, 5490, 1200, vbRightJustify).FontBold(true);
+        forms::Valeur_encadree(L4.Load(1, p), xr + 500 + 1180 + 2380, 5490, 1200, vbRightJustify).FontBold(true);
     }
 
     // Pending files: one title over the two dates.

@@ -7,6 +7,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/desktop.h"
+#include "platform/forms/etiquettes.h"
 #include "platform/forms/form.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/libelles.h"

@@ -348,3 +348,28 @@ TEST(Listes_de_fichiers, Pattern_is_matched_without_regard_to_case) {
     EXPECT_EQ(File1.Path(), d.string());
     fs::remove_all(d);
 }
+
+namespace {
+
+// The two labels of an entry line: a caption, and a value framed on white.
+TEST(Etiquettes, A_caption_is_transparent_and_a_value_framed_on_white) {
+    Headless h;
+    Form f("Etiquettes");
+    Label legende{f, "legende"}, valeur{f, "valeur"}, gardee{f, "gardee"};
+    gardee.Caption("Prénom");
+    EXPECT_EQ(&Legende(legende, 120, 600, 1200, "Nom"), &legende);
+    EXPECT_EQ(legende.Caption(), "Nom");
+    EXPECT_EQ(legende.BackStyle(), 0);
+    EXPECT_EQ(std::vector<int>({legende.Left(), legende.Top(), legende.Width(), legende.Height()}),
+              std::vector<int>({120, 600, 1200, 255}));
+    Legende(gardee, 120, 900, 1200);
+    EXPECT_EQ(gardee.Caption(), "Prénom");
+    Valeur_encadree(valeur, 1440, 570, 1800, vbRightJustify);
+    EXPECT_EQ(valeur.BorderStyle(), 1);
+    EXPECT_EQ(valeur.BackStyle(), 1);
+    EXPECT_EQ(valeur.BackColor(), vbWhite);
+    EXPECT_EQ(valeur.Alignment(), vbRightJustify);
+    EXPECT_EQ(valeur.Height(), 300);
+}
+
+}  // namespace
