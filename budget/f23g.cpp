@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "budget/chapitres.h"
+#include "store/chapitres.h"
 #include "budget/commun.h"
 #include "store/credit.h"
 #include "platform/runtime/chaines.h"
@@ -164,7 +164,6 @@ F23G::F23G() : Form("F23G") {
     SSCheck1.Load(1, SSPanel2).Move(3000, 540, 2400, 285);
     SSCheck1(1).Caption("Un article");
     SSFrame2.Move(240, 900, 2520, 1380);
-    SSFrame2.Visible(false);
     Label2.Load(6, SSFrame2).Move(180, 375, 540, 255);
     Label2(6).Caption("Du");
     Text1.Load(0, SSFrame2).Move(780, 330, 1320, 315);
@@ -172,7 +171,6 @@ F23G::F23G() : Form("F23G") {
     Label2(7).Caption("Au");
     Text1.Load(1, SSFrame2).Move(780, 810, 1320, 315);
     SSFrame1.Move(3000, 900, 4260, 2880);
-    SSFrame1.Visible(false);
     Label2.Load(8, SSFrame1).Move(120, 270, 1500, 255);
     Label2(8).Caption("Chapitre");
     List2.Load(2, SSFrame1).Move(120, 540, 2040, 2160);
@@ -187,10 +185,8 @@ F23G::F23G() : Form("F23G") {
     Image3(1).ToolTipText("Annuler");
     for (auto& [i, l] : Label2) l->BackStyle(0);
 
-    SSCheck1.Click = [this](int i) {
-        Frame& cadre = i == 0 ? SSFrame2 : SSFrame1;
-        cadre.Visible(SSCheck1(i).Value() == vbChecked);
-    };
+    Regle_case(SSCheck1(0), {&SSFrame2});
+    Regle_case(SSCheck1(1), {&SSFrame1});
     List2.Click = [this](int i) {
         if (i == 0 || i == 2)
             Choisir_chapitre(i);
@@ -261,7 +257,7 @@ void F23G::Form_Load() {
 
 void F23G::Lister_chapitres() {
     forms::Liste_cles chapitres = Chapitres();
-    for (const Chapitre_liste& c : Chapitres_avec_articles()) {
+    for (const store::Chapitre_liste& c : store::Chapitres_avec_articles()) {
         chapitres.Ajouter(c.libelle, c.num);
         List2(2).AddItem(c.libelle);
     }
@@ -356,7 +352,7 @@ void F23G::Choisir_chapitre(int liste) {
     articles.Vider();
     if (i < 0) return;
     e.Chapitre_choisi = Chapitres().Cle(i);
-    Lister_articles(e.Chapitre_choisi, articles);
+    store::Lister_articles(e.Chapitre_choisi, articles);
     if (articles.liste().ListCount() > 0) articles.liste().ListIndex(0);
 }
 

@@ -1,6 +1,6 @@
 #include "budget/new_rect.h"
 
-#include "budget/chapitres.h"
+#include "store/chapitres.h"
 #include "budget/commun.h"
 #include "store/credit.h"
 #include "platform/runtime/chaines.h"
@@ -92,7 +92,7 @@ void New_Rect::Form_Load() {
     Preparer_grille();
 
     chapitres_ = e.Base_donnees.OpenRecordset(Requete_chapitres);
-    for (const Chapitre_liste& c : Chapitres_avec_articles()) Chapitres.Ajouter(c.code, c.num, {c.libelle});
+    for (const store::Chapitre_liste& c : store::Chapitres_avec_articles()) Chapitres.Ajouter(c.code, c.num, {c.libelle});
     if (Combo1.ListCount() > 0) Combo1.ListIndex(0);
 
     Text1(0).Text(rt::Date::today().dmy());

@@ -1,6 +1,6 @@
 #include "budget/q_art.h"
 
-#include "budget/chapitres.h"
+#include "store/chapitres.h"
 #include "budget/commun.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -80,7 +80,7 @@ void Q_Art::Form_QueryUnload(int&, int UnloadMode) {
 void Q_Art::Lister_chapitres() {
     forms::Liste_cles chapitres = Chapitres();
     int choisie = 0;
-    for (const Chapitre_liste& c : Chapitres_avec_articles()) {
+    for (const store::Chapitre_liste& c : store::Chapitres_avec_articles()) {
         if (rt::Val(c.code) == 90) choisie = chapitres.Nombre();
         chapitres.Ajouter(c.libelle, c.num);
     }
@@ -98,7 +98,7 @@ void Q_Art::Choisir_chapitre() {
     const int i = List2(0).ListIndex();
     if (i < 0) return;
     e.Chapitre_choisi = Chapitres().Cle(i);
-    Lister_articles(e.Chapitre_choisi, articles);
+    store::Lister_articles(e.Chapitre_choisi, articles);
     if (List2(1).ListCount() > 0) List2(1).ListIndex(0);
 }
 

@@ -1,6 +1,6 @@
 #include "budget/transf_2.h"
 
-#include "budget/chapitres.h"
+#include "store/chapitres.h"
 #include "budget/commun.h"
 #include "store/credit.h"
 #include "platform/runtime/chaines.h"
@@ -165,7 +165,7 @@ void Transf_2::Form_Load() {
     forms::Placer_sous_principale(*this, 350);
 
     chapitres_ = e.Base_donnees.OpenRecordset(Requete_chapitres);
-    for (const Chapitre_liste& c : Chapitres_avec_articles()) Chapitres.Ajouter(c.code, c.num);
+    for (const store::Chapitre_liste& c : store::Chapitres_avec_articles()) Chapitres.Ajouter(c.code, c.num);
     if (Combo1.ListCount() > 0) Combo1.ListIndex(0);
     Text2.Text(rt::Date::today().dmy());
     Preparer_grilles();

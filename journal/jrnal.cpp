@@ -273,10 +273,9 @@ Jrnal::Jrnal() : Form("Jrnal") {
     Libelle(titre, "Sélection");
     SSCheck1.Move(360, 480, 1320, 315);
     SSCheck1.Caption("Exercice");
-    SSCheck1.Click = [this] { Text2.Visible(SSCheck1.Value() == 1); };
     Text2.Move(1740, 480, 840, 315);
     Text2.MaxLength(4);
-    Text2.Visible(false);
+    Regle_case(SSCheck1, {&Text2});
     Regle_chiffres(Text2);
 
     SSPanel3.Move(3480, 360, 3000, 960);

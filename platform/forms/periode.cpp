@@ -28,10 +28,10 @@ std::optional<Periode_saisie> Jour_valide(TextBox& jour) {
     return Periode_saisie{d, d, "Journée du " + j, " يـوم " + rt::Date_inversee(j)};
 }
 
-std::optional<Periode_saisie> Periode_valide(TextBox& debut, TextBox& fin) {
+std::optional<Periode_saisie> Periode_valide(TextBox& debut, TextBox& fin, const char* incomplete) {
     const std::string d = rt::Trim(debut.Text()), f = rt::Trim(fin.Text());
     if (rt::Len(d) < 10 || rt::Len(f) < 10) {
-        Refuser("Saisie incomplète");
+        Refuser(incomplete);
         return std::nullopt;
     }
     for (TextBox* b : {&debut, &fin}) {

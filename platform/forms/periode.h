@@ -42,7 +42,10 @@ std::optional<Periode_saisie> Jour_valide(TextBox& jour);
 // equal to the end allowed. Refused with "Saisie incomplète" when a trimmed
 // text is shorter than 10 characters, "Date incorrecte" for no date of the
 // calendar (its box emptied), "Dates inversées" when the end comes first.
-std::optional<Periode_saisie> Periode_valide(TextBox& debut, TextBox& fin);
+// A window whose short dates are told as wrong ones gives `incomplete`
+// ("Date incorrecte" in the detailed lists).
+std::optional<Periode_saisie> Periode_valide(TextBox& debut, TextBox& fin,
+                                             const char* incomplete = "Saisie incomplète");
 
 // The controls of the panel, loaded by the panel in `onglets` except the
 // three caption labels, which the window loads on their tabs (0, 1, 1).

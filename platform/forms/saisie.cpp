@@ -188,6 +188,15 @@ void Regle_selection(TextBox& box, int longueur) {
     };
 }
 
+void Regle_case(CheckBox& c, std::initializer_list<Control*> montres) {
+    auto liste = std::make_shared<std::vector<Control*>>(montres);
+    auto suivre = [&c, liste] {
+        for (Control* m : *liste) m->Visible(c.Value() == vbChecked);
+    };
+    c.Click += suivre;
+    suivre();
+}
+
 void Ordre_saisie(Form&, std::initializer_list<Control*> boxes, std::function<void()> valider) {
     auto liste = std::make_shared<std::vector<Control*>>(boxes);
     auto action = std::make_shared<std::function<void()>>(std::move(valider));

@@ -77,6 +77,10 @@ int Majuscule_saisie(int KeyAscii);
 // Entering the box selects its text from the start, so that the first key
 // replaces it: all of it, or its first `longueur` characters.
 void Regle_selection(TextBox& box, int longueur = -1);
+// A check box of a selection panel: its own inputs (a frame, a box, a list)
+// are shown while it is ticked and hidden while it is not, keeping what they
+// hold. Their visibility follows the box's value at once.
+void Regle_case(CheckBox& c, std::initializer_list<Control*> montres);
 
 // ---- Reading what was typed or shown --------------------------------------------
 

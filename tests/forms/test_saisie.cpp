@@ -261,6 +261,33 @@ TEST(Saisie_periode, Day_and_period_checked_with_their_titles) {
     EXPECT_EQ(Periode_valide(debut, fin)->titre_arabe, " يـوم 2025/02/01 إلـى 2025/02/28");
     EXPECT_EQ(Jour_valide(debut)->titre_latin, "Journée du 01/02/2025");
     EXPECT_EQ(Jour_valide(debut)->titre_arabe, " يـوم 2025/02/01");
+    // A window that tells a short date as a wrong one.
+    fin.Text("28/02/202");
+    EXPECT_FALSE(Periode_valide(debut, fin, "Date incorrecte"));
+    EXPECT_EQ(h.boxes().back().text, "Date incorrecte");
+    EXPECT_EQ(fin.Text(), "28/02/202");
+}
+
+TEST(Saisie_selection, A_check_box_shows_its_inputs_while_ticked) {
+    Headless h;
+    Form f("F");
+    CheckBox dates(f, "SSCheck1");
+    Frame cadre(f, "SSFrame1");
+    TextBox annee(f, "Text3");
+    int clics = 0;
+    dates.Click = [&] { ++clics; };
+    Regle_case(dates, {&cadre, &annee});
+    EXPECT_FALSE(cadre.Visible());
+    EXPECT_FALSE(annee.Visible());
+    annee.Text("2025");
+    dates.Value(vbChecked);
+    EXPECT_TRUE(cadre.Visible());
+    EXPECT_TRUE(annee.Visible());
+    dates.Value(vbUnchecked);
+    EXPECT_FALSE(cadre.Visible());
+    EXPECT_EQ(annee.Text(), "2025");
+    // The window's own handler still runs after the rule.
+    EXPECT_EQ(clics, 2);
 }
 
 TEST(Saisie_periode, A_year_is_four_digits) {

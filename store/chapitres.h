@@ -1,4 +1,4 @@
-// The chapters and articles as the choosers of the budget windows list them.
+// The chapters and articles as the choosers of the budget and list windows list them.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "platform/forms/forms.h"
 
-namespace budget {
+namespace store {
 
 // A chapter as stored (code and labels untrimmed).
 struct Chapitre_liste {
@@ -24,4 +24,4 @@ std::vector<Chapitre_liste> Chapitres_avec_articles();
 // when it has one, the code.
 void Lister_articles(int64_t chapitre, forms::Liste_cles& articles);
 
-}  // namespace budget
+}  // namespace store

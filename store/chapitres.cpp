@@ -1,11 +1,11 @@
-#include "budget/chapitres.h"
+#include "store/chapitres.h"
 
 #include <unordered_set>
 
 #include "platform/runtime/chaines.h"
 #include "store/etat.h"
 
-namespace budget {
+namespace store {
 
 std::vector<Chapitre_liste> Chapitres_avec_articles() {
     dao::Database& base = store::etat().Base_donnees;
@@ -31,4 +31,4 @@ void Lister_articles(int64_t chapitre, forms::Liste_cles& articles) {
     rs.Close();
 }
 
-}  // namespace budget
+}  // namespace store
