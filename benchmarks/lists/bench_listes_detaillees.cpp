@@ -63,9 +63,7 @@ void BM_Aides_un_mois_article(benchmark::State& s) { Ouvrir(s, Nature_liste::Aid
 // Binds the month (its first day, the day after its last) and the other values in order.
 void Brut(benchmark::State& state, const std::vector<std::pair<std::string, std::vector<std::string>>>& requetes) {
     Le_livre();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(Le_livre().base().string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw std::runtime_error("open");
+    sqlite3* db = bench::Ouvrir_brut(Le_livre().base(), true);
     std::vector<sqlite3_stmt*> st;
     for (const auto& [q, v] : requetes) {
         sqlite3_stmt* s = nullptr;
