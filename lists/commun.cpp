@@ -1,8 +1,6 @@
 #include "lists/commun.h"
 
-#include "platform/dao/dao.h"
 #include "store/etat.h"
-#include "store/impression.h"
 
 namespace lists {
 
@@ -31,36 +29,6 @@ void Zoomer(int64_t agent) {
     if (agent < 0) return;
     store::etat().Agent_zoom = agent;
     forms::Afficher_fenetre("Ag_Bis");
-}
-
-bool Imprimer_cles(reports::Report& Report1, const std::string& modele, const std::function<void()>& lignes,
-                    const std::vector<std::pair<std::string, std::string>>& champs) {
-    store::Etat& e = store::etat();
-    e.Nom_etat = modele;
-    if (!store::Modele_present(modele, Titre)) return false;
-    {
-        forms::Sablier sablier;
-        dao::Transaction t(e.Espace_travail);
-        store::Vider_tampon();
-        lignes();
-        // The heading is the Latin one whatever the language.
-        const int langue_etat = e.Langue_etat;
-        e.Langue_etat = 0;
-        try {
-            store::Ecrire_entete();
-        } catch (...) {
-            e.Langue_etat = langue_etat;
-            throw;
-        }
-        e.Langue_etat = langue_etat;
-        dao::Recordset& textes = e.Table_textes;
-        textes.MoveFirst();
-        textes.Edit();
-        for (const auto& [champ, valeur] : champs) textes(champ) = valeur;
-        textes.Update();
-        t.Valider();
-    }
-    return store::Imprimer_etat(Report1, modele, "", Titre);
 }
 
 }  // namespace lists

@@ -1,17 +1,12 @@
 // What the detailed lists and the list of indebted beneficiaries share: their
 // row of four picture buttons, the selection panel laid over it, the zoom on
-// the read-only card, and the print of a list of keys.
+// the read-only card.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/forms/forms.h"
-#include "platform/reports/report.h"
 
 namespace lists {
 
@@ -34,12 +29,5 @@ void Montrer_selection(forms::Panel& panneau, bool montrer, std::initializer_lis
 // (a negative number) opens nothing. The card changes nothing: the list is
 // not refreshed after it.
 void Zoomer(int64_t agent);
-
-// A print of a list: the template tested first (nothing written when it is
-// missing), then in one transaction Tampon emptied and filled by `lignes`, the
-// Latin heading in ch1 to ch3 and the report's own `champs` of textes; then
-// the print. True once printed.
-bool Imprimer_cles(reports::Report& Report1, const std::string& modele, const std::function<void()>& lignes,
-                    const std::vector<std::pair<std::string, std::string>>& champs);
 
 }  // namespace lists

@@ -5,6 +5,7 @@
 #include "platform/runtime/nombres.h"
 #include "store/chapitres.h"
 #include "store/etat.h"
+#include "store/impression.h"
 
 namespace lists {
 
@@ -357,15 +358,14 @@ void Liste_detaillee::Imprimer_liste() {
         debut = Date_texte(filtre_.debut ? filtre_.debut : sommes_->premiere);
         fin = Date_texte(filtre_.fin ? filtre_.fin : sommes_->derniere);
     }
-    dao::Database& base = store::etat().Base_donnees;
-    Imprimer_cles(Report1, reglage_.modele,
-                   [&] {
-                       if (sommes_) Copier_cles_tampon(base, reglage_.nature, filtre_);
-                   },
-                   {{"ch4", reglage_.titre_imprime},
-                    {"ch5", reglage_.periode_imprimee + debut + " au " + fin},
-                    {"ch6", rt::Trim(Label4(8).Caption())},
-                    {"ch7", rt::Trim(Label4(13).Caption())}});
+    store::Champs_textes champs = store::Entete_textes(false);
+    champs[4] = reglage_.titre_imprime;
+    champs[5] = reglage_.periode_imprimee + debut + " au " + fin;
+    champs[6] = rt::Trim(Label4(8).Caption());
+    champs[7] = rt::Trim(Label4(13).Caption());
+    store::Imprimer_etat_complet(Report1, reglage_.modele, "", champs, [this](dao::Recordset&) {
+        if (sommes_) Copier_cles_tampon(store::etat().Base_donnees, reglage_.nature, filtre_);
+    });
 }
 
 }  // namespace lists

@@ -4,6 +4,7 @@
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
+#include "store/impression.h"
 #include "store/outils.h"
 
 namespace lists {
@@ -206,21 +207,19 @@ void F24B::Zoom() {
 }
 
 void F24B::Imprimer_recapitulatif() {
-    store::Etat& e = store::etat();
-    Imprimer_cles(
-        Report1, "B_Liste.RPT",
-        [&] {
-            // One row per listed beneficiary, in the grid's order, with the
-            // balance the grid shows.
-            dao::Recordset& tampon = e.Table_tampon;
-            for (int i = 0; i < Liste.Nombre(); ++i) {
-                tampon.AddNew();
-                tampon("num_chap") = dao::Variant(Liste.Cle(i));
-                tampon("montant") = dao::Variant(soldes_[static_cast<std::size_t>(i)]);
-                tampon.Update();
-            }
-        },
-        {{"ch4", titre_}, {"ch5", "arrêtée au " + rt::Trim(Text1.Text())}});
+    store::Champs_textes champs = store::Entete_textes(false);
+    champs[4] = titre_;
+    champs[5] = "arrêtée au " + rt::Trim(Text1.Text());
+    store::Imprimer_etat_complet(Report1, "B_Liste.RPT", "", champs, [this](dao::Recordset& tampon) {
+        // One row per listed beneficiary, in the grid's order, with the
+        // balance the grid shows.
+        for (int i = 0; i < Liste.Nombre(); ++i) {
+            tampon.AddNew();
+            tampon("num_chap") = dao::Variant(Liste.Cle(i));
+            tampon("montant") = dao::Variant(soldes_[static_cast<std::size_t>(i)]);
+            tampon.Update();
+        }
+    });
 }
 
 }  // namespace lists

@@ -21,10 +21,7 @@ void Livre::SetUp() {
     e.Identite_latine_2 = "DIRECTION DE L'EDUCATION";
     e.Identite_latine_4 = "ALGER";
     e.Identite_arabe_1 = "صندوق الخدمات الاجتماعية";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path etats = fs::current_path() / "lists_test" / info->name();
-    fs::remove_all(etats);
-    sortie = std::make_unique<reports::Sortie_sans_ecran>(etats);
+    sortie = test_commun::Sortie_gardee("lists_test");
     forms::Enregistrer_fenetre("Ag_Bis", [this] { zooms.push_back(store::etat().Agent_zoom); });
 }
 
