@@ -10,6 +10,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/desktop.h"
 #include "platform/reports/report.h"
+#include "tests/reports/modeles_livres.h"
 
 using namespace reports;
 namespace fs = std::filesystem;
@@ -43,8 +44,6 @@ std::string ligne_avec(const std::string& texte, const std::string& mot) {
         if (l.find(mot) != std::string::npos) return l;
     return {};
 }
-
-fs::path modeles_livres() { return TV_MODELES; }
 
 // A database with the tables the reports read, a program folder and a headless output.
 class Etats : public ::testing::Test {
@@ -129,11 +128,6 @@ protected:
         fs::path p = dossier / nom;
         std::ofstream(p, std::ios::binary) << texte;
         return p;
-    }
-
-    fs::path modele_livre(const std::string& nom) {
-        fs::copy_file(modeles_livres() / nom, dossier / nom, fs::copy_options::overwrite_existing);
-        return dossier / nom;
     }
 
     int imprimer(const fs::path& modele, const std::string& formule = "") {
@@ -465,6 +459,16 @@ TEST(ModelesLivres, SImprimentSurLaBaseDuProgramme) {
             rs.Close();
             return cle;
         };
+        // The table the program's first open adds, which the slip prints read.
+        {
+            using T = dao::TypeChamp;
+            dao::TableDef b = db.CreateTableDef("Benefs");
+            for (auto [n, type] : std::vector<std::pair<const char*, T>>{
+                     {"Num", T::Long}, {"Num_Bord", T::Long}, {"Num_Dep", T::Long}, {"Montant", T::Double},
+                     {"Nom", T::Text}, {"Prenom", T::Text}, {"CCP", T::Long}, {"Clef", T::Text}})
+                b.Append(b.CreateField(n, type, 20));
+            db.TableDefs_Append(b);
+        }
         dao::Recordset t = db.OpenRecordset("textes");
         t.MoveFirst();
         t.Edit();
@@ -492,14 +496,14 @@ TEST(ModelesLivres, SImprimentSurLaBaseDuProgramme) {
     forms::Headless desktop;
     Sortie_sans_ecran sortie(dossier / "sortie");
     size_t n = 0;
-    for (const auto& f : fs::directory_iterator(TV_MODELES)) {
-        if (f.path().extension() != ".RPT") continue;
+    for (const fs::path& f : Modeles_livres()) {
         ++n;
         Report r;
         r.DataFiles(0) = base.string();
-        r.ReportFileName = f.path().string();
-        EXPECT_EQ(r.PrintReport(), 0) << f.path().filename() << " : " << r.Texte_erreur();
+        r.ReportFileName = f.string();
+        EXPECT_EQ(r.PrintReport(), 0) << f.filename() << " : " << r.Texte_erreur();
     }
+    EXPECT_GT(n, 0u);
     EXPECT_EQ(sortie.impressions().size(), n);
 }
 #endif

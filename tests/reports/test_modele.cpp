@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/reports/modele.h"
+#include "tests/reports/modeles_livres.h"
 
 using namespace reports;
 
@@ -146,9 +147,8 @@ TEST(Modele, FichierAbsent) {
 
 TEST(Modele, LesModelesLivresSeLisent) {
     int n = 0;
-    for (const auto& f : std::filesystem::directory_iterator(TV_MODELES)) {
-        if (f.path().extension() != ".RPT") continue;
-        EXPECT_NO_THROW(charger_modele(f.path().string())) << f.path();
+    for (const std::filesystem::path& f : Modeles_livres()) {
+        EXPECT_NO_THROW(charger_modele(f.string())) << f;
         ++n;
     }
     EXPECT_GT(n, 0);
