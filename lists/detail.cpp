@@ -105,27 +105,29 @@ void Lignes_liste(dao::Database& db, Nature_liste n, const Filtre_detail& f, int
            De(n) + " left join Articles as A on A.num = X.Num_Article left join AGENTS as G on G.num = X.num_agent" +
            c.sql + " order by X.Date, X.num limit " + std::to_string(limite < 0 ? 0 : limite);
     dao::Recordset rs = db.OpenRecordset(sql, c.valeurs);
+    // The fields by position, in the order of the select list.
+    const int a = depenses ? 5 : 4;
     for (; !rs.Eof(); rs.MoveNext()) {
         Ligne_detail l;
-        l.num = rs("num").Long();
-        const dao::Variant date = rs("Date").Value();
+        l.num = rs(0).Long();
+        const dao::Variant date = rs(1).Value();
         if (!date.is_null()) l.date = date.to_date();
-        l.montant = rs("montant").Double();
-        const dao::Variant exercice = rs("exercice").Value();
+        l.montant = rs(2).Double();
+        const dao::Variant exercice = rs(3).Value();
         if (!exercice.is_null()) l.exercice = exercice.to_long();
-        if (depenses) l.page = rs("Page").Long();
-        if (!rs("art_num").IsNull()) {
+        if (depenses) l.page = rs(4).Long();
+        if (!rs(a).IsNull()) {
             l.article_trouve = true;
-            l.code = rs("code").Text();
-            l.libelle = rs("libelle").Text();
-            l.a_libelle = rs("a_Libelle").Text();
+            l.code = rs(a + 1).Text();
+            l.libelle = rs(a + 2).Text();
+            l.a_libelle = rs(a + 3).Text();
         }
-        if (!rs("ag_num").IsNull()) {
-            l.agent = rs("ag_num").Long();
-            l.nom = rs("Nom").Text();
-            l.prenom = rs("Prenom").Text();
-            l.a_nom = rs("a_nom").Text();
-            l.a_prenom = rs("a_prenom").Text();
+        if (!rs(a + 4).IsNull()) {
+            l.agent = rs(a + 4).Long();
+            l.nom = rs(a + 5).Text();
+            l.prenom = rs(a + 6).Text();
+            l.a_nom = rs(a + 7).Text();
+            l.a_prenom = rs(a + 8).Text();
         }
         if (!ligne(l)) break;
     }

@@ -1,10 +1,10 @@
-// The detailed lists of aids, loans and repayments on the book of 1 000 000
-// expenses (every kind, two years) and 200 000 repayments: each window opened
+// The detailed lists of aids, loans and repayments on a working book of
+// 1 000 000 expenses and 200 000 repayments spread over five years (2021 to
+// 2025; half the expenses loans, a quarter aids): each window opened
 // and one month (March 2025) applied, as the clerk does it; then the same with
 // an article and a fiscal year; each followed by the raw SQLite of the same
 // statements (same text, same indexes, every column read), "<list>/SQL_brut".
-// The loans of a month pass the grid's display cap: the grid stops at 16 351
-// rows, the sums cover them all.
+// The amount before the month sums every row of the kind since 2021.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -22,8 +22,10 @@ namespace {
 using lists::Nature_liste;
 
 const bench::Grand_livre& Le_livre() {
-    static const bench::Grand_livre& livre = [] () -> const bench::Grand_livre& {
-        const bench::Grand_livre& l = bench::Livre_d_un_million();
+    static const bench::Grand_livre& livre = []() -> const bench::Grand_livre& {
+        static bench::Volumes v;
+        v.mois = 60;
+        static const bench::Grand_livre l(v);
         l.Ouvrir();
         return l;
     }();
