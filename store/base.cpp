@@ -186,3 +186,12 @@ void Essayer_ouverture(const std::string& chemin) {
 }
 
 }  // namespace store
+
+namespace store {
+
+void Signaler_echec(const dao::Erreur& e, const std::string& suite) {
+    forms::MsgBox("Erreur N° " + rt::Str(e.Number) + "\n" + e.Description + "\n" + suite, forms::vbCritical,
+                  "Tamervila");
+}
+
+}  // namespace store

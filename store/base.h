@@ -9,6 +9,10 @@
 
 #include <string>
 
+namespace dao {
+struct Erreur;
+}
+
 namespace store {
 
 // Opens the database and the shared recordsets, in this order: makes the
@@ -43,6 +47,11 @@ void Essayer_ouverture(const std::string& chemin);
 // never opened does nothing. Inside a transaction it throws
 // dao::Erreur(errInTransaction) and closes nothing.
 void Fermer_base();
+
+// A write that failed and left the book as it was: "Erreur N° <n>", a line
+// feed, the engine's description, a line feed and `suite` ("Sauvegarde
+// avortée"), critical icon, title "Tamervila".
+void Signaler_echec(const dao::Erreur& e, const std::string& suite);
 
 // Called by Ouvrir_base once Base_donnees is open: each adds its table when the
 // file lacks it. A failure to look the table up shows "Erreur N° <n>" and its

@@ -56,6 +56,16 @@ std::optional<int64_t> Numero_CCP_saisi(const std::string& compte) {
     return n;
 }
 
+std::optional<int64_t> Numero_CCP_tape(const std::string& compte) {
+    const std::string t = rt::Trim(compte);
+    for (char c : t)
+        if (c < '0' || c > '9') {
+            forms::MsgBox("N° de CCP incorrect", forms::vbCritical, "ATTENTION");
+            return std::nullopt;
+        }
+    return Numero_CCP_saisi(t);
+}
+
 bool Controle_ccp_double(int64_t numero, int64_t agent) {
     dao::Recordset rs =
         Base().OpenRecordset("select num, Nom, Prenom from AGENTS  where suppr = False and N_CCP = ? order by num",
@@ -79,6 +89,15 @@ bool Controle_ccp_double(int64_t numero, int64_t agent) {
 std::optional<Agent_trouve> Chercher_par_ccp(int64_t numero) {
     dao::Recordset rs = Base().OpenRecordset(
         "select num, Nom, Prenom from AGENTS where suppr = False and N_CCP = ? order by num", {dao::Variant(numero)});
+    std::optional<Agent_trouve> a;
+    if (!rs.Eof()) a = Agent_trouve{rs("num").Long(), rs("Nom").Text(), rs("Prenom").Text()};
+    rs.Close();
+    return a;
+}
+
+std::optional<Agent_trouve> Titulaire_ccp(int64_t numero) {
+    dao::Recordset rs =
+        Base().OpenRecordset("select num, Nom, Prenom from AGENTS where N_CCP = ? order by num", {dao::Variant(numero)});
     std::optional<Agent_trouve> a;
     if (!rs.Eof()) a = Agent_trouve{rs("num").Long(), rs("Nom").Text(), rs("Prenom").Text()};
     rs.Close();

@@ -46,6 +46,11 @@ std::optional<int64_t> Numero_CCP(const std::string& compte);
 // "N° de CCP trop long" (critical icon, title "ATTENTION").
 std::optional<int64_t> Numero_CCP_saisi(const std::string& compte);
 
+// The number of an account box at a save or a look-up: only digits once
+// trimmed (text pasted into the box is refused with "N° de CCP incorrect",
+// critical icon, title "ATTENTION"), and not too long (Numero_CCP_saisi).
+std::optional<int64_t> Numero_CCP_tape(const std::string& compte);
+
 // Whether the number may not be given to the beneficiary `agent`: true, after
 // its message (information icon, title "Tamervila"), when one other active
 // beneficiary holds it ("N° de CCP de l'Agent " and his names) or when two or
@@ -59,6 +64,8 @@ struct Agent_trouve {
     std::string Nom, Prenom;
 };
 std::optional<Agent_trouve> Chercher_par_ccp(int64_t numero);
+// The same among every beneficiary, struck-off ones included.
+std::optional<Agent_trouve> Titulaire_ccp(int64_t numero);
 
 // "  N° de CCP  <typed>  inexistant   " (information icon, title "Tamervila").
 void Signaler_ccp_inexistant(const std::string& compte);

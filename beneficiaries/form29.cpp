@@ -1,0 +1,393 @@
+#include "beneficiaries/form29.h"
+
+#include "beneficiaries/fiche/registre.h"
+#include "beneficiaries/inscription.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/catalogue.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/outils.h"
+
+namespace beneficiaries {
+
+namespace {
+
+using forms::vbCritical;
+using forms::vbExclamation;
+
+constexpr long Fond = forms::RGB(255, 224, 192);
+
+forms::Label& Legende(forms::Label& l, int x, int y, int largeur) {
+    l.Move(x, y, largeur, 255);
+    l.BackStyle(0);
+    return l;
+}
+
+forms::Label& Cadre(forms::Label& l, int x, int y, int largeur) {
+    l.Move(x, y, largeur, 315);
+    l.BorderStyle(1);
+    l.BackColor(forms::vbWhite);
+    return l;
+}
+
+}  // namespace
+
+Form29::Form29() : Form("Form29") {
+    forms::Cadre_fixe(*this, forms::vbFixedDialog);
+    BackColor(Fond);
+    Move(0, 0, 10140, 8220);
+    Disposer();
+    Relier_saisie();
+}
+
+void Form29::Disposer() {
+    SSFrame1.Move(120, 60, 9840, 4860);
+    SSFrame1.BackColor(Fond);
+    forms::Conteneur& f = SSFrame1;
+
+    forms::Libelle(Legende(Label1.Load(0, f), 240, 330, 1200), "N° CCP");
+    Text1.Load(8, f).Move(1500, 300, 2400, 315);
+    Legende(Label1.Load(21, f), 3960, 330, 700).FontBold(true);
+    forms::Libelle(Legende(Label1.Load(15, f), 5400, 330, 800), "Sexe", "الجنس");
+    SSOption1.Load(0, f).Move(6240, 300, 1100, 315);
+    forms::Libelle(SSOption1(0), "Masc.", "ذكر");
+    SSOption1.Load(1, f).Move(7400, 300, 1100, 315);
+    forms::Libelle(SSOption1(1), "Fém.", "أنثى");
+
+    forms::Libelle(Legende(Label1.Load(1, f), 240, 750, 1200), "Nom");
+    Text1.Load(0, f).Move(1500, 720, 2700, 315);
+    forms::Libelle(Legende(Label1.Load(4, f), 240, 1140, 1200), "Prénom");
+    Text1.Load(1, f).Move(1500, 1110, 2700, 315);
+    for (int i : {0, 1}) {
+        Text2.Load(i, f).Move(5700, 720 + i * 390, 2700, 315);
+        Text2(i).Alignment(forms::vbRightJustify);
+        Text2(i).RightToLeft(true);
+    }
+    forms::Libelle(Legende(Label1.Load(2, f), 8500, 750, 1200), "اللـقـب");
+    forms::Libelle(Legende(Label1.Load(5, f), 8500, 1140, 1200), "الاســم");
+
+    forms::Libelle(Legende(Label1.Load(6, f), 240, 1560, 1200), "Né(e) le", "ت الميلاد");
+    Text1.Load(2, f).Move(1500, 1530, 1300, 315);
+    forms::Libelle(Legende(Label1.Load(14, f), 3000, 1560, 450), "A", "المكان");
+    Text1.Load(3, f).Move(3500, 1530, 2200, 315);
+    forms::Libelle(Legende(Label1.Load(18, f), 240, 1950, 1200), "Adresse", "العنوان");
+    Text1.Load(4, f).Move(1500, 1920, 4200, 315);
+    Text1.Load(5, f).Move(1500, 2310, 4200, 315);
+    forms::Libelle(Legende(Label1.Load(20, f), 240, 2730, 1200), "Localité", "المدينة");
+    Text1.Load(6, f).Move(1500, 2700, 2200, 315);
+    forms::Libelle(Legende(Label1.Load(3, f), 3900, 2730, 1050), "Téléphone", "الـهاتف");
+    Text1.Load(7, f).Move(5000, 2700, 1800, 315);
+
+    forms::Libelle(Legende(Label1.Load(16, f), 5900, 1560, 1250), "Daïra", "الـدائـرة");
+    Combo1.Move(7200, 1530, 2500, 315);
+    forms::Libelle(Legende(Label1.Load(13, f), 5900, 1950, 1250), "Etablissement", "الـمؤسسة");
+    Combo2.Move(7200, 1920, 2500, 315);
+    forms::Libelle(Legende(Label1.Load(17, f), 5900, 2340, 1250), "Fonction", "الـوظـيفة");
+    Combo3.Move(7200, 2310, 2500, 315);
+    for (forms::ComboBox* c : {&Combo1, &Combo2, &Combo3}) c->Style(2);
+
+    forms::Libelle(Legende(Label1.Load(19, f), 240, 3240, 3000), "Nature du (1 er) dossier");
+    Label1(19).FontBold(true);
+    forms::Libelle(Legende(Label1.Load(22, f), 240, 3630, 1200), "Date");
+    Text3.Move(1500, 3600, 1300, 315);
+    Cadre(LART.Load(0, f), 3000, 3600, 900);
+    Cadre(LART.Load(1, f), 4000, 3600, 4300);
+    LART(1).Tag("-1");
+
+    struct Image_posee {
+        int index, x, y;
+        const char* image;
+        const char* bulle;
+    };
+    for (const Image_posee& p : {Image_posee{0, 8500, 3510, "rechercher", "Nature du dossier"},
+                                 Image_posee{4, 4380, 810, "suivant", "Copier en arabe"},
+                                 Image_posee{5, 4980, 810, "precedent", "Copier en latin"},
+                                 Image_posee{1, 6600, 4200, "enregistrer", "Enregistrer"},
+                                 Image_posee{3, 7500, 4200, "supprimer", "Supprimer le dernier"},
+                                 Image_posee{2, 8700, 4200, "quitter", "Quitter"}}) {
+        forms::Image& im = Image1.Load(p.index, f);
+        im.Move(p.x, p.y, 480, 480);
+        im.Picture(p.image);
+        im.ToolTipText(p.bulle);
+    }
+    forms::Boutons(Image1);
+    Image1(3).Visible(false);
+
+    Inscrits.Poser_titres({{Label2.Load(0), "N°"},
+                           {Label2.Load(1), "Nom"},
+                           {Label2.Load(2), "Prénom"},
+                           {Label2.Load(3), "الإســم", {}, forms::vbRightJustify},
+                           {Label2.Load(4), "الـلـقـب", {}, forms::vbRightJustify}},
+                          120, 5040);
+    Grid1.Move(120, 5300, 7740 + 300, 2400);
+    Grid1.BackColor(forms::vbWhite);
+
+    Image1.Click = [this](int i) {
+        switch (i) {
+            case 0: Choisir_article(); break;
+            case 1: Enregistrer_beneficiaire(); break;
+            case 2: Unload(); break;
+            case 3: Supprimer_dernier(); break;
+            case 4: Copier_noms(true); break;
+            case 5: Copier_noms(false); break;
+        }
+    };
+    LART.Click = [this](int) { Image1(0).Click(); };
+    Combo1.Click = [this] { Choisir_daira(); };
+    Grid1.Click = [this] { Selectionner_dernier(); };
+}
+
+void Form29::Relier_saisie() {
+    const int longueurs[] = {20, 20, 10, 15, 30, 30, 15, 15, 20};
+    for (int i = 0; i <= 8; ++i) Text1(i).MaxLength(longueurs[i]);
+    for (int i : {0, 1}) Text2(i).MaxLength(20);
+    forms::Regle_majuscules(Text1(0));
+    for (int i : {1, 3, 4, 5, 6}) forms::Regle_initiale(Text1(i));
+    forms::Regle_date(Text1(2), forms::Message_si_invalide::Aucun);
+    forms::Regle_date(Text3, forms::Message_si_invalide::Aucun, forms::Date_vide::Refusee);
+    for (int i : {7, 8}) forms::Regle_chiffres(Text1(i));
+    for (int i = 0; i <= 8; ++i)
+        if (i != 2) forms::Regle_selection(Text1(i));
+    for (int i : {0, 1}) forms::Regle_selection(Text2(i));
+
+    Text1(8).Change += [this] { Label1(21).Caption(store::Cle_CCP(Text1(8).Text())); };
+    Text1(8).LostFocus = [this] { Controler_ccp_saisi(); };
+
+    // Enter and Down go round the Latin boxes, Up the other way; Right goes
+    // to the Arabic twin of a name box, Left back from it. Enter never saves.
+    Text1.KeyPress = [this](int i, int& k) {
+        if (k != forms::vbKeyReturn) return;
+        k = 0;
+        Text1((i + 1) % 9).SetFocus();
+    };
+    Text1.KeyDown = [this](int i, int& k, int) {
+        if (k == forms::vbKeyDown) Text1((i + 1) % 9).SetFocus();
+        if (k == forms::vbKeyUp) Text1((i + 8) % 9).SetFocus();
+        if (k == forms::vbKeyRight && i <= 1) Text2(i).SetFocus();
+    };
+    Text2.KeyPress = [this](int i, int& k) {
+        if (k != forms::vbKeyReturn) return;
+        k = 0;
+        Text2(1 - i).SetFocus();
+    };
+    Text2.KeyDown = [this](int i, int& k, int) {
+        if (k == forms::vbKeyDown && i == 0) Text2(1).SetFocus();
+        if (k == forms::vbKeyUp && i == 1) Text2(0).SetFocus();
+        if (k == forms::vbKeyLeft) Text1(i).SetFocus();
+    };
+    Text3.KeyPress += [this](int& k) {
+        if (k != forms::vbKeyReturn) return;
+        k = 0;
+        Text2(0).SetFocus();
+    };
+}
+
+void Form29::Form_Load() {
+    store::Etat& e = store::etat();
+    Text3.Text(rt::Date::today().dmy());
+    forms::Placer_sous_principale(*this, 440);
+    LART(0).Caption("");
+    LART(1).Caption("");
+    LART(1).Tag("-1");
+    Remplir_listes_saisie();
+    dao::Recordset rs = e.Base_donnees.OpenRecordset("select count(*) as N from Agents where suppr = False");
+    e.Nombre_agents = rs("N").Long();
+    rs.Close();
+    Numeroter(e.Langue == 1 ? "( المستفيد رقم " : "(Bénéficiaire N° : ");
+    Vider_saisie();
+    e.Article_courant = -1;
+    e.Compteur_secondaire = 0;
+    inscrits_.clear();
+    forms::Libeller(*this, e.Langue);
+}
+
+void Form29::Numeroter(const std::string& debut) {
+    Caption(debut + rt::Str(store::etat().Nombre_agents + 1) + " )");
+}
+
+void Form29::Remplir_listes_saisie() {
+    store::Etat& e = store::etat();
+    const bool arabe = e.Langue == 1;
+    // The Daïras that hold an establishment, in the order of their French names.
+    Dairas.Vider();
+    dao::Recordset d = e.Base_donnees.OpenRecordset(
+        "select num, denom, a_denom from Dairate where exists (select 1 from Communes where Communes.num_Daira = "
+        "Dairate.num) order by denom, num");
+    for (; !d.Eof(); d.MoveNext()) Dairas.Ajouter(rt::Trim(d(arabe ? "a_denom" : "denom").Text()), d("num").Long());
+    d.Close();
+    if (Combo1.ListCount() > 0)
+        Combo1.ListIndex(0);
+    else
+        Choisir_daira();
+    Fonctions.Vider();
+    dao::Recordset f = e.Base_donnees.OpenRecordset("select num, denom, a_denom from Fonctions order by denom, num");
+    for (; !f.Eof(); f.MoveNext()) Fonctions.Ajouter(rt::Trim(f(arabe ? "a_denom" : "denom").Text()), f("num").Long());
+    f.Close();
+    if (Combo3.ListCount() > 0) Combo3.ListIndex(0);
+}
+
+void Form29::Choisir_daira() {
+    Etablissements.Vider();
+    if (Combo1.ListIndex() < 0) return;
+    store::Etat& e = store::etat();
+    dao::Recordset rs = e.Base_donnees.OpenRecordset(
+        "select num, denom, a_denom from Communes where num_Daira = ? order by denom, num",
+        {dao::Variant(Dairas.Cle_choisie())});
+    for (; !rs.Eof(); rs.MoveNext())
+        Etablissements.Ajouter(rt::Trim(rs(e.Langue == 1 ? "a_denom" : "denom").Text()), rs("num").Long());
+    rs.Close();
+    if (Combo2.ListCount() > 0) Combo2.ListIndex(0);
+}
+
+void Form29::Vider_saisie() {
+    for (int i = 0; i <= 8; ++i) Text1(i).Text("");
+    for (int i : {0, 1}) Text2(i).Text("");
+    Label1(21).Caption("");
+    SSOption1(0).Value(true);
+}
+
+void Form29::Choisir_article() {
+    store::Etat& e = store::etat();
+    e.Article_courant = -1;
+    forms::Afficher_fenetre("Q_Art");
+    if (e.Article_courant == -1) {
+        LART(0).Caption("");
+        LART(1).Caption("");
+        LART(1).Tag("-1");
+    } else {
+        LART(0).Caption(e.Code_article_choisi);
+        LART(1).Caption(e.Libelle_article_choisi);
+        LART(1).Tag(rt::Nombre_texte(e.Article_courant));
+    }
+}
+
+void Form29::Copier_noms(bool vers_arabe) {
+    for (int i : {0, 1}) {
+        forms::TextBox& vers = vers_arabe ? Text2(i) : Text1(i);
+        const forms::TextBox& de = vers_arabe ? Text1(i) : Text2(i);
+        if (rt::Trim(vers.Text()).empty() && !rt::Trim(de.Text()).empty()) vers.Text(de.Text());
+    }
+}
+
+bool Form29::Controle_ccp_existant(int64_t numero) {
+    const std::optional<fiche::Agent_trouve> a = fiche::Titulaire_ccp(numero);
+    if (!a) return false;
+    forms::MsgBox("Ce numéro appartient à l'agent ---> " + rt::Trim(a->Nom) + "  " + rt::Trim(a->Prenom), vbCritical,
+                  "Tamervila");
+    return true;
+}
+
+void Form29::Controler_ccp_saisi() {
+    const std::string compte = rt::Trim(Text1(8).Text());
+    if (!compte.empty()) {
+        const std::optional<int64_t> numero = fiche::Numero_CCP_tape(compte);
+        if (!numero || Controle_ccp_existant(*numero)) Text1(8).Text("");
+    }
+    Label1(21).Caption(store::Cle_CCP(Text1(8).Text()));
+}
+
+void Form29::Enregistrer_beneficiaire() {
+    store::Etat& e = store::etat();
+    auto incomplet = [this] {
+        forms::MsgBox("Saisie incomplète", vbExclamation, "Tamervila");
+        Text1(0).SetFocus();
+    };
+    if (rt::Trim(Text1(0).Text()).empty() || rt::Trim(Text1(1).Text()).empty()) return incomplet();
+    if (rt::Trim(Text1(8).Text()).empty() || rt::Trim(Text2(0).Text()).empty() || rt::Trim(Text2(1).Text()).empty())
+        return incomplet();
+    // The dates, checked with the calendar: a save does not wait for the box to be left.
+    if (!forms::Date_acceptee(Text3.Text())) {
+        forms::MsgBox("Date Incorrecte", vbExclamation, "Tamervila");
+        Text3.SetFocus();
+        return;
+    }
+    std::optional<rt::Date> naiss;
+    if (!rt::Trim(Text1(2).Text()).empty()) {
+        if (!forms::Date_acceptee(Text1(2).Text())) {
+            Text1(2).Text("");
+            Text1(2).SetFocus();
+            return;
+        }
+        naiss = forms::Date_saisie(Text1(2).Text());
+    }
+    const std::optional<int64_t> numero = fiche::Numero_CCP_tape(Text1(8).Text());
+    if (!numero || Controle_ccp_existant(*numero)) return;
+
+    Nouvel_agent a;
+    a.Nom = Text1(0).Text();
+    a.Prenom = Text1(1).Text();
+    a.naiss = naiss;
+    a.lieu = Text1(3).Text();
+    a.Adr1 = Text1(4).Text();
+    a.adr2 = Text1(5).Text();
+    a.localite = Text1(6).Text();
+    a.tel = Text1(7).Text();
+    a.ccp = Text1(8).Text();
+    a.N_CCP = *numero;
+    a.clef = store::Cle_CCP(Text1(8).Text());
+    a.sexe = SSOption1(0).Value() ? 1 : 2;
+    a.a_nom = Text2(0).Text();
+    a.a_prenom = Text2(1).Text();
+    // An empty list gives "none" (-1), as the card's placeholders store it.
+    a.Fonction = Combo3.ListIndex() >= 0 ? Fonctions.Cle_choisie() : -1;
+    a.num_commune = Combo2.ListIndex() >= 0 ? Etablissements.Cle_choisie() : -1;
+    a.num_Daira = Combo1.ListIndex() >= 0 ? Dairas.Cle_choisie() : -1;
+    std::optional<fiche::Dossier_instance> dossier;
+    const int64_t article = forms::Cle_lue(LART(1).Tag());
+    if (!rt::Trim(LART(1).Caption()).empty() && article > -1)
+        dossier = fiche::Dossier_instance{0, *forms::Date_saisie(Text3.Text()), LART(1).Caption(), 1, std::nullopt,
+                                          article, false};
+
+    store::Fermer_base();
+    store::Ouvrir_base();
+    int64_t num = 0;
+    try {
+        num = Inscrire_agent(a, dossier);
+    } catch (const dao::Erreur& err) {
+        store::Signaler_echec(err, "Sauvegarde avortée");
+        return;
+    }
+    inscrits_.push_back(num);
+    ++e.Nombre_agents;
+    ++e.Compteur_secondaire;
+    Inscrits.Ajouter({" " + rt::Nombre_texte(e.Nombre_agents), " " + rt::Trim(a.Nom), " " + rt::Trim(a.Prenom),
+                      rt::Trim(a.a_prenom) + " ", rt::Trim(a.a_nom) + " "});
+    Vider_saisie();
+    Selectionner_dernier();
+    Numeroter("(Agent N° : ");
+    Text1(0).SetFocus();
+}
+
+void Form29::Selectionner_dernier() {
+    const int n = static_cast<int>(store::etat().Compteur_secondaire);
+    if (n <= 0) return;
+    Inscrits.Surligner(n - 1);
+    Image1(3).Visible(true);
+}
+
+void Form29::Supprimer_dernier() {
+    store::Etat& e = store::etat();
+    if (e.Compteur_secondaire < 1 || inscrits_.empty()) return;
+    if (forms::MsgBox(e.Langue == 1 ? "إلـغاء  آخـر  تـسـجـيـل" : "Suppression du dernier enregistrement",
+                      forms::vbQuestion + forms::vbYesNo, "Confirmation") != forms::vbYes)
+        return;
+    try {
+        Annuler_inscription(inscrits_.back());
+    } catch (const dao::Erreur& err) {
+        store::Signaler_echec(err, "Suppression avortée");
+        return;
+    }
+    inscrits_.pop_back();
+    --e.Nombre_agents;
+    --e.Compteur_secondaire;
+    Numeroter("(Agent N° : ");
+    Inscrits.Retirer(static_cast<int>(e.Compteur_secondaire));
+    if (e.Compteur_secondaire == 0)
+        Image1(3).Visible(false);
+    else
+        Selectionner_dernier();
+}
+
+}  // namespace beneficiaries
