@@ -156,56 +156,9 @@ void Agents::Disposer_boutons() {
 }
 
 void Agents::Disposer_recherche() {
-    SSFrame1.Move(2700, 2100, 6000, 3600);
-    forms::Libelle(SSFrame1, " Recherche sur ....");
-    SSFrame1.Visible(false);
-    SSTab2.Move(120, 300, 5760, 3120);
-    forms::Libelle(SSTab2, 0, " N° CCP");
-    forms::Libelle(SSTab2, 1, "Nom, Prénom");
-    forms::Libelle(SSTab2, 2, "Nom (Arabe)");
-
-    forms::Conteneur& t0 = SSTab2.Page(0);
-    forms::Libelle(forms::Legende(Label1.Load(1, t0), 240, 630, 900), "N°CCP");
-    Text3.Move(1200, 600, 2700, 315);
-    forms::Legende(Label1.Load(30, t0), 4000, 630, 800).FontBold(true);
-    forms::Libelle(forms::Legende(Label1.Load(26, t0), 240, 1110, 900), "NOM");
-    forms::Libelle(forms::Legende(Label1.Load(27, t0), 240, 1500, 900), "Prénom");
-    for (int i : {28, 29}) {
-        forms::Label& l = Label1.Load(i, t0);
-        l.Move(1200, i == 28 ? 1080 : 1470, 4200, 300);
-        l.BorderStyle(1);
-        l.BackColor(forms::vbWhite);
-    }
-    Picture(Image1.Load(2, t0), 1200, 2160, "rechercher", "Rechercher");
-    Picture(Image1.Load(3, t0), 2100, 2160, "valider", "Aller au bénéficiaire trouvé");
-    Picture(Image1.Load(4, t0), 3000, 2160, "quitter", "Fermer");
-
-    forms::Conteneur& t1 = SSTab2.Page(1);
-    forms::Libelle(forms::Legende(Label1.Load(23, t1), 240, 630, 900), "NOM");
-    forms::Libelle(forms::Legende(Label1.Load(22, t1), 240, 1020, 900), "Prénom");
-    forms::Conteneur& t2 = SSTab2.Page(2);
-    for (int i : {0, 1}) {
-        Text4.Load(i, t1).Move(1200, 600 + i * 390, 3300, 315);
-        Text4(i).MaxLength(20);
-        Text5.Load(i, t2).Move(600, 600 + i * 390, 3300, 315);
-        Text5(i).MaxLength(20);
-        Text5(i).Alignment(forms::vbRightJustify);
-        Text5(i).RightToLeft(true);
-    }
-    forms::Libelle(forms::Legende(Label1.Load(31, t2), 4000, 630, 1300), "اللـقـب");
-    forms::Libelle(forms::Legende(Label1.Load(32, t2), 4000, 1020, 1300), "الإســــم");
-    Picture(Image8.Load(0, t1), 1200, 2160, "rechercher", "Rechercher");
-    Picture(Image8.Load(1, t1), 2100, 2160, "quitter", "Fermer");
-    Picture(Image8.Load(3, t2), 1200, 2160, "rechercher", "Rechercher");
-    Picture(Image8.Load(2, t2), 2100, 2160, "quitter", "Fermer");
-    for (int i : {2, 3, 4}) forms::Bouton(Image1(i));
-    forms::Boutons(Image8);
-
-    Image8.Click = [this](int i) {
-        if (i == 0) Chercher_noms(false);
-        if (i == 3) Chercher_noms(true);
-        if (i == 1 || i == 2) Fermer_recherche();
-    };
+    fiche::Poser_cadre_recherche(Cadre(), 2700, 2100,
+                                 {[this](bool arabe) { Chercher_noms(arabe); }, [this] { Fermer_recherche(); },
+                                  [this] { Chercher_ccp(); }});
 }
 
 void Agents::Disposer_calculatrice() {
@@ -239,17 +192,6 @@ void Agents::Relier_saisie() {
         }
         Label1(19).Caption(store::Cle_CCP(Text1(8).Text()));
     };
-
-    // The search frame's boxes.
-    forms::Regle_chiffres(Text3);
-    fiche::Relier_cle_ccp(Text3, Label1(30));
-    forms::Ordre_saisie(*this, {&Text3}, [this] { Chercher_ccp(); });
-    for (int i : {0, 1}) {
-        forms::Regle_selection(Text4(i), 20);
-        forms::Regle_selection(Text5(i), 20);
-    }
-    forms::Ordre_saisie(*this, {&Text4(0), &Text4(1)}, [this] { Chercher_noms(false); });
-    forms::Ordre_saisie(*this, {&Text5(0), &Text5(1)}, [this] { Chercher_noms(true); });
 
     // The calculator's boxes.
     for (int i : {0, 1}) {
@@ -594,14 +536,8 @@ void Agents::Ligne_cliquee(forms::Grid& g) {
 // ---- Searches ----------------------------------------------------------------------------
 
 void Agents::Ouvrir_recherche() {
-    SSFrame1.Visible(true);
     Panneau_ouvert(true);
-    for (forms::TextBox* t : {&Text3, &Text4(0), &Text4(1), &Text5(0), &Text5(1)}) t->Text("");
-    Label1(28).Caption("");
-    Label1(29).Caption("");
-    SSFrame1.Tag("0");
-    Text3.SetFocus();
-    Image1(3).Visible(false);
+    fiche::Ouvrir_cadre_recherche(Cadre());
 }
 
 void Agents::Fermer_recherche() {
@@ -609,16 +545,7 @@ void Agents::Fermer_recherche() {
     Panneau_ouvert(false);
 }
 
-void Agents::Chercher_ccp() {
-    const fiche::Resultat_ccp r = fiche::Chercher_compte(Text3, Label1(30), Label1(28), Label1(29));
-    if (r.Issue == fiche::Issue_ccp::Trouve) {
-        SSFrame1.Tag(rt::Nombre_texte(r.num));
-        Image1(3).Visible(true);
-    } else if (r.Issue == fiche::Issue_ccp::Absent) {
-        SSFrame1.Tag("0");
-        Image1(3).Visible(false);
-    }
-}
+void Agents::Chercher_ccp() { fiche::Chercher_ccp_du_cadre(Cadre()); }
 
 void Agents::Aller_au_ccp() {
     store::Etat& e = store::etat();
@@ -629,7 +556,7 @@ void Agents::Aller_au_ccp() {
         Fermer_recherche();
         return;
     }
-    e.Agent_courant = forms::Cle_lue(SSFrame1.Tag());
+    e.Agent_courant = fiche::Trouve_du_cadre(Cadre());
     Afficher_fiche(e.Agent_courant);
     Fermer_recherche();
 }

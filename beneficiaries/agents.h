@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "beneficiaries/fiche/cadre_recherche.h"
 #include "beneficiaries/fiche/fiche.h"
 #include "platform/forms/forms.h"
 
@@ -144,6 +145,7 @@ private:
     void Disposer_barre();
     void Disposer_boutons();
     void Disposer_recherche();
+    fiche::Cadre_recherche Cadre() { return {SSFrame1, SSTab2, Text3, Text4, Text5, Label1, Image1, Image8}; }
     void Disposer_calculatrice();
     void Disposer_remb_coop();
     void Disposer_dossier();

@@ -19,12 +19,6 @@ using forms::vbExclamation;
 
 constexpr long Fond = forms::RGB(255, 224, 192);
 
-forms::Label& Legende(forms::Label& l, int x, int y, int largeur) {
-    l.Move(x, y, largeur, 255);
-    l.BackStyle(0);
-    return l;
-}
-
 forms::Label& Cadre(forms::Label& l, int x, int y, int largeur) {
     l.Move(x, y, largeur, 315);
     l.BorderStyle(1);
@@ -47,50 +41,50 @@ void Form29::Disposer() {
     SSFrame1.BackColor(Fond);
     forms::Conteneur& f = SSFrame1;
 
-    forms::Libelle(Legende(Label1.Load(0, f), 240, 330, 1200), "N° CCP");
+    forms::Libelle(forms::Legende(Label1.Load(0, f), 240, 330, 1200), "N° CCP");
     Text1.Load(8, f).Move(1500, 300, 2400, 315);
-    Legende(Label1.Load(21, f), 3960, 330, 700).FontBold(true);
-    forms::Libelle(Legende(Label1.Load(15, f), 5400, 330, 800), "Sexe", "الجنس");
+    forms::Legende(Label1.Load(21, f), 3960, 330, 700).FontBold(true);
+    forms::Libelle(forms::Legende(Label1.Load(15, f), 5400, 330, 800), "Sexe", "الجنس");
     SSOption1.Load(0, f).Move(6240, 300, 1100, 315);
     forms::Libelle(SSOption1(0), "Masc.", "ذكر");
     SSOption1.Load(1, f).Move(7400, 300, 1100, 315);
     forms::Libelle(SSOption1(1), "Fém.", "أنثى");
 
-    forms::Libelle(Legende(Label1.Load(1, f), 240, 750, 1200), "Nom");
+    forms::Libelle(forms::Legende(Label1.Load(1, f), 240, 750, 1200), "Nom");
     Text1.Load(0, f).Move(1500, 720, 2700, 315);
-    forms::Libelle(Legende(Label1.Load(4, f), 240, 1140, 1200), "Prénom");
+    forms::Libelle(forms::Legende(Label1.Load(4, f), 240, 1140, 1200), "Prénom");
     Text1.Load(1, f).Move(1500, 1110, 2700, 315);
     for (int i : {0, 1}) {
         Text2.Load(i, f).Move(5700, 720 + i * 390, 2700, 315);
         Text2(i).Alignment(forms::vbRightJustify);
         Text2(i).RightToLeft(true);
     }
-    forms::Libelle(Legende(Label1.Load(2, f), 8500, 750, 1200), "اللـقـب");
-    forms::Libelle(Legende(Label1.Load(5, f), 8500, 1140, 1200), "الاســم");
+    forms::Libelle(forms::Legende(Label1.Load(2, f), 8500, 750, 1200), "اللـقـب");
+    forms::Libelle(forms::Legende(Label1.Load(5, f), 8500, 1140, 1200), "الاســم");
 
-    forms::Libelle(Legende(Label1.Load(6, f), 240, 1560, 1200), "Né(e) le", "ت الميلاد");
+    forms::Libelle(forms::Legende(Label1.Load(6, f), 240, 1560, 1200), "Né(e) le", "ت الميلاد");
     Text1.Load(2, f).Move(1500, 1530, 1300, 315);
-    forms::Libelle(Legende(Label1.Load(14, f), 3000, 1560, 450), "A", "المكان");
+    forms::Libelle(forms::Legende(Label1.Load(14, f), 3000, 1560, 450), "A", "المكان");
     Text1.Load(3, f).Move(3500, 1530, 2200, 315);
-    forms::Libelle(Legende(Label1.Load(18, f), 240, 1950, 1200), "Adresse", "العنوان");
+    forms::Libelle(forms::Legende(Label1.Load(18, f), 240, 1950, 1200), "Adresse", "العنوان");
     Text1.Load(4, f).Move(1500, 1920, 4200, 315);
     Text1.Load(5, f).Move(1500, 2310, 4200, 315);
-    forms::Libelle(Legende(Label1.Load(20, f), 240, 2730, 1200), "Localité", "المدينة");
+    forms::Libelle(forms::Legende(Label1.Load(20, f), 240, 2730, 1200), "Localité", "المدينة");
     Text1.Load(6, f).Move(1500, 2700, 2200, 315);
-    forms::Libelle(Legende(Label1.Load(3, f), 3900, 2730, 1050), "Téléphone", "الـهاتف");
+    forms::Libelle(forms::Legende(Label1.Load(3, f), 3900, 2730, 1050), "Téléphone", "الـهاتف");
     Text1.Load(7, f).Move(5000, 2700, 1800, 315);
 
-    forms::Libelle(Legende(Label1.Load(16, f), 5900, 1560, 1250), "Daïra", "الـدائـرة");
+    forms::Libelle(forms::Legende(Label1.Load(16, f), 5900, 1560, 1250), "Daïra", "الـدائـرة");
     Combo1.Move(7200, 1530, 2500, 315);
-    forms::Libelle(Legende(Label1.Load(13, f), 5900, 1950, 1250), "Etablissement", "الـمؤسسة");
+    forms::Libelle(forms::Legende(Label1.Load(13, f), 5900, 1950, 1250), "Etablissement", "الـمؤسسة");
     Combo2.Move(7200, 1920, 2500, 315);
-    forms::Libelle(Legende(Label1.Load(17, f), 5900, 2340, 1250), "Fonction", "الـوظـيفة");
+    forms::Libelle(forms::Legende(Label1.Load(17, f), 5900, 2340, 1250), "Fonction", "الـوظـيفة");
     Combo3.Move(7200, 2310, 2500, 315);
     for (forms::ComboBox* c : {&Combo1, &Combo2, &Combo3}) c->Style(2);
 
-    forms::Libelle(Legende(Label1.Load(19, f), 240, 3240, 3000), "Nature du (1 er) dossier");
+    forms::Libelle(forms::Legende(Label1.Load(19, f), 240, 3240, 3000), "Nature du (1 er) dossier");
     Label1(19).FontBold(true);
-    forms::Libelle(Legende(Label1.Load(22, f), 240, 3630, 1200), "Date");
+    forms::Libelle(forms::Legende(Label1.Load(22, f), 240, 3630, 1200), "Date");
     Text3.Move(1500, 3600, 1300, 315);
     Cadre(LART.Load(0, f), 3000, 3600, 900);
     Cadre(LART.Load(1, f), 4000, 3600, 4300);

@@ -19,12 +19,6 @@ using forms::vbInformation;
 
 constexpr const char* Titre = "Tamervila";
 
-forms::Label& Legende(forms::Label& l, int x, int y, int largeur) {
-    l.Move(x, y, largeur, 255);
-    l.BackStyle(0);
-    return l;
-}
-
 // What each button says in the floating label, in French and Arabic.
 struct Survol_bouton {
     const char* image;
@@ -53,10 +47,10 @@ void RAD::Disposer() {
     Label1(2).BorderStyle(1);
     Label1(2).BackColor(forms::vbWhite);
     Label1(2).FontBold(true);
-    forms::Libelle(Legende(Label1.Load(0), 120, 1110, 700), "Date", "تاريخ");
+    forms::Libelle(forms::Legende(Label1.Load(0), 120, 1110, 700), "Date", "تاريخ");
     Text1.Move(840, 1080, 1300, 315);
     Text1.MaxLength(10);
-    forms::Libelle(Legende(Label1.Load(1), 2300, 1110, 700), "Motif", "السبب");
+    forms::Libelle(forms::Legende(Label1.Load(1), 2300, 1110, 700), "Motif", "السبب");
     Text2.Move(3000, 1080, 3300, 315);
     Text2.MaxLength(30);
 

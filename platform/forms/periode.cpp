@@ -52,7 +52,7 @@ std::optional<Periode_saisie> Periode_valide(TextBox& debut, TextBox& fin, const
 
 void Poser_onglets_periode(const Onglets_periode& o, Actions_periode a) {
     TabControl& t = o.onglets;
-    Libelle(t, 0, "Un jour", " يــوم ");
+    Libelle(t, 0, o.titre_jour, " يــوم ");
     Libelle(t, 1, "Une Période", " مــدة ");
     o.jour.Move(240, 795, 1320, 255);
     Libelle(o.jour, "Journée du :", "يـوم");

@@ -56,6 +56,8 @@ struct Onglets_periode {
     Label& jour;              // "Journée du :"
     Label& debut;             // "Période du :"
     Label& fin;               // " Au :"
+    // The French caption of the day's tab (the registers say "Une Journée").
+    std::string titre_jour = "Un jour";
 };
 
 struct Actions_periode {

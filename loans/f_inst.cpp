@@ -1,0 +1,391 @@
+#include "loans/f_inst.h"
+
+#include "beneficiaries/fiche/instances.h"
+#include "beneficiaries/fiche/registre.h"
+#include "platform/forms/catalogue.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/impression.h"
+
+namespace loans {
+
+namespace {
+
+using forms::vbCritical;
+
+constexpr const char* Modele = "P_Instce.RPT";
+
+const std::vector<forms::Colonne> Colonnes = {{600, forms::vbCenter},       {1190, forms::vbCenter},
+                                              {2250, forms::vbLeftJustify}, {2250, forms::vbLeftJustify},
+                                              {2400, forms::vbLeftJustify}, {580, forms::vbCenter},
+                                              {1190, forms::vbCenter},      {700, forms::vbCenter}};
+
+void Refuser(const char* message) { forms::MsgBox(message, vbCritical, "ATTENTION"); }
+
+const std::string Requete =
+    "select I.num, I.Date, I.objet, I.NB_P, I.date_tr, I.suite, A.Nom, A.Prenom from Instces as I"
+    " left join AGENTS as A on A.num = I.num_agent where I.suppr = 0";
+
+std::string Jour(const rt::Variant& v) {
+    const std::optional<rt::Date> d = v.to_date();
+    return d ? d->dmy() : "";
+}
+
+}  // namespace
+
+F_Inst::F_Inst() : Registre_dossiers("F_Inst", "Dossiers en instance", "ملفات للدراسة", Colonnes) {
+    Liste.Poser_titres({{Label6.Load(0), "N", "رقم"},
+                        {Label6.Load(1), "Date", "التاريخ"},
+                        {Label6.Load(2), "Nom", "اللـقب"},
+                        {Label6.Load(3), "Prénom", "الإسم"},
+                        {Label6.Load(4), "Nature", "الموضوع"},
+                        {Label6.Load(5), "Bar.", "وثائق"},
+                        {Label6.Load(6), "Traité le", "التبليغ"},
+                        {Label6.Load(7), "Accord"}},
+                       120, 1600);
+    Disposer_saisie();
+    Disposer_filtre();
+    fiche::Poser_cadre_recherche(Cadre(), 5880, 2400,
+                                 {[this](bool arabe) { Chercher_noms(arabe); }, [this] { Fermer_recherche(); },
+                                  [this] { fiche::Chercher_ccp_du_cadre(Cadre()); }});
+    Image11.Click = [this](int i) {
+        if (i == 2) fiche::Chercher_ccp_du_cadre(Cadre());
+        if (i == 3) Accepter_ccp();
+        if (i == 4) Fermer_recherche();
+    };
+}
+
+void F_Inst::Disposer_saisie() {
+    forms::Conteneur& p = SSPanel1;
+    forms::Label& titre = Label1.Load(4, p);
+    titre.Move(120, 120, 5640, 360);
+    titre.Alignment(forms::vbCenter);
+    titre.FontBold(true);
+    titre.FontSize(11);
+    struct Ligne {
+        int index;
+        const char* francais;
+        const char* arabe;
+    };
+    const Ligne lignes[] = {{3, "Date", "التاريخ"},  {11, "Nom", "اللـقب"},          {12, "Prénom", "الإســم"},
+                            {14, "Nature", "الموضوع"}, {15, "Barême", "ع. الوثائق"}, {16, "Traité le", "التبليغ"},
+                            {18, "Accord", ""}};
+    for (int i = 0; i < 7; ++i) {
+        forms::Label& l = Label1.Load(lignes[i].index, p);
+        l.Move(240, 630 + i * 390, 1300, 255);
+        l.BackStyle(0);
+        forms::Libelle(l, lignes[i].francais, lignes[i].arabe);
+    }
+    Text1.Load(0, p).Move(1600, 600, 1300, 315);
+    for (int i : {1, 2}) {
+        forms::Label& l = i == 1 ? Nom : Prenom;
+        l.Move(1600, 600 + i * 390, 3600, 315);
+        l.BorderStyle(1);
+        l.BackColor(forms::vbWhite);
+        l.Click = [this] { Ouvrir_recherche(); };
+    }
+    Text1.Load(1, p).Move(1600, 1770, 3600, 315);
+    Text1.Load(2, p).Move(1600, 2160, 900, 315);
+    Text1.Load(3, p).Move(1600, 2550, 1300, 315);
+    for (int i = 0; i < 4; ++i) {
+        Text1(i).MaxLength(i == 1 ? 35 : i == 2 ? 5 : 10);
+        forms::Regle_selection(Text1(i), 35);
+    }
+    Text1(1).Locked(true);
+    Option3.Load(0, p).Move(1600, 2910, 900, 300);
+    Option3.Load(1, p).Move(2600, 2910, 900, 300);
+    forms::Libelle(Option3(0), "NON");
+    forms::Libelle(Option3(1), "OUI");
+    forms::Rangee_boutons(Image1, p, 1600, 4200, 1200,
+                          {{"enregistrer", "Sauvegarder", [this] { Enregistrer_instance(); }},
+                           {"annuler", "Fermer", [this] { Fermer_saisie(); }},
+                           {"rechercher", "Bénéficiaire", [this] { Ouvrir_recherche(); }},
+                           {"rechercher", "Nature", [this] { Choisir_nature(); }}},
+                          480);
+    Image1(2).Move(5280, 990, 480, 480);
+    Image1(3).Move(5280, 1680, 480, 480);
+
+    forms::Regle_date(Text1(0), forms::Message_si_invalide::Aucun);
+    forms::Regle_date(Text1(3), forms::Message_si_invalide::Aucun);
+    forms::Regle_chiffres(Text1(2));
+    Text1(1).DblClick = [this] { Choisir_nature(); };
+    Text1.KeyPress = [this](int i, int& k) {
+        if (k != forms::vbKeyReturn) return;
+        k = 0;
+        if (i < 3) Text1(i + 1).SetFocus();
+    };
+    Text1.KeyDown = [this](int i, int& k, int) {
+        if (k == forms::vbKeyDown && i < 3) Text1(i + 1).SetFocus();
+        if (k == forms::vbKeyUp && i > 0) Text1(i - 1).SetFocus();
+    };
+}
+
+void F_Inst::Disposer_filtre() {
+    SSPanel2.Height(5760);
+    Frame3.Move(240, 3360, 2500, 1440);
+    forms::Libelle(Frame3, "Traitement");
+    const char* traitements[] = {"Ensemble", "OUI", "NON"};
+    for (int i = 0; i < 3; ++i) {
+        SSOption1.Load(i, Frame3).Move(240, 300 + i * 330, 1900, 300);
+        forms::Libelle(SSOption1(i), traitements[i]);
+    }
+    Frame4.Move(2880, 3360, 2520, 1110);
+    forms::Libelle(Frame4, "Classement sur ...");
+    const char* ordres[] = {"La Date", "Le Barême"};
+    for (int i = 0; i < 2; ++i) {
+        SSOption2.Load(i, Frame4).Move(240, 300 + i * 330, 1900, 300);
+        forms::Libelle(SSOption2(i), ordres[i]);
+    }
+    SSOption1(0).Value(true);
+    SSOption2(0).Value(true);
+}
+
+void F_Inst::Charger() {
+    condition_.clear();
+    valeurs_.clear();
+    par_bareme_ = false;
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        "select min(Date) as D1, max(Date) as D2 from Instces where suppr = 0");
+    const std::optional<rt::Date> premier = rs("D1").Value().to_date(), dernier = rs("D2").Value().to_date();
+    rs.Close();
+    if (premier && dernier) Periode_du_registre(premier->dmy(), dernier->dmy());
+    Lister_instances();
+}
+
+void F_Inst::Lister_instances() {
+    Commencer_liste();
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        Requete + condition_ + (par_bareme_ ? " order by I.NB_P desc, I.Date, I.num" : " order by I.Date, I.num"),
+        valeurs_);
+    for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i)
+        Liste.Ajouter({rt::Str(i + 1), Jour(rs("Date").Value()), " " + rt::Trim(rs("Nom").Text()),
+                       " " + rt::Trim(rs("Prenom").Text()), " " + rt::Trim(rs("objet").Text()), rt::Str(rs("NB_P").Double()),
+                       Jour(rs("date_tr").Value()), rs("suite").Long() == 1 ? "OUI" : ""},
+                      rs("num").Long());
+    rs.Close();
+    Finir_liste();
+}
+
+bool F_Inst::Filtrer(const forms::Periode_saisie& p) {
+    std::string condition = " and I.Date >= ? and I.Date <= ?";
+    std::vector<dao::Variant> valeurs{dao::Variant(p.debut), dao::Variant(p.fin)};
+    if (Nature_filtree()) {
+        condition += " and I.N_Article = ?";
+        valeurs.emplace_back(Article_filtre);
+    }
+    if (SSOption1(1).Value()) condition += " and I.date_tr is not null";
+    if (SSOption1(2).Value()) condition += " and I.date_tr is null";
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        "select I.num from Instces as I where I.suppr = 0" + condition, valeurs);
+    const bool trouve = !rs.Eof();
+    rs.Close();
+    if (!trouve) {
+        forms::MsgBox("Aucune instance durant ette période", forms::vbOKOnly, "Tamervila");
+        return false;
+    }
+    condition_ = condition;
+    valeurs_ = valeurs;
+    par_bareme_ = SSOption2(1).Value();
+    Lister_instances();
+    return true;
+}
+
+// ---- The entry panel -------------------------------------------------------------------
+
+void F_Inst::Vider_saisie() {
+    Nom.Caption("");
+    Prenom.Caption("");
+    agent_ = 0;
+    Text1(0).Text(rt::Date::today().dmy());
+    for (int i = 1; i < 4; ++i) Text1(i).Text("");
+    article_ = -1;
+    Option3(0).Value(true);
+}
+
+void F_Inst::Nouveau() {
+    nouveau_ = true;
+    Vider_saisie();
+    Label1(4).Caption(store::etat().Langue == 1 ? "جـديـد" : "Nouveau");
+    Masquer_boutons();
+    SSPanel1.Visible(true);
+}
+
+void F_Inst::Modifier() {
+    if (Liste.Nombre() == 0) return;
+    nouveau_ = false;
+    Vider_saisie();
+    if (!Afficher_instance()) return;
+    Label1(4).Caption(store::etat().Langue == 1 ? "تـغـيـيـر" : "Modifier");
+    Masquer_boutons();
+    SSPanel1.Visible(true);
+}
+
+bool F_Inst::Afficher_instance() {
+    const int64_t num = Liste.Cle(Ligne_choisie);
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        "select num_agent, N_Article, suite from Instces where num = ? and suppr = 0", {dao::Variant(num)});
+    if (num == 0 || rs.Eof()) {
+        rs.Close();
+        Refuser("Enregistrement introuvable");
+        return false;
+    }
+    agent_ = rs("num_agent").Long();
+    store::etat().Agent_courant = agent_;
+    article_ = rs("N_Article").Long();
+    Option3(rs("suite").Long() == 0 ? 0 : 1).Value(true);
+    rs.Close();
+    Nom.Caption(Grid1.TextMatrix(Ligne_choisie, 2));
+    Prenom.Caption(Grid1.TextMatrix(Ligne_choisie, 3));
+    Text1(0).Text(rt::Trim(Grid1.TextMatrix(Ligne_choisie, 1)));
+    Text1(1).Text(rt::Trim(Grid1.TextMatrix(Ligne_choisie, 4)));
+    Text1(2).Text(rt::Trim(Grid1.TextMatrix(Ligne_choisie, 5)));
+    Text1(3).Text(rt::Trim(Grid1.TextMatrix(Ligne_choisie, 6)));
+    return true;
+}
+
+void F_Inst::Choisir_nature() {
+    store::Etat& e = store::etat();
+    e.Article_courant = -1;
+    forms::Afficher_fenetre("Q_Art");
+    if (e.Article_courant == -1) {
+        Text1(1).Text("");
+        article_ = -1;
+    } else {
+        Text1(1).Text(e.Libelle_article_choisi);
+        article_ = e.Article_courant;
+    }
+}
+
+void F_Inst::Fermer_saisie() {
+    Afficher_boutons();
+    SSPanel1.Visible(false);
+}
+
+void F_Inst::Enregistrer_instance() {
+    if (rt::Trim(Nom.Caption()).empty() || rt::Trim(Prenom.Caption()).empty()) return Refuser("Nom et prénom omis");
+    if (rt::Trim(Text1(0).Text()).empty() || rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty())
+        return Refuser("Saisie incomplète");
+    // Both dates checked with the calendar: a save does not wait for a box to be left.
+    for (int i : {0, 3}) {
+        if (i == 3 && rt::Trim(Text1(3).Text()).empty()) continue;
+        if (!forms::Date_acceptee(Text1(i).Text())) {
+            Text1(i).Text("");
+            Text1(i).SetFocus();
+            return;
+        }
+    }
+    fiche::Dossier_instance d;
+    d.Agent = agent_;
+    d.Date = *forms::Date_saisie(Text1(0).Text());
+    d.Objet = Text1(1).Text();
+    d.Nombre_pieces = rt::Val(Text1(2).Text());
+    if (!rt::Trim(Text1(3).Text()).empty()) d.Traite_le = forms::Date_saisie(Text1(3).Text());
+    d.Article = article_;
+    d.Accorde = Option3(1).Value();
+    int ligne = Ligne_choisie;
+    try {
+        if (nouveau_) {
+            store::Fermer_base();
+            store::Ouvrir_base();
+            const int64_t num = fiche::Ajouter_instance(d);
+            // From now on the register is the whole of it; the new file goes at the end.
+            condition_.clear();
+            valeurs_.clear();
+            par_bareme_ = false;
+            ligne = Liste.Nombre();
+            Liste.Ajouter({rt::Str(ligne + 1)}, num);
+        } else if (!fiche::Modifier_instance(Liste.Cle(Ligne_choisie), d)) {
+            return Refuser("Enregistrement introuvable");
+        }
+    } catch (const dao::Erreur& err) {
+        store::Signaler_echec(err, "Sauvegarde avortée");
+        return;
+    }
+    Liste.Ecrire(ligne, {Grid1.TextMatrix(ligne, 0), rt::Trim(Text1(0).Text()), " " + rt::Trim(Nom.Caption()),
+                         " " + rt::Trim(Prenom.Caption()), " " + rt::Trim(Text1(1).Text()), rt::Trim(Text1(2).Text()),
+                         rt::Trim(Text1(3).Text()), Option3(1).Value() ? "OUI" : ""});
+    forms::MsgBox("Sauvegarde effectuée avec succès", forms::vbInformation, "Tamervila");
+    Fermer_saisie();
+}
+
+// ---- The search frame ------------------------------------------------------------------
+
+void F_Inst::Ouvrir_recherche() {
+    SSPanel1.Enabled(false);
+    fiche::Ouvrir_cadre_recherche(Cadre());
+}
+
+void F_Inst::Fermer_recherche() {
+    SSFrame1.Visible(false);
+    SSPanel1.Enabled(true);
+}
+
+bool F_Inst::Choisir_agent(int64_t num) {
+    dao::Recordset rs =
+        store::etat().Base_donnees.OpenRecordset("select Nom, Prenom from AGENTS where num = ?", {dao::Variant(num)});
+    const bool trouve = !rs.Eof();
+    if (trouve) {
+        agent_ = num;
+        Nom.Caption(" " + rt::Trim(rs("Nom").Text()));
+        Prenom.Caption(" " + rt::Trim(rs("Prenom").Text()));
+        Fermer_recherche();
+    }
+    rs.Close();
+    return trouve;
+}
+
+void F_Inst::Accepter_ccp() {
+    store::Etat& e = store::etat();
+    e.Agent_courant = fiche::Trouve_du_cadre(Cadre());
+    if (e.Agent_courant <= 0) return;
+    if (!Choisir_agent(e.Agent_courant)) forms::MsgBox("Enregistrement introuvable", forms::vbOKOnly, "Tamervila");
+}
+
+void F_Inst::Chercher_noms(bool arabe) {
+    store::Etat& e = store::etat();
+    const std::optional<store::Recherche_agents> r =
+        arabe ? fiche::Recherche_saisie(Text5(0), Text5(1), true, "Sekection omise")
+              : fiche::Recherche_saisie(Text4(0), Text4(1), false, "Selection omise");
+    if (!r || !fiche::Recherche_fructueuse(*r)) return;
+    e.Recherche_agent = *r;
+    e.Agent_courant = 0;
+    forms::Afficher_fenetre("Form24B");
+    if (e.Agent_courant < 1) return;
+    Choisir_agent(e.Agent_courant);
+}
+
+// ---- Deleting and printing ---------------------------------------------------------------
+
+void F_Inst::Supprimer() {
+    if (Liste.Nombre() == 0) return;
+    if (!Confirmer_suppression()) return;
+    const int64_t num = Liste.Cle(Ligne_choisie);
+    if (num == 0 || !fiche::Supprimer_instance(num)) return Refuser("Enregistrement introuvable");
+    Liste.Retirer(Ligne_choisie);
+    for (int r = Ligne_choisie; r < Liste.Nombre(); ++r) Grid1.TextMatrix(r, 0, rt::Str(r + 1));
+    forms::MsgBox("Ligne supprimée avec succès", forms::vbInformation, "Tamervila");
+}
+
+void F_Inst::Imprimer() {
+    if (Liste.Nombre() == 0) return;
+    if (!store::Modele_present(Modele)) return;
+    {
+        forms::Sablier sablier;
+        store::Etat& e = store::etat();
+        // One row per file listed, in the list's order: all of them or none.
+        dao::Transaction t(e.Espace_travail);
+        store::Vider_tampon();
+        for (int i = 0; i < Liste.Nombre(); ++i) {
+            e.Table_tampon.AddNew();
+            e.Table_tampon("num_art") = Liste.Cle(i);
+            e.Table_tampon.Update();
+        }
+        Ecrire_textes("Demandes en instance");
+        t.Valider();
+    }
+    store::Imprimer_etat(Report1, Modele, "");
+}
+
+}  // namespace loans

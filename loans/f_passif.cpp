@@ -1,0 +1,414 @@
+#include "loans/f_passif.h"
+
+#include "beneficiaries/fiche/registre.h"
+#include "loans/passif.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/catalogue.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/impression.h"
+#include "store/outils.h"
+
+namespace loans {
+
+namespace {
+
+using forms::vbCritical;
+
+constexpr const char* Modele = "P_Passif.RPT";
+
+const std::vector<forms::Colonne> Colonnes = {{600, forms::vbCenter},         {1190, forms::vbCenter},
+                                              {2250, forms::vbLeftJustify},   {2250, forms::vbLeftJustify},
+                                              {2400, forms::vbLeftJustify},   {1180, forms::vbRightJustify},
+                                              {1180, forms::vbRightJustify},  {1180, forms::vbRightJustify}};
+
+void Refuser(const char* message) { forms::MsgBox(message, vbCritical, "ATTENTION"); }
+
+std::string Montant_cellule(double x) { return x > 0 ? rt::Format(x, forms::Masque_cumul) : ""; }
+
+// The listing's columns: the loan and its beneficiary's names.
+const std::string Requete =
+    "select P.Num, P.Date, P.Objet, P.Montant, P.Remb, P.Solde, A.Nom, A.Prenom from Passif as P"
+    " left join AGENTS as A on A.num = P.Num_Agent";
+
+}  // namespace
+
+F_Passif::F_Passif()
+    : Registre_dossiers("F_Passif", "Passif (Prêts antérieurs)", "سـلـفـات سـابـقـة", Colonnes) {
+    Liste.Poser_titres({{Label6.Load(0), "N", "رقم"},
+                        {Label6.Load(1), "Date", "التاريخ"},
+                        {Label6.Load(2), "Nom", "اللـقب"},
+                        {Label6.Load(3), "Prénom", "الإسم"},
+                        {Label6.Load(4), "Nature", "الموضوع"},
+                        {Label6.Load(5), "Montant", "المبلغ"},
+                        {Label6.Load(6), "Remb.", "التسديد"},
+                        {Label6.Load(7), "Solde", "الباقي"}},
+                       120, 1600);
+    Disposer_saisie();
+}
+
+void F_Passif::Disposer_saisie() {
+    forms::Conteneur& p = SSPanel1;
+    forms::Label& titre = Label1.Load(4, p);
+    titre.Move(120, 120, 5640, 360);
+    titre.Alignment(forms::vbCenter);
+    titre.FontBold(true);
+    titre.FontSize(11);
+    struct Ligne {
+        const char* francais;
+        const char* arabe;
+    };
+    const Ligne lignes[8] = {{"N°CCP", ""},        {"Nom", "اللـقب"},       {"Prénom", "الإســم"},
+                             {"Date", "التاريخ"},   {"Nature", "الموضوع"},  {"Montant", "المبلغ"},
+                             {"Remb.", "التسديد"},  {"Solde", "الباقي"}};
+    for (int i = 0; i < 8; ++i) {
+        forms::Label& l = Label5.Load(i, p);
+        l.Move(240, 630 + i * 390, 1300, 255);
+        l.BackStyle(0);
+        forms::Libelle(l, lignes[i].francais, lignes[i].arabe);
+    }
+    Text3.Load(0, p).Move(1600, 600, 2400, 315);
+    Text3(0).MaxLength(20);
+    forms::Label& cle = Label5.Load(8, p);
+    cle.Move(4100, 630, 800, 255);
+    cle.BackStyle(0);
+    cle.FontBold(true);
+    for (int i : {1, 2}) {
+        Text3.Load(i, p).Move(1600, 600 + i * 390, 3600, 315);
+        Text3(i).MaxLength(20);
+        forms::Label& l = i == 1 ? Nom : Prenom;
+        l.Move(1600, 600 + i * 390, 3600, 315);
+        l.BorderStyle(1);
+        l.BackColor(forms::vbWhite);
+        l.Visible(false);
+    }
+    const int largeurs[4] = {1300, 3600, 1800, 1800};
+    for (int i = 0; i < 4; ++i) {
+        Text1.Load(i, p).Move(1600, 1770 + i * 390, largeurs[i], 315);
+        Text1(i).MaxLength(i == 0 ? 10 : i == 1 ? 35 : 12);
+        forms::Regle_selection(Text1(i), 35);
+    }
+    Text1(1).Locked(true);
+    forms::Label& solde = Label5.Load(9, p);
+    solde.Move(1600, 3330, 1800, 315);
+    solde.BorderStyle(1);
+    solde.BackColor(forms::vbWhite);
+    solde.Alignment(forms::vbRightJustify);
+    forms::Rangee_boutons(Image1, p, 1600, 4200, 1200,
+                          {{"enregistrer", "Sauvegarder", [this] { Enregistrer(); }},
+                           {"annuler", "Annuler", [this] { Fermer_saisie(); }},
+                           {"rechercher", "Nature", [this] { Choisir_nature(); }}},
+                          480);
+    Image1(2).Move(5280, 2070, 480, 480);
+
+    forms::Regle_chiffres(Text3(0));
+    Text3(0).Change += [this] { Label5(8).Caption(store::Cle_CCP(Text3(0).Text())); };
+    Text3(0).LostFocus = [this] {
+        if (!rt::Trim(Text3(0).Text()).empty()) Chercher_par_ccp();
+    };
+    forms::Regle_majuscules(Text3(1));
+    forms::Regle_initiale(Text3(2));
+    forms::Regle_date(Text1(0), forms::Message_si_invalide::Aucun);
+    for (int i : {2, 3}) {
+        forms::Regle_decimal(Text1(i));
+        Text1(i).Change += [this] { Calculer_solde(); };
+    }
+    Text1(1).DblClick = [this] { Choisir_nature(); };
+
+    // Enter and Down move on, skipping the name boxes while the found names
+    // stand in their place; Up moves back.
+    auto ordre = [this] {
+        std::vector<forms::TextBox*> b{&Text3(0)};
+        if (Text3(1).Visible()) b.insert(b.end(), {&Text3(1), &Text3(2)});
+        for (int i = 0; i < 4; ++i) b.push_back(&Text1(i));
+        return b;
+    };
+    auto deplacer = [ordre](forms::TextBox& de, int pas) {
+        const std::vector<forms::TextBox*> b = ordre();
+        for (std::size_t i = 0; i < b.size(); ++i)
+            if (b[i] == &de) {
+                const long j = static_cast<long>(i) + pas;
+                if (j >= 0 && j < static_cast<long>(b.size())) b[j]->SetFocus();
+                return;
+            }
+    };
+    Text3.KeyPress = [this, deplacer](int i, int& k) {
+        if (k != forms::vbKeyReturn) return;
+        k = 0;
+        deplacer(Text3(i), 1);
+    };
+    Text1.KeyPress = [this, deplacer](int i, int& k) {
+        if (k != forms::vbKeyReturn) return;
+        k = 0;
+        if (i < 3) deplacer(Text1(i), 1);
+    };
+    for (forms::Tableau<forms::TextBox>* t : {&Text3, &Text1})
+        t->KeyDown = [t, deplacer](int i, int& k, int) {
+            if (k == forms::vbKeyDown) deplacer((*t)(i), 1);
+            if (k == forms::vbKeyUp) deplacer((*t)(i), -1);
+        };
+}
+
+void F_Passif::Charger() {
+    condition_.clear();
+    valeurs_.clear();
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        "select min(Date) as D1, max(Date) as D2 from Passif");
+    const std::optional<rt::Date> premier = rs("D1").Value().to_date(), dernier = rs("D2").Value().to_date();
+    rs.Close();
+    if (premier && dernier) Periode_du_registre(premier->dmy(), dernier->dmy());
+    Lister_passif();
+}
+
+std::vector<std::string> F_Passif::Cellules(int ligne, const std::string& date, const std::string& nom,
+                                            const std::string& prenom, const std::string& objet, double montant,
+                                            double remb, double solde) const {
+    return {rt::Str(ligne + 1),   date,
+            " " + rt::Trim(nom),  " " + rt::Trim(prenom),
+            " " + rt::Trim(objet), Montant_cellule(montant),
+            Montant_cellule(remb), Montant_cellule(solde)};
+}
+
+void F_Passif::Lister_passif() {
+    Commencer_liste();
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        Requete + (condition_.empty() ? "" : " where " + condition_) + " order by P.Date, P.Num", valeurs_);
+    for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
+        const std::optional<rt::Date> d = rs("Date").Value().to_date();
+        Liste.Ajouter(Cellules(i, d ? d->dmy() : "", rs("Nom").Text(), rs("Prenom").Text(), rs("Objet").Text(),
+                               rs("Montant").Double(), rs("Remb").Double(), rs("Solde").Double()),
+                      rs("Num").Long());
+    }
+    rs.Close();
+    Finir_liste();
+}
+
+bool F_Passif::Filtrer(const forms::Periode_saisie& p) {
+    std::string condition = "P.Date >= ? and P.Date <= ?";
+    std::vector<dao::Variant> valeurs{dao::Variant(p.debut), dao::Variant(p.fin)};
+    if (Nature_filtree()) {
+        condition += " and P.N_Article = ?";
+        valeurs.emplace_back(Article_filtre);
+    }
+    dao::Recordset rs =
+        store::etat().Base_donnees.OpenRecordset("select P.Num from Passif as P where " + condition, valeurs);
+    const bool trouve = !rs.Eof();
+    rs.Close();
+    if (!trouve) {
+        forms::MsgBox("Aucun prêt durant cette période", forms::vbOKOnly, "Tamervila");
+        return false;
+    }
+    condition_ = condition;
+    valeurs_ = valeurs;
+    Lister_passif();
+    return true;
+}
+
+// ---- The entry panel -------------------------------------------------------------------
+
+void F_Passif::Vider_saisie() {
+    for (int i = 0; i < 3; ++i) Text3(i).Text("");
+    Nom.Caption("");
+    Prenom.Caption("");
+    Nom.Visible(false);
+    Prenom.Visible(false);
+    Text3(1).Visible(true);
+    Text3(2).Visible(true);
+    agent_ = -1;
+    ccp_agent_.clear();
+    Text1(0).Text(rt::Date::today().dmy());
+    for (int i = 1; i < 4; ++i) Text1(i).Text("");
+    article_ = -1;
+}
+
+void F_Passif::Montrer_noms(const std::string& nom, const std::string& prenom) {
+    Nom.Caption(" " + rt::Trim(nom));
+    Prenom.Caption(" " + rt::Trim(prenom));
+    Nom.Visible(true);
+    Prenom.Visible(true);
+    Text3(1).Visible(false);
+    Text3(2).Visible(false);
+}
+
+void F_Passif::Calculer_solde() {
+    const int64_t solde =
+        rt::Centimes(rt::Val(Text1(2).Text())).value_or(0) - rt::Centimes(rt::Val(Text1(3).Text())).value_or(0);
+    Label5(9).Caption(solde == 0 ? "" : rt::Format(static_cast<double>(solde) / 100, forms::Masque_cumul) + " ");
+}
+
+void F_Passif::Nouveau() {
+    Mode_saisie = -1;
+    num_modifie_ = 0;
+    Vider_saisie();
+    Label1(4).Caption(store::etat().Langue == 1 ? "جـديـد" : "Nouveau");
+    Masquer_boutons();
+    SSPanel1.Visible(true);
+    Text3(0).SetFocus();
+}
+
+void F_Passif::Modifier() {
+    if (Liste.Nombre() == 0) return;
+    Mode_saisie = 0;
+    if (!Afficher_passif()) return;
+    Label1(4).Caption(store::etat().Langue == 1 ? "تـغـيـيـر" : "Modifier");
+    Masquer_boutons();
+    SSPanel1.Visible(true);
+}
+
+bool F_Passif::Afficher_passif() {
+    Vider_saisie();
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        "select P.*, A.num as A_num, A.ccp as A_ccp, A.Nom as A_Nom, A.Prenom as A_Prenom from Passif as P"
+        " left join AGENTS as A on A.num = P.Num_Agent where P.Num = ?",
+        {dao::Variant(Liste.Cle(Ligne_choisie))});
+    if (Liste.Cle(Ligne_choisie) == 0 || rs.Eof()) {
+        rs.Close();
+        Refuser("Enregistrement introuvable");
+        return false;
+    }
+    num_modifie_ = rs("Num").Long();
+    agent_ = rs("Num_Agent").Long();
+    if (!rs("A_num").IsNull()) {
+        Text3(0).Text(rt::Trim(rs("A_ccp").Text()));
+        ccp_agent_ = rt::Trim(Text3(0).Text());
+        Text3(1).Text(" " + rt::Trim(rs("A_Nom").Text()));
+        Text3(2).Text(" " + rt::Trim(rs("A_Prenom").Text()));
+        Montrer_noms(rs("A_Nom").Text(), rs("A_Prenom").Text());
+    }
+    const std::optional<rt::Date> d = rs("Date").Value().to_date();
+    Text1(0).Text(d ? d->dmy() : "");
+    Text1(1).Text(rt::Trim(rs("Objet").Text()));
+    article_ = rs("N_Article").Long();
+    Text1(2).Text(rs("Montant").Double() > 0 ? rt::Nombre_texte(rs("Montant").Double()) : "");
+    Text1(3).Text(rs("Remb").Double() > 0 ? rt::Nombre_texte(rs("Remb").Double()) : "");
+    rs.Close();
+    return true;
+}
+
+bool F_Passif::Chercher_par_ccp() {
+    const std::optional<int64_t> numero = fiche::Numero_CCP_tape(Text3(0).Text());
+    std::optional<fiche::Agent_trouve> a;
+    if (numero) a = fiche::Chercher_par_ccp(*numero);
+    if (!a) {
+        // Nobody active holds it: the names are typed, and make a card at the save.
+        Nom.Visible(false);
+        Prenom.Visible(false);
+        Text3(1).Visible(true);
+        Text3(2).Visible(true);
+        agent_ = -1;
+        ccp_agent_.clear();
+        return false;
+    }
+    Montrer_noms(a->Nom, a->Prenom);
+    agent_ = a->num;
+    ccp_agent_ = rt::Trim(Text3(0).Text());
+    return true;
+}
+
+void F_Passif::Choisir_nature() {
+    store::Etat& e = store::etat();
+    e.Article_courant = -1;
+    forms::Afficher_fenetre("Q_Art");
+    if (e.Article_courant == -1) {
+        Text1(1).Text("");
+        article_ = -1;
+    } else {
+        Text1(1).Text(e.Libelle_article_choisi);
+        article_ = e.Article_courant;
+    }
+}
+
+void F_Passif::Fermer_saisie() {
+    Afficher_boutons();
+    SSPanel1.Visible(false);
+}
+
+void F_Passif::Enregistrer() {
+    const std::string ccp = rt::Trim(Text3(0).Text());
+    if (ccp.empty()) return Refuser("N° de CCP obligatoire");
+    const std::optional<int64_t> numero = fiche::Numero_CCP_tape(ccp);
+    if (!numero) return;
+    // The beneficiary is the one who holds the account shown, looked up again
+    // when the box changed since.
+    if (ccp != ccp_agent_) Chercher_par_ccp();
+    const bool noms_saisis = !Nom.Visible();
+    if (noms_saisis && (rt::Trim(Text3(1).Text()).empty() || rt::Trim(Text3(2).Text()).empty()))
+        return Refuser("Nom et prénom omis");
+    if (rt::Trim(Text1(0).Text()).empty() || rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty())
+        return Refuser("Saisie incomplète");
+    if (!forms::Date_acceptee(Text1(0).Text())) {
+        Text1(0).Text("");
+        Text1(0).SetFocus();
+        return;
+    }
+    Pret_anterieur p;
+    p.Agent = agent_;
+    p.Date = *forms::Date_saisie(Text1(0).Text());
+    p.Article = article_;
+    p.Objet = Text1(1).Text();
+    p.Montant = rt::Montant_au_centime(rt::Val(Text1(2).Text()));
+    p.Remb = rt::Montant_au_centime(rt::Val(Text1(3).Text()));
+    std::optional<Carte_minimale> carte;
+    if (noms_saisis) {
+        carte = Carte_minimale{Text3(1).Text(), Text3(2).Text(), ccp, *numero, store::Cle_CCP(ccp)};
+        store::Fermer_base();
+        store::Ouvrir_base();
+    }
+    std::optional<Passif_ecrit> ecrit;
+    try {
+        ecrit = Enregistrer_passif(Mode_saisie == -1 ? 0 : num_modifie_, p, carte);
+    } catch (const dao::Erreur& err) {
+        store::Signaler_echec(err, "Sauvegarde avortée");
+        return;
+    }
+    if (!ecrit) return Refuser("Enregistrement introuvable");
+    agent_ = ecrit->Agent;
+    ccp_agent_ = ccp;
+    if (noms_saisis) Montrer_noms(Text3(1).Text(), Text3(2).Text());
+    const double solde = rt::Montant_au_centime(p.Montant - p.Remb);
+    if (Mode_saisie == -1) {
+        const int ligne = Liste.Nombre();
+        Liste.Ajouter(Cellules(ligne, p.Date.dmy(), Nom.Caption(), Prenom.Caption(), p.Objet, p.Montant, p.Remb, solde),
+                      ecrit->Num);
+    } else {
+        Liste.Ecrire(Ligne_choisie, Cellules(Ligne_choisie, p.Date.dmy(), Nom.Caption(), Prenom.Caption(), p.Objet,
+                                             p.Montant, p.Remb, solde));
+    }
+    Mode_saisie = 0;
+    num_modifie_ = ecrit->Num;
+    forms::MsgBox("Sauvegarde effectuée avec succès", forms::vbInformation, "Tamervila");
+    Fermer_saisie();
+}
+
+void F_Passif::Supprimer() {
+    if (Liste.Nombre() == 0) return;
+    if (!Confirmer_suppression()) return;
+    const int64_t num = Liste.Cle(Ligne_choisie);
+    if (num == 0 || !Supprimer_passif(num)) return Refuser("Enregistrement introuvable");
+    Liste.Retirer(Ligne_choisie);
+    for (int r = Ligne_choisie; r < Liste.Nombre(); ++r) Grid1.TextMatrix(r, 0, rt::Str(r + 1));
+    forms::MsgBox("Ligne supprimée avec succès", forms::vbInformation, "Tamervila");
+}
+
+void F_Passif::Imprimer() {
+    if (Liste.Nombre() == 0) return;
+    if (!store::Modele_present(Modele)) return;
+    // The period of the boxes as they stand, each date checked with the calendar.
+    const std::optional<rt::Date> debut = forms::Date_saisie(Text2(1).Text()), fin = forms::Date_saisie(Text2(2).Text());
+    if (!debut || !fin) return Refuser("Date incorrecte");
+    auto date = [](const rt::Date& d) {
+        return "date(" + rt::Nombre_texte(d.y) + "," + rt::Format(d, "mm") + "," +
+               rt::Format(d, "dd") + ")";
+    };
+    std::string formule = "{Passif.Date} >= " + date(*debut) + " and {Passif.Date} <= " + date(*fin);
+    if (Nature_filtree()) formule += " and {Passif.N_Article} = " + rt::Nombre_texte(Article_filtre);
+    {
+        forms::Sablier sablier;
+        Ecrire_textes("Prêts antérieurs (Passif)");
+    }
+    store::Imprimer_etat(Report1, Modele, formule);
+}
+
+}  // namespace loans

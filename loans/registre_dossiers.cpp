@@ -1,0 +1,177 @@
+#include "loans/registre_dossiers.h"
+
+#include "platform/forms/catalogue.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
+#include "store/etat.h"
+#include "store/impression.h"
+
+namespace loans {
+
+namespace {
+
+constexpr int Largeur = 12120;
+constexpr int Hauteur = 8640;
+
+struct Bouton_barre {
+    const char* image;
+    const char* francais;
+    const char* arabe;
+};
+const Bouton_barre Barre[6] = {{"nouveau", "Nouveau", " جديد "},      {"modifier", "Modifier", " مراجعة "},
+                               {"supprimer", "Supprimer", " حذف "},   {"rechercher", "Filtre", " إنتقاء "},
+                               {"imprimer", "Imprimer", " طباعة "},   {"quitter", "Quitter", " مغادرة "}};
+
+}  // namespace
+
+Registre_dossiers::Registre_dossiers(std::string nom, const std::string& titre_fr, const std::string& titre_ar,
+                                     std::vector<forms::Colonne> colonnes)
+    : Form(std::move(nom)), Liste(Grid1, List1, std::move(colonnes)) {
+    forms::Cadre_fixe(*this, forms::vbFixedDialog);
+    Move(0, 0, Largeur, Hauteur);
+    Disposer(titre_fr, titre_ar);
+}
+
+void Registre_dossiers::Disposer(const std::string& titre_fr, const std::string& titre_ar) {
+    forms::Label& titre = Label1.Load(5);
+    forms::Poser_sur_ombre(titre, Ombre, 240, 300, 5400, 480);
+    titre.FontSize(16);
+    titre.FontBold(true);
+    Ombre.FontSize(16);
+    Ombre.FontBold(true);
+    forms::Libelle(titre, titre_fr, titre_ar);
+    Ombre.Caption(titre_fr);
+
+    for (int i = 0; i < 6; ++i) {
+        forms::Image& im = Crecettes.Load(i);
+        im.Move(6120 + i * 960, 150, 480, 480);
+        im.Picture(Barre[i].image);
+        forms::Label& l = Label2.Load(i);
+        l.Move(6120 + i * 960 - 240, 660, 960, 255);
+        l.Alignment(forms::vbCenter);
+        forms::Libelle(l, Barre[i].francais, Barre[i].arabe);
+    }
+    forms::Boutons(Crecettes, Label2);
+    Crecettes.Click = [this](int i) {
+        switch (i) {
+            case 0: Nouveau(); break;
+            case 1: Modifier(); break;
+            case 2: Supprimer(); break;
+            case 3: Ouvrir_filtre(); break;
+            case 4: Imprimer(); break;
+            case 5: Unload(); break;
+        }
+    };
+
+    Grid1.Move(120, 1860, 11775, 6135);
+    Grid1.BackColor(forms::vbWhite);
+    Grid1.Click = [this] { Selectionner(Grid1.Row()); };
+    Grid1.DblClick = [this] {
+        Selectionner(Grid1.Row());
+        if (Liste.Nombre() > 0) Modifier();
+    };
+
+    SSPanel1.Move(6000, 1860, 5895, 5400);
+    SSPanel1.Visible(false);
+
+    // The filter panel: the nature, then a day or a period.
+    SSPanel2.Move(240, 1860, 5640, 4500);
+    forms::Libelle(SSPanel2, "Filtre");
+    SSPanel2.Visible(false);
+    SSCheck1.Move(240, 360, 2400, 300);
+    forms::Libelle(SSCheck1, "Nature du dossier");
+    forms::Label& nature = Label1.Load(17, SSPanel2);
+    nature.Move(240, 720, 5160, 300);
+    nature.BorderStyle(1);
+    nature.BackColor(forms::vbWhite);
+    nature.Visible(false);
+    SSCheck1.Click = [this] { Choisir_nature_filtre(); };
+    SSTab2.Move(240, 1140, 5160, 2100);
+    forms::Poser_onglets_periode({SSTab2, Text2, Image2, Label4.Load(0, SSTab2.Page(0)),
+                                  Label4.Load(3, SSTab2.Page(1)), Label3.Load(5, SSTab2.Page(1)), "Une Journée"},
+                                 {[this](const forms::Periode_saisie& p) {
+                                      Texte_periode = p.titre_latin;
+                                      Filtrer(p);
+                                      Afficher_boutons();
+                                      SSPanel2.Visible(false);
+                                  },
+                                  [this] {
+                                      Afficher_boutons();
+                                      SSPanel2.Visible(false);
+                                  }});
+}
+
+void Registre_dossiers::Form_Load() {
+    Caption(" ");
+    forms::Placer_sous_principale(*this, 350);
+    const std::string aujourdhui = rt::Date::today().dmy();
+    for (int i = 0; i < 3; ++i) Text2(i).Text(aujourdhui);
+    Texte_periode = "Journée du " + aujourdhui;
+    Charger();
+    forms::Libeller(*this, store::etat().Langue);
+}
+
+void Registre_dossiers::Periode_du_registre(const std::string& premier, const std::string& dernier) {
+    Text2(1).Text(premier);
+    Text2(2).Text(dernier);
+    Texte_periode = "Période du " + premier + " au " + dernier;
+}
+
+void Registre_dossiers::Masquer_boutons() {
+    for (int i = 0; i < 5; ++i) Crecettes(i).Visible(false);
+}
+
+void Registre_dossiers::Afficher_boutons() {
+    for (int i = 0; i < 6; ++i) Crecettes(i).Visible(true);
+}
+
+void Registre_dossiers::Ouvrir_filtre() {
+    Masquer_boutons();
+    SSPanel2.Visible(true);
+}
+
+void Registre_dossiers::Selectionner(int ligne) {
+    if (ligne < 0 || ligne >= Grid1.Rows()) return;
+    Ligne_choisie = ligne;
+    Liste.Surligner(ligne);
+}
+
+void Registre_dossiers::Choisir_nature_filtre() {
+    store::Etat& e = store::etat();
+    forms::Label& nature = Label1(17);
+    const bool coche = SSCheck1.Value() == forms::vbChecked;
+    nature.Visible(coche);
+    nature.Caption("");
+    Article_filtre = -1;
+    if (!coche) return;
+    e.Article_courant = -1;
+    forms::Afficher_fenetre("Q_Art");
+    if (e.Article_courant == -1) {
+        SSCheck1.Value(forms::vbUnchecked);  // runs this again, which hides the label
+        return;
+    }
+    nature.Caption(e.Libelle_article_choisi);
+    Article_filtre = e.Article_courant;
+}
+
+std::string Registre_dossiers::Titre_nature() const {
+    return Nature_filtree() ? "Nature --> " + rt::Trim(Label1(17).Caption()) : "Nature --> (Ensemble)";
+}
+
+void Registre_dossiers::Ecrire_textes(const std::string& titre) const {
+    store::Etat& e = store::etat();
+    store::Ecrire_entete();
+    e.Table_textes.MoveFirst();
+    e.Table_textes.Edit();
+    e.Table_textes("ch4") = dao::Variant(titre);
+    e.Table_textes("ch5") = dao::Variant(Texte_periode);
+    e.Table_textes("ch6") = dao::Variant(Titre_nature());
+    e.Table_textes.Update();
+}
+
+bool Registre_dossiers::Confirmer_suppression() const {
+    return forms::MsgBox("Confirmer suppression Ligne " + rt::Str(Ligne_choisie + 1), forms::vbQuestion + forms::vbYesNo,
+                         "Tamervila") == forms::vbYes;
+}
+
+}  // namespace loans

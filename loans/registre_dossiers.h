@@ -1,0 +1,99 @@
+// What the two registers of this folder share, the earlier loans (F_Passif)
+// and the pending files (F_Inst): the title over its shadow, the bar of six
+// buttons "Nouveau", "Modifier", "Supprimer", "Filtre", "Imprimer",
+// "Quitter", the grid of eight columns with its key list, the entry panel over
+// its right part, the filter panel over its left part (a nature chosen in Q_Art,
+// a day or a period), the period title of the print and the print's heading.
+//
+// A register derives from it and gives its columns (their titles placed with
+// Liste.Poser_titres at (120, 1600)), its entry panel, its listing and its
+// filter query:
+//
+//     class F_Passif : public Registre_dossiers {
+//         void Nouveau() override; ... bool Filtrer(const forms::Periode_saisie& p) override;
+//     };
+//
+// Every query of a register binds its dates, keys and typed text; a date box
+// is checked with the calendar before its date reaches a query or a row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+#include "platform/reports/report.h"
+
+namespace loans {
+
+class Registre_dossiers : public forms::Form {
+public:
+    forms::Tableau<forms::Label> Label1{*this, "Label1"};  // 5 the title, 17 the filter's nature
+    forms::Label Ombre{*this, "Ombre"};
+    forms::Tableau<forms::Image> Crecettes{*this, "Crecettes"};
+    forms::Tableau<forms::Label> Label2{*this, "Label2"};  // the buttons' captions
+    forms::Tableau<forms::Label> Label6{*this, "Label6"};  // column titles
+    forms::Grid Grid1{*this, "Grid1"};
+    forms::ListBox List1{*this, "List1"};
+    forms::Panel SSPanel1{*this, "SSPanel1"};  // entry panel
+    forms::Panel SSPanel2{*this, "SSPanel2"};  // filter panel
+    forms::TabControl SSTab2{SSPanel2, "SSTab2", 2};
+    forms::Tableau<forms::TextBox> Text2{*this, "Text2"};  // 0 the day, 1 and 2 the period
+    forms::Tableau<forms::Image> Image2{*this, "Image2"};
+    forms::Tableau<forms::Label> Label4{*this, "Label4"};
+    forms::Tableau<forms::Label> Label3{*this, "Label3"};
+    forms::CheckBox SSCheck1{SSPanel2, "SSCheck1"};  // "Nature du dossier"
+    forms::Grille_liste Liste;
+    reports::Report Report1;
+
+    // The selected row (0 after each listing) and the period of the print.
+    int Ligne_choisie = 0;
+    std::string Texte_periode;
+    // The filter's nature: the article chosen for it, -1 for none.
+    int64_t Article_filtre = -1;
+
+    Registre_dossiers(std::string nom, const std::string& titre_fr, const std::string& titre_ar,
+                      std::vector<forms::Colonne> colonnes);
+
+    // The bar's buttons.
+    virtual void Nouveau() = 0;
+    virtual void Modifier() = 0;
+    virtual void Supprimer() = 0;
+    virtual void Imprimer() = 0;
+    void Ouvrir_filtre();
+
+    void Masquer_boutons();
+    void Afficher_boutons();
+    // A row clicked: current, selected whole.
+    void Selectionner(int ligne);
+    // The nature check box clicked: the article picked in Q_Art, or unticked.
+    void Choisir_nature_filtre();
+    // True when the nature filter holds an article.
+    bool Nature_filtree() const { return SSCheck1.Value() == forms::vbChecked && Article_filtre > -1; }
+    // "Nature --> " and the filter's label, or "(Ensemble)".
+    std::string Titre_nature() const;
+    // The heading of the print: ch1 to ch3, then ch4 the title, ch5 the period, ch6 the nature.
+    void Ecrire_textes(const std::string& titre) const;
+    // "Confirmer suppression Ligne " and the row's number: true on Yes.
+    bool Confirmer_suppression() const;
+
+protected:
+    void Form_Load() override;
+    // What the window lists at opening, once the period boxes hold today.
+    virtual void Charger() = 0;
+    // Runs the filter of the day or period applied (with the nature and the
+    // window's own choices); false when it found nothing (its message shown,
+    // the list kept).
+    virtual bool Filtrer(const forms::Periode_saisie& p) = 0;
+
+    // The rows listed again from the start: grid emptied, row 0 selected after.
+    void Commencer_liste() { Liste.Vider(); }
+    void Finir_liste() { Selectionner(0); }
+    // The period boxes take the first and last dates listed, the title the period.
+    void Periode_du_registre(const std::string& premier, const std::string& dernier);
+
+private:
+    void Disposer(const std::string& titre_fr, const std::string& titre_ar);
+};
+
+}  // namespace loans
