@@ -315,6 +315,7 @@ TEST(Saisie_periode, The_panel_applies_a_day_or_a_period) {
                            .avant = [&] { return ouvert; }});
     f.Show();
     EXPECT_EQ(legendes(2).Caption(), " Au :");
+    EXPECT_EQ(onglets.TabCaption(0), "Un jour");
     onglets.Tab(0);
     dates(0).Type("05022025\r");
     EXPECT_EQ(dates(1).Text(), "05/02/2025");
@@ -334,4 +335,17 @@ TEST(Saisie_periode, The_panel_applies_a_day_or_a_period) {
     Libeller(f, 1);
     EXPECT_EQ(onglets.TabCaption(1), " مــدة ");
     EXPECT_EQ(legendes(0).Caption(), "يـوم");
+
+    // A window of its own words for the day's tab (the registers' "Une Journée").
+    Form g("G");
+    TabControl autres(g, "SSTab2", 2);
+    Tableau<TextBox> jours(g, "Text1");
+    Tableau<Image> boutons(g, "Image2");
+    Tableau<Label> titres(g, "Label2");
+    Poser_onglets_periode({autres, jours, boutons, titres.Load(0, autres.Page(0)), titres.Load(1, autres.Page(1)),
+                           titres.Load(2, autres.Page(1)), "Une Journée"},
+                          {.appliquer = [](const Periode_saisie&) {}, .fermer = [] {}});
+    EXPECT_EQ(autres.TabCaption(0), "Une Journée");
+    Libeller(g, 1);
+    EXPECT_EQ(autres.TabCaption(0), " يــوم ");
 }
