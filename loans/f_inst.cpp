@@ -370,22 +370,14 @@ void F_Inst::Supprimer() {
 
 void F_Inst::Imprimer() {
     if (Liste.Nombre() == 0) return;
-    if (!store::Modele_present(Modele)) return;
-    {
-        forms::Sablier sablier;
-        store::Etat& e = store::etat();
-        // One row per file listed, in the list's order: all of them or none.
-        dao::Transaction t(e.Espace_travail);
-        store::Vider_tampon();
+    // One row per file listed (its key), in the list's order.
+    store::Imprimer_etat_complet(Report1, Modele, "", Textes("Demandes en instance"), [this](dao::Recordset& t) {
         for (int i = 0; i < Liste.Nombre(); ++i) {
-            e.Table_tampon.AddNew();
-            e.Table_tampon("num_art") = Liste.Cle(i);
-            e.Table_tampon.Update();
+            t.AddNew();
+            t("num_art") = Liste.Cle(i);
+            t.Update();
         }
-        Ecrire_textes("Demandes en instance");
-        t.Valider();
-    }
-    store::Imprimer_etat(Report1, Modele, "");
+    });
 }
 
 }  // namespace loans

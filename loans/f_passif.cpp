@@ -394,7 +394,6 @@ void F_Passif::Supprimer() {
 
 void F_Passif::Imprimer() {
     if (Liste.Nombre() == 0) return;
-    if (!store::Modele_present(Modele)) return;
     // The period of the boxes as they stand, each date checked with the calendar.
     const std::optional<rt::Date> debut = forms::Date_saisie(Text2(1).Text()), fin = forms::Date_saisie(Text2(2).Text());
     if (!debut || !fin) return Refuser("Date incorrecte");
@@ -404,11 +403,7 @@ void F_Passif::Imprimer() {
     };
     std::string formule = "{Passif.Date} >= " + date(*debut) + " and {Passif.Date} <= " + date(*fin);
     if (Nature_filtree()) formule += " and {Passif.N_Article} = " + rt::Nombre_texte(Article_filtre);
-    {
-        forms::Sablier sablier;
-        Ecrire_textes("Prêts antérieurs (Passif)");
-    }
-    store::Imprimer_etat(Report1, Modele, formule);
+    store::Imprimer_etat_complet(Report1, Modele, formule, Textes("Prêts antérieurs (Passif)"));
 }
 
 }  // namespace loans

@@ -158,15 +158,12 @@ std::string Registre_dossiers::Titre_nature() const {
     return Nature_filtree() ? "Nature --> " + rt::Trim(Label1(17).Caption()) : "Nature --> (Ensemble)";
 }
 
-void Registre_dossiers::Ecrire_textes(const std::string& titre) const {
-    store::Etat& e = store::etat();
-    store::Ecrire_entete();
-    e.Table_textes.MoveFirst();
-    e.Table_textes.Edit();
-    e.Table_textes("ch4") = dao::Variant(titre);
-    e.Table_textes("ch5") = dao::Variant(Texte_periode);
-    e.Table_textes("ch6") = dao::Variant(Titre_nature());
-    e.Table_textes.Update();
+store::Champs_textes Registre_dossiers::Textes(const std::string& titre) const {
+    store::Champs_textes c = store::Entete_textes(store::etat().Langue_etat == 1);
+    c[4] = titre;
+    c[5] = Texte_periode;
+    c[6] = Titre_nature();
+    return c;
 }
 
 bool Registre_dossiers::Confirmer_suppression() const {

@@ -23,6 +23,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/reports/report.h"
+#include "store/impression.h"
 
 namespace loans {
 
@@ -73,7 +74,7 @@ public:
     // "Nature --> " and the filter's label, or "(Ensemble)".
     std::string Titre_nature() const;
     // The heading of the print: ch1 to ch3, then ch4 the title, ch5 the period, ch6 the nature.
-    void Ecrire_textes(const std::string& titre) const;
+    store::Champs_textes Textes(const std::string& titre) const;
     // "Confirmer suppression Ligne " and the row's number: true on Yes.
     bool Confirmer_suppression() const;
 
