@@ -328,17 +328,21 @@ void Form29::Enregistrer_beneficiaire() {
     a.Fonction = Combo3.ListIndex() >= 0 ? Fonctions.Cle_choisie() : -1;
     a.num_commune = Combo2.ListIndex() >= 0 ? Etablissements.Cle_choisie() : -1;
     a.num_Daira = Combo1.ListIndex() >= 0 ? Dairas.Cle_choisie() : -1;
-    std::optional<fiche::Dossier_instance> dossier;
+    std::optional<loans::Dossier> dossier;
     const int64_t article = forms::Cle_lue(LART(1).Tag());
     if (!rt::Trim(LART(1).Caption()).empty() && article > -1)
-        dossier = fiche::Dossier_instance{0, *forms::Date_saisie(Text3.Text()), LART(1).Caption(), 1, std::nullopt,
-                                          article, false};
+        dossier = loans::Dossier{0, 0, *forms::Date_saisie(Text3.Text()), LART(1).Caption(), article, 1, std::nullopt,
+                                 false, e.Exercice_courant};
 
     store::Fermer_base();
     store::Ouvrir_base();
     int64_t num = 0;
     try {
         num = Inscrire_agent(a, dossier);
+        if (num == 0) {
+            forms::MsgBox(loans::Texte_refus(loans::Refus::Article), vbExclamation, "Tamervila");
+            return;
+        }
     } catch (const dao::Erreur& err) {
         store::Signaler_echec(err, "Sauvegarde avortée");
         return;

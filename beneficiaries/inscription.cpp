@@ -11,6 +11,11 @@ namespace {
 
 dao::Database& Base() { return store::etat().Base_donnees; }
 
+// Every pending file of a beneficiary, failing on any error.
+void Supprimer_instances_de(int64_t agent) {
+    Base().Execute("delete * from Instces where Num_Agent = ?", dao::dbFailOnError, {dao::Variant(agent)});
+}
+
 bool Existe(const std::string& sql, int64_t num) {
     dao::Recordset rs = Base().OpenRecordset(sql, {dao::Variant(num)});
     const bool oui = !rs.Eof();
@@ -20,7 +25,7 @@ bool Existe(const std::string& sql, int64_t num) {
 
 }  // namespace
 
-int64_t Inscrire_agent(const Nouvel_agent& a, const std::optional<fiche::Dossier_instance>& premier_dossier) {
+int64_t Inscrire_agent(const Nouvel_agent& a, const std::optional<loans::Dossier>& premier_dossier) {
     dao::Transaction t(store::etat().Espace_travail);
     dao::Recordset rs = Base().OpenRecordset("select * from AGENTS where num = 0");
     rs.AddNew();
@@ -46,9 +51,10 @@ int64_t Inscrire_agent(const Nouvel_agent& a, const std::optional<fiche::Dossier
     const int64_t num = rs("num").Long();
     rs.Close();
     if (premier_dossier) {
-        fiche::Dossier_instance d = *premier_dossier;
+        loans::Dossier d = *premier_dossier;
+        d.Num = 0;
         d.Agent = num;
-        fiche::Ajouter_instance(d);
+        if (!loans::Enregistrer_dossier(d)) return 0;
     }
     t.Valider();
     return num;
@@ -57,7 +63,7 @@ int64_t Inscrire_agent(const Nouvel_agent& a, const std::optional<fiche::Dossier
 void Annuler_inscription(int64_t num) {
     dao::Transaction t(store::etat().Espace_travail);
     Base().Execute("delete * from AGENTS where num = ?", dao::dbFailOnError, {dao::Variant(num)});
-    fiche::Supprimer_instances_de(num);
+    Supprimer_instances_de(num);
     t.Valider();
 }
 
@@ -72,7 +78,7 @@ bool Supprimer_definitivement(int64_t num) {
     // Checked inside the transaction: nothing can name him between the look and the delete.
     if (Agent_a_des_mouvements(num)) return false;
     Base().Execute("delete * from AGENTS where num = ?", dao::dbFailOnError, {dao::Variant(num)});
-    fiche::Supprimer_instances_de(num);
+    Supprimer_instances_de(num);
     t.Valider();
     return true;
 }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "beneficiaries/fiche/instances.h"
+#include "loans/operations/operations.h"
 #include "platform/runtime/variant.h"
 
 namespace beneficiaries {
@@ -30,8 +30,9 @@ struct Nouvel_agent {
 };
 
 // Appends the beneficiary (paid through the CCP) and, when given, his first
-// pending file, in one transaction; returns his key.
-int64_t Inscrire_agent(const Nouvel_agent& a, const std::optional<fiche::Dossier_instance>& premier_dossier);
+// pending file (loans::Enregistrer_dossier), in one transaction; returns his
+// key, or 0 (nothing written) when the file is refused.
+int64_t Inscrire_agent(const Nouvel_agent& a, const std::optional<loans::Dossier>& premier_dossier);
 
 // Removes a registration: the beneficiary's row and his pending files, in one
 // transaction.

@@ -1,7 +1,7 @@
 #include "loans/f_inst.h"
 
-#include "beneficiaries/fiche/instances.h"
 #include "beneficiaries/fiche/registre.h"
+#include "loans/operations/operations.h"
 #include "platform/forms/catalogue.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -232,6 +232,7 @@ bool F_Inst::Afficher_instance() {
         return false;
     }
     agent_ = rs("num_agent").Long();
+    agent_avant_ = agent_;
     store::etat().Agent_courant = agent_;
     article_ = rs("N_Article").Long();
     Option3(rs("suite").Long() == 0 ? 0 : 1).Value(true);
@@ -276,28 +277,35 @@ void F_Inst::Enregistrer_instance() {
             return;
         }
     }
-    fiche::Dossier_instance d;
+    loans::Dossier d;
+    d.Num = nouveau_ ? 0 : Liste.Cle(Ligne_choisie);
     d.Agent = agent_;
+    d.Agent_avant = nouveau_ ? 0 : agent_avant_;
     d.Date = *forms::Date_saisie(Text1(0).Text());
     d.Objet = Text1(1).Text();
-    d.Nombre_pieces = rt::Val(Text1(2).Text());
+    d.Bareme = rt::Val(Text1(2).Text());
     if (!rt::Trim(Text1(3).Text()).empty()) d.Traite_le = forms::Date_saisie(Text1(3).Text());
     d.Article = article_;
-    d.Accorde = Option3(1).Value();
+    d.Accord = Option3(1).Value();
+    d.Exercice = store::etat().Exercice_courant;
     int ligne = Ligne_choisie;
     try {
         if (nouveau_) {
             store::Fermer_base();
             store::Ouvrir_base();
-            const int64_t num = fiche::Ajouter_instance(d);
+        }
+        const loans::Resultat r = loans::Enregistrer_dossier(d);
+        // A nature with no article (a file of an earlier book) is chosen again.
+        if (r.Motif == loans::Refus::Article) return Refuser("Saisie incomplète");
+        if (!r) return Refuser("Enregistrement introuvable");
+        agent_avant_ = agent_;
+        if (nouveau_) {
             // From now on the register is the whole of it; the new file goes at the end.
             condition_.clear();
             valeurs_.clear();
             par_bareme_ = false;
             ligne = Liste.Nombre();
-            Liste.Ajouter({rt::Str(ligne + 1)}, num);
-        } else if (!fiche::Modifier_instance(Liste.Cle(Ligne_choisie), d)) {
-            return Refuser("Enregistrement introuvable");
+            Liste.Ajouter({rt::Str(ligne + 1)}, r.Num);
         }
     } catch (const dao::Erreur& err) {
         store::Signaler_echec(err, "Sauvegarde avortée");
@@ -362,7 +370,12 @@ void F_Inst::Supprimer() {
     if (Liste.Nombre() == 0) return;
     if (!Confirmer_suppression()) return;
     const int64_t num = Liste.Cle(Ligne_choisie);
-    if (num == 0 || !fiche::Supprimer_instance(num)) return Refuser("Enregistrement introuvable");
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select num_agent from Instces where num = ?",
+                                                                 {dao::Variant(num)});
+    const bool la = num != 0 && !rs.Eof();
+    const int64_t agent = la ? rs("num_agent").Long() : 0;
+    rs.Close();
+    if (!la || !loans::Supprimer_dossier(num, agent)) return Refuser("Enregistrement introuvable");
     Liste.Retirer(Ligne_choisie);
     for (int r = Ligne_choisie; r < Liste.Nombre(); ++r) Grid1.TextMatrix(r, 0, rt::Str(r + 1));
     forms::MsgBox("Ligne supprimée avec succès", forms::vbInformation, "Tamervila");

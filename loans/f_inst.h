@@ -70,6 +70,7 @@ protected:
 
 private:
     int64_t agent_ = 0;
+    int64_t agent_avant_ = 0;  // the beneficiary of the file being changed
     int64_t article_ = -1;
     bool nouveau_ = true;
     std::string condition_;

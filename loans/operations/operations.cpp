@@ -267,7 +267,8 @@ Resultat Enregistrer_dossier(const Dossier& d) {
     dao::Transaction t(store::etat().Espace_travail);
     dao::Recordset rs = d.Num == 0 ? Base().OpenRecordset("Instces")
                                    : Base().OpenRecordset("select * from Instces where num = ? and num_agent = ?",
-                                                          {dao::Variant(d.Num), dao::Variant(d.Agent)});
+                                                          {dao::Variant(d.Num),
+                                                           dao::Variant(d.Agent_avant ? d.Agent_avant : d.Agent)});
     if (d.Num == 0) {
         rs.AddNew();
     } else {

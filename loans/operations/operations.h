@@ -151,6 +151,8 @@ struct Dossier {
     std::optional<rt::Date> Traite_le;  // date_tr: Null when none
     bool Accord = false;          // suite: 1 granted, 0 not
     int Exercice = 0;
+    // A rewrite that gives the file to another beneficiary: the one it had (0: Agent).
+    int64_t Agent_avant = 0;
 };
 // Writes the file (MM and AA of its date). Refused: a date that is not real
 // (Date), a processing date that is not real (Date), no nature (Article), no

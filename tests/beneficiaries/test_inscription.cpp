@@ -154,8 +154,8 @@ TEST_F(Inscription, EveryFailedStepLeavesTheBookUnchanged) {
     };
     const int64_t radie = Agent({"RADIE", "Rami", "4444", 1, "", "", 0, 0, 0, 0, "", true});
     Instance(radie, "Aide", 1, "01/01/2025", "", 0);
-    const int64_t inscrit = beneficiaries::Inscrire_agent({"X", "Y", "X", "Y"}, fiche::Dossier_instance{
-                                                                                  0, Jour_de("02/01/2025"), "Aide"});
+    const int64_t inscrit = beneficiaries::Inscrire_agent({"X", "Y", "X", "Y"},
+                                                                 loans::Dossier{0, 0, Jour_de("02/01/2025"), "Aide", 7});
     struct Cas {
         const char* nom;
         std::function<bool()> service;
@@ -164,7 +164,7 @@ TEST_F(Inscription, EveryFailedStepLeavesTheBookUnchanged) {
         {"Inscrire_agent",
          [] {
              beneficiaries::Nouvel_agent a{"NOUVEAU", "Nadia", "ن", "ن"};
-             return beneficiaries::Inscrire_agent(a, fiche::Dossier_instance{0, Jour_de("03/01/2025"), "Prêt"}) > 0;
+             return beneficiaries::Inscrire_agent(a, loans::Dossier{0, 0, Jour_de("03/01/2025"), "Prêt", 7}) > 0;
          }},
         {"Annuler_inscription",
          [inscrit] {
