@@ -469,6 +469,16 @@ TEST(ModelesLivres, SImprimentSurLaBaseDuProgramme) {
                 b.Append(b.CreateField(n, type, 20));
             db.TableDefs_Append(b);
         }
+        // The earlier loans, added at the first open too, which their register prints.
+        {
+            using T = dao::TypeChamp;
+            dao::TableDef p = db.CreateTableDef("Passif");
+            for (auto [n, type] : std::vector<std::pair<const char*, T>>{
+                     {"Num", T::Long}, {"Num_Agent", T::Long}, {"Date", T::Date}, {"N_Article", T::Long},
+                     {"Objet", T::Text}, {"Montant", T::Double}, {"Remb", T::Double}, {"Solde", T::Double}})
+                p.Append(p.CreateField(n, type, 35));
+            db.TableDefs_Append(p);
+        }
         dao::Recordset t = db.OpenRecordset("textes");
         t.MoveFirst();
         t.Edit();
