@@ -174,19 +174,10 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
     Text3.MaxLength(4);
     for (auto& [i, l] : Label5) l->BackStyle(0);
 
-    Image2.Load(0, SSPanel1).Move(10320, 2940, 480, 480);
-    Image2(0).Picture("valider");
-    Image2(0).ToolTipText("Appliquer");
-    Image2.Load(1, SSPanel1).Move(11040, 2940, 480, 480);
-    Image2(1).Picture("annuler");
-    Image2(1).ToolTipText("Fermer");
-    for (int i : {0, 1}) Bouton(Image2(i)).Efface_au_clic();
-    Image2.Click = [this](int i) {
-        if (i == 0)
-            Appliquer();
-        else
-            Fermer_selection();
-    };
+    forms::Rangee_boutons(Image2, SSPanel1, 10320, 2940, 720,
+                          {{"valider", "Appliquer", [this] { Appliquer(); }},
+                           {"annuler", "Fermer", [this] { Fermer_selection(); }}},
+                          480);
 
     // Each tick shows its own inputs.
     Regle_case(SSCheck1, {&SSFrame1});

@@ -97,17 +97,14 @@ F24B::F24B() : Form("F24B"), Liste(Grid1, List1, Colonnes()) {
     Option2.Load(1, Frame2).Move(180, 660, 1740, 285);
     Option2(1).Caption("sur CCP");
     Option2(0).Value(true);
-    Image2.Load(0, SSPanel1).Move(5880, 2820, 480, 480);
-    Image2(0).Picture("valider");
-    Image2(0).ToolTipText("Valider");
-    Image2.Load(1, SSPanel1).Move(6840, 2820, 480, 480);
-    Image2(1).Picture("annuler");
-    Image2(1).ToolTipText("Fermer");
-    for (int i : {0, 1}) Bouton(Image2(i)).Efface_au_clic();
-    Image2.Click = [this](int i) {
-        if (i == 0) Filtrer_beneficiaires();
-        Fermer_filtre();
-    };
+    forms::Rangee_boutons(Image2, SSPanel1, 5880, 2820, 960,
+                          {{"valider", "Valider",
+                            [this] {
+                                Filtrer_beneficiaires();
+                                Fermer_filtre();
+                            }},
+                           {"annuler", "Fermer", [this] { Fermer_filtre(); }}},
+                          480);
 }
 
 void F24B::Form_Load() {

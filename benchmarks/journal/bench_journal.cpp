@@ -18,16 +18,7 @@
 
 namespace {
 
-const bench::Grand_livre& Le_livre() {
-    static const bench::Grand_livre& livre = []() -> const bench::Grand_livre& {
-        static bench::Volumes v;
-        v.mois = 60;
-        static const bench::Grand_livre l(v);
-        l.Ouvrir();
-        return l;
-    }();
-    return livre;
-}
+const bench::Grand_livre& Le_livre() { return bench::Livre_de_travail(); }
 
 void Periode(const char* debut, const char* fin) {
     store::Etat& e = store::etat();

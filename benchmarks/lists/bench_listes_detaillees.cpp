@@ -21,16 +21,7 @@ namespace {
 
 using lists::Nature_liste;
 
-const bench::Grand_livre& Le_livre() {
-    static const bench::Grand_livre& livre = []() -> const bench::Grand_livre& {
-        static bench::Volumes v;
-        v.mois = 60;
-        static const bench::Grand_livre l(v);
-        l.Ouvrir();
-        return l;
-    }();
-    return livre;
-}
+const bench::Grand_livre& Le_livre() { return bench::Livre_de_travail(); }
 
 // Opens the list, applies March 2025 (with an article and a fiscal year when
 // asked) and closes it.

@@ -347,6 +347,17 @@ const Grand_livre& Livre_d_un_million() {
     return livre;
 }
 
+const Grand_livre& Livre_de_travail() {
+    static const Grand_livre& livre = []() -> const Grand_livre& {
+        Volumes v;
+        v.mois = 60;
+        static const Grand_livre l{v};
+        l.Ouvrir();
+        return l;
+    }();
+    return livre;
+}
+
 sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule) {
     sqlite3* db = nullptr;
     const int drapeaux = lecture_seule ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;

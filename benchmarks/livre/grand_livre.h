@@ -97,6 +97,9 @@ void Ecrire_mouvements(sqlite3* db, const Volumes& v, const std::vector<int64_t>
 // The book of a million expenses (the default volumes), made once per program and
 // removed at its end.
 const Grand_livre& Livre_d_un_million();
+// The working book of a million expenses and 200 000 repayments spread over five
+// years (mois = 60), opened (Ouvrir) the first time, made once per program.
+const Grand_livre& Livre_de_travail();
 
 // A raw SQLite connection of its own on a book's file, for the baselines: it waits
 // for a lock like the program does, and carries a plain stand-in for the layer's

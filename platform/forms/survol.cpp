@@ -186,7 +186,7 @@ void Rangee_boutons(Tableau<Image>& images, Conteneur& panneau, int x, int y, in
         image.Move(x + int(i) * pas, y, cote, cote);
         image.Picture(boutons[i].image);
         image.ToolTipText(boutons[i].bulle);
-        Bouton(image);
+        Bouton(image).Efface_au_clic();
         actions.push_back(std::move(boutons[i].action));
     }
     images.Click = [actions = std::move(actions)](int i) {

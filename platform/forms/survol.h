@@ -149,7 +149,7 @@ struct Bouton_action {
 };
 // A row of picture buttons without labels: elements 0, 1, ... of `images` loaded in
 // `panneau` from (x, y), `pas` twips apart, `cote` twips square, made buttons; a
-// click on element i runs the action of boutons[i].
+// click on element i clears the button's marks, then runs the action of boutons[i].
 //
 //   forms::Rangee_boutons(Image2, SSPanel2, 1140, 2340, 1380,
 //                         {{"enregistrer", "Sauvegarder", [this] { Enregistrer(); }},

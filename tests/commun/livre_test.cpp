@@ -67,6 +67,21 @@ std::vector<std::string> Livre_test::Messages() const {
     return m;
 }
 
+void Installer_modeles(const fs::path& dossier_programme, const std::string& sous_dossier) {
+    for (const auto& f : fs::directory_iterator(fs::path(TAMERVILA_SOURCE) / sous_dossier / "templates"))
+        if (f.path().extension() == ".RPT") fs::copy_file(f.path(), dossier_programme / f.path().filename());
+}
+
+void Identite_de_test() {
+    store::Etat& e = store::etat();
+    e.Identite_latine_1 = "CAISSE DES OEUVRES SOCIALES";
+    e.Identite_latine_2 = "DIRECTION DE L'EDUCATION";
+    e.Identite_latine_4 = "ALGER";
+    e.Identite_arabe_1 = "صندوق الخدمات الاجتماعية";
+    e.Identite_arabe_2 = "مديرية التربية";
+    e.Identite_arabe_4 = "الجزائر";
+}
+
 std::unique_ptr<reports::Sortie_sans_ecran> Sortie_gardee(const std::string& racine) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const fs::path etats = fs::current_path() / racine / info->name();

@@ -52,6 +52,12 @@ std::vector<std::string> Cellules(const forms::Grid& g, int r);
 // so that the pages can be looked at.
 std::unique_ptr<reports::Sortie_sans_ecran> Sortie_gardee(const std::string& racine);
 
+// Copies the report templates of a folder of the source tree ("journal",
+// "lists") into the program folder of the running test.
+void Installer_modeles(const std::filesystem::path& dossier_programme, const std::string& sous_dossier);
+// The organisation identity the tests' prints carry in their heading.
+void Identite_de_test();
+
 // A date of the tests, "dd/mm/yyyy".
 rt::Date Jour_de(const std::string& texte);
 

@@ -14,13 +14,8 @@ std::string Lu(const forms::Label& l) { return rt::Trim(l.Caption()); }
 
 void Livre::SetUp() {
     test_commun::Livre_test::SetUp();
-    for (const auto& f : fs::directory_iterator(fs::path(TAMERVILA_SOURCE) / "lists" / "templates"))
-        if (f.path().extension() == ".RPT") fs::copy_file(f.path(), dossier / f.path().filename());
-    store::Etat& e = store::etat();
-    e.Identite_latine_1 = "CAISSE DES OEUVRES SOCIALES";
-    e.Identite_latine_2 = "DIRECTION DE L'EDUCATION";
-    e.Identite_latine_4 = "ALGER";
-    e.Identite_arabe_1 = "صندوق الخدمات الاجتماعية";
+    test_commun::Installer_modeles(dossier, "lists");
+    test_commun::Identite_de_test();
     sortie = test_commun::Sortie_gardee("lists_test");
     forms::Enregistrer_fenetre("Ag_Bis", [this] { zooms.push_back(store::etat().Agent_zoom); });
 }
