@@ -447,6 +447,10 @@ sqlite3* open_connection(const std::string& path, int flags) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, DBEngine::LockTimeout);
+    // A page cache of 64 MiB (allocated as pages are read): the lists walk the same
+    // indexes and beneficiaries again at every filter, and a cache this size keeps
+    // them from being read again through the system at every query.
+    sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     register_functions(db);
     return db;
 }

@@ -156,7 +156,8 @@ TEST_F(Registres, EarlierLoanOfAnUnknownAccountMakesAMinimalCard) {
 
 TEST_F(Registres, EarlierLoansFilterModifyDeleteAndPrint) {
     Modele("P_Passif.RPT");
-    reports::Sortie_sans_ecran sortie(dossier / "etats");
+    auto gardee = test_commun::Sortie_gardee("loans_test");  // the pages stay, to be looked at
+    reports::Sortie_sans_ecran& sortie = *gardee;
     Passif(1, ali, "05/01/2010", 7, 10000, 2500);
     Passif(2, nora, "10/01/2010", 9, 4000, 0);
     Passif(3, ali, "20/02/2010", 7, 800, 100);
@@ -224,7 +225,8 @@ TEST_F(Registres, EarlierLoansFilterModifyDeleteAndPrint) {
 
 TEST_F(Registres, EarlierLoanPrintWithANature) {
     Modele("P_Passif.RPT");
-    reports::Sortie_sans_ecran sortie(dossier / "etats");
+    auto gardee = test_commun::Sortie_gardee("loans_test");  // the pages stay, to be looked at
+    reports::Sortie_sans_ecran& sortie = *gardee;
     Passif(1, ali, "05/01/2010", 7, 10000, 2500);
     Passif(2, nora, "10/01/2010", 9, 4000, 0);
     h.on_show<F_Passif>([&](F_Passif& w) {
@@ -335,7 +337,8 @@ TEST_F(Registres, PendingFilesAddModifyDeleteAndSearch) {
 
 TEST_F(Registres, PendingFilesFiltersAndPrint) {
     Modele("P_Instce.RPT");
-    reports::Sortie_sans_ecran sortie(dossier / "etats");
+    auto gardee = test_commun::Sortie_gardee("loans_test");  // the pages stay, to be looked at
+    reports::Sortie_sans_ecran& sortie = *gardee;
     Instance(ali, "02/01/2025", 7, 2, "", 0);
     Instance(nora, "03/01/2025", 9, 8, "10/01/2025", 1);
     Instance(nora, "04/01/2025", 7, 5, "12/01/2025", 0);
