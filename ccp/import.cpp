@@ -20,9 +20,10 @@ constexpr size_t Longueur_fichier = 80;  // Prelevmt.Fichier
 std::string Lignes(long n) { return rt::Nombre_texte(n) + (n > 1 ? " lignes" : " ligne"); }
 
 // One imported repayment, inside the caller's transaction, through the repayment
-// operation every window uses: the Remb row (no loan, no article, the line's object
-// as reference) and the beneficiary's Credit and Date_der. A refusal throws, so the
-// whole save goes back.
+// operation every window uses, in its batch form (the save's one transaction holds
+// every line, no savepoint per line): the Remb row (no loan, no article, the line's
+// object as reference) and the beneficiary's Credit and Date_der. A refusal throws,
+// so the whole save goes back.
 void Enregistrer_remboursement_importe(int64_t agent, const rt::Date& date, int64_t centimes,
                                        const std::string& objet) {
     loans::Remboursement r;
@@ -31,7 +32,7 @@ void Enregistrer_remboursement_importe(int64_t agent, const rt::Date& date, int6
     r.Montant = double(centimes) / 100;
     r.Mode = objet;
     r.Exercice = store::etat().Exercice_courant;
-    const loans::Resultat fait = loans::Enregistrer_remboursement(r);
+    const loans::Resultat fait = loans::Enregistrer_remboursement_en_lot(r);
     if (!fait)
         throw dao::Erreur(dao::errNoCurrentRecord, "Bénéficiaire N° " + rt::Nombre_texte(agent) + " : " +
                                                        loans::Texte_refus(fait.Motif));

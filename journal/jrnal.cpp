@@ -59,8 +59,6 @@ Intitule_colonne Titre_de_fin(int onglet, int colonne) {
 // The column holding the print mark of the loans and aids.
 int Colonne_marque(int onglet) { return onglet == 2 ? 7 : 6; }
 
-Categorie Categorie_onglet(int onglet) { return static_cast<Categorie>(onglet); }
-
 std::string Cellule_exercice(const std::optional<int64_t>& e) { return e ? rt::Str(*e) : std::string(); }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "loans/operations/operations.h"
 
+#include <stdexcept>
+
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -23,9 +25,11 @@ std::optional<double> Montant_stocke(double montant) {
 // A running total moved by a stored amount, kept to the centime.
 double Total_plus(double total, double montant) { return rt::Montant_au_centime(total + montant); }
 
-// The beneficiary's row, for an edit; Eof when he does not exist.
+// The beneficiary's balances, for an edit; Eof when he does not exist. Only the
+// fields the operations read or write: an import runs this once per line.
 dao::Recordset Agent(int64_t agent) {
-    return Base().OpenRecordset("select * from AGENTS where num = ?", {dao::Variant(agent)});
+    return Base().OpenRecordset("select num, suppr, debit, Credit, Date_der from AGENTS where num = ?",
+                                {dao::Variant(agent)});
 }
 
 // The repaid total of loan `pret` moved by a repayment recorded (+) or
@@ -107,13 +111,16 @@ Resultat Accorder(const Octroi& o) {
     return {Refus::Aucun, num};
 }
 
-Resultat Enregistrer_remboursement(const Remboursement& r) {
+namespace {
+
+// The repayment's rows, inside the caller's transaction. Every refusal comes
+// before the first write.
+Resultat Ecrire_remboursement(const Remboursement& r) {
     const std::optional<double> montant = Montant_stocke(r.Montant);
     if (!montant) return {Refus::Montant};
     if (!r.Date.valid()) return {Refus::Date};
     if (r.Pret == Origine_coop) return {Refus::Cooperatif};
 
-    dao::Transaction t(store::etat().Espace_travail);
     dao::Recordset ag = Agent(r.Agent);
     if (ag.Eof()) return {Refus::Introuvable};
 
@@ -140,8 +147,22 @@ Resultat Enregistrer_remboursement(const Remboursement& r) {
     ag("Date_der") = r.Date;
     ag.Update();
     ag.Close();
-    t.Valider();
     return {Refus::Aucun, num};
+}
+
+}  // namespace
+
+Resultat Enregistrer_remboursement(const Remboursement& r) {
+    dao::Transaction t(store::etat().Espace_travail);
+    const Resultat fait = Ecrire_remboursement(r);
+    if (fait) t.Valider();
+    return fait;
+}
+
+Resultat Enregistrer_remboursement_en_lot(const Remboursement& r) {
+    if (!store::etat().Espace_travail.InTransaction())
+        throw std::logic_error("Enregistrer_remboursement_en_lot : aucune transaction ouverte");
+    return Ecrire_remboursement(r);
 }
 
 namespace {

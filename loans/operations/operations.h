@@ -112,6 +112,11 @@ struct Remboursement {
 // only an amount of zero or below, a date that is not real, the cooperative
 // origin 21, and a beneficiary that does not exist.
 Resultat Enregistrer_remboursement(const Remboursement& r);
+// The same for a batch inside a transaction the caller holds and takes back
+// whole on a throw (the debit imports, thousands of lines): no savepoint of its
+// own per repayment. A refusal writes nothing. Throws std::logic_error when no
+// transaction is open.
+Resultat Enregistrer_remboursement_en_lot(const Remboursement& r);
 
 // ---- Delete an aid or a loan -------------------------------------------------------
 

@@ -451,6 +451,10 @@ sqlite3* open_connection(const std::string& path, int flags) {
     // indexes and beneficiaries again at every filter, and a cache this size keeps
     // them from being read again through the system at every query.
     sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    // Statement journals in memory: every operation runs under a savepoint, and
+    // an import of ten thousand repayments would otherwise write each savepoint's
+    // pages to a temporary file.
+    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     register_functions(db);
     return db;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "loans/operations/operations.h"
 #include "platform/dao/dao.h"
@@ -312,23 +313,32 @@ TEST_F(Operations, A_pending_file_is_written_rewritten_and_deleted) {
 }
 
 // The debit imports record their repayments inside one transaction of their
-// own: the operation's guard nests, and nothing stays when the caller rolls back.
+// own: the operation's guard nests, its batch form writes in the caller's
+// transaction alone, and nothing stays when the caller rolls back. The batch
+// form refuses to run without a transaction, and its refusals write nothing.
 TEST_F(Operations, A_repayment_runs_inside_the_callers_transaction) {
     const int64_t ag = Agent("BENALI", false, 1000, 0);
     const std::string avant = Livre();
-    {
-        dao::Transaction t(store::etat().Espace_travail);
-        for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(loans::Enregistrer_remboursement(Remboursement(ag, 10, -1, -1)));
-        EXPECT_DOUBLE_EQ(Totaux(ag).Credit, 30);
-    }  // rolled back
+    for (auto* ecrire : {&loans::Enregistrer_remboursement, &loans::Enregistrer_remboursement_en_lot}) {
+        {
+            dao::Transaction t(store::etat().Espace_travail);
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(ecrire(Remboursement(ag, 10, -1, -1)));
+            EXPECT_DOUBLE_EQ(Totaux(ag).Credit, 30);
+        }  // rolled back
+        EXPECT_EQ(Livre(), avant);
+    }
+    EXPECT_THROW(loans::Enregistrer_remboursement_en_lot(Remboursement(ag, 10, -1, -1)), std::logic_error);
     EXPECT_EQ(Livre(), avant);
     {
         dao::Transaction t(store::etat().Espace_travail);
+        EXPECT_EQ(loans::Enregistrer_remboursement_en_lot(Remboursement(ag + 100, 10, -1, -1)).Motif,
+                  loans::Refus::Introuvable);
+        EXPECT_EQ(Livre(), avant);
+        ASSERT_TRUE(loans::Enregistrer_remboursement_en_lot(Remboursement(ag, 10, -1, -1)));
         ASSERT_TRUE(loans::Enregistrer_remboursement(Remboursement(ag, 10, -1, -1)));
         t.Valider();
     }
-    EXPECT_DOUBLE_EQ(Totaux(ag).Credit, 10);
+    EXPECT_DOUBLE_EQ(Totaux(ag).Credit, 20);
 }
 
 // Each operation, its every step made to fail in turn: the failure reaches the
