@@ -102,7 +102,7 @@ void F_Inst::Disposer_saisie() {
                           {{"enregistrer", "Sauvegarder", [this] { Enregistrer_instance(); }},
                            {"annuler", "Fermer", [this] { Fermer_saisie(); }},
                            {"rechercher", "Bénéficiaire", [this] { Ouvrir_recherche(); }},
-                           {"rechercher", "Nature", [this] { Choisir_nature(); }}},
+                           {"rechercher", "Nature", [this] { Choisir_nature_saisie(Text1(1), article_); }}},
                           480);
     Image1(2).Move(5280, 990, 480, 480);
     Image1(3).Move(5280, 1680, 480, 480);
@@ -110,7 +110,7 @@ void F_Inst::Disposer_saisie() {
     forms::Regle_date(Text1(0), forms::Message_si_invalide::Aucun);
     forms::Regle_date(Text1(3), forms::Message_si_invalide::Aucun);
     forms::Regle_chiffres(Text1(2));
-    Text1(1).DblClick = [this] { Choisir_nature(); };
+    Text1(1).DblClick = [this] { Choisir_nature_saisie(Text1(1), article_); };
     Text1.KeyPress = [this](int i, int& k) {
         if (k != forms::vbKeyReturn) return;
         k = 0;
@@ -244,24 +244,6 @@ bool F_Inst::Afficher_instance() {
     Text1(2).Text(rt::Trim(Grid1.TextMatrix(Ligne_choisie, 5)));
     Text1(3).Text(rt::Trim(Grid1.TextMatrix(Ligne_choisie, 6)));
     return true;
-}
-
-void F_Inst::Choisir_nature() {
-    store::Etat& e = store::etat();
-    e.Article_courant = -1;
-    forms::Afficher_fenetre("Q_Art");
-    if (e.Article_courant == -1) {
-        Text1(1).Text("");
-        article_ = -1;
-    } else {
-        Text1(1).Text(e.Libelle_article_choisi);
-        article_ = e.Article_courant;
-    }
-}
-
-void F_Inst::Fermer_saisie() {
-    Afficher_boutons();
-    SSPanel1.Visible(false);
 }
 
 void F_Inst::Enregistrer_instance() {

@@ -52,9 +52,7 @@ public:
     void Lister_instances();
     void Vider_saisie();
     bool Afficher_instance();
-    void Choisir_nature();
     void Enregistrer_instance();
-    void Fermer_saisie();
 
     // The search frame.
     void Ouvrir_recherche();

@@ -99,7 +99,7 @@ void F_Passif::Disposer_saisie() {
     forms::Rangee_boutons(Image1, p, 1600, 4200, 1200,
                           {{"enregistrer", "Sauvegarder", [this] { Enregistrer(); }},
                            {"annuler", "Annuler", [this] { Fermer_saisie(); }},
-                           {"rechercher", "Nature", [this] { Choisir_nature(); }}},
+                           {"rechercher", "Nature", [this] { Choisir_nature_saisie(Text1(1), article_); }}},
                           480);
     Image1(2).Move(5280, 2070, 480, 480);
 
@@ -115,7 +115,7 @@ void F_Passif::Disposer_saisie() {
         forms::Regle_decimal(Text1(i));
         Text1(i).Change += [this] { Calculer_solde(); };
     }
-    Text1(1).DblClick = [this] { Choisir_nature(); };
+    Text1(1).DblClick = [this] { Choisir_nature_saisie(Text1(1), article_); };
 
     // Enter and Down move on, skipping the name boxes while the found names
     // stand in their place; Up moves back.
@@ -305,24 +305,6 @@ bool F_Passif::Chercher_par_ccp() {
     agent_ = a->num;
     ccp_agent_ = rt::Trim(Text3(0).Text());
     return true;
-}
-
-void F_Passif::Choisir_nature() {
-    store::Etat& e = store::etat();
-    e.Article_courant = -1;
-    forms::Afficher_fenetre("Q_Art");
-    if (e.Article_courant == -1) {
-        Text1(1).Text("");
-        article_ = -1;
-    } else {
-        Text1(1).Text(e.Libelle_article_choisi);
-        article_ = e.Article_courant;
-    }
-}
-
-void F_Passif::Fermer_saisie() {
-    Afficher_boutons();
-    SSPanel1.Visible(false);
 }
 
 void F_Passif::Enregistrer() {

@@ -41,9 +41,7 @@ public:
     bool Afficher_passif();
     // The look-up of the account box: true when an active beneficiary holds it.
     bool Chercher_par_ccp();
-    void Choisir_nature();
     void Enregistrer();
-    void Fermer_saisie();
 
     // The beneficiary of the panel's loan (-1 none) and its article.
     int64_t Agent_saisi() const { return agent_; }

@@ -154,6 +154,24 @@ void Registre_dossiers::Choisir_nature_filtre() {
     Article_filtre = e.Article_courant;
 }
 
+void Registre_dossiers::Choisir_nature_saisie(forms::TextBox& libelle, int64_t& article) {
+    store::Etat& e = store::etat();
+    e.Article_courant = -1;
+    forms::Afficher_fenetre("Q_Art");
+    if (e.Article_courant == -1) {
+        libelle.Text("");
+        article = -1;
+    } else {
+        libelle.Text(e.Libelle_article_choisi);
+        article = e.Article_courant;
+    }
+}
+
+void Registre_dossiers::Fermer_saisie() {
+    Afficher_boutons();
+    SSPanel1.Visible(false);
+}
+
 std::string Registre_dossiers::Titre_nature() const {
     return Nature_filtree() ? "Nature --> " + rt::Trim(Label1(17).Caption()) : "Nature --> (Ensemble)";
 }

@@ -69,6 +69,11 @@ public:
     void Selectionner(int ligne);
     // The nature check box clicked: the article picked in Q_Art, or unticked.
     void Choisir_nature_filtre();
+    // The entry's nature picked in Q_Art: `libelle` shows it and `article` holds
+    // its key; emptied and -1 when the choice is cancelled.
+    static void Choisir_nature_saisie(forms::TextBox& libelle, int64_t& article);
+    // The entry panel closed, the bar shown again.
+    void Fermer_saisie();
     // True when the nature filter holds an article.
     bool Nature_filtree() const { return SSCheck1.Value() == forms::vbChecked && Article_filtre > -1; }
     // "Nature --> " and the filter's label, or "(Ensemble)".
