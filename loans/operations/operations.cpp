@@ -121,8 +121,11 @@ Resultat Ecrire_remboursement(const Remboursement& r) {
     if (!r.Date.valid()) return {Refus::Date};
     if (r.Pret == Origine_coop) return {Refus::Cooperatif};
 
-    dao::Recordset ag = Agent(r.Agent);
+    // His Credit as it stands; the row is written once, after the repayment's own.
+    dao::Recordset ag = Base().OpenRecordset("select Credit from AGENTS where num = ?", {dao::Variant(r.Agent)});
     if (ag.Eof()) return {Refus::Introuvable};
+    const double credit = Total_plus(ag("Credit").Double(), *montant);
+    ag.Close();
 
     dao::Recordset rb = Base().OpenRecordset("Remb");
     rb.AddNew();
@@ -142,11 +145,8 @@ Resultat Ecrire_remboursement(const Remboursement& r) {
     // The loan repaid keeps the total of its typed repayments.
     Changer_pret(r.Pret, *montant);
 
-    ag.Edit();
-    ag("Credit") = Total_plus(ag("Credit").Double(), *montant);
-    ag("Date_der") = r.Date;
-    ag.Update();
-    ag.Close();
+    Base().Execute("update AGENTS set Credit = ?, Date_der = ? where num = ?", dao::dbFailOnError,
+                   {dao::Variant(credit), dao::Variant(r.Date), dao::Variant(r.Agent)});
     return {Refus::Aucun, num};
 }
 
