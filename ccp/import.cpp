@@ -1,6 +1,7 @@
 #include "ccp/import.h"
 
 #include <cmath>
+#include <utility>
 
 #include "ccp/commun.h"
 #include "loans/operations/operations.h"
@@ -86,12 +87,12 @@ std::string Nom_archive(const std::filesystem::path& chemin) {
 }
 
 Import_prelevements Charger_prelevements(Origine origine, const std::filesystem::path& chemin,
-                                         const Lecture_prelevements& lecture, const Comptes_agents& comptes) {
+                                         Lecture_prelevements lecture, const Comptes_agents& comptes) {
     Import_prelevements imp;
     imp.origine = origine;
     imp.chemin = chemin;
     imp.fichier = Nom_archive(chemin);
-    imp.lecture = lecture;
+    imp.lecture = std::move(lecture);
     imp.agents.assign(imp.lecture.lignes.size(), 0);
     for (size_t i = 0; i < imp.lecture.lignes.size(); ++i) {
         Ligne_prelevement& l = imp.lecture.lignes[i];
@@ -103,16 +104,16 @@ Import_prelevements Charger_prelevements(Origine origine, const std::filesystem:
 }
 
 Import_prelevements Charger_prelevements(Origine origine, const std::filesystem::path& chemin) {
-    const Lecture_prelevements lecture = origine == Origine::DE ? Lire_fichier_prelevements_DE(chemin)
+    Lecture_prelevements lecture = origine == Origine::DE ? Lire_fichier_prelevements_DE(chemin)
                                                                 : Lire_fichier_prelevements_CCP(chemin);
     if (!lecture.ok()) {
         Import_prelevements imp;
         imp.origine = origine;
         imp.chemin = chemin;
-        imp.lecture = lecture;
+        imp.lecture = std::move(lecture);
         return imp;
     }
-    return Charger_prelevements(origine, chemin, lecture, Comptes_agents::Lire());
+    return Charger_prelevements(origine, chemin, std::move(lecture), Comptes_agents::Lire());
 }
 
 std::vector<Fichier_archive> Fichiers_archives() {

@@ -67,7 +67,7 @@ struct Import_prelevements {
 Import_prelevements Charger_prelevements(Origine origine, const std::filesystem::path& chemin);
 // The same on bytes already read (the path only names the file).
 Import_prelevements Charger_prelevements(Origine origine, const std::filesystem::path& chemin,
-                                         const Lecture_prelevements& lecture, const Comptes_agents& comptes);
+                                         Lecture_prelevements lecture, const Comptes_agents& comptes);
 
 // The name the history keeps: the file name without folder, trimmed, at most 80
 // characters.

@@ -569,6 +569,8 @@ Variant RecordsetImpl::value(int i) {
         if (dirty[i] || edit_mode == 1) return typed_value(edit_vals[i], c);
         return c.dflt;
     }
+    // The key of a row just added is its row id: no need to read the row back for it.
+    if (is_table && c.counter && pos == Pos::Row && !row_loaded && !row_deleted) return typed_value(Variant(rowid), c);
     return typed_value(current_values()[i], c);
 }
 
@@ -584,7 +586,8 @@ void RecordsetImpl::set_value(int i, const Variant& v) {
 void RecordsetImpl::add_new() {
     check_open();
     if (!is_table && !updatable) read_only();
-    resolve();
+    // A table cursor not yet placed stays so: the new row, once written, becomes
+    // the current one, and a cancelled addition finds the first row as before.
     edit_mode = 2;
     edit_vals.assign(fields.size(), Variant());
     dirty.assign(fields.size(), false);

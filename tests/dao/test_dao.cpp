@@ -159,6 +159,35 @@ TEST_F(DaoTest, TableRecordsetMovesAndEnds) {
     EXPECT_EQ(error_of([&] { rs("nope").Value(); }), dao::errItemNotFound);
 }
 
+// A row added to a table becomes current: its key is its row id, the rest is
+// read back as stored (the defaults of the fields not written). An addition
+// cancelled leaves a cursor never placed on its first row, as before.
+TEST_F(DaoTest, RowAddedToATableIsReadBackAndACancelledOneMovesNothing) {
+    int64_t premier = add_depense("01/02/2024", 10, 100.0);
+    Recordset rs = db.OpenRecordset("Depenses");
+    rs.AddNew();
+    rs("montant") = 5.0;
+    rs("Num_Article") = 12;
+    EXPECT_EQ(rs("num_bord").Long(), -1);  // the default, before the write
+    rs.Update();
+    const int64_t cle = rs("num").Long();
+    EXPECT_GT(cle, premier);
+    EXPECT_EQ(rs("num_bord").Long(), -1);
+    EXPECT_DOUBLE_EQ(rs("montant").Double(), 5.0);
+    Recordset lu = db.OpenRecordset("select num from Depenses where Num_Article = 12");
+    EXPECT_EQ(lu("num").Long(), cle);
+
+    rs.Delete();
+    EXPECT_EQ(error_of([&] { rs("num").Value(); }), dao::errRecordDeleted);
+
+    Recordset autre = db.OpenRecordset("Depenses");
+    autre.AddNew();
+    autre("montant") = 7.0;
+    autre.CancelUpdate();
+    EXPECT_EQ(autre("num").Long(), premier);
+    EXPECT_EQ(autre.RecordCount(), 1);
+}
+
 TEST_F(DaoTest, SeekOnNamedIndexes) {
     for (int k = 0; k < 5; ++k) add_depense("01/02/2024", 10 + 2 * k, 100.0 * k);  // articles 10,12,...18
     Recordset rs = db.OpenRecordset("Depenses");
