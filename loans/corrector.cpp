@@ -1,5 +1,7 @@
 #include "loans/corrector.h"
 
+#include <functional>
+
 #include "beneficiaries/fiche/registre.h"
 #include "loans/operations/operations.h"
 #include "platform/forms/catalogue.h"
@@ -276,6 +278,37 @@ void Signaler(const dao::Erreur& err) {
     forms::MsgBox("Erreur N° " + rt::Str(err.Number) + "\n" + err.Description, forms::vbCritical, "Tamervila");
 }
 
+// A deletion of the sheet: the operation's refusal asked first and shown,
+// then the clerk's confirmation (`question`), then the operation itself, its
+// refusal shown; a failure of the database is shown at either step. True when
+// the row is gone.
+bool Corriger(const std::function<Refus()>& refusee, const std::string& question,
+              const std::function<Resultat()>& operation) {
+    Refus refus = Refus::Aucun;
+    try {
+        refus = refusee();
+    } catch (const dao::Erreur& err) {
+        Signaler(err);
+        return false;
+    }
+    if (refus != Refus::Aucun) {
+        forms::MsgBox(Texte_refus(refus), forms::vbCritical, "ATTENTION");
+        return false;
+    }
+    if (forms::MsgBox(question, forms::vbYesNo + forms::vbQuestion, "Tamervila") != forms::vbYes) return false;
+    try {
+        const Resultat res = operation();
+        if (!res) {
+            forms::MsgBox(Texte_refus(res.Motif), forms::vbCritical, "ATTENTION");
+            return false;
+        }
+    } catch (const dao::Erreur& err) {
+        Signaler(err);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Corrector::Corrige() {
@@ -292,31 +325,13 @@ void Corrector::Supprimer_remboursement() {
     const int ligne = Ligne_remb;
     const int64_t cle = Remboursements.Cle(ligne);
     if (ligne < 0 || cle == 0) return;
-    Refus refus = Refus::Aucun;
-    try {
-        refus = Annulation_refusee(cle, Agent_affiche);
-    } catch (const dao::Erreur& err) {
-        Signaler(err);
-        return;
-    }
-    if (refus != Refus::Aucun) {
-        forms::MsgBox(Texte_refus(refus), forms::vbCritical, "ATTENTION");
-        return;
-    }
     const std::string question = "Confirmer annulation \ndu remboursement Numéro : " + rt::Str(ligne + 1) +
                                  "\nEnregistré en date  du  : " + rt::Trim(Grid3.TextMatrix(ligne, 0)) +
                                  "\nPour  un  montant  de   : " + rt::Trim(Grid3.TextMatrix(ligne, 2)) + "\n";
-    if (forms::MsgBox(question, forms::vbYesNo + forms::vbQuestion, "Tamervila") != forms::vbYes) return;
-    try {
-        const Resultat res = Annuler_remboursement(cle, Agent_affiche);
-        if (!res) {
-            forms::MsgBox(Texte_refus(res.Motif), forms::vbCritical, "ATTENTION");
-            return;
-        }
-    } catch (const dao::Erreur& err) {
-        Signaler(err);
+    const int64_t agent = Agent_affiche;
+    if (!Corriger([&] { return Annulation_refusee(cle, agent); }, question,
+                  [&] { return Annuler_remboursement(cle, agent); }))
         return;
-    }
     Corrige();
     forms::MsgBox("Remboursement supprimé avec succès", forms::vbOKOnly, "Tamervila");
 }
@@ -326,32 +341,14 @@ void Corrector::Supprimer_depense(int grille) {
     forms::Grille_liste& liste = grille == 1 ? Aides : Prets;
     const int64_t cle = liste.Cle(ligne);
     if (ligne < 0 || cle == 0) return;
-    Refus refus = Refus::Aucun;
-    try {
-        refus = Suppression_refusee(cle, Agent_affiche);
-    } catch (const dao::Erreur& err) {
-        Signaler(err);
-        return;
-    }
-    if (refus != Refus::Aucun) {
-        forms::MsgBox(Texte_refus(refus), forms::vbCritical, "ATTENTION");
-        return;
-    }
     forms::Grid& g = Grille(grille);
     const std::string question = "Confirmer annulation \nDépense Numéro  : " + rt::Str(ligne + 1) +
                                  "\nEnregistré le   : " + rt::Trim(g.TextMatrix(ligne, 1)) +
                                  "\nD'un montant de : " + rt::Trim(g.TextMatrix(ligne, 3)) + "\n";
-    if (forms::MsgBox(question, forms::vbYesNo + forms::vbQuestion, "Tamervila") != forms::vbYes) return;
-    try {
-        const Resultat res = loans::Supprimer_depense(cle, Agent_affiche);
-        if (!res) {
-            forms::MsgBox(Texte_refus(res.Motif), forms::vbCritical, "ATTENTION");
-            return;
-        }
-    } catch (const dao::Erreur& err) {
-        Signaler(err);
+    const int64_t agent = Agent_affiche;
+    if (!Corriger([&] { return Suppression_refusee(cle, agent); }, question,
+                  [&] { return loans::Supprimer_depense(cle, agent); }))
         return;
-    }
     Corrige();
     forms::MsgBox("Dépense suppressimée avec succès", forms::vbInformation, "Tamervila");
 }

@@ -13,16 +13,12 @@ namespace loans {
 
 namespace {
 
-using forms::vbCritical;
-
 constexpr const char* Modele = "P_Instce.RPT";
 
 const std::vector<forms::Colonne> Colonnes = {{600, forms::vbCenter},       {1190, forms::vbCenter},
                                               {2250, forms::vbLeftJustify}, {2250, forms::vbLeftJustify},
                                               {2400, forms::vbLeftJustify}, {580, forms::vbCenter},
                                               {1190, forms::vbCenter},      {700, forms::vbCenter}};
-
-void Refuser(const char* message) { forms::MsgBox(message, vbCritical, "ATTENTION"); }
 
 const std::string Requete =
     "select I.num, I.Date, I.objet, I.NB_P, I.date_tr, I.suite, A.Nom, A.Prenom from Instces as I"
@@ -59,11 +55,7 @@ F_Inst::F_Inst() : Registre_dossiers("F_Inst", "Dossiers en instance", "ملفا
 
 void F_Inst::Disposer_saisie() {
     forms::Conteneur& p = SSPanel1;
-    forms::Label& titre = Label1.Load(4, p);
-    titre.Move(120, 120, 5640, 360);
-    titre.Alignment(forms::vbCenter);
-    titre.FontBold(true);
-    titre.FontSize(11);
+    Poser_titre_saisie();
     struct Ligne {
         int index;
         const char* francais;
@@ -146,11 +138,7 @@ void F_Inst::Charger() {
     condition_.clear();
     valeurs_.clear();
     par_bareme_ = false;
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        "select min(Date) as D1, max(Date) as D2 from Instces where suppr = 0");
-    const std::optional<rt::Date> premier = rs("D1").Value().to_date(), dernier = rs("D2").Value().to_date();
-    rs.Close();
-    if (premier && dernier) Periode_du_registre(premier->dmy(), dernier->dmy());
+    Periode_du_registre("select min(Date) as D1, max(Date) as D2 from Instces where suppr = 0");
     Lister_instances();
 }
 
@@ -169,24 +157,15 @@ void F_Inst::Lister_instances() {
 }
 
 bool F_Inst::Filtrer(const forms::Periode_saisie& p) {
-    std::string condition = " and I.Date >= ? and I.Date <= ?";
-    std::vector<dao::Variant> valeurs{dao::Variant(p.debut), dao::Variant(p.fin)};
-    if (Nature_filtree()) {
-        condition += " and I.N_Article = ?";
-        valeurs.emplace_back(Article_filtre);
-    }
+    const Condition c = Condition_filtre(p, "I");
+    std::string condition = " and " + c.sql;
     if (SSOption1(1).Value()) condition += " and I.date_tr is not null";
     if (SSOption1(2).Value()) condition += " and I.date_tr is null";
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        "select I.num from Instces as I where I.suppr = 0" + condition, valeurs);
-    const bool trouve = !rs.Eof();
-    rs.Close();
-    if (!trouve) {
-        forms::MsgBox("Aucune instance durant ette période", forms::vbOKOnly, "Tamervila");
+    if (!Filtre_trouve("select I.num from Instces as I where I.suppr = 0" + condition, c.valeurs,
+                       "Aucune instance durant ette période"))
         return false;
-    }
     condition_ = condition;
-    valeurs_ = valeurs;
+    valeurs_ = c.valeurs;
     par_bareme_ = SSOption2(1).Value();
     Lister_instances();
     return true;
@@ -207,9 +186,7 @@ void F_Inst::Vider_saisie() {
 void F_Inst::Nouveau() {
     nouveau_ = true;
     Vider_saisie();
-    Label1(4).Caption(store::etat().Langue == 1 ? "جـديـد" : "Nouveau");
-    Masquer_boutons();
-    SSPanel1.Visible(true);
+    Ouvrir_saisie(true);
 }
 
 void F_Inst::Modifier() {
@@ -217,9 +194,7 @@ void F_Inst::Modifier() {
     nouveau_ = false;
     Vider_saisie();
     if (!Afficher_instance()) return;
-    Label1(4).Caption(store::etat().Langue == 1 ? "تـغـيـيـر" : "Modifier");
-    Masquer_boutons();
-    SSPanel1.Visible(true);
+    Ouvrir_saisie(false);
 }
 
 bool F_Inst::Afficher_instance() {
@@ -358,9 +333,7 @@ void F_Inst::Supprimer() {
     const int64_t agent = la ? rs("num_agent").Long() : 0;
     rs.Close();
     if (!la || !loans::Supprimer_dossier(num, agent)) return Refuser("Enregistrement introuvable");
-    Liste.Retirer(Ligne_choisie);
-    for (int r = Ligne_choisie; r < Liste.Nombre(); ++r) Grid1.TextMatrix(r, 0, rt::Str(r + 1));
-    forms::MsgBox("Ligne supprimée avec succès", forms::vbInformation, "Tamervila");
+    Retirer_ligne_choisie();
 }
 
 void F_Inst::Imprimer() {

@@ -15,16 +15,12 @@ namespace loans {
 
 namespace {
 
-using forms::vbCritical;
-
 constexpr const char* Modele = "P_Passif.RPT";
 
 const std::vector<forms::Colonne> Colonnes = {{600, forms::vbCenter},         {1190, forms::vbCenter},
                                               {2250, forms::vbLeftJustify},   {2250, forms::vbLeftJustify},
                                               {2400, forms::vbLeftJustify},   {1180, forms::vbRightJustify},
                                               {1180, forms::vbRightJustify},  {1180, forms::vbRightJustify}};
-
-void Refuser(const char* message) { forms::MsgBox(message, vbCritical, "ATTENTION"); }
 
 std::string Montant_cellule(double x) { return x > 0 ? rt::Format(x, forms::Masque_cumul) : ""; }
 
@@ -51,11 +47,7 @@ F_Passif::F_Passif()
 
 void F_Passif::Disposer_saisie() {
     forms::Conteneur& p = SSPanel1;
-    forms::Label& titre = Label1.Load(4, p);
-    titre.Move(120, 120, 5640, 360);
-    titre.Alignment(forms::vbCenter);
-    titre.FontBold(true);
-    titre.FontSize(11);
+    Poser_titre_saisie();
     struct Ligne {
         const char* francais;
         const char* arabe;
@@ -154,11 +146,7 @@ void F_Passif::Disposer_saisie() {
 void F_Passif::Charger() {
     condition_.clear();
     valeurs_.clear();
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        "select min(Date) as D1, max(Date) as D2 from Passif");
-    const std::optional<rt::Date> premier = rs("D1").Value().to_date(), dernier = rs("D2").Value().to_date();
-    rs.Close();
-    if (premier && dernier) Periode_du_registre(premier->dmy(), dernier->dmy());
+    Periode_du_registre("select min(Date) as D1, max(Date) as D2 from Passif");
     Lister_passif();
 }
 
@@ -186,22 +174,11 @@ void F_Passif::Lister_passif() {
 }
 
 bool F_Passif::Filtrer(const forms::Periode_saisie& p) {
-    std::string condition = "P.Date >= ? and P.Date <= ?";
-    std::vector<dao::Variant> valeurs{dao::Variant(p.debut), dao::Variant(p.fin)};
-    if (Nature_filtree()) {
-        condition += " and P.N_Article = ?";
-        valeurs.emplace_back(Article_filtre);
-    }
-    dao::Recordset rs =
-        store::etat().Base_donnees.OpenRecordset("select P.Num from Passif as P where " + condition, valeurs);
-    const bool trouve = !rs.Eof();
-    rs.Close();
-    if (!trouve) {
-        forms::MsgBox("Aucun prêt durant cette période", forms::vbOKOnly, "Tamervila");
+    const Condition c = Condition_filtre(p, "P");
+    if (!Filtre_trouve("select P.Num from Passif as P where " + c.sql, c.valeurs, "Aucun prêt durant cette période"))
         return false;
-    }
-    condition_ = condition;
-    valeurs_ = valeurs;
+    condition_ = c.sql;
+    valeurs_ = c.valeurs;
     Lister_passif();
     return true;
 }
@@ -242,9 +219,7 @@ void F_Passif::Nouveau() {
     Mode_saisie = -1;
     num_modifie_ = 0;
     Vider_saisie();
-    Label1(4).Caption(store::etat().Langue == 1 ? "جـديـد" : "Nouveau");
-    Masquer_boutons();
-    SSPanel1.Visible(true);
+    Ouvrir_saisie(true);
     Text3(0).SetFocus();
 }
 
@@ -252,9 +227,7 @@ void F_Passif::Modifier() {
     if (Liste.Nombre() == 0) return;
     Mode_saisie = 0;
     if (!Afficher_passif()) return;
-    Label1(4).Caption(store::etat().Langue == 1 ? "تـغـيـيـر" : "Modifier");
-    Masquer_boutons();
-    SSPanel1.Visible(true);
+    Ouvrir_saisie(false);
 }
 
 bool F_Passif::Afficher_passif() {
@@ -369,9 +342,7 @@ void F_Passif::Supprimer() {
     if (!Confirmer_suppression()) return;
     const int64_t num = Liste.Cle(Ligne_choisie);
     if (num == 0 || !Supprimer_passif(num)) return Refuser("Enregistrement introuvable");
-    Liste.Retirer(Ligne_choisie);
-    for (int r = Ligne_choisie; r < Liste.Nombre(); ++r) Grid1.TextMatrix(r, 0, rt::Str(r + 1));
-    forms::MsgBox("Ligne supprimée avec succès", forms::vbInformation, "Tamervila");
+    Retirer_ligne_choisie();
 }
 
 void F_Passif::Imprimer() {

@@ -1,5 +1,7 @@
 #include "loans/registre_dossiers.h"
 
+#include <optional>
+
 #include "platform/forms/catalogue.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -111,10 +113,54 @@ void Registre_dossiers::Form_Load() {
     forms::Libeller(*this, store::etat().Langue);
 }
 
-void Registre_dossiers::Periode_du_registre(const std::string& premier, const std::string& dernier) {
-    Text2(1).Text(premier);
-    Text2(2).Text(dernier);
-    Texte_periode = "Période du " + premier + " au " + dernier;
+void Registre_dossiers::Periode_du_registre(const std::string& requete) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(requete);
+    const std::optional<rt::Date> premier = rs("D1").Value().to_date(), dernier = rs("D2").Value().to_date();
+    rs.Close();
+    if (!premier || !dernier) return;
+    Text2(1).Text(premier->dmy());
+    Text2(2).Text(dernier->dmy());
+    Texte_periode = "Période du " + premier->dmy() + " au " + dernier->dmy();
+}
+
+void Registre_dossiers::Poser_titre_saisie() {
+    forms::Label& titre = Label1.Load(4, SSPanel1);
+    titre.Move(120, 120, 5640, 360);
+    titre.Alignment(forms::vbCenter);
+    titre.FontBold(true);
+    titre.FontSize(11);
+}
+
+void Registre_dossiers::Ouvrir_saisie(bool nouveau) {
+    const bool arabe = store::etat().Langue == 1;
+    Label1(4).Caption(nouveau ? (arabe ? "جـديـد" : "Nouveau") : (arabe ? "تـغـيـيـر" : "Modifier"));
+    Masquer_boutons();
+    SSPanel1.Visible(true);
+}
+
+void Registre_dossiers::Retirer_ligne_choisie() {
+    Liste.Retirer(Ligne_choisie);
+    for (int r = Ligne_choisie; r < Liste.Nombre(); ++r) Grid1.TextMatrix(r, 0, rt::Str(r + 1));
+    forms::MsgBox("Ligne supprimée avec succès", forms::vbInformation, "Tamervila");
+}
+
+Registre_dossiers::Condition Registre_dossiers::Condition_filtre(const forms::Periode_saisie& p,
+                                                                 const std::string& alias) const {
+    Condition c{alias + ".Date >= ? and " + alias + ".Date <= ?", {dao::Variant(p.debut), dao::Variant(p.fin)}};
+    if (Nature_filtree()) {
+        c.sql += " and " + alias + ".N_Article = ?";
+        c.valeurs.emplace_back(Article_filtre);
+    }
+    return c;
+}
+
+bool Registre_dossiers::Filtre_trouve(const std::string& requete, const std::vector<dao::Variant>& valeurs,
+                                      const std::string& message) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(requete, valeurs);
+    const bool trouve = !rs.Eof();
+    rs.Close();
+    if (!trouve) forms::MsgBox(message, forms::vbOKOnly, "Tamervila");
+    return trouve;
 }
 
 void Registre_dossiers::Masquer_boutons() {
@@ -183,6 +229,8 @@ store::Champs_textes Registre_dossiers::Textes(const std::string& titre) const {
     c[6] = Titre_nature();
     return c;
 }
+
+void Registre_dossiers::Refuser(const std::string& message) { forms::MsgBox(message, forms::vbCritical, "ATTENTION"); }
 
 bool Registre_dossiers::Confirmer_suppression() const {
     return forms::MsgBox("Confirmer suppression Ligne " + rt::Str(Ligne_choisie + 1), forms::vbQuestion + forms::vbYesNo,

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "platform/reports/report.h"
 #include "store/impression.h"
@@ -82,6 +83,8 @@ public:
     store::Champs_textes Textes(const std::string& titre) const;
     // "Confirmer suppression Ligne " and the row's number: true on Yes.
     bool Confirmer_suppression() const;
+    // A refusal of the entry or of the row, in the "ATTENTION" box.
+    static void Refuser(const std::string& message);
 
 protected:
     void Form_Load() override;
@@ -95,8 +98,29 @@ protected:
     // The rows listed again from the start: grid emptied, row 0 selected after.
     void Commencer_liste() { Liste.Vider(); }
     void Finir_liste() { Selectionner(0); }
-    // The period boxes take the first and last dates listed, the title the period.
-    void Periode_du_registre(const std::string& premier, const std::string& dernier);
+    // The period boxes take the first and last dates of the register, the title
+    // the period: `requete` gives them as D1 and D2 (Null when it is empty,
+    // and then nothing changes).
+    void Periode_du_registre(const std::string& requete);
+
+    // The entry panel's title (Label1 4), placed over the panel's top.
+    void Poser_titre_saisie();
+    // The entry panel opened for a new row or a change, the bar hidden.
+    void Ouvrir_saisie(bool nouveau);
+    // The selected row gone from the list, the rows after it numbered again,
+    // and the clerk told.
+    void Retirer_ligne_choisie();
+
+    // The filter's condition on the dates of the period and, when it is
+    // filtered, the nature, over the table named `alias` ("P.Date >= ? and ...").
+    struct Condition {
+        std::string sql;
+        std::vector<dao::Variant> valeurs;
+    };
+    Condition Condition_filtre(const forms::Periode_saisie& p, const std::string& alias) const;
+    // True when `requete` finds a row; otherwise `message` is shown.
+    static bool Filtre_trouve(const std::string& requete, const std::vector<dao::Variant>& valeurs,
+                              const std::string& message);
 
 private:
     void Disposer(const std::string& titre_fr, const std::string& titre_ar);

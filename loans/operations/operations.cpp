@@ -32,6 +32,17 @@ dao::Recordset Agent(int64_t agent) {
                                 {dao::Variant(agent)});
 }
 
+// An aid or loan of `montant` (negative when it is taken back) carried to the
+// beneficiary's running totals: his debit, and his Credit too for an aid, which
+// is never repaid. A struck-off beneficiary's totals stay as they are.
+void Porter_depense(dao::Recordset& ag, int nature, double montant) {
+    if (ag.Eof() || ag("suppr").Bool()) return;
+    ag.Edit();
+    ag("debit") = Total_plus(ag("debit").Double(), montant);
+    if (nature == Nature_aide) ag("Credit") = Total_plus(ag("Credit").Double(), montant);
+    ag.Update();
+}
+
 // The repaid total of loan `pret` moved by a repayment recorded (+) or
 // cancelled (-); a cancellation also clears its flag. An imported repayment
 // (-1) names no loan.
@@ -100,12 +111,7 @@ Resultat Accorder(const Octroi& o) {
     const int64_t num = d("num").Long();
     d.Close();
 
-    if (!ag("suppr").Bool()) {
-        ag.Edit();
-        ag("debit") = Total_plus(ag("debit").Double(), *montant);
-        if (o.Nature == Nature_aide) ag("Credit") = Total_plus(ag("Credit").Double(), *montant);
-        ag.Update();
-    }
+    Porter_depense(ag, o.Nature, *montant);
     ag.Close();
     t.Valider();
     return {Refus::Aucun, num};
@@ -207,12 +213,7 @@ Resultat Supprimer_depense(int64_t depense, int64_t agent) {
     if (l.Motif != Refus::Aucun) return {l.Motif};
     Base().Execute("delete * from Depenses where num = ?", dao::dbFailOnError, {dao::Variant(depense)});
     dao::Recordset ag = Agent(agent);
-    if (!ag.Eof() && !ag("suppr").Bool()) {
-        ag.Edit();
-        ag("debit") = Total_plus(ag("debit").Double(), -l.Montant);
-        if (l.Nature == Nature_aide) ag("Credit") = Total_plus(ag("Credit").Double(), -l.Montant);
-        ag.Update();
-    }
+    Porter_depense(ag, l.Nature, -l.Montant);
     ag.Close();
     t.Valider();
     return {};
