@@ -12,6 +12,7 @@
 #include "platform/forms/catalogue.h"
 #include "store/etat.h"
 #include "tests/beneficiaries/fixture.h"
+#include "tests/commun/pannes.h"
 
 namespace test_registre {
 namespace {
@@ -173,27 +174,8 @@ TEST_F(Inscription, EveryFailedStepLeavesTheBookUnchanged) {
          }},
         {"Supprimer_definitivement", [radie] { return beneficiaries::Supprimer_definitivement(radie); }},
     };
-    for (const Cas& c : cas) {
-        bool termine = false;
-        for (int etape = 1; etape < 100 && !termine; ++etape) {
-            SCOPED_TRACE(std::string(c.nom) + ", step " + std::to_string(etape));
-            const std::string avant = releve();
-            bool fait = false;
-            {
-                dao::Panne_injectee panne(etape, dao::Panne::Entree_sortie);
-                try {
-                    fait = c.service();
-                } catch (const dao::Erreur&) {
-                }
-                termine = dao::Panne_en_attente();
-            }
-            if (!termine) {
-                EXPECT_FALSE(fait);
-                EXPECT_EQ(releve(), avant);
-            }
-        }
-        EXPECT_TRUE(termine) << c.nom;
-    }
+    for (const Cas& c : cas)
+        test_commun::Chaque_etape_en_panne(c.nom, dao::Panne::Entree_sortie, [] {}, releve, c.service);
     EXPECT_EQ(Valeur("select count(*) as n from AGENTS where num = ?", "n", {rt::Variant(inscrit)}).to_long(), 0);
     EXPECT_EQ(Valeur("select count(*) as n from Instces", "n").to_long(), 1);  // the new one's first file
 }

@@ -6,6 +6,7 @@
 #include "coop/regles.h"
 #include "platform/dao/panne.h"
 #include "store/etat.h"
+#include "tests/commun/pannes.h"
 #include "tests/coop/fixture.h"
 
 namespace test_coop {
@@ -234,36 +235,20 @@ TEST_F(Regles, A_failure_in_the_middle_of_a_service_leaves_the_book_unchanged) {
          }},
     };
     for (const Cas& c : cas) {
-        bool termine = false;
-        for (int etape = 1; etape < 200 && !termine; ++etape) {
-            SCOPED_TRACE(std::string(c.nom) + ", step " + std::to_string(etape));
+        int64_t f = 0, p = 0, facture = 0, ligne = 0, versement = 0;
+        const auto preparer = [&] {
             Vider_boutique();
-            const int64_t f = Fournisseur("SARL", "Ali");
-            const int64_t p = Produit("R1", "Riz", 11, 13, 10);
-            const int64_t facture = Facture(f, "FA-1", "05/03/2026", 100);
-            const int64_t ligne = Achat(f, p, "07/03/2026", 3, 12.5, 0, facture);
+            f = Fournisseur("SARL", "Ali");
+            p = Produit("R1", "Riz", 11, 13, 10);
+            facture = Facture(f, "FA-1", "05/03/2026", 100);
+            ligne = Achat(f, p, "07/03/2026", 3, 12.5, 0, facture);
             Achat(f, p, "08/03/2026", 1, 5, 0, facture);
-            const int64_t versement = Versement(f, "09/03/2026", 50);
-            const auto tables = {"Produits", "MVM_STOCK", "Suppr", "Factures", "Depenses"};
-            const std::string avant = Releve(tables);
-            bool fait = false;
-            {
-                dao::Panne_injectee panne(etape, dao::Panne::Disque_plein);
-                try {
-                    fait = c.service(f, p, ligne, facture, versement);
-                } catch (const dao::Erreur&) {
-                }
-                termine = dao::Panne_en_attente();  // the service ended before the step
-            }
-            if (termine) {
-                EXPECT_TRUE(fait);
-                EXPECT_NE(Releve(tables), avant);
-            } else {
-                EXPECT_FALSE(fait);
-                EXPECT_EQ(Releve(tables), avant);
-            }
-        }
-        EXPECT_TRUE(termine) << c.nom;
+            versement = Versement(f, "09/03/2026", 50);
+        };
+        test_commun::Chaque_etape_en_panne(
+            c.nom, dao::Panne::Disque_plein, preparer,
+            [&] { return Releve({"Produits", "MVM_STOCK", "Suppr", "Factures", "Depenses"}); },
+            [&] { return c.service(f, p, ligne, facture, versement); }, 200);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/panne.h"
 #include "store/etat.h"
+#include "tests/commun/pannes.h"
 #include "tests/coop/fixture.h"
 
 namespace test_coop {
@@ -148,35 +149,18 @@ TEST_F(Ventes, A_failure_at_any_step_leaves_the_book_unchanged) {
          [](int64_t ag, int64_t, int64_t, int64_t r) { return bool(coop::Supprimer_remb_coop(r, ag)); }},
     };
     for (const Cas& c : cas) {
-        bool termine = false;
-        for (int etape = 1; etape < 100 && !termine; ++etape) {
-            SCOPED_TRACE(std::string(c.nom) + ", step " + std::to_string(etape));
+        int64_t p = 0, ag = 0, v = 0, r = 0;
+        const auto preparer = [&] {
             for (const char* t : {"AGENTS", "Depenses", "Remb", "Produits"})
                 store::etat().Base_donnees.Execute(std::string("delete * from ") + t, dao::dbFailOnError);
-            const int64_t p = Produit("R1", "Riz", 10, 10, 10);
-            const int64_t ag = Agent();
-            const int64_t v = coop::Vendre(Vente(ag, p, 2, 10)).Num;
+            p = Produit("R1", "Riz", 10, 10, 10);
+            ag = Agent();
+            v = coop::Vendre(Vente(ag, p, 2, 10)).Num;
             coop::Vendre(Vente(ag, p, 1, 10));
-            const int64_t r = coop::Enregistrer_remb_coop(Remb(ag, 5)).Num;
-            const std::string avant = Livre();
-            bool fait = false;
-            {
-                dao::Panne_injectee panne(etape, dao::Panne::Verrou);
-                try {
-                    fait = c.operation(ag, p, v, r);
-                } catch (const dao::Erreur&) {
-                }
-                termine = dao::Panne_en_attente();
-            }
-            if (termine) {
-                EXPECT_TRUE(fait);
-                EXPECT_NE(Livre(), avant);
-            } else {
-                EXPECT_FALSE(fait);
-                EXPECT_EQ(Livre(), avant);
-            }
-        }
-        EXPECT_TRUE(termine) << c.nom;
+            r = coop::Enregistrer_remb_coop(Remb(ag, 5)).Num;
+        };
+        test_commun::Chaque_etape_en_panne(c.nom, dao::Panne::Verrou, preparer, [&] { return Livre(); },
+                                           [&] { return c.operation(ag, p, v, r); });
     }
 }
 

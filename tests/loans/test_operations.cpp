@@ -11,6 +11,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/panne.h"
 #include "store/etat.h"
+#include "tests/commun/pannes.h"
 #include "tests/loans/fixture.h"
 
 namespace test_prets {
@@ -360,37 +361,19 @@ TEST_F(Operations, A_failure_at_any_step_leaves_the_book_unchanged) {
         {"cancellation", [](const Donnees& d) { return bool(loans::Annuler_remboursement(d.remb, d.ag)); }},
     };
     for (const Cas& c : cas) {
-        bool termine = false;
-        for (int etape = 1; etape < 100 && !termine; ++etape) {
-            SCOPED_TRACE(std::string(c.nom) + ", step " + std::to_string(etape));
+        Donnees d{};
+        const auto preparer = [&] {
             for (const char* t : {"AGENTS", "Depenses", "Remb", "Recettes", "Articles"})
                 store::etat().Base_donnees.Execute(std::string("delete * from ") + t, dao::dbFailOnError);
-            Donnees d;
             d.a = Article("A", 10000);
             d.ag = Agent("BENALI", false, 1000, 0);
             d.aide = loans::Accorder(Octroi(1, d.ag, d.a, 300)).Num;
             d.pret = loans::Accorder(Octroi(2, d.ag, d.a, 700)).Num;
             d.remb = loans::Enregistrer_remboursement(Remboursement(d.ag, 50, d.pret, d.a)).Num;
             loans::Enregistrer_remboursement(Remboursement(d.ag, 60, d.pret, d.a, "01/01/2025"));
-            const std::string avant = Livre();
-            bool fait = false;
-            {
-                dao::Panne_injectee panne(etape, dao::Panne::Entree_sortie);
-                try {
-                    fait = c.operation(d);
-                } catch (const dao::Erreur&) {
-                }
-                termine = dao::Panne_en_attente();
-            }
-            if (termine) {
-                EXPECT_TRUE(fait);
-                EXPECT_NE(Livre(), avant);
-            } else {
-                EXPECT_FALSE(fait);
-                EXPECT_EQ(Livre(), avant);
-            }
-        }
-        EXPECT_TRUE(termine) << c.nom;
+        };
+        test_commun::Chaque_etape_en_panne(c.nom, dao::Panne::Entree_sortie, preparer, [&] { return Livre(); },
+                                           [&] { return c.operation(d); });
     }
 }
 

@@ -18,6 +18,7 @@
 #include "store/outils.h"
 #include "platform/runtime/nombres.h"
 #include "tests/commun/livre_test.h"
+#include "tests/commun/pannes.h"
 
 namespace test_registres {
 namespace {
@@ -249,30 +250,20 @@ TEST_F(Registres, EveryFailedStepOfAnEarlierLoanLeavesTheBookUnchanged) {
         return std::to_string(Compter("select * from AGENTS")) + "/" + std::to_string(Compter("select * from Passif")) +
                "/" + Valeur("select max(Num) as n from Passif", "n").to_text();
     };
-    bool termine = false;
-    for (int etape = 1; etape < 60 && !termine; ++etape) {
-        SCOPED_TRACE("step " + std::to_string(etape));
-        const std::string avant = releve();
-        std::optional<loans::Passif_ecrit> ecrit;
-        {
-            dao::Panne_injectee panne(etape, dao::Panne::Verrou);
-            try {
-                ecrit = loans::Enregistrer_passif(0, {-1, Jour_de("01/01/2011"), 7, "Prêt", 50, 0},
-                                                  loans::Carte_minimale{"X", "Y", "123", 123, "/12"});
-            } catch (const dao::Erreur&) {
-            }
-            termine = dao::Panne_en_attente();
-        }
-        if (!termine) {
-            EXPECT_FALSE(ecrit);
-            EXPECT_EQ(releve(), avant);
-        } else {
-            ASSERT_TRUE(ecrit);
-            EXPECT_EQ(ecrit->Num, 4);
-            EXPECT_EQ(Valeur("select Nom from AGENTS where num = ?", "Nom", {rt::Variant(ecrit->Agent)}).to_text(), "X");
-        }
-    }
-    EXPECT_TRUE(termine);
+    std::optional<loans::Passif_ecrit> ecrit;
+    test_commun::Chaque_etape_en_panne(
+        "earlier loan", dao::Panne::Verrou, [] {}, releve,
+        [&] {
+            ecrit.reset();
+            ecrit = loans::Enregistrer_passif(0, {-1, Jour_de("01/01/2011"), 7, "Prêt", 50, 0},
+                                              loans::Carte_minimale{"X", "Y", "123", 123, "/12"});
+            return ecrit.has_value();
+        },
+        60);
+    // The run that ended is the one that wrote.
+    ASSERT_TRUE(ecrit);
+    EXPECT_EQ(ecrit->Num, 4);
+    EXPECT_EQ(Valeur("select Nom from AGENTS where num = ?", "Nom", {rt::Variant(ecrit->Agent)}).to_text(), "X");
 }
 
 // ---- Pending files ---------------------------------------------------------------------
