@@ -189,12 +189,7 @@ void F_Passif::Vider_saisie() {
     for (int i = 0; i < 3; ++i) Text3(i).Text("");
     Nom.Caption("");
     Prenom.Caption("");
-    Nom.Visible(false);
-    Prenom.Visible(false);
-    Text3(1).Visible(true);
-    Text3(2).Visible(true);
-    agent_ = -1;
-    ccp_agent_.clear();
+    Noms_a_taper();
     Text1(0).Text(rt::Date::today().dmy());
     for (int i = 1; i < 4; ++i) Text1(i).Text("");
     article_ = -1;
@@ -207,6 +202,15 @@ void F_Passif::Montrer_noms(const std::string& nom, const std::string& prenom) {
     Prenom.Visible(true);
     Text3(1).Visible(false);
     Text3(2).Visible(false);
+}
+
+void F_Passif::Noms_a_taper() {
+    Nom.Visible(false);
+    Prenom.Visible(false);
+    Text3(1).Visible(true);
+    Text3(2).Visible(true);
+    agent_ = -1;
+    ccp_agent_.clear();
 }
 
 void F_Passif::Calculer_solde() {
@@ -266,12 +270,7 @@ bool F_Passif::Chercher_par_ccp() {
     if (numero) a = fiche::Chercher_par_ccp(*numero);
     if (!a) {
         // Nobody active holds it: the names are typed, and make a card at the save.
-        Nom.Visible(false);
-        Prenom.Visible(false);
-        Text3(1).Visible(true);
-        Text3(2).Visible(true);
-        agent_ = -1;
-        ccp_agent_.clear();
+        Noms_a_taper();
         return false;
     }
     Montrer_noms(a->Nom, a->Prenom);

@@ -61,6 +61,8 @@ private:
 
     void Disposer_saisie();
     void Montrer_noms(const std::string& nom, const std::string& prenom);
+    // No beneficiary for the panel's loan: the name boxes stand to be typed in.
+    void Noms_a_taper();
     void Calculer_solde();
     std::vector<std::string> Cellules(int ligne, const std::string& date, const std::string& nom,
                                       const std::string& prenom, const std::string& objet, double montant,
