@@ -100,12 +100,7 @@ void Commne::Lister_etablissements() {
 }
 
 bool Commne::Afficher_etablissement() {
-    if (Liste.RecordCount() == 0) return false;
-    Liste.MoveFirst();
-    Liste.FindFirst("num = ?", {dao::Variant(Cle_choisie())});
-    if (Liste.NoMatch()) return false;
-    Text1(0).Text(Liste("a_denom").Text());
-    Text1(1).Text(Liste("denom").Text());
+    if (!Afficher_noms()) return false;
     const int64_t niveau = Liste("niveau").Long();
     if (niveau >= 0 && niveau < 5) Option1(static_cast<int>(niveau)).Value(true);
     // The chooser shows the establishment's Daïra; a Daïra it does not hold
@@ -141,20 +136,11 @@ int Commne::Niveau_choisi() {
 }
 
 std::vector<std::string> Commne::Enregistrer(bool nouveau, int64_t& cle) {
-    if (nouveau) {
-        Rouvrir_etablissements();
-        Liste.AddNew();
-        Liste("ordre") = Lignes.Nombre();
-    } else {
-        Liste.Edit();
-    }
-    Liste("a_denom") = rt::Trim(Text1(0).Text());
-    Liste("denom") = rt::Trim(Text1(1).Text());
-    Liste("num_Daira") = dao::Variant(Choix_dairas.Cle_choisie());
-    Liste("niveau") = Niveau_choisi();
-    Liste.Update();
-    if (nouveau) Liste.MoveLast();
-    cle = Liste("num").Long();
+    if (nouveau) Rouvrir_etablissements();
+    Ecrire_noms(nouveau, cle, [this] {
+        Liste("num_Daira") = dao::Variant(Choix_dairas.Cle_choisie());
+        Liste("niveau") = Niveau_choisi();
+    });
     return {Combo1.List(Combo1.ListIndex()) + " ", Liste("a_denom").Text() + " ", " " + Liste("denom").Text(),
             Texte_niveau(Liste("niveau").Long())};
 }
@@ -173,12 +159,6 @@ bool Commne::Suppression_autorisee(int64_t cle) {
     if (n == 0) return true;
     forms::MsgBox("Suppression non autorisée\nEtablissement rattaché à des agents", forms::vbCritical, Titre);
     return false;
-}
-
-void Commne::Supprimer_enregistrement(int64_t cle) {
-    Liste.MoveFirst();
-    Liste.FindFirst("num = ?", {dao::Variant(cle)});
-    if (!Liste.NoMatch()) Liste.Delete();
 }
 
 void Commne::Vider_saisie() {

@@ -21,7 +21,7 @@ public:
 
     Commne();
 
-    dao::Recordset Liste;    // the establishments, by French name
+    // The establishments, by French name, are the list result (Liste).
     dao::Recordset Dairas;   // the Daïras, by French name
 
     // The text of a level (0 to 4); "" for any other value.
@@ -39,7 +39,6 @@ protected:
     std::vector<std::string> Enregistrer(bool nouveau, int64_t& cle) override;
     void Enregistrement_fait() override;
     bool Suppression_autorisee(int64_t cle) override;
-    void Supprimer_enregistrement(int64_t cle) override;
     void Vider_saisie() override;
 
 private:

@@ -209,10 +209,7 @@ void D_Fonct::Choisir_article(int ligne) {
 bool D_Fonct::Controle_depense() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text1(0).Text());
-    if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) {
-        forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
-        return false;
-    }
+    if (!Date_entree_valide(date)) return false;
     // An amount of 0 or below is no expense: it is refused as a missing one.
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
     if (rt::Trim(Text1(1).Text()).empty() || montant <= 0 || rt::Trim(Text1(2).Text()).empty() ||
@@ -261,17 +258,11 @@ void D_Fonct::Enregistrer_depense() {
     Rouvrir_chapitres();
     dao::Recordset& t = e.Table_depenses;
     t.AddNew();
-    t("Date") = dao::Variant(*forms::Date_saisie(date));
-    t("MM") = dao::Variant(forms::Mois_de(date));
-    t("AA") = dao::Variant(forms::Annee_de(date));
-    t("Num_Chapitre") = dao::Variant(forms::Cle_lue(Label1(25).Tag()));
-    t("Num_Article") = dao::Variant(forms::Cle_lue(Label1(26).Tag()));
+    Ecrire_imputation(t, date, forms::Cle_lue(Label1(25).Tag()), forms::Cle_lue(Label1(26).Tag()), montant);
     t("num_agent") = dao::Variant(-1);
-    t("montant") = dao::Variant(montant);
     t("type_dep") = dao::Variant(3);
     t("flag_remb") = dao::Variant(1);
     t("objet") = dao::Variant(objet);
-    t("exercice") = dao::Variant(e.Exercice_courant);
     t.Update();
 
     Saisies.Noter(date, montant, " " + objet);

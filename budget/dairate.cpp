@@ -58,15 +58,7 @@ void Dairate::Lister_dairate() {
     Fin_de_liste();
 }
 
-bool Dairate::Afficher_daira() {
-    if (Liste.RecordCount() == 0) return false;
-    Liste.MoveFirst();
-    Liste.FindFirst("num = ?", {dao::Variant(Cle_choisie())});
-    if (Liste.NoMatch()) return false;
-    Text1(0).Text(Liste("a_denom").Text());
-    Text1(1).Text(Liste("denom").Text());
-    return true;
-}
+bool Dairate::Afficher_daira() { return Afficher_noms(); }
 
 void Dairate::Rouvrir_dairate() {
     store::Fermer_base();
@@ -77,18 +69,8 @@ void Dairate::Rouvrir_dairate() {
 }
 
 std::vector<std::string> Dairate::Enregistrer(bool nouveau, int64_t& cle) {
-    if (nouveau) {
-        Rouvrir_dairate();
-        Liste.AddNew();
-        Liste("ordre") = Lignes.Nombre();
-    } else {
-        Liste.Edit();
-    }
-    Liste("a_denom") = rt::Trim(Text1(0).Text());
-    Liste("denom") = rt::Trim(Text1(1).Text());
-    Liste.Update();
-    if (nouveau) Liste.MoveLast();
-    cle = Liste("num").Long();
+    if (nouveau) Rouvrir_dairate();
+    Ecrire_noms(nouveau, cle);
     return Cellules(Liste);
 }
 
@@ -98,12 +80,6 @@ bool Dairate::Suppression_autorisee(int64_t cle) {
     if (Etablissements.NoMatch()) return true;
     forms::MsgBox("Suppression non autorisée", forms::vbCritical, Titre);
     return false;
-}
-
-void Dairate::Supprimer_enregistrement(int64_t cle) {
-    Liste.MoveFirst();
-    Liste.FindFirst("num = ?", {dao::Variant(cle)});
-    if (!Liste.NoMatch()) Liste.Delete();
 }
 
 }  // namespace budget

@@ -13,9 +13,8 @@ class Dairate : public Liste_cadre {
 public:
     Dairate();
 
-    // The list result, through which Daïras are added, modified and deleted,
-    // and the establishments, read by the delete guard.
-    dao::Recordset Liste;
+    // The establishments, read by the delete guard (the Daïras are the list
+    // result, Liste).
     dao::Recordset Etablissements;
 
     void Lister_dairate();
@@ -27,7 +26,6 @@ protected:
     bool Afficher_courant() override { return Afficher_daira(); }
     std::vector<std::string> Enregistrer(bool nouveau, int64_t& cle) override;
     bool Suppression_autorisee(int64_t cle) override;
-    void Supprimer_enregistrement(int64_t cle) override;
 };
 
 }  // namespace budget

@@ -269,22 +269,14 @@ void F23G::Preparer_grilles() {
     for (int t = 0; t < 3; ++t) Lignes(t).Disposer();
 }
 
-void F23G::Remplir_aides() {
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        "select * from Depenses where Type_Dep = ? order by num_chapitre, Date, num", {dao::Variant(1)});
-    Remplir(0, rs);
-}
+void F23G::Remplir_aides() { Remplir_nature(0); }
+void F23G::Remplir_prets() { Remplir_nature(1); }
+void F23G::Remplir_depenses_fonct() { Remplir_nature(2); }
 
-void F23G::Remplir_prets() {
+void F23G::Remplir_nature(int t) {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        "select * from Depenses where Type_Dep = ? order by num_chapitre, Date, num", {dao::Variant(2)});
-    Remplir(1, rs);
-}
-
-void F23G::Remplir_depenses_fonct() {
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        "select * from Depenses where Type_Dep = ? order by num_chapitre, Date, num", {dao::Variant(3)});
-    Remplir(2, rs);
+        "select * from Depenses where Type_Dep = ? order by num_chapitre, Date, num", {dao::Variant(t + 1)});
+    Remplir(t, rs);
 }
 
 void F23G::Remplir(int t, dao::Recordset& rs) {

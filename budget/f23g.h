@@ -98,6 +98,9 @@ private:
         std::string code, libelle;
     };
 
+    // Every expense of the tab's nature (its index + 1), by chapter, date
+    // and key.
+    void Remplir_nature(int onglet);
     void Remplir(int onglet, dao::Recordset& rs);
     void Choisir_ligne(int onglet, int ligne);
     void Choisir_chapitre(int liste);

@@ -190,4 +190,35 @@ void Liste_cadre::Afficher_boutons() {
     Grid1.Enabled(Lignes.Nombre() > 0);
 }
 
+bool Liste_cadre::Afficher_noms() {
+    if (Liste.RecordCount() == 0) return false;
+    Liste.MoveFirst();
+    Liste.FindFirst("num = ?", {dao::Variant(Cle_choisie())});
+    if (Liste.NoMatch()) return false;
+    Text1(0).Text(Liste("a_denom").Text());
+    Text1(1).Text(Liste("denom").Text());
+    return true;
+}
+
+void Liste_cadre::Ecrire_noms(bool nouveau, int64_t& cle, const std::function<void()>& autres) {
+    if (nouveau) {
+        Liste.AddNew();
+        Liste("ordre") = Lignes.Nombre();
+    } else {
+        Liste.Edit();
+    }
+    Liste("a_denom") = rt::Trim(Text1(0).Text());
+    Liste("denom") = rt::Trim(Text1(1).Text());
+    if (autres) autres();
+    Liste.Update();
+    if (nouveau) Liste.MoveLast();
+    cle = Liste("num").Long();
+}
+
+void Liste_cadre::Supprimer_enregistrement(int64_t cle) {
+    Liste.MoveFirst();
+    Liste.FindFirst("num = ?", {dao::Variant(cle)});
+    if (!Liste.NoMatch()) Liste.Delete();
+}
+
 }  // namespace budget

@@ -23,9 +23,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 
 namespace budget {
@@ -52,6 +54,10 @@ public:
     forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
     forms::Tableau<forms::Label> Label3{*this, "Label3"};  // titles of the boxes
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
+
+    // The list result (its records carry `num`, `denom`, `a_denom` and
+    // `ordre`), through which records are added, modified and deleted.
+    dao::Recordset Liste;
 
     // `colonnes`: the grid's columns and their titles; `hauteur_cadre`: the
     // height of the entry frame.
@@ -93,7 +99,6 @@ protected:
     virtual void Enregistrement_fait() {}
     // False (after its own message) when the record may not be deleted.
     virtual bool Suppression_autorisee(int64_t cle) = 0;
-    virtual void Supprimer_enregistrement(int64_t cle) = 0;
     // Empties the boxes (the window may reset more of the frame).
     virtual void Vider_saisie();
 
@@ -104,6 +109,14 @@ protected:
     // After the listing (Lignes.Ajouter): an empty list opens a new entry;
     // otherwise row 0 is selected.
     void Fin_de_liste();
+    // Finds the selected record in Liste and copies its Arabic and French
+    // names into the boxes; false when the list is empty or the record gone.
+    bool Afficher_noms();
+    // Writes the two names into Liste: on a new record (its `ordre` the count
+    // of the list; Liste opened anew by the caller) or on the record that
+    // Afficher_noms found; `autres` writes the window's own fields before the
+    // update. Leaves Liste on the record and its key in `cle`.
+    void Ecrire_noms(bool nouveau, int64_t& cle, const std::function<void()>& autres = {});
 
     void Form_Load() override;
 
@@ -111,6 +124,8 @@ protected:
     int ligne_ = 0;
 
 private:
+    void Supprimer_enregistrement(int64_t cle);
+
     Modele modele_;
 };
 

@@ -138,10 +138,7 @@ void New_Rect::Choisir_article(int ligne) {
 
 bool New_Rect::Controle_recette() {
     const std::string date = rt::Trim(Text1(0).Text());
-    if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) {
-        forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
-        return false;
-    }
+    if (!Date_entree_valide(date)) return false;
     // An amount of 0 or below is no receipt: it is refused as a missing one.
     if (rt::Trim(Text1(1).Text()).empty() || rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text())) <= 0 ||
         rt::Trim(Label1(26).Tag()).empty() || rt::Trim(Label1(25).Tag()).empty()) {
@@ -168,13 +165,7 @@ void New_Rect::Enregistrer_recette() {
     Rouvrir_chapitres();
     dao::Recordset& t = e.Table_recettes;
     t.AddNew();
-    t("Date") = dao::Variant(*forms::Date_saisie(date));
-    t("MM") = dao::Variant(forms::Mois_de(date));
-    t("AA") = dao::Variant(forms::Annee_de(date));
-    t("Num_Chapitre") = dao::Variant(forms::Cle_lue(Label1(25).Tag()));
-    t("Num_Article") = dao::Variant(forms::Cle_lue(Label1(26).Tag()));
-    t("montant") = dao::Variant(montant);
-    t("exercice") = dao::Variant(e.Exercice_courant);
+    Ecrire_imputation(t, date, forms::Cle_lue(Label1(25).Tag()), forms::Cle_lue(Label1(26).Tag()), montant);
     t.Update();
 
     Saisies.Noter(date, montant, Label1(25).Caption() + "/" + Label1(26).Caption());

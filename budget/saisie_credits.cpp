@@ -1,6 +1,9 @@
 #include "budget/saisie_credits.h"
 
+#include "budget/commun.h"
+#include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
+#include "store/etat.h"
 
 namespace budget {
 
@@ -48,6 +51,26 @@ void Saisies_faites::Noter(const std::string& date, double montant, const std::s
     lignes_.Ajouter({rt::Nombre_texte(Nombre() + 1), date, lignes_.Montant(2, montant), dernier});
     cumul_ += montant;
     if (total_) total_->Caption(rt::Format(cumul_, forms::Masque_cumul) + " ");
+}
+
+bool Date_entree_valide(const std::string& date) {
+    if (rt::Len(date) == 10 && forms::Date_acceptee(date)) return true;
+    forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
+    return false;
+}
+
+void Ecrire_jour(dao::Recordset& t, const std::string& date) {
+    t("Date") = dao::Variant(*forms::Date_saisie(date));
+    t("MM") = dao::Variant(forms::Mois_de(date));
+    t("AA") = dao::Variant(forms::Annee_de(date));
+}
+
+void Ecrire_imputation(dao::Recordset& t, const std::string& date, int64_t chapitre, int64_t article, double montant) {
+    Ecrire_jour(t, date);
+    t("Num_Chapitre") = dao::Variant(chapitre);
+    t("Num_Article") = dao::Variant(article);
+    t("montant") = dao::Variant(montant);
+    t("exercice") = dao::Variant(store::etat().Exercice_courant);
 }
 
 }  // namespace budget

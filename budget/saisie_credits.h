@@ -2,11 +2,14 @@
 // on the left the articles of a chapter with their credit, on the right the
 // entry (chapter, article, date, amount) and the running list of the entries
 // saved since the window opened, with their total under it. Captions in both
-// languages.
+// languages. The check of an entry's date and the writing of its day, which
+// the transfer entry (Transf_2) uses too.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 
 namespace budget {
@@ -47,5 +50,18 @@ private:
     forms::Label* total_ = nullptr;
     double cumul_ = 0;
 };
+
+// The date typed for an entry: ten characters making a day the program
+// accepts; otherwise "Date incorrecte" and false.
+bool Date_entree_valide(const std::string& date);
+
+// The day of an entry being added to `t`: "Date", and its month "MM" and
+// year "AA".
+void Ecrire_jour(dao::Recordset& t, const std::string& date);
+
+// A receipt or an operating expense being added to `t`: its day, chapter,
+// article, amount (rounded to the centime by the caller) and the current
+// fiscal year.
+void Ecrire_imputation(dao::Recordset& t, const std::string& date, int64_t chapitre, int64_t article, double montant);
 
 }  // namespace budget

@@ -1,6 +1,7 @@
 #include "budget/transf_2.h"
 
 #include "store/chapitres.h"
+#include "budget/saisie_credits.h"
 #include "budget/commun.h"
 #include "store/credit.h"
 #include "platform/runtime/chaines.h"
@@ -288,9 +289,7 @@ void Transf_2::Enregistrer_transfert() {
     Rouvrir_transferts();
     dao::Recordset& t = e.Table_transf;
     t.AddNew();
-    t("Date") = dao::Variant(*forms::Date_saisie(date));
-    t("MM") = dao::Variant(forms::Mois_de(date));
-    t("AA") = dao::Variant(forms::Annee_de(date));
+    Ecrire_jour(t, date);
     t("montant") = dao::Variant(montant);
     t("art_source") = dao::Variant(source);
     t("art_Dest") = dao::Variant(destination);

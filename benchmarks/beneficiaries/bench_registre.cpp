@@ -7,8 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstring>
-#include <stdexcept>
 #include <vector>
 
 #include "beneficiaries/agents.h"
@@ -67,32 +65,14 @@ void BM_Carte_suivant(benchmark::State& state) {
 }
 BENCHMARK(BM_Carte_suivant)->Unit(benchmark::kMillisecond);
 
-// A connection of its own on the book's file, with a stand-in for the program's
-// collation under the same name.
-class Sqlite {
-public:
-    Sqlite() {
-        db = bench::Ouvrir_brut(Le_livre().base());
-    }
-    ~Sqlite() { sqlite3_close(db); }
-    sqlite3_stmt* Preparer(const char* sql) const {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-        return st;
-    }
-    sqlite3* db = nullptr;
-};
-
 // Steps through a statement bound to one key, reading every column.
 void Lire(sqlite3_stmt* st, int64_t cle) {
     sqlite3_bind_int64(st, 1, cle);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-    sqlite3_reset(st);
+    bench::Lire_tout(st);
 }
 
 void BM_Brut_suivant(benchmark::State& state) {
-    Sqlite s;
+    const bench::Connexion_brute s{Le_livre().base()};
     sqlite3_stmt* liste = s.Preparer("select num from AGENTS where suppr = 0 order by Nom, Prenom, num");
     std::vector<sqlite3_stmt*> par_cle;
     for (const char* sql : {

@@ -43,22 +43,9 @@ const bench::Grand_livre& Le_livre() {
     return livre;
 }
 
-// A connection of its own on the book's file, for the baselines.
-class Sqlite {
-public:
-    Sqlite() {
-        db = bench::Ouvrir_brut(Le_livre().base());
-    }
-    ~Sqlite() { sqlite3_close(db); }
-    sqlite3_stmt* Preparer(const char* sql) const {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-        return st;
-    }
-    void Executer(const char* sql) const {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    sqlite3* db = nullptr;
+// The baselines' connection of their own on the book's file.
+struct Sqlite : bench::Connexion_brute {
+    Sqlite() : Connexion_brute(Le_livre().base()) {}
 };
 
 // BDetail opening: the queue of 5 000 aids and loans with their beneficiaries and

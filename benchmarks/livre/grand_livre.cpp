@@ -1,5 +1,6 @@
 #include "benchmarks/livre/grand_livre.h"
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -373,6 +374,27 @@ sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule) {
                                  return r != 0 ? r : n1 - n2;
                              });
     return db;
+}
+
+Connexion_brute::Connexion_brute(const std::filesystem::path& base, bool lecture_seule)
+    : db(Ouvrir_brut(base, lecture_seule)) {}
+
+Connexion_brute::~Connexion_brute() { sqlite3_close(db); }
+
+sqlite3_stmt* Connexion_brute::Preparer(const char* sql) const {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    return st;
+}
+
+void Connexion_brute::Executer(const char* sql) const {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void Lire_tout(sqlite3_stmt* st) {
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    sqlite3_reset(st);
 }
 
 }  // namespace bench

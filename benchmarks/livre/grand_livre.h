@@ -14,6 +14,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace bench {
 
@@ -106,5 +107,27 @@ const Grand_livre& Livre_de_travail();
 // case-blind text collation (enough for the ASCII the baselines order and compare).
 // The caller closes it with sqlite3_close.
 sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule = false);
+
+// The same raw connection (Ouvrir_brut) held by an object and closed with it,
+// for the baselines that prepare several statements on one connection.
+class Connexion_brute {
+public:
+    explicit Connexion_brute(const std::filesystem::path& base, bool lecture_seule = false);
+    ~Connexion_brute();
+    Connexion_brute(const Connexion_brute&) = delete;
+    Connexion_brute& operator=(const Connexion_brute&) = delete;
+
+    // A prepared statement, which the caller finalizes; an error is thrown
+    // with SQLite's message.
+    sqlite3_stmt* Preparer(const char* sql) const;
+    // Runs statements that give no rows (BEGIN, COMMIT); an error is thrown.
+    void Executer(const char* sql) const;
+
+    sqlite3* db = nullptr;
+};
+
+// Steps a prepared statement through, every column of every row read as text
+// (as a grid shows it), then resets it for the next run.
+void Lire_tout(sqlite3_stmt* st);
 
 }  // namespace bench

@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <stdexcept>
-
 #include "benchmarks/livre/grand_livre.h"
 #include "loans/f_inst.h"
 #include "loans/f_passif.h"
@@ -56,17 +54,10 @@ void BM_Instances_ouverture(benchmark::State& state) { Ouvrir_registre<loans::F_
 BENCHMARK(BM_Instances_ouverture)->Unit(benchmark::kMillisecond);
 
 void Brut(benchmark::State& state, const char* sql) {
-    Le_livre();
-    sqlite3* db = bench::Ouvrir_brut(Le_livre().base());
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    for (auto _ : state) {
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        sqlite3_reset(st);
-    }
+    const bench::Connexion_brute s{Le_livre().base()};
+    sqlite3_stmt* st = s.Preparer(sql);
+    for (auto _ : state) bench::Lire_tout(st);
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 void BM_Brut_passif(benchmark::State& state) {

@@ -697,20 +697,32 @@ void Fiche_agent::Remplir_passif() {
     Grid5.Row(0);
 }
 
-void Fiche_agent::Remplir_achats_coop() {
-    Achats_coop.Vider();
-    L2(1).Caption("");
-    L4(1).Caption("");
-    Totaux.Coop = 0;
-    dao::Recordset rs = Ouvrir_bloc(Bloc::Achats_coop, Agent_affiche);
+namespace {
+
+// The beneficiary's shop purchases (Bloc::Achats_coop) or shop repayments
+// (Bloc::Remb_coop): the row number, the date, the field `libelle` (the
+// object of a purchase, the cheque of a repayment) and the amount. The grid
+// is emptied first; answers the total listed, in centimes.
+int64_t Lister_coop(forms::Grille_liste& g, int64_t agent, Bloc b, const char* libelle) {
+    g.Vider();
+    int64_t total = 0;
+    dao::Recordset rs = Ouvrir_bloc(b, agent);
     for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
         const double montant = rs("montant").Double();
-        Achats_coop.Ajouter(
-            {rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("objet").Text(), Achats_coop.Montant(3, montant)},
-            rs("num").Long());
-        Totaux.Coop += Centimes_de(montant);
+        g.Ajouter({rt::Nombre_texte(i), Texte_date(rs, "Date"), rs(libelle).Text(), g.Montant(3, montant)},
+                  rs("num").Long());
+        total += Centimes_de(montant);
     }
     rs.Close();
+    return total;
+}
+
+}  // namespace
+
+void Fiche_agent::Remplir_achats_coop() {
+    L2(1).Caption("");
+    L4(1).Caption("");
+    Totaux.Coop = Lister_coop(Achats_coop, Agent_affiche, Bloc::Achats_coop, "objet");
     L2(1).Caption(Texte_montant(Totaux.Coop, forms::Masque_montant));
     Ligne_achat = Achats_coop.Nombre() - 1;
     Apres_remplissage(Grid22, Achats_coop.Nombre());
@@ -718,19 +730,9 @@ void Fiche_agent::Remplir_achats_coop() {
 }
 
 void Fiche_agent::Remplir_remb_coop() {
-    Remb_coop.Vider();
     L3(1).Caption("");
     L4(1).Caption("");
-    Totaux.Remb_coop = 0;
-    dao::Recordset rs = Ouvrir_bloc(Bloc::Remb_coop, Agent_affiche);
-    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
-        const double montant = rs("montant").Double();
-        Remb_coop.Ajouter(
-            {rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("Num_cheque").Text(), Remb_coop.Montant(3, montant)},
-            rs("num").Long());
-        Totaux.Remb_coop += Centimes_de(montant);
-    }
-    rs.Close();
+    Totaux.Remb_coop = Lister_coop(Remb_coop, Agent_affiche, Bloc::Remb_coop, "Num_cheque");
     L3(1).Caption(Texte_montant(Totaux.Remb_coop, forms::Masque_montant));
     Ligne_remb_coop = Remb_coop.Nombre() - 1;
     Apres_remplissage(Grid32, Remb_coop.Nombre());
