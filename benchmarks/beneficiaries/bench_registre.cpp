@@ -17,21 +17,16 @@
 namespace {
 
 const bench::Grand_livre& Le_livre() {
-    static const bench::Grand_livre& livre = []() -> const bench::Grand_livre& {
-        bench::Volumes v;
-        v.agents = 10'000;
-        v.depenses = 200'000;
-        v.remb = 100'000;
-        v.recettes = 5'000;
-        v.transferts = 1'000;
-        v.mois = 60;
-        v.instances = 10'000;
-        v.passif = 5'000;
-        static const bench::Grand_livre l{v};
-        l.Ouvrir();
-        return l;
-    }();
-    return livre;
+    bench::Volumes v;
+    v.agents = 10'000;
+    v.depenses = 200'000;
+    v.remb = 100'000;
+    v.recettes = 5'000;
+    v.transferts = 1'000;
+    v.mois = 60;
+    v.instances = 10'000;
+    v.passif = 5'000;
+    return bench::Livre_ouvert(v);
 }
 
 // The card opened: the lists, the active list, the first beneficiary shown.

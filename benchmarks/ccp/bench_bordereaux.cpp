@@ -27,20 +27,15 @@ constexpr int File = 5'000;
 constexpr int Lignes_enregistrees = 1'000;
 
 const bench::Grand_livre& Le_livre() {
-    static const bench::Grand_livre& livre = []() -> const bench::Grand_livre& {
-        bench::Volumes v;
-        v.agents = 10'000;
-        v.depenses = 100'000;
-        v.depenses_mandatees = v.depenses - File;
-        v.toutes_natures = false;  // aids and loans: the queue is the last 5 000
-        v.remb = 0;
-        v.recettes = 0;
-        v.transferts = 0;
-        static const bench::Grand_livre l{v};
-        l.Ouvrir();
-        return l;
-    }();
-    return livre;
+    bench::Volumes v;
+    v.agents = 10'000;
+    v.depenses = 100'000;
+    v.depenses_mandatees = v.depenses - File;
+    v.toutes_natures = false;  // aids and loans: the queue is the last 5 000
+    v.remb = 0;
+    v.recettes = 0;
+    v.transferts = 0;
+    return bench::Livre_ouvert(v);
 }
 
 // The baselines' connection of their own on the book's file.

@@ -32,8 +32,7 @@ const bench::Grand_livre& Le_livre() {
         v.remb = 20'000;
         v.recettes = 1'000;
         v.transferts = 0;
-        static const bench::Grand_livre l{v};
-        l.Ouvrir();
+        const bench::Grand_livre& l = bench::Livre_ouvert(v);
         store::etat().Exercice_courant = 2025;
         return l;
     }();

@@ -21,15 +21,10 @@
 namespace {
 
 const bench::Grand_livre& Le_livre() {
-    static const bench::Grand_livre& livre = []() -> const bench::Grand_livre& {
-        static bench::Volumes v;
-        v.produits = 2'000;
-        v.entrees_stock = 200'000;
-        static const bench::Grand_livre l(v);
-        l.Ouvrir();
-        return l;
-    }();
-    return livre;
+    bench::Volumes v;
+    v.produits = 2'000;
+    v.entrees_stock = 200'000;
+    return bench::Livre_ouvert(v);
 }
 
 void Periode(const char* debut, const char* fin) {

@@ -348,15 +348,20 @@ const Grand_livre& Livre_d_un_million() {
     return livre;
 }
 
-const Grand_livre& Livre_de_travail() {
-    static const Grand_livre& livre = []() -> const Grand_livre& {
-        Volumes v;
-        v.mois = 60;
+const Grand_livre& Livre_ouvert(const Volumes& v) {
+    static const Grand_livre& livre = [&v]() -> const Grand_livre& {
         static const Grand_livre l{v};
         l.Ouvrir();
         return l;
     }();
+    if (!(livre.volumes() == v)) throw std::logic_error("a program measures one book: other volumes asked for");
     return livre;
+}
+
+const Grand_livre& Livre_de_travail() {
+    Volumes v;
+    v.mois = 60;
+    return Livre_ouvert(v);
 }
 
 sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule) {

@@ -59,6 +59,8 @@ struct Volumes {
     int produits = 0;
     int entrees_stock = 0;
     int fournisseurs = 20;
+
+    bool operator==(const Volumes&) const = default;
 };
 
 class Grand_livre {
@@ -98,6 +100,10 @@ void Ecrire_mouvements(sqlite3* db, const Volumes& v, const std::vector<int64_t>
 // The book of a million expenses (the default volumes), made once per program and
 // removed at its end.
 const Grand_livre& Livre_d_un_million();
+// The book of these volumes, made and opened (Ouvrir) the first time a program
+// asks for it, and kept to the program's end. A program measures one book: a
+// later call with other volumes is an error (std::logic_error).
+const Grand_livre& Livre_ouvert(const Volumes& v);
 // The working book of a million expenses and 200 000 repayments spread over five
 // years (mois = 60), opened (Ouvrir) the first time, made once per program.
 const Grand_livre& Livre_de_travail();

@@ -15,21 +15,16 @@
 namespace {
 
 const bench::Grand_livre& Le_livre() {
-    static const bench::Grand_livre& livre = []() -> const bench::Grand_livre& {
-        bench::Volumes v;
-        v.agents = 10'000;
-        v.depenses = 20'000;
-        v.remb = 10'000;
-        v.recettes = 1'000;
-        v.transferts = 100;
-        v.mois = 60;
-        v.instances = 50'000;
-        v.passif = 50'000;
-        static const bench::Grand_livre l{v};
-        l.Ouvrir();
-        return l;
-    }();
-    return livre;
+    bench::Volumes v;
+    v.agents = 10'000;
+    v.depenses = 20'000;
+    v.remb = 10'000;
+    v.recettes = 1'000;
+    v.transferts = 100;
+    v.mois = 60;
+    v.instances = 50'000;
+    v.passif = 50'000;
+    return bench::Livre_ouvert(v);
 }
 
 template <class F>
