@@ -57,10 +57,9 @@ Compte_coop Compte_coop_de(int64_t agent) {
 Resultat_vente Vendre(const Vente& v) {
     const double quantite = Arrondi_quantite(v.Quantite);
     if (!(quantite > 0)) return {Refus_vente::Quantite};
-    const std::optional<int64_t> prix = rt::Centimes(v.Prix_unitaire);
-    if (!prix || *prix <= 0) return {Refus_vente::Prix};
-    const std::optional<int64_t> montant = rt::Centimes(quantite * v.Prix_unitaire);
-    if (!montant || *montant <= 0) return {Refus_vente::Montant};
+    if (!rt::Montant_stocke(v.Prix_unitaire)) return {Refus_vente::Prix};
+    const std::optional<double> montant = rt::Montant_stocke(quantite * v.Prix_unitaire);
+    if (!montant) return {Refus_vente::Montant};
     if (!v.Date.valid()) return {Refus_vente::Date};
 
     dao::Transaction t(store::etat().Espace_travail);
@@ -73,7 +72,7 @@ Resultat_vente Vendre(const Vente& v) {
     d("MM") = v.Date.m;
     d("AA") = v.Date.y;
     d("num_agent") = v.Agent;
-    d("montant") = double(*montant) / 100;
+    d("montant") = *montant;
     d("Type_Dep") = Nature_vente;
     d("flag_remb") = 0;
     d("objet") = rt::Trim(v.Designation);
@@ -127,8 +126,8 @@ Resultat_vente Supprimer_vente(int64_t vente, int64_t agent) {
 }
 
 Resultat_vente Enregistrer_remb_coop(const Remb_coop& r) {
-    const std::optional<int64_t> montant = rt::Centimes(r.Montant);
-    if (!montant || *montant <= 0) return {Refus_vente::Montant};
+    const std::optional<double> montant = rt::Montant_stocke(r.Montant);
+    if (!montant) return {Refus_vente::Montant};
     if (!r.Date.valid()) return {Refus_vente::Date};
 
     dao::Transaction t(store::etat().Espace_travail);
@@ -138,7 +137,7 @@ Resultat_vente Enregistrer_remb_coop(const Remb_coop& r) {
     rb("Date") = r.Date;
     rb("MM") = r.Date.m;
     rb("AA") = r.Date.y;
-    rb("montant") = double(*montant) / 100;
+    rb("montant") = *montant;
     rb("Num_Depense") = Origine_remb_coop;
     rb("num_agent") = r.Agent;
     rb("Num_cheque") = rt::Left(rt::Trim(r.Mode), 30);

@@ -14,14 +14,6 @@ namespace {
 
 dao::Database& Base() { return store::etat().Base_donnees; }
 
-// An amount as it is stored: rounded to the centime; nullopt when it is not
-// above zero once rounded (0.004 is no amount).
-std::optional<double> Montant_stocke(double montant) {
-    const std::optional<int64_t> c = rt::Centimes(montant);
-    if (!c || *c <= 0) return std::nullopt;
-    return double(*c) / 100;
-}
-
 // A running total moved by a stored amount, kept to the centime.
 double Total_plus(double total, double montant) { return rt::Montant_au_centime(total + montant); }
 
@@ -80,7 +72,7 @@ std::string Texte_refus(Refus r) {
 
 Resultat Accorder(const Octroi& o) {
     if (o.Nature != Nature_aide && o.Nature != Nature_pret) return {Refus::Nature};
-    const std::optional<double> montant = Montant_stocke(o.Montant);
+    const std::optional<double> montant = rt::Montant_stocke(o.Montant);
     if (!montant) return {Refus::Montant};
     if (!o.Date.valid()) return {Refus::Date};
     if (o.Article < 1) return {Refus::Article};
@@ -122,7 +114,7 @@ namespace {
 // The repayment's rows, inside the caller's transaction. Every refusal comes
 // before the first write.
 Resultat Ecrire_remboursement(const Remboursement& r) {
-    const std::optional<double> montant = Montant_stocke(r.Montant);
+    const std::optional<double> montant = rt::Montant_stocke(r.Montant);
     if (!montant) return {Refus::Montant};
     if (!r.Date.valid()) return {Refus::Date};
     if (r.Pret == Origine_coop) return {Refus::Cooperatif};

@@ -251,6 +251,12 @@ double Montant_au_centime(double montant) {
     return *c == 0 ? 0.0 : static_cast<double>(*c) / 100;
 }
 
+std::optional<double> Montant_stocke(double montant) {
+    const std::optional<int64_t> c = Centimes(montant);
+    if (!c || *c <= 0) return std::nullopt;
+    return static_cast<double>(*c) / 100;
+}
+
 int64_t Centimes_credit(double credit) {
     if (std::isnan(credit)) return 0;
     const double c = credit * 100;

@@ -80,6 +80,10 @@ double Montant_au_centime(double montant);
 // centime, rounded down (0.025 gives 2, -0.001 gives -1, 0.1 + 0.2 - 0.3 gives 0).
 // 0 for NaN; infinities stop at the int64 limits.
 int64_t Centimes_credit(double credit);
+// An amount as it is stored: rounded to the centime (Centimes); nothing when it
+// is not above zero once rounded (0.004 is no amount) or out of Centimes' range.
+// The writes that refuse such an amount store what this gives.
+std::optional<double> Montant_stocke(double montant);
 // The credit as an amount: Centimes_credit / 100.
 double Credit_au_centime(double credit);
 // True when the amount, in centimes (Centimes), is not above the credit's

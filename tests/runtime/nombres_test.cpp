@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/runtime/nombres.h"
 
@@ -221,6 +222,18 @@ TEST(Argent, StoredAmountsAndCreditChecksGoByWholeCentimes) {
     EXPECT_EQ(rt::Montant_au_centime(-2.675), -2.68);
     EXPECT_EQ(rt::Montant_au_centime(12.344), 12.34);
     EXPECT_EQ(rt::Montant_au_centime(0.004), 0.0);
+}
+
+TEST(Argent, StoredAmountIsAboveZeroOnceRoundedToTheCentime) {
+    const struct {
+        double montant;
+        std::optional<double> stocke;
+    } cas[] = {
+        {12.345, 12.35}, {1.005, 1.01}, {0.005, 0.01},  // half a centime is a centime
+        {0.004, std::nullopt}, {0, std::nullopt}, {-5, std::nullopt},
+        {std::nan(""), std::nullopt}, {1e13, std::nullopt},
+    };
+    for (const auto& c : cas) EXPECT_EQ(rt::Montant_stocke(c.montant), c.stocke) << c.montant;
 }
 
 }  // namespace
