@@ -398,7 +398,7 @@ void M_FOURN::Naviguer(int bouton) {
     }
     if (bouton == 4) {  // "Recherche": the list opens on its first row
         Afficher_compte_fournisseur(1);
-        Masquer_boutons();
+        Montrer_recherche(true);
         choix_liste_ = 0;
         listes_->Fournisseurs.Surligner(0);
         return;
@@ -415,35 +415,22 @@ void M_FOURN::Naviguer(int bouton) {
     Afficher_compte_fournisseur(1);
 }
 
-void M_FOURN::Masquer_boutons() {
-    SSPanel1.Visible(true);
-    SSPanel1.ZOrder(0);
-    for (auto& [i, image] : Image1) {
-        image->Visible(false);
-        Label5(i).Visible(false);
-    }
-    SSTab1.Visible(false);
-    SSTab2.Visible(false);
-}
-
-void M_FOURN::Afficher_boutons() {
-    SSPanel1.Visible(false);
-    for (auto& [i, image] : Image1) {
-        image->Visible(true);
-        Label5(i).Visible(true);
-    }
-    SSTab1.Visible(true);
-    SSTab2.Visible(true);
+void M_FOURN::Montrer_recherche(bool ouverte) {
+    SSPanel1.Visible(ouverte);
+    if (ouverte) SSPanel1.ZOrder(0);
+    Montrer_boutons(Image1, Label5, [ouverte](int) { return !ouverte; });
+    SSTab1.Visible(!ouverte);
+    SSTab2.Visible(!ouverte);
 }
 
 void M_FOURN::Choisir_fournisseur() {
     if (choix_liste_ < 0 || choix_liste_ >= Nombre_fournisseurs()) return;
     position_ = choix_liste_;
     Afficher_compte_fournisseur(0);
-    Afficher_boutons();
+    Montrer_recherche(false);
 }
 
-void M_FOURN::Annuler_choix() { Afficher_boutons(); }
+void M_FOURN::Annuler_choix() { Montrer_recherche(false); }
 
 // ---- The lists -------------------------------------------------------------------------------
 
@@ -508,13 +495,7 @@ void M_FOURN::Lister_operations(int liste) {
         Label1(0).Caption(Montant_boite(total_achats_, "  "));
         Label1(100).Caption(Montant_boite(total_achats_, "  "));
         Label1(40).Caption(Montant_boite(total_achats_, " "));
-        const bool vide = l.Nombre() == 0;
-        Grid1(1).Enabled(!vide);
-        ligne_achat_ = 0;
-        if (!vide) {
-            Grid1(1).Row(0);
-            Cliquer_ligne(Grid1(1), l.Nombre(), ligne_achat_);
-        }
+        Ouvrir_liste(Grid1(1), l.Nombre(), ligne_achat_);
     } else if (liste == 2) {
         forms::Grille_liste& l = listes_->Versements;
         l.Vider();
@@ -532,13 +513,7 @@ void M_FOURN::Lister_operations(int liste) {
         total_versements_ = En_centimes(total);
         Label1(1).Caption(Montant_boite(total_versements_, "  "));
         Label1(101).Caption(Montant_boite(total_versements_, "  "));
-        const bool vide = l.Nombre() == 0;
-        Grid1(2).Enabled(!vide);
-        ligne_versement_ = 0;
-        if (!vide) {
-            Grid1(2).Row(0);
-            Cliquer_ligne(Grid1(2), l.Nombre(), ligne_versement_);
-        }
+        Ouvrir_liste(Grid1(2), l.Nombre(), ligne_versement_);
     }
     Montrer_operations();
 }
@@ -546,13 +521,13 @@ void M_FOURN::Lister_operations(int liste) {
 // A button of the tabs shows when it has a handler; "Supprimer" and "Modifier"
 // also need a listed row.
 void M_FOURN::Montrer_operations() {
-    for (int i : {0, 2, 3, 4, 5, 6}) {
-        bool v = static_cast<bool>(Operations[i]);
+    Montrer_boutons(Image2, Label4, [this](int i) {
+        // Purchase lines are not modified: button 1 stays hidden.
+        bool v = i != 1 && static_cast<bool>(Operations[i]);
         if (i == 2) v = v && Achats_listes() > 0;
         if (i == 5 || i == 6) v = v && Versements_listes() > 0;
-        Image2(i).Visible(v);
-        Label4(i).Visible(v);
-    }
+        return v;
+    });
 }
 
 void M_FOURN::Cliquer_ligne(forms::Grid& g, int listees, int& choisie) {
@@ -561,6 +536,12 @@ void M_FOURN::Cliquer_ligne(forms::Grid& g, int listees, int& choisie) {
     if (ligne >= listees) ligne = listees - 1;
     choisie = ligne;
     forms::Surligner_ligne(g, ligne);
+}
+
+void M_FOURN::Ouvrir_liste(forms::Grid& g, int listees, int& choisie) {
+    g.Enabled(listees > 0);
+    choisie = 0;
+    if (listees > 0) forms::Surligner_ligne(g, 0);
 }
 
 void M_FOURN::Lister_factures() {
@@ -578,12 +559,9 @@ void M_FOURN::Lister_factures() {
     }
     const int64_t c = En_centimes(total);
     if (c > 0) Label1(47).Caption(rt::Format(double(c) / 100, forms::Masque_montant) + " ");
-    const bool vide = l.Nombre() == 0;
-    Image5(1).Visible(!vide);
-    Label7(1).Visible(!vide);
-    Grid3.Enabled(!vide);
-    ligne_facture_ = 0;
-    if (!vide) forms::Surligner_ligne(Grid3, 0);
+    Image5(1).Visible(l.Nombre() > 0);
+    Label7(1).Visible(l.Nombre() > 0);
+    Ouvrir_liste(Grid3, l.Nombre(), ligne_facture_);
 }
 
 // ---- The balance -----------------------------------------------------------------------------

@@ -122,10 +122,13 @@ protected:
 private:
     void Remplir_liste_fournisseurs();
     void Ouvrir_recordsets();
-    void Masquer_boutons();
-    void Afficher_boutons();
+    // The supplier list panel over the account (the toolbar and the tabs
+    // hidden), or the account again.
+    void Montrer_recherche(bool ouverte);
     void Activer_compte(bool actif);
     void Cliquer_ligne(forms::Grid& g, int listees, int& choisie);
+    // A list just filled: its grid enabled when it has rows, the first one chosen.
+    void Ouvrir_liste(forms::Grid& g, int listees, int& choisie);
     void Montrer_operations();
     // The period of the filter, checked: false (the wrong box emptied and
     // given the focus) when one of its dates is no date.
