@@ -85,6 +85,57 @@ bool Retirer_selection(forms::Grille_liste& liste, Selection& s) {
     return true;
 }
 
+bool Lister_registre(forms::Grille_liste& liste, dao::Recordset& rs,
+                     const std::function<std::vector<std::string>(int)>& cellules, Selection& s) {
+    liste.Vider();
+    if (rs.Eof()) {
+        liste.grille().Enabled(false);
+        return false;
+    }
+    for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) liste.Ajouter(cellules(i), rs("num").Long());
+    liste.grille().Enabled(true);
+    Selectionner(liste, 0, s);
+    return true;
+}
+
+std::optional<int> Preparer_ecriture(dao::Recordset& rs, const forms::Grille_liste& liste, const Selection& s,
+                                     bool nouveau) {
+    if (nouveau) {
+        rs.AddNew();
+        return liste.Nombre();
+    }
+    rs.FindFirst("num = ?", {dao::Variant(s.Cle)});
+    if (rs.NoMatch()) return std::nullopt;
+    rs.Edit();
+    return s.Ligne;
+}
+
+void Inscrire_ecriture(forms::Grille_liste& liste, const dao::Recordset& rs, int ligne,
+                       const std::vector<std::string>& cellules, bool nouveau) {
+    if (nouveau)
+        liste.Ajouter(cellules, rs("num").Long());
+    else
+        liste.Ecrire(ligne, cellules);
+}
+
+bool Supprimer_selection(dao::Recordset& rs, forms::Grille_liste& liste, Selection& s) {
+    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(s.Ligne + 1), forms::vbYesNo + forms::vbQuestion,
+                      "Confirmation") != forms::vbYes)
+        return false;
+    rs.FindFirst("num = ?", {dao::Variant(s.Cle)});
+    if (!rs.NoMatch()) rs.Delete();
+    return Retirer_selection(liste, s);
+}
+
+bool Saisie_complete(std::initializer_list<const forms::TextBox*> boites) {
+    for (const forms::TextBox* b : boites) {
+        if (!rt::Trim(b->Text()).empty()) continue;
+        forms::MsgBox("Saisie incomplète", forms::vbCritical, "ATTENTION");
+        return false;
+    }
+    return true;
+}
+
 void Montrer_cadre(forms::Frame& cadre, forms::Panel& titre, const std::string& legende, forms::Grid& liste) {
     titre.Caption(legende);
     cadre.Visible(true);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,27 @@ void Selectionner(forms::Grille_liste& liste, int ligne, Selection& s);
 // row is left the list keeps one empty row, disabled, and the answer is true;
 // otherwise row 0 is selected.
 bool Retirer_selection(forms::Grille_liste& liste, Selection& s);
+// Fills a register's list from its recordset, one row a record keyed by its
+// "num" (`cellules` gives the row of the current record by its index), and
+// selects row 0. False, the list's grid disabled, when there is no record.
+bool Lister_registre(forms::Grille_liste& liste, dao::Recordset& rs,
+                     const std::function<std::vector<std::string>(int)>& cellules, Selection& s);
+// Readies the register's recordset for a save: a new record added, or the
+// selected one found and edited. The list row the record goes to, or nothing
+// when the selected record is gone.
+std::optional<int> Preparer_ecriture(dao::Recordset& rs, const forms::Grille_liste& liste, const Selection& s,
+                                     bool nouveau);
+// Once the record is updated: a new one gets its row at the end of the list,
+// a modified one its row written again.
+void Inscrire_ecriture(forms::Grille_liste& liste, const dao::Recordset& rs, int ligne,
+                       const std::vector<std::string>& cellules, bool nouveau);
+// Asks to confirm the deletion of the selected row; when the clerk agrees,
+// deletes its record and takes the row out (Retirer_selection). True when no
+// row is left.
+bool Supprimer_selection(dao::Recordset& rs, forms::Grille_liste& liste, Selection& s);
+// The boxes a save requires are filled; otherwise "Saisie incomplète" is told
+// and the answer is false.
+bool Saisie_complete(std::initializer_list<const forms::TextBox*> boites);
 // The edit frame shown over the list with its title; the list disabled.
 void Montrer_cadre(forms::Frame& cadre, forms::Panel& titre, const std::string& legende, forms::Grid& liste);
 

@@ -152,18 +152,11 @@ void J_FOURN::Form_Load() {
 // ---- The list ------------------------------------------------------------------------
 
 void J_FOURN::Lister_fournisseurs() {
-    Liste.Vider();
     fournisseurs_ = store::etat().Base_donnees.OpenRecordset(requete_);
-    if (fournisseurs_.Eof()) {
-        Grid1.Enabled(false);
+    if (!Lister_registre(Liste, fournisseurs_, [this](int i) { return Cellules(i); }, choix_)) {
         nouveau_ = true;
         Nouveau();
-        return;
     }
-    for (int i = 0; !fournisseurs_.Eof(); fournisseurs_.MoveNext(), ++i)
-        Liste.Ajouter(Cellules(i), fournisseurs_("num").Long());
-    Grid1.Enabled(true);
-    Selectionner(Liste, 0, choix_);
 }
 
 std::vector<std::string> J_FOURN::Cellules(int index) const {
@@ -260,11 +253,7 @@ void J_FOURN::Afficher_fournisseur() {
 }
 
 void J_FOURN::Enregistrer() {
-    if (rt::Trim(Text1(0).Text()).empty() || rt::Trim(Text1(1).Text()).empty() ||
-        rt::Trim(Text1(2).Text()).empty()) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, "ATTENTION");
-        return;
-    }
+    if (!Saisie_complete({&Text1(0), &Text1(1), &Text1(2)})) return;
     if (!Controle_fournisseur()) return;
     Enregistrer_fournisseur();
     Vider_saisie();
@@ -296,17 +285,9 @@ void J_FOURN::Rouvrir_fournisseurs() {
 }
 
 void J_FOURN::Enregistrer_fournisseur() {
-    int cible;
-    if (nouveau_) {
-        Rouvrir_fournisseurs();
-        fournisseurs_.AddNew();
-        cible = Liste.Nombre();
-    } else {
-        fournisseurs_.FindFirst("num = ?", {dao::Variant(choix_.Cle)});
-        if (fournisseurs_.NoMatch()) return;
-        fournisseurs_.Edit();
-        cible = choix_.Ligne;
-    }
+    if (nouveau_) Rouvrir_fournisseurs();
+    const std::optional<int> cible = Preparer_ecriture(fournisseurs_, Liste, choix_, nouveau_);
+    if (!cible) return;
     dao::Recordset& f = fournisseurs_;
     for (int i = 0; i < 11; ++i) f(Champs[i]) = rt::Trim(Text1(i).Text());
     for (int i = 0; i < 3; ++i) f(Champs_arabes[i]) = rt::Trim(Text2(i).Text());
@@ -314,12 +295,7 @@ void J_FOURN::Enregistrer_fournisseur() {
     f("Obs") = obs.empty() ? std::string(" ") : obs;
     f("Arch") = SSOption3(1).Value();
     f.Update();
-
-    if (nouveau_) {
-        Liste.Ajouter(Cellules(cible), f("num").Long());
-    } else {
-        Liste.Ecrire(cible, Cellules(cible));
-    }
+    Inscrire_ecriture(Liste, f, *cible, Cellules(*cible), nouveau_);
     nouveau_ = false;
 }
 
@@ -336,17 +312,11 @@ void J_FOURN::Annuler() {
 void J_FOURN::Supprimer_fournisseur() {
     // Nothing to delete while the list is empty.
     if (!Liste.A_une_cle(choix_.Ligne)) return;
-    const int64_t n = choix_.Cle;
-    if (!Fournisseur_supprimable(n)) {
+    if (!Fournisseur_supprimable(choix_.Cle)) {
         forms::MsgBox("Ce fournisseur ne peut être supprimé", forms::vbCritical, "ATTENTION");
         return;
     }
-    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(choix_.Ligne + 1),
-                      forms::vbYesNo + forms::vbQuestion, "Confirmation") != forms::vbYes)
-        return;
-    fournisseurs_.FindFirst("num = ?", {dao::Variant(n)});
-    if (!fournisseurs_.NoMatch()) fournisseurs_.Delete();
-    if (Retirer_selection(Liste, choix_)) nouveau_ = true;
+    if (Supprimer_selection(fournisseurs_, Liste, choix_)) nouveau_ = true;
 }
 
 }  // namespace coop

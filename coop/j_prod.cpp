@@ -159,17 +159,10 @@ void J_PROD::Form_Load() {
 
 void J_PROD::Lister_produits() {
     forms::Sablier sablier;
-    Liste.Vider();
     produits_ = store::etat().Base_donnees.OpenRecordset("select * from Produits order by denom");
-    if (produits_.Eof()) {
-        Grid1.Enabled(false);
+    if (!Lister_registre(Liste, produits_, [this](int i) { return Cellules(i); }, choix_)) {
         nouveau_ = true;
         Nouveau();
-    } else {
-        for (int i = 0; !produits_.Eof(); produits_.MoveNext(), ++i)
-            Liste.Ajouter(Cellules(i), produits_("num").Long());
-        Grid1.Enabled(true);
-        Selectionner(Liste, 0, choix_);
     }
 }
 
@@ -265,11 +258,7 @@ double J_PROD::Prix_lu(const forms::TextBox& boite, const std::string& texte_cha
 }
 
 void J_PROD::Enregistrer() {
-    if (rt::Trim(Text1(0).Text()).empty() || rt::Trim(Text1(1).Text()).empty() ||
-        rt::Trim(Text1(2).Text()).empty()) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, "ATTENTION");
-        return;
-    }
+    if (!Saisie_complete({&Text1(0), &Text1(1), &Text1(2)})) return;
     if (En_centimes(Prix_lu(Text1(3), texte_cout_, cout_charge_)) <= 0 ||
         En_centimes(Prix_lu(Text1(4), texte_pv_, pv_charge_)) <= 0) {
         forms::MsgBox("Prix d'achat et Prix de vente requis ! ! !", forms::vbCritical, "ATTENTION");
@@ -316,17 +305,9 @@ void J_PROD::Enregistrer_produit() {
     const double pv = Prix_lu(Text1(4), texte_pv_, pv_charge_);
     const double pv2 = nouveau_ || pv2_charge_ <= 0 ? pv : pv2_charge_;
     const double alerte = nouveau_ ? 0.0 : alerte_charge_;
-    int cible;
-    if (nouveau_) {
-        Rouvrir_produits();
-        produits_.AddNew();
-        cible = Liste.Nombre();
-    } else {
-        produits_.FindFirst("num = ?", {dao::Variant(choix_.Cle)});
-        if (produits_.NoMatch()) return;
-        produits_.Edit();
-        cible = choix_.Ligne;
-    }
+    if (nouveau_) Rouvrir_produits();
+    const std::optional<int> cible = Preparer_ecriture(produits_, Liste, choix_, nouveau_);
+    if (!cible) return;
     dao::Recordset& p = produits_;
     p("code") = rt::Trim(Text1(0).Text());
     p("denom") = rt::Trim(Text1(1).Text());
@@ -339,12 +320,7 @@ void J_PROD::Enregistrer_produit() {
     p("stock_alerte") = alerte;
     p("flag_hist") = SSOption3(1).Value() ? 1 : 0;
     p.Update();
-
-    if (nouveau_) {
-        Liste.Ajouter(Cellules(cible), p("num").Long());
-    } else {
-        Liste.Ecrire(cible, Cellules(cible));
-    }
+    Inscrire_ecriture(Liste, p, *cible, Cellules(*cible), nouveau_);
     Saisies.Ajouter(Cellules_saisie(compte_));
     ++compte_;
     if (nouveau_) forms::MsgBox("Nouveau produit enregistré", forms::vbInformation, "Mobrin");
@@ -367,12 +343,7 @@ void J_PROD::Supprimer_produit() {
         forms::MsgBox("Ce produit est inclus dans un mouvement", forms::vbCritical, "ATTENTION");
         return;
     }
-    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(choix_.Ligne + 1),
-                      forms::vbYesNo + forms::vbQuestion, "Confirmation") != forms::vbYes)
-        return;
-    produits_.FindFirst("num = ?", {dao::Variant(choix_.Cle)});
-    if (!produits_.NoMatch()) produits_.Delete();
-    if (Retirer_selection(Liste, choix_)) nouveau_ = true;
+    if (Supprimer_selection(produits_, Liste, choix_)) nouveau_ = true;
 }
 
 // ---- The catalogue ---------------------------------------------------------------------
