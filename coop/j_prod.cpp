@@ -254,7 +254,7 @@ void J_PROD::Afficher_produit() {
 
 double J_PROD::Prix_lu(const forms::TextBox& boite, const std::string& texte_charge, double valeur_chargee) const {
     if (!nouveau_ && boite.Text() == texte_charge) return valeur_chargee;
-    return double(En_centimes(forms::Montant_lu(boite.Text()))) / 100;
+    return Au_centime(forms::Montant_lu(boite.Text()));
 }
 
 void J_PROD::Enregistrer() {

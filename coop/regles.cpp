@@ -40,6 +40,8 @@ int64_t En_centimes(double montant) {
     return *c;
 }
 
+double Au_centime(double montant) { return double(En_centimes(montant)) / 100; }
+
 Sommes_fournisseur Calculer_sommes_fournisseur(int64_t fournisseur) {
     const dao::Variant n(fournisseur);
     auto somme = [&](const char* sql) {

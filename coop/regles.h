@@ -62,6 +62,8 @@ struct Sommes_fournisseur {
 // An amount in whole centimes (rt::Centimes); throws std::range_error for an
 // amount a double no longer holds to the centime.
 int64_t En_centimes(double montant);
+// The amount rounded to the centime as the shop stores it (En_centimes / 100).
+double Au_centime(double montant);
 // The deliveries and payments of the supplier's whole account.
 Sommes_fournisseur Calculer_sommes_fournisseur(int64_t fournisseur);
 // Keeps them in the supplier's row: Credit the deliveries, debit the payments,

@@ -9,7 +9,6 @@ namespace coop {
 
 namespace {
 dao::Database& Base() { return store::etat().Base_donnees; }
-double Au_centime(double montant) { return double(En_centimes(montant)) / 100; }
 }  // namespace
 
 int64_t Enregistrer_achat(const Ligne_achat& l) {
