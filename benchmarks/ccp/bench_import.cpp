@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include "benchmarks/livre/grand_livre.h"
@@ -96,17 +95,13 @@ BENCHMARK(BM_Importer_10000)->Unit(benchmark::kMillisecond);
 void BM_Brut_inserer_10000(benchmark::State& state) {
     Le_livre();
     const int64_t dernier = Dernier_remb();
-    sqlite3* db = bench::Ouvrir_brut(Le_livre().base());
-    const auto preparer = [&](const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-        return st;
-    };
-    sqlite3_stmt* remb = preparer(
+    const bench::Connexion_brute s{Le_livre().base()};
+    sqlite3* const db = s.db;
+    sqlite3_stmt* remb = s.Preparer(
         "insert into Remb (Date, MM, AA, montant, num_agent, Num_Depense, Num_Article, Num_cheque, exercice) "
         "values ('2025-03-05', 3, 2025, ?, ?, -1, -1, 'PRET 03/2025', 2025)");
-    sqlite3_stmt* agent = preparer("update AGENTS set Credit = Credit + ?, Date_der = '2025-03-05' where num = ?");
-    sqlite3_stmt* histo = preparer(
+    sqlite3_stmt* agent = s.Preparer("update AGENTS set Credit = Credit + ?, Date_der = '2025-03-05' where num = ?");
+    sqlite3_stmt* histo = s.Preparer(
         "insert into Prelevmt (Num, Fichier, Nombre, Total, N_CCP, Date) values (1, 'PRLV_0325.TXT', ?, 0, 1000001, "
         "'2025-03-05')");
     for (auto _ : state) {
@@ -131,7 +126,6 @@ void BM_Brut_inserer_10000(benchmark::State& state) {
         state.ResumeTiming();
     }
     for (sqlite3_stmt* st : {remb, agent, histo}) sqlite3_finalize(st);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * Lignes);
 }
 BENCHMARK(BM_Brut_inserer_10000)->Unit(benchmark::kMillisecond);

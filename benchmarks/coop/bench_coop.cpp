@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,14 +35,11 @@ void Periode(const char* debut, const char* fin) {
 
 // ---- Raw SQLite ---------------------------------------------------------------
 
-struct Brut {
-    sqlite3* db = nullptr;
-    Brut() : db(bench::Ouvrir_brut(Le_livre().base(), true)) {}
-    ~Brut() { sqlite3_close(db); }
+struct Brut : bench::Connexion_brute {
+    Brut() : Connexion_brute(Le_livre().base(), true) {}
     // Runs the statement with its text parameters and reads every column of every row.
     double Lire(const char* sql, const std::vector<std::string>& valeurs) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_stmt* st = Preparer(sql);
         for (std::size_t i = 0; i < valeurs.size(); ++i)
             sqlite3_bind_text(st, int(i + 1), valeurs[i].c_str(), -1, SQLITE_TRANSIENT);
         double s = 0;

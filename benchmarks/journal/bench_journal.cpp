@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,15 +83,9 @@ void BM_Remplir(benchmark::State& state) {
 // then its rows, every column read. The values bound are those of December 2025.
 void Brut(benchmark::State& state, std::vector<std::string> requetes) {
     Le_livre();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(Le_livre().base().string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw std::runtime_error("open");
+    const bench::Connexion_brute connexion{Le_livre().base(), true};
     std::vector<sqlite3_stmt*> st;
-    for (const std::string& q : requetes) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-        st.push_back(s);
-    }
+    for (const std::string& q : requetes) st.push_back(connexion.Preparer(q.c_str()));
     for (auto _ : state) {
         for (sqlite3_stmt* s : st) {
             const int n = sqlite3_bind_parameter_count(s);
@@ -105,7 +98,6 @@ void Brut(benchmark::State& state, std::vector<std::string> requetes) {
         }
     }
     for (sqlite3_stmt* s : st) sqlite3_finalize(s);
-    sqlite3_close(db);
 }
 
 // The two sums of a category: before the period, and within it.

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,13 +55,9 @@ void BM_Aides_un_mois_article(benchmark::State& s) { Ouvrir(s, Nature_liste::Aid
 // Binds the month (its first day, the day after its last) and the other values in order.
 void Brut(benchmark::State& state, const std::vector<std::pair<std::string, std::vector<std::string>>>& requetes) {
     Le_livre();
-    sqlite3* db = bench::Ouvrir_brut(Le_livre().base(), true);
+    const bench::Connexion_brute connexion{Le_livre().base(), true};
     std::vector<sqlite3_stmt*> st;
-    for (const auto& [q, v] : requetes) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-        st.push_back(s);
-    }
+    for (const auto& [q, v] : requetes) st.push_back(connexion.Preparer(q.c_str()));
     for (auto _ : state) {
         for (std::size_t k = 0; k < st.size(); ++k) {
             const std::vector<std::string>& v = requetes[k].second;
@@ -80,7 +75,6 @@ void Brut(benchmark::State& state, const std::vector<std::pair<std::string, std:
         }
     }
     for (sqlite3_stmt* s : st) sqlite3_finalize(s);
-    sqlite3_close(db);
 }
 
 // The statements of one list: the range of the kind at opening, the chapters,
