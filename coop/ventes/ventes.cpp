@@ -7,6 +7,7 @@
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
+#include "store/remboursements.h"
 
 namespace coop {
 
@@ -132,19 +133,8 @@ Resultat_vente Enregistrer_remb_coop(const Remb_coop& r) {
 
     dao::Transaction t(store::etat().Espace_travail);
     if (!Agent_existe(r.Agent)) return {Refus_vente::Introuvable};
-    dao::Recordset rb = Base().OpenRecordset("Remb");
-    rb.AddNew();
-    rb("Date") = r.Date;
-    rb("MM") = r.Date.m;
-    rb("AA") = r.Date.y;
-    rb("montant") = *montant;
-    rb("Num_Depense") = Origine_remb_coop;
-    rb("num_agent") = r.Agent;
-    rb("Num_cheque") = rt::Left(rt::Trim(r.Mode), 30);
-    rb("exercice") = r.Exercice;
-    rb.Update();
-    const int64_t num = rb("num").Long();
-    rb.Close();
+    const int64_t num =
+        store::Ajouter_remb({r.Agent, r.Date, *montant, Origine_remb_coop, -1, r.Mode, r.Exercice});
     t.Valider();
     return {Refus_vente::Aucun, num};
 }

@@ -7,6 +7,7 @@
 #include "platform/runtime/nombres.h"
 #include "store/credit.h"
 #include "store/etat.h"
+#include "store/remboursements.h"
 
 namespace loans {
 
@@ -18,7 +19,7 @@ dao::Database& Base() { return store::etat().Base_donnees; }
 double Total_plus(double total, double montant) { return rt::Montant_au_centime(total + montant); }
 
 // The beneficiary's balances, for an edit; Eof when he does not exist. Only the
-// fields the operations read or write: an import runs this once per line.
+// fields the grants, deletions and cancellations read or write.
 dao::Recordset Agent(int64_t agent) {
     return Base().OpenRecordset("select num, suppr, debit, Credit, Date_der from AGENTS where num = ?",
                                 {dao::Variant(agent)});
@@ -125,20 +126,8 @@ Resultat Ecrire_remboursement(const Remboursement& r) {
     const double credit = Total_plus(ag("Credit").Double(), *montant);
     ag.Close();
 
-    dao::Recordset rb = Base().OpenRecordset("Remb");
-    rb.AddNew();
-    rb("Date") = r.Date;
-    rb("MM") = r.Date.m;
-    rb("AA") = r.Date.y;
-    rb("montant") = *montant;
-    rb("num_agent") = r.Agent;
-    rb("Num_Depense") = r.Pret;
-    rb("Num_Article") = r.Article;
-    rb("Num_cheque") = rt::Left(rt::Trim(r.Mode), 30);
-    rb("exercice") = r.Exercice;
-    rb.Update();
-    const int64_t num = rb("num").Long();
-    rb.Close();
+    const int64_t num = store::Ajouter_remb(
+        {r.Agent, r.Date, *montant, r.Pret, r.Article, r.Mode, r.Exercice});
 
     // The loan repaid keeps the total of its typed repayments.
     Changer_pret(r.Pret, *montant);
