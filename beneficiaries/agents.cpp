@@ -234,9 +234,8 @@ void Agents::Form_Load() {
     store::Etat& e = store::etat();
     forms::Placer_sous_principale(*this, 450);
     Remplir_listes();
-    const std::vector<int64_t> liste = fiche::Agents_actifs();
-    e.Nombre_agents = static_cast<int64_t>(liste.size());
-    if (!liste.empty()) Afficher_fiche(liste.front());
+    e.Nombre_agents = fiche::Nombre_actifs();
+    if (const std::optional<int64_t> premier = fiche::Premier_actif()) Afficher_fiche(*premier);
     SSTab1.Tab(0);
     Activer_operations();
     forms::Libeller(*this, e.Langue);
@@ -257,22 +256,25 @@ void Agents::Activer_operations() {
 }
 
 void Agents::Afficher_fiche(int64_t num) {
-    const std::vector<int64_t> liste = fiche::Agents_actifs();
-    int64_t position = fiche::Position_agent(liste, num);
+    // The list is read by keys: its size, the place of the one shown.
+    const int64_t nombre = fiche::Nombre_actifs();
+    int64_t position = fiche::Rang_actif(num);
     if (position == 0) {
         // Not among the active ones: the card stays on the one it showed.
         num = Agent_affiche;
-        position = fiche::Position_agent(liste, num);
-        if (position == 0 && !liste.empty()) {
-            position = std::clamp<int64_t>(position_, 1, static_cast<int64_t>(liste.size()));
-            num = liste[static_cast<std::size_t>(position - 1)];
+        position = fiche::Rang_actif(num);
+        if (position == 0 && nombre > 0) {
+            position = std::clamp<int64_t>(position_, 1, nombre);
+            const std::optional<int64_t> a_sa_place = fiche::Actif_au_rang(position);
+            if (!a_sa_place) return;
+            num = *a_sa_place;
         }
     }
     if (position == 0) return;
-    store::etat().Nombre_agents = static_cast<int64_t>(liste.size());
+    store::etat().Nombre_agents = nombre;
     Afficher_agent(num);
     position_ = position;
-    Numeroter(position, static_cast<int64_t>(liste.size()));
+    Numeroter(position, nombre);
     Retenir_affichage();
 }
 
@@ -409,20 +411,29 @@ void Agents::Deplacer(int index) {
         e.Retour_dialogue = 0;
         return;
     }
-    const std::vector<int64_t> liste = fiche::Agents_actifs();
-    if (liste.empty()) return;
-    const int64_t dernier = static_cast<int64_t>(liste.size()) - 1;
-    int64_t i = fiche::Position_agent(liste, Agent_affiche) - 1;
-    const bool present = i >= 0;
-    // The one on display was struck off meanwhile: the one now at his place.
-    if (!present) i = std::clamp<int64_t>(position_ - 1, 0, dernier);
-    switch (index) {
-    case 0: i = 0; break;
-    case 1: i = std::max<int64_t>(i - 1, 0); break;
-    case 2: i = present ? std::min(i + 1, dernier) : i; break;
-    default: i = dernier; break;
+    // The neighbour is read by its key in the list's order, not the whole list.
+    std::optional<int64_t> cible;
+    if (fiche::Agent_actif(Agent_affiche)) {
+        switch (index) {
+        case 0: cible = fiche::Premier_actif(); break;
+        case 1: cible = fiche::Actif_voisin(Agent_affiche, -1).value_or(Agent_affiche); break;
+        case 2: cible = fiche::Actif_voisin(Agent_affiche, 1).value_or(Agent_affiche); break;
+        default: cible = fiche::Dernier_actif(); break;
+        }
+    } else {
+        // The one on display was struck off meanwhile: the one now at his place.
+        const int64_t nombre = fiche::Nombre_actifs();
+        if (nombre == 0) return;
+        const int64_t i = std::clamp<int64_t>(position_ - 1, 0, nombre - 1);
+        switch (index) {
+        case 0: cible = fiche::Premier_actif(); break;
+        case 1: cible = fiche::Actif_au_rang(std::max<int64_t>(i - 1, 0) + 1); break;
+        case 2: cible = fiche::Actif_au_rang(i + 1); break;
+        default: cible = fiche::Dernier_actif(); break;
+        }
     }
-    Afficher_fiche(liste[static_cast<std::size_t>(i)]);
+    if (!cible) return;
+    Afficher_fiche(*cible);
     Text1(0).SetFocus();
 }
 

@@ -1,5 +1,7 @@
 #include "ccp/doubles.h"
 
+#include <optional>
+
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -36,12 +38,14 @@ Doubles Rechercher_doubles(int annee, bool exclure_de) {
         rs.Close();
         return d;
     }
-    // The retained repayments in order, with the (month, beneficiary) of each.
+    // The retained repayments in order, with the (month, beneficiary) of each: one
+    // is listed when the next retained one is of the same month and beneficiary, so
+    // only the one before is held.
     struct Retenu {
         int64_t mois, agent;
         Double_prelevement p;
     };
-    std::vector<Retenu> retenus;
+    std::optional<Retenu> precedent;
     for (; !rs.Eof(); rs.MoveNext()) {
         const rt::Variant objet = rs("Num_cheque").Value();
         if (exclure_de && Prelevement_DE(objet)) continue;
@@ -59,12 +63,11 @@ Doubles Rechercher_doubles(int annee, bool exclure_de) {
         r.p.montant = rs("montant").Double();
         r.p.date = rs("Date").Value().to_date();
         r.p.objet = objet.is_null() ? "" : objet.to_text();
-        retenus.push_back(std::move(r));
+        if (precedent && precedent->mois == r.mois && precedent->agent == r.agent)
+            d.lignes.push_back(std::move(precedent->p));
+        precedent = std::move(r);
     }
     rs.Close();
-    for (size_t i = 0; i + 1 < retenus.size(); ++i)
-        if (retenus[i].mois == retenus[i + 1].mois && retenus[i].agent == retenus[i + 1].agent)
-            d.lignes.push_back(retenus[i].p);
     d.etat = d.lignes.empty() ? Doubles::Etat::Aucun_double : Doubles::Etat::Trouves;
     return d;
 }

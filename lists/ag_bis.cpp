@@ -25,16 +25,19 @@ void Ag_Bis::Form_Load() {
     store::Etat& e = store::etat();
     forms::Placer_sous_principale(*this, 450);
     Remplir_listes();
-    const std::vector<int64_t> liste = fiche::Agents_actifs();
-    e.Nombre_agents = static_cast<int64_t>(liste.size());
-    int64_t position = liste.empty() ? 0 : 1;
-    if (e.Agent_zoom > 0) position = fiche::Position_agent(liste, e.Agent_zoom);
+    e.Nombre_agents = fiche::Nombre_actifs();
+    std::optional<int64_t> num = fiche::Premier_actif();
+    int64_t position = num ? 1 : 0;
+    if (e.Agent_zoom > 0) {
+        position = fiche::Rang_actif(e.Agent_zoom);
+        num = e.Agent_zoom;
+    }
     if (position == 0) {
         forms::MsgBox("Enregistrement introuvable", forms::vbCritical, "ATTENTION");
         Unload();
         return;
     }
-    Afficher_agent(liste[static_cast<std::size_t>(position - 1)]);
+    Afficher_agent(*num);
     Numeroter(position, e.Nombre_agents);
     SSTab1.Tab(0);
     Image3(0).Enabled(Menu_impression_disponible());

@@ -85,9 +85,11 @@ std::vector<Table_schema> Construire() {
                        Long("num_commune"), Long("num_Daira"), Entier("code_paiement"), Oui_non("suppr"),
                        Date("sortie"), Texte("motif_sortie"), Reel("Credit"), Reel("debit"),
                        Date("Date_der")},
+                      // ix_actifs: the active list in its order, which the card moves through
+                      // by keys (a neighbour, a place, the count).
                       {Index("i_num", {"num"}, true), Index("ix_n_ccp", {"N_CCP"}),
                        Index("ix_nom_prenom", {"Nom", "Prenom"}), Index("ix_fonction", {"Fonction"}),
-                       Index("ix_num_commune", {"num_commune"})}));
+                       Index("ix_num_commune", {"num_commune"}), Index("ix_actifs", {"suppr", "Nom", "Prenom"})}));
 
     s.push_back(Table("Depenses",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Long("Num_Chapitre", -1),
@@ -169,8 +171,10 @@ std::vector<Table_schema> Construire() {
 
     // ---- Loans before the program, pending files ------------------------------
     {
+        // ix_num_agent: a beneficiary's earlier loans in date order (the card's tab).
         Table_schema t = Table("Passif", {Long("Num"), Long("Num_Agent", -1), Date("Date"), Long("N_Article", -1),
-                                          Texte("Objet", 35), Reel("Montant"), Reel("Remb"), Reel("Solde")});
+                                          Texte("Objet", 35), Reel("Montant"), Reel("Remb"), Reel("Solde")},
+                               {Index("ix_num_agent", {"Num_Agent", "Date"})});
         t.Ajoutee_a_l_ouverture = true;
         s.push_back(std::move(t));
     }

@@ -1,10 +1,11 @@
 // The list windows of the budget opened through their own code on the shared
 // book of a million expenses (two years of every kind, 500 articles): the
 // fiscal-year correction for one day, one month and two years, the
-// re-imputation, the credit recap and the transfer list. Beside each figure,
-// "SQL_brut_ms" is the time SQLite alone takes to run the same queries and read
-// their rows (the rows a window would show: at most 16 351 per list where the
-// window stops there), through its C interface with no layer of ours.
+// re-imputation, the credit recap and the transfer list. Each beside the raw
+// SQLite of the same queries reading the rows the window would show (at most
+// 16 351 per list where the window stops there), on a raw connection of the same
+// settings kept open, the statements prepared once, the two measured in turns
+// (benchmarks/livre/mesure.h).
 //
 // Then the cost of the indexes on a bulk insert: 100 000 expenses written into
 // a book with the indexes of the previous release, and into one with today's.
@@ -12,13 +13,16 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "benchmarks/livre/grand_livre.h"
+#include "benchmarks/livre/mesure.h"
 #include "budget/disponib.h"
 #include "budget/f23exerc.h"
 #include "budget/f23g.h"
@@ -46,16 +50,21 @@ const bench::Grand_livre& Le_livre() {
 
 class Brut {
 public:
-    explicit Brut(const fs::path& base) : db_(bench::Ouvrir_brut(base, true)) {}
-    ~Brut() { sqlite3_close(db_); }
+    explicit Brut(const fs::path& base) : db_(bench::Ouvrir_brut(base, true)) {
+        sqlite3_exec(db_, "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    }
+    ~Brut() {
+        for (auto& [sql, st] : st_) sqlite3_finalize(st);
+        sqlite3_close(db_);
+    }
     Brut(const Brut&) = delete;
     Brut& operator=(const Brut&) = delete;
 
-    // Runs the query with its text parameters and reads every column of at most
-    // `plafond` rows.
+    // Runs the query (prepared once) with its text parameters and reads every
+    // column of at most `plafond` rows.
     void Lire(const std::string& sql, const std::vector<std::string>& params = {}, int plafond = -1) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        sqlite3_stmt*& st = st_[sql];
+        if (!st && sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in " + sql);
         for (std::size_t i = 0; i < params.size(); ++i)
             sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
@@ -64,19 +73,21 @@ public:
             for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
             ++n;
         }
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
     }
 
 private:
     sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> st_;
 };
 
-// The mean time of `f` over a few runs, in milliseconds.
+// The baseline's work on a raw connection of its own.
 template <class F>
-double Millisecondes(F&& f, int fois = 3) {
-    const auto debut = std::chrono::steady_clock::now();
-    for (int i = 0; i < fois; ++i) f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count() / fois;
+std::function<std::function<void()>()> Baseline(F travail) {
+    return [travail] {
+        auto b = std::make_shared<Brut>(Le_livre().base());
+        return std::function<void()>([b, travail] { travail(*b); });
+    };
 }
 
 // ---- The fiscal-year correction -------------------------------------------------
@@ -110,96 +121,100 @@ void F23EXERC_brut(Brut& b, const Periode& p) {
 }
 
 void BM_F23EXERC(benchmark::State& state) {
-    const bench::Grand_livre& livre = Le_livre();
+    Le_livre();
     const Periode& p = Periodes[state.range(0)];
     store::Etat& e = store::etat();
     forms::Headless h;
-    for (auto _ : state) {
-        e.Params_dialogue[1] = p.debut;
-        e.Params_dialogue[2] = p.fin;
-        e.Params_dialogue[3] = "Période";
-        e.Params_dialogue[4] = "";
-        budget::F23EXERC f;
-        f.Load();
-        benchmark::DoNotOptimize(f.Grid3.Rows());
-        f.Unload();
-    }
-    Brut b(livre.base());
-    state.counters["SQL_brut_ms"] = Millisecondes([&] { F23EXERC_brut(b, p); });
+    bench::Comparer(
+        state,
+        [&] {
+            e.Params_dialogue[1] = p.debut;
+            e.Params_dialogue[2] = p.fin;
+            e.Params_dialogue[3] = "Période";
+            e.Params_dialogue[4] = "";
+            budget::F23EXERC f;
+            f.Load();
+            benchmark::DoNotOptimize(f.Grid3.Rows());
+            f.Unload();
+        },
+        Baseline([&p](Brut& b) { F23EXERC_brut(b, p); }));
 }
-BENCHMARK(BM_F23EXERC)->ArgName("jour_mois_deux_ans")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F23EXERC)->ArgName("jour_mois_deux_ans")->DenseRange(0, 2)->Apply(bench::Comparaison);
 
 // ---- The re-imputation ----------------------------------------------------------
 
 void BM_F23G(benchmark::State& state) {
-    const bench::Grand_livre& livre = Le_livre();
+    Le_livre();
     forms::Headless h;
-    for (auto _ : state) {
-        budget::F23G f;
-        f.Load();
-        benchmark::DoNotOptimize(f.Grille(0).Rows());
-        f.Unload();
-    }
-    Brut b(livre.base());
-    state.counters["SQL_brut_ms"] = Millisecondes([&] {
-        b.Lire("SELECT * FROM Agents ORDER BY num");
-        b.Lire("SELECT * FROM Articles ORDER BY num");
-        for (int nature : {1, 2, 3})
-            b.Lire("SELECT * FROM Depenses WHERE Type_Dep = " + std::to_string(nature) +
-                       " ORDER BY Num_Chapitre, Date",
-                   {}, Plafond_lignes);
-    }, 1);
+    bench::Comparer(
+        state,
+        [] {
+            budget::F23G f;
+            f.Load();
+            benchmark::DoNotOptimize(f.Grille(0).Rows());
+            f.Unload();
+        },
+        Baseline([](Brut& b) {
+            b.Lire("SELECT * FROM Agents ORDER BY num");
+            b.Lire("SELECT * FROM Articles ORDER BY num");
+            for (int nature : {1, 2, 3})
+                b.Lire("SELECT * FROM Depenses WHERE Type_Dep = " + std::to_string(nature) +
+                           " ORDER BY Num_Chapitre, Date",
+                       {}, Plafond_lignes);
+        }));
 }
-BENCHMARK(BM_F23G)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_F23G)->Apply(bench::Comparaison);
 
 // ---- The credit recap -----------------------------------------------------------
 
 void BM_Disponib(benchmark::State& state) {
-    const bench::Grand_livre& livre = Le_livre();
+    Le_livre();
     forms::Headless h;
-    for (auto _ : state) {
-        budget::Disponib f;
-        f.Load();
-        benchmark::DoNotOptimize(f.LT(9).Caption());
-        f.Unload();
-    }
-    Brut b(livre.base());
-    const std::vector<std::string> borne = {"2099-01-01"};
-    state.counters["SQL_brut_ms"] = Millisecondes([&] {
-        b.Lire("SELECT * FROM Articles ORDER BY code");
-        b.Lire("SELECT Num_Article, sum(montant) FROM Recettes WHERE Date < ? GROUP BY Num_Article", borne);
-        b.Lire("SELECT art_source, sum(montant) FROM Transf WHERE Date < ? GROUP BY art_source", borne);
-        b.Lire("SELECT art_Dest, sum(montant) FROM Transf WHERE Date < ? GROUP BY art_Dest", borne);
-        for (int nature : {1, 2})
-            b.Lire("SELECT Num_Article, sum(montant) FROM Depenses WHERE Date < ? AND Type_Dep = " +
-                       std::to_string(nature) + " GROUP BY Num_Article",
+    bench::Comparer(
+        state,
+        [] {
+            budget::Disponib f;
+            f.Load();
+            benchmark::DoNotOptimize(f.LT(9).Caption());
+            f.Unload();
+        },
+        Baseline([](Brut& b) {
+            const std::vector<std::string> borne = {"2099-01-01"};
+            b.Lire("SELECT * FROM Articles ORDER BY code");
+            b.Lire("SELECT Num_Article, sum(montant) FROM Recettes WHERE Date < ? GROUP BY Num_Article", borne);
+            b.Lire("SELECT art_source, sum(montant) FROM Transf WHERE Date < ? GROUP BY art_source", borne);
+            b.Lire("SELECT art_Dest, sum(montant) FROM Transf WHERE Date < ? GROUP BY art_Dest", borne);
+            for (int nature : {1, 2})
+                b.Lire("SELECT Num_Article, sum(montant) FROM Depenses WHERE Date < ? AND Type_Dep = " +
+                           std::to_string(nature) + " GROUP BY Num_Article",
+                       borne);
+            b.Lire("SELECT Num_Article, sum(montant) FROM Remb WHERE Date < ? GROUP BY Num_Article", borne);
+            b.Lire("SELECT Num_Article, sum(montant) FROM Depenses WHERE Date < ? AND Type_Dep = 3 GROUP BY Num_Article",
                    borne);
-        b.Lire("SELECT Num_Article, sum(montant) FROM Remb WHERE Date < ? GROUP BY Num_Article", borne);
-        b.Lire("SELECT Num_Article, sum(montant) FROM Depenses WHERE Date < ? AND Type_Dep = 3 GROUP BY Num_Article",
-               borne);
-    });
+        }));
 }
-BENCHMARK(BM_Disponib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Disponib)->Apply(bench::Comparaison);
 
 // ---- The transfer list ----------------------------------------------------------
 
 void BM_Translst(benchmark::State& state) {
-    const bench::Grand_livre& livre = Le_livre();
+    Le_livre();
     forms::Headless h;
-    for (auto _ : state) {
-        budget::Translst f;
-        f.Load();
-        benchmark::DoNotOptimize(f.Grid1.Rows());
-        f.Unload();
-    }
-    Brut b(livre.base());
-    state.counters["SQL_brut_ms"] = Millisecondes([&] {
-        b.Lire("SELECT Transf.*, S.code, S.libelle, D.code, D.libelle FROM Transf"
-               " LEFT JOIN Articles AS S ON S.num = Transf.art_source"
-               " LEFT JOIN Articles AS D ON D.num = Transf.art_Dest ORDER BY Transf.Date, Transf.num");
-    });
+    bench::Comparer(
+        state,
+        [] {
+            budget::Translst f;
+            f.Load();
+            benchmark::DoNotOptimize(f.Grid1.Rows());
+            f.Unload();
+        },
+        Baseline([](Brut& b) {
+            b.Lire("SELECT Transf.*, S.code, S.libelle, D.code, D.libelle FROM Transf"
+                   " LEFT JOIN Articles AS S ON S.num = Transf.art_source"
+                   " LEFT JOIN Articles AS D ON D.num = Transf.art_Dest ORDER BY Transf.Date, Transf.num");
+        }));
 }
-BENCHMARK(BM_Translst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Translst)->Apply(bench::Comparaison);
 
 // ---- What the indexes cost a bulk insert -----------------------------------------
 

@@ -1,16 +1,20 @@
-// The activity journal on a book of 1 000 000 expenses and 200 000 repayments
-// spread over five years (2021 to 2025): the window opened on one month (the
-// last, whose amounts brought forward sum nearly every row), the refresh that
-// restricts that month to one fiscal year, and the window opened on a quarter; then each filler alone, each followed by the
-// raw SQLite of the same queries (same text, same indexes, every column read),
-// named "<filler>/SQL_brut".
+// The activity journal on the working book (1 000 000 expenses and 200 000 repayments
+// spread over five years, 2021 to 2025): the window opened on one month (the last,
+// whose amounts brought forward take in nearly every row), on a quarter and on a
+// year, and the refresh that restricts the month to one fiscal year; then each
+// filler alone. Each beside the raw SQLite of the same statements with the same
+// values (same text, same indexes, every column read, the grids' display cap kept),
+// measured in turns (benchmarks/livre/mesure.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "benchmarks/livre/grand_livre.h"
+#include "benchmarks/livre/mesure.h"
 #include "journal/jrnal.h"
 #include "platform/forms/forms.h"
 #include "store/etat.h"
@@ -19,44 +23,190 @@ namespace {
 
 const bench::Grand_livre& Le_livre() { return bench::Livre_de_travail(); }
 
-void Periode(const char* debut, const char* fin) {
+// A period as the window takes it and as the database keeps its days.
+struct Periode {
+    const char* debut;
+    const char* fin;
+    const char* debut_iso;
+    const char* lendemain_iso;
+};
+constexpr Periode Decembre{"01/12/2025", "31/12/2025", "2025-12-01", "2026-01-01"};
+constexpr Periode Trimestre{"01/10/2025", "31/12/2025", "2025-10-01", "2026-01-01"};
+constexpr Periode Annee{"01/01/2025", "31/12/2025", "2025-01-01", "2026-01-01"};
+
+void Choisir(const Periode& p) {
     store::Etat& e = store::etat();
-    e.Params_dialogue[1] = debut;
-    e.Params_dialogue[2] = fin;
+    e.Params_dialogue[1] = p.debut;
+    e.Params_dialogue[2] = p.fin;
     e.Params_dialogue[3] = "Mois";
     e.Params_dialogue[4] = "شهر";
 }
 
+// ---- The same statements straight through SQLite -----------------------------------
+
+// The journal's grids of loans and repayments stop at 16 351 rows.
+constexpr int Plafond = 16351;
+
+struct Requete {
+    std::string sql;
+    int plafond = -1;  // rows read at most (-1: all)
+};
+
+// The sums of a category (before the period, within it) and its rows.
+struct Categorie_brute {
+    const char* table;
+    const char* condition;  // "" or " AND ..."
+    const char* lignes;     // the rows' statement, nullptr for the recap-only categories
+    int plafond;
+};
+
+const char* const Lignes_depenses =
+    "SELECT D.num, D.Date, D.montant, D.exercice, C.code, A.code, G.num, G.Nom, G.Prenom, G.debit, G.Credit"
+    " FROM Depenses AS D LEFT JOIN Chapitres AS C ON C.num = D.Num_Chapitre"
+    " LEFT JOIN Articles AS A ON A.num = D.Num_Article LEFT JOIN AGENTS AS G ON G.num = D.num_agent"
+    " WHERE D.Type_Dep = ?3 AND D.Date >= ?1 AND D.Date < ?2";
+
+const Categorie_brute Categories[] = {
+    {"Recettes", "",
+     "SELECT R.num, R.Date, R.montant, R.exercice, C.code, A.num, A.code, A.libelle FROM Recettes AS R"
+     " LEFT JOIN Chapitres AS C ON C.num = R.Num_Chapitre LEFT JOIN Articles AS A ON A.num = R.Num_Article"
+     " WHERE R.Date >= ?1 AND R.Date < ?2",
+     -1},
+    {"Remb", "",
+     "SELECT R.num, R.Date, R.montant, R.exercice, R.Num_Depense, C.code, A.num, A.code, A.libelle FROM Remb AS R"
+     " LEFT JOIN Depenses AS D ON D.num = R.Num_Depense AND R.Num_Depense >= 1 AND R.Num_Depense <> 21"
+     " LEFT JOIN Chapitres AS C ON C.num = D.Num_Chapitre LEFT JOIN Articles AS A ON A.num = D.Num_Article"
+     " WHERE R.Date >= ?1 AND R.Date < ?2",
+     Plafond},
+    {"Depenses", " AND Type_Dep = 2", Lignes_depenses, Plafond},
+    {"Depenses", " AND Type_Dep = 1", Lignes_depenses, -1},
+    {"Depenses", " AND Type_Dep = 3",
+     "SELECT D.num, D.Date, D.montant, D.exercice, D.objet, C.code, A.code FROM Depenses AS D"
+     " LEFT JOIN Chapitres AS C ON C.num = D.Num_Chapitre LEFT JOIN Articles AS A ON A.num = D.Num_Article"
+     " WHERE D.Type_Dep = 3 AND D.Date >= ?1 AND D.Date < ?2",
+     -1},
+    {"Depenses", " AND Type_Dep = 21", nullptr, -1},
+    {"Remb", " AND Num_Depense = 21", nullptr, -1},
+};
+
+// The statements of category k for a period, with or without the fiscal year (bound
+// as ?4; the kind of the loans and aids as ?3).
+std::vector<Requete> Requetes_categorie(int k, bool exercice) {
+    const Categorie_brute& c = Categories[k];
+    const std::string annee = exercice ? " AND exercice = ?4" : "";
+    const std::string tete = std::string("SELECT sum(round(montant * 100)) FROM ") + c.table;
+    std::vector<Requete> r = {{tete + " WHERE Date < ?1" + c.condition + annee},
+                              {tete + " WHERE Date >= ?1 AND Date < ?2" + c.condition + annee}};
+    if (c.lignes) {
+        const char* alias = k <= 1 ? "R" : "D";
+        r.push_back({std::string(c.lignes) + (exercice ? std::string(" AND ") + alias + ".exercice = ?4" : "") +
+                         " ORDER BY " + alias + ".Date, " + alias + ".num",
+                     c.plafond});
+    }
+    return r;
+}
+
+// The prepared statements of a set of categories, run with the period's values.
+class Brut {
+public:
+    Brut(const std::vector<int>& categories, const Periode& p, std::optional<int> exercice)
+        : c_(Le_livre().base(), true), p_(p), exercice_(exercice) {
+        for (int k : categories)
+            for (Requete& r : Requetes_categorie(k, exercice.has_value()))
+                st_.push_back({c_.Preparer(r.sql.c_str()), r.plafond, k == 2 ? 2 : k == 3 ? 1 : 0});
+    }
+    ~Brut() {
+        for (auto& s : st_) sqlite3_finalize(s.st);
+    }
+    void operator()() const {
+        for (const auto& s : st_) {
+            const int n = sqlite3_bind_parameter_count(s.st);
+            if (n >= 1) sqlite3_bind_text(s.st, 1, p_.debut_iso, -1, SQLITE_STATIC);
+            if (n >= 2) sqlite3_bind_text(s.st, 2, p_.lendemain_iso, -1, SQLITE_STATIC);
+            if (n >= 3) sqlite3_bind_int(s.st, 3, s.type);
+            if (n >= 4 && exercice_) sqlite3_bind_int(s.st, 4, *exercice_);
+            int lignes = 0;
+            while ((s.plafond < 0 || lignes < s.plafond) && sqlite3_step(s.st) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(s.st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(s.st, c));
+                ++lignes;
+            }
+            sqlite3_reset(s.st);
+        }
+    }
+
+private:
+    struct Prepare {
+        sqlite3_stmt* st;
+        int plafond;
+        int type;
+    };
+    bench::Connexion_brute c_;
+    Periode p_;
+    std::optional<int> exercice_;
+    std::vector<Prepare> st_;
+};
+
+std::function<std::function<void()>()> Baseline(std::vector<int> categories, const Periode& p,
+                                                std::optional<int> exercice = std::nullopt) {
+    return [categories, p, exercice] {
+        auto b = std::make_shared<Brut>(categories, p, exercice);
+        return std::function<void()>([b] { (*b)(); });
+    };
+}
+
+const std::vector<int> Toutes = {0, 1, 2, 3, 4, 5, 6};
+
+// ---- The window ------------------------------------------------------------------
+
 // Opens the journal on the period (its load fills every tab and the recap) and
-// closes it; with a fiscal year, only the refresh that applies it is timed.
-void Ouvrir(benchmark::State& state, const char* debut, const char* fin, const char* exercice) {
+// closes it.
+void Ouvrir(benchmark::State& state, const Periode& p) {
     Le_livre();
     forms::Headless h;
-    for (auto _ : state) {
-        Periode(debut, fin);
-        journal::Jrnal f;
-        if (*exercice) state.PauseTiming();
-        f.Load();
-        if (*exercice) {
-            // The fiscal-year filter goes through the selection panel, as the clerk applies it.
+    int64_t lignes = 0;
+    bench::Comparer(
+        state,
+        [&] {
+            Choisir(p);
+            journal::Jrnal f;
+            f.Load();
+            benchmark::DoNotOptimize(f.Recap_calcule().Tot[7]);
+            lignes = f.List1.ListCount() + f.List2.ListCount() + f.List3.ListCount() + f.List4.ListCount() +
+                     f.List5.ListCount();
+            f.Unload();
+        },
+        Baseline(Toutes, p));
+    state.counters["lignes"] = double(lignes);
+}
+void BM_Jrnal_un_mois(benchmark::State& s) { Ouvrir(s, Decembre); }
+void BM_Jrnal_un_trimestre(benchmark::State& s) { Ouvrir(s, Trimestre); }
+void BM_Jrnal_une_annee(benchmark::State& s) { Ouvrir(s, Annee); }
+
+// The month opened, then restricted to the fiscal year 2025 through the selection
+// panel, as the clerk applies it: only the refresh is measured.
+void BM_Jrnal_un_mois_filtre_exercice(benchmark::State& state) {
+    Le_livre();
+    forms::Headless h;
+    Choisir(Decembre);
+    journal::Jrnal f;
+    f.Load();
+    bench::Comparer(
+        state,
+        [&] {
             f.Image3(17).User_click();
             f.SSCheck1.Value(1);
-            f.Text2.Text(exercice);
-            state.ResumeTiming();
+            f.Text2.Text("2025");
             f.Image2(0).User_click();
-        }
-        benchmark::DoNotOptimize(f.Recap_calcule().Tot[7]);
-        state.counters["lignes"] = f.List1.ListCount() + f.List2.ListCount() + f.List3.ListCount() +
-                                   f.List4.ListCount() + f.List5.ListCount();
-        f.Unload();
-    }
+            benchmark::DoNotOptimize(f.Recap_calcule().Tot[7]);
+        },
+        Baseline(Toutes, Decembre, 2025));
+    f.Unload();
 }
-void BM_Jrnal_un_mois(benchmark::State& s) { Ouvrir(s, "01/12/2025", "31/12/2025", ""); }
-void BM_Jrnal_un_mois_filtre_exercice(benchmark::State& s) { Ouvrir(s, "01/12/2025", "31/12/2025", "2025"); }
-void BM_Jrnal_un_trimestre(benchmark::State& s) { Ouvrir(s, "01/10/2025", "31/12/2025", ""); }
-BENCHMARK(BM_Jrnal_un_mois)->MinTime(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Jrnal_un_mois_filtre_exercice)->MinTime(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Jrnal_un_trimestre)->MinTime(3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Jrnal_un_mois)->Apply(bench::Comparaison);
+BENCHMARK(BM_Jrnal_un_mois_filtre_exercice)->Apply(bench::Comparaison);
+BENCHMARK(BM_Jrnal_un_trimestre)->Apply(bench::Comparaison);
+BENCHMARK(BM_Jrnal_une_annee)->Apply(bench::Comparaison);
 
 // ---- Each filler, beside its raw SQL -------------------------------------------
 
@@ -65,7 +215,7 @@ journal::Jrnal& Journal() {
     static forms::Headless h;
     static journal::Jrnal* f = [] {
         Le_livre();
-        Periode("01/12/2025", "31/12/2025");
+        Choisir(Decembre);
         auto* j = new journal::Jrnal;
         j->Load();
         return j;
@@ -73,93 +223,25 @@ journal::Jrnal& Journal() {
     return *f;
 }
 
-template <void (journal::Jrnal::*Remplir)()>
-void BM_Remplir(benchmark::State& state) {
+template <void (journal::Jrnal::*Remplisseur)()>
+void Remplir(benchmark::State& state, std::vector<int> categories) {
     journal::Jrnal& f = Journal();
-    for (auto _ : state) (f.*Remplir)();
+    bench::Comparer(state, [&] { (f.*Remplisseur)(); }, Baseline(std::move(categories), Decembre));
 }
 
-// The same statements straight through SQLite: the two sums of the category,
-// then its rows, every column read. The values bound are those of December 2025.
-void Brut(benchmark::State& state, std::vector<std::string> requetes) {
-    Le_livre();
-    const bench::Connexion_brute connexion{Le_livre().base(), true};
-    std::vector<sqlite3_stmt*> st;
-    for (const std::string& q : requetes) st.push_back(connexion.Preparer(q.c_str()));
-    for (auto _ : state) {
-        for (sqlite3_stmt* s : st) {
-            const int n = sqlite3_bind_parameter_count(s);
-            // The first day, the day after the last.
-            const char* bornes[] = {"2025-12-01", "2026-01-01"};
-            for (int i = 1; i <= n; ++i) sqlite3_bind_text(s, i, bornes[i - 1], -1, SQLITE_STATIC);
-            while (sqlite3_step(s) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(s); ++c) benchmark::DoNotOptimize(sqlite3_column_value(s, c));
-            sqlite3_reset(s);
-        }
-    }
-    for (sqlite3_stmt* s : st) sqlite3_finalize(s);
-}
+void BM_Remplir_recettes(benchmark::State& s) { Remplir<&journal::Jrnal::Remplir_recettes>(s, {0}); }
+void BM_Remplir_remboursements(benchmark::State& s) { Remplir<&journal::Jrnal::Remplir_remboursements>(s, {1}); }
+void BM_Remplir_prets(benchmark::State& s) { Remplir<&journal::Jrnal::Remplir_prets>(s, {2}); }
+void BM_Remplir_aides(benchmark::State& s) { Remplir<&journal::Jrnal::Remplir_aides>(s, {3}); }
+void BM_Remplir_depenses_fonct(benchmark::State& s) { Remplir<&journal::Jrnal::Remplir_depenses_fonct>(s, {4}); }
+void BM_Remplir_cooperative(benchmark::State& s) { Remplir<&journal::Jrnal::Remplir_cooperative>(s, {5, 6}); }
 
-// The two sums of a category: before the period, and within it.
-std::vector<std::string> Sommes(const char* table, const char* condition) {
-    const std::string tete = std::string("SELECT sum(round(montant * 100)) FROM ") + table;
-    return {tete + " WHERE Date < ?1" + condition, tete + " WHERE Date >= ?1 AND Date < ?2" + condition};
-}
-
-std::vector<std::string> Et(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const char* const Lignes_depenses =
-    "SELECT D.num, D.Date, D.montant, D.exercice, C.code, A.code, G.num, G.Nom, G.Prenom, G.debit, G.Credit"
-    " FROM Depenses AS D LEFT JOIN Chapitres AS C ON C.num = D.Num_Chapitre"
-    " LEFT JOIN Articles AS A ON A.num = D.Num_Article LEFT JOIN AGENTS AS G ON G.num = D.num_agent"
-    " WHERE D.Type_Dep = %d AND D.Date >= ?1 AND D.Date < ?2 ORDER BY D.Date, D.num";
-
-std::string Lignes_de(int type) {
-    char q[600];
-    std::snprintf(q, sizeof q, Lignes_depenses, type);
-    return q;
-}
-
-void BM_Brut_recettes(benchmark::State& s) {
-    Brut(s, Et(Sommes("Recettes", ""),
-             {"SELECT R.num, R.Date, R.montant, R.exercice, C.code, A.num, A.code, A.libelle FROM Recettes AS R"
-             " LEFT JOIN Chapitres AS C ON C.num = R.Num_Chapitre LEFT JOIN Articles AS A ON A.num = R.Num_Article"
-             " WHERE R.Date >= ?1 AND R.Date < ?2 ORDER BY R.Date, R.num"}));
-}
-void BM_Brut_remboursements(benchmark::State& s) {
-    Brut(s, Et(Sommes("Remb", ""),
-             {"SELECT R.num, R.Date, R.montant, R.exercice, R.Num_Depense, C.code, A.num, A.code, A.libelle FROM Remb AS R"
-             " LEFT JOIN Depenses AS D ON D.num = R.Num_Depense AND R.Num_Depense >= 1 AND R.Num_Depense <> 21"
-             " LEFT JOIN Chapitres AS C ON C.num = D.Num_Chapitre LEFT JOIN Articles AS A ON A.num = D.Num_Article"
-             " WHERE R.Date >= ?1 AND R.Date < ?2 ORDER BY R.Date, R.num"}));
-}
-void BM_Brut_prets(benchmark::State& s) { Brut(s, Et(Sommes("Depenses", " AND Type_Dep = 2"), {Lignes_de(2)})); }
-void BM_Brut_aides(benchmark::State& s) { Brut(s, Et(Sommes("Depenses", " AND Type_Dep = 1"), {Lignes_de(1)})); }
-void BM_Brut_depenses_fonct(benchmark::State& s) {
-    Brut(s, Et(Sommes("Depenses", " AND Type_Dep = 3"),
-             {"SELECT D.num, D.Date, D.montant, D.exercice, D.objet, C.code, A.code FROM Depenses AS D"
-             " LEFT JOIN Chapitres AS C ON C.num = D.Num_Chapitre LEFT JOIN Articles AS A ON A.num = D.Num_Article"
-             " WHERE D.Type_Dep = 3 AND D.Date >= ?1 AND D.Date < ?2 ORDER BY D.Date, D.num"}));
-}
-void BM_Brut_cooperative(benchmark::State& s) {
-    Brut(s, Et(Sommes("Depenses", " AND Type_Dep = 21"), Sommes("Remb", " AND Num_Depense = 21")));
-}
-
-BENCHMARK(BM_Remplir<&journal::Jrnal::Remplir_recettes>)->Name("Remplir_recettes")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Brut_recettes)->Name("Remplir_recettes/SQL_brut")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Remplir<&journal::Jrnal::Remplir_remboursements>)->Name("Remplir_remboursements")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Brut_remboursements)->Name("Remplir_remboursements/SQL_brut")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Remplir<&journal::Jrnal::Remplir_prets>)->Name("Remplir_prets")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Brut_prets)->Name("Remplir_prets/SQL_brut")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Remplir<&journal::Jrnal::Remplir_aides>)->Name("Remplir_aides")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Brut_aides)->Name("Remplir_aides/SQL_brut")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Remplir<&journal::Jrnal::Remplir_depenses_fonct>)->Name("Remplir_depenses_fonct")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Brut_depenses_fonct)->Name("Remplir_depenses_fonct/SQL_brut")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Remplir<&journal::Jrnal::Remplir_cooperative>)->Name("Remplir_cooperative")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Brut_cooperative)->Name("Remplir_cooperative/SQL_brut")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Remplir_recettes)->Apply(bench::Comparaison);
+BENCHMARK(BM_Remplir_remboursements)->Apply(bench::Comparaison);
+BENCHMARK(BM_Remplir_prets)->Apply(bench::Comparaison);
+BENCHMARK(BM_Remplir_aides)->Apply(bench::Comparaison);
+BENCHMARK(BM_Remplir_depenses_fonct)->Apply(bench::Comparaison);
+BENCHMARK(BM_Remplir_cooperative)->Apply(bench::Comparaison);
 
 }  // namespace
 

@@ -2,7 +2,11 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
@@ -48,16 +52,76 @@ void Remplir(sqlite3* db, const char* sql, int n, Lier&& lier) {
 
 int compteur_dossiers = 0;
 
+// Where the books are made and kept: $TV_BENCH_LIVRES, or the build folder's.
+fs::path Dossier_des_livres() {
+    if (const char* d = std::getenv("TV_BENCH_LIVRES"); d && *d) return d;
+    return TV_BENCH_LIVRES_DEFAUT;
+}
+
+// The working copies of programs that ended without removing them.
+void Retirer_restes(const fs::path& livres) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(livres, ec)) {
+        const std::string nom = e.path().filename().string();
+        const std::string tete = "tv_bench_livre_";
+        if (nom.rfind(tete, 0) == 0) {
+            const long pid = std::atol(nom.c_str() + tete.size());
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+        } else if (nom.size() > 5 && nom.ends_with(".part")) {
+            const long pid = std::atol(nom.c_str() + 6);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(e.path(), ec);
+        }
+    }
+}
+
+// What makes a book: the generator's version, the volumes and the template's
+// schema (its text as the template holds it). Written in hexadecimal.
+constexpr int Version_generateur = 1;
+
+std::string Cle_du_livre(const Volumes& v, const fs::path& modele) {
+    std::string texte = std::to_string(Version_generateur);
+    for (long x : {long(v.chapitres), long(v.articles_par_chapitre), long(v.agents), long(v.depenses),
+                   long(v.depenses_mandatees), long(v.toutes_natures), long(v.remb), long(v.recettes),
+                   long(v.transferts), long(v.mois), long(v.instances), long(v.passif), long(v.produits),
+                   long(v.entrees_stock), long(v.fournisseurs)})
+        texte += "," + std::to_string(x);
+    sqlite3* db = Ouvrir_brut(modele, true);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name", -1, &st, nullptr) ==
+        SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < 3; ++c)
+                if (const unsigned char* t = sqlite3_column_text(st, c)) texte += reinterpret_cast<const char*>(t);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : texte) h = (h ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
 void Ecrire_boutique(sqlite3* db, const Volumes& v);
 
 }  // namespace
 
 Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
-    dossier_ = fs::temp_directory_path() /
-               ("tv_bench_livre_" + std::to_string(::getpid()) + "_" + std::to_string(compteur_dossiers++));
+    const fs::path livres = Dossier_des_livres();
+    fs::create_directories(livres);
+    Retirer_restes(livres);
+    dossier_ = livres / ("tv_bench_livre_" + std::to_string(::getpid()) + "_" + std::to_string(compteur_dossiers++));
     fs::remove_all(dossier_);
     fs::create_directories(dossier_);
     store::Creer_modele(base());
+
+    // A book of the same volumes and the same template is made once and kept
+    // beside the others; each program works on a copy of it.
+    const fs::path garde = livres / ("livre_" + Cle_du_livre(v, base()) + ".MDB");
+    if (fs::exists(garde)) {
+        fs::copy_file(garde, base(), fs::copy_options::overwrite_existing);
+        Lire_articles();
+        return;
+    }
 
     // Chapters, articles and agents through the program's layer (their text keys are
     // ordered by its own collation).
@@ -82,8 +146,6 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
                 ar("a_Libelle") = "مادة";
                 ar("Num_Chapitre") = dao::Variant(num_ch);
                 ar.Update();
-                articles_.push_back(ar("num").Long());
-                chapitres_.push_back(num_ch);
             }
         }
         dao::Recordset& ag = e.Table_agents;
@@ -98,6 +160,7 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
         t.Valider();
     }
     store::Fermer_base();
+    Lire_articles();
 
     sqlite3* db = nullptr;
     if (sqlite3_open(base().string().c_str(), &db) != SQLITE_OK) throw std::runtime_error("open " + base().string());
@@ -105,6 +168,28 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
     Ecrire_mouvements(db, v, articles_, chapitres_);
     Ecrire_boutique(db, v);
     Executer(db, "COMMIT");
+    sqlite3_close(db);
+
+    // Kept whole or not at all: written under another name, then renamed.
+    const fs::path provisoire = livres / ("livre_" + std::to_string(::getpid()) + ".part");
+    fs::copy_file(base(), provisoire, fs::copy_options::overwrite_existing);
+    fs::rename(provisoire, garde);
+}
+
+void Grand_livre::Lire_articles() {
+    articles_.clear();
+    chapitres_.clear();
+    sqlite3* db = Ouvrir_brut(base(), true);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT num, Num_Chapitre FROM Articles ORDER BY num", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("Articles");
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        articles_.push_back(sqlite3_column_int64(st, 0));
+        chapitres_.push_back(sqlite3_column_int64(st, 1));
+    }
+    sqlite3_finalize(st);
     sqlite3_close(db);
 }
 
@@ -360,7 +445,10 @@ const Grand_livre& Livre_ouvert(const Volumes& v) {
 
 const Grand_livre& Livre_de_travail() {
     Volumes v;
+    v.agents = 10'000;
     v.mois = 60;
+    v.instances = 10'000;
+    v.passif = 5'000;
     return Livre_ouvert(v);
 }
 

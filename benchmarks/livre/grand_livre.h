@@ -6,6 +6,12 @@
 // expenses, repayments, receipts, transfers) straight through SQLite in one
 // transaction, since a million rows through the layer would take longer than the
 // measures. The values come from a fixed seed: every run measures the same book.
+//
+// A book is made once and kept in the build folder's benchmarks/livres (or the
+// folder $TV_BENCH_LIVRES names), under a name drawn from its volumes, the
+// generator's version and the template's schema; every program then works on a
+// copy of its own, in a folder of the same place, removed at its end (or at the
+// next start of a program, when the one that made it was stopped).
 #pragma once
 
 #include <chrono>
@@ -83,6 +89,9 @@ public:
     void Ouvrir() const;
 
 private:
+    // The keys of the articles and of their chapters, read from the book.
+    void Lire_articles();
+
     std::filesystem::path dossier_;
     Volumes volumes_;
     std::vector<int64_t> articles_;
@@ -97,15 +106,16 @@ private:
 void Ecrire_mouvements(sqlite3* db, const Volumes& v, const std::vector<int64_t>& articles,
                        const std::vector<int64_t>& chapitres);
 
-// The book of a million expenses (the default volumes), made once per program and
+// The book of a million expenses (the default volumes), copied once per program and
 // removed at its end.
 const Grand_livre& Livre_d_un_million();
-// The book of these volumes, made and opened (Ouvrir) the first time a program
+// The book of these volumes, copied and opened (Ouvrir) the first time a program
 // asks for it, and kept to the program's end. A program measures one book: a
 // later call with other volumes is an error (std::logic_error).
 const Grand_livre& Livre_ouvert(const Volumes& v);
 // The working book of a million expenses and 200 000 repayments spread over five
-// years (mois = 60), opened (Ouvrir) the first time, made once per program.
+// years (mois = 60), 10 000 beneficiaries, 10 000 pending files and 5 000 earlier
+// loans, opened (Ouvrir) the first time, copied once per program.
 const Grand_livre& Livre_de_travail();
 
 // A raw SQLite connection of its own on a book's file, for the baselines: it waits

@@ -36,6 +36,120 @@ int64_t Position_agent(const std::vector<int64_t>& liste, int64_t num) {
     return it == liste.end() ? 0 : (it - liste.begin()) + 1;
 }
 
+namespace {
+
+// The key of the first row of a query, if any.
+std::optional<int64_t> Premiere_cle(const std::string& sql, std::vector<dao::Variant> valeurs = {}) {
+    dao::Recordset rs = Base().OpenRecordset(sql, std::move(valeurs));
+    std::optional<int64_t> cle;
+    if (!rs.Eof()) cle = rs(0).Long();
+    rs.Close();
+    return cle;
+}
+
+// The names that place an active beneficiary in the list; nullopt when he is not
+// active. `complets` is false when one of them is Null.
+struct Place {
+    dao::Variant nom, prenom;
+    bool complets = true;
+};
+std::optional<Place> Place_de(int64_t num) {
+    dao::Recordset rs =
+        Base().OpenRecordset("select Nom, Prenom from AGENTS where num = ? and suppr = False", {dao::Variant(num)});
+    std::optional<Place> p;
+    if (!rs.Eof()) {
+        p = Place{rs("Nom").Value(), rs("Prenom").Value()};
+        p->complets = !p->nom.is_null() && !p->prenom.is_null();
+    }
+    rs.Close();
+    return p;
+}
+
+}  // namespace
+
+int64_t Nombre_actifs() {
+    // Every row counted from the table's pages, less the rows not active (few): no
+    // row of the list is read.
+    dao::Recordset rs = Base().OpenRecordset(
+        "select (select count(*) from AGENTS) - "
+        "(select count(*) from AGENTS where suppr is null or suppr < 0 or suppr > 0) as N");
+    const int64_t n = rs("N").Long();
+    rs.Close();
+    return n;
+}
+
+int64_t Rang_actif(int64_t num) {
+    const std::optional<Place> p = Place_de(num);
+    if (!p) return 0;
+    if (!p->complets) return Position_agent(Agents_actifs(), num);
+    // The rows before him in the list's order (Null comes first): those the three
+    // compare below, those without a surname, those of his surname without a first
+    // name; each a range of the index of the active list.
+    dao::Recordset rs = Base().OpenRecordset(
+        "select (select count(*) from AGENTS where suppr = False and (Nom, Prenom, num) < (?, ?, ?)) + "
+        "(select count(*) from AGENTS where suppr = False and Nom is null) + "
+        "(select count(*) from AGENTS where suppr = False and Nom = ? and Prenom is null) as N",
+        {p->nom, p->prenom, dao::Variant(num), p->nom});
+    const int64_t n = rs("N").Long();
+    rs.Close();
+    return n + 1;
+}
+
+std::optional<int64_t> Actif_au_rang(int64_t rang) {
+    if (rang < 1) return std::nullopt;
+    return Premiere_cle("select num from AGENTS where suppr = False order by Nom, Prenom, num limit 1 offset ?",
+                        {dao::Variant(rang - 1)});
+}
+
+std::optional<int64_t> Premier_actif() {
+    return Premiere_cle("select num from AGENTS where suppr = False order by Nom, Prenom, num limit 1");
+}
+
+std::optional<int64_t> Dernier_actif() {
+    return Premiere_cle("select num from AGENTS where suppr = False order by Nom desc, Prenom desc, num desc limit 1");
+}
+
+std::optional<int64_t> Actif_voisin(int64_t num, int sens) {
+    const std::optional<Place> p = Place_de(num);
+    if (!p) return std::nullopt;
+    if (!p->complets) {
+        const std::vector<int64_t> liste = Agents_actifs();
+        const int64_t i = Position_agent(liste, num) - 1 + (sens > 0 ? 1 : -1);
+        if (i < 0 || i >= static_cast<int64_t>(liste.size())) return std::nullopt;
+        return liste[static_cast<std::size_t>(i)];
+    }
+    const dao::Variant cle(num);
+    if (sens > 0)
+        // Rows with a Null name all come before this one.
+        return Premiere_cle("select num from AGENTS where suppr = False and (Nom, Prenom, num) > (?, ?, ?) "
+                            "order by Nom, Prenom, num limit 1",
+                            {p->nom, p->prenom, cle});
+    // Before it, from the nearest: the rows the three compare below when one is of the
+    // same surname; then those of the same surname without a first name; then the
+    // others the three compare below; then those without a surname.
+    std::optional<int64_t> dessous;
+    bool meme_nom = false;
+    {
+        dao::Recordset rs = Base().OpenRecordset(
+            "select num, Nom = ? as meme from AGENTS where suppr = False and (Nom, Prenom, num) < (?, ?, ?) "
+            "order by Nom desc, Prenom desc, num desc limit 1",
+            {p->nom, p->nom, p->prenom, cle});
+        if (!rs.Eof()) {
+            dessous = rs("num").Long();
+            meme_nom = rs("meme").Bool();
+        }
+        rs.Close();
+    }
+    if (dessous && meme_nom) return dessous;
+    if (const std::optional<int64_t> sans_prenom = Premiere_cle(
+            "select num from AGENTS where suppr = False and Nom = ? and Prenom is null order by num desc limit 1",
+            {p->nom}))
+        return sans_prenom;
+    if (dessous) return dessous;
+    return Premiere_cle(
+        "select num from AGENTS where suppr = False and Nom is null order by Prenom desc, num desc limit 1");
+}
+
 // ---- CCP account numbers ----------------------------------------------------------
 
 std::optional<int64_t> Numero_CCP(const std::string& compte) {

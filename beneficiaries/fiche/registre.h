@@ -32,6 +32,19 @@ bool Agent_actif(int64_t num);
 // The 1-based position of a beneficiary in the active list, 0 when he is not in it.
 int64_t Position_agent(const std::vector<int64_t>& liste, int64_t num);
 
+// The same list read by keys, without reading it whole (the card moves on a list
+// of thousands): its size, the place of a beneficiary in it (0 when he is not
+// active), the beneficiary at a place (1-based), its first and last, and the
+// neighbour of an active beneficiary (`sens` 1 the next, -1 the one before;
+// nullopt past either end). Beneficiaries without a surname or a first name come
+// first, as in the list.
+int64_t Nombre_actifs();
+int64_t Rang_actif(int64_t num);
+std::optional<int64_t> Actif_au_rang(int64_t rang);
+std::optional<int64_t> Premier_actif();
+std::optional<int64_t> Dernier_actif();
+std::optional<int64_t> Actif_voisin(int64_t num, int sens);
+
 // ---- CCP account numbers ----------------------------------------------------------
 
 // The most digits an account number may have: its number is kept exactly in

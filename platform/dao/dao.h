@@ -28,9 +28,15 @@
 // with errCannotOpen and is left untouched. Commits are synced to disk (rollback
 // journal); once every handle on a file is closed, the file alone holds all the data.
 //
-// Query results are read as they are moved through; before any write through a handle
-// on the same file, the rows still unread are read, so a result stays what the query
-// found when it was opened. Table recordsets read one row at a time by key.
+// Query results are read as they are moved through, and a result moved through forward
+// holds only its current row (one that goes back runs its query again); before any write
+// through a handle on the same file, every result reads and keeps its rows, so a result
+// stays what the query found when it was opened. Table recordsets read one row at a time
+// by key.
+//
+// Closing a database keeps its idle engine connection (page cache, prepared statements)
+// for the next open of the same file, as long as the file is unchanged: the entry windows
+// close and reopen the book before their saves without losing the cache.
 #pragma once
 
 #include <cstdint>
@@ -185,6 +191,12 @@ public:
     // Runs the query again (a table recordset rereads the table); moves to the first record.
     void Requery();
     void Close();
+
+    // The rows the recordset holds in memory now. A query result moved through forward
+    // holds only its current row; one moved back, searched, counted or written through,
+    // or open while the file was written, holds the rows it has read. A table recordset
+    // holds its current row at most.
+    int64_t Lignes_gardees() const;
 
     // Fields by name (without regard to case) and by position.
     Field operator()(std::string_view name) const;
@@ -389,6 +401,10 @@ struct DBEngine {
 
     static Workspace CreateWorkspace(const std::string& name, const std::string& user,
                                      const std::string& password);
+    // The engine connections made for databases since the program started. Closing a
+    // database keeps its connection, with its page cache, for the next open of the same
+    // file when that file is unchanged since: such an open makes none.
+    static int64_t Connexions_ouvertes();
     // A consistent copy of a database file into a new file (which must not exist).
     static void CompactDatabase(const std::string& source, const std::string& destination);
     // A backup of a database file: a consistent snapshot of what was committed, even

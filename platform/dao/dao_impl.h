@@ -138,13 +138,23 @@ public:
     detail::TableStatements& table_statements(const detail::TableSchema& t);
     detail::CursorStatements& cursor_statements(const detail::TableSchema& t, const detail::IndexInfo* ix);
     void track(const std::shared_ptr<RecordsetImpl>& rs);
+    // Closes the database and every recordset opened on it. The engine connection, when
+    // idle, is kept with its statements for the next open of the same unchanged file.
     void close();
+
+    // The prepared statements of a connection, which go with it when it is kept.
+    struct Statements {
+        std::unordered_multimap<std::string, sqlite3_stmt*> pool;
+        std::unordered_map<std::string, std::unique_ptr<detail::TableStatements>> tables;
+        void release_all();
+    };
+    // Takes the statements of a connection kept from an earlier open.
+    void adopt(Statements s) { stmts_ = std::move(s); }
     // Reads the list of tables (also the quick check that the file can be read).
     void load_schema() { load_tables(); }
 
 private:
-    std::unordered_multimap<std::string, sqlite3_stmt*> pool_;
-    std::unordered_map<std::string, std::unique_ptr<detail::TableStatements>> table_stmts_;
+    Statements stmts_;
     std::shared_ptr<detail::SchemaSet> set_;
     void load_tables();
 };

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "platform/dao/dao_impl.h"
@@ -481,11 +483,139 @@ std::string dir_of(const std::string& path) {
     return path.substr(0, p);
 }
 
+// ---- Connections kept after a close -------------------------------------------
+//
+// Closing a database keeps its engine connection, with its page cache and its prepared
+// statements, for the next open of the same file (the entry windows close and reopen the
+// book before every save). The file must be the very same, unchanged since: same device,
+// inode, size and time of last change. Anything else (a file renamed over it, a write by
+// another connection, a copy over it) and the connection is closed and a new one opened.
+// The system stamps a change with a coarse clock: a file changed in the last moments
+// could be changed again under the same stamp, so its connection is not kept.
+// A kept connection holds no lock and no transaction: once it is idle the file alone
+// holds all the data, as after a real close.
+
+struct Fichier_vu {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime = {};
+    bool operator==(const Fichier_vu& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+std::optional<Fichier_vu> fichier_vu(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return Fichier_vu{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// True when the file's last change is far enough in the past (50 ms) that a change
+// made now gets another stamp.
+bool stamp_settled(const Fichier_vu& vu) {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t ecart_ns = (int64_t(now.tv_sec) - vu.mtime.tv_sec) * 1'000'000'000 + (now.tv_nsec - vu.mtime.tv_nsec);
+    return ecart_ns >= 50'000'000;
+}
+
+int64_t g_connexions_ouvertes = 0;
+
+struct Connexion_gardee {
+    std::string canonical_path;
+    Fichier_vu vu;
+    sqlite3* db = nullptr;
+    DatabaseImpl::Statements statements;
+};
+
+void fermer_gardee(Connexion_gardee& c) {
+    c.statements.release_all();
+    sqlite3_close_v2(c.db);
+    c.db = nullptr;
+}
+
+// Two at most: the program's book, and one other file (an archive checked, a copy).
+constexpr size_t Connexions_gardees_max = 2;
+
+struct Connexions_gardees {
+    std::mutex m;
+    std::vector<Connexion_gardee> liste;  // the most recent last
+    ~Connexions_gardees() {
+        for (Connexion_gardee& c : liste) fermer_gardee(c);
+    }
+};
+
+Connexions_gardees& gardees() {
+    static Connexions_gardees g;
+    return g;
+}
+
+void garder_connexion(Connexion_gardee c) {
+    std::vector<Connexion_gardee> a_fermer;
+    {
+        Connexions_gardees& g = gardees();
+        std::lock_guard<std::mutex> lock(g.m);
+        g.liste.push_back(std::move(c));
+        while (g.liste.size() > Connexions_gardees_max) {
+            a_fermer.push_back(std::move(g.liste.front()));
+            g.liste.erase(g.liste.begin());
+        }
+    }
+    for (Connexion_gardee& x : a_fermer) fermer_gardee(x);
+}
+
+// The connection kept for this file, when the file is as it left it; those kept for
+// the file that is no longer as they left it are closed.
+std::optional<Connexion_gardee> reprendre_connexion(const std::string& canonical_path) {
+    std::optional<Connexion_gardee> pris;
+    std::vector<Connexion_gardee> a_fermer;
+    {
+        Connexions_gardees& g = gardees();
+        std::lock_guard<std::mutex> lock(g.m);
+        const std::optional<Fichier_vu> vu = fichier_vu(canonical_path);
+        for (auto it = g.liste.end(); it != g.liste.begin();) {
+            --it;
+            if (it->canonical_path != canonical_path) continue;
+            if (!pris && vu && *vu == it->vu) pris = std::move(*it);
+            else a_fermer.push_back(std::move(*it));
+            it = g.liste.erase(it);
+        }
+    }
+    for (Connexion_gardee& x : a_fermer) fermer_gardee(x);
+    return pris;
+}
+
+// Closes the connections kept for a file about to be replaced or repaired.
+void oublier_connexions(const std::string& path) {
+    const std::string c = canonical(path);
+    std::vector<Connexion_gardee> a_fermer;
+    {
+        Connexions_gardees& g = gardees();
+        std::lock_guard<std::mutex> lock(g.m);
+        for (auto it = g.liste.begin(); it != g.liste.end();) {
+            if (it->canonical_path == c) {
+                a_fermer.push_back(std::move(*it));
+                it = g.liste.erase(it);
+            } else
+                ++it;
+        }
+    }
+    for (Connexion_gardee& x : a_fermer) fermer_gardee(x);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // DatabaseImpl
 // ---------------------------------------------------------------------------
+
+void DatabaseImpl::Statements::release_all() {
+    tables.clear();
+    for (auto& [k, s] : pool) sqlite3_finalize(s);
+    pool.clear();
+}
 
 DatabaseImpl::~DatabaseImpl() { close(); }
 
@@ -494,10 +624,10 @@ void DatabaseImpl::check_open() const {
 }
 
 sqlite3_stmt* DatabaseImpl::acquire(const std::string& sql) {
-    auto it = pool_.find(sql);
-    if (it != pool_.end()) {
+    auto it = stmts_.pool.find(sql);
+    if (it != stmts_.pool.end()) {
         sqlite3_stmt* s = it->second;
-        pool_.erase(it);
+        stmts_.pool.erase(it);
         return s;
     }
     sqlite3_stmt* s = nullptr;
@@ -513,29 +643,31 @@ void DatabaseImpl::release(const std::string& sql, sqlite3_stmt* s) {
     if (!s) return;
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    if (!open || pool_.size() > 512) {
+    if (!open || stmts_.pool.size() > 512) {
         sqlite3_finalize(s);
         return;
     }
-    pool_.emplace(sql, s);
+    stmts_.pool.emplace(sql, s);
 }
 
 void DatabaseImpl::exec(const char* sql) { exec_raw(db, sql); }
 
 void DatabaseImpl::before_write() {
-    // A result still being read keeps a read lock on the file: every handle of this process on
-    // the same file reads the rest of its pending results first, so the write does not wait on us.
-    auto materialise = [](DatabaseImpl& d) {
+    // A result still being read keeps a read lock on the file, and one moved through has
+    // let go of the rows behind it: every handle of this process on the same file has its
+    // results read and kept first, so the write does not wait on us and each result stays
+    // what its query found.
+    auto keep = [](DatabaseImpl& d) {
         for (auto& w : d.recordsets)
-            if (auto rs = w.lock(); rs && rs->open && rs->lazy) rs->materialise();
+            if (auto rs = w.lock(); rs && rs->open) rs->before_write();
     };
-    materialise(*this);
+    keep(*this);
     for (auto& other : handles_on(canonical_path))
-        if (other.get() != this) materialise(*other);
+        if (other.get() != this) keep(*other);
 }
 
 void DatabaseImpl::schema_changed() {
-    table_stmts_.clear();
+    stmts_.tables.clear();
     load_tables();
 }
 
@@ -715,7 +847,7 @@ std::shared_ptr<const Translation> DatabaseImpl::translate(std::string_view jet)
 
 TableStatements& DatabaseImpl::table_statements(const TableSchema& t) {
     std::string key = lower_ascii(t.name);
-    auto& p = table_stmts_[key];
+    auto& p = stmts_.tables[key];
     if (!p) p = std::make_unique<TableStatements>();
     return *p;
 }
@@ -768,20 +900,29 @@ void DatabaseImpl::close() {
     for (auto& w : recordsets)
         if (auto rs = w.lock()) rs->close();
     recordsets.clear();
-    table_stmts_.clear();
-    for (auto& [k, s] : pool_) sqlite3_finalize(s);
-    pool_.clear();
-    if (trans_depth > 0) {
+    const bool in_transaction = trans_depth > 0;
+    if (in_transaction) {
         // Only a handle dropped inside a transaction (or the workspace closing) gets here:
         // its part is rolled back, and the transaction can no longer commit.
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (auto w = workspace.lock(); w && w->depth > 0) w->lost = true;
     }
     trans_depth = 0;
-    sqlite3_close_v2(db);
-    db = nullptr;
     open = false;
     note_closed(this);
+    // An idle connection is kept for the next open of the file, as the file is now.
+    bool idle = !in_transaction && sqlite3_get_autocommit(db);
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); idle && s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s)) idle = false;
+    const std::optional<Fichier_vu> vu = idle ? fichier_vu(canonical_path) : std::nullopt;
+    if (vu && stamp_settled(*vu)) {
+        garder_connexion(Connexion_gardee{canonical_path, *vu, db, std::move(stmts_)});
+        stmts_ = Statements{};
+    } else {
+        stmts_.release_all();
+        sqlite3_close_v2(db);
+    }
+    db = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -1112,15 +1253,19 @@ void set_durability(sqlite3* db, int write_version) {
 Database Workspace::OpenDatabase(const std::string& path) {
     WorkspaceImpl& w = live_ws(impl_);
     int write_version = check_file(path);
-    sqlite3* db = open_connection(path, SQLITE_OPEN_READWRITE);
+    std::optional<Connexion_gardee> gardee = reprendre_connexion(canonical(path));
+    sqlite3* db = gardee ? gardee->db : open_connection(path, SQLITE_OPEN_READWRITE);
+    if (!gardee) ++g_connexions_ouvertes;
     try {
         set_durability(db, write_version);
     } catch (...) {
+        if (gardee) gardee->statements.release_all();
         sqlite3_close_v2(db);
         throw;
     }
     (void)w;
     auto d = attach(impl_, db, path);
+    if (gardee) d->adopt(std::move(gardee->statements));
     try {
         d->load_schema();  // a quick read: a damaged first page or schema fails here, not later
     } catch (const Erreur& e) {
@@ -1137,6 +1282,7 @@ Database Workspace::CreateDatabase(const std::string& path) {
     live_ws(impl_);
     if (file_exists(path)) fail(3204, "La base de données existe déjà.");
     sqlite3* db = open_connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    ++g_connexions_ouvertes;
     try {
         std::string pragma = "PRAGMA application_id = " + std::to_string(kApplicationId);
         exec_raw(db, pragma.c_str());
@@ -1285,6 +1431,8 @@ std::string DBEngine::DefaultUser = "admin";
 std::string DBEngine::DefaultPassword;
 std::string DBEngine::SystemDB;
 int DBEngine::LockTimeout = 5000;
+
+int64_t DBEngine::Connexions_ouvertes() { return g_connexions_ouvertes; }
 
 Workspace DBEngine::CreateWorkspace(const std::string& name, const std::string& user, const std::string& password) {
     auto w = std::make_shared<WorkspaceImpl>();
@@ -1467,6 +1615,7 @@ void create_private(const std::string& path) {
 
 void DBEngine::CompactDatabase(const std::string& source, const std::string& destination) {
     check_file(source);
+    oublier_connexions(destination);
     if (file_exists(destination)) fail(3204, "La base de données existe déjà.");
     std::optional<rt::Fichier_provisoire> tmp;
     try {
@@ -1499,6 +1648,7 @@ void DBEngine::CompactDatabase(const std::string& source, const std::string& des
 
 void DBEngine::BackupDatabase(const std::string& source, const std::string& destination, const StepHook& step) {
     check_file(source);
+    oublier_connexions(destination);
     std::optional<rt::Fichier_provisoire> tmp;
     try {
         tmp.emplace(dir_of(destination));
@@ -1541,6 +1691,7 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
     check_file(path);
     if (is_open_here(path))
         fail(errAlreadyOpen, "La base de données '" + path + "' est déjà ouverte ; fermez-la avant de la réparer.");
+    oublier_connexions(path);
     auto in_use = [&](const char* why) {
         fail(errInUse, "Impossible d'utiliser '" + path + "' : " + why + ".");
     };

@@ -1,5 +1,7 @@
 // Recordsets: a table cursor reads one row at a time by key (row id, or the current index);
-// a query result is read lazily, row by row, and kept.
+// a query result is read lazily, row by row. A result moved through forward keeps only
+// its current row; one that is moved back, searched, counted or written through keeps
+// the rows it reads (see recordset_impl.h).
 #include <algorithm>
 #include <optional>
 
@@ -88,7 +90,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open_query(const std::shared_ptr<D
     return rs;
 }
 
-void RecordsetImpl::run_query() {
+void RecordsetImpl::start_statement() {
     lazy = dbi->acquire(tr->sql);
     check_parameter_count(lazy, params.size(), 0, [this] {
         dbi->release(tr->sql, lazy);
@@ -96,6 +98,10 @@ void RecordsetImpl::run_query() {
     });
     done = false;
     for (size_t i = 0; i < params.size(); ++i) bind_value(lazy, static_cast<int>(i) + 1, params[i]);
+}
+
+void RecordsetImpl::run_query() {
+    start_statement();
     int skip = tr->single_table ? 1 : 0;
     if (fields.empty()) {
         int n = sqlite3_column_count(lazy);
@@ -119,6 +125,8 @@ void RecordsetImpl::run_query() {
         }
     }
     rows.clear();
+    base = 0;
+    keep_all = false;
     cur = -1;
     if (fetch_one()) {
         pos = Pos::Row;
@@ -127,11 +135,74 @@ void RecordsetImpl::run_query() {
         pos = Pos::Eof;
 }
 
+void RecordsetImpl::rewind(bool keep) {
+    if (lazy) {
+        dbi->release(tr->sql, lazy);
+        lazy = nullptr;
+    }
+    start_statement();
+    rows.clear();
+    base = 0;
+    if (keep) keep_all = true;
+}
+
+void RecordsetImpl::drop_behind() {
+    if (keep_all || cur <= base) return;
+    const int64_t n = std::min<int64_t>(cur - base, static_cast<int64_t>(rows.size()));
+    // The storage of the last row let go serves the next row read.
+    spare = std::move(rows[static_cast<size_t>(n - 1)]);
+    rows.erase(rows.begin(), rows.begin() + n);
+    base += n;
+}
+
+const RecordsetImpl::QRow* RecordsetImpl::row_if(int64_t j, bool keep) {
+    if (j < 0) return nullptr;
+    int64_t need = j;
+    if (j < base) {
+        // Rows already let go: the query is run again from its first row. No write was
+        // made on the file since it was first run (a write makes every result keep its
+        // rows first), so it finds the same rows. A result that keeps its rows keeps its
+        // current one too.
+        rewind(keep);
+        if (keep && pos == Pos::Row && cur > need) need = cur;
+    }
+    while (kept_end() <= need)
+        if (!fetch_one()) break;
+    return j < kept_end() ? &at(j) : nullptr;
+}
+
+void RecordsetImpl::read_to_end(bool keep) {
+    if (keep || keep_all) {
+        if (keep) keep_all = true;
+        while (fetch_one()) {}
+        return;
+    }
+    while (fetch_one())
+        if (rows.size() > 1) {
+            spare = std::move(rows.front());
+            rows.erase(rows.begin());
+            ++base;
+        }
+}
+
+void RecordsetImpl::before_write() {
+    if (is_table || !open || (keep_all && !lazy && base == 0)) return;
+    // From now on the rows of the result are those read before the write: every one
+    // is read now and kept.
+    if (base > 0) rewind(true);
+    keep_all = true;
+    while (fetch_one()) {}
+}
+
 bool RecordsetImpl::fetch_one() {
     if (!lazy) return false;
     int rc = step(lazy);
     if (rc == SQLITE_ROW) {
-        QRow r;
+        QRow r = std::move(spare);
+        spare = QRow{};
+        r.v.clear();
+        r.deleted = false;
+        r.rowid = 0;
         int skip = tr->single_table ? 1 : 0;
         int n = static_cast<int>(fields.size());
         r.v.reserve(n);
@@ -152,9 +223,6 @@ bool RecordsetImpl::fetch_one() {
     return false;
 }
 
-void RecordsetImpl::materialise() {
-    while (fetch_one()) {}
-}
 
 void RecordsetImpl::check_open() const {
     if (!open || !dbi || !dbi->open) closed();
@@ -170,6 +238,7 @@ void RecordsetImpl::close() {
     open = false;
     rows.clear();
     rows.shrink_to_fit();
+    spare = QRow{};
     row.clear();
     edit_vals.clear();
 }
@@ -223,11 +292,6 @@ void RecordsetImpl::resolve() {
     }
 }
 
-bool RecordsetImpl::query_has_row(int64_t i) {
-    while (static_cast<int64_t>(rows.size()) <= i)
-        if (!fetch_one()) return false;
-    return true;
-}
 
 bool RecordsetImpl::has_any() {
     if (is_table) {
@@ -238,8 +302,10 @@ bool RecordsetImpl::has_any() {
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_sqlite(dbi->db, rc, schema->name);
         return rc == SQLITE_ROW;
     }
-    for (int64_t j = 0; query_has_row(j); ++j)
-        if (!rows[j].deleted) return true;
+    // Rows let go were never deleted: no write was made since they were read.
+    if (base > 0) return true;
+    for (int64_t j = 0; const QRow* r = row_if(j); ++j)
+        if (!r->deleted) return true;
     return false;
 }
 
@@ -265,10 +331,11 @@ void RecordsetImpl::move_first() {
         }
         return;
     }
-    for (int64_t j = 0; query_has_row(j); ++j)
-        if (!rows[j].deleted) {
+    for (int64_t j = 0; const QRow* r = row_if(j); ++j)
+        if (!r->deleted) {
             cur = j;
             pos = Pos::Row;
+            drop_behind();
             return;
         }
     pos = Pos::Eof;
@@ -285,9 +352,9 @@ void RecordsetImpl::move_last() {
         }
         return;
     }
-    materialise();
-    for (int64_t j = static_cast<int64_t>(rows.size()) - 1; j >= 0; --j)
-        if (!rows[j].deleted) {
+    read_to_end(false);
+    for (int64_t j = kept_end() - 1; j >= 0; --j)
+        if (!row_if(j, true)->deleted) {
             cur = j;
             pos = Pos::Row;
             return;
@@ -313,13 +380,14 @@ void RecordsetImpl::move_next() {
         if (!found) pos = Pos::Eof;
         return;
     }
-    for (int64_t j = pos == Pos::Bof ? 0 : cur + 1; query_has_row(j); ++j)
-        if (!rows[j].deleted) {
+    for (int64_t j = pos == Pos::Bof ? 0 : cur + 1; const QRow* r = row_if(j); ++j)
+        if (!r->deleted) {
             cur = j;
             pos = Pos::Row;
+            drop_behind();
             return;
         }
-    cur = static_cast<int64_t>(rows.size());
+    cur = kept_end();
     pos = Pos::Eof;
 }
 
@@ -340,10 +408,10 @@ void RecordsetImpl::move_previous() {
         if (!found) pos = Pos::Bof;
         return;
     }
-    if (pos == Pos::Eof) materialise();
-    int64_t start = pos == Pos::Eof ? static_cast<int64_t>(rows.size()) - 1 : cur - 1;
+    if (pos == Pos::Eof) read_to_end(false);
+    int64_t start = pos == Pos::Eof ? kept_end() - 1 : cur - 1;
     for (int64_t j = start; j >= 0; --j)
-        if (!rows[j].deleted) {
+        if (!row_if(j, true)->deleted) {
             cur = j;
             pos = Pos::Row;
             return;
@@ -362,8 +430,10 @@ int64_t RecordsetImpl::record_count() {
         if (rc != SQLITE_ROW) fail_sqlite(dbi->db, rc, schema->name);
         return sqlite3_column_int64(ts.count, 0);
     }
-    materialise();
-    return std::count_if(rows.begin(), rows.end(), [](const QRow& r) { return !r.deleted; });
+    // The rows still to be moved through are kept: they are read once.
+    keep_all = true;
+    read_to_end(true);
+    return base + std::count_if(rows.begin(), rows.end(), [](const QRow& r) { return !r.deleted; });
 }
 
 int64_t RecordsetImpl::absolute_position() {
@@ -371,6 +441,7 @@ int64_t RecordsetImpl::absolute_position() {
     resolve();
     if (pos != Pos::Row) return -1;
     if (!is_table) {
+        if (base > 0) return cur;  // no row was deleted: nothing was written since they were read
         return std::count_if(rows.begin(), rows.begin() + cur, [](const QRow& r) { return !r.deleted; });
     }
     CursorStatements& cs = dbi->cursor_statements(*schema, index);
@@ -453,7 +524,7 @@ void RecordsetImpl::find(std::string_view criteria, const std::vector<Variant>& 
     check_parameter_count(p.s, cparams.size(), fields.size());
     for (size_t i = 0; i < cparams.size(); ++i) bind_value(p.s, n + static_cast<int>(i) + 1, cparams[i]);
     auto test = [&](int64_t j) {
-        const QRow& r = rows[j];
+        const QRow& r = at(j);
         for (int k = 0; k < n; ++k) bind_value(p.s, k + 1, r.v[k]);
         int rc = step(p.s);
         sqlite3_reset(p.s);
@@ -465,17 +536,18 @@ void RecordsetImpl::find(std::string_view criteria, const std::vector<Variant>& 
         pos = Pos::Row;
         nomatch = false;
     };
+    // A search keeps the rows it reads: the current row stays when nothing matches.
+    keep_all = true;
     if (forward) {
         int64_t j = from_start ? 0 : (pos == Pos::Bof ? 0 : pos == Pos::Row ? cur + 1 : -1);
         if (j >= 0)
-            for (; query_has_row(j); ++j)
-                if (!rows[j].deleted && test(j)) return hit(j);
+            for (; const QRow* r = row_if(j, true); ++j)
+                if (!r->deleted && test(j)) return hit(j);
     } else {
-        materialise();
-        int64_t j = from_start ? static_cast<int64_t>(rows.size()) - 1
-                               : (pos == Pos::Eof ? static_cast<int64_t>(rows.size()) - 1 : pos == Pos::Row ? cur - 1 : -1);
+        read_to_end(true);
+        int64_t j = from_start ? kept_end() - 1 : (pos == Pos::Eof ? kept_end() - 1 : pos == Pos::Row ? cur - 1 : -1);
         for (; j >= 0; --j)
-            if (!rows[j].deleted && test(j)) return hit(j);
+            if (!row_if(j, true)->deleted && test(j)) return hit(j);
     }
     nomatch = true;
 }
@@ -546,8 +618,8 @@ const std::vector<Variant>& RecordsetImpl::current_values() {
         if (row_deleted) fail(errRecordDeleted, "Enregistrement supprimé.");
         return row;
     }
-    if (rows[cur].deleted) fail(errRecordDeleted, "Enregistrement supprimé.");
-    return rows[cur].v;
+    if (at(cur).deleted) fail(errRecordDeleted, "Enregistrement supprimé.");
+    return at(cur).v;
 }
 
 int RecordsetImpl::field_index(std::string_view name) const {
@@ -662,7 +734,7 @@ void RecordsetImpl::update() {
             else
                 r.v = edit_vals;
             rows.push_back(std::move(r));
-            cur = static_cast<int64_t>(rows.size()) - 1;
+            cur = kept_end() - 1;
             pos = Pos::Row;
             last_modified = cur;
         }
@@ -670,7 +742,7 @@ void RecordsetImpl::update() {
     }
 
     // Edit
-    int64_t id = is_table ? rowid : rows[cur].rowid;
+    int64_t id = is_table ? rowid : at(cur).rowid;
     if (std::find(dirty.begin(), dirty.end(), true) != dirty.end()) {
         sqlite3_stmt* s;
         std::string sql;
@@ -705,9 +777,9 @@ void RecordsetImpl::update() {
         sqlite3_bind_int64(p.s, 1, id);
         // The row as stored (a read of the row just written; without it, the values given).
         if (sqlite3_step(p.s) == SQLITE_ROW)
-            for (size_t i = 0; i < fields.size(); ++i) rows[cur].v[i] = column_raw(p.s, static_cast<int>(i) + 1);
+            for (size_t i = 0; i < fields.size(); ++i) at(cur).v[i] = column_raw(p.s, static_cast<int>(i) + 1);
         else
-            rows[cur].v = edit_vals;
+            at(cur).v = edit_vals;
         last_modified = cur;
     }
 }
@@ -721,11 +793,11 @@ void RecordsetImpl::del() {
     TableStatements& ts = dbi->table_statements(*schema);
     if (!ts.del) ts.del = dbi->acquire("DELETE FROM " + quote_name(schema->name) + " WHERE rowid = ?");
     ResetGuard g{ts.del};
-    sqlite3_bind_int64(ts.del, 1, is_table ? rowid : rows[cur].rowid);
+    sqlite3_bind_int64(ts.del, 1, is_table ? rowid : at(cur).rowid);
     int rc = step(ts.del);
     if (rc != SQLITE_DONE) fail_sqlite(dbi->db, rc, schema->name);
     if (is_table) row_deleted = true;  // the key stays, so that MoveNext goes on from here
-    else rows[cur].deleted = true;
+    else at(cur).deleted = true;
 }
 
 Bookmark RecordsetImpl::bookmark() {
@@ -752,8 +824,8 @@ void RecordsetImpl::set_bookmark(const Bookmark& b) {
         }
         return;
     }
-    if (b.value < 0 || b.value >= static_cast<int64_t>(rows.size()) || rows[b.value].deleted)
-        fail(3159, "Signet non valide.");
+    const QRow* r = b.value >= 0 && b.value < kept_end() ? row_if(b.value, true) : nullptr;
+    if (!r || r->deleted) fail(3159, "Signet non valide.");
     cur = b.value;
     pos = Pos::Row;
 }
@@ -850,6 +922,11 @@ Bookmark Recordset::LastModified() const {
     return Bookmark{r.last_modified};
 }
 void Recordset::Requery() { live_rs(impl_).requery(); }
+int64_t Recordset::Lignes_gardees() const {
+    auto& r = live_rs(impl_);
+    if (r.is_table) return r.pos == RecordsetImpl::Pos::Row && r.row_loaded ? 1 : 0;
+    return static_cast<int64_t>(r.rows.size());
+}
 void Recordset::Close() {
     if (impl_) impl_->close();
 }

@@ -41,7 +41,11 @@ public:
     bool row_loaded = false;
     bool row_deleted = false;
 
-    // Query result
+    // Query result. The rows read are kept from the index `base` on: a result moved
+    // through forward lets go of the rows behind its current one. One that must see an
+    // earlier row again runs its query again (no write was made on the file meanwhile,
+    // see before_write, so the rows are the same); one moved back, searched, counted or
+    // written through keeps every row it reads from then on (keep_all).
     std::string source;
     std::vector<Variant> params;
     std::shared_ptr<const detail::Translation> tr;
@@ -52,7 +56,10 @@ public:
         int64_t rowid = 0;
         bool deleted = false;
     };
-    std::vector<QRow> rows;
+    std::vector<QRow> rows;  // rows base, base + 1, ...
+    int64_t base = 0;
+    bool keep_all = false;
+    QRow spare;  // the storage of a row let go, for the next one read
     int64_t cur = -1;
     bool updatable = false;
     std::string refetch_sql;
@@ -66,7 +73,9 @@ public:
 
     void check_open() const;
     void close();
-    void materialise();  // reads the rest of a query result now
+    // Before a write on the file: a query result reads and keeps every row it has not
+    // read yet, and those it let go, so that it stays what the query found.
+    void before_write();
 
     bool eof();
     bool bof();
@@ -101,9 +110,20 @@ private:
     bool fetch_one();  // query: one more row; false at the end
     bool fetch_table(sqlite3_stmt* s);
     void bind_key(sqlite3_stmt* s, int first);
-    bool query_has_row(int64_t i);
     bool has_any();
+    void start_statement();
     void run_query();
+    // The query run again from its first row (keeping every row from now on when `keep`).
+    void rewind(bool keep);
+    // Lets go of the rows before the current one (unless every row is kept).
+    void drop_behind();
+    // Row j of the result (read, or read again, as needed); nullptr past the last.
+    const QRow* row_if(int64_t j, bool keep = false);
+    // Reads the rest of the result: kept, or only the last row when `keep` is false
+    // and the result lets go of its rows.
+    void read_to_end(bool keep);
+    int64_t kept_end() const { return base + static_cast<int64_t>(rows.size()); }
+    QRow& at(int64_t j) { return rows[static_cast<size_t>(j - base)]; }
     void position_query_first();
     const std::vector<Variant>& current_values();
 };

@@ -149,17 +149,25 @@ void Grille_liste::Vider() {
 int Grille_liste::Nombre() const { return cles_ ? Cles_jointes::Nombre() : sans_cle_; }
 
 bool Grille_liste::Ajouter(const std::vector<std::string>& cellules, int64_t cle, const std::vector<std::string>& jointes) {
+    return Ajouter(std::vector<std::string>(cellules), cle, jointes);
+}
+
+bool Grille_liste::Ajouter(std::vector<std::string>&& cellules, int64_t cle, const std::vector<std::string>& jointes) {
     const int ligne = Nombre();
     if (ligne >= grille_.Rows()) grille_.AddItem("");
-    Ecrire(ligne, cellules);
+    Ecrire(ligne, std::move(cellules));
     ajouter(cle, jointes);
     if (!cles_) ++sans_cle_;
     return !Limite_affichage(ligne, plafond_);
 }
 
 void Grille_liste::Ecrire(int ligne, const std::vector<std::string>& cellules) {
+    Ecrire(ligne, std::vector<std::string>(cellules));
+}
+
+void Grille_liste::Ecrire(int ligne, std::vector<std::string>&& cellules) {
     for (int c = 0; c < static_cast<int>(cellules.size()) && c < grille_.Cols(); ++c)
-        grille_.TextMatrix(ligne, c, cellules[c]);
+        grille_.TextMatrix(ligne, c, std::move(cellules[c]));
 }
 
 void Grille_liste::Retirer(int ligne) {

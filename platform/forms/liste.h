@@ -151,9 +151,12 @@ public:
     int Nombre() const;
     // Writes the next row (added when the grid is too short) and appends its
     // key and joined values. False when the display cap stops the filling here.
+    // Cells given as a temporary are moved into the grid, not copied.
     bool Ajouter(const std::vector<std::string>& cellules, int64_t cle = 0, const std::vector<std::string>& jointes = {});
+    bool Ajouter(std::vector<std::string>&& cellules, int64_t cle = 0, const std::vector<std::string>& jointes = {});
     // Writes the cells of row `ligne` (columns past the grid's are ignored).
     void Ecrire(int ligne, const std::vector<std::string>& cellules);
+    void Ecrire(int ligne, std::vector<std::string>&& cellules);
     // Removes row `ligne` and its key; the grid's last row is emptied instead.
     void Retirer(int ligne);
     void Surligner(int ligne) { Surligner_ligne(grille_, ligne); }

@@ -3,6 +3,7 @@
 // elsewhere, a beneficiary gone meanwhile, the dialogs of other windows, the
 // calculator, the phone, the Arabic captions and the print menu.
 #include "beneficiaries/agents.h"
+#include "beneficiaries/fiche/registre.h"
 #include "platform/forms/catalogue.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -76,6 +77,53 @@ TEST_F(Carte, PagesCorrectsAndFindsTheCorrectionStored) {
     EXPECT_TRUE(h.boxes().empty());
     EXPECT_EQ(Prenom_stocke(b), "Karim");
     EXPECT_EQ(Prenom_stocke(a), "Sara");
+}
+
+// The card moves by reading the neighbour by its key: in the list's order whatever
+// the names (a surname or a first name missing, the same names in another case,
+// struck-off ones between), forward and back, with its place and the count.
+TEST_F(Carte, PagesInTheListsOrderWhateverTheNames) {
+    const int64_t d = Daira("Tizi", "تيزي");
+    int compte = 5000000;
+    auto agent = [&](const char* nom, const char* prenom, bool suppr = false) {
+        const int64_t k = Agent({nom ? nom : "X", prenom ? prenom : "X", std::to_string(++compte), 1, "", "",
+                                 agent_fonction, ecole, d, 0, "", suppr});
+        if (!nom) Executer("update AGENTS set Nom = null where num = ?", {rt::Variant(k)});
+        if (!prenom) Executer("update AGENTS set Prenom = null where num = ?", {rt::Variant(k)});
+        return k;
+    };
+    agent(nullptr, "Zina");
+    agent(nullptr, nullptr);
+    agent("benali", "omar");
+    agent("BENALI", nullptr);
+    agent("Benali", "Amine");
+    agent("BENALI", "Omar", true);
+    agent("BENALI", "OMAR");
+    agent("AMRANI", nullptr, true);
+    agent("ZOUAOUI", nullptr);
+    agent("Élie", "Anne");
+    const std::vector<int64_t> liste = fiche::Agents_actifs();
+    ASSERT_EQ(liste.size(), 11u);
+    const std::string n = rt::Str(static_cast<int64_t>(liste.size()));
+    Carte_ouverte([&](Agents& w) {
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            EXPECT_EQ(w.Agent_affiche, liste[i]) << i;
+            EXPECT_EQ(w.Caption(), "  Fiche  N°  " + rt::Str(static_cast<int64_t>(i + 1)) + " / " + n);
+            w.Image3(2).User_click();
+        }
+        EXPECT_EQ(w.Agent_affiche, liste.back());  // stays on the last
+        for (std::size_t i = liste.size(); i-- > 0;) {
+            EXPECT_EQ(w.Agent_affiche, liste[i]) << i;
+            EXPECT_EQ(w.Caption(), "  Fiche  N°  " + rt::Str(static_cast<int64_t>(i + 1)) + " / " + n);
+            w.Image3(1).User_click();
+        }
+        EXPECT_EQ(w.Agent_affiche, liste.front());  // stays on the first
+        w.Image3(3).User_click();
+        EXPECT_EQ(w.Agent_affiche, liste.back());
+        w.Image3(0).User_click();
+        EXPECT_EQ(w.Agent_affiche, liste.front());
+        w.Image3(6).User_click();
+    });
 }
 
 TEST_F(Carte, PagingWithoutTypingWritesNothing) {

@@ -1,4 +1,5 @@
 // The database layer against real files.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -364,6 +365,142 @@ TEST_F(DaoTest, RecordsetsOfAClosedDatabaseAreClosed) {
              [&] { db.OpenRecordset("AGENTS"); }, [&] { Recordset().MoveNext(); }})
         EXPECT_EQ(error_of(call), dao::errObjectClosed);
     EXPECT_FALSE(t.IsOpen());
+}
+
+// The keys of a result from its current row to its end, moving forward.
+std::vector<int64_t> keys_onward(Recordset& rs) {
+    std::vector<int64_t> k;
+    for (; !rs.Eof(); rs.MoveNext()) k.push_back(rs("num").Long());
+    return k;
+}
+
+TEST_F(DaoTest, AResultMovedThroughForwardHoldsOnlyItsCurrentRowAndStillGoesBack) {
+    ws.BeginTrans();
+    for (int k = 1; k <= 500; ++k) add_depense("01/02/2024", k % 7, k);
+    ws.CommitTrans();
+    std::vector<int64_t> all(500);
+    for (int k = 0; k < 500; ++k) all[k] = k + 1;
+
+    Recordset rs = db.OpenRecordset("select num, montant from Depenses where montant > ? order by num", {0});
+    int64_t most = 0;
+    for (; !rs.Eof(); rs.MoveNext()) most = std::max(most, rs.Lignes_gardees());
+    EXPECT_EQ(most, 1);
+    // Back to the start, to a bookmark, by a search, backward: the same rows.
+    rs.MoveFirst();
+    EXPECT_EQ(rs("num").Long(), 1);
+    for (int k = 0; k < 10; ++k) rs.MoveNext();
+    const dao::Bookmark onze = rs.GetBookmark();
+    EXPECT_EQ(keys_onward(rs).size(), 490u);
+    rs.SetBookmark(onze);
+    EXPECT_EQ(rs("num").Long(), 11);
+    rs.MoveLast();
+    EXPECT_EQ(rs("num").Long(), 500);
+    std::vector<int64_t> back;
+    for (; !rs.Bof(); rs.MovePrevious()) back.push_back(rs("num").Long());
+    EXPECT_EQ(std::vector<int64_t>(back.rbegin(), back.rend()), all);
+    rs.MoveFirst();
+    rs.MoveNext();
+    rs.FindFirst("num = ?", {3});
+    EXPECT_EQ(rs("num").Long(), 3);
+    rs.FindNext("num = 9999");
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs("num").Long(), 3);  // stays
+
+    // Counted or placed far on, it still gives every row.
+    Recordset counted = db.OpenRecordset("select num from Depenses order by num");
+    for (int k = 0; k < 100; ++k) counted.MoveNext();
+    EXPECT_EQ(counted.RecordCount(), 500);
+    EXPECT_EQ(counted.AbsolutePosition(), 100);
+    EXPECT_EQ(counted("num").Long(), 101);
+    EXPECT_EQ(keys_onward(counted).size(), 400u);
+}
+
+TEST_F(DaoTest, AResultLetGoOfStaysWhatItsQueryFoundWhenTheFileIsWritten) {
+    ws.BeginTrans();
+    for (int k = 1; k <= 300; ++k) add_depense("01/02/2024", 1, k);
+    ws.CommitTrans();
+    std::vector<int64_t> first300(300);
+    for (int k = 0; k < 300; ++k) first300[k] = k + 1;
+
+    // Moved on, then the file is written (rows added that the query would find, rows
+    // removed that it found): going back still finds the rows of the opening.
+    Recordset pending = db.OpenRecordset("select * from Depenses order by num");
+    for (int k = 0; k < 50; ++k) pending.MoveNext();
+    add_depense("02/02/2024", 1, 1);
+    db.Execute("DELETE * FROM Depenses WHERE num <= 10", dao::dbFailOnError);
+    pending.MoveFirst();
+    EXPECT_EQ(keys_onward(pending), first300);
+
+    // The same for a result read to its end before the write.
+    Recordset read = db.OpenRecordset("select * from Depenses order by num");
+    std::vector<int64_t> before = keys_onward(read);
+    ASSERT_EQ(read.Lignes_gardees(), 1);
+    db.Execute("DELETE * FROM Depenses WHERE num <= 20", dao::dbFailOnError);
+    read.MoveFirst();
+    EXPECT_EQ(keys_onward(read), before);
+
+    // Written through itself: the row changed and the row added are where they were put.
+    Recordset through = db.OpenRecordset("select num, montant from Depenses where num > ? order by num", {100});
+    for (int k = 0; k < 5; ++k) through.MoveNext();
+    const int64_t changed = through("num").Long();
+    through.Edit();
+    through("montant") = 12345.0;
+    through.Update();
+    through.MoveFirst();
+    EXPECT_EQ(through("num").Long(), 101);
+    for (int k = 0; k < 5; ++k) through.MoveNext();
+    EXPECT_EQ(through("num").Long(), changed);
+    EXPECT_EQ(through("montant").Double(), 12345.0);
+}
+
+TEST_F(DaoTest, ClosingAndReopeningAnUnchangedFileKeepsItsConnection) {
+    add_agent("ALI");
+    // The system stamps a file's changes with a coarse clock: a file just written is
+    // not one whose connection is kept.
+    const int64_t avant = dao::DBEngine::Connexions_ouvertes();
+    Recordset before = db.OpenRecordset("select * from AGENTS");
+    db.Close();
+    db = ws.OpenDatabase(path);
+    EXPECT_EQ(dao::DBEngine::Connexions_ouvertes(), avant + 1);
+
+    usleep(80'000);
+    db.Close();
+    db = ws.OpenDatabase(path);
+    EXPECT_EQ(dao::DBEngine::Connexions_ouvertes(), avant + 1);  // kept
+    EXPECT_EQ(error_of([&] { before.Eof(); }), dao::errObjectClosed);  // closed with the database
+    EXPECT_EQ(db.OpenRecordset("select Nom from AGENTS")("Nom").Text(), "ALI");
+
+    // Written by another connection meanwhile: a new connection sees the row.
+    db.Close();
+    {
+        dao::Workspace other = dao::DBEngine::CreateWorkspace("Autre", "ADMIN", "");
+        dao::Database o = other.OpenDatabase(path);
+        o.Execute("INSERT INTO AGENTS (Nom) VALUES ('BACHIR')", dao::dbFailOnError);
+        other.Close();
+    }
+    const int64_t apres_ecriture = dao::DBEngine::Connexions_ouvertes();
+    db = ws.OpenDatabase(path);
+    EXPECT_EQ(dao::DBEngine::Connexions_ouvertes(), apres_ecriture + 1);
+    EXPECT_EQ(db.OpenRecordset("select * from AGENTS").RecordCount(), 2);
+
+    // Another file put in its place: read from the new file.
+    const std::string autre = (dir / "autre.mdb").string();
+    {
+        dao::Database a = ws.CreateDatabase(autre);
+        create_schema(a);
+        dao::Recordset ag = a.OpenRecordset("AGENTS");
+        ag.AddNew();
+        ag("Nom") = "CHERIF";
+        ag.Update();
+        a.Close();
+    }
+    usleep(80'000);
+    db.Close();
+    std::filesystem::rename(autre, path);
+    db = ws.OpenDatabase(path);
+    Recordset n = db.OpenRecordset("select Nom from AGENTS");
+    EXPECT_EQ(n.RecordCount(), 1);
+    EXPECT_EQ(n("Nom").Text(), "CHERIF");
 }
 
 // ---------------------------------------------------------------------------

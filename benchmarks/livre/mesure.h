@@ -1,0 +1,54 @@
+// A measure of the program beside its baseline, taken in turns.
+//
+// The machine the benchmarks run on is shared, and its load moves from one second to
+// the next: a figure means something only beside a baseline measured under the same
+// load. Comparer runs the program's work and the baseline's in turn at every
+// iteration, times each apart (the process's CPU time and the wall time), and
+// reports their medians and ratios as counters:
+//
+//   cpu_ms, mur_ms             the program's work
+//   brut_cpu_ms, brut_mur_ms   the baseline (raw SQLite, raw Qt ...) doing the same work
+//   ratio_cpu, ratio_mur       program / baseline
+//   pic_mo                     the process's peak resident memory while the program's
+//                              work ran (measured before the baseline is set up, so
+//                              that none of the baseline's memory counts in it)
+//
+// The benchmark's own Time column is the program's wall time (manual time); its CPU
+// column counts both works.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace bench {
+
+// The process's resident memory and its peak since the last Remettre_pic, in MB.
+double Resident_mo();
+double Pic_mo();
+void Remettre_pic();
+
+struct Temps {
+    double cpu_ms = 0;
+    double mur_ms = 0;
+};
+// Runs `f` once and times it.
+Temps Chronometrer(const std::function<void()>& f);
+
+// The program's work beside its baseline. `preparer_brut` is called once the
+// program's memory is measured, and gives the baseline's work (holding what it needs,
+// a raw connection for instance, which goes when the measure ends).
+void Comparer(benchmark::State& state, const std::function<void()>& programme,
+              const std::function<std::function<void()>()>& preparer_brut);
+// The same, `avant` run before each work and not timed (a fresh file to write into).
+void Comparer(benchmark::State& state, const std::function<void()>& programme,
+              const std::function<std::function<void()>()>& preparer_brut, const std::function<void()>& avant);
+
+// The settings of a benchmark made with Comparer or Mesurer (manual time,
+// milliseconds): BENCHMARK(BM_...)->Apply(bench::Comparaison).
+void Comparaison(benchmark::internal::Benchmark* b);
+
+// The same measure without a baseline: the program's medians and its peak memory.
+void Mesurer(benchmark::State& state, const std::function<void()>& programme);
+
+}  // namespace bench
