@@ -11,6 +11,7 @@
 #include "shell/dossier.h"
 #include "shell/maintenance.h"
 #include "store/base.h"
+#include "store/cumuls.h"
 #include "store/etat.h"
 
 namespace shell {
@@ -110,6 +111,9 @@ void Mecano::Reparer_base() {
         forms::MsgBox(r.RowsLost() ? Message_pertes(r) : std::string("Base de données réparée avec succès"),
                       forms::vbExclamation, Titre_programme);
         store::Ouvrir_base();
+        // The running balances copied from the damaged file are made again from the
+        // rows the repair kept.
+        store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees);
     } catch (const forms::Fin_programme&) {
         throw;
     } catch (...) {

@@ -9,6 +9,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/nombres.h"
+#include "store/cumuls.h"
 #include "store/etat.h"
 #include "store/outils.h"
 #include "store/schema.h"
@@ -151,6 +152,7 @@ void Ouvrir_base() {
         Creer_table_Prelevmt();
         Completer_champs(s.Espace_travail, s.Base_donnees);
         Completer_index(s.Base_donnees);
+        Completer_cumuls(s.Espace_travail, s.Base_donnees);
 
         for (const Recordset_partage& r : Recordsets_partages) s.*r.membre = s.Base_donnees.OpenRecordset(r.table);
     } catch (const forms::Fin_programme&) {
@@ -179,6 +181,10 @@ void Essayer_ouverture(const std::string& chemin) {
             }
         }
         Completer_champs(espace, b);
+        // An archive brings its running balances: made again from its rows unless
+        // they are exactly what its rows add up to.
+        Completer_cumuls(espace, b);
+        if (!Cumuls_conformes(b)) Reconstruire_cumuls(espace, b);
         for (const Recordset_partage& r : Recordsets_partages) b.OpenRecordset(r.table).Close();
     } catch (...) {
         b.Close();

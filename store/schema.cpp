@@ -176,10 +176,8 @@ std::vector<Table_schema> Construire() {
 
     // ---- Loans before the program, pending files ------------------------------
     {
-        // ix_num_agent: a beneficiary's earlier loans in date order (the card's tab).
         Table_schema t = Table("Passif", {Long("Num"), Long("Num_Agent", -1), Date("Date"), Long("N_Article", -1),
-                                          Texte("Objet", 35), Reel("Montant"), Reel("Remb"), Reel("Solde")},
-                               {Index("ix_num_agent", {"Num_Agent", "Date"})});
+                                          Texte("Objet", 35), Reel("Montant"), Reel("Remb"), Reel("Solde")});
         t.Ajoutee_a_l_ouverture = true;
         s.push_back(std::move(t));
     }

@@ -237,8 +237,7 @@ void BM_Insertion_depenses(benchmark::State& state) {
         state.PauseTiming();
         const fs::path base = dossier / "BASE.MDB";
         fs::copy_file(modele, base, fs::copy_options::overwrite_existing);
-        sqlite3* db = nullptr;
-        sqlite3_open(base.string().c_str(), &db);
+        sqlite3* db = bench::Ouvrir_brut(base);
         if (!aujourd_hui)
             for (const char* ix : {"Depenses__ix_type_article_date", "Depenses__ix_type_chapitre_date"}) {
                 const std::string sql = std::string("DROP INDEX \"") + ix + "\"";

@@ -22,6 +22,7 @@
 
 #include "benchmarks/livre/grand_livre.h"
 #include "benchmarks/livre/mesure.h"
+#include "platform/dao/brut.h"
 #include "platform/dao/dao.h"
 #include "store/base.h"
 #include "store/etat.h"
@@ -55,6 +56,7 @@ sqlite3* raw_open(const fs::path& file) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         throw std::runtime_error("open " + file.string());
+    dao::Enregistrer_fonctions(db);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size = -65536; "
                      "PRAGMA temp_store = MEMORY",
                  nullptr, nullptr, nullptr);

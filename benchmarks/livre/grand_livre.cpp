@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/dao/brut.h"
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/schema.h"
@@ -74,8 +75,8 @@ void Retirer_restes(const fs::path& livres) {
     }
 }
 
-// What makes a book: the generator's version, the volumes and the template's
-// schema (its text as the template holds it). Written in hexadecimal.
+// What makes a book: the generator's version, the volumes and the schema of a new
+// book once opened (its text as the file holds it). Written in hexadecimal.
 constexpr int Version_generateur = 1;
 
 std::string Cle_du_livre(const Volumes& v, const fs::path& modele) {
@@ -113,9 +114,13 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
     fs::remove_all(dossier_);
     fs::create_directories(dossier_);
     store::Creer_modele(base());
+    // What the first open adds (tables, indexes, the running balances) belongs to
+    // the book's schema too.
+    Ouvrir();
+    store::Fermer_base();
 
-    // A book of the same volumes and the same template is made once and kept
-    // beside the others; each program works on a copy of it.
+    // A book of the same volumes and the same schema is made once and kept beside
+    // the others; each program works on a copy of it.
     const fs::path garde = livres / ("livre_" + Cle_du_livre(v, base()) + ".MDB");
     if (fs::exists(garde)) {
         fs::copy_file(garde, base(), fs::copy_options::overwrite_existing);
@@ -162,8 +167,7 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
     store::Fermer_base();
     Lire_articles();
 
-    sqlite3* db = nullptr;
-    if (sqlite3_open(base().string().c_str(), &db) != SQLITE_OK) throw std::runtime_error("open " + base().string());
+    sqlite3* db = Ouvrir_brut(base());
     Executer(db, "BEGIN");
     Ecrire_mouvements(db, v, articles_, chapitres_);
     Ecrire_boutique(db, v);
@@ -460,12 +464,8 @@ sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule) {
         throw std::runtime_error("open " + base.string());
     }
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_create_collation(db, "JETCI", SQLITE_UTF8, nullptr,
-                             [](void*, int n1, const void* a, int n2, const void* b) {
-                                 const int r = sqlite3_strnicmp(static_cast<const char*>(a),
-                                                                static_cast<const char*>(b), std::min(n1, n2));
-                                 return r != 0 ? r : n1 - n2;
-                             });
+    // The program's collation and query functions: the book's triggers call them.
+    dao::Enregistrer_fonctions(db);
     return db;
 }
 

@@ -119,9 +119,9 @@ const Grand_livre& Livre_ouvert(const Volumes& v);
 const Grand_livre& Livre_de_travail();
 
 // A raw SQLite connection of its own on a book's file, for the baselines: it waits
-// for a lock like the program does, and carries a plain stand-in for the layer's
-// case-blind text collation (enough for the ASCII the baselines order and compare).
-// The caller closes it with sqlite3_close.
+// for a lock like the program does, and carries the program's text collation and
+// query functions (platform/dao/brut.h), which the book's triggers call. The caller
+// closes it with sqlite3_close.
 sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule = false);
 
 // The same raw connection (Ouvrir_brut) held by an object and closed with it,

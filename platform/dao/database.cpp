@@ -700,12 +700,11 @@ void DatabaseImpl::load_tables() {
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE) fail_sqlite(db, rc, "sqlite_master");
     std::lock_guard<std::mutex> lock(g_sets_mutex);
+    // Schemas known to no open handle any more are let go now and then (handles keep
+    // their own).
+    if (!g_sets.count(h) && g_sets.size() >= 64) g_sets.clear();
     auto& set = g_sets[h];
     if (!set) {
-        if (g_sets.size() > 64) {
-            g_sets.clear();
-            return load_tables();
-        }
         set = std::make_shared<SchemaSet>();
         for (std::string& n : names) set->tables.emplace(lower_ascii(n), std::move(n));
     }
@@ -1784,6 +1783,9 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
         }
         for (const Obj& o : objs)
             if (o.type == "index") sqlite3_exec(dst, o.sql.c_str(), nullptr, nullptr, nullptr);
+        // The triggers once the rows are in: copying a row must not fire them.
+        for (const Obj& o : objs)
+            if (o.type == "trigger") sqlite3_exec(dst, o.sql.c_str(), nullptr, nullptr, nullptr);
         exec_raw(dst, "COMMIT");
         for (RowCount& t : report.Tables) t.After = std::max<int64_t>(0, count_rows(dst, t.Table));
         sqlite3_close_v2(dst);

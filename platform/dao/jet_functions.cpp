@@ -528,3 +528,11 @@ void register_functions(sqlite3* db) {
 }
 
 }  // namespace dao::detail
+
+#include "platform/dao/brut.h"
+
+namespace dao {
+
+void Enregistrer_fonctions(sqlite3* db) { detail::register_functions(db); }
+
+}  // namespace dao

@@ -4,6 +4,7 @@
 
 #include "platform/dao/dao.h"
 #include "store/base.h"
+#include "store/cumuls.h"
 #include "store/etat.h"
 #include "store/schema.h"
 
@@ -43,8 +44,24 @@ void Livre_test::SetUp() {
 
 void Livre_test::TearDown() {
     store::Fermer_base();
+    Verifier_cumuls();
     store::Reinitialiser_etat();
     Dossier_temporaire::TearDown();
+}
+
+void Livre_test::Verifier_cumuls() {
+    // Whatever the test wrote, and however: the running balances of the book are
+    // what its rows add up to (a file that is no book, or has none, is left alone).
+    const fs::path base = dossier / "ZEM_BASE.MDB";
+    if (!fs::exists(base)) return;
+    dao::Workspace w = dao::DBEngine::CreateWorkspace("Verification", "ADMIN", "");
+    try {
+        dao::Database b = w.OpenDatabase(base.string());
+        b.TableDefs("Cumuls_mois");
+        EXPECT_TRUE(store::Cumuls_conformes(b)) << "running balances of the book";
+    } catch (const dao::Erreur&) {
+    }
+    w.Close();
 }
 
 int64_t Livre_test::Compter(const std::string& sql, std::vector<rt::Variant> valeurs) {

@@ -36,6 +36,9 @@ public:
     // Every row of the tables, as text: two snapshots are equal when the book
     // did not change.
     std::string Releve(std::initializer_list<const char*> tables);
+    // The book's running balances are what its rows add up to (store/cumuls.h);
+    // done at the end of every test.
+    void Verifier_cumuls();
 
     std::filesystem::path dossier;  // the program folder
     forms::Headless h;

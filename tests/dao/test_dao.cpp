@@ -1,5 +1,9 @@
 // The database layer against real files.
 #include <algorithm>
+#include <thread>
+#include <cstdio>
+#include <chrono>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -501,6 +505,27 @@ TEST_F(DaoTest, ClosingAndReopeningAnUnchangedFileKeepsItsConnection) {
     Recordset n = db.OpenRecordset("select Nom from AGENTS");
     EXPECT_EQ(n.RecordCount(), 1);
     EXPECT_EQ(n("Nom").Text(), "CHERIF");
+}
+
+// What is known of the schemas of the files opened in a process is let go now and
+// then: a process that meets many schemas (a table added, then another...) goes on.
+TEST_F(DaoTest, ManySchemasInOneProcessDoNotStopIt) {
+    std::atomic<bool> fini{false};
+    std::thread garde([&] {
+        for (int i = 0; i < 600 && !fini; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!fini) {
+            std::fprintf(stderr, "the opens of many schemas are stuck\n");
+            std::_Exit(1);
+        }
+    });
+    for (int i = 0; i < 140; ++i) {
+        db.TableDefs_Append(make_table("T" + std::to_string(i), {{"num", TypeChamp::Long, 0, 0}}));
+        dao::Database autre = ws.OpenDatabase(path);
+        EXPECT_EQ(autre.TableDefs("T" + std::to_string(i)).Name, "T" + std::to_string(i));
+        autre.Close();
+    }
+    fini = true;
+    garde.join();
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "shell/maintenance.h"
 #include "shell/mecano.h"
 #include "store/base.h"
+#include "store/cumuls.h"
 #include "store/etat.h"
 #include "tests/commun/base_abimee.h"
 #include "tests/shell/programme_test.h"
@@ -388,6 +389,30 @@ TEST_F(Maintenance, A_repair_that_loses_rows_says_so_table_by_table_and_keeps_th
     EXPECT_LT(Chapitres(), 1500);
     EXPECT_GT(Chapitres(), 1300);  // the rows of one page only (about 160)
     EXPECT_FALSE(fs::exists(dossier / "prov.mdb"));
+}
+
+// The running balances a damaged file held are not trusted: the repair makes them
+// again from the rows it kept, and the book goes on keeping them.
+TEST_F(Maintenance, A_repair_makes_the_running_balances_again_from_the_rows_kept) {
+    dao::Database& db = store::etat().Base_donnees;
+    store::etat().Espace_travail.BeginTrans();
+    for (int k = 1; k <= 1500; ++k)
+        db.Execute("INSERT INTO Depenses (Date, Type_Dep, Num_Article, num_agent, montant, exercice, objet) "
+                   "VALUES (?, 2, 7, 1, ?, 2025, 'Prêt d''un montant quelconque')",
+                   dao::dbFailOnError, {dao::Variant(rt::Date{2025, 1 + k % 12, 1 + k % 28}), dao::Variant(k + 0.25)});
+    store::etat().Espace_travail.CommitTrans();
+    store::Fermer_base();
+    test_commun::Abimer_page(Base().string(), "Depenses", 3);
+    store::Ouvrir_base();
+
+    h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+    Choisir("mnu_mecano");
+    ASSERT_TRUE(store::etat().Base_donnees.IsOpen());
+    EXPECT_LT(Valeur("SELECT count(*) FROM Depenses").to_long(), 1500);
+    EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+    store::etat().Base_donnees.Execute("INSERT INTO Depenses (Date, Type_Dep, num_agent, montant) VALUES (?, 1, 2, 10)",
+                                       dao::dbFailOnError, {dao::Variant(rt::Date{2025, 3, 1})});
+    EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
 }
 
 TEST_F(Maintenance, A_repair_leaves_a_book_in_use_as_it_was) {

@@ -1,0 +1,86 @@
+// The running balances of the money tables, kept by the book itself.
+//
+// The statements and lists sum rows over the whole history (what is brought forward
+// before a period, a beneficiary's totals, an article's credit up to a day). The book
+// keeps those sums ready, in whole centimes with the number of rows summed:
+//
+//   Cumuls_mois      by source, kind, fiscal year and month of the date;
+//   Cumuls_articles  the same, article by article;
+//   Cumuls_agents    by beneficiary and block of his history (fiche::Bloc numbers).
+//
+// A source is a money table (receipts, expenses, repayments) or one side of the
+// transfers; the kind is the expense's Type_Dep, and for a repayment 21 (cooperative),
+// 0 (any other) or Null (no Num_Depense). The month is the first seven characters of
+// a date kept as text ("2025-03"), "" for a date kept as a number, Null for none.
+//
+// Triggers of the book write them in the very statement that writes a row, whatever
+// writes it (a window, a service, an import, another program): they move with the
+// rows, in the same transaction, and a failure takes both back. A row's amount counts
+// for its centimes as the lists and statements count them; a row without an amount
+// counts for nothing and is not numbered.
+//
+// They are not in the template: each open makes sure the book has them as this
+// release keeps them (a new book, or an older one, gets them, made from its rows);
+// the repair and the import of an archive rebuild them from the rows;
+// Cumuls_conformes compares them with the rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "platform/dao/dao.h"
+#include "platform/runtime/dates.h"
+
+namespace store {
+
+enum class Source_cumul : int { Recettes = 1, Depenses = 2, Remb = 3, Transf_sortie = 4, Transf_entree = 5 };
+
+// The kinds of a repayment.
+inline constexpr int64_t Genre_remb_coop = 21;
+inline constexpr int64_t Genre_remb_autre = 0;
+
+// What some rows add up to: their centimes, and how many rows were summed (0: no
+// row, which a statement shows as nothing rather than 0).
+struct Cumul {
+    int64_t centimes = 0;
+    int64_t lignes = 0;
+};
+
+// Rows of one source: of one kind (none: every kind), of one article, of one fiscal
+// year, each when given.
+struct Selection_cumul {
+    Source_cumul source = Source_cumul::Depenses;
+    std::optional<int64_t> genre;
+    std::optional<int64_t> article;
+    std::optional<int64_t> exercice;
+};
+
+// What the rows of the selection dated before `borne` add up to (`incluse`: up to
+// it, included): the whole months from the running balances, the days of the last
+// month from the rows themselves.
+Cumul Cumul_avant(dao::Database& base, const Selection_cumul& s, const dao::Variant& borne, bool incluse = false);
+
+// The same, article by article (an article is a key of the map; rows without an
+// article are left out).
+std::map<int64_t, Cumul> Cumuls_par_article(dao::Database& base, const Selection_cumul& s, const dao::Variant& borne,
+                                            bool incluse = false);
+
+// Every beneficiary's blocks: for each beneficiary with rows, the Cumul of each
+// block (1 aids, 2 loans, 3 loan repayments, 4 cooperative purchases, 5 cooperative
+// repayments; index 0 unused).
+std::map<int64_t, std::array<Cumul, 6>> Cumuls_des_agents(dao::Database& base);
+
+// At an open: a book that lacks them, or holds them as another release kept them,
+// gets them made from its rows, in one transaction of `espace`. A book that has
+// them is only read (its schema, which the open has read already).
+void Completer_cumuls(dao::Workspace& espace, dao::Database& base);
+
+// Makes them again from the rows, in one transaction of `espace`.
+void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base);
+
+// True when they are exactly what the rows add up to.
+bool Cumuls_conformes(dao::Database& base);
+
+}  // namespace store

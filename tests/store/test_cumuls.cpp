@@ -1,0 +1,251 @@
+// The running balances of the money tables: written by the book itself with every
+// row, whatever writes it, what the lists and statements read in place of the
+// history, made at the open of a book that lacks them, checked against the rows and
+// made again by the import of an archive.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dao/panne.h"
+#include "store/base.h"
+#include "store/cumuls.h"
+#include "store/etat.h"
+#include "tests/store/base_test.h"
+#include "tests/store/boites.h"
+
+using namespace store;
+using test_store::Boites;
+using test_store::Dossier_test;
+
+namespace {
+
+class Cumuls_test : public Dossier_test {
+protected:
+    void SetUp() override {
+        Dossier_test::SetUp();
+        Installer_base();
+        Ouvrir_base();
+    }
+
+    dao::Database& Base() { return etat().Base_donnees; }
+    void Executer(const std::string& sql, std::vector<dao::Variant> v = {}) {
+        Base().Execute(sql, dao::dbFailOnError, std::move(v));
+    }
+
+    // The same rows summed straight from their table.
+    Cumul Direct(const std::string& table, const std::string& condition, std::vector<dao::Variant> v) {
+        dao::Recordset rs = Base().OpenRecordset("select sum(jround(montant * 100)) as S, count(montant) as N from " +
+                                                     table + " where " + condition,
+                                                 std::move(v));
+        Cumul c;
+        if (!rs("S").IsNull()) c.centimes = static_cast<int64_t>(rs("S").Double());
+        c.lignes = rs("N").Long();
+        rs.Close();
+        return c;
+    }
+
+    // Every way a list or a statement asks for what lies before a bound, against the rows.
+    void Comparer_aux_lignes() {
+        ASSERT_TRUE(Cumuls_conformes(Base()));
+        struct Cas {
+            Selection_cumul s;
+            std::string table, condition;
+            std::vector<dao::Variant> v;
+        };
+        std::vector<Cas> cas;
+        for (int64_t genre : {1, 2, 3, 21})
+            cas.push_back({{Source_cumul::Depenses, genre}, "Depenses", "Type_Dep = ?", {genre}});
+        cas.push_back({{Source_cumul::Depenses, 2, 7}, "Depenses", "Type_Dep = 2 and Num_Article = 7", {}});
+        cas.push_back({{Source_cumul::Depenses, 2, std::nullopt, 2024}, "Depenses", "Type_Dep = 2 and exercice = 2024", {}});
+        cas.push_back({{Source_cumul::Depenses, 1, 7, 2025}, "Depenses", "Type_Dep = 1 and Num_Article = 7 and exercice = 2025", {}});
+        cas.push_back({{Source_cumul::Remb}, "Remb", "1 = 1", {}});
+        cas.push_back({{Source_cumul::Remb, Genre_remb_coop}, "Remb", "Num_Depense = 21", {}});
+        cas.push_back({{Source_cumul::Remb, Genre_remb_autre}, "Remb", "Num_Depense <> 21", {}});
+        cas.push_back({{Source_cumul::Remb, std::nullopt, 7}, "Remb", "Num_Article = 7", {}});
+        cas.push_back({{Source_cumul::Recettes}, "Recettes", "1 = 1", {}});
+        cas.push_back({{Source_cumul::Recettes, std::nullopt, 7}, "Recettes", "Num_Article = 7", {}});
+        cas.push_back({{Source_cumul::Transf_sortie, std::nullopt, 7}, "Transf", "art_source = 7", {}});
+        cas.push_back({{Source_cumul::Transf_entree, std::nullopt, 8}, "Transf", "art_Dest = 8", {}});
+        const std::vector<dao::Variant> bornes = {dao::Variant(rt::Date{2024, 1, 1}), dao::Variant(rt::Date{2024, 3, 1}),
+                                                  dao::Variant(rt::Date{2024, 3, 15}), dao::Variant(rt::Date{2025, 6, 30}),
+                                                  dao::Variant(std::string("2024-03-15 23:59:59")),
+                                                  dao::Variant(rt::Date{9999, 12, 31})};
+        for (const Cas& c : cas)
+            for (const dao::Variant& b : bornes)
+                for (bool incluse : {false, true}) {
+                    std::vector<dao::Variant> v = c.v;
+                    v.push_back(b);
+                    const Cumul d = Direct(c.table, c.condition + (incluse ? " and Date <= ?" : " and Date < ?"), v);
+                    const Cumul t = Cumul_avant(Base(), c.s, b, incluse);
+                    EXPECT_EQ(t.centimes, d.centimes) << c.table << " " << c.condition << " " << b.to_text() << incluse;
+                    EXPECT_EQ(t.lignes, d.lignes) << c.table << " " << c.condition << " " << b.to_text() << incluse;
+                }
+        // Article by article, and every beneficiary's blocks.
+        const auto par_article = Cumuls_par_article(Base(), {Source_cumul::Depenses, 2}, dao::Variant(rt::Date{2024, 3, 15}));
+        for (int64_t a : {7, 8}) {
+            const Cumul d = Direct("Depenses", "Type_Dep = 2 and Num_Article = ? and Date < ?",
+                                   {a, dao::Variant(rt::Date{2024, 3, 15})});
+            const auto it = par_article.find(a);
+            EXPECT_EQ(it == par_article.end() ? 0 : it->second.centimes, d.centimes) << a;
+        }
+        const auto agents = Cumuls_des_agents(Base());
+        for (int64_t ag : {1, 2}) {
+            const std::pair<const char*, const char*> blocs[] = {{"Depenses", "Type_Dep = 1"},
+                                                                 {"Depenses", "Type_Dep = 2"},
+                                                                 {"Remb", "Num_Depense <> 21"},
+                                                                 {"Depenses", "Type_Dep = 21"},
+                                                                 {"Remb", "Num_Depense = 21"}};
+            for (int b = 1; b <= 5; ++b) {
+                const Cumul d = Direct(blocs[b - 1].first, std::string(blocs[b - 1].second) + " and num_agent = ?", {ag});
+                const auto it = agents.find(ag);
+                EXPECT_EQ(it == agents.end() ? 0 : it->second[static_cast<size_t>(b)].centimes, d.centimes)
+                    << ag << " " << b;
+            }
+        }
+    }
+
+    void Ecrire_livre() {
+        auto depense = [&](const char* date, dao::Variant type, dao::Variant article, dao::Variant exercice,
+                           dao::Variant montant, dao::Variant agent) {
+            Executer("insert into Depenses (Date, Type_Dep, Num_Article, exercice, montant, num_agent) values (?, ?, ?, ?, ?, ?)",
+                     {date ? dao::Variant(std::string(date)) : dao::Variant(), type, article, exercice, montant, agent});
+        };
+        depense("2024-01-05", 2, 7, 2024, 100.10, 1);
+        depense("2024-03-01", 2, 7, 2024, 200.20, 1);
+        depense("2024-03-14", 2, 8, 2024, 0.125, 2);  // a half centime: counted as the queries count it
+        depense("2024-03-15 10:00:00", 1, 7, 2025, 50.05, 2);
+        depense("2024-03-31", 21, -1, 2024, 12.34, 1);
+        depense("2025-06-30", 3, 7, dao::Variant(), 9.99, -1);
+        depense(nullptr, 2, 7, 2024, 5.00, 1);  // no date: never before any day
+        depense("2024-02-10", dao::Variant(), 7, 2024, 3.00, 1);  // no kind
+        depense("2024-02-11", 2, dao::Variant(), 2024, 4.00, dao::Variant());
+        depense("2024-02-12", 2, 7, 2024, dao::Variant(), 1);  // no amount: nothing counted
+        depense("abc", 2, 7, 2024, 6.00, 2);  // a date kept as text of another form
+        Executer("insert into Depenses (Date, Type_Dep, Num_Article, exercice, montant) values (45000, 2, 7, 2024, 7.5)");
+        auto remb = [&](const char* date, dao::Variant num_depense, dao::Variant article, dao::Variant montant, int agent) {
+            Executer("insert into Remb (Date, Num_Depense, Num_Article, exercice, montant, num_agent) values (?, ?, ?, 2024, ?, ?)",
+                     {dao::Variant(std::string(date)), num_depense, article, montant, agent});
+        };
+        remb("2024-03-02", 21, -1, 10.01, 1);
+        remb("2024-03-16", -1, -1, 20.02, 1);
+        remb("2024-01-20", 55, 7, 30.03, 2);
+        remb("2024-05-01", dao::Variant(), 7, 40.04, 2);
+        Executer("insert into Recettes (Date, Num_Article, exercice, montant) values ('2024-01-02', 7, 2024, 1000)");
+        Executer("insert into Recettes (Date, Num_Article, exercice, montant) values ('2024-03-20', 8, 2024, 2000.5)");
+        Executer("insert into Transf (Date, art_source, art_Dest, exercice, montant) values ('2024-03-05', 7, 8, 2024, 300)");
+    }
+};
+
+TEST_F(Cumuls_test, suivent_chaque_ecriture_et_donnent_ce_que_les_lignes_donnent) {
+    Ecrire_livre();
+    Comparer_aux_lignes();
+
+    // Changed: the date to another month, the amount, the kind, the article, the
+    // beneficiary, the fiscal year; a repayment made cooperative; rows removed.
+    Executer("update Depenses set Date = '2023-12-31' where montant = 100.10");
+    Executer("update Depenses set montant = 222.22, Type_Dep = 1 where montant = 200.20");
+    Executer("update Depenses set Num_Article = 8, num_agent = 2, exercice = 2025 where montant = 3.00");
+    Executer("update Depenses set montant = 8.5 where montant is null");
+    Executer("update Remb set Num_Depense = 21 where Num_Depense is null");
+    Executer("update Depenses set objet = 'sans effet' where Type_Dep = 2");
+    Executer("update Transf set art_source = 9, art_Dest = 7");
+    Comparer_aux_lignes();
+    Executer("delete from Depenses where Type_Dep = 1");
+    Executer("delete from Remb where Num_Depense = 21");
+    Comparer_aux_lignes();
+
+    // A table recordset, a query recordset: the same.
+    dao::Recordset t = Base().OpenRecordset("Depenses");
+    t.AddNew();
+    t("Date") = rt::Date{2024, 3, 3};
+    t("Type_Dep") = 2;
+    t("Num_Article") = 7;
+    t("montant") = 33.33;
+    t("num_agent") = 1;
+    t.Update();
+    dao::Recordset q = Base().OpenRecordset("select * from Depenses where Type_Dep = 2 order by num");
+    q.Edit();
+    q("montant") = 1.01;
+    q.Update();
+    q.MoveNext();
+    q.Delete();
+    Comparer_aux_lignes();
+
+    // Everything removed: nothing is left in them.
+    for (const char* table : {"Depenses", "Remb", "Recettes", "Transf"}) Executer(std::string("delete from ") + table);
+    for (const char* cumuls : {"Cumuls_mois", "Cumuls_articles", "Cumuls_agents"}) {
+        dao::Recordset rs = Base().OpenRecordset(std::string("select count(*) as N from ") + cumuls);
+        EXPECT_EQ(rs("N").Long(), 0) << cumuls;
+    }
+}
+
+TEST_F(Cumuls_test, une_ecriture_en_echec_les_laisse_avec_ses_lignes) {
+    Ecrire_livre();
+    // A write of several rows that fails at each of its steps in turn.
+    for (int etape = 1; etape <= 4; ++etape) {
+        dao::Panne_injectee p(etape, dao::Panne::Disque_plein);
+        try {
+            dao::Transaction t(etat().Espace_travail);
+            Executer("insert into Depenses (Date, Type_Dep, Num_Article, exercice, montant, num_agent) "
+                     "values ('2024-04-01', 2, 7, 2024, 77, 1)");
+            Executer("update Depenses set montant = montant + 1 where Type_Dep = 2");
+            Executer("delete from Remb where montant > 20");
+            t.Valider();
+        } catch (const dao::Erreur&) {
+        }
+        EXPECT_TRUE(Cumuls_conformes(Base())) << etape;
+    }
+}
+
+TEST_F(Cumuls_test, se_font_a_l_ouverture_d_un_livre_qui_ne_les_a_pas) {
+    Ecrire_livre();
+    Fermer_base();
+    // A book of an earlier release: rows, and no running balances.
+    {
+        dao::Database b = Ouvrir(base);
+        for (const char* trigger : {"Recettes", "Depenses", "Remb", "Transf"})
+            for (const char* quand : {"ajout", "retrait", "modification"})
+                b.Execute(std::string("DROP TRIGGER Cumuls__v1_") + trigger + "_" + quand, dao::dbFailOnError);
+        for (const char* cumuls : {"Cumuls_mois", "Cumuls_articles", "Cumuls_agents"})
+            b.Execute(std::string("DROP TABLE ") + cumuls, dao::dbFailOnError);
+        b.Execute("insert into Depenses (Date, Type_Dep, Num_Article, exercice, montant, num_agent) "
+                  "values ('2024-03-10', 2, 7, 2024, 11.11, 1)",
+                  dao::dbFailOnError);
+        b.Close();
+    }
+    Ouvrir_base();
+    EXPECT_TRUE(Boites().empty());
+    Comparer_aux_lignes();
+
+    // One of them of another release (a trigger missing): all made again.
+    Fermer_base();
+    {
+        dao::Database b = Ouvrir(base);
+        b.Execute("DROP TRIGGER Cumuls__v1_Remb_ajout", dao::dbFailOnError);
+        b.Execute("insert into Remb (Date, Num_Depense, Num_Article, exercice, montant, num_agent) "
+                  "values ('2024-03-10', 21, -1, 2024, 5.55, 2)",
+                  dao::dbFailOnError);
+        b.Close();
+    }
+    Ouvrir_base();
+    Comparer_aux_lignes();
+}
+
+TEST_F(Cumuls_test, l_essai_d_une_archive_les_refait_quand_ils_ne_sont_pas_ceux_des_lignes) {
+    Ecrire_livre();
+    Fermer_base();
+    {
+        dao::Database b = Ouvrir(base);
+        b.Execute("update Cumuls_mois set Centimes = Centimes + 1 where Source = 2 and Genre = 2", dao::dbFailOnError);
+        b.Execute("delete from Cumuls_agents where Bloc = 3", dao::dbFailOnError);
+        EXPECT_FALSE(Cumuls_conformes(b));
+        b.Close();
+    }
+    Essayer_ouverture(base.string());
+    dao::Database b = Ouvrir(base);
+    EXPECT_TRUE(Cumuls_conformes(b));
+    b.Close();
+}
+
+}  // namespace
