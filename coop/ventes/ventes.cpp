@@ -55,12 +55,18 @@ Compte_coop Compte_coop_de(int64_t agent) {
     return c;
 }
 
+Refus_vente Refus_ligne(double quantite, double prix_unitaire) {
+    const double q = Arrondi_quantite(quantite);
+    if (!(q > 0) || q > Quantite_maximum) return Refus_vente::Quantite;
+    if (!rt::Montant_stocke(prix_unitaire)) return Refus_vente::Prix;
+    if (!rt::Montant_stocke(q * prix_unitaire)) return Refus_vente::Montant;
+    return Refus_vente::Aucun;
+}
+
 Resultat_vente Vendre(const Vente& v) {
+    if (const Refus_vente r = Refus_ligne(v.Quantite, v.Prix_unitaire); r != Refus_vente::Aucun) return {r};
     const double quantite = Arrondi_quantite(v.Quantite);
-    if (!(quantite > 0)) return {Refus_vente::Quantite};
-    if (!rt::Montant_stocke(v.Prix_unitaire)) return {Refus_vente::Prix};
-    const std::optional<double> montant = rt::Montant_stocke(quantite * v.Prix_unitaire);
-    if (!montant) return {Refus_vente::Montant};
+    const double montant = *rt::Montant_stocke(quantite * v.Prix_unitaire);
     if (!v.Date.valid()) return {Refus_vente::Date};
 
     dao::Transaction t(store::etat().Espace_travail);
@@ -73,7 +79,7 @@ Resultat_vente Vendre(const Vente& v) {
     d("MM") = v.Date.m;
     d("AA") = v.Date.y;
     d("num_agent") = v.Agent;
-    d("montant") = *montant;
+    d("montant") = montant;
     d("Type_Dep") = Nature_vente;
     d("flag_remb") = 0;
     d("objet") = rt::Trim(v.Designation);

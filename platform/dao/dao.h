@@ -36,11 +36,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
 namespace dao {
@@ -418,5 +420,25 @@ struct DBEngine {
 
 // Escapes the LIKE wildcards of a typed text so it matches literally ("AB*" -> "AB[*]").
 std::string EchapperLike(std::string_view typed);
+
+// ---- Sums of amounts -----------------------------------------------------------------
+// Every connection knows the function centimes(x): an amount's whole centimes as its
+// cell shows it (rt::Centimes, the decimal figure rounded half away from zero: 1.005
+// counts 101, never the binary product's 100). A SUM of amounts is written
+//
+//     select sum(centimes(montant)) as S from Remb where Date >= ?
+//
+// and read with Somme_lue. centimes() gives an INTEGER for an amount within the bound
+// (rt::Centimes_maximum), so that such sums are exact; a REAL for an amount above it
+// (a row written by another program), x * 100 rounded beyond Centimes' reach; Null
+// for Null.
+
+// The value of a SUM of centimes(): 0 for Null (no row); an INTEGER sum as it is; a
+// REAL sum (it took in an amount above the bound) while it is whole and below 10^15
+// centimes, where it is still exact; out of reach beyond (rt::Hors_limites).
+rt::Somme_centimes Somme_lue(const Variant& somme);
+// The same sum as an amount (its centimes / 100, 0 for Null); a sum out of reach
+// as the figure it comes to, to a double's precision.
+double Montant_somme(const Variant& somme);
 
 }  // namespace dao

@@ -1672,4 +1672,26 @@ std::string EchapperLike(std::string_view typed) {
     return out;
 }
 
+rt::Somme_centimes Somme_lue(const Variant& somme) {
+    rt::Somme_centimes r;
+    switch (somme.type()) {
+    case Variant::Type::Null: return r;
+    case Variant::Type::Long:
+    case Variant::Type::Bool: return rt::Somme_centimes(somme.to_long());
+    default: break;
+    }
+    // A REAL sum: exact while whole and within Centimes' reach.
+    const double s = somme.to_double();
+    if (std::isfinite(s) && s == std::trunc(s) && std::fabs(s) < 1e15)
+        r.Ajouter_centimes(static_cast<int64_t>(s));
+    else
+        r.Ajouter_centimes(std::nullopt);
+    return r;
+}
+
+double Montant_somme(const Variant& somme) {
+    const std::optional<int64_t> c = Somme_lue(somme).centimes();
+    return c ? static_cast<double>(*c) / 100 : somme.to_double() / 100;
+}
+
 }  // namespace dao

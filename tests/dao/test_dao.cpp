@@ -434,6 +434,50 @@ TEST_F(DaoTest, SumsOverNoRowsAreNullAndMaxOfADateIsADate) {
     EXPECT_EQ(c("U").Text(), "AL");
 }
 
+// centimes() counts each amount as its cell shows it, decimal and half away
+// from zero, never the binary product's half-to-even; its sums are exact.
+// An amount above the bound makes the sum a REAL, exact while a double holds
+// it; beyond, the sum is out of reach.
+TEST_F(DaoTest, SumsOfCentimesCountEachAmountAsItsCellShowsIt) {
+    const struct {
+        double montant;
+        rt::Variant centimes;
+    } cas[] = {
+        {0.005, Variant(int64_t{1})},     {0.285, Variant(int64_t{29})},       {1.005, Variant(int64_t{101})},
+        {15.155, Variant(int64_t{1516})}, {77.125, Variant(int64_t{7713})},    {-1.005, Variant(int64_t{-101})},
+        {1234.565, Variant(int64_t{123457})}, {999999999.99, Variant(int64_t{99999999999})},
+        {1000000000.0, Variant(100000000000.0)},  // above the bound: a REAL
+        {1e17, Variant(1e19)},                    // beyond Centimes' reach
+    };
+    for (const auto& c : cas) {
+        Recordset r = db.OpenRecordset("select centimes(?) as C", {Variant(c.montant)});
+        EXPECT_EQ(r("C").Value(), c.centimes) << c.montant;
+        r.Close();
+    }
+    Recordset n = db.OpenRecordset("select centimes(Null) as C");
+    EXPECT_TRUE(n("C").IsNull());
+
+    for (double m : {0.005, 0.285, 1.005, 15.155, 77.125, 1234.565}) add_depense("05/01/2024", 7, m);
+    for (int i = 0; i < 45; ++i) add_depense("06/01/2024", 7, 1010.005);
+    const std::string somme = "select sum(centimes(montant)) as S from Depenses where num_Article = ?";
+    auto lue = [&](int64_t article) {
+        Recordset r = db.OpenRecordset(somme, {Variant(article)});
+        const rt::Somme_centimes s = dao::Somme_lue(r("S").Value());
+        r.Close();
+        return s;
+    };
+    EXPECT_EQ(lue(7).centimes(), 4677862);
+    EXPECT_EQ(lue(999).centimes(), 0);  // no row: Null, 0
+    add_depense("07/01/2024", 8, 1987654321.99);  // above the bound: still exact
+    add_depense("07/01/2024", 8, 0.01);
+    EXPECT_EQ(lue(8).centimes(), 198765432200);
+    add_depense("07/01/2024", 9, 999999.0 * 99999999999.0);  // out of reach
+    add_depense("07/01/2024", 9, 5);
+    EXPECT_EQ(lue(9).centimes(), std::nullopt);
+    Recordset r = db.OpenRecordset(somme, {Variant(int64_t{9})});
+    EXPECT_DOUBLE_EQ(dao::Montant_somme(r("S").Value()), 999999.0 * 99999999999.0 + 5);
+}
+
 TEST_F(DaoTest, DateLiteralsInBothOrders) {
     add_depense("05/01/2024", 1, 1);   // 5 January
     add_depense("01/05/2024", 1, 2);   // 1 May
