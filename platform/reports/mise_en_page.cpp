@@ -298,7 +298,9 @@ private:
         const Cumul c = totaux ? (*totaux)[size_t(s.agregat)] : Cumul{};
         const int d = agregats_[size_t(s.agregat)].decimales;
         if (d >= 0 && c.exact) return rt::Format_unites(c.unites, d, *s.masque);
-        return formater(rt::Variant(c.somme), s.masque);
+        // Without a mask, to fifteen significant digits: the noise of a double
+        // sum (0.1 + 0.2) is not printed.
+        return s.masque ? formater(rt::Variant(c.somme), s.masque) : rt::Format(c.somme, "");
     }
 
     const Totaux* totaux_groupe(size_t niveau, size_t debut) const {
