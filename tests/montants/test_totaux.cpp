@@ -15,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "beneficiaries/form24a.h"
 #include "budget/disponib.h"
 #include "ccp/aff_bord.h"
+#include "ccp/bdetail.h"
 #include "coop/recap_coop.h"
 #include "journal/jrnal.h"
+#include "lists/ag_bis.h"
 #include "lists/f23.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -319,6 +322,108 @@ TEST_F(Totaux, RecapDeLaCooperative) {
     });
     coop::Recap_Coop().Show(forms::vbModal);
     EXPECT_TRUE(h.boxes().empty());
+}
+
+// A row of each kind written into the book by another program, 99 999 999 999
+// times 999 999: every window that sums rows opens on it, lists it, and shows
+// the figure or says its total is out of reach; nothing ends the window.
+class Hors_limites : public test_commun::Livre_test {
+protected:
+    void SetUp() override {
+        Livre_test::SetUp();
+        for (const char* d : {"lists", "journal", "budget", "ccp", "coop"}) test_commun::Installer_modeles(dossier, d);
+        store::etat().Langue = -1;
+        const int64_t chapitre = Inserer("Chapitres", {{"code", "C01"}, {"libelle", "Prestations"}});
+        article = Inserer("Articles", {{"code", "A11"}, {"libelle", "Aides"}, {"Num_Chapitre", chapitre}});
+        agent = Inserer("AGENTS", {{"Nom", "BENALI"}, {"Prenom", "Karim"}, {"N_CCP", 1234567.0}, {"clef", " /68"},
+                                    {"debit", Enorme}, {"Credit", 1.005}});
+        const rt::Date jour = Jour_de("10/01/2025");
+        Inserer("Recettes", {{"Date", jour}, {"montant", Enorme}, {"exercice", 2025}, {"Num_Article", article},
+                             {"Num_Chapitre", chapitre}});
+        for (int type : {1, 2, 3, 21})
+            Inserer("Depenses", {{"Date", jour}, {"montant", Enorme}, {"exercice", 2025}, {"Type_Dep", type},
+                                 {"num_agent", agent}, {"Num_Article", article}, {"Num_Chapitre", chapitre},
+                                 {"objet", "Objet"}, {"num_bord", int64_t{-1}}});
+        for (int64_t origine : {int64_t{-1}, int64_t{21}})
+            Inserer("Remb", {{"Date", jour}, {"montant", Enorme}, {"exercice", 2025}, {"num_agent", agent},
+                             {"Num_Depense", origine}, {"Num_Article", origine == 21 ? int64_t{-1} : article}});
+    }
+    static constexpr double Enorme = 999999.0 * 99999999999.0;
+    const std::string Dit = rt::Hors_limites + " ";
+    int64_t article = 0, agent = 0;
+};
+
+TEST_F(Hors_limites, ChaqueFenetreQuiAdditionneSOuvreEtLeDit) {
+    // The detailed lists.
+    for (auto nature : {lists::Nature_liste::Aides, lists::Nature_liste::Prets, lists::Nature_liste::Remboursements}) {
+        lists::Liste_detaillee f(nature);
+        f.Load();
+        f.Image2(0).User_click();
+        EXPECT_GE(f.Liste.Nombre(), 1);
+        EXPECT_EQ(f.Grid1.TextMatrix(0, 4), "99 999 899 999 000 000.00 ");
+        EXPECT_EQ(f.Label4(13).Caption(), Dit);
+        f.Unload();
+    }
+    // The journal, its tabs and its recap.
+    store::Etat& e = store::etat();
+    e.Params_dialogue[1] = "01/01/2025";
+    e.Params_dialogue[2] = "31/01/2025";
+    {
+        journal::Jrnal f;
+        f.Load();
+        for (int t = 0; t < 5; ++t) {
+            f.SSTab1.User_click(t);
+            EXPECT_GE(f.Cles(t).ListCount(), 1) << t;
+            EXPECT_EQ(f.Label_total(t).Caption(), Dit) << t;
+        }
+        f.SSTab1.User_click(5);
+        for (int k : {5, 6, 7}) EXPECT_EQ(rt::Trim(f.Tot(k).Caption()), rt::Hors_limites) << k;
+        f.Unload();
+    }
+    // The credit recap shows the figures.
+    {
+        budget::Disponib f;
+        f.Load();
+        EXPECT_EQ(f.Grid1.TextMatrix(0, 2), "99 999 899 999 000 000 ");
+        f.Unload();
+    }
+    // The read-only card and the summary statement.
+    e.Agent_zoom = agent;
+    h.on_show<lists::Ag_Bis>([&](lists::Ag_Bis& w) {
+        EXPECT_EQ(w.Aides.Nombre(), 1);
+        EXPECT_EQ(w.Label2(12).Caption(), rt::Hors_limites);
+        EXPECT_EQ(w.Label2(15).Caption(), rt::Hors_limites);
+        EXPECT_EQ(w.L4(1).Caption(), rt::Hors_limites);
+        w.Unload();
+    });
+    lists::Ag_Bis().Show(forms::vbModal);
+    h.on_show<beneficiaries::Form24A>([&](beneficiaries::Form24A& w) {
+        ASSERT_EQ(w.Liste.Nombre(), 1);
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 4), rt::Hors_limites);
+        EXPECT_EQ(w.Label5(4).Caption(), rt::Hors_limites);
+        w.Unload();
+    });
+    beneficiaries::Form24A().Show(forms::vbModal);
+    // The slip queue: the line is listed, its total said out of reach.
+    h.on_show<ccp::BDetail>([&](ccp::BDetail& f) {
+        EXPECT_GE(f.Liste.Nombre(), 1);
+        EXPECT_EQ(f.Label4(2).Caption(), Dit);
+        f.Unload();
+    });
+    ccp::BDetail().Show(forms::vbModal);
+    // The shop's recap and its zoom.
+    h.on_show<coop::Recap_Coop>([&](coop::Recap_Coop& f) {
+        for (int o : {0, 1}) {
+            EXPECT_EQ(f.Listes[o]->Nombre(), 1) << o;
+            EXPECT_EQ(f.Label4(10 + o).Caption(), rt::Hors_limites) << o;
+        }
+        f.Zoom(0);
+        EXPECT_EQ(f.L2(1).Caption(), rt::Hors_limites);
+        EXPECT_EQ(f.L4(1).Caption(), rt::Hors_limites);
+        f.Unload();
+    });
+    coop::Recap_Coop().Show(forms::vbModal);
+    EXPECT_TRUE(h.boxes().empty()) << h.boxes()[0].text;
 }
 
 }  // namespace
