@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
 namespace coop {
@@ -99,11 +100,11 @@ Resultat_vente Enregistrer_remb_coop(const Remb_coop& r);
 Resultat_vente Supprimer_remb_coop(int64_t remboursement, int64_t agent);
 
 // A beneficiary's cooperative purchases and repayments, in whole centimes,
-// from the stored rows.
+// from the stored rows, each as its cell shows it.
 struct Compte_coop {
-    int64_t Achats = 0;
-    int64_t Remboursements = 0;
-    int64_t Reste() const { return Achats - Remboursements; }
+    rt::Somme_centimes Achats;
+    rt::Somme_centimes Remboursements;
+    rt::Somme_centimes Reste() const { return Achats - Remboursements; }
 };
 Compte_coop Compte_coop_de(int64_t agent);
 
