@@ -149,6 +149,7 @@ void Ouvrir_base() {
         Creer_table_Benefs();
         Creer_table_Passif();
         Creer_table_Prelevmt();
+        Completer_champs(s.Espace_travail, s.Base_donnees);
         Completer_index(s.Base_donnees);
 
         for (const Recordset_partage& r : Recordsets_partages) s.*r.membre = s.Base_donnees.OpenRecordset(r.table);
@@ -177,6 +178,7 @@ void Essayer_ouverture(const std::string& chemin) {
                 b.TableDefs_Append(t.Definition);
             }
         }
+        Completer_champs(espace, b);
         for (const Recordset_partage& r : Recordsets_partages) b.OpenRecordset(r.table).Close();
     } catch (...) {
         b.Close();

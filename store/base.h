@@ -19,7 +19,8 @@ namespace store {
 // ARCHIVES folder of the program folder when it is missing (an existing one is
 // found without regard to case; a new one is its owner's only); opens Chemin_base
 // in Espace_travail into Base_donnees (the file is opened once); adds the tables
-// Benefs, Passif and Prelevmt when the file lacks them; opens the fifteen table
+// Benefs, Passif and Prelevmt when the file lacks them, and the fields of a book
+// made by an earlier release (store::Completer_champs); opens the fifteen table
 // recordsets (Fournisseurs, Produits, AGENTS, Chapitres, BANQUES, Recettes,
 // Depenses, Remb, Articles, Tampon, textes, Transf, FONCTIONS, MDPS, Permn).
 //
@@ -36,7 +37,8 @@ namespace store {
 void Ouvrir_base();
 
 // Opens the database file `chemin` as Ouvrir_base opens the program's database
-// (the three tables added when missing, the fifteen table recordsets), in a
+// (the three tables and the fields of Completer_champs added when missing, the
+// fifteen table recordsets), in a
 // workspace of its own, and closes it again. Throws dao::Erreur when Ouvrir_base
 // would fail on that file. Used to check a file before it takes the place of the
 // database.
