@@ -275,8 +275,17 @@ int64_t CLng(double x) {
 }
 
 std::optional<int64_t> Unites(double x, int decimales) {
-    if (decimales < 0 || decimales > 15 || !std::isfinite(x) || std::fabs(x) * std::pow(10.0, decimales) >= 1e15)
-        return std::nullopt;
+    if (decimales < 0 || decimales > 15 || !std::isfinite(x)) return std::nullopt;
+    const double r = x * std::pow(10.0, decimales);
+    if (std::fabs(r) >= 1e15) return std::nullopt;
+    // The figure to fifteen digits lies within 6e-15 |r| of the product: away
+    // from a half by more than that, both round to the same whole number, and
+    // the product's rounding is the figure's. Near a half, the figure decides.
+    const double f = r - std::floor(r);
+    if (std::fabs(f - 0.5) > 1e-14 * std::fabs(r) + 1e-12) {
+        const int64_t u = std::llround(r);
+        return u == 0 ? 0 : u;
+    }
     const std::string texte = Format(x, decimales == 0 ? std::string("0") : "0." + std::string(size_t(decimales), '0'));
     int64_t unites = 0;
     for (char c : texte)
