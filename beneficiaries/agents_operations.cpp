@@ -171,7 +171,7 @@ void Agents::Nouvel_achat() {
     coop::Vente v;
     v.Agent = Agent_affiche;
     v.Produit = forms::Cle_lue(e.Params_dialogue[5].Lire());
-    v.Designation = e.Params_dialogue[6].Lire();
+    v.Designation = e.Params_dialogue[6].Lire_entier();
     v.Quantite = rt::Val(e.Params_dialogue[8].Lire());
     v.Prix_unitaire = rt::Val(e.Params_dialogue[9].Lire());
     v.Exercice = e.Exercice_courant;

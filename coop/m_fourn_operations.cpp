@@ -29,7 +29,7 @@ Versement Versement_saisi() {
     v.Date = forms::Date_saisie(Slots()[7].Lire()).value_or(rt::Date{});
     v.Fournisseur = e.Numero_travail;
     v.Montant = rt::Montant_au_centime(forms::Montant_lu(Slots()[8].Lire()));
-    v.Objet = rt::Trim(e.Texte_auxiliaire);
+    v.Objet = Slots()[4].Lire_entier();
     const int mode = rt::CLng(rt::Val(Slots()[3].Lire()));
     v.Mode = mode == 1 || mode == 2 ? mode : 0;
     return v;
@@ -96,14 +96,13 @@ void M_FOURN::Supprimer_achat() {
 }
 
 void M_FOURN::Nouveau_versement() {
-    store::Etat& e = store::etat();
     Slots()[1] = "0";
     Slots()[2] = "1";
     Slots()[3] = "0";
+    Slots()[4] = "";
     Slots()[7] = rt::Date::today().dmy();
     Slots()[11] = rt::Trim(Label1(6).Caption());
     Slots()[12] = rt::Trim(Label1(7).Caption());
-    e.Texte_auxiliaire.clear();
     {
         MVM_FOND dialogue;
         dialogue.Show(forms::vbModal);
@@ -140,7 +139,6 @@ void M_FOURN::Modifier_versement() {
     Slots()[9] = rt::Trim(objet);
     Slots()[11] = rt::Trim(Label1(6).Caption());
     Slots()[12] = rt::Trim(Label1(7).Caption());
-    e.Texte_auxiliaire = objet;
     rs.Close();
     {
         MVM_FOND dialogue;

@@ -2,6 +2,7 @@
 #include "journal/jrnal.h"
 
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/dates.h"
 #include "store/etat.h"
 #include "store/impression.h"
 
@@ -34,10 +35,12 @@ const Etat_detail Etats[Nombre_onglets] = {
      "Dépenses antérieures "},
 };
 
-// date(yyyy,mm,dd) of the report engine's formulas.
+// date(yyyy,mm,dd) of the report engine's formulas, datetime(yyyy,mm,dd,hh,nn,ss)
+// for a moment of the day.
 std::string Date_formule(const rt::Date& d) {
-    const std::string t = d.dmy();
-    return "date(" + t.substr(6, 4) + "," + t.substr(3, 2) + "," + t.substr(0, 2) + ")";
+    std::string f = rt::Format(d, "yyyy,mm,dd");
+    if (d.has_time()) return "datetime(" + f + rt::Format(d, ",hh,nn,ss") + ")";
+    return "date(" + f + ")";
 }
 
 // The heading of the print language: Langue_etat is 1 only while it is written.
@@ -81,10 +84,9 @@ void Jrnal::Imprimer_detail(int onglet) {
     t.Update();
 
     // The rows of the last day count whatever time they carry: the end bound is
-    // the day after.
-    const rt::Date lendemain = rt::Date::from_days(periode_->fin.days() + 1);
+    // its last second (31/12/9999 has no day after).
     std::string formule = std::string(etat.champ_date) + " >= " + Date_formule(periode_->debut) + " and " +
-                          etat.champ_date + " < " + Date_formule(lendemain);
+                          etat.champ_date + " <= " + Date_formule(rt::Fin_du_jour(periode_->fin));
     if (periode_->exercice) formule += " and {" + std::string(etat.table) + ".exercice} = " + std::to_string(*periode_->exercice);
     formule += etat.categorie;
     store::Imprimer_etat(Report1, modele, formule);

@@ -4,6 +4,7 @@
 
 #include "platform/forms/liste.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/nombres.h"
 
 namespace journal {
@@ -29,12 +30,11 @@ Source Source_de(Categorie c) {
     return {"Recettes", ""};
 }
 
-rt::Date Lendemain(const rt::Date& d) { return rt::Date::from_days(d.days() + 1); }
-
-// The bound values of a period: its first day and the day after its last (the
-// rows of the last day count whatever time they carry), then the fiscal year.
+// The bound values of a period: its first day and the last second of its last
+// (the rows of the last day count whatever time they carry, up to 31/12/9999),
+// then the fiscal year.
 std::vector<dao::Variant> Bornes(const Periode& p) {
-    std::vector<dao::Variant> v = {dao::Variant(p.debut), dao::Variant(Lendemain(p.fin))};
+    std::vector<dao::Variant> v = {dao::Variant(p.debut), dao::Variant(rt::Fin_du_jour(p.fin))};
     if (p.exercice) v.emplace_back(*p.exercice);
     return v;
 }
@@ -60,7 +60,7 @@ const char* Requete_lignes(Categorie c) {
                    " A.code as article, A.libelle as libelle"
                    " from Recettes as R left join Chapitres as C on C.num = R.Num_Chapitre"
                    " left join Articles as A on A.num = R.Num_Article"
-                   " where R.Date >= ? and R.Date < ?";
+                   " where R.Date >= ? and R.Date <= ?";
         case Categorie::Remboursements:
             // The repaid expense is looked up only for a repayment typed
             // against a loan: 21 marks a cooperative repayment and -1 an
@@ -71,7 +71,7 @@ const char* Requete_lignes(Categorie c) {
                    " and R.Num_Depense <> 21"
                    " left join Chapitres as C on C.num = D.Num_Chapitre"
                    " left join Articles as A on A.num = D.Num_Article"
-                   " where R.Date >= ? and R.Date < ?";
+                   " where R.Date >= ? and R.Date <= ?";
         case Categorie::Prets:
         case Categorie::Aides:
             return "select D.num, D.Date, D.montant, D.exercice, C.code as chapitre, A.code as article,"
@@ -79,12 +79,12 @@ const char* Requete_lignes(Categorie c) {
                    " from Depenses as D left join Chapitres as C on C.num = D.Num_Chapitre"
                    " left join Articles as A on A.num = D.Num_Article"
                    " left join AGENTS as G on G.num = D.num_agent"
-                   " where D.Type_Dep = ? and D.Date >= ? and D.Date < ?";
+                   " where D.Type_Dep = ? and D.Date >= ? and D.Date <= ?";
         case Categorie::Depenses_fonct:
             return "select D.num, D.Date, D.montant, D.exercice, D.objet, C.code as chapitre, A.code as article"
                    " from Depenses as D left join Chapitres as C on C.num = D.Num_Chapitre"
                    " left join Articles as A on A.num = D.Num_Article"
-                   " where D.Type_Dep = 3 and D.Date >= ? and D.Date < ?";
+                   " where D.Type_Dep = 3 and D.Date >= ? and D.Date <= ?";
         default: return nullptr;
     }
 }
@@ -109,7 +109,7 @@ Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p) {
     };
     Sommes r;
     r.report = somme("Date < ?", {dao::Variant(p.debut)});
-    r.mouvements = somme("Date >= ? and Date < ?", Bornes(Periode{p.debut, p.fin, std::nullopt}));
+    r.mouvements = somme("Date >= ? and Date <= ?", Bornes(Periode{p.debut, p.fin, std::nullopt}));
     return r;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/dates.h"
+
 namespace lists {
 
 namespace {
@@ -29,9 +31,9 @@ Condition Condition_de(Nature_liste n, const Filtre_detail& f, bool avant = fals
         termes.emplace_back("X.Date < ?");
         c.valeurs.emplace_back(*f.debut);
     } else if (f.debut && f.fin) {
-        termes.emplace_back("X.Date >= ? and X.Date < ?");
+        termes.emplace_back("X.Date >= ? and X.Date <= ?");
         c.valeurs.emplace_back(*f.debut);
-        c.valeurs.emplace_back(rt::Date::from_days(f.fin->days() + 1));
+        c.valeurs.emplace_back(rt::Fin_du_jour(*f.fin));
     }
     if (f.article) {
         termes.emplace_back("X.Num_Article = ?");

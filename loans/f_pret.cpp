@@ -151,7 +151,7 @@ void F_Pret::Form_Load() {
     if (List3.ListCount() > 0) List3.ListIndex(0);
 
     Text1(0).Text(rt::Date::today().dmy());
-    for (int i = 1; i <= 4; ++i) Label1(i).Caption(e.Params_dialogue[i].Lire());
+    for (int i = 1; i <= 4; ++i) Label1(i).Caption(e.Params_dialogue[i].Lire_entier());
     Label1(0).Caption(e.Params_dialogue[5].Lire());
     Articles.Vider();
     Grid1.Enabled(false);

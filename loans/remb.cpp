@@ -74,7 +74,7 @@ void Remb::Form_Load() {
     Caption("Remboursements");
     forms::Centrer_form(*this);
     Text1(0).Text(rt::Date::today().dmy());
-    for (int i = 0; i < 4; ++i) Label1(i).Caption(e.Params_dialogue[i + 1].Lire());
+    for (int i = 0; i < 4; ++i) Label1(i).Caption(e.Params_dialogue[i + 1].Lire_entier());
     Label1(4).Caption(rt::Format(e.Reste_a_rembourser, "# ### ##0.00 "));
     Option1(0).Value(true);
     Text1(2).Text("Virement");

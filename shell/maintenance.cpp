@@ -104,7 +104,7 @@ void Verifier_base_programme(const fs::path& fichier) {
     try {
         // Given what the first open gives a book of an earlier release, its schema
         // must be the program's own.
-        store::Completer_base(db);
+        store::Completer_base(espace, db);
         store::Verifier_schema(db);
         // Codes made otherwise than by this program could make each check of
         // the code prompt as slow and as large as they please.

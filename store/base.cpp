@@ -154,6 +154,7 @@ void Ouvrir_base() {
         Creer_table_Benefs();
         Creer_table_Passif();
         Creer_table_Prelevmt();
+        Completer_champs(s.Espace_travail, s.Base_donnees);
         Completer_index(s.Base_donnees);
 
         for (const Recordset_partage& r : Recordsets_partages) s.*r.membre = s.Base_donnees.OpenRecordset(r.table);
@@ -169,7 +170,7 @@ void Fermer_base() {
     Fermer_sans_erreur(etat().Base_donnees);
 }
 
-void Completer_base(dao::Database& b) {
+void Completer_base(dao::Workspace& espace, dao::Database& b) {
     for (const Table_schema& t : Schema()) {
         if (!t.Ajoutee_a_l_ouverture) continue;
         try {
@@ -179,6 +180,7 @@ void Completer_base(dao::Database& b) {
             b.TableDefs_Append(t.Definition);
         }
     }
+    Completer_champs(espace, b);
     Completer_index(b);
 }
 
@@ -186,7 +188,7 @@ void Essayer_ouverture(const std::string& chemin) {
     dao::Workspace espace = dao::DBEngine::CreateWorkspace("Essai", "ADMIN", "");
     dao::Database b = espace.OpenDatabase(chemin);
     try {
-        Completer_base(b);
+        Completer_base(espace, b);
         for (const Recordset_partage& r : Recordsets_partages) b.OpenRecordset(r.table).Close();
     } catch (...) {
         b.Close();

@@ -12,6 +12,7 @@
 namespace dao {
 struct Erreur;
 class Database;
+class Workspace;
 }
 
 namespace store {
@@ -25,7 +26,8 @@ inline constexpr int Code_fin_erreur = 1;
 // ARCHIVES folder of the program folder when it is missing (an existing one is
 // found without regard to case; a new one is its owner's only); opens Chemin_base
 // in Espace_travail into Base_donnees (the file is opened once); adds the tables
-// Benefs, Passif and Prelevmt when the file lacks them; opens the fifteen table
+// Benefs, Passif and Prelevmt when the file lacks them, and the fields of a book
+// made by an earlier release (store::Completer_champs); opens the fifteen table
 // recordsets (Fournisseurs, Produits, AGENTS, Chapitres, BANQUES, Recettes,
 // Depenses, Remb, Articles, Tampon, textes, Transf, FONCTIONS, MDPS, Permn).
 //
@@ -43,12 +45,13 @@ inline constexpr int Code_fin_erreur = 1;
 void Ouvrir_base();
 
 // What the first open of a book in a process adds to it, as Ouvrir_base adds it:
-// the tables Benefs, Passif and Prelevmt when it lacks them, and its look-up
-// indexes brought to the schema's (Completer_index). Throws dao::Erreur when a
-// table cannot be added. Whatever Ouvrir_base comes to add to a book is added
-// here too: the import's check (Verifier_schema) and the schema a book holds once
-// opened (Schema_attendu) are made with it.
-void Completer_base(dao::Database& base);
+// the tables Benefs, Passif and Prelevmt when it lacks them, the fields of an
+// earlier release's tables (Completer_champs, in a transaction of `espace`), and its
+// look-up indexes brought to the schema's (Completer_index). Throws dao::Erreur
+// when a table or a field cannot be added. Whatever Ouvrir_base comes to add to a
+// book is added here too: the import's check (Verifier_schema) and the schema a
+// book holds once opened (Schema_attendu) are made with it.
+void Completer_base(dao::Workspace& espace, dao::Database& base);
 
 // Opens the database file `chemin` as Ouvrir_base opens the program's database
 // (Completer_base, the fifteen table recordsets), in a workspace of its own, and

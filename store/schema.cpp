@@ -96,7 +96,11 @@ std::vector<Table_schema> Construire() {
                        Long("Num_Article", -1), Long("num_agent", -1), Reel("montant"),
                        Entier("Type_Dep", Type_sans_nature), Entier("flag_remb"), Texte("objet"),
                        Entier("exercice"), Long("Page"), Long("num_bord", -1), Reel("total_remb"),
-                       Long("num_produit"), Reel("sortie"), Long("num_fourniss"), Entier("mode")},
+                       Long("num_produit"), Reel("sortie"), Long("num_fourniss"), Entier("mode"),
+                       // What the grant of an aid or loan did to its beneficiary's
+                       // running totals (Octroi_porte); no default: Null on the rows of
+                       // other kinds and on those written before the field existed.
+                       Champ("flag_totaux", TypeChamp::Integer)},
                       // A beneficiary's rows of one kind in date order: the card's tabs and sums.
                       // ix_num_article covers the available credit (an article's amounts);
                       // ix_type_article_date the recap at a date (a kind's amounts article by
@@ -117,6 +121,7 @@ std::vector<Table_schema> Construire() {
                        // index alone (the stock report).
                        Index("ix_produit_date", {"num_produit", "Date", "sortie"})},
                       Graine_depenses));
+    s.back().Champs_ajoutes = {"flag_totaux"};
 
     s.push_back(Table("Remb",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Reel("montant"),
@@ -356,7 +361,7 @@ const std::vector<dao::SchemaObject>& Schema_attendu(const std::filesystem::path
     dao::Database b = espace.OpenDatabase(modele.Chemin().string());
     std::vector<dao::SchemaObject> objets;
     try {
-        Completer_base(b);
+        Completer_base(espace, b);
         objets = b.SchemaObjects();
     } catch (...) {
         b.Close();
@@ -429,6 +434,57 @@ void Completer_index(dao::Database& base) {
         return;
     }
     faits.insert(fichier);
+}
+
+bool Octroi_porte(const dao::Variant& flag_totaux, bool suppr, const dao::Variant& sortie, const dao::Variant& date) {
+    if (!flag_totaux.is_null()) return flag_totaux.to_long() != 0;
+    if (!suppr) return true;
+    const std::optional<rt::Date> s = sortie.is_null() ? std::nullopt : sortie.to_date();
+    const std::optional<rt::Date> d = date.is_null() ? std::nullopt : date.to_date();
+    return s && d && d->days() < s->days();
+}
+
+namespace {
+
+// Depenses.flag_totaux of the aids and loans written before the field existed.
+void Remplir_flag_totaux(dao::Database& base) {
+    // Carried, but those of a beneficiary struck off on the grant's day.
+    dao::Recordset rs = base.OpenRecordset(
+        "select D.num, D.Date, A.sortie from Depenses as D inner join AGENTS as A on A.num = D.num_agent"
+        " where D.Type_Dep in (1, 2) and A.suppr = True");
+    std::vector<int64_t> non_portes;
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!Octroi_porte(dao::Variant(), true, rs("sortie").Value(), rs("Date").Value()))
+            non_portes.push_back(rs("num").Long());
+    rs.Close();
+    for (int64_t num : non_portes)
+        base.Execute("update Depenses set flag_totaux = 0 where num = ?", dao::dbFailOnError, {dao::Variant(num)});
+    base.Execute("update Depenses set flag_totaux = 1 where Type_Dep in (1, 2) and flag_totaux is null",
+                 dao::dbFailOnError);
+}
+
+}  // namespace
+
+void Completer_champs(dao::Workspace& espace, dao::Database& base) {
+    std::vector<std::pair<std::string, const dao::FieldDef*>> manquants;
+    for (const Table_schema& t : Schema()) {
+        if (t.Champs_ajoutes.empty()) continue;
+        const dao::TableDef lue = base.TableDefs(t.Definition.Name);
+        for (const std::string& nom : t.Champs_ajoutes) {
+            const bool present = std::any_of(lue.Fields.begin(), lue.Fields.end(),
+                                             [&](const FieldDef& c) { return Meme_nom(c.Name, nom); });
+            if (present) continue;
+            for (const FieldDef& f : t.Definition.Fields)
+                if (Meme_nom(f.Name, nom)) manquants.emplace_back(t.Definition.Name, &f);
+        }
+    }
+    if (manquants.empty()) return;
+    dao::Transaction tr(espace);
+    for (const auto& [table, champ] : manquants) {
+        base.Fields_Append(table, *champ);
+        if (Meme_nom(table, "Depenses") && Meme_nom(champ->Name, "flag_totaux")) Remplir_flag_totaux(base);
+    }
+    tr.Valider();
 }
 
 void Creer_modele(const std::filesystem::path& chemin) {

@@ -36,6 +36,10 @@ struct Table_schema {
     bool Ajoutee_a_l_ouverture = false;
     // Rows the template holds (BANQUES, textes, MDPS).
     std::vector<Ligne_initiale> Lignes_initiales;
+    // Fields of the schema that a book made by an earlier release lacks:
+    // Completer_champs adds them at the open, and Verifier_schema takes a book
+    // without them.
+    std::vector<std::string> Champs_ajoutes;
 };
 
 // Every table, in a fixed order.
@@ -73,6 +77,21 @@ void Verifier_schema(const dao::Database& base);
 // disk) stops it there, the book working as before, only slower at worst, and it
 // is tried again at the next open.
 void Completer_index(dao::Database& base);
+
+// Gives a book made by an earlier release the fields of the schema it lacks, with
+// what its rows held before (Depenses.flag_totaux: each aid and loan as
+// Octroi_porte reads it), in one transaction of `espace`: all of it or nothing.
+// Done at every open (Ouvrir_base, Essayer_ouverture), before the recordsets are
+// opened; a book that has every field is only read. Throws dao::Erreur.
+void Completer_champs(dao::Workspace& espace, dao::Database& base);
+
+// Whether the grant of an aid or loan was carried to its beneficiary's running
+// totals (debit, and Credit for an aid): Depenses.flag_totaux, 1 carried, 0 not
+// (he was struck off at the grant). A row written before the field existed
+// (Null) is read from what the book still tells: carried, unless the
+// beneficiary is struck off (`suppr`) and was on the grant's day (his striking-off
+// date `sortie` on or before its `Date`, or no such date).
+bool Octroi_porte(const dao::Variant& flag_totaux, bool suppr, const dao::Variant& sortie, const dao::Variant& date);
 
 // Writes the template database at `chemin`: every table of the schema but those
 // added at open, with their indexes and rows. The file is built under a temporary

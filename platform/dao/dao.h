@@ -292,6 +292,10 @@ public:
     // Drops the index of that name (as Indexes_Append names it) from a table
     // (errItemNotFound for a table it lacks); nothing happens when there is none.
     void Indexes_Delete(std::string_view table, std::string_view index);
+    // Adds a field to an existing table (errItemNotFound for a missing table); its
+    // existing rows take its default, Null when it has none. Nothing happens when the
+    // table has a field of that name already. A counter cannot be added (3376).
+    void Fields_Append(std::string_view table, const FieldDef& field);
     // Drops the optimizer's statistics (what an ANALYZE left in the file), so that
     // every query runs on the plans its indexes give, the same on every book.
     void Statistiques_Supprimer();

@@ -928,6 +928,31 @@ bool valid_name(const std::string& n) {
     return true;
 }
 
+// The declaration of a field in CREATE TABLE or ALTER TABLE ... ADD COLUMN.
+std::string column_sql(const FieldDef& f) {
+    if (!valid_name(f.Name)) fail(3125, "'" + f.Name + "' n'est pas un nom correct.");
+    ColumnInfo c;
+    c.type = f.Type;
+    c.size = f.Type == TypeChamp::Text ? (f.Size > 0 ? f.Size : 50) : 0;
+    std::string sql = quote_name(f.Name) + " ";
+    switch (f.Type) {
+    case TypeChamp::Boolean: sql += "BOOLEAN"; break;
+    case TypeChamp::Integer: sql += "INTEGER"; break;
+    case TypeChamp::Long: sql += "LONG"; break;
+    case TypeChamp::Counter: sql += "INTEGER PRIMARY KEY AUTOINCREMENT"; break;
+    case TypeChamp::Double: sql += "DOUBLE"; break;
+    case TypeChamp::Date: sql += "DATE"; break;
+    case TypeChamp::Text: sql += "TEXT(" + std::to_string(c.size) + ") COLLATE JETCI"; break;
+    case TypeChamp::Memo: sql += "LONGTEXT COLLATE JETCI"; break;
+    }
+    if (f.Required && f.Type != TypeChamp::Counter) sql += " NOT NULL";
+    if (!f.AllowZeroLength && (f.Type == TypeChamp::Text || f.Type == TypeChamp::Memo))
+        sql += " CHECK (" + quote_name(f.Name) + " <> '')";
+    if (!f.DefaultValue.is_null() && f.Type != TypeChamp::Counter)
+        sql += " DEFAULT " + sql_literal(f.DefaultValue, c);
+    return sql;
+}
+
 }  // namespace
 
 void Database::TableDefs_Append(const TableDef& def) {
@@ -943,30 +968,12 @@ void Database::TableDefs_Append(const TableDef& def) {
         if (!valid_name(f.Name)) fail(3125, "'" + f.Name + "' n'est pas un nom correct.");
         if (!seen.insert(lower_ascii(f.Name)).second)
             fail(3191, "Impossible de définir le champ '" + f.Name + "' plus d'une fois.");
-        ColumnInfo c;
-        c.type = f.Type;
-        c.size = f.Type == TypeChamp::Text ? (f.Size > 0 ? f.Size : 50) : 0;
-        if (i) sql += ", ";
-        sql += quote_name(f.Name) + " ";
-        switch (f.Type) {
-        case TypeChamp::Boolean: sql += "BOOLEAN"; break;
-        case TypeChamp::Integer: sql += "INTEGER"; break;
-        case TypeChamp::Long: sql += "LONG"; break;
-        case TypeChamp::Counter:
+        if (f.Type == TypeChamp::Counter) {
             if (has_counter) fail(3376, "Une table ne peut avoir qu'un seul champ NuméroAuto.");
             has_counter = true;
-            sql += "INTEGER PRIMARY KEY AUTOINCREMENT";
-            break;
-        case TypeChamp::Double: sql += "DOUBLE"; break;
-        case TypeChamp::Date: sql += "DATE"; break;
-        case TypeChamp::Text: sql += "TEXT(" + std::to_string(c.size) + ") COLLATE JETCI"; break;
-        case TypeChamp::Memo: sql += "LONGTEXT COLLATE JETCI"; break;
         }
-        if (f.Required && f.Type != TypeChamp::Counter) sql += " NOT NULL";
-        if (!f.AllowZeroLength && (f.Type == TypeChamp::Text || f.Type == TypeChamp::Memo))
-            sql += " CHECK (" + quote_name(f.Name) + " <> '')";
-        if (!f.DefaultValue.is_null() && f.Type != TypeChamp::Counter)
-            sql += " DEFAULT " + sql_literal(f.DefaultValue, c);
+        if (i) sql += ", ";
+        sql += column_sql(f);
     }
     sql += ")";
 
@@ -1043,6 +1050,18 @@ void Database::Indexes_Delete(std::string_view table, std::string_view index) {
         d.schema_changed();
         return;
     }
+}
+
+void Database::Fields_Append(std::string_view table, const FieldDef& f) {
+    DatabaseImpl& d = live_db(impl_);
+    const TableDef def = TableDefs(table);  // errItemNotFound for a missing table
+    for (const FieldDef& x : def.Fields)
+        if (lower_ascii(x.Name) == lower_ascii(f.Name)) return;
+    if (f.Type == TypeChamp::Counter) fail(3376, "Une table ne peut avoir qu'un seul champ NuméroAuto.");
+    const std::string sql = "ALTER TABLE " + quote_name(def.Name) + " ADD COLUMN " + column_sql(f);
+    d.before_write();
+    exec_raw(d.db, sql.c_str());
+    d.schema_changed();
 }
 
 void Database::Statistiques_Supprimer() {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/chaines.h"
+
 namespace dao::detail {
 
 namespace {
@@ -63,16 +65,6 @@ char32_t fold(char32_t c) {
     if (c == 0x178) return 0xFF;
     if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c % 2 == 0) ? c + 1 : c;
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
-    return c;
-}
-
-char32_t to_upper(char32_t c) {
-    if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (c == 0xFF) return 0x178;
-    if (c < 0x100 || c > 0x17F) return c;
-    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c % 2 == 1) ? c - 1 : c;
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
     return c;
 }
 
@@ -381,12 +373,7 @@ bool jet_like(std::string_view pattern, std::string_view text) {
     return match(parse_pattern(pattern), folded(text));
 }
 
-std::string upper_text(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) put_cp(out, to_upper(next_cp(s, i)));
-    return out;
-}
+std::string upper_text(std::string_view s) { return rt::UCase(s); }
 
 rt::Variant untyped_value(sqlite3_value* v) {
     rt::Variant r = raw(v);

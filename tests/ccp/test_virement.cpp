@@ -77,6 +77,7 @@ TEST(Fichier_virement, DetailRecords) {
         {"name cut at 27", {12, "/01", "BENABDERRAHMANE-ABDELKADER", "MOHAMED", 1}, c + "0000000012" "01" "0000000000100" "BENABDERRAHMANE-ABDELKADER " "1"},
         {"name cut at 27 (first name)", {12, "/01", "BOUDIAF", "ABDELKADER-MOHAMED-AMINE", 1}, c + "0000000012" "01" "0000000000100" "BOUDIAF ABDELKADER-MOHAMED-" "1"},
         {"accented name in one byte each", {12, "/01", "BÉJAÏA", "Zoé", 1}, c + "0000000012" "01" "0000000000100" "B\xC9" "JA\xCF" "A Zo\xE9" + std::string(17, ' ') + "1"},
+        {"capitals of the code page's extra letters", {12, "/01", "LECŒUR", "ŠŽŸ", 1}, c + "0000000012" "01" "0000000000100" "LEC\x8C" "UR \x8A\x8E\x9F" + std::string(17, ' ') + "1"},
         {"comma and quote kept", {12, "/01", "O'HARA,", "\"JO\"", 1}, c + "0000000012" "01" "0000000000100" "O'HARA, \"JO\"" + std::string(15, ' ') + "1"},
     };
     for (const auto& k : cas) {
@@ -186,6 +187,7 @@ TEST_F(Ecriture_virement, RefusalsWriteNothingAndKeepTheOldFile) {
         {"amount not a number", [](ccp::Bordereau_virement& b) { b.lignes[0].montant = std::nan(""); }, 1, "montant"},
         {"total too large", [](ccp::Bordereau_virement& b) { b.lignes[0].montant = b.lignes[1].montant = 60000000000.00; }, 2, "total"},
         {"name the code page lacks", [](ccp::Bordereau_virement& b) { b.lignes[1].nom = "بن علي"; }, 2, "بن علي"},
+        {"capital the code page lacks", [](ccp::Bordereau_virement& b) { b.lignes[0].nom = "ŁUKASZ"; }, 1, "ŁUKASZ"},
         {"line break in a name", [](ccp::Bordereau_virement& b) { b.lignes[0].prenom = "JEAN\r\nX"; }, 1, "caractère"},
         {"fund account of 11 digits", [](ccp::Bordereau_virement& b) { b.compte_caisse = "12345678901"; }, 0, "caisse"},
         {"fund account with letters", [](ccp::Bordereau_virement& b) { b.compte_caisse = "7654A21"; }, 0, "caisse"},

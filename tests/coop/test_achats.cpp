@@ -176,6 +176,37 @@ TEST_F(Achats, Road_of_purchases_and_payments) {
                                                     "Dravik|Dépense supprimée avec succès"}));
 }
 
+// A payment's object longer than a dialog slot: stored whole when entered,
+// offered whole and kept whole when the payment is corrected.
+TEST_F(Achats, A_payments_object_longer_than_a_slot_stays_whole) {
+    const std::string objet = "Règlement de la facture FA-2026-0042 du 12 mars";  // 48 characters
+    h.on_show<MVM_FOND>([&](MVM_FOND& d) {
+        d.Text1(1).Text("15/04/2026");
+        d.Text1(2).Text("100");
+        d.Text1(4).Text(objet);
+        d.Image1(2).User_click();
+    });
+    h.on_show<MVM_FOND>([&](MVM_FOND& d) {
+        EXPECT_EQ(d.Text1(4).Text(), objet);
+        d.Text1(2).Text("120");
+        d.Image1(2).User_click();
+    });
+    h.on_show<M_FOURN>([&](M_FOURN& w) {
+        w.SSTab1.User_click(1);
+        w.Image2(4).User_click();
+        ASSERT_EQ(w.Versements_listes(), 1);
+        const Variant v(w.Cle_versement(0));
+        const std::string sql = "select * from Depenses where num = ?";
+        EXPECT_EQ(Valeur(sql, "objet", {v}).to_text(), objet);
+        w.Image2(5).User_click();
+        EXPECT_EQ(Valeur(sql, "montant", {v}).to_double(), 120);
+        EXPECT_EQ(Valeur(sql, "objet", {v}).to_text(), objet);
+        w.Image1(6).User_click();
+    });
+    M_FOURN().Show(forms::vbModal);
+    EXPECT_TRUE(Messages().empty());
+}
+
 // The product-line dialog: what it offers, what it refuses, what it answers.
 TEST_F(Achats, Product_line_dialog) {
     auto& slots = store::etat().Params_dialogue;
@@ -277,7 +308,6 @@ TEST_F(Achats, Fund_movement_dialog) {
         slots[8] = "";
         slots[9] = "VIR-7";
         slots[10] = "";
-        e.Texte_auxiliaire.clear();
         h.on_show<MVM_FOND>([&](MVM_FOND& d) {
             EXPECT_TRUE(d.Text1(3).Visible());
             EXPECT_EQ(d.Text1(3).Text(), "VIR-7");
@@ -297,7 +327,9 @@ TEST_F(Achats, Fund_movement_dialog) {
             EXPECT_EQ(slots[10].Lire(), "OK");
             EXPECT_EQ(slots[3].Lire(), "2");
             EXPECT_EQ(slots[8].Lire(), "1 500.5");
-            EXPECT_EQ(e.Texte_auxiliaire, objet);
+            // The object whole; the slot's 40 characters as they always read.
+            EXPECT_EQ(slots[4].Lire_entier(), objet);
+            EXPECT_EQ(slots[4].Lire(), rt::Trim(rt::Left(objet, 40)));
         }
     }
 }

@@ -224,6 +224,22 @@ TEST_F(Registres, EarlierLoansFilterModifyDeleteAndPrint) {
     EXPECT_EQ(imp.texte.find("7 500.00"), std::string::npos);
 }
 
+// A period that ends on the calendar's last day lists the loans of that day.
+TEST_F(Registres, EarlierLoansOfAPeriodEndingOnTheCalendarsLastDay) {
+    Passif(1, ali, "05/01/2010", 7, 10000, 2500);
+    Passif(2, nora, "31/12/9999", 9, 4000, 0);
+    h.on_show<F_Passif>([&](F_Passif& w) {
+        w.Crecettes(3).User_click();
+        w.SSTab2.User_click(1);
+        w.Text2(1).Text("01/01/9999");
+        w.Text2(2).Text("31/12/9999");
+        w.Image2(0).User_click();
+        EXPECT_EQ(Colonne(w.Grid1, 2), V{" D'ALI"});
+    });
+    F_Passif().Show(forms::vbModal);
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(Registres, EarlierLoanPrintWithANature) {
     Modele("P_Passif.RPT");
     auto gardee = test_commun::Sortie_gardee("loans_test");  // the pages stay, to be looked at

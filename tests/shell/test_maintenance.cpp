@@ -235,8 +235,8 @@ TEST_F(Maintenance, An_import_that_is_not_a_database_of_the_program_is_refused) 
 // open gives it, is taken.
 TEST_F(Maintenance, An_archive_is_imported_only_when_it_is_the_programs_own_kind_of_book) {
     const fs::path archive = Archives() / "20240105.ZEM";
-    // A copy of the book, or of the template, given rows (`lignes`, one statement) and
-    // changed by another program (`sql`).
+    // A copy of the book, or of the template, changed by the program's engine
+    // (`lignes`, one statement each) and by another program (`sql`).
     auto changee = [&](const fs::path& depuis, const std::string& sql, std::vector<std::string> lignes = {}) {
         Ecrire(archive, Contenu(depuis));
         if (!lignes.empty()) {
@@ -289,8 +289,8 @@ TEST_F(Maintenance, An_archive_is_imported_only_when_it_is_the_programs_own_kind
     }
 
     // Taken: a copy of the book, and a book of an earlier release (without the tables
-    // the first open adds, a look-up index missing, one of an earlier definition,
-    // one given up since).
+    // and the field the first open adds, a look-up index missing, one of an earlier
+    // definition, one given up since).
     const struct {
         const char* cas;
         fs::path depuis;
@@ -303,7 +303,8 @@ TEST_F(Maintenance, An_archive_is_imported_only_when_it_is_the_programs_own_kind
          "CREATE INDEX Depenses__ix_num_agent ON Depenses (num_agent); "
          "CREATE INDEX Depenses__ix_num_produit ON Depenses (num_produit)",
          {"INSERT INTO Chapitres (num, code, libelle) VALUES (1, '01', 'Aides')",
-          "INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Prêts')"}},
+          "INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Prêts')",
+          "ALTER TABLE Depenses DROP COLUMN flag_totaux"}},
     };
     for (const auto& c : acceptees) {
         SCOPED_TRACE(c.cas);
