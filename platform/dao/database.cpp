@@ -883,6 +883,8 @@ TableDef Database::TableDefs(std::string_view name) const {
     return def;
 }
 
+std::vector<SchemaObject> Database::SchemaObjects() const { return describe_schema(live_db(impl_).db); }
+
 std::vector<std::string> Database::TableNames() const {
     DatabaseImpl& d = live_db(impl_);
     std::vector<std::string> out;
@@ -1034,6 +1036,20 @@ void Database::Indexes_Append(std::string_view table, const IndexDef& ix) {
     d.before_write();
     exec_raw(d.db, isql.c_str());
     d.schema_changed();
+}
+
+void Database::Indexes_Delete(std::string_view table, std::string_view index) {
+    DatabaseImpl& d = live_db(impl_);
+    const auto t = d.schema(table);
+    if (!t) fail(errItemNotFound, "Élément non trouvé dans cette collection.");
+    const std::string nom = lower_ascii(index);
+    for (const IndexInfo& ix : t->indexes) {
+        if (lower_ascii(ix.logical) != nom) continue;
+        d.before_write();
+        exec_raw(d.db, ("DROP INDEX " + quote_name(ix.sql_name)).c_str());
+        d.schema_changed();
+        return;
+    }
 }
 
 void Database::Fields_Append(std::string_view table, const FieldDef& f) {

@@ -107,6 +107,61 @@ TEST_F(DaoTest, TableDefsGiveFieldsDefaultsAndLogicalIndexNames) {
     EXPECT_EQ(error_of([&] { db.TableDefs_Append(make_table("agents", {{"x", TypeChamp::Long}})); }), 3010);
 }
 
+// The schema of a file in one form: what matters is the same however the
+// statements that made it were spelled, and whatever is added to a table or
+// beside it shows.
+TEST_F(DaoTest, SchemaObjectsDescribeTheSameSchemaAlikeAndShowWhatIsAdded) {
+    auto minuscules = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    auto decrire = [&](const dao::Database& b) {
+        std::vector<std::string> v;
+        for (const dao::SchemaObject& o : b.SchemaObjects())
+            v.push_back(o.Type + "|" + minuscules(o.Table) + "|" + minuscules(o.Name) + "|" + o.Definition);
+        return v;
+    };
+    const std::string autre = (dir / "autre.mdb").string();
+    dao::Database a = ws.CreateDatabase(autre);
+    db.TableDefs_Append(make_table("Notes", {{"num", TypeChamp::Counter}, {"Texte", TypeChamp::Text, 30, "a"},
+                                             {"Montant", TypeChamp::Double, 0, 0.0}},
+                                   {{"ix_texte", {"Texte"}, false}}));
+    // Another spelling, the last field added afterwards.
+    a.Execute("create table notes (NUM integer   primary key autoincrement,  [texte] TEXT ( 30 ) collate jetci "
+              "DEFAULT 'a')", dao::dbFailOnError);
+    a.Execute("ALTER TABLE Notes ADD COLUMN montant double default 0", dao::dbFailOnError);
+    a.Execute("CREATE INDEX notes__IX_TEXTE ON notes (TEXTE)", dao::dbFailOnError);
+    std::vector<std::string> attendu;
+    for (const std::string& o : decrire(db))
+        if (o.find("|notes|") != std::string::npos) attendu.push_back(o);
+    EXPECT_EQ(decrire(a), attendu);
+    ASSERT_EQ(attendu.size(), 5u);  // the table, its three fields, its index
+    EXPECT_EQ(attendu[1], "column|notes|num|0: integer primary key autoincrement");
+    EXPECT_EQ(attendu[2], "column|notes|texte|1: text ( 30 ) collate jetci default 'a'");
+
+    // What is added shows, each as what it is.
+    a.Execute("CREATE TRIGGER vider AFTER INSERT ON Notes BEGIN DELETE FROM Notes; END", dao::dbFailOnError);
+    a.Execute("CREATE VIEW Toutes AS SELECT * FROM Notes", dao::dbFailOnError);
+    a.Execute("CREATE TABLE Bornes (x INTEGER CHECK (x < 10), UNIQUE (x))", dao::dbFailOnError);
+    std::vector<std::string> types;
+    for (const dao::SchemaObject& o : a.SchemaObjects()) types.push_back(o.Type + " " + o.Name);
+    const std::vector<std::string> apres = {"table notes",  "column NUM",   "column texte", "column montant",
+                                            "table Bornes", "column x",     "constraint unique ( x )",
+                                            "index notes__IX_TEXTE", "trigger vider", "view Toutes"};
+    EXPECT_EQ(types, apres);
+    for (const dao::SchemaObject& o : a.SchemaObjects())
+        if (o.Type == "column" && o.Name == "x") {
+            EXPECT_EQ(o.Definition, "0: integer check ( x < 10 )");
+        }
+    a.Close();
+
+    // An index dropped by the name the windows know it by.
+    db.Indexes_Delete("Notes", "IX_TEXTE");
+    db.Indexes_Delete("Notes", "ix_texte");  // gone: nothing to do
+    EXPECT_TRUE(db.TableDefs("Notes").Indexes.empty());
+    EXPECT_EQ(error_of([&] { db.Indexes_Delete("Absente", "ix"); }), dao::errItemNotFound);
+}
+
 TEST_F(DaoTest, CounterSeedGivesTheFirstKey) {
     TableDef t = make_table("Seq", {{"num", TypeChamp::Counter}, {"x", TypeChamp::Long}});
     t.CounterSeed = 1000;
