@@ -34,20 +34,20 @@ struct Somme {
 
 // The seven sums, in column order: the availability is combined in this order.
 constexpr std::array<Somme, 7> Sommes = {{
-    {2, "select Num_Article as A, sum(montant) as S from Recettes where Date <= ? group by Num_Article", +1},
-    {3, "select Art_source as A, sum(montant) as S from Transf where Date <= ? group by Art_source", -1},
-    {4, "select Art_Dest as A, sum(montant) as S from Transf where Date <= ? group by Art_Dest", +1},
+    {2, "select Num_Article as A, sum(centimes(montant)) as S from Recettes where Date <= ? group by Num_Article", +1},
+    {3, "select Art_source as A, sum(centimes(montant)) as S from Transf where Date <= ? group by Art_source", -1},
+    {4, "select Art_Dest as A, sum(centimes(montant)) as S from Transf where Date <= ? group by Art_Dest", +1},
     {5,
-     "select Num_Article as A, sum(montant) as S from Depenses where Date <= ? and Type_Dep = 1"
+     "select Num_Article as A, sum(centimes(montant)) as S from Depenses where Date <= ? and Type_Dep = 1"
      " group by Num_Article",
      -1},
     {6,
-     "select Num_Article as A, sum(montant) as S from Depenses where Date <= ? and Type_Dep = 2"
+     "select Num_Article as A, sum(centimes(montant)) as S from Depenses where Date <= ? and Type_Dep = 2"
      " group by Num_Article",
      -1},
-    {7, "select Num_Article as A, sum(montant) as S from Remb where Date <= ? group by Num_Article", +1},
+    {7, "select Num_Article as A, sum(centimes(montant)) as S from Remb where Date <= ? group by Num_Article", +1},
     {8,
-     "select Num_Article as A, sum(montant) as S from Depenses where Date <= ? and Type_Dep = 3"
+     "select Num_Article as A, sum(centimes(montant)) as S from Depenses where Date <= ? and Type_Dep = 3"
      " group by Num_Article",
      -1},
 }};

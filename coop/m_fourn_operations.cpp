@@ -5,6 +5,7 @@
 #include "coop/mvm_fond.h"
 #include "coop/mvm_pr2.h"
 #include "coop/regles.h"
+#include "coop/ventes/ventes.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
@@ -37,7 +38,7 @@ Versement Versement_saisi() {
 
 // What the dialog hands back is checked again before it is stored.
 bool Versement_recevable(const Versement& v) {
-    return forms::Date_saisie(Slots()[7].Lire()).has_value() && v.Montant > 0;
+    return forms::Date_saisie(Slots()[7].Lire()).has_value() && rt::Montant_stocke(v.Montant).has_value();
 }
 
 }  // namespace
@@ -59,9 +60,18 @@ void M_FOURN::Nouveaux_achats() {
         const auto date = forms::Date_saisie(Slots()[7].Lire());
         l.Produit = forms::Cle_lue(Slots()[5].Lire());
         l.Fournisseur = e.Numero_travail;
-        l.Quantite = Arrondi_quantite(rt::Val(Slots()[8].Lire()));
+        l.Quantite = Arrondi_quantite(forms::Montant_lu(Slots()[8].Lire()));
         l.Prix_unitaire = rt::Montant_au_centime(forms::Montant_lu(Slots()[9].Lire()));
-        if (!date || l.Quantite <= 0 || l.Prix_unitaire <= 0) return;
+        // What the dialog hands back is checked again before it is stored: a
+        // refusal says so and ends the entry.
+        if (const Refus_vente r = Refus_ligne(l.Quantite, l.Prix_unitaire); r != Refus_vente::Aucun) {
+            forms::MsgBox(Texte_refus(r), forms::vbInformation, "Attention");
+            return;
+        }
+        if (!date) {
+            forms::MsgBox("Date incorecte", forms::vbInformation, "Attention");
+            return;
+        }
         l.Date = *date;
         int64_t num = 0;
         Rouvrir_compte_fournisseur();

@@ -108,7 +108,7 @@ bool MVM_FOND::Controle_mouvement() {
         forms::MsgBox("Montant omis", forms::vbCritical, "ATTENTION");
         return false;
     }
-    if (m < 0) {
+    if (!rt::Montant_stocke(m)) {  // below zero, or above the bound of every amount
         forms::MsgBox("Montant incorrect", forms::vbCritical, "ATTENTION");
         return false;
     }

@@ -39,11 +39,6 @@ std::vector<dao::Variant> Bornes(const Periode& p) {
     return v;
 }
 
-std::optional<int64_t> Centimes_lus(const dao::Variant& v) {
-    if (v.is_null()) return std::nullopt;
-    return static_cast<int64_t>(std::llround(v.to_double()));
-}
-
 std::optional<std::string> Texte_ou_rien(const dao::Field& f) {
     const dao::Variant v = f.Value();
     if (v.is_null()) return std::nullopt;
@@ -96,14 +91,14 @@ Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p) {
     // exact; two queries, each a range of the index on the date.
     const Source s = Source_de(c);
     auto somme = [&](const char* dates, std::vector<dao::Variant> v) {
-        std::string sql = std::string("select sum(round(montant * 100)) as S from ") + s.table + " where " + dates +
+        std::string sql = std::string("select sum(centimes(montant)) as S from ") + s.table + " where " + dates +
                           s.condition;
         if (p.exercice) {
             sql += " and exercice = ?";
             v.emplace_back(*p.exercice);
         }
         dao::Recordset rs = db.OpenRecordset(sql, std::move(v));
-        const std::optional<int64_t> r = rs.Eof() ? std::nullopt : Centimes_lus(rs("S").Value());
+        const Montant r = rs.Eof() || rs("S").IsNull() ? Montant() : Montant(dao::Somme_lue(rs("S").Value()));
         rs.Close();
         return r;
     };
@@ -162,7 +157,7 @@ void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const st
 }
 
 Recap Calculer_recap(const std::array<Sommes, Nombre_categories>& s) {
-    auto non_nul = [](int64_t v) { return v != 0 ? std::optional<int64_t>(v) : std::nullopt; };
+    auto non_nul = [](const rt::Somme_centimes& v) { return v.nulle() ? Montant() : Montant(v); };
     Recap r;
     for (int k = 0; k < Nombre_categories; ++k) r.Report[k] = s[k].report;
     // The tabs: total = brought forward + the period; movement = the period.
@@ -181,6 +176,8 @@ Recap Calculer_recap(const std::array<Sommes, Nombre_categories>& s) {
     return r;
 }
 
-std::string Montant_journal(int64_t centimes) { return rt::Format(static_cast<double>(centimes) / 100.0, forms::Masque_journal); }
+std::string Montant_journal(const rt::Somme_centimes& m) { return rt::Format_somme(m.centimes(), forms::Masque_journal); }
+
+std::string Montant_journal(int64_t centimes) { return rt::Format_centimes(centimes, forms::Masque_journal); }
 
 }  // namespace journal

@@ -232,8 +232,10 @@ bool F_Pret::Controle_pret() {
         forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
         return false;
     }
+    // An amount of 0 or below, or above the bound of every amount, is refused
+    // as a missing one.
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
-    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || montant <= 0) {
+    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || !rt::Montant_stocke(montant)) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return false;
     }

@@ -101,7 +101,9 @@ bool Remb::Enregistrer_remboursement() {
         return false;
     }
     const double montant = Montant_saisi(Text1(1));
-    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || montant <= 0) {
+    // An amount of 0 or below, or above the bound of every amount, is refused
+    // as a missing one.
+    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || !rt::Montant_stocke(montant)) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return false;
     }

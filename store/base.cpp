@@ -55,19 +55,22 @@ void Fermer_sans_erreur(dao::Database& base) {
     }
 }
 
+// A file that another program holds: busy, not damaged.
+bool Occupee(const Erreur_decrite& e) { return e.Numero == dao::errLocked || e.Numero == dao::errInUse; }
+
 // The end of a failed open: the message, the repair window, the end of the program.
 // A file that another program holds is busy, not damaged: the repair is not offered.
 [[noreturn]] void Echec_ouverture(const Erreur_decrite& e) {
     Etat& s = etat();
     // The repair works on the file: nothing of this open may keep it.
     Fermer_sans_erreur(s.Base_donnees);
-    if (e.Numero == dao::errLocked || e.Numero == dao::errInUse) {
+    if (Occupee(e)) {
         forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
-        forms::End();
+        forms::End(Code_fin_erreur);
     }
     forms::MsgBox(Texte_erreur(e) + "Chargeent du module de réparation", forms::vbExclamation, Titre);
     if (s.Ouvrir_reparation) s.Ouvrir_reparation();
-    forms::End();
+    forms::End(Code_fin_erreur);
 }
 
 // Opening or closing the database inside a transaction would lose the work of the
@@ -136,14 +139,16 @@ void Ouvrir_base() {
 
         // One open of the file. When it fails, each of the three table checks, which
         // come first, meets that same failure and says so; then the open-failure path.
+        // A file busy elsewhere is told once: it is not damaged, only taken.
         try {
             s.Base_donnees = s.Espace_travail.OpenDatabase(s.Chemin_base);
         } catch (const forms::Fin_programme&) {
             throw;
         } catch (...) {
             const Erreur_decrite e = Decrire_erreur_courante();
-            for (int controle = 0; controle < 3; ++controle)
-                forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
+            if (!Occupee(e))
+                for (int controle = 0; controle < 3; ++controle)
+                    forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
             Echec_ouverture(e);
         }
 
@@ -167,23 +172,28 @@ void Fermer_base() {
     Fermer_sans_erreur(etat().Base_donnees);
 }
 
+void Completer_base(dao::Workspace& espace, dao::Database& b) {
+    for (const Table_schema& t : Schema()) {
+        if (!t.Ajoutee_a_l_ouverture) continue;
+        try {
+            b.TableDefs(t.Definition.Name);
+        } catch (const dao::Erreur& e) {
+            if (e.Number != dao::errItemNotFound) throw;
+            b.TableDefs_Append(t.Definition);
+        }
+    }
+    Completer_champs(espace, b);
+    Completer_index(b);
+    Completer_cumuls(espace, b);
+}
+
 void Essayer_ouverture(const std::string& chemin) {
     dao::Workspace espace = dao::DBEngine::CreateWorkspace("Essai", "ADMIN", "");
     dao::Database b = espace.OpenDatabase(chemin);
     try {
-        for (const Table_schema& t : Schema()) {
-            if (!t.Ajoutee_a_l_ouverture) continue;
-            try {
-                b.TableDefs(t.Definition.Name);
-            } catch (const dao::Erreur& e) {
-                if (e.Number != dao::errItemNotFound) throw;
-                b.TableDefs_Append(t.Definition);
-            }
-        }
-        Completer_champs(espace, b);
+        Completer_base(espace, b);
         // An archive brings its running balances: made again from its rows unless
         // they are exactly what its rows add up to.
-        Completer_cumuls(espace, b);
         if (!Cumuls_conformes(b)) Reconstruire_cumuls(espace, b);
         for (const Recordset_partage& r : Recordsets_partages) b.OpenRecordset(r.table).Close();
     } catch (...) {

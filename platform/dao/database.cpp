@@ -1023,6 +1023,8 @@ TableDef Database::TableDefs(std::string_view name) const {
     return def;
 }
 
+std::vector<SchemaObject> Database::SchemaObjects() const { return describe_schema(live_db(impl_).db); }
+
 std::vector<std::string> Database::TableNames() const {
     DatabaseImpl& d = live_db(impl_);
     std::vector<std::string> out;
@@ -1174,6 +1176,20 @@ void Database::Indexes_Append(std::string_view table, const IndexDef& ix) {
     d.before_write();
     exec_raw(d.db, isql.c_str());
     d.schema_changed();
+}
+
+void Database::Indexes_Delete(std::string_view table, std::string_view index) {
+    DatabaseImpl& d = live_db(impl_);
+    const auto t = d.schema(table);
+    if (!t) fail(errItemNotFound, "Élément non trouvé dans cette collection.");
+    const std::string nom = lower_ascii(index);
+    for (const IndexInfo& ix : t->indexes) {
+        if (lower_ascii(ix.logical) != nom) continue;
+        d.before_write();
+        exec_raw(d.db, ("DROP INDEX " + quote_name(ix.sql_name)).c_str());
+        d.schema_changed();
+        return;
+    }
 }
 
 void Database::Fields_Append(std::string_view table, const FieldDef& f) {
@@ -1842,6 +1858,28 @@ std::string EchapperLike(std::string_view typed) {
         }
     }
     return out;
+}
+
+rt::Somme_centimes Somme_lue(const Variant& somme) {
+    rt::Somme_centimes r;
+    switch (somme.type()) {
+    case Variant::Type::Null: return r;
+    case Variant::Type::Long:
+    case Variant::Type::Bool: return rt::Somme_centimes(somme.to_long());
+    default: break;
+    }
+    // A REAL sum: exact while whole and within Centimes' reach.
+    const double s = somme.to_double();
+    if (std::isfinite(s) && s == std::trunc(s) && std::fabs(s) < 1e15)
+        r.Ajouter_centimes(static_cast<int64_t>(s));
+    else
+        r.Ajouter_centimes(std::nullopt);
+    return r;
+}
+
+double Montant_somme(const Variant& somme) {
+    const std::optional<int64_t> c = Somme_lue(somme).centimes();
+    return c ? static_cast<double>(*c) / 100 : somme.to_double() / 100;
 }
 
 }  // namespace dao

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
 
 namespace dao::detail {
 
@@ -514,6 +516,18 @@ void register_functions(sqlite3* db) {
         double x = std::nearbyint(number_of(a[0]) * scale) / scale;  // half to even
         if (digits == 0 && std::fabs(x) < 9e18) sqlite3_result_int64(c, static_cast<int64_t>(x));
         else sqlite3_result_double(c, x);
+    });
+    // centimes(x), for the sums of amounts (dao.h).
+    reg(db, "centimes", 1, [](sqlite3_context* c, int, sqlite3_value** a) {
+        if (sqlite3_value_type(a[0]) == SQLITE_NULL) { sqlite3_result_null(c); return; }
+        const double x = number_of(a[0]);
+        const std::optional<int64_t> centimes = rt::Centimes(x);
+        if (centimes && *centimes <= rt::Centimes_maximum && *centimes >= -rt::Centimes_maximum)
+            sqlite3_result_int64(c, *centimes);
+        else if (centimes)
+            sqlite3_result_double(c, static_cast<double>(*centimes));
+        else
+            sqlite3_result_double(c, std::round(x * 100));  // an infinity stays one
     });
     reg(db, "jdate", 0, [](sqlite3_context* c, int, sqlite3_value**) { result_text(c, rt::Date::today().iso()); },
         false);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ccp/virement.h"
+#include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
 #include "tests/ccp/exemple_virement.h"
 
@@ -205,6 +208,37 @@ TEST_F(Ecriture_virement, RefusalsWriteNothingAndKeepTheOldFile) {
         EXPECT_EQ(rt::Lire_fichier(dossier_ / "2024_7.TXT"), ancien) << k.cas;
         EXPECT_EQ(Entrees(), 1u) << k.cas;
     }
+}
+
+// An export stopped midway (the process killed while its temporary file held the
+// whole file) leaves that file behind; the next export to the folder removes it,
+// and only it: a temporary file another export is writing, and files of other
+// names, stay.
+TEST_F(Ecriture_virement, TheNextExportRemovesWhatAStoppedOneLeft) {
+    const std::string octets = ccp::Composer_fichier_virement(Bordereau_exemple()).octets;
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        rt::Fichier_provisoire p(dossier_);
+        if (::write(p.Descripteur(), octets.data(), octets.size()) < 0) ::_exit(1);
+        ::_exit(0);  // killed: nothing of the write is undone
+    }
+    int etat = 0;
+    ASSERT_EQ(::waitpid(enfant, &etat, 0), enfant);
+    ASSERT_EQ(Entrees(), 1u);
+    const fs::path reste = fs::directory_iterator(dossier_)->path();
+    ASSERT_TRUE(rt::Est_provisoire(reste.filename().string()));
+    EXPECT_EQ(fs::file_size(reste), octets.size());
+
+    rt::Fichier_provisoire en_cours(dossier_);
+    for (const char* nom : {".tamervila-ab.tmp", "notes.tmp", ".tamervila-XXXXXX.txt"})
+        std::ofstream(dossier_ / nom) << "x";
+    ASSERT_EQ(Entrees(), 5u);
+
+    ASSERT_TRUE(ccp::Ecrire_fichier_virement(dossier_, Bordereau_exemple()).ok);
+    EXPECT_FALSE(fs::exists(reste));
+    EXPECT_TRUE(fs::exists(en_cours.Chemin()));
+    EXPECT_EQ(Entrees(), 5u);  // the three others, the one in use, the slip's file
 }
 
 TEST_F(Ecriture_virement, FileErrorsAreReportedAndLeaveTheOldFile) {

@@ -165,6 +165,7 @@ TEST_F(Operations, A_grant_refuses_what_no_caller_may_write) {
         {"zero", Octroi(1, ag, a, 0), Refus::Montant},
         {"negative", Octroi(1, ag, a, -50), Refus::Montant},
         {"below a centime", Octroi(1, ag, a, 0.004), Refus::Montant},
+        {"above every amount", Octroi(1, ag, a, 1e9), Refus::Montant},
         {"a centime above the credit", Octroi(1, ag, a, 1000.01), Refus::Credit_insuffisant},
         {"no credit at all", Octroi(1, ag, vide, 1), Refus::Credit_insuffisant},
         {"impossible date", Octroi(1, ag, a, 10, "30/02/2025"), Refus::Date},
@@ -225,6 +226,7 @@ TEST_F(Operations, A_repayment_checks_only_its_amount_its_date_and_its_origin) {
     const Cas cas[] = {
         {"zero", Remboursement(ag, 0, -1, -1), Refus::Montant},
         {"negative", Remboursement(ag, -10, -1, -1), Refus::Montant},
+        {"above every amount", Remboursement(ag, 1e9, -1, -1), Refus::Montant},
         {"impossible date", avec_date(rt::Date{2025, 2, 29}), Refus::Date},
         {"cooperative origin", Remboursement(ag, 10, loans::Origine_coop, -1), Refus::Cooperatif},
         {"unknown beneficiary", Remboursement(ag + 100, 10, -1, -1), Refus::Introuvable},

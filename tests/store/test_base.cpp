@@ -255,13 +255,18 @@ TEST_F(Ouvrir_base_test, une_base_tenue_par_un_autre_programme_n_est_pas_abimee)
     {
         test_commun::Autre_programme autre(base.string());
         autre.Executer("BEGIN EXCLUSIVE");
-        EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
+        try {
+            Ouvrir_base();
+            ADD_FAILURE() << "the program goes on";
+        } catch (const forms::Fin_programme& fin) {
+            EXPECT_EQ(fin.code, Code_fin_erreur);
+        }
     }
     dao::DBEngine::LockTimeout = attente;
-    // Said as it is, and no repair offered.
+    // Said as it is, once, and no repair offered.
     EXPECT_EQ(reparations, 0);
     const std::vector<test_store::Boite> boites = Boites();
-    ASSERT_FALSE(boites.empty());
+    ASSERT_EQ(boites.size(), 1u);
     for (const test_store::Boite& b : boites) {
         EXPECT_EQ(b.Texte.rfind("Erreur N°  " + std::to_string(dao::errLocked) + "\n", 0), 0u) << b.Texte;
         EXPECT_EQ(b.Texte.find("Chargeent"), std::string::npos) << b.Texte;

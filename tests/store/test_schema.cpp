@@ -209,28 +209,41 @@ TEST_F(Modele_test, valeurs_aux_limites_des_champs) {
 }
 
 // A book made by an earlier release, whose tables lack indexes of today's
-// schema: the first open in the process adds them, rows kept, and drops the
+// schema, hold one of an earlier definition and one given up since: the first
+// open in the process brings them to the schema's, rows kept, and drops the
 // statistics an ANALYZE would leave, so that the lists run on the chosen plans.
+// A table's key is the book's own: never added.
 class Livre_ancien : public Dossier_test {};
 
 TEST_F(Livre_ancien, recoit_les_index_du_schema_a_l_ouverture) {
     const std::filesystem::path chemin = dossier / "ANCIEN.MDB";
+    const auto sans_index = [](const char* table, const char* garde) {
+        dao::TableDef t = Table_du_schema(table).Definition;
+        std::erase_if(t.Indexes, [&](const dao::IndexDef& i) { return i.Name != garde; });
+        return t;
+    };
     {
         dao::Database b = espace.CreateDatabase(chemin.string());
-        dao::TableDef depenses = Table_du_schema("Depenses").Definition;
-        depenses.Indexes.erase(std::remove_if(depenses.Indexes.begin(), depenses.Indexes.end(),
-                                              [](const dao::IndexDef& i) { return i.Name != "i_num"; }),
-                               depenses.Indexes.end());
-        b.TableDefs_Append(depenses);
+        b.TableDefs_Append(sans_index("Depenses", "i_num"));
+        b.Indexes_Append("Depenses", {"ix_num_agent", {"num_agent"}});
+        b.Indexes_Append("Depenses", {"ix_num_produit", {"num_produit"}});
+        b.TableDefs_Append(sans_index("Chapitres", "ix_code"));
         b.Execute("INSERT INTO Depenses (Date, montant, Type_Dep, Num_Article) VALUES (#01/15/2025#, 12.5, 3, 7)");
         b.Close();
     }
     dao::Database b = Ouvrir(chemin);
     Completer_index(b);
-    std::set<std::string> presents;
-    for (const dao::IndexDef& i : b.TableDefs("Depenses").Indexes) presents.insert(i.Name);
-    for (const dao::IndexDef& i : Table_du_schema("Depenses").Definition.Indexes)
-        EXPECT_TRUE(presents.count(i.Name)) << i.Name;
+    const std::vector<dao::IndexDef> lus = b.TableDefs("Depenses").Indexes;
+    EXPECT_EQ(lus.size(), Table_du_schema("Depenses").Definition.Indexes.size());
+    for (const dao::IndexDef& attendu : Table_du_schema("Depenses").Definition.Indexes) {
+        const auto i = std::find_if(lus.begin(), lus.end(), [&](const dao::IndexDef& x) { return x.Name == attendu.Name; });
+        ASSERT_NE(i, lus.end()) << attendu.Name;
+        EXPECT_EQ(i->Fields, attendu.Fields) << attendu.Name;
+        EXPECT_EQ(i->Unique, attendu.Unique) << attendu.Name;
+    }
+    const std::vector<dao::IndexDef> chapitres = b.TableDefs("Chapitres").Indexes;
+    ASSERT_EQ(chapitres.size(), 1u);
+    EXPECT_EQ(chapitres[0].Name, "ix_code");
     dao::Recordset rs = b.OpenRecordset("select sum(montant) as S from Depenses where Num_Article = 7");
     EXPECT_EQ(rs("S").Double(), 12.5);
     rs.Close();
@@ -301,8 +314,11 @@ TEST_F(Livre_ancien, sans_flag_totaux_passe_le_controle_du_schema) {
     Installer_base();
     dao::Database b = Ouvrir(base);
     b.Execute("ALTER TABLE Depenses DROP COLUMN flag_totaux", dao::dbFailOnError);
+    EXPECT_THROW(Verifier_schema(b), dao::Erreur);  // checked as the open leaves it
+    store::Completer_base(espace, b);
     EXPECT_NO_THROW(Verifier_schema(b));
     b.Execute("ALTER TABLE Depenses DROP COLUMN mode", dao::dbFailOnError);  // a field the open does not add
+    store::Completer_base(espace, b);
     EXPECT_THROW(Verifier_schema(b), dao::Erreur);
     b.Close();
 }
