@@ -5,6 +5,7 @@
 
 #include "budget/commun.h"
 #include "store/credit.h"
+#include "store/cumuls.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/nombres.h"
@@ -28,34 +29,34 @@ const char* const Images_boutons[] = {"rechercher", "imprimer", "quitter"};
 // One money column: the rows it sums, up to the date, and how it moves the availability.
 struct Somme {
     int colonne;
-    const char* requete;  // the date bound is the one parameter
+    store::Source_cumul source;
+    std::optional<int64_t> genre;  // Type_Dep of the expenses
     int signe;
 };
 
 // The seven sums, in column order: the availability is combined in this order.
-constexpr std::array<Somme, 7> Sommes = {{
-    {2, "select Num_Article as A, sum(centimes(montant)) as S from Recettes where Date <= ? group by Num_Article", +1},
-    {3, "select Art_source as A, sum(centimes(montant)) as S from Transf where Date <= ? group by Art_source", -1},
-    {4, "select Art_Dest as A, sum(centimes(montant)) as S from Transf where Date <= ? group by Art_Dest", +1},
-    {5,
-     "select Num_Article as A, sum(centimes(montant)) as S from Depenses where Date <= ? and Type_Dep = 1"
-     " group by Num_Article",
-     -1},
-    {6,
-     "select Num_Article as A, sum(centimes(montant)) as S from Depenses where Date <= ? and Type_Dep = 2"
-     " group by Num_Article",
-     -1},
-    {7, "select Num_Article as A, sum(centimes(montant)) as S from Remb where Date <= ? group by Num_Article", +1},
-    {8,
-     "select Num_Article as A, sum(centimes(montant)) as S from Depenses where Date <= ? and Type_Dep = 3"
-     " group by Num_Article",
-     -1},
+// Receipts, transfers out of and into the article, aids, loans, repayments,
+// operating expenses.
+using S = store::Source_cumul;
+const std::array<Somme, 7> Sommes = {{
+    {2, S::Recettes, std::nullopt, +1},
+    {3, S::Transf_sortie, std::nullopt, -1},
+    {4, S::Transf_entree, std::nullopt, +1},
+    {5, S::Depenses, 1, -1},
+    {6, S::Depenses, 2, -1},
+    {7, S::Remb, std::nullopt, +1},
+    {8, S::Depenses, 3, -1},
 }};
 
-// The sum of each article over the rows dated up to `borne` included (an
-// article without such rows is absent).
-std::unordered_map<int64_t, double> Sommes_jusqu_a(const char* requete, const rt::Date& borne) {
-    return store::Sommes_lues(store::etat().Base_donnees.OpenRecordset(requete, {dao::Variant(borne)}));
+// The sum of each article over the rows dated up to `borne` included, each amount
+// counted for its centimes (an article without such rows is absent): from the
+// book's running balances, the whole months before the bound's, then its days.
+std::unordered_map<int64_t, double> Sommes_jusqu_a(const Somme& m, const rt::Date& borne) {
+    std::unordered_map<int64_t, double> sommes;
+    for (const auto& [article, c] :
+         store::Cumuls_par_article(store::etat().Base_donnees, {m.source, m.genre}, dao::Variant(borne), true))
+        if (c.lignes > 0) sommes[article] = c.Montant();
+    return sommes;
 }
 
 }  // namespace
@@ -195,7 +196,7 @@ void Disponib::Remplir_recap() {
     if (!jour) return;
     const rt::Date fin = rt::Fin_du_jour(*jour);
     std::array<std::unordered_map<int64_t, double>, Sommes.size()> sommes;
-    for (std::size_t k = 0; k < Sommes.size(); ++k) sommes[k] = Sommes_jusqu_a(Sommes[k].requete, fin);
+    for (std::size_t k = 0; k < Sommes.size(); ++k) sommes[k] = Sommes_jusqu_a(Sommes[k], fin);
 
     for (int r = 0; r < Recap.Nombre(); ++r) {
         const int64_t article = Recap.Cle(r);

@@ -6,28 +6,33 @@
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/nombres.h"
+#include "store/cumuls.h"
 
 namespace journal {
 
 namespace {
 
-// Where each category's rows are, and what picks them out of their table.
+// Where each category's rows are, and what picks them out of their table; the
+// same rows as the book's running balances name them.
 struct Source {
     const char* table;
     const char* condition;  // "" or " and ..." on the table's own fields
+    store::Source_cumul cumul;
+    std::optional<int64_t> genre;
 };
 
 Source Source_de(Categorie c) {
+    using S = store::Source_cumul;
     switch (c) {
-        case Categorie::Recettes: return {"Recettes", ""};
-        case Categorie::Remboursements: return {"Remb", ""};
-        case Categorie::Prets: return {"Depenses", " and Type_Dep = 2"};
-        case Categorie::Aides: return {"Depenses", " and Type_Dep = 1"};
-        case Categorie::Depenses_fonct: return {"Depenses", " and Type_Dep = 3"};
-        case Categorie::Ventes_coop: return {"Depenses", " and Type_Dep = 21"};
-        case Categorie::Remb_coop: return {"Remb", " and Num_Depense = 21"};
+        case Categorie::Recettes: return {"Recettes", "", S::Recettes, std::nullopt};
+        case Categorie::Remboursements: return {"Remb", "", S::Remb, std::nullopt};
+        case Categorie::Prets: return {"Depenses", " and Type_Dep = 2", S::Depenses, 2};
+        case Categorie::Aides: return {"Depenses", " and Type_Dep = 1", S::Depenses, 1};
+        case Categorie::Depenses_fonct: return {"Depenses", " and Type_Dep = 3", S::Depenses, 3};
+        case Categorie::Ventes_coop: return {"Depenses", " and Type_Dep = 21", S::Depenses, 21};
+        case Categorie::Remb_coop: return {"Remb", " and Num_Depense = 21", S::Remb, store::Genre_remb_coop};
     }
-    return {"Recettes", ""};
+    return {"Recettes", "", S::Recettes, std::nullopt};
 }
 
 // The bound values of a period: its first day and the last second of its last
@@ -88,7 +93,9 @@ const char* Requete_lignes(Categorie c) {
 
 Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p) {
     // Each amount is taken to its centimes before it is added, so the sums are
-    // exact; two queries, each a range of the index on the date.
+    // exact. What is brought forward comes from the book's running balances (the
+    // whole months before the first day) and the days of its month; the period is
+    // one query, a range of the index on the date.
     const Source s = Source_de(c);
     auto somme = [&](const char* dates, std::vector<dao::Variant> v) {
         std::string sql = std::string("select sum(centimes(montant)) as S from ") + s.table + " where " + dates +
@@ -103,7 +110,10 @@ Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p) {
         return r;
     };
     Sommes r;
-    r.report = somme("Date < ?", {dao::Variant(p.debut)});
+    const store::Cumul avant = store::Cumul_avant(
+        db, {s.cumul, s.genre, std::nullopt, p.exercice ? std::optional<int64_t>(*p.exercice) : std::nullopt},
+        dao::Variant(p.debut));
+    if (avant.lignes > 0) r.report = avant.somme;
     r.mouvements = somme("Date >= ? and Date <= ?", Bornes(Periode{p.debut, p.fin, std::nullopt}));
     return r;
 }

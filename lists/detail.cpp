@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/runtime/dates.h"
+#include "store/cumuls.h"
 
 namespace lists {
 
@@ -77,11 +78,22 @@ Sommes_detail Sommes_liste(dao::Database& db, Nature_liste n, const Filtre_detai
         }
         rs.Close();
     }
-    if (f.debut && f.fin) {
+    if (f.debut && f.fin && f.bordereau && n != Nature_liste::Remboursements) {
+        // A slip's rows before the period: the rows themselves.
         const Condition a = Condition_de(n, f, true);
         dao::Recordset rs = db.OpenRecordset("select sum(centimes(X.montant)) as S" + De(n) + a.sql, a.valeurs);
         if (!rs.Eof() && !rs("S").IsNull()) s.anterieur = dao::Somme_lue(rs("S").Value());
         rs.Close();
+    } else if (f.debut && f.fin) {
+        // The book's running balances: the whole months before the period, then the
+        // days of its first month.
+        store::Selection_cumul sel;
+        sel.source = n == Nature_liste::Remboursements ? store::Source_cumul::Remb : store::Source_cumul::Depenses;
+        if (n != Nature_liste::Remboursements) sel.genre = n == Nature_liste::Aides ? 1 : 2;
+        sel.article = f.article;
+        if (f.exercice) sel.exercice = *f.exercice;
+        const store::Cumul avant = store::Cumul_avant(db, sel, dao::Variant(*f.debut));
+        if (avant.lignes > 0) s.anterieur = avant.somme;
     }
     if (s.nombre > 0) {
         // Rows without a date come first in date order and have no date to give.

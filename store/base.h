@@ -46,8 +46,9 @@ void Ouvrir_base();
 
 // What the first open of a book in a process adds to it, as Ouvrir_base adds it:
 // the tables Benefs, Passif and Prelevmt when it lacks them, the fields of an
-// earlier release's tables (Completer_champs, in a transaction of `espace`), and its
-// look-up indexes brought to the schema's (Completer_index). Throws dao::Erreur
+// earlier release's tables (Completer_champs, in a transaction of `espace`), its
+// look-up indexes brought to the schema's (Completer_index), and its running
+// balances (store/cumuls.h, made from its rows when it lacks them). Throws dao::Erreur
 // when a table or a field cannot be added. Whatever Ouvrir_base comes to add to a
 // book is added here too: the import's check (Verifier_schema) and the schema a
 // book holds once opened (Schema_attendu) are made with it.

@@ -1,6 +1,5 @@
 #include "store/cumuls.h"
 
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,10 +10,8 @@ namespace {
 
 // ---- What a row contributes ----------------------------------------------------------
 
-// A row's amount in whole centimes, as the statements count it (`x` the amount): the
-// function the query dialect's round() stands for, so that the triggers, which the
-// dialect does not translate, count as the queries do.
-std::string Centimes_sql(const std::string& x) { return "jround(" + x + " * 100)"; }
+// A row's amount in whole centimes, as every sum counts it (`x` the amount).
+std::string Centimes_sql(const std::string& x) { return "centimes(" + x + ")"; }
 
 // The month of a row's date (`p` the prefix of its fields: "NEW.", "OLD." or "").
 std::string Mois_sql(const std::string& p) {
@@ -124,8 +121,10 @@ std::string Mouvement(const Contribution& c, const std::string& p, char signe) {
 // ---- The objects of the book -----------------------------------------------------------
 
 // The triggers' names carry the version of what they write: a book whose triggers
-// are of another version gets its running balances made again.
-constexpr const char* Version = "v1";
+// are of another version gets its running balances made again. The sums are kept as
+// the engine makes them, of no declared type: whole centimes, or a real once they
+// took in an amount beyond every bound (centimes() gives one), read back as such.
+constexpr const char* Version = "v3";
 
 struct Objet {
     std::string nom;
@@ -138,17 +137,16 @@ const std::vector<Objet>& Objets() {
     static const std::vector<Objet> objets = [] {
         std::vector<Objet> o = {
             {"Cumuls_mois",
-             "CREATE TABLE Cumuls_mois (Source INTEGER, Genre INTEGER, exercice INTEGER, Mois TEXT, Centimes LONG, "
-             "Lignes LONG)"},
+             "CREATE TABLE Cumuls_mois (Source INTEGER, Genre INTEGER, exercice INTEGER, Mois TEXT, Centimes, Lignes)"},
             {"Cumuls_mois__ix_cle",
              "CREATE INDEX Cumuls_mois__ix_cle ON Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes)"},
             {"Cumuls_articles",
              "CREATE TABLE Cumuls_articles (Source INTEGER, Genre INTEGER, Num_Article LONG, exercice INTEGER, "
-             "Mois TEXT, Centimes LONG, Lignes LONG)"},
+             "Mois TEXT, Centimes, Lignes)"},
             {"Cumuls_articles__ix_cle",
              "CREATE INDEX Cumuls_articles__ix_cle ON Cumuls_articles (Source, Genre, Num_Article, exercice, Mois, "
              "Centimes, Lignes)"},
-            {"Cumuls_agents", "CREATE TABLE Cumuls_agents (num_agent LONG, Bloc INTEGER, Centimes LONG, Lignes LONG)"},
+            {"Cumuls_agents", "CREATE TABLE Cumuls_agents (num_agent LONG, Bloc INTEGER, Centimes, Lignes)"},
             {"Cumuls_agents__ix_cle",
              "CREATE INDEX Cumuls_agents__ix_cle ON Cumuls_agents (num_agent, Bloc, Centimes, Lignes)"},
         };
@@ -236,14 +234,21 @@ void Faire(dao::Database& base) {
     for (const Objet& o : Objets()) base.Execute(o.sql, dao::dbFailOnError);
 }
 
-// The Cumul of a query's first row: S its centimes, N its rows.
+// The Cumul of a query's row: S its centimes, N its rows.
 Cumul Cumul_lu(const dao::Recordset& rs) {
     Cumul c;
     if (rs.Eof()) return c;
     const dao::Variant s = rs("S").Value();
-    if (!s.is_null()) c.centimes = static_cast<int64_t>(std::llround(s.to_double()));
+    c.somme = dao::Somme_lue(s);
+    c.brut = s.to_double();
     c.lignes = rs("N").Long();
     return c;
+}
+
+void Ajouter(Cumul& a, const Cumul& b) {
+    a.somme.Ajouter(b.somme);
+    a.brut += b.brut;
+    a.lignes += b.lignes;
 }
 
 struct Source_lignes {
@@ -323,10 +328,8 @@ Cumul Cumul_avant(dao::Database& base, const Selection_cumul& s, const dao::Vari
     Cumul total;
     for (const auto& [sql, valeurs] : {std::pair{&r.balances, &r.v_balances}, std::pair{&r.lignes, &r.v_lignes}}) {
         dao::Recordset rs = base.OpenRecordset(*sql, *valeurs);
-        const Cumul c = Cumul_lu(rs);
+        Ajouter(total, Cumul_lu(rs));
         rs.Close();
-        total.centimes += c.centimes;
-        total.lignes += c.lignes;
     }
     return total;
 }
@@ -339,10 +342,7 @@ std::map<int64_t, Cumul> Cumuls_par_article(dao::Database& base, const Selection
         dao::Recordset rs = base.OpenRecordset(*sql, *valeurs);
         for (; !rs.Eof(); rs.MoveNext()) {
             if (rs("A").IsNull()) continue;
-            const Cumul c = Cumul_lu(rs);
-            Cumul& t = par_article[rs("A").Long()];
-            t.centimes += c.centimes;
-            t.lignes += c.lignes;
+            Ajouter(par_article[rs("A").Long()], Cumul_lu(rs));
         }
         rs.Close();
     }

@@ -16,8 +16,8 @@
 // Triggers of the book write them in the very statement that writes a row, whatever
 // writes it (a window, a service, an import, another program): they move with the
 // rows, in the same transaction, and a failure takes both back. A row's amount counts
-// for its centimes as the lists and statements count them; a row without an amount
-// counts for nothing and is not numbered.
+// for its centimes as every sum counts it (centimes(), platform/dao/dao.h); a row
+// without an amount counts for nothing and is not numbered.
 //
 // They are not in the template: each open makes sure the book has them as this
 // release keeps them (a new book, or an older one, gets them, made from its rows);
@@ -32,6 +32,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/nombres.h"
 
 namespace store {
 
@@ -41,11 +42,20 @@ enum class Source_cumul : int { Recettes = 1, Depenses = 2, Remb = 3, Transf_sor
 inline constexpr int64_t Genre_remb_coop = 21;
 inline constexpr int64_t Genre_remb_autre = 0;
 
-// What some rows add up to: their centimes, and how many rows were summed (0: no
-// row, which a statement shows as nothing rather than 0).
+// What some rows add up to, each amount counted for its centimes (centimes(), as in
+// every sum): their sum (out of reach when it took in an amount above every bound),
+// the same as the figure it comes to (the sum's value as the engine gives it), and
+// how many rows were summed (0: no row, which a statement shows as nothing rather
+// than 0).
 struct Cumul {
-    int64_t centimes = 0;
+    rt::Somme_centimes somme;
+    double brut = 0;
     int64_t lignes = 0;
+    // As an amount: the centimes / 100, or the figure of a sum out of reach.
+    double Montant() const {
+        const std::optional<int64_t> c = somme.centimes();
+        return c ? static_cast<double>(*c) / 100 : brut / 100;
+    }
 };
 
 // Rows of one source: of one kind (none: every kind), of one article, of one fiscal

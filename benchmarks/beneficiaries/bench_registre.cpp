@@ -58,14 +58,10 @@ BENCHMARK(BM_Carte_ouverture)->Apply(bench::Comparaison);
 // The statements of one move of the card: the one shown still active, his place
 // in the list (his names), the next one read by its key in the list's order, the
 // count of the list and the place of the next one, then his row, his five totals
-// and his seven tabs.
+// (the book's running balances) and his seven tabs.
 const std::initializer_list<const char*> Par_agent = {
     "select * from AGENTS where num = ?",
-    "select sum(montant) from Depenses where num_agent = ?1 and Type_Dep = 1",
-    "select sum(montant) from Depenses where num_agent = ?1 and Type_Dep = 2",
-    "select sum(montant) from Remb where num_agent = ?1 and Num_Depense <> 21",
-    "select sum(montant) from Depenses where num_agent = ?1 and Type_Dep = 21",
-    "select sum(montant) from Remb where num_agent = ?1 and Num_Depense = 21",
+    "select Bloc, Centimes from Cumuls_agents where num_agent = ? and Bloc >= 1 and Bloc <= 5",
     "select * from Depenses where num_agent = ? and Type_Dep = 1 order by Date, num",
     "select * from Depenses where num_agent = ? and Type_Dep = 2 order by Date, num",
     "select * from Remb where num_agent = ? and Num_Depense <> 21 order by Date, num",
@@ -144,7 +140,8 @@ void BM_Carte_suivant(benchmark::State& state) {
 BENCHMARK(BM_Carte_suivant)->Apply(bench::Comparaison);
 
 // The summary statement: every active beneficiary (10 000) with his five totals
-// and what he still has to repay, the column totals under the grid.
+// (the book's running balances) and what he still has to repay, the column totals
+// under the grid.
 void BM_Form24A(benchmark::State& state) {
     Le_livre();
     forms::Headless h;
@@ -161,11 +158,7 @@ void BM_Form24A(benchmark::State& state) {
                 "select num_Daira from Communes order by num", "select * from Dairate order by denom",
                 "select * from Fonctions order by denom",
                 "select num, Nom, Prenom, sexe from AGENTS where suppr = 0 order by Nom, Prenom, num",
-                "select num_agent, sum(montant) from Depenses where Type_Dep = 1 group by num_agent",
-                "select num_agent, sum(montant) from Depenses where Type_Dep = 2 group by num_agent",
-                "select num_agent, sum(montant) from Remb where Num_Depense <> 21 group by num_agent",
-                "select num_agent, sum(montant) from Depenses where Type_Dep = 21 group by num_agent",
-                "select num_agent, sum(montant) from Remb where Num_Depense = 21 group by num_agent"});
+                "select num_agent, Bloc, Centimes, Lignes from Cumuls_agents where num_agent is not null"});
             return [r] {
                 for (sqlite3_stmt* st : r->st) bench::Lire_tout(st);
             };

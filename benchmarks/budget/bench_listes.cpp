@@ -28,6 +28,7 @@
 #include "budget/f23g.h"
 #include "budget/translst.h"
 #include "platform/forms/forms.h"
+#include "platform/runtime/dates.h"
 #include "store/etat.h"
 #include "store/schema.h"
 
@@ -96,26 +97,26 @@ struct Periode {
     const char* debut;  // dd/mm/yyyy, as the window takes it
     const char* fin;
     const char* debut_iso;  // the same days as the database keeps them
-    const char* lendemain_iso;
+    const char* fin_iso;  // the last second of the last day
 };
 const Periode Periodes[] = {
-    {"15/03/2025", "15/03/2025", "2025-03-15", "2025-03-16"},
-    {"01/03/2025", "31/03/2025", "2025-03-01", "2025-04-01"},
-    {"01/01/2024", "31/12/2025", "2024-01-01", "2026-01-01"},
+    {"15/03/2025", "15/03/2025", "2025-03-15", "2025-03-15 23:59:59"},
+    {"01/03/2025", "31/03/2025", "2025-03-01", "2025-03-31 23:59:59"},
+    {"01/01/2024", "31/12/2025", "2024-01-01", "2025-12-31 23:59:59"},
 };
 
 void F23EXERC_brut(Brut& b, const Periode& p) {
-    const std::vector<std::string> bornes = {p.debut_iso, p.lendemain_iso};
+    const std::vector<std::string> bornes = {p.debut_iso, p.fin_iso};
     b.Lire("SELECT * FROM Agents ORDER BY num");
     b.Lire("SELECT * FROM Chapitres ORDER BY num");
     b.Lire("SELECT * FROM Articles ORDER BY num");
-    b.Lire("SELECT * FROM Recettes WHERE Date >= ? AND Date < ? ORDER BY Date, num", bornes, Plafond_lignes);
+    b.Lire("SELECT * FROM Recettes WHERE Date >= ? AND Date <= ? ORDER BY Date, num", bornes, Plafond_lignes);
     b.Lire("SELECT Remb.num, Remb.Date, Remb.montant, Remb.exercice, Depenses.num, Depenses.Num_Chapitre,"
            " Depenses.Num_Article FROM Remb LEFT JOIN Depenses ON Depenses.num = Remb.Num_Depense"
-           " WHERE Remb.Date >= ? AND Remb.Date < ? ORDER BY Remb.Date, Remb.num",
+           " WHERE Remb.Date >= ? AND Remb.Date <= ? ORDER BY Remb.Date, Remb.num",
            bornes, Plafond_lignes);
     for (int nature : {2, 1, 3})
-        b.Lire("SELECT * FROM Depenses WHERE Date >= ? AND Date < ? AND Type_Dep = " + std::to_string(nature) +
+        b.Lire("SELECT * FROM Depenses WHERE Date >= ? AND Date <= ? AND Type_Dep = " + std::to_string(nature) +
                    " ORDER BY Date, num",
                bornes, Plafond_lignes);
 }
@@ -179,18 +180,33 @@ void BM_Disponib(benchmark::State& state) {
             f.Unload();
         },
         Baseline([](Brut& b) {
-            const std::vector<std::string> borne = {"2099-01-01"};
+            // Up to today's last second: the running balances of the months before
+            // today's, then the rows of its days, article by article, for each column.
+            const std::string jour = rt::Date::today().iso();
+            const std::vector<std::string> mois = {jour.substr(0, 7)};
+            const std::vector<std::string> jours = {jour.substr(0, 7), jour + " 23:59:59"};
             b.Lire("SELECT * FROM Articles ORDER BY code");
-            b.Lire("SELECT Num_Article, sum(montant) FROM Recettes WHERE Date < ? GROUP BY Num_Article", borne);
-            b.Lire("SELECT art_source, sum(montant) FROM Transf WHERE Date < ? GROUP BY art_source", borne);
-            b.Lire("SELECT art_Dest, sum(montant) FROM Transf WHERE Date < ? GROUP BY art_Dest", borne);
-            for (int nature : {1, 2})
-                b.Lire("SELECT Num_Article, sum(montant) FROM Depenses WHERE Date < ? AND Type_Dep = " +
-                           std::to_string(nature) + " GROUP BY Num_Article",
-                       borne);
-            b.Lire("SELECT Num_Article, sum(montant) FROM Remb WHERE Date < ? GROUP BY Num_Article", borne);
-            b.Lire("SELECT Num_Article, sum(montant) FROM Depenses WHERE Date < ? AND Type_Dep = 3 GROUP BY Num_Article",
-                   borne);
+            const struct {
+                int source;
+                const char* genre;
+                const char* table;
+                const char* article;
+                const char* type;
+            } colonnes[] = {{1, "", "Recettes", "Num_Article", ""},
+                            {4, "", "Transf", "art_source", ""},
+                            {5, "", "Transf", "art_Dest", ""},
+                            {2, " AND Genre = 1", "Depenses", "Num_Article", " AND Type_Dep = 1"},
+                            {2, " AND Genre = 2", "Depenses", "Num_Article", " AND Type_Dep = 2"},
+                            {3, "", "Remb", "Num_Article", ""},
+                            {2, " AND Genre = 3", "Depenses", "Num_Article", " AND Type_Dep = 3"}};
+            for (const auto& c : colonnes) {
+                b.Lire("SELECT Num_Article, sum(Centimes), sum(Lignes) FROM Cumuls_articles WHERE Source = " +
+                           std::to_string(c.source) + c.genre + " AND Mois < ? GROUP BY Num_Article",
+                       mois);
+                b.Lire(std::string("SELECT ") + c.article + ", sum(centimes(montant)), count(montant) FROM " + c.table +
+                           " WHERE Date >= ? AND Date <= ?" + c.type + " GROUP BY " + c.article,
+                       jours);
+            }
         }));
 }
 BENCHMARK(BM_Disponib)->Apply(bench::Comparaison);

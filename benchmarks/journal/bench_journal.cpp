@@ -28,11 +28,11 @@ struct Periode {
     const char* debut;
     const char* fin;
     const char* debut_iso;
-    const char* lendemain_iso;
+    const char* fin_iso;  // the last second of the last day
 };
-constexpr Periode Decembre{"01/12/2025", "31/12/2025", "2025-12-01", "2026-01-01"};
-constexpr Periode Trimestre{"01/10/2025", "31/12/2025", "2025-10-01", "2026-01-01"};
-constexpr Periode Annee{"01/01/2025", "31/12/2025", "2025-01-01", "2026-01-01"};
+constexpr Periode Decembre{"01/12/2025", "31/12/2025", "2025-12-01", "2025-12-31 23:59:59"};
+constexpr Periode Trimestre{"01/10/2025", "31/12/2025", "2025-10-01", "2025-12-31 23:59:59"};
+constexpr Periode Annee{"01/01/2025", "31/12/2025", "2025-01-01", "2025-12-31 23:59:59"};
 
 void Choisir(const Periode& p) {
     store::Etat& e = store::etat();
@@ -55,7 +55,9 @@ struct Requete {
 // The sums of a category (before the period, within it) and its rows.
 struct Categorie_brute {
     const char* table;
-    const char* condition;  // "" or " AND ..."
+    const char* condition;  // "" or " AND ..." on the rows
+    const char* genre;      // "" or " AND Genre = ..." on the running balances
+    int source;             // the running balances' source
     const char* lignes;     // the rows' statement, nullptr for the recap-only categories
     int plafond;
 };
@@ -64,39 +66,45 @@ const char* const Lignes_depenses =
     "SELECT D.num, D.Date, D.montant, D.exercice, C.code, A.code, G.num, G.Nom, G.Prenom, G.debit, G.Credit"
     " FROM Depenses AS D LEFT JOIN Chapitres AS C ON C.num = D.Num_Chapitre"
     " LEFT JOIN Articles AS A ON A.num = D.Num_Article LEFT JOIN AGENTS AS G ON G.num = D.num_agent"
-    " WHERE D.Type_Dep = ?3 AND D.Date >= ?1 AND D.Date < ?2";
+    " WHERE D.Type_Dep = ?3 AND D.Date >= ?1 AND D.Date <= ?2";
 
 const Categorie_brute Categories[] = {
-    {"Recettes", "",
+    {"Recettes", "", "", 1,
      "SELECT R.num, R.Date, R.montant, R.exercice, C.code, A.num, A.code, A.libelle FROM Recettes AS R"
      " LEFT JOIN Chapitres AS C ON C.num = R.Num_Chapitre LEFT JOIN Articles AS A ON A.num = R.Num_Article"
-     " WHERE R.Date >= ?1 AND R.Date < ?2",
+     " WHERE R.Date >= ?1 AND R.Date <= ?2",
      -1},
-    {"Remb", "",
+    {"Remb", "", "", 3,
      "SELECT R.num, R.Date, R.montant, R.exercice, R.Num_Depense, C.code, A.num, A.code, A.libelle FROM Remb AS R"
      " LEFT JOIN Depenses AS D ON D.num = R.Num_Depense AND R.Num_Depense >= 1 AND R.Num_Depense <> 21"
      " LEFT JOIN Chapitres AS C ON C.num = D.Num_Chapitre LEFT JOIN Articles AS A ON A.num = D.Num_Article"
-     " WHERE R.Date >= ?1 AND R.Date < ?2",
+     " WHERE R.Date >= ?1 AND R.Date <= ?2",
      Plafond},
-    {"Depenses", " AND Type_Dep = 2", Lignes_depenses, Plafond},
-    {"Depenses", " AND Type_Dep = 1", Lignes_depenses, -1},
-    {"Depenses", " AND Type_Dep = 3",
+    {"Depenses", " AND Type_Dep = 2", " AND Genre = 2", 2, Lignes_depenses, Plafond},
+    {"Depenses", " AND Type_Dep = 1", " AND Genre = 1", 2, Lignes_depenses, -1},
+    {"Depenses", " AND Type_Dep = 3", " AND Genre = 3", 2,
      "SELECT D.num, D.Date, D.montant, D.exercice, D.objet, C.code, A.code FROM Depenses AS D"
      " LEFT JOIN Chapitres AS C ON C.num = D.Num_Chapitre LEFT JOIN Articles AS A ON A.num = D.Num_Article"
-     " WHERE D.Type_Dep = 3 AND D.Date >= ?1 AND D.Date < ?2",
+     " WHERE D.Type_Dep = 3 AND D.Date >= ?1 AND D.Date <= ?2",
      -1},
-    {"Depenses", " AND Type_Dep = 21", nullptr, -1},
-    {"Remb", " AND Num_Depense = 21", nullptr, -1},
+    {"Depenses", " AND Type_Dep = 21", " AND Genre = 21", 2, nullptr, -1},
+    {"Remb", " AND Num_Depense = 21", " AND Genre = 21", 3, nullptr, -1},
 };
 
 // The statements of category k for a period, with or without the fiscal year (bound
-// as ?4; the kind of the loans and aids as ?3).
+// as ?4; the kind of the loans and aids as ?3; the month of the first day as ?5):
+// what is brought forward (the running balances of the months before, the rows of
+// the days before the first in its month), the period's sum, its rows.
 std::vector<Requete> Requetes_categorie(int k, bool exercice) {
     const Categorie_brute& c = Categories[k];
     const std::string annee = exercice ? " AND exercice = ?4" : "";
-    const std::string tete = std::string("SELECT sum(round(montant * 100)) FROM ") + c.table;
-    std::vector<Requete> r = {{tete + " WHERE Date < ?1" + c.condition + annee},
-                              {tete + " WHERE Date >= ?1 AND Date < ?2" + c.condition + annee}};
+    const std::string tete = std::string("SELECT sum(centimes(montant)), count(montant) FROM ") + c.table;
+    std::vector<Requete> r = {
+        {"SELECT sum(Centimes), sum(Lignes) FROM Cumuls_mois WHERE Source = " + std::to_string(c.source) + c.genre +
+         annee + " AND Mois < ?5"},
+        {tete + " WHERE Date >= ?5 AND Date < ?1" + c.condition + annee},
+        {std::string("SELECT sum(centimes(montant)) FROM ") + c.table + " WHERE Date >= ?1 AND Date <= ?2" +
+         c.condition + annee}};
     if (c.lignes) {
         const char* alias = k <= 1 ? "R" : "D";
         r.push_back({std::string(c.lignes) + (exercice ? std::string(" AND ") + alias + ".exercice = ?4" : "") +
@@ -122,9 +130,10 @@ public:
         for (const auto& s : st_) {
             const int n = sqlite3_bind_parameter_count(s.st);
             if (n >= 1) sqlite3_bind_text(s.st, 1, p_.debut_iso, -1, SQLITE_STATIC);
-            if (n >= 2) sqlite3_bind_text(s.st, 2, p_.lendemain_iso, -1, SQLITE_STATIC);
+            if (n >= 2) sqlite3_bind_text(s.st, 2, p_.fin_iso, -1, SQLITE_STATIC);
             if (n >= 3) sqlite3_bind_int(s.st, 3, s.type);
             if (n >= 4 && exercice_) sqlite3_bind_int(s.st, 4, *exercice_);
+            if (n >= 5) sqlite3_bind_text(s.st, 5, p_.debut_iso, 7, SQLITE_STATIC);
             int lignes = 0;
             while ((s.plafond < 0 || lignes < s.plafond) && sqlite3_step(s.st) == SQLITE_ROW) {
                 for (int c = 0; c < sqlite3_column_count(s.st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(s.st, c));

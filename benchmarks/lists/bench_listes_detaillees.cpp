@@ -31,16 +31,22 @@ const bench::Grand_livre& Le_livre() { return bench::Livre_de_travail(); }
 std::vector<std::pair<std::string, std::vector<std::string>>> Requetes(const char* table, const char* type) {
     const std::string t = table;
     const std::string kind = *type ? std::string(" X.Type_Dep = ") + type + " AND" : std::string();
-    const std::string mois = " WHERE" + kind + " X.Date >= ? AND X.Date < ?";
-    const std::vector<std::string> bornes = {"2025-03-01", "2025-04-01"};
+    const std::string mois = " WHERE" + kind + " X.Date >= ? AND X.Date <= ?";
+    const std::vector<std::string> bornes = {"2025-03-01", "2025-03-31 23:59:59"};
     const std::string de = " FROM " + t + " AS X";
+    const std::string source = t == "Remb" ? "3" : "2";
     return {
         {"SELECT X.Date" + de + " WHERE" + kind + " X.Date IS NOT NULL ORDER BY X.Date LIMIT 1", {}},
         {"SELECT X.Date" + de + " WHERE" + kind + " X.Date IS NOT NULL ORDER BY X.Date DESC LIMIT 1", {}},
         {"SELECT DISTINCT Num_Chapitre FROM Articles", {}},
         {"SELECT * FROM Chapitres ORDER BY code", {}},
-        {"SELECT count(*), sum(round(X.montant * 100))" + de + mois, bornes},
-        {"SELECT sum(round(X.montant * 100))" + de + " WHERE" + kind + " X.Date < ?", {"2025-03-01"}},
+        {"SELECT count(*), sum(centimes(X.montant))" + de + mois, bornes},
+        // Before the month: the running balances of the months before, the rows of its days before.
+        {"SELECT sum(Centimes), sum(Lignes) FROM Cumuls_mois WHERE Source = " + source +
+             (*type ? std::string(" AND Genre = ") + type : std::string()) + " AND Mois < ?",
+         {"2025-03"}},
+        {"SELECT sum(centimes(X.montant)), count(X.montant)" + de + " WHERE" + kind + " X.Date >= ? AND X.Date < ?",
+         {"2025-03", "2025-03-01"}},
         {"SELECT X.Date" + de + mois + " AND X.Date IS NOT NULL ORDER BY X.Date LIMIT 1", bornes},
         {"SELECT X.Date" + de + mois + " AND X.Date IS NOT NULL ORDER BY X.Date DESC LIMIT 1", bornes},
         {"SELECT X.num, X.Date, X.montant, X.exercice," + std::string(*type ? " X.Page," : "") +

@@ -5,6 +5,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
+#include "store/cumuls.h"
 
 namespace fiche {
 
@@ -275,15 +276,16 @@ const Somme& Somme_de(Bloc b) { return Sommes[static_cast<int>(b) - 1]; }
 
 }  // namespace
 
+// A beneficiary's blocks as the book's running balances keep them (store/cumuls.h):
+// the sums of the same rows, each amount counted for its centimes.
 Totaux_agent Totaux_de(int64_t num) {
     Totaux_agent t;
-    for (const Somme& s : Sommes) {
-        dao::Recordset rs = Base().OpenRecordset(std::string("select sum(centimes(montant)) as S1 from ") + s.table +
-                                                     " where num_agent = ? and " + s.condition,
-                                                 {dao::Variant(num)});
-        if (!rs.Eof()) t.*s.champ = dao::Somme_lue(rs("S1").Value());
-        rs.Close();
-    }
+    dao::Recordset rs = Base().OpenRecordset(
+        "select Bloc, Centimes as S from Cumuls_agents where num_agent = ? and Bloc >= 1 and Bloc <= 5",
+        {dao::Variant(num)});
+    for (; !rs.Eof(); rs.MoveNext())
+        t.*Sommes[rs("Bloc").Long() - 1].champ = dao::Somme_lue(rs("S").Value());
+    rs.Close();
     return t;
 }
 
@@ -298,11 +300,9 @@ const char* Champ_objet(Bloc b) { return Somme_de(b).objet; }
 
 std::map<int64_t, Totaux_agent> Totaux_de_tous() {
     std::map<int64_t, Totaux_agent> tous;
-    for (const Somme& s : Sommes) {
-        dao::Recordset rs = Base().OpenRecordset(std::string("select num_agent, sum(centimes(montant)) as S1 from ") +
-                                                 s.table + " where " + s.condition + " group by num_agent");
-        for (; !rs.Eof(); rs.MoveNext()) tous[rs(0).Long()].*s.champ = dao::Somme_lue(rs("S1").Value());
-        rs.Close();
+    for (const auto& [agent, blocs] : store::Cumuls_des_agents(Base())) {
+        Totaux_agent& t = tous[agent];
+        for (int b = 1; b <= 5; ++b) t.*Sommes[b - 1].champ = blocs[static_cast<std::size_t>(b)].somme;
     }
     return tous;
 }

@@ -132,8 +132,8 @@ dao::Recordset Ouvrir_bloc(Bloc b, int64_t num);
 // The field that names a row of the block: "objet" for the expenses,
 // "Num_cheque" (mode or reference) for the repayments.
 const char* Champ_objet(Bloc b);
-// Every beneficiary's totals at once (the summary statement): one grouped
-// query per kind. A beneficiary without any row is missing from the map.
+// Every beneficiary's totals at once (the summary statement), from the book's
+// running balances. A beneficiary without any row is missing from the map.
 std::map<int64_t, Totaux_agent> Totaux_de_tous();
 
 // ---- Amounts shown ---------------------------------------------------------------

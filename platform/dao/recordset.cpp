@@ -3,6 +3,7 @@
 // its current row; one that is moved back, searched, counted or written through keeps
 // the rows it reads (see recordset_impl.h).
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "platform/dao/jet_functions.h"
@@ -127,6 +128,7 @@ void RecordsetImpl::run_query() {
     rows.clear();
     base = 0;
     keep_all = false;
+    lost_any = false;
     cur = -1;
     if (fetch_one()) {
         pos = Pos::Row;
@@ -143,6 +145,7 @@ void RecordsetImpl::rewind(bool keep) {
     start_statement();
     rows.clear();
     base = 0;
+    lost_any = false;
     if (keep) keep_all = true;
 }
 
@@ -153,12 +156,13 @@ void RecordsetImpl::drop_behind() {
     spare = std::move(rows[static_cast<size_t>(n - 1)]);
     rows.erase(rows.begin(), rows.begin() + n);
     base += n;
+    lost_any = std::any_of(rows.begin(), rows.end(), [](const QRow& r) { return r.lost; });
 }
 
 const RecordsetImpl::QRow* RecordsetImpl::row_if(int64_t j, bool keep) {
     if (j < 0) return nullptr;
     int64_t need = j;
-    if (j < base) {
+    if (j < base || (j < kept_end() && at(j).lost)) {
         // Rows already let go: the query is run again from its first row. No write was
         // made on the file since it was first run (a write makes every result keep its
         // rows first), so it finds the same rows. A result that keeps its rows keeps its
@@ -177,7 +181,8 @@ void RecordsetImpl::read_to_end(bool keep) {
         while (fetch_one()) {}
         return;
     }
-    while (fetch_one())
+    // Each row read, so that the last stays once the statement is done.
+    while (fetch_one(true))
         if (rows.size() > 1) {
             spare = std::move(rows.front());
             rows.erase(rows.begin());
@@ -189,25 +194,46 @@ void RecordsetImpl::before_write() {
     if (is_table || !open || (keep_all && !lazy && base == 0)) return;
     // From now on the rows of the result are those read before the write: every one
     // is read now and kept.
-    if (base > 0) rewind(true);
+    if (base > 0 || lost_any) rewind(true);
     keep_all = true;
     while (fetch_one()) {}
 }
 
-bool RecordsetImpl::fetch_one() {
+void RecordsetImpl::materialise_row(QRow& r) {
+    if (!r.live) return;
+    const int skip = tr->single_table ? 1 : 0;
+    const int n = static_cast<int>(fields.size());
+    r.v.clear();
+    r.v.reserve(n);
+    for (int i = 0; i < n; ++i) r.v.push_back(column_raw(lazy, i + skip));
+    r.live = false;
+}
+
+bool RecordsetImpl::fetch_one(bool read_values) {
     if (!lazy) return false;
+    // The statement is about to leave the last row read: a row kept is read now; one
+    // let go loses its values (the result lets it go, or reads it again).
+    QRow* avant = !rows.empty() && rows.back().live ? &rows.back() : nullptr;
+    if (avant && keep_all) {
+        materialise_row(*avant);
+        avant = nullptr;
+    }
     int rc = step(lazy);
+    if (avant) {
+        avant->live = false;
+        avant->lost = true;
+        lost_any = true;
+    }
     if (rc == SQLITE_ROW) {
         QRow r = std::move(spare);
         spare = QRow{};
         r.v.clear();
         r.deleted = false;
+        r.lost = false;
         r.rowid = 0;
-        int skip = tr->single_table ? 1 : 0;
-        int n = static_cast<int>(fields.size());
-        r.v.reserve(n);
-        for (int i = 0; i < n; ++i) r.v.push_back(column_raw(lazy, i + skip));
-        if (skip) r.rowid = sqlite3_column_int64(lazy, 0);
+        r.live = true;
+        if (tr->single_table) r.rowid = sqlite3_column_int64(lazy, 0);
+        if (keep_all || read_values) materialise_row(r);
         rows.push_back(std::move(r));
         return true;
     }
@@ -524,7 +550,8 @@ void RecordsetImpl::find(std::string_view criteria, const std::vector<Variant>& 
     check_parameter_count(p.s, cparams.size(), fields.size());
     for (size_t i = 0; i < cparams.size(); ++i) bind_value(p.s, n + static_cast<int>(i) + 1, cparams[i]);
     auto test = [&](int64_t j) {
-        const QRow& r = at(j);
+        QRow& r = at(j);
+        materialise_row(r);
         for (int k = 0; k < n; ++k) bind_value(p.s, k + 1, r.v[k]);
         int rc = step(p.s);
         sqlite3_reset(p.s);
@@ -618,12 +645,25 @@ const std::vector<Variant>& RecordsetImpl::current_values() {
         if (row_deleted) fail(errRecordDeleted, "Enregistrement supprimé.");
         return row;
     }
-    if (at(cur).deleted) fail(errRecordDeleted, "Enregistrement supprimé.");
-    return at(cur).v;
+    QRow& r = at(cur);
+    if (r.deleted) fail(errRecordDeleted, "Enregistrement supprimé.");
+    if (r.lost) row_if(cur, true);  // read again: the statement left it
+    QRow& courant = at(cur);
+    materialise_row(courant);
+    return courant.v;
 }
 
 int RecordsetImpl::field_index(std::string_view name) const {
     check_open();
+    // The names as the windows write them, compared without regard to case and
+    // without a copy: a row's fields are read by name many times over.
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string& l = fields[i].lower;
+        if (l.size() != name.size()) continue;
+        size_t k = 0;
+        while (k < l.size() && l[k] == static_cast<char>(std::tolower(static_cast<unsigned char>(name[k])))) ++k;
+        if (k == l.size()) return static_cast<int>(i);
+    }
     auto it = by_lower.find(lower_ascii(name));
     if (it == by_lower.end()) {
         // "Table.Field" names the field of that table
@@ -643,6 +683,9 @@ Variant RecordsetImpl::value(int i) {
     }
     // The key of a row just added is its row id: no need to read the row back for it.
     if (is_table && c.counter && pos == Pos::Row && !row_loaded && !row_deleted) return typed_value(Variant(rowid), c);
+    // A row still in the statement: the one value, straight from it.
+    if (!is_table && pos == Pos::Row && at(cur).live && !at(cur).deleted)
+        return typed_value(column_raw(lazy, i + (tr->single_table ? 1 : 0)), c);
     return typed_value(current_values()[i], c);
 }
 

@@ -55,10 +55,15 @@ public:
         std::vector<Variant> v;
         int64_t rowid = 0;
         bool deleted = false;
+        // Not read yet: its values are those of the statement, which stands on it.
+        bool live = false;
+        // Its values went with the statement moving on: read again when needed.
+        bool lost = false;
     };
     std::vector<QRow> rows;  // rows base, base + 1, ...
     int64_t base = 0;
     bool keep_all = false;
+    bool lost_any = false;  // a row of the window is lost
     QRow spare;  // the storage of a row let go, for the next one read
     int64_t cur = -1;
     bool updatable = false;
@@ -107,7 +112,12 @@ public:
 private:
     void resolve();
     void load_row();
-    bool fetch_one();  // query: one more row; false at the end
+    // Query: one more row; false at the end. A row read while the result lets go of its
+    // rows stays in the statement (live) until the statement moves on, unless
+    // `read_values`.
+    bool fetch_one(bool read_values = false);
+    // The values of a live row read from the statement standing on it.
+    void materialise_row(QRow& r);
     bool fetch_table(sqlite3_stmt* s);
     void bind_key(sqlite3_stmt* s, int first);
     bool has_any();

@@ -35,11 +35,12 @@ protected:
 
     // The same rows summed straight from their table.
     Cumul Direct(const std::string& table, const std::string& condition, std::vector<dao::Variant> v) {
-        dao::Recordset rs = Base().OpenRecordset("select sum(jround(montant * 100)) as S, count(montant) as N from " +
+        dao::Recordset rs = Base().OpenRecordset("select sum(centimes(montant)) as S, count(montant) as N from " +
                                                      table + " where " + condition,
                                                  std::move(v));
         Cumul c;
-        if (!rs("S").IsNull()) c.centimes = static_cast<int64_t>(rs("S").Double());
+        c.somme = dao::Somme_lue(rs("S").Value());
+        c.brut = rs("S").Double();
         c.lignes = rs("N").Long();
         rs.Close();
         return c;
@@ -78,7 +79,8 @@ protected:
                     v.push_back(b);
                     const Cumul d = Direct(c.table, c.condition + (incluse ? " and Date <= ?" : " and Date < ?"), v);
                     const Cumul t = Cumul_avant(Base(), c.s, b, incluse);
-                    EXPECT_EQ(t.centimes, d.centimes) << c.table << " " << c.condition << " " << b.to_text() << incluse;
+                    EXPECT_EQ(t.somme, d.somme) << c.table << " " << c.condition << " " << b.to_text() << incluse;
+                    EXPECT_EQ(t.Montant(), d.Montant()) << c.table << " " << c.condition << " " << b.to_text() << incluse;
                     EXPECT_EQ(t.lignes, d.lignes) << c.table << " " << c.condition << " " << b.to_text() << incluse;
                 }
         // Article by article, and every beneficiary's blocks.
@@ -87,7 +89,7 @@ protected:
             const Cumul d = Direct("Depenses", "Type_Dep = 2 and Num_Article = ? and Date < ?",
                                    {a, dao::Variant(rt::Date{2024, 3, 15})});
             const auto it = par_article.find(a);
-            EXPECT_EQ(it == par_article.end() ? 0 : it->second.centimes, d.centimes) << a;
+            EXPECT_EQ(it == par_article.end() ? rt::Somme_centimes() : it->second.somme, d.somme) << a;
         }
         const auto agents = Cumuls_des_agents(Base());
         for (int64_t ag : {1, 2}) {
@@ -99,7 +101,7 @@ protected:
             for (int b = 1; b <= 5; ++b) {
                 const Cumul d = Direct(blocs[b - 1].first, std::string(blocs[b - 1].second) + " and num_agent = ?", {ag});
                 const auto it = agents.find(ag);
-                EXPECT_EQ(it == agents.end() ? 0 : it->second[static_cast<size_t>(b)].centimes, d.centimes)
+                EXPECT_EQ(it == agents.end() ? rt::Somme_centimes() : it->second[static_cast<size_t>(b)].somme, d.somme)
                     << ag << " " << b;
             }
         }
@@ -113,7 +115,8 @@ protected:
         };
         depense("2024-01-05", 2, 7, 2024, 100.10, 1);
         depense("2024-03-01", 2, 7, 2024, 200.20, 1);
-        depense("2024-03-14", 2, 8, 2024, 0.125, 2);  // a half centime: counted as the queries count it
+        depense("2024-03-14", 2, 8, 2024, 0.125, 2);  // a half centime: counted as every sum counts it
+        depense("2024-03-14", 2, 8, 2024, 4e12, 2);  // above every bound: its sums out of reach
         depense("2024-03-15 10:00:00", 1, 7, 2025, 50.05, 2);
         depense("2024-03-31", 21, -1, 2024, 12.34, 1);
         depense("2025-06-30", 3, 7, dao::Variant(), 9.99, -1);
@@ -206,7 +209,7 @@ TEST_F(Cumuls_test, se_font_a_l_ouverture_d_un_livre_qui_ne_les_a_pas) {
         dao::Database b = Ouvrir(base);
         for (const char* trigger : {"Recettes", "Depenses", "Remb", "Transf"})
             for (const char* quand : {"ajout", "retrait", "modification"})
-                b.Execute(std::string("DROP TRIGGER Cumuls__v1_") + trigger + "_" + quand, dao::dbFailOnError);
+                b.Execute(std::string("DROP TRIGGER Cumuls__v3_") + trigger + "_" + quand, dao::dbFailOnError);
         for (const char* cumuls : {"Cumuls_mois", "Cumuls_articles", "Cumuls_agents"})
             b.Execute(std::string("DROP TABLE ") + cumuls, dao::dbFailOnError);
         b.Execute("insert into Depenses (Date, Type_Dep, Num_Article, exercice, montant, num_agent) "
@@ -222,7 +225,7 @@ TEST_F(Cumuls_test, se_font_a_l_ouverture_d_un_livre_qui_ne_les_a_pas) {
     Fermer_base();
     {
         dao::Database b = Ouvrir(base);
-        b.Execute("DROP TRIGGER Cumuls__v1_Remb_ajout", dao::dbFailOnError);
+        b.Execute("DROP TRIGGER Cumuls__v3_Remb_ajout", dao::dbFailOnError);
         b.Execute("insert into Remb (Date, Num_Depense, Num_Article, exercice, montant, num_agent) "
                   "values ('2024-03-10', 21, -1, 2024, 5.55, 2)",
                   dao::dbFailOnError);
