@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "beneficiaries/agents.h"
+#include "beneficiaries/fiche/registre.h"
 #include "beneficiaries/form24a.h"
 #include "platform/reports/report.h"
 #include "store/etat.h"
@@ -66,6 +67,22 @@ TEST_F(Etat_recapitulatif, RowsAndTotalsFromTheStoredAmounts) {
         EXPECT_EQ(w.Text1.Text(), rt::Date::today().dmy());
     });
     Form24A().Show(forms::vbModal);
+}
+
+// The totals are the book's running balances of each beneficiary (store/cumuls.h),
+// not sums of his whole history: a balance moved by hand shows as it is held.
+TEST_F(Etat_recapitulatif, TotalsAreTheBooksRunningBalances) {
+    Executer("update Cumuls_agents set Centimes = Centimes + 100 where num_agent = ? and Bloc = 2",
+             {rt::Variant(amrani)});
+    h.on_show<Form24A>([&](Form24A& w) {
+        EXPECT_EQ(w.Totaux_ligne(0).Prets.centimes(), 1'000'100);
+        w.Unload();
+    });
+    Form24A().Show(forms::vbModal);
+    EXPECT_EQ(fiche::Totaux_de(amrani).Prets.centimes(), 1'000'100);
+    Executer("update Cumuls_agents set Centimes = Centimes - 100 where num_agent = ? and Bloc = 2",
+             {rt::Variant(amrani)});
+    EXPECT_EQ(fiche::Totaux_de(amrani).Prets.centimes(), 1'000'000);
 }
 
 TEST_F(Etat_recapitulatif, FiltersStartAgainFromAllActiveBeneficiaries) {

@@ -92,6 +92,25 @@ TEST_F(Recap, SumsUpToTheDateIncludedWithTheirSigns) {
     EXPECT_TRUE(h.boxes().empty());
 }
 
+// The sums before the recap date's month are the book's running balances of each
+// article (store/cumuls.h), not sums of its whole history: a balance moved by hand
+// shows as it is held; the days of the month come from the rows.
+TEST_F(Recap, SumsBeforeTheMonthAreTheBooksRunningBalances) {
+    auto deplacer = [&](int centimes) {
+        store::etat().Base_donnees.Execute(
+            "update Cumuls_articles set Centimes = Centimes + ? where Source = 2 and Genre = 2 and Num_Article = ?",
+            dao::dbFailOnError, {rt::Variant(centimes), rt::Variant(a10)});
+    };
+    deplacer(1000);
+    h.on_show<Disponib>([&](Disponib& w) {
+        Choisir_date(w, "01032025");
+        EXPECT_EQ(w.Grid1.TextMatrix(0, 6), "210 ");  // 200 of February, and the 10 moved
+        w.Unload();
+    });
+    Disponib().Show(forms::vbModal);
+    deplacer(-1000);
+}
+
 // The recap at the calendar's last day counts the rows of that day.
 TEST_F(Recap, AtTheCalendarsLastDayItsRowsCount) {
     Ligne("Recettes", a10, 7, "31/12/9999");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "journal/jrnal.h"
+#include "journal/mouvements.h"
 #include "platform/runtime/chaines.h"
 #include "store/etat.h"
 #include "tests/journal/fixture.h"
@@ -97,6 +98,23 @@ TEST_F(Livre, ChaqueCategorieEtLeRecapCommeAuCalcul) {
     }
     f.Unload();
     EXPECT_TRUE(Messages().empty());
+}
+
+// What is brought forward comes from the book's running balances of the months
+// before the period (store/cumuls.h), not from a sum of the whole history: a
+// balance moved by hand shows as it is held.
+TEST_F(Livre, LeReportVientDesCumulsDuLivre) {
+    Deux_mois();
+    const journal::Periode mars{Jour("01/03/2025"), Jour("31/03/2025"), std::nullopt};
+    auto report = [&] {
+        return *journal::Sommes_categorie(store::etat().Base_donnees, journal::Categorie::Prets, mars).report->centimes();
+    };
+    const int64_t avant = report();
+    const char* deplacer = "update Cumuls_mois set Centimes = Centimes + ? where Source = 2 and Genre = 2 and Mois = '2025-02'"
+                           " and exercice = 2025";
+    Executer(deplacer, {rt::Variant(100)});
+    EXPECT_EQ(report(), avant + 100);
+    Executer(deplacer, {rt::Variant(-100)});
 }
 
 // A period that ends on the calendar's last day: its rows in every tab and

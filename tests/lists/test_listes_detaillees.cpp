@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "lists/detail.h"
 #include "lists/f23.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
@@ -145,6 +146,24 @@ TEST_P(Filtres, LignesAnterieurTotalEtImpression) {
 
 INSTANTIATE_TEST_SUITE_P(Listes, Filtres, ::testing::ValuesIn(Tous_les_cas),
                          [](const ::testing::TestParamInfo<Cas>& i) { return std::string(i.param.nom); });
+
+// What lies before the period comes from the book's running balances of the months
+// before it (store/cumuls.h), not from a sum of the whole history: a balance moved
+// by hand shows as it is held.
+TEST_F(Listes, LAnterieurVientDesCumulsDuLivre) {
+    Deux_exercices();
+    lists::Filtre_detail f;
+    f.debut = rt::Date{2025, 3, 1};
+    f.fin = rt::Date{2025, 3, 31};
+    dao::Database& db = store::etat().Base_donnees;
+    const auto avant = lists::Sommes_liste(db, Nature_liste::Aides, f).anterieur;
+    ASSERT_TRUE(avant);
+    const char* deplacer = "update Cumuls_mois set Centimes = Centimes + ? where rowid = "
+                           "(select min(rowid) from Cumuls_mois where Source = 2 and Genre = 1)";
+    db.Execute(deplacer, dao::dbFailOnError, {rt::Variant(100)});
+    EXPECT_EQ(*lists::Sommes_liste(db, Nature_liste::Aides, f).anterieur->centimes(), *avant->centimes() + 100);
+    db.Execute(deplacer, dao::dbFailOnError, {rt::Variant(-100)});
+}
 
 TEST_F(Listes, OuvertureCellulesEtZoom) {
     Deux_exercices();
