@@ -397,9 +397,13 @@ void Jrnal::Remplir(Categorie c) {
             Ecrire_montant(report, sommes_[t].report);
         }
         const std::string cooperative = store::etat().Langue == 1 ? " التعاونية - تسديد" : " Remb. Coopérative";
-        Lignes_categorie(base, c, *periode_, [&](const Ligne& l) {
-            std::vector<std::string> cellules = {rt::Str(liste.Nombre() + 1), l.date ? l.date->dmy() : std::string(),
-                                                 l.chapitre, l.article};
+        Lignes_categorie(base, c, *periode_, [&](Ligne& l) {
+            std::vector<std::string> cellules;
+            cellules.reserve(9);
+            cellules.push_back(rt::Str(liste.Nombre() + 1));
+            cellules.push_back(l.date ? l.date->dmy() : std::string());
+            cellules.push_back(std::move(l.chapitre));
+            cellules.push_back(std::move(l.article));
             switch (c) {
                 case Categorie::Recettes:
                 case Categorie::Remboursements:
@@ -418,7 +422,7 @@ void Jrnal::Remplir(Categorie c) {
             }
             if (c == Categorie::Aides) cellules.push_back("");
             cellules.push_back(Cellule_exercice(l.exercice));
-            return liste.Ajouter(cellules, l.num);
+            return liste.Ajouter(std::move(cellules), l.num);
         });
     }
     if (liste.Nombre() > 0) {

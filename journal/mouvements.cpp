@@ -118,7 +118,7 @@ Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p) {
     return r;
 }
 
-void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const std::function<bool(const Ligne&)>& ligne) {
+void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const std::function<bool(Ligne&)>& ligne) {
     const char* base = Requete_lignes(c);
     if (!base) return;
     std::string sql = base;
@@ -131,36 +131,41 @@ void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const st
     sql += std::string(" order by ") + alias + ".Date, " + alias + ".num";
 
     dao::Recordset rs = db.OpenRecordset(sql, std::move(v));
+    // The fields found once, read at every row.
+    // A field the category's query lacks is never read: the first stands for it.
+    auto champ = [&](const char* nom) -> dao::Field {
+        try {
+            return rs(nom);
+        } catch (const dao::Erreur&) {
+            return rs(0);
+        }
+    };
+    const dao::Field num = rs("num"), date_f = rs("Date"), montant = rs("montant"), exercice_f = rs("exercice"),
+                     chapitre = rs("chapitre"), article = rs("article");
+    const bool remb = c == Categorie::Remboursements, recettes = c == Categorie::Recettes;
+    const bool depenses = c == Categorie::Prets || c == Categorie::Aides;
+    const dao::Field num_depense = champ(remb ? "Num_Depense" : "num"), art_num = champ("art_num"),
+                     libelle = champ("libelle"), ag_num = champ("ag_num"), nom = champ("Nom"),
+                     prenom = champ("Prenom"), debit_f = champ("debit"), credit_f = champ("Credit"),
+                     objet = champ("objet");
     for (; !rs.Eof(); rs.MoveNext()) {
         Ligne l;
-        l.num = rs("num").Long();
-        const dao::Variant date = rs("Date").Value();
-        if (!date.is_null()) l.date = date.to_date();
-        l.montant = rs("montant").Double();
-        const dao::Variant exercice = rs("exercice").Value();
-        if (!exercice.is_null()) l.exercice = exercice.to_long();
-        l.chapitre = rs("chapitre").Text();
-        l.article = rs("article").Text();
-        switch (c) {
-            case Categorie::Remboursements:
-                l.cooperative = rs("Num_Depense").Long() == 21;
-                [[fallthrough]];
-            case Categorie::Recettes:
-                if (!rs("art_num").IsNull()) l.libelle = rs("libelle").Text();
-                break;
-            case Categorie::Prets:
-            case Categorie::Aides:
-                if (!rs("ag_num").IsNull()) {
-                    l.nom = rt::Trim(rs("Nom").Text());
-                    l.prenom = rt::Trim(rs("Prenom").Text());
-                    const auto debit = rt::Centimes(rs("debit").Double());
-                    const auto credit = rt::Centimes(rs("Credit").Double());
-                    if (debit && credit) l.reste = *debit - *credit;
-                }
-                break;
-            case Categorie::Depenses_fonct: l.objet = Texte_ou_rien(rs("objet")); break;
-            default: break;
+        l.num = num.Long();
+        if (!date_f.IsNull()) l.date = date_f.Value().to_date();
+        l.montant = montant.Double();
+        if (!exercice_f.IsNull()) l.exercice = exercice_f.Long();
+        l.chapitre = chapitre.Text();
+        l.article = article.Text();
+        if (remb) l.cooperative = num_depense.Long() == 21;
+        if ((remb || recettes) && !art_num.IsNull()) l.libelle = libelle.Text();
+        if (depenses && !ag_num.IsNull()) {
+            l.nom = rt::Trim(nom.Text());
+            l.prenom = rt::Trim(prenom.Text());
+            const auto debit = rt::Centimes(debit_f.Double());
+            const auto credit = rt::Centimes(credit_f.Double());
+            if (debit && credit) l.reste = *debit - *credit;
         }
+        if (c == Categorie::Depenses_fonct) l.objet = Texte_ou_rien(objet);
         if (!ligne(l)) break;
     }
     rs.Close();

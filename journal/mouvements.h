@@ -66,8 +66,9 @@ struct Ligne {
 };
 
 // The rows of one of the five listed categories in the period, in date order
-// then key order, given one by one to `ligne` until it answers false.
-void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const std::function<bool(const Ligne&)>& ligne);
+// then key order, given one by one to `ligne` until it answers false (it may
+// take the row's texts: the row is not used again).
+void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const std::function<bool(Ligne&)>& ligne);
 
 // The recap, by the indices of the window's label arrays; nullopt for an
 // empty label.

@@ -130,9 +130,12 @@ std::vector<Table_schema> Construire() {
                        Long("num_agent"), Long("Num_Depense"), Long("Num_Article", -1), Texte("Num_cheque", 30),
                        Entier("exercice")},
                       // A beneficiary's repayments, cooperative (21) or not, in date order.
+                      // ix_depense_date: the cooperative repayments (21) of a period with
+                      // their amounts, from the index alone.
                       {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent", "Num_Depense", "Date"}),
                        Index("ix_article_date", {"Num_Article", "Date", "montant"}),
-                       Index("ix_num_depense", {"Num_Depense"}), Index("ix_date", {"Date", "exercice", "montant"})}));
+                       Index("ix_num_depense", {"Num_Depense"}), Index("ix_date", {"Date", "exercice", "montant"}),
+                       Index("ix_depense_date", {"Num_Depense", "Date", "exercice", "montant"})}));
 
     s.push_back(Table("Recettes",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Long("Num_Chapitre"),

@@ -9,11 +9,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "benchmarks/livre/grand_livre.h"
+#include "benchmarks/livre/mesure.h"
 #include "ccp/bdetail.h"
 #include "ccp/bordereau.h"
 #include "ccp/f_bord.h"
@@ -44,41 +48,40 @@ struct Sqlite : bench::Connexion_brute {
 };
 
 // BDetail opening: the queue of 5 000 aids and loans with their beneficiaries and
-// articles, listed in the grid with its keys and totals.
+// articles, listed in the grid with its keys and totals; beside it the same join
+// stepped through, every column read.
 void BM_Composer_bordereau_file_5000(benchmark::State& state) {
     Le_livre();
     forms::Headless h;
-    for (auto _ : state) {
-        ccp::BDetail f;
-        f.Load();
-        if (f.Liste.Nombre() != File) state.SkipWithError("queue incomplete");
-        f.Unload();
-    }
-    state.SetItemsProcessed(state.iterations() * File);
+    bench::Comparer(
+        state,
+        [] {
+            ccp::BDetail f;
+            f.Load();
+            if (f.Liste.Nombre() != File) throw std::runtime_error("queue incomplete");
+            f.Unload();
+        },
+        [] {
+            auto s = std::make_shared<Sqlite>();
+            sqlite3_stmt* st = s->Preparer(
+                "select Depenses.num, Depenses.Date, Depenses.montant, Depenses.objet, Articles.num, Articles.code, "
+                "Agents.num, Agents.Nom, Agents.Prenom, Agents.N_CCP from Depenses "
+                "left join Agents on Agents.num = Depenses.num_agent left join Articles on Articles.num = Depenses.Num_Article "
+                "where Depenses.Type_Dep in (1, 2) and Depenses.num_bord < 0 order by Depenses.Date, Depenses.num");
+            auto p = std::shared_ptr<sqlite3_stmt>(st, sqlite3_finalize);
+            return std::function<void()>([s, p] {
+                int n = 0;
+                while (sqlite3_step(p.get()) == SQLITE_ROW) {
+                    for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(p.get(), c));
+                    ++n;
+                }
+                sqlite3_reset(p.get());
+                if (n != File) throw std::runtime_error("queue incomplete");
+            });
+        });
+    state.counters["lignes"] = File;
 }
-BENCHMARK(BM_Composer_bordereau_file_5000)->Unit(benchmark::kMillisecond);
-
-// Baseline: the same join stepped through, every column read.
-void BM_Brut_file_5000(benchmark::State& state) {
-    Sqlite s;
-    sqlite3_stmt* st = s.Preparer(
-        "select Depenses.num, Depenses.Date, Depenses.montant, Depenses.objet, Articles.num, Articles.code, "
-        "Agents.num, Agents.Nom, Agents.Prenom, Agents.N_CCP from Depenses "
-        "left join Agents on Agents.num = Depenses.num_agent left join Articles on Articles.num = Depenses.Num_Article "
-        "where Depenses.Type_Dep in (1, 2) and Depenses.num_bord < 0 order by Depenses.Date, Depenses.num");
-    for (auto _ : state) {
-        int n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++n;
-        }
-        sqlite3_reset(st);
-        if (n != File) state.SkipWithError("queue incomplete");
-    }
-    sqlite3_finalize(st);
-    state.SetItemsProcessed(state.iterations() * File);
-}
-BENCHMARK(BM_Brut_file_5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Composer_bordereau_file_5000)->Apply(bench::Comparaison);
 
 // The first 1 000 expenses of the queue.
 std::vector<int64_t> Mille_depenses() {
@@ -98,65 +101,69 @@ void Liberer(int64_t cle) {
 }
 
 // The save of a slip of 1 000 ticked lines: key and number, every link, the slip row,
-// one transaction.
+// one transaction; beside it the same statements prepared once, in one transaction.
+// The slip of each run is taken back before the next one, outside the measure.
 void BM_Enregistrer_bordereau_1000(benchmark::State& state) {
     Le_livre();
+    const std::vector<int64_t> depenses = Mille_depenses();
     ccp::Nouveau_bordereau b{ccp::Genre_bordereau::Ordinaire, rt::Date{2025, 3, 31}, {}};
-    for (int64_t d : Mille_depenses()) b.lignes.push_back({d, long(b.lignes.size() + 1), {}});
-    for (auto _ : state) {
-        const ccp::Bordereau_enregistre r = ccp::Enregistrer_bordereau(b);
-        state.PauseTiming();
-        if (!r.ok || r.nombre != Lignes_enregistrees) state.SkipWithError(r.description.c_str());
-        Liberer(r.cle);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * Lignes_enregistrees);
+    for (int64_t d : depenses) b.lignes.push_back({d, long(b.lignes.size() + 1), {}});
+    int64_t dernier = 0;
+    bench::Comparer(
+        state,
+        [&] {
+            const ccp::Bordereau_enregistre r = ccp::Enregistrer_bordereau(b);
+            if (!r.ok || r.nombre != Lignes_enregistrees) throw std::runtime_error(r.description);
+            dernier = r.cle;
+        },
+        [&] {
+            auto s = std::make_shared<Sqlite>();
+            auto st = std::make_shared<std::vector<sqlite3_stmt*>>(std::vector<sqlite3_stmt*>{
+                s->Preparer("select max(num) from Bordereaux"),
+                s->Preparer("select max(ordre) from Bordereaux where AA = 2025"),
+                s->Preparer("select num, montant from Depenses where Type_Dep in (1, 2) and num_bord < 0"),
+                s->Preparer("update Depenses set Page = ?, num_bord = ? where num = ? and num_bord < 0 and Type_Dep in (1, 2)"),
+                s->Preparer("insert into Bordereaux (num, ordre, num_txt, Date, JJ, MM, AA, montant, Nbre) "
+                            "values (?, ?, '1', '2025-03-31', 31, 3, 2025, ?, ?)")});
+            auto fin = std::shared_ptr<void>(nullptr, [st](void*) {
+                for (sqlite3_stmt* x : *st) sqlite3_finalize(x);
+            });
+            return std::function<void()>([s, st, fin, &depenses, &dernier] {
+                auto [cle, numero, file, lier, bord] = std::tuple{(*st)[0], (*st)[1], (*st)[2], (*st)[3], (*st)[4]};
+                s->Executer("BEGIN");
+                sqlite3_step(cle);
+                const int64_t k = sqlite3_column_int64(cle, 0) + 1;
+                sqlite3_reset(cle);
+                sqlite3_step(numero);
+                const int64_t n = sqlite3_column_int64(numero, 0) + 1;
+                sqlite3_reset(numero);
+                while (sqlite3_step(file) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(file, 1));
+                sqlite3_reset(file);
+                for (int64_t d : depenses) {
+                    sqlite3_bind_int64(lier, 1, n);
+                    sqlite3_bind_int64(lier, 2, k);
+                    sqlite3_bind_int64(lier, 3, d);
+                    if (sqlite3_step(lier) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(s->db));
+                    sqlite3_reset(lier);
+                }
+                sqlite3_bind_int64(bord, 1, k);
+                sqlite3_bind_int64(bord, 2, n);
+                sqlite3_bind_double(bord, 3, 0);
+                sqlite3_bind_int64(bord, 4, Lignes_enregistrees);
+                sqlite3_step(bord);
+                sqlite3_reset(bord);
+                s->Executer("COMMIT");
+                dernier = k;
+            });
+        },
+        [&] {
+            if (dernier > 0) Liberer(dernier);
+            dernier = 0;
+        });
+    if (dernier > 0) Liberer(dernier);
+    state.counters["lignes"] = Lignes_enregistrees;
 }
-BENCHMARK(BM_Enregistrer_bordereau_1000)->Unit(benchmark::kMillisecond);
-
-// Baseline: the same statements prepared once, in one transaction.
-void BM_Brut_enregistrer_1000(benchmark::State& state) {
-    const std::vector<int64_t> depenses = (Le_livre(), Mille_depenses());
-    Sqlite s;
-    sqlite3_stmt* cle = s.Preparer("select max(num) from Bordereaux");
-    sqlite3_stmt* numero = s.Preparer("select max(ordre) from Bordereaux where AA = 2025");
-    sqlite3_stmt* file = s.Preparer("select num, montant from Depenses where Type_Dep in (1, 2) and num_bord < 0");
-    sqlite3_stmt* lier = s.Preparer("update Depenses set Page = ?, num_bord = ? where num = ? and num_bord < 0 and Type_Dep in (1, 2)");
-    sqlite3_stmt* bord = s.Preparer(
-        "insert into Bordereaux (num, ordre, num_txt, Date, JJ, MM, AA, montant, Nbre) "
-        "values (?, ?, '1', '2025-03-31', 31, 3, 2025, ?, ?)");
-    for (auto _ : state) {
-        s.Executer("BEGIN");
-        sqlite3_step(cle);
-        const int64_t k = sqlite3_column_int64(cle, 0) + 1;
-        sqlite3_reset(cle);
-        sqlite3_step(numero);
-        const int64_t n = sqlite3_column_int64(numero, 0) + 1;
-        sqlite3_reset(numero);
-        while (sqlite3_step(file) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(file, 1));
-        sqlite3_reset(file);
-        for (int64_t d : depenses) {
-            sqlite3_bind_int64(lier, 1, n);
-            sqlite3_bind_int64(lier, 2, k);
-            sqlite3_bind_int64(lier, 3, d);
-            if (sqlite3_step(lier) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(s.db));
-            sqlite3_reset(lier);
-        }
-        sqlite3_bind_int64(bord, 1, k);
-        sqlite3_bind_int64(bord, 2, n);
-        sqlite3_bind_double(bord, 3, 0);
-        sqlite3_bind_int64(bord, 4, Lignes_enregistrees);
-        sqlite3_step(bord);
-        sqlite3_reset(bord);
-        s.Executer("COMMIT");
-        state.PauseTiming();
-        Liberer(k);
-        state.ResumeTiming();
-    }
-    for (sqlite3_stmt* st : {cle, numero, file, lier, bord}) sqlite3_finalize(st);
-    state.SetItemsProcessed(state.iterations() * Lignes_enregistrees);
-}
-BENCHMARK(BM_Brut_enregistrer_1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Enregistrer_bordereau_1000)->Apply(bench::Comparaison);
 
 constexpr int Bordereaux_du_livre = 2'375;
 
@@ -172,76 +179,56 @@ void Accorder_les_bordereaux() {
     (void)fait;
 }
 
-// F_Bord opening: the 2 375 slips listed with their figures and keys.
+// F_Bord opening: the 2 375 slips listed with their figures and keys; beside it the
+// register's query stepped through, every column read.
 void BM_Registre_2375(benchmark::State& state) {
     Le_livre();
     forms::Headless h;
-    for (auto _ : state) {
-        ccp::F_Bord f;
-        f.Load();
-        if (f.Liste.Nombre() != Bordereaux_du_livre) state.SkipWithError("register incomplete");
-        f.Unload();
-    }
-    state.SetItemsProcessed(state.iterations() * Bordereaux_du_livre);
+    bench::Comparer(
+        state,
+        [] {
+            ccp::F_Bord f;
+            f.Load();
+            if (f.Liste.Nombre() != Bordereaux_du_livre) throw std::runtime_error("register incomplete");
+            f.Unload();
+        },
+        [] {
+            auto s = std::make_shared<Sqlite>();
+            auto st = std::shared_ptr<sqlite3_stmt>(
+                s->Preparer("select num, AA, ordre, Date, Nbre, montant, notif from Bordereaux "
+                            "where (num_txt <> '2' or num_txt is null) order by AA, ordre, num"),
+                sqlite3_finalize);
+            return std::function<void()>([s, st] { bench::Lire_tout(st.get()); });
+        });
 }
-BENCHMARK(BM_Registre_2375)->Unit(benchmark::kMillisecond);
-
-// Baseline: the register's query stepped through, every column read.
-void BM_Brut_registre_2375(benchmark::State& state) {
-    Sqlite s;
-    sqlite3_stmt* st = s.Preparer(
-        "select num, AA, ordre, Date, Nbre, montant, notif from Bordereaux "
-        "where (num_txt <> '2' or num_txt is null) order by AA, ordre, num");
-    for (auto _ : state) {
-        int n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 7; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++n;
-        }
-        sqlite3_reset(st);
-        if (n != Bordereaux_du_livre) state.SkipWithError("register incomplete");
-    }
-    sqlite3_finalize(st);
-    state.SetItemsProcessed(state.iterations() * Bordereaux_du_livre);
-}
-BENCHMARK(BM_Brut_registre_2375)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Registre_2375)->Apply(bench::Comparaison);
 
 // "Recalcul" of every slip: the slips, one grouped query of their 95 000 expenses, the
-// comparison in centimes; nothing to write.
+// comparison in centimes; nothing to write. Beside it the same two reads stepped through.
 void BM_Recompter_tous_2375(benchmark::State& state) {
     Accorder_les_bordereaux();
-    for (auto _ : state) {
-        const ccp::Recomptage r = ccp::Recompter_bordereaux(ccp::Genre_bordereau::Ordinaire);
-        if (!r.ok || !r.ecarts.empty()) state.SkipWithError("recount wrote");
-    }
-    state.SetItemsProcessed(state.iterations() * Bordereaux_du_livre);
+    bench::Comparer(
+        state,
+        [] {
+            const ccp::Recomptage r = ccp::Recompter_bordereaux(ccp::Genre_bordereau::Ordinaire);
+            if (!r.ok || !r.ecarts.empty()) throw std::runtime_error("recount wrote");
+        },
+        [] {
+            auto s = std::make_shared<Sqlite>();
+            auto bord = std::shared_ptr<sqlite3_stmt>(
+                s->Preparer("select num, Nbre, montant from Bordereaux where (num_txt <> '2' or num_txt is null)"),
+                sqlite3_finalize);
+            auto sommes = std::shared_ptr<sqlite3_stmt>(
+                s->Preparer("select num_bord, count(num), sum(centimes(montant)) from Depenses where num_bord in "
+                            "(select num from Bordereaux where (num_txt <> '2' or num_txt is null)) group by num_bord"),
+                sqlite3_finalize);
+            return std::function<void()>([s, bord, sommes] {
+                bench::Lire_tout(bord.get());
+                bench::Lire_tout(sommes.get());
+            });
+        });
 }
-BENCHMARK(BM_Recompter_tous_2375)->Unit(benchmark::kMillisecond);
-
-// Baseline: the same two reads stepped through.
-void BM_Brut_recompter_groupe_2375(benchmark::State& state) {
-    Accorder_les_bordereaux();
-    Sqlite s;
-    sqlite3_stmt* bord = s.Preparer("select num, Nbre, montant from Bordereaux where (num_txt <> '2' or num_txt is null)");
-    sqlite3_stmt* sommes = s.Preparer(
-        "select num_bord, count(num), sum(montant) from Depenses where num_bord in "
-        "(select num from Bordereaux where (num_txt <> '2' or num_txt is null)) group by num_bord");
-    for (auto _ : state) {
-        int n = 0;
-        while (sqlite3_step(bord) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(bord, 2));
-        while (sqlite3_step(sommes) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_double(sommes, 2));
-            ++n;
-        }
-        sqlite3_reset(bord);
-        sqlite3_reset(sommes);
-        if (n != Bordereaux_du_livre) state.SkipWithError("sums incomplete");
-    }
-    sqlite3_finalize(bord);
-    sqlite3_finalize(sommes);
-    state.SetItemsProcessed(state.iterations() * Bordereaux_du_livre);
-}
-BENCHMARK(BM_Brut_recompter_groupe_2375)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recompter_tous_2375)->Apply(bench::Comparaison);
 
 // For comparison: a count and a sum queried for each slip, prepared once.
 void BM_Brut_recompter_par_bordereau_2375(benchmark::State& state) {

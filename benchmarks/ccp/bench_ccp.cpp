@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
+#include "benchmarks/livre/mesure.h"
 #include "ccp/prelevements.h"
 #include "ccp/virement.h"
 
@@ -90,70 +93,72 @@ void BM_Composer_virement(benchmark::State& state) {
 }
 BENCHMARK(BM_Composer_virement)->Unit(benchmark::kMillisecond);
 
+// The transfer file written (under a temporary name, synced, checked, renamed), beside
+// the same bytes through fwrite, flushed to disk the same way.
 void BM_Ecrire_virement(benchmark::State& state) {
     const ccp::Bordereau_virement b = Bordereau();
-    for (auto _ : state) {
-        const ccp::Resultat_virement r = ccp::Ecrire_fichier_virement(Dossier(), b);
-        if (!r.ok) state.SkipWithError(r.message.c_str());
-    }
-    state.SetItemsProcessed(state.iterations() * Lignes_bordereau);
-}
-BENCHMARK(BM_Ecrire_virement)->Unit(benchmark::kMillisecond);
-
-// Baseline: the same bytes through fwrite, flushed to disk the same way.
-void BM_Brut_fwrite_virement(benchmark::State& state) {
-    const std::string octets = ccp::Composer_fichier_virement(Bordereau()).octets;
+    const std::string octets = ccp::Composer_fichier_virement(b).octets;
     const std::string chemin = (Dossier() / "brut.TXT").string();
-    for (auto _ : state) {
-        FILE* f = std::fopen(chemin.c_str(), "wb");
-        std::fwrite(octets.data(), 1, octets.size(), f);
-        std::fflush(f);
-        ::fsync(fileno(f));
-        std::fclose(f);
-    }
-    state.SetItemsProcessed(state.iterations() * Lignes_bordereau);
+    bench::Comparer(
+        state,
+        [&] {
+            const ccp::Resultat_virement r = ccp::Ecrire_fichier_virement(Dossier(), b);
+            if (!r.ok) throw std::runtime_error(r.message);
+        },
+        [&] {
+            return std::function<void()>([&] {
+                FILE* f = std::fopen(chemin.c_str(), "wb");
+                std::fwrite(octets.data(), 1, octets.size(), f);
+                std::fflush(f);
+                ::fsync(fileno(f));
+                std::fclose(f);
+            });
+        });
+    state.counters["lignes"] = Lignes_bordereau;
 }
-BENCHMARK(BM_Brut_fwrite_virement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ecrire_virement)->Apply(bench::Comparaison);
+
+// The same file cut into lines, each copied once, nothing else: the baseline of both
+// readers.
+void Decouper(const std::string& f) {
+    std::vector<std::string> lignes;
+    size_t debut = 0;
+    while (debut < f.size()) {
+        size_t fin = f.find('\n', debut);
+        if (fin == std::string::npos) fin = f.size();
+        lignes.emplace_back(f, debut, fin - debut);
+        debut = fin + 1;
+    }
+    benchmark::DoNotOptimize(lignes);
+}
 
 void BM_Lire_prelevements_CCP(benchmark::State& state) {
     const std::string f = Fichier_alger();
-    for (auto _ : state) {
-        const ccp::Lecture_prelevements r = ccp::Lire_prelevements_CCP(f);
-        if (r.lignes.size() != Lignes_prelevements) state.SkipWithError("lines lost");
-        benchmark::DoNotOptimize(r);
-    }
-    state.SetItemsProcessed(state.iterations() * Lignes_prelevements);
+    bench::Comparer(
+        state,
+        [&] {
+            const ccp::Lecture_prelevements r = ccp::Lire_prelevements_CCP(f);
+            if (r.lignes.size() != Lignes_prelevements) throw std::runtime_error("lines lost");
+            benchmark::DoNotOptimize(r);
+        },
+        [&] { return std::function<void()>([&] { Decouper(f); }); });
+    state.counters["lignes"] = Lignes_prelevements;
 }
-BENCHMARK(BM_Lire_prelevements_CCP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lire_prelevements_CCP)->Apply(bench::Comparaison);
 
 void BM_Lire_prelevements_DE(benchmark::State& state) {
     const std::string f = Fichier_de();
-    for (auto _ : state) {
-        const ccp::Lecture_prelevements r = ccp::Lire_prelevements_DE(f);
-        if (r.lignes.size() != Lignes_prelevements || !r.Concorde()) state.SkipWithError("lines lost");
-        benchmark::DoNotOptimize(r);
-    }
-    state.SetItemsProcessed(state.iterations() * Lignes_prelevements);
+    bench::Comparer(
+        state,
+        [&] {
+            const ccp::Lecture_prelevements r = ccp::Lire_prelevements_DE(f);
+            if (r.lignes.size() != Lignes_prelevements || !r.Concorde()) throw std::runtime_error("lines lost");
+            benchmark::DoNotOptimize(r);
+        },
+        [&] { return std::function<void()>([&] { Decouper(f); }); });
+    state.counters["lignes"] = Lignes_prelevements;
 }
-BENCHMARK(BM_Lire_prelevements_DE)->Unit(benchmark::kMillisecond);
-
-// Baseline: the same file cut into lines, each copied once, nothing else.
-void BM_Brut_decoupage_lignes(benchmark::State& state) {
-    const std::string f = Fichier_alger();
-    for (auto _ : state) {
-        std::vector<std::string> lignes;
-        size_t debut = 0;
-        while (debut < f.size()) {
-            size_t fin = f.find('\n', debut);
-            if (fin == std::string::npos) fin = f.size();
-            lignes.emplace_back(f, debut, fin - debut);
-            debut = fin + 1;
-        }
-        benchmark::DoNotOptimize(lignes);
-    }
-    state.SetItemsProcessed(state.iterations() * Lignes_prelevements);
-}
-BENCHMARK(BM_Brut_decoupage_lignes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lire_prelevements_DE)->Apply(bench::Comparaison);
 
 }  // namespace
 

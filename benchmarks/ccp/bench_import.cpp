@@ -3,17 +3,22 @@
 // beneficiaries' accounts) and saved (10 000 repayments, 10 000 beneficiaries'
 // Credit and Date_der, the history row, one transaction). Beside it the raw
 // baseline through SQLite on the same file: the same rows inserted and updated
-// with statements prepared once, in one transaction. Each run is undone outside
-// the measure.
+// with statements prepared once, in one transaction, the two measured in turns
+// (benchmarks/livre/mesure.h). Each run is undone outside the measure.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "benchmarks/livre/grand_livre.h"
+#include "benchmarks/livre/mesure.h"
 #include "ccp/import.h"
 #include "platform/dao/dao.h"
 #include "store/etat.h"
@@ -73,62 +78,60 @@ int64_t Dernier_remb() {
     return rs("m").Long();
 }
 
-// Load and save through the import core, as the window runs them.
+// Load and save through the import core, as the window runs them; beside it the
+// same 10 000 repayments inserted and 10 000 beneficiaries updated, and the history
+// row, through statements prepared once, in one transaction. The book is put back
+// before each run, outside the measure.
 void BM_Importer_10000(benchmark::State& state) {
     Le_livre();
     const std::filesystem::path& chemin = Fichier();
     const int64_t dernier = Dernier_remb();
-    for (auto _ : state) {
-        ccp::Import_prelevements imp = ccp::Charger_prelevements(ccp::Origine::Alger_CCP, chemin);
-        const ccp::Import_enregistre r = ccp::Enregistrer_prelevements(imp);
-        state.PauseTiming();
-        if (!r.ok() || r.enregistrees != Lignes) state.SkipWithError(r.Message().c_str());
-        Defaire(dernier);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * Lignes);
+    bench::Comparer(
+        state,
+        [&] {
+            ccp::Import_prelevements imp = ccp::Charger_prelevements(ccp::Origine::Alger_CCP, chemin);
+            const ccp::Import_enregistre r = ccp::Enregistrer_prelevements(imp);
+            if (!r.ok() || r.enregistrees != Lignes) throw std::runtime_error(r.Message());
+        },
+        [] {
+            auto s = std::make_shared<bench::Connexion_brute>(Le_livre().base());
+            auto st = std::make_shared<std::vector<sqlite3_stmt*>>(std::vector<sqlite3_stmt*>{
+                s->Preparer("insert into Remb (Date, MM, AA, montant, num_agent, Num_Depense, Num_Article, Num_cheque, "
+                            "exercice) values ('2025-03-05', 3, 2025, ?, ?, -1, -1, 'PRET 03/2025', 2025)"),
+                s->Preparer("update AGENTS set Credit = Credit + ?, Date_der = '2025-03-05' where num = ?"),
+                s->Preparer("insert into Prelevmt (Num, Fichier, Nombre, Total, N_CCP, Date) values (1, "
+                            "'PRLV_0325.TXT', ?, 0, 1000001, '2025-03-05')")});
+            auto fin = std::shared_ptr<void>(nullptr, [st](void*) {
+                for (sqlite3_stmt* x : *st) sqlite3_finalize(x);
+            });
+            return std::function<void()>([s, st, fin] {
+                sqlite3* const db = s->db;
+                sqlite3_stmt* remb = (*st)[0];
+                sqlite3_stmt* agent = (*st)[1];
+                sqlite3_stmt* histo = (*st)[2];
+                s->Executer("BEGIN");
+                for (int i = 0; i < Lignes; ++i) {
+                    const double montant = double(Centimes(i)) / 100;
+                    sqlite3_bind_double(remb, 1, montant);
+                    sqlite3_bind_int64(remb, 2, i + 1);
+                    if (sqlite3_step(remb) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+                    sqlite3_reset(remb);
+                    sqlite3_bind_double(agent, 1, montant);
+                    sqlite3_bind_int64(agent, 2, i + 1);
+                    if (sqlite3_step(agent) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+                    sqlite3_reset(agent);
+                }
+                sqlite3_bind_int(histo, 1, Lignes);
+                sqlite3_step(histo);
+                sqlite3_reset(histo);
+                s->Executer("COMMIT");
+            });
+        },
+        [&] { Defaire(dernier); });
+    Defaire(dernier);
+    state.counters["lignes"] = Lignes;
 }
-BENCHMARK(BM_Importer_10000)->Unit(benchmark::kMillisecond);
-
-// Baseline: the same 10 000 repayments inserted and 10 000 beneficiaries updated,
-// and the history row, through statements prepared once, in one transaction.
-void BM_Brut_inserer_10000(benchmark::State& state) {
-    Le_livre();
-    const int64_t dernier = Dernier_remb();
-    const bench::Connexion_brute s{Le_livre().base()};
-    sqlite3* const db = s.db;
-    sqlite3_stmt* remb = s.Preparer(
-        "insert into Remb (Date, MM, AA, montant, num_agent, Num_Depense, Num_Article, Num_cheque, exercice) "
-        "values ('2025-03-05', 3, 2025, ?, ?, -1, -1, 'PRET 03/2025', 2025)");
-    sqlite3_stmt* agent = s.Preparer("update AGENTS set Credit = Credit + ?, Date_der = '2025-03-05' where num = ?");
-    sqlite3_stmt* histo = s.Preparer(
-        "insert into Prelevmt (Num, Fichier, Nombre, Total, N_CCP, Date) values (1, 'PRLV_0325.TXT', ?, 0, 1000001, "
-        "'2025-03-05')");
-    for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int i = 0; i < Lignes; ++i) {
-            const double montant = double(Centimes(i)) / 100;
-            sqlite3_bind_double(remb, 1, montant);
-            sqlite3_bind_int64(remb, 2, i + 1);
-            if (sqlite3_step(remb) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_reset(remb);
-            sqlite3_bind_double(agent, 1, montant);
-            sqlite3_bind_int64(agent, 2, i + 1);
-            if (sqlite3_step(agent) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_reset(agent);
-        }
-        sqlite3_bind_int(histo, 1, Lignes);
-        sqlite3_step(histo);
-        sqlite3_reset(histo);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        Defaire(dernier);
-        state.ResumeTiming();
-    }
-    for (sqlite3_stmt* st : {remb, agent, histo}) sqlite3_finalize(st);
-    state.SetItemsProcessed(state.iterations() * Lignes);
-}
-BENCHMARK(BM_Brut_inserer_10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Importer_10000)->Apply(bench::Comparaison);
 
 }  // namespace
 

@@ -129,12 +129,14 @@ public:
     TypeChamp Type() const;
     int Size() const;
 
-    // Shorthands for the usual conversions (Null gives 0, "" or false).
-    std::string Text() const { return Value().to_text(); }
-    double Double() const { return Value().to_double(); }
-    int64_t Long() const { return Value().to_long(); }
+    // Shorthands for the usual conversions (Null gives 0, "" or false): the same as
+    // Value().to_text() ..., read without the copies of a Variant when the stored value
+    // is already of the field's kind.
+    std::string Text() const;
+    double Double() const;
+    int64_t Long() const;
     bool Bool() const { return Value().to_bool(); }
-    bool IsNull() const { return Value().is_null(); }
+    bool IsNull() const;
 
 private:
     std::shared_ptr<RecordsetImpl> rs_;

@@ -657,12 +657,13 @@ int RecordsetImpl::field_index(std::string_view name) const {
     check_open();
     // The names as the windows write them, compared without regard to case and
     // without a copy: a row's fields are read by name many times over.
+    auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (size_t i = 0; i < fields.size(); ++i) {
         const std::string& l = fields[i].lower;
-        if (l.size() != name.size()) continue;
-        size_t k = 0;
-        while (k < l.size() && l[k] == static_cast<char>(std::tolower(static_cast<unsigned char>(name[k])))) ++k;
-        if (k == l.size()) return static_cast<int>(i);
+        if (l.size() != name.size() || (!l.empty() && l[0] != bas(name[0]))) continue;
+        size_t k = 1;
+        while (k < l.size() && l[k] == bas(name[k])) ++k;
+        if (k >= l.size()) return static_cast<int>(i);
     }
     auto it = by_lower.find(lower_ascii(name));
     if (it == by_lower.end()) {
@@ -687,6 +688,95 @@ Variant RecordsetImpl::value(int i) {
     if (!is_table && pos == Pos::Row && at(cur).live && !at(cur).deleted)
         return typed_value(column_raw(lazy, i + (tr->single_table ? 1 : 0)), c);
     return typed_value(current_values()[i], c);
+}
+
+sqlite3_stmt* RecordsetImpl::live_column(int i, int& column) {
+    if (is_table || edit_mode || pos != Pos::Row || i < 0 || i >= static_cast<int>(fields.size())) return nullptr;
+    const QRow& r = at(cur);
+    if (!r.live || r.deleted) return nullptr;
+    column = i + (tr->single_table ? 1 : 0);
+    return lazy;
+}
+
+const Variant* RecordsetImpl::stored(int i) {
+    if (edit_mode || i < 0 || i >= static_cast<int>(fields.size())) return nullptr;
+    if (is_table) {
+        resolve();
+        if (pos != Pos::Row || (fields[i].col.counter && !row_loaded)) return nullptr;
+        load_row();
+        return row_deleted ? nullptr : &row[static_cast<size_t>(i)];
+    }
+    if (pos != Pos::Row) return nullptr;
+    const QRow& r = at(cur);
+    if (r.live || r.lost || r.deleted) return nullptr;
+    return &r.v[static_cast<size_t>(i)];
+}
+
+namespace {
+
+bool texte(const ColumnInfo& c) { return !c.untyped && (c.type == TypeChamp::Text || c.type == TypeChamp::Memo); }
+bool entier(const ColumnInfo& c) {
+    return !c.untyped && (c.type == TypeChamp::Integer || c.type == TypeChamp::Long || c.type == TypeChamp::Counter);
+}
+bool reel(const ColumnInfo& c) { return !c.untyped && c.type == TypeChamp::Double; }
+
+}  // namespace
+
+std::string RecordsetImpl::text(int i) {
+    check_open();
+    int col = 0;
+    if (sqlite3_stmt* s = live_column(i, col)) {
+        const int t = sqlite3_column_type(s, col);
+        if (t == SQLITE_NULL) return {};
+        if (t == SQLITE_TEXT && texte(fields[i].col)) {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+            return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, col)));
+        }
+    } else if (const Variant* v = stored(i)) {
+        if (v->is_null()) return {};
+        if (v->type() == Variant::Type::Text && texte(fields[i].col)) return *v->text_ptr();
+    }
+    return value(i).to_text();
+}
+
+double RecordsetImpl::number(int i) {
+    check_open();
+    int col = 0;
+    if (sqlite3_stmt* s = live_column(i, col)) {
+        const int t = sqlite3_column_type(s, col);
+        if (t == SQLITE_NULL) return 0.0;
+        const ColumnInfo& c = fields[i].col;
+        if ((t == SQLITE_FLOAT && reel(c)) || (t == SQLITE_INTEGER && (reel(c) || entier(c))))
+            return sqlite3_column_double(s, col);
+    } else if (const Variant* v = stored(i)) {
+        const ColumnInfo& c = fields[i].col;
+        if (v->is_null()) return 0.0;
+        if ((v->type() == Variant::Type::Double && reel(c)) || (v->type() == Variant::Type::Long && (reel(c) || entier(c))))
+            return v->to_double();
+    }
+    return value(i).to_double();
+}
+
+int64_t RecordsetImpl::whole(int i) {
+    check_open();
+    int col = 0;
+    if (sqlite3_stmt* s = live_column(i, col)) {
+        const int t = sqlite3_column_type(s, col);
+        if (t == SQLITE_NULL) return 0;
+        if (t == SQLITE_INTEGER && entier(fields[i].col)) return sqlite3_column_int64(s, col);
+    } else if (const Variant* v = stored(i)) {
+        if (v->is_null()) return 0;
+        if (v->type() == Variant::Type::Long && entier(fields[i].col)) return v->to_long();
+    }
+    return value(i).to_long();
+}
+
+bool RecordsetImpl::null(int i) {
+    check_open();
+    int col = 0;
+    if (sqlite3_stmt* s = live_column(i, col)) return sqlite3_column_type(s, col) == SQLITE_NULL;
+    if (const Variant* v = stored(i)) return v->is_null();
+    return value(i).is_null();
 }
 
 void RecordsetImpl::set_value(int i, const Variant& v) {
@@ -900,6 +990,10 @@ static RecordsetImpl& live_rs(const std::shared_ptr<RecordsetImpl>& p) {
 }
 
 Variant Field::Value() const { return live_rs(rs_).value(index_); }
+std::string Field::Text() const { return live_rs(rs_).text(index_); }
+double Field::Double() const { return live_rs(rs_).number(index_); }
+int64_t Field::Long() const { return live_rs(rs_).whole(index_); }
+bool Field::IsNull() const { return live_rs(rs_).null(index_); }
 Field& Field::operator=(const Variant& v) {
     live_rs(rs_).set_value(index_, v);
     return *this;

@@ -107,9 +107,20 @@ public:
 
     int field_index(std::string_view name) const;
     Variant value(int i);
+    // The conversions of Field, read from the stored value when it is of the field's kind.
+    std::string text(int i);
+    double number(int i);
+    int64_t whole(int i);
+    bool null(int i);
     void set_value(int i, const Variant& v);
 
 private:
+    // The statement standing on the current row, and the row's column i in it, when the
+    // current row is still in the statement (read from it); nullptr otherwise.
+    sqlite3_stmt* live_column(int i, int& column);
+    // The stored value of field i of the current row once read; nullptr while the row
+    // is still in the statement, or when another path is to be taken.
+    const Variant* stored(int i);
     void resolve();
     void load_row();
     // Query: one more row; false at the end. A row read while the result lets go of its
