@@ -12,11 +12,9 @@ namespace journal {
 
 namespace {
 
-// Where each category's rows are, and what picks them out of their table; the
-// same rows as the book's running balances name them.
+// Where each category's rows are, as the book's running balances name them: their
+// table and their kind.
 struct Source {
-    const char* table;
-    const char* condition;  // "" or " and ..." on the table's own fields
     store::Source_cumul cumul;
     std::optional<int64_t> genre;
 };
@@ -24,15 +22,15 @@ struct Source {
 Source Source_de(Categorie c) {
     using S = store::Source_cumul;
     switch (c) {
-        case Categorie::Recettes: return {"Recettes", "", S::Recettes, std::nullopt};
-        case Categorie::Remboursements: return {"Remb", "", S::Remb, std::nullopt};
-        case Categorie::Prets: return {"Depenses", " and Type_Dep = 2", S::Depenses, 2};
-        case Categorie::Aides: return {"Depenses", " and Type_Dep = 1", S::Depenses, 1};
-        case Categorie::Depenses_fonct: return {"Depenses", " and Type_Dep = 3", S::Depenses, 3};
-        case Categorie::Ventes_coop: return {"Depenses", " and Type_Dep = 21", S::Depenses, 21};
-        case Categorie::Remb_coop: return {"Remb", " and Num_Depense = 21", S::Remb, store::Genre_remb_coop};
+        case Categorie::Recettes: return {S::Recettes, std::nullopt};
+        case Categorie::Remboursements: return {S::Remb, std::nullopt};
+        case Categorie::Prets: return {S::Depenses, 2};
+        case Categorie::Aides: return {S::Depenses, 1};
+        case Categorie::Depenses_fonct: return {S::Depenses, 3};
+        case Categorie::Ventes_coop: return {S::Depenses, 21};
+        case Categorie::Remb_coop: return {S::Remb, store::Genre_remb_coop};
     }
-    return {"Recettes", "", S::Recettes, std::nullopt};
+    return {S::Recettes, std::nullopt};
 }
 
 // The bound values of a period: its first day and the last second of its last
@@ -93,28 +91,18 @@ const char* Requete_lignes(Categorie c) {
 
 Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p) {
     // Each amount is taken to its centimes before it is added, so the sums are
-    // exact. What is brought forward comes from the book's running balances (the
-    // whole months before the first day) and the days of its month; the period is
-    // one query, a range of the index on the date.
+    // exact. Both come from the book's running balances: what is brought forward
+    // from the whole months before the first day and the days of its month; the
+    // period from its whole months and the days of the months it only partly covers.
     const Source s = Source_de(c);
-    auto somme = [&](const char* dates, std::vector<dao::Variant> v) {
-        std::string sql = std::string("select sum(centimes(montant)) as S from ") + s.table + " where " + dates +
-                          s.condition;
-        if (p.exercice) {
-            sql += " and exercice = ?";
-            v.emplace_back(*p.exercice);
-        }
-        dao::Recordset rs = db.OpenRecordset(sql, std::move(v));
-        const Montant r = rs.Eof() || rs("S").IsNull() ? Montant() : Montant(dao::Somme_lue(rs("S").Value()));
-        rs.Close();
-        return r;
-    };
+    const store::Selection_cumul selection{s.cumul, s.genre, std::nullopt,
+                                           p.exercice ? std::optional<int64_t>(*p.exercice) : std::nullopt};
     Sommes r;
-    const store::Cumul avant = store::Cumul_avant(
-        db, {s.cumul, s.genre, std::nullopt, p.exercice ? std::optional<int64_t>(*p.exercice) : std::nullopt},
-        dao::Variant(p.debut));
+    const store::Cumul avant = store::Cumul_avant(db, selection, dao::Variant(p.debut));
     if (avant.lignes > 0) r.report = avant.somme;
-    r.mouvements = somme("Date >= ? and Date <= ?", Bornes(Periode{p.debut, p.fin, std::nullopt}));
+    const store::Cumul pendant =
+        store::Cumul_entre(db, selection, dao::Variant(p.debut), dao::Variant(rt::Fin_du_jour(p.fin)));
+    if (pendant.lignes > 0) r.mouvements = pendant.somme;
     return r;
 }
 

@@ -266,6 +266,61 @@ Source_lignes Lignes_de(Source_cumul s) {
     return {"Depenses", "Num_Article"};
 }
 
+// What picks a selection's rows out of its table, and its balances out of theirs:
+// the conditions after the date's, with their values.
+struct Conditions {
+    std::string lignes, balances;
+    std::vector<dao::Variant> v_lignes, v_balances;
+};
+Conditions Conditions_de(const Selection_cumul& s) {
+    const Source_lignes src = Lignes_de(s.source);
+    Conditions c;
+    c.balances = " and Source = ?";
+    c.v_balances.emplace_back(static_cast<int64_t>(s.source));
+    if (s.genre) {
+        c.balances += " and Genre = ?";
+        c.v_balances.emplace_back(*s.genre);
+        if (s.source == Source_cumul::Depenses) {
+            c.lignes += " and Type_Dep = ?";
+            c.v_lignes.emplace_back(*s.genre);
+        } else if (s.source == Source_cumul::Remb) {
+            // 21, any other, or no Num_Depense (no kind: rows of every kind are asked then).
+            c.lignes += *s.genre == Genre_remb_coop ? " and Num_Depense = 21" : " and Num_Depense <> 21";
+        }
+    }
+    if (s.article) {
+        c.balances += " and Num_Article = ?";
+        c.v_balances.emplace_back(*s.article);
+        c.lignes += std::string(" and ") + src.article + " = ?";
+        c.v_lignes.emplace_back(*s.article);
+    }
+    if (s.exercice) {
+        c.balances += " and exercice = ?";
+        c.v_balances.emplace_back(*s.exercice);
+        c.lignes += " and exercice = ?";
+        c.v_lignes.emplace_back(*s.exercice);
+    }
+    return c;
+}
+
+// The month of a bound: the first seven characters of its date as the book keeps it.
+std::string Mois_de(const dao::Variant& borne) {
+    const std::string iso = borne.to_date() ? borne.to_date()->iso() : borne.to_text();
+    return iso.substr(0, 7);
+}
+
+// The text just after every text that begins with the month ("2025-12" -> "2025-13"):
+// the rows of a month are those dated from the month to it.
+std::string Apres_le_mois(std::string mois) {
+    if (!mois.empty()) ++mois.back();
+    return mois;
+}
+
+std::vector<dao::Variant> Et(std::vector<dao::Variant> a, const std::vector<dao::Variant>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // The two queries of a Cumul before a bound: on the balances, the months before
 // the bound's; on the rows, the days of its month. `groupe` adds the article to
 // both (grouped on it).
@@ -275,45 +330,18 @@ struct Requetes_cumul {
 };
 Requetes_cumul Requetes(const Selection_cumul& s, const dao::Variant& borne, bool incluse, bool groupe) {
     const Source_lignes src = Lignes_de(s.source);
-    // The month of the bound: a date's first seven characters.
-    const std::string iso = borne.to_date() ? borne.to_date()->iso() : borne.to_text();
-    const dao::Variant mois(iso.substr(0, 7));
+    const dao::Variant mois(Mois_de(borne));
     const bool par_article = groupe || s.article;
+    const Conditions c = Conditions_de(s);
     Requetes_cumul r;
     r.balances = std::string("select ") + (groupe ? "Num_Article as A, " : "") +
                  "sum(Centimes) as S, sum(Lignes) as N from " + (par_article ? "Cumuls_articles" : "Cumuls_mois") +
-                 " where Source = ?";
-    r.v_balances.emplace_back(static_cast<int64_t>(s.source));
-    const std::string table = src.table;
+                 " where Mois < ?" + c.balances;
+    r.v_balances = Et({mois}, c.v_balances);
     r.lignes = std::string("select ") + (groupe ? std::string(src.article) + " as A, " : "") + "sum(" +
-               Centimes_sql("montant") + ") as S, count(montant) as N from " + table + " where Date >= ? and Date " +
-               (incluse ? "<=" : "<") + " ?";
-    r.v_lignes = {mois, borne};
-    if (s.genre) {
-        r.balances += " and Genre = ?";
-        r.v_balances.emplace_back(*s.genre);
-        if (s.source == Source_cumul::Depenses) {
-            r.lignes += " and Type_Dep = ?";
-            r.v_lignes.emplace_back(*s.genre);
-        } else if (s.source == Source_cumul::Remb) {
-            // 21, any other, or no Num_Depense (no kind: rows of every kind are asked then).
-            r.lignes += *s.genre == Genre_remb_coop ? " and Num_Depense = 21" : " and Num_Depense <> 21";
-        }
-    }
-    if (s.article) {
-        r.balances += " and Num_Article = ?";
-        r.v_balances.emplace_back(*s.article);
-        r.lignes += std::string(" and ") + src.article + " = ?";
-        r.v_lignes.emplace_back(*s.article);
-    }
-    if (s.exercice) {
-        r.balances += " and exercice = ?";
-        r.v_balances.emplace_back(*s.exercice);
-        r.lignes += " and exercice = ?";
-        r.v_lignes.emplace_back(*s.exercice);
-    }
-    r.balances += " and Mois < ?";
-    r.v_balances.push_back(mois);
+               Centimes_sql("montant") + ") as S, count(montant) as N from " + src.table + " where Date >= ? and Date " +
+               (incluse ? "<=" : "<") + " ?" + c.lignes;
+    r.v_lignes = Et({mois, borne}, c.v_lignes);
     if (groupe) {
         r.balances += " group by Num_Article";
         r.lignes += std::string(" group by ") + src.article;
@@ -331,6 +359,54 @@ Cumul Cumul_avant(dao::Database& base, const Selection_cumul& s, const dao::Vari
         Ajouter(total, Cumul_lu(rs));
         rs.Close();
     }
+    return total;
+}
+
+Cumul Cumul_entre(dao::Database& base, const Selection_cumul& s, const dao::Variant& debut, const dao::Variant& fin) {
+    const Source_lignes src = Lignes_de(s.source);
+    const Conditions c = Conditions_de(s);
+    Cumul total;
+    auto lire = [&](const std::string& sql, const std::vector<dao::Variant>& valeurs) {
+        dao::Recordset rs = base.OpenRecordset(sql, valeurs);
+        Ajouter(total, Cumul_lu(rs));
+        rs.Close();
+    };
+    const std::string tete =
+        "select sum(" + Centimes_sql("montant") + ") as S, count(montant) as N from " + src.table + " where ";
+    // Whether some row of the selection is dated within the bounds.
+    auto des_lignes = [&](const char* op_de, const dao::Variant& de, const char* op_a, const dao::Variant& a) {
+        dao::Recordset rs = base.OpenRecordset(std::string("select 1 as U from ") + src.table + " where Date " + op_de +
+                                                   " ? and Date " + op_a + " ?" + c.lignes + " limit 1",
+                                               Et({de, a}, c.v_lignes));
+        const bool oui = !rs.Eof();
+        rs.Close();
+        return oui;
+    };
+    const std::string premier = Mois_de(debut), dernier = Mois_de(fin);
+    if (premier > dernier) {
+        lire(tete + "Date >= ? and Date <= ?" + c.lignes, Et({debut, fin}, c.v_lignes));
+        return total;
+    }
+    // A month counts whole from the balances when none of its rows lies outside the
+    // period: before the first day in the first month, after the last second in the
+    // last. The others are summed from their rows.
+    const dao::Variant p(premier), d(dernier), apres_premier(Apres_le_mois(premier)), apres_dernier(Apres_le_mois(dernier));
+    const bool premier_entier = !des_lignes(">=", p, "<", debut);
+    const bool dernier_entier = !des_lignes(">", fin, "<", apres_dernier);
+    const std::string balances =
+        std::string("select sum(Centimes) as S, sum(Lignes) as N from ") + (s.article ? "Cumuls_articles" : "Cumuls_mois");
+    if (premier == dernier) {
+        if (premier_entier && dernier_entier)
+            lire(balances + " where Mois = ?" + c.balances, Et({p}, c.v_balances));
+        else
+            lire(tete + "Date >= ? and Date <= ?" + c.lignes, Et({debut, fin}, c.v_lignes));
+        return total;
+    }
+    lire(balances + " where Mois " + (premier_entier ? ">=" : ">") + " ? and Mois " + (dernier_entier ? "<=" : "<") +
+             " ?" + c.balances,
+         Et({p, d}, c.v_balances));
+    if (!premier_entier) lire(tete + "Date >= ? and Date < ?" + c.lignes, Et({debut, apres_premier}, c.v_lignes));
+    if (!dernier_entier) lire(tete + "Date >= ? and Date <= ?" + c.lignes, Et({d, fin}, c.v_lignes));
     return total;
 }
 

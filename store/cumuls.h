@@ -72,7 +72,12 @@ struct Selection_cumul {
 // month from the rows themselves.
 Cumul Cumul_avant(dao::Database& base, const Selection_cumul& s, const dao::Variant& borne, bool incluse = false);
 
-// The same, article by article (an article is a key of the map; rows without an
+// What the rows of the selection dated from `debut` to `fin` (both included) add up
+// to: the whole months within from the running balances, the days of a month the
+// period only partly covers from the rows themselves.
+Cumul Cumul_entre(dao::Database& base, const Selection_cumul& s, const dao::Variant& debut, const dao::Variant& fin);
+
+// The same as Cumul_avant, article by article (an article is a key of the map; rows without an
 // article are left out).
 std::map<int64_t, Cumul> Cumuls_par_article(dao::Database& base, const Selection_cumul& s, const dao::Variant& borne,
                                             bool incluse = false);

@@ -276,7 +276,11 @@ int64_t CLng(double x) {
 
 std::optional<int64_t> Unites(double x, int decimales) {
     if (decimales < 0 || decimales > 15 || !std::isfinite(x)) return std::nullopt;
-    const double r = x * std::pow(10.0, decimales);
+    // The powers of ten as pow gives them (each exact): every sum calls this for
+    // every row.
+    static constexpr double Puissances[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double r = x * Puissances[decimales];
     if (std::fabs(r) >= 1e15) return std::nullopt;
     // The figure to fifteen digits lies within 6e-15 |r| of the product: away
     // from a half by more than that, both round to the same whole number, and

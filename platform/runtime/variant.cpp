@@ -117,7 +117,14 @@ Date Date::today() {
     return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-std::string Date::dmy() const { return Format(*this, "dd/mm/yyyy"); }
+std::string Date::dmy() const {
+    // What Format(*this, "dd/mm/yyyy") writes, without reading the mask: the lists
+    // write a date on every row.
+    if (d < 0 || d > 99 || m < 0 || m > 99 || y < 0 || y > 9999) return Format(*this, "dd/mm/yyyy");
+    char s[10] = {char('0' + d / 10), char('0' + d % 10), '/',  char('0' + m / 10), char('0' + m % 10), '/',
+                  char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10)};
+    return std::string(s, sizeof s);
+}
 
 std::string Date::iso() const {
     std::string s = Format(*this, "yyyy-mm-dd");

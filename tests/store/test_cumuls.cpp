@@ -83,6 +83,27 @@ protected:
                     EXPECT_EQ(t.Montant(), d.Montant()) << c.table << " " << c.condition << " " << b.to_text() << incluse;
                     EXPECT_EQ(t.lignes, d.lignes) << c.table << " " << c.condition << " " << b.to_text() << incluse;
                 }
+        // Between two bounds: whole months, parts of months, one day, a month and a day
+        // of rows outside it (a date kept as text of another form within the month).
+        const std::pair<dao::Variant, dao::Variant> periodes[] = {
+            {dao::Variant(rt::Date{2024, 3, 1}), dao::Variant(rt::Date{2024, 3, 31, 23, 59, 59})},
+            {dao::Variant(rt::Date{2024, 1, 1}), dao::Variant(rt::Date{2024, 12, 31, 23, 59, 59})},
+            {dao::Variant(rt::Date{2024, 1, 5}), dao::Variant(rt::Date{2024, 3, 14, 23, 59, 59})},
+            {dao::Variant(rt::Date{2024, 3, 14}), dao::Variant(rt::Date{2024, 3, 14, 23, 59, 59})},
+            {dao::Variant(rt::Date{2024, 3, 15}), dao::Variant(rt::Date{2024, 3, 15})},
+            {dao::Variant(rt::Date{2023, 12, 1}), dao::Variant(rt::Date{2025, 6, 30, 23, 59, 59})},
+            {dao::Variant(rt::Date{2024, 2, 1}), dao::Variant(rt::Date{2024, 1, 31})},
+        };
+        for (const Cas& c : cas)
+            for (const auto& [de, a] : periodes) {
+                std::vector<dao::Variant> v = c.v;
+                v.push_back(de);
+                v.push_back(a);
+                const Cumul d = Direct(c.table, c.condition + " and Date >= ? and Date <= ?", v);
+                const Cumul t = Cumul_entre(Base(), c.s, de, a);
+                EXPECT_EQ(t.somme, d.somme) << c.table << " " << c.condition << " " << de.to_text() << " " << a.to_text();
+                EXPECT_EQ(t.lignes, d.lignes) << c.table << " " << c.condition << " " << de.to_text() << " " << a.to_text();
+            }
         // Article by article, and every beneficiary's blocks.
         const auto par_article = Cumuls_par_article(Base(), {Source_cumul::Depenses, 2}, dao::Variant(rt::Date{2024, 3, 15}));
         for (int64_t a : {7, 8}) {
@@ -125,6 +146,8 @@ protected:
         depense("2024-02-11", 2, dao::Variant(), 2024, 4.00, dao::Variant());
         depense("2024-02-12", 2, 7, 2024, dao::Variant(), 1);  // no amount: nothing counted
         depense("abc", 2, 7, 2024, 6.00, 2);  // a date kept as text of another form
+        depense("2024-03", 2, 7, 2024, 6.50, 2);  // within March's texts, before its first day
+        depense("2024-03-31 23:59:59", 1, 7, 2025, 0.75, 1);  // the last second of March
         Executer("insert into Depenses (Date, Type_Dep, Num_Article, exercice, montant) values (45000, 2, 7, 2024, 7.5)");
         auto remb = [&](const char* date, dao::Variant num_depense, dao::Variant article, dao::Variant montant, int agent) {
             Executer("insert into Remb (Date, Num_Depense, Num_Article, exercice, montant, num_agent) values (?, ?, ?, 2024, ?, ?)",
