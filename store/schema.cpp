@@ -114,9 +114,11 @@ std::vector<Table_schema> Construire() {
                        Index("ix_num_bord", {"num_bord"}), Index("ix_num_article", {"Num_Article", "montant"}),
                        Index("ix_type_article_date", {"Type_Dep", "Num_Article", "Date", "montant"}),
                        Index("ix_type_bord", {"Type_Dep", "num_bord"}), Index("ix_date", {"Date"}),
-                       // The journal's sums of one kind up to a date, with or
-                       // without the fiscal year, read this index alone.
-                       Index("ix_type_date", {"Type_Dep", "Date", "exercice", "montant"}),
+                       // A kind's rows of a period in date then key order, with what
+                       // the statements and lists show and sum of them (the journal's
+                       // tabs, the running balances' days), from this index alone.
+                       Index("ix_type_date", {"Type_Dep", "Date", "num", "exercice", "montant", "Num_Chapitre",
+                                              "Num_Article", "num_agent"}),
                        Index("ix_type_chapitre_date", {"Type_Dep", "Num_Chapitre", "Date"}),
                        Index("ix_num_fourniss", {"num_fourniss"}),
                        // A product's exits up to a day or over a period, summed from the
@@ -134,14 +136,20 @@ std::vector<Table_schema> Construire() {
                       // their amounts, from the index alone.
                       {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent", "Num_Depense", "Date"}),
                        Index("ix_article_date", {"Num_Article", "Date", "montant"}),
-                       Index("ix_num_depense", {"Num_Depense"}), Index("ix_date", {"Date", "exercice", "montant"}),
+                       // ix_date: the repayments of a period in date then key order, with
+                       // what the statements and lists show and sum of them.
+                       Index("ix_num_depense", {"Num_Depense"}),
+                       Index("ix_date", {"Date", "num", "exercice", "montant", "Num_Depense", "Num_Article", "num_agent"}),
                        Index("ix_depense_date", {"Num_Depense", "Date", "exercice", "montant"})}));
 
     s.push_back(Table("Recettes",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Long("Num_Chapitre"),
                        Long("Num_Article"), Reel("montant"), Entier("exercice"), Long("num_fourniss")},
+                      // ix_date: the receipts of a period in date then key order, with what
+                      // the journal shows and sums of them.
                       {Index("i_num", {"num"}, true), Index("ix_article_date", {"Num_Article", "Date", "montant"}),
-                       Index("ix_date", {"Date", "exercice", "montant"}), Index("ix_num_fourniss", {"num_fourniss"})}));
+                       Index("ix_date", {"Date", "num", "exercice", "montant", "Num_Chapitre", "Num_Article"}),
+                       Index("ix_num_fourniss", {"num_fourniss"})}));
 
     s.push_back(Table("Transf",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Reel("montant"),

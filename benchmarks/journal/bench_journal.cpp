@@ -91,20 +91,24 @@ const Categorie_brute Categories[] = {
     {"Remb", " AND Num_Depense = 21", " AND Genre = 21", 3, nullptr, -1},
 };
 
-// The statements of category k for a period, with or without the fiscal year (bound
-// as ?4; the kind of the loans and aids as ?3; the month of the first day as ?5):
-// what is brought forward (the running balances of the months before, the rows of
-// the days before the first in its month), the period's sum, its rows.
+// The statements of category k for a period of whole months, with or without the
+// fiscal year (bound as ?4; the kind of the loans and aids as ?3; the month of the
+// first day as ?5, the text after the last month as ?6, the last month as ?7): what is
+// brought forward (the running balances of the months before, the rows of the days
+// before the first in its month), the period's sum (no row of its months outside it,
+// then their running balances), its rows.
 std::vector<Requete> Requetes_categorie(int k, bool exercice) {
     const Categorie_brute& c = Categories[k];
     const std::string annee = exercice ? " AND exercice = ?4" : "";
     const std::string tete = std::string("SELECT sum(centimes(montant)), count(montant) FROM ") + c.table;
+    const std::string balances = "SELECT sum(Centimes), sum(Lignes) FROM Cumuls_mois WHERE Source = " +
+                                 std::to_string(c.source) + c.genre + annee;
     std::vector<Requete> r = {
-        {"SELECT sum(Centimes), sum(Lignes) FROM Cumuls_mois WHERE Source = " + std::to_string(c.source) + c.genre +
-         annee + " AND Mois < ?5"},
+        {balances + " AND Mois < ?5"},
         {tete + " WHERE Date >= ?5 AND Date < ?1" + c.condition + annee},
-        {std::string("SELECT sum(centimes(montant)) FROM ") + c.table + " WHERE Date >= ?1 AND Date <= ?2" +
-         c.condition + annee}};
+        {std::string("SELECT 1 FROM ") + c.table + " WHERE Date >= ?5 AND Date < ?1" + c.condition + annee + " LIMIT 1"},
+        {std::string("SELECT 1 FROM ") + c.table + " WHERE Date > ?2 AND Date < ?6" + c.condition + annee + " LIMIT 1"},
+        {balances + " AND Mois >= ?5 AND Mois <= ?7"}};
     if (c.lignes) {
         const char* alias = k <= 1 ? "R" : "D";
         r.push_back({std::string(c.lignes) + (exercice ? std::string(" AND ") + alias + ".exercice = ?4" : "") +
@@ -119,6 +123,8 @@ class Brut {
 public:
     Brut(const std::vector<int>& categories, const Periode& p, std::optional<int> exercice)
         : c_(Le_livre().base(), true), p_(p), exercice_(exercice) {
+        apres_ = std::string(p.fin_iso, 7);
+        ++apres_.back();
         for (int k : categories)
             for (Requete& r : Requetes_categorie(k, exercice.has_value()))
                 st_.push_back({c_.Preparer(r.sql.c_str()), r.plafond, k == 2 ? 2 : k == 3 ? 1 : 0});
@@ -134,6 +140,8 @@ public:
             if (n >= 3) sqlite3_bind_int(s.st, 3, s.type);
             if (n >= 4 && exercice_) sqlite3_bind_int(s.st, 4, *exercice_);
             if (n >= 5) sqlite3_bind_text(s.st, 5, p_.debut_iso, 7, SQLITE_STATIC);
+            if (n >= 6) sqlite3_bind_text(s.st, 6, apres_.c_str(), -1, SQLITE_STATIC);
+            if (n >= 7) sqlite3_bind_text(s.st, 7, p_.fin_iso, 7, SQLITE_STATIC);
             int lignes = 0;
             while ((s.plafond < 0 || lignes < s.plafond) && sqlite3_step(s.st) == SQLITE_ROW) {
                 for (int c = 0; c < sqlite3_column_count(s.st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(s.st, c));
@@ -152,6 +160,7 @@ private:
     bench::Connexion_brute c_;
     Periode p_;
     std::optional<int> exercice_;
+    std::string apres_;  // the text after every date of the last month
     std::vector<Prepare> st_;
 };
 
