@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/dao/dao.h"
+#include "platform/forms/evenement.h"
 #include "platform/forms/msgbox.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/nombres.h"
@@ -67,6 +68,37 @@ void Fermer_sans_erreur(dao::Database& base) {
     forms::MsgBox(Texte_erreur(e) + "Chargeent du module de réparation", forms::vbExclamation, Titre);
     if (s.Ouvrir_reparation) s.Ouvrir_reparation();
     forms::End();
+}
+
+// What the clerk's next event does after a failed reopen: the database opened
+// again before its handler runs. A lock is not waited for; a failure leaves the
+// database closed for the next event to try again, and says nothing (the
+// handler meets the closed database if it needs it).
+void Reprendre_base() {
+    Etat& s = etat();
+    if (!s.Base_a_rouvrir) {
+        forms::Avant_chaque_evenement(nullptr);
+        return;
+    }
+    const int attente = dao::DBEngine::LockTimeout;
+    dao::DBEngine::LockTimeout = 0;
+    try {
+        Ouvrir_base();
+    } catch (...) {
+    }
+    dao::DBEngine::LockTimeout = attente;
+}
+
+// A failed open once the start-up is past: a window's reopen before its save.
+// Nothing of the open stays; the error goes on to the window's handler, which
+// tells it and keeps the window as the clerk left it; the clerk's next event
+// opens the database again. Called inside the catch of the failure.
+[[noreturn]] void Echec_reouverture() {
+    Etat& s = etat();
+    Fermer_sans_erreur(s.Base_donnees);
+    s.Base_a_rouvrir = true;
+    forms::Avant_chaque_evenement(&Reprendre_base);
+    throw;
 }
 
 // Opening or closing the database inside a transaction would lose the work of the
@@ -140,6 +172,7 @@ void Ouvrir_base() {
         } catch (const forms::Fin_programme&) {
             throw;
         } catch (...) {
+            if (s.Base_ouverte_une_fois) Echec_reouverture();
             const Erreur_decrite e = Decrire_erreur_courante();
             for (int controle = 0; controle < 3; ++controle)
                 forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
@@ -155,8 +188,11 @@ void Ouvrir_base() {
     } catch (const forms::Fin_programme&) {
         throw;
     } catch (...) {
+        if (s.Base_ouverte_une_fois) Echec_reouverture();
         Echec_ouverture(Decrire_erreur_courante());
     }
+    s.Base_ouverte_une_fois = true;
+    s.Base_a_rouvrir = false;
 }
 
 void Fermer_base() {

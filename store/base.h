@@ -28,11 +28,21 @@ namespace store {
 // dao::Erreur(errInTransaction) and does nothing: a save closes and reopens the
 // database before its transaction begins, never inside it.
 //
-// On failure it does not return: it shows "Erreur N° <n>" with the engine's
-// description and "Chargeent du module de réparation", runs the repair window
-// (etat().Ouvrir_reparation, when set) and ends the program (forms::End, which
-// throws forms::Fin_programme). A file that another program holds (busy,
-// dao::errLocked or errInUse) is not damaged: the message alone, then the end.
+// The first open (the start-up's): on failure it does not return: it shows
+// "Erreur N° <n>" with the engine's description and "Chargeent du module de
+// réparation", runs the repair window (etat().Ouvrir_reparation, when set) and
+// ends the program (forms::End, which throws forms::Fin_programme). A file that
+// another program holds (busy, dao::errLocked or errInUse) is not damaged: the
+// message alone, then the end.
+//
+// Any later open (a window's reopen before a save, the reopen after an archive
+// or a repair) never ends the program: on failure it closes what it opened,
+// leaves the database closed and throws the error on (dao::Erreur for the
+// engine's: errLocked for a busy file), for the window's handler to tell while
+// the window keeps what the clerk typed. The clerk's next event of any window
+// then opens the database again before its handler runs, without waiting for
+// a lock and without a word when it fails; the window's own recordsets are
+// opened again by the window, as after any reopen.
 void Ouvrir_base();
 
 // Opens the database file `chemin` as Ouvrir_base opens the program's database

@@ -398,15 +398,19 @@ void ListBox::TopIndex(int v) {
 }
 
 void ListBox::User_click(int i) {
-    if (!accepte_utilisateur() || !focus_utilisateur()) return;
-    if (i >= 0 && i < ListCount()) ListIndex(i);
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur() || !focus_utilisateur()) return;
+        if (i >= 0 && i < ListCount()) ListIndex(i);
+    });
 }
 
 void ListBox::User_dblclick(int i) {
-    if (!accepte_utilisateur() || !focus_utilisateur()) return;
-    if (i < 0 || i >= ListCount()) return;
-    ListIndex(i);
-    DblClick();
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur() || !focus_utilisateur()) return;
+        if (i < 0 || i >= ListCount()) return;
+        ListIndex(i);
+        DblClick();
+    });
 }
 
 void ListBox::touche_bas(int code, int shift) {

@@ -96,7 +96,7 @@ void Headless::show(Form& f, bool modal) {
     if (!modal || !f.Visible()) return;
     f.User_close();
     if (f.Visible())
-        throw std::logic_error("forms::Headless : la fenêtre " + f.Name() +
+        throw Erreur_script("forms::Headless : la fenêtre " + f.Name() +
                                " refuse de se fermer après son script (Form_QueryUnload)");
 }
 
@@ -108,7 +108,7 @@ Menu* Headless::popup(Form& f, Menu& menu) {
     if (nom.empty()) return nullptr;
     for (Menu* m : menu.items())
         if (Menu* r = m->trouver(nom)) return r;
-    throw std::logic_error("forms::Headless : le menu " + menu.Name() + " n'a pas d'élément " + nom);
+    throw Erreur_script("forms::Headless : le menu " + menu.Name() + " n'a pas d'élément " + nom);
 }
 
 }  // namespace forms

@@ -12,7 +12,7 @@
 //   control, then the next script given for that form (on_show), if any.
 //   When the script is over (or without one) and the form is still shown, it
 //   is closed as by its close box (Form_QueryUnload with vbFormControlMenu);
-//   a form that refuses that close is an error of the test (std::logic_error).
+//   a form that refuses that close is an error of the test (forms::Erreur_script, which no handler catches).
 // - A modeless Show runs the script the same way but leaves the form shown.
 // - PopupMenu chooses the next scripted item (choose), or nothing.
 // - Beep only counts.

@@ -190,6 +190,7 @@ protected:
 private:
     friend class Desktop;
     void modifie();
+    void redimensionne();
     bool decharger(int mode);
     void premier_focus();
 

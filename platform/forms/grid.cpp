@@ -190,21 +190,25 @@ void Grid::Clear() {
 }
 
 void Grid::User_click(int row, int col) {
-    if (!accepte_utilisateur() || !focus_utilisateur()) return;
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
-    row_ = sel_start_row_ = sel_end_row_ = row;
-    col_ = sel_start_col_ = sel_end_col_ = col;
-    modifie();
-    Click();
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur() || !focus_utilisateur()) return;
+        if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+        row_ = sel_start_row_ = sel_end_row_ = row;
+        col_ = sel_start_col_ = sel_end_col_ = col;
+        modifie();
+        Click();
+    });
 }
 
 void Grid::User_dblclick(int row, int col) {
-    if (!accepte_utilisateur() || !focus_utilisateur()) return;
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
-    row_ = sel_start_row_ = sel_end_row_ = row;
-    col_ = sel_start_col_ = sel_end_col_ = col;
-    modifie();
-    DblClick();
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur() || !focus_utilisateur()) return;
+        if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+        row_ = sel_start_row_ = sel_end_row_ = row;
+        col_ = sel_start_col_ = sel_end_col_ = col;
+        modifie();
+        DblClick();
+    });
 }
 
 void Grid::touche_bas(int code, int shift) {
