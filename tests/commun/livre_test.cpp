@@ -103,6 +103,18 @@ std::string Livre_test::Releve(std::initializer_list<const char*> tables) {
     return r;
 }
 
+void Livre_test::Garder_livre(const std::string& nom) {
+    store::Fermer_base();
+    fs::copy_file(dossier / "ZEM_BASE.MDB", dossier / (nom + ".mdb"), fs::copy_options::overwrite_existing);
+    store::Ouvrir_base();
+}
+
+void Livre_test::Remettre_livre(const std::string& nom) {
+    store::Fermer_base();
+    fs::copy_file(dossier / (nom + ".mdb"), dossier / "ZEM_BASE.MDB", fs::copy_options::overwrite_existing);
+    store::Ouvrir_base();
+}
+
 int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs) {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from " + table);
     rs.AddNew();

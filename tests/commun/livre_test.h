@@ -36,6 +36,11 @@ public:
     // Every row of the tables, as text: two snapshots are equal when the book
     // did not change.
     std::string Releve(std::initializer_list<const char*> tables);
+    // Keeps a copy of the book as it is now, under a name; Remettre_livre puts
+    // it back, the database closed and opened again (a new run of a loop on the
+    // same book).
+    void Garder_livre(const std::string& nom = "garde");
+    void Remettre_livre(const std::string& nom = "garde");
 
     std::filesystem::path dossier;  // the program folder
     forms::Headless h;
