@@ -14,6 +14,7 @@
 #include "loans/f_pret.h"
 #include "loans/fenetres.h"
 #include "loans/remb.h"
+#include "platform/dao/panne.h"
 #include "platform/forms/catalogue.h"
 #include "store/etat.h"
 #include "tests/commun/gestes_en_panne.h"
@@ -202,6 +203,32 @@ TEST_F(Pannes, EveryHandlerOfTheCardAndItsDialogsThatWritesTellsAFaultAndStays) 
         Garder_livre("cas");
         test_commun::Chaque_etape_du_geste_en_panne(c.nom, h, [this] { Remettre_livre("cas"); }, c.scenario);
     }
+}
+
+// The book busy when F_Pret reopens it before its save: the clerk is told, gives up the
+// aid, and goes on with the card, which finds the book open again.
+TEST_F(Pannes, AfterAFailedReopenTheCardGoesOnOnceTheDialogIsClosed) {
+    h.on_show<loans::F_Pret>([&](loans::F_Pret& f) {
+        f.Image2(0).Click();
+        f.Text1(1).Text("150");
+        dao::Panne_injectee p(1, dao::Panne::Verrou);
+        f.Image1(0).User_click();
+        EXPECT_TRUE(store::etat().Base_a_rouvrir);
+        f.Image1(1).User_click();  // Annuler
+    });
+    Carte([&](Agents& w) {
+        w.SSTab1.User_click(1);
+        w.Image4(1).User_click();
+        EXPECT_EQ(Messages().size(), 1u);
+        w.Grid1.User_click(0, 1);
+        h.answer(forms::vbYes);
+        w.Image2(1).User_click();
+    });
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0].rfind("Tamervila|Erreur N°  3260\n", 0), 0u) << m[0];
+    EXPECT_EQ(m[2], "Tamervila|Dépense suppressimée avec succès");
+    EXPECT_EQ(Compter("select * from Depenses where num = ?", {aide}), 0);
 }
 
 }  // namespace
