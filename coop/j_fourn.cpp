@@ -278,9 +278,9 @@ bool J_FOURN::Controle_fournisseur() {
     return true;
 }
 
-void J_FOURN::Rouvrir_fournisseurs() {
-    store::Fermer_base();
-    store::Ouvrir_base();
+void J_FOURN::Rouvrir_fournisseurs() { propres_.Rouvrir(); }
+
+void J_FOURN::Ouvrir_recordsets_propres() {
     fournisseurs_ = store::etat().Base_donnees.OpenRecordset(requete_);
 }
 

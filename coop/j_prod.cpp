@@ -294,9 +294,9 @@ bool J_PROD::Controle_produit() {
     return true;
 }
 
-void J_PROD::Rouvrir_produits() {
-    store::Fermer_base();
-    store::Ouvrir_base();
+void J_PROD::Rouvrir_produits() { propres_.Rouvrir(); }
+
+void J_PROD::Ouvrir_recordsets_propres() {
     produits_ = store::etat().Base_donnees.OpenRecordset("select * from Produits order by denom");
 }
 

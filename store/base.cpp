@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/dao/dao.h"
 #include "platform/forms/evenement.h"
@@ -70,10 +71,25 @@ void Fermer_sans_erreur(dao::Database& base) {
     forms::End();
 }
 
+// The windows' own recordsets, in the order their windows made them.
+std::vector<Recordsets_propres*>& Registre_propres() {
+    static std::vector<Recordsets_propres*> r;
+    return r;
+}
+
+void Reprendre_base();
+
+// A reopen left undone: the clerk's next event does it.
+void Reprendre_au_prochain_evenement() {
+    etat().Base_a_rouvrir = true;
+    forms::Avant_chaque_evenement(&Reprendre_base);
+}
+
 // What the clerk's next event does after a failed reopen: the database opened
-// again before its handler runs. A lock is not waited for; a failure leaves the
-// database closed for the next event to try again, and says nothing (the
-// handler meets the closed database if it needs it).
+// again, then the own recordsets of the window whose reopen failed, before the
+// event's handler runs. A lock is not waited for; a failure leaves it all for the
+// next event to try again, and says nothing (the handler meets the closed
+// database if it needs it).
 void Reprendre_base() {
     Etat& s = etat();
     if (!s.Base_a_rouvrir) {
@@ -83,8 +99,11 @@ void Reprendre_base() {
     const int attente = dao::DBEngine::LockTimeout;
     dao::DBEngine::LockTimeout = 0;
     try {
-        Ouvrir_base();
+        if (!s.Base_donnees.IsOpen()) Ouvrir_base();
+        for (Recordsets_propres* p : Registre_propres()) p->Ouvrir_si_en_attente();
+        s.Base_a_rouvrir = false;
     } catch (...) {
+        s.Base_a_rouvrir = true;
     }
     dao::DBEngine::LockTimeout = attente;
 }
@@ -94,10 +113,8 @@ void Reprendre_base() {
 // tells it and keeps the window as the clerk left it; the clerk's next event
 // opens the database again. Called inside the catch of the failure.
 [[noreturn]] void Echec_reouverture() {
-    Etat& s = etat();
-    Fermer_sans_erreur(s.Base_donnees);
-    s.Base_a_rouvrir = true;
-    forms::Avant_chaque_evenement(&Reprendre_base);
+    Fermer_sans_erreur(etat().Base_donnees);
+    Reprendre_au_prochain_evenement();
     throw;
 }
 
@@ -193,6 +210,31 @@ void Ouvrir_base() {
     }
     s.Base_ouverte_une_fois = true;
     s.Base_a_rouvrir = false;
+}
+
+Recordsets_propres::Recordsets_propres(std::function<void()> ouvrir) : ouvrir_(std::move(ouvrir)) {
+    Registre_propres().push_back(this);
+}
+
+Recordsets_propres::~Recordsets_propres() { std::erase(Registre_propres(), this); }
+
+void Recordsets_propres::Rouvrir() {
+    en_attente_ = true;
+    Fermer_base();
+    try {
+        Ouvrir_base();
+        ouvrir_();
+    } catch (...) {
+        if (etat().Base_ouverte_une_fois) Reprendre_au_prochain_evenement();
+        throw;
+    }
+    en_attente_ = false;
+}
+
+void Recordsets_propres::Ouvrir_si_en_attente() {
+    if (!en_attente_) return;
+    ouvrir_();
+    en_attente_ = false;
 }
 
 void Fermer_base() {

@@ -7,6 +7,7 @@
 // before the first Ouvrir_base.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace dao {
@@ -44,6 +45,33 @@ namespace store {
 // a lock and without a word when it fails; the window's own recordsets are
 // opened again by the window, as after any reopen.
 void Ouvrir_base();
+
+// The recordsets a window opens on the database besides the shared ones: a
+// member of the window, made with the procedure that opens them. Closing the
+// database closes them; Rouvrir is the window's close-and-reopen before a save:
+// Fermer_base, Ouvrir_base, then this procedure. When any of it fails, the
+// error goes on to the window's handler and the clerk's next event does again
+// what was left undone (the database, then these recordsets), so the window's
+// other actions find them open.
+//
+//     dao::Recordset chapitres_;
+//     store::Recordsets_propres propres_{[this] { chapitres_ = store::etat().Base_donnees.OpenRecordset(Requete); }};
+//     void Enregistrer() { propres_.Rouvrir(); ...write... }
+class Recordsets_propres {
+public:
+    explicit Recordsets_propres(std::function<void()> ouvrir);
+    ~Recordsets_propres();
+    Recordsets_propres(const Recordsets_propres&) = delete;
+    Recordsets_propres& operator=(const Recordsets_propres&) = delete;
+
+    void Rouvrir();
+    // Used by the next event after a failure.
+    void Ouvrir_si_en_attente();
+
+private:
+    std::function<void()> ouvrir_;
+    bool en_attente_ = false;
+};
 
 // Opens the database file `chemin` as Ouvrir_base opens the program's database
 // (the three tables added when missing, the fifteen table recordsets), in a

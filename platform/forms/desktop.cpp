@@ -61,6 +61,10 @@ void Headless::on_every_show(const std::string& form_name, std::function<void(Fo
     ajouter_script([form_name](Form& f) { return f.Name() == form_name; }, std::move(script), false);
 }
 
+void Headless::clear_scripts() {
+    std::erase_if(scripts_, [](const Script& s) { return s.une_fois; });
+}
+
 void Headless::choose(const std::string& menu_item_name) { choix_menu_.push_back(menu_item_name); }
 
 void Headless::screen(int width_twips, int height_twips) {

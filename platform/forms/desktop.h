@@ -78,8 +78,10 @@ public:
 
     // The answers of the next message boxes, in order.
     void answer(int reponse);
-    // Drops the answers no box took.
+    // Drops the answers no box took, and the scripts of a single showing no
+    // window took.
     void clear_answers() { reponses_.clear(); }
+    void clear_scripts();
     // What the user does in a form shown next: the scripts of a name are used
     // once each, in the order given.
     void on_show(const std::string& form_name, std::function<void(Form&)> script);

@@ -65,15 +65,25 @@ void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, 
                         termine = dao::Panne_en_attente();
                     }
                     h.clear_answers();
+                    h.clear_scripts();
                     if (termine) return;
                     EXPECT_TRUE(g.fenetre.Visible()) << "the window closed behind the clerk";
                     EXPECT_TRUE(Erreur_dite(h, avant, s.numero)) << "no \"Erreur N° " << s.numero
                                                                  << "\" told: " << Boites_depuis(h, avant);
                     if (g.saisie) EXPECT_EQ(g.saisie(), saisie) << "the typing was lost";
-                    // The window is usable: the same gesture, the fault gone, works.
+                    // The window is usable: another action, then the same gesture, the fault
+                    // gone, work.
+                    if (g.autre) {
+                        const std::size_t apres = h.boxes().size();
+                        g.autre();
+                        h.clear_answers();
+                        h.clear_scripts();
+                        EXPECT_FALSE(Une_erreur_dite(h, apres)) << "another action fails: " << Boites_depuis(h, apres);
+                    }
                     const std::size_t apres = h.boxes().size();
                     g.geste();
                     h.clear_answers();
+                    h.clear_scripts();
                     EXPECT_FALSE(Une_erreur_dite(h, apres)) << "the gesture made again fails: " << Boites_depuis(h, apres);
                 });
             } catch (const forms::Fin_programme&) {

@@ -6,8 +6,9 @@
 // types (`scenario`), then hands the clerk's gesture to the loop from inside the
 // window. The loop makes the step fail and checks what the clerk sees when the
 // fault is reached: the program has not ended, the window is still open, a box
-// says "Erreur N°" with the fault's number, what was typed is still there, and the
-// same gesture made again (the fault gone) works without an error. The first run
+// says "Erreur N°" with the fault's number, what was typed is still there, and,
+// the fault gone, another action of the window and the same gesture made again
+// work without an error. The first run
 // whose gesture ends before its faulty step ends the loop for that kind.
 //
 //     test_commun::Chaque_etape_du_geste_en_panne("F_Pret, new aid", h, [&] { Remettre_livre(); },
@@ -32,10 +33,14 @@ struct Geste_en_panne {
     // The window the gesture is made in: it must stay open through a fault.
     forms::Form& fenetre;
     // What the clerk does: a click, a key, a menu choice. It answers its own
-    // boxes (Headless::answer); answers it leaves are dropped.
+    // boxes (Headless::answer) and scripts the windows it opens; what it leaves
+    // unused is dropped.
     std::function<void()> geste;
     // What the clerk typed, as text: the same after a fault (may be empty).
     std::function<std::string()> saisie = {};
+    // Another action of the window, made after the fault and before the gesture is
+    // made again: it must work too (may be empty).
+    std::function<void()> autre = {};
 };
 
 using Essai = std::function<void(const Geste_en_panne&)>;

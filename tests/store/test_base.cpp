@@ -338,3 +338,43 @@ TEST_F(Ouvrir_base_test, une_base_tenue_pendant_la_session_est_rouverte_des_qu_e
     EXPECT_TRUE(Boites().empty());
     dao::DBEngine::LockTimeout = attente;
 }
+
+// A window's own recordsets come back with the database: whichever step of its reopen
+// failed (the database's or its own), the clerk's next event opens what was left undone.
+TEST_F(Ouvrir_base_test, les_recordsets_d_une_fenetre_reviennent_avec_la_base) {
+    Installer_base();
+    Ouvrir_base();
+    Etat& e = etat();
+    dao::Recordset agents, articles;
+    Recordsets_propres propres{[&] {
+        agents = e.Base_donnees.OpenRecordset("select * from AGENTS");
+        articles = e.Base_donnees.OpenRecordset("select * from Articles");
+    }};
+    bool ouverte = false;
+    int echecs_de_la_base = 0, echecs_des_siens = 0;
+    for (int etape = 1; etape < 100 && !ouverte; ++etape) {
+        SCOPED_TRACE("step " + std::to_string(etape));
+        {
+            dao::Panne_injectee p(etape, dao::Panne::Verrou);
+            try {
+                propres.Rouvrir();
+            } catch (const dao::Erreur& err) {
+                EXPECT_EQ(err.Number, dao::errLocked);
+            }
+            ouverte = dao::Panne_en_attente();
+        }
+        if (ouverte) break;
+        ++(e.Table_agents.IsOpen() ? echecs_des_siens : echecs_de_la_base);
+        EXPECT_FALSE(articles.IsOpen());
+        bool dans_le_gestionnaire = false;
+        forms::Executer_gestionnaire(
+            [&] { dans_le_gestionnaire = e.Table_agents.IsOpen() && agents.IsOpen() && articles.IsOpen(); });
+        EXPECT_TRUE(dans_le_gestionnaire);
+    }
+    EXPECT_TRUE(ouverte);
+    EXPECT_GT(echecs_de_la_base, 0);
+    EXPECT_GT(echecs_des_siens, 0);
+    EXPECT_TRUE(agents.IsOpen());
+    EXPECT_TRUE(articles.IsOpen());
+    EXPECT_TRUE(Boites().empty());
+}
