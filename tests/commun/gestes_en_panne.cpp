@@ -28,18 +28,22 @@ std::string Boites_depuis(const forms::Headless& h, std::size_t debut) {
     return t;
 }
 
+// "Erreur N° " and its number, or "Erreur n° " as the archive window writes it.
+bool Est_une_erreur(const std::string& t) {
+    return t.find("Erreur N°") != std::string::npos || t.find("Erreur n°") != std::string::npos;
+}
+
 bool Erreur_dite(const forms::Headless& h, std::size_t debut, long numero) {
     for (std::size_t i = debut; i < h.boxes().size(); ++i) {
         const std::string& t = h.boxes()[i].text;
-        if (t.find("Erreur N°") != std::string::npos && t.find(std::to_string(numero)) != std::string::npos)
-            return true;
+        if (Est_une_erreur(t) && t.find(std::to_string(numero)) != std::string::npos) return true;
     }
     return false;
 }
 
 bool Une_erreur_dite(const forms::Headless& h, std::size_t debut) {
     for (std::size_t i = debut; i < h.boxes().size(); ++i)
-        if (h.boxes()[i].text.find("Erreur N°") != std::string::npos) return true;
+        if (Est_une_erreur(h.boxes()[i].text)) return true;
     return false;
 }
 
@@ -68,8 +72,9 @@ void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, 
                     h.clear_scripts();
                     if (termine) return;
                     EXPECT_TRUE(g.fenetre.Visible()) << "the window closed behind the clerk";
-                    EXPECT_TRUE(Erreur_dite(h, avant, s.numero)) << "no \"Erreur N° " << s.numero
-                                                                 << "\" told: " << Boites_depuis(h, avant);
+                    if (!g.passe_outre || !g.passe_outre())
+                        EXPECT_TRUE(Erreur_dite(h, avant, s.numero)) << "no \"Erreur N° " << s.numero
+                                                                     << "\" told: " << Boites_depuis(h, avant);
                     if (g.saisie) EXPECT_EQ(g.saisie(), saisie) << "the typing was lost";
                     // The window is usable: another action, then the same gesture, the fault
                     // gone, work.

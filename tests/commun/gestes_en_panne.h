@@ -41,6 +41,9 @@ struct Geste_en_panne {
     // Another action of the window, made after the fault and before the gesture is
     // made again: it must work too (may be empty).
     std::function<void()> autre = {};
+    // True when the window passed over the failed step on purpose, its work done
+    // and said (a list refreshed after a save): then no error need be told.
+    std::function<bool()> passe_outre = {};
 };
 
 using Essai = std::function<void(const Geste_en_panne&)>;
