@@ -105,6 +105,7 @@ TEST_F(Pannes, EveryHandlerOfTheBudgetsWindowsThatWritesTellsAFaultAndStays) {
          [&](const Essai& essayer) {
              Ouvrir<budget::Articles>([&](budget::Articles& w) {
                  w.Crecettes(1).User_click();
+                 w.Text1(1).Text("R1");
                  w.Text1(2).Text("Deuxième");
                  essayer({w, [&] { w.Image1(0).User_click(); }, [&] { return Saisie(w, {0, 1, 2, 3}); }});
              });

@@ -53,7 +53,8 @@ void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, 
                                     const std::function<void(const Essai&)>& scenario, int max_etapes) {
     for (const Sorte& s : Sortes) {
         bool termine = false;
-        for (int etape = 1; etape < max_etapes && !termine; ++etape) {
+        int etape = 1;
+        for (; etape < max_etapes && !termine; ++etape) {
             SCOPED_TRACE(nom + ", " + s.nom + " at step " + std::to_string(etape));
             remettre();
             bool joue = false;
@@ -102,6 +103,7 @@ void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, 
             }
         }
         EXPECT_TRUE(termine) << nom << ": still failing at step " << max_etapes;
+        EXPECT_GT(etape, 2) << nom << ": the gesture never reached the database";
     }
 }
 

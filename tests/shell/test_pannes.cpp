@@ -42,10 +42,15 @@ protected:
         fs::copy_file(dossier / "ZEM_BASE.MDB", dossier / "garde.mdb");
         store::Ouvrir_base();
     }
+    // The book of the fixture back, and what the program read of it at start-up.
     void Remettre() {
         store::Fermer_base();
         fs::copy_file(dossier / "garde.mdb", dossier / "ZEM_BASE.MDB", fs::copy_options::overwrite_existing);
         store::Ouvrir_base();
+        store::Etat& e = store::etat();
+        e.Code_niveau1.clear();
+        e.Code_niveau2.clear();
+        e.Exercice_courant = 2025;
     }
 };
 
