@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "store/impression.h"
@@ -24,7 +25,7 @@ constexpr long Rouge = forms::RGB(192, 0, 0);
 
 enum Colonne { Numero, Nom, Prenom, Compte, Cle, Montant, Avis };
 
-std::string Message_erreur(const dao::Erreur& x) { return "Erreur N° " + rt::Str(x.Number) + "\n" + x.Description; }
+std::string Message_erreur(const dao::Erreur& x) { return rt::Texte_erreur({x.Number, x.Description}); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/forms/evenement.h"
 #include "platform/forms/msgbox.h"
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "store/outils.h"
@@ -21,33 +22,8 @@ namespace {
 
 constexpr const char* Titre = "Tamervila";
 
-// Error numbers given to failures that do not come from the database engine.
-constexpr long Erreur_acces_chemin = 75;
-constexpr long Erreur_appel = 5;
-
-struct Erreur_decrite {
-    long Numero;
-    std::string Description;
-};
-
-// The number and description of the exception being handled.
-Erreur_decrite Decrire_erreur_courante() {
-    try {
-        throw;
-    } catch (const dao::Erreur& e) {
-        return {e.Number, e.Description};
-    } catch (const std::filesystem::filesystem_error&) {
-        return {Erreur_acces_chemin, "Erreur d'accès au chemin ou au fichier"};
-    } catch (const std::exception& e) {
-        return {Erreur_appel, e.what()};
-    } catch (...) {
-        return {Erreur_appel, "Erreur inconnue"};
-    }
-}
-
-std::string Texte_erreur(const Erreur_decrite& e) {
-    return "Erreur N° " + rt::Str(static_cast<int64_t>(e.Numero)) + "\n" + e.Description;
-}
+using rt::Erreur_decrite;
+using rt::Texte_erreur;
 
 void Fermer_sans_erreur(dao::Database& base) {
     try {
@@ -190,7 +166,7 @@ void Ouvrir_base() {
             throw;
         } catch (...) {
             if (s.Base_ouverte_une_fois) Echec_reouverture();
-            const Erreur_decrite e = Decrire_erreur_courante();
+            const Erreur_decrite e = rt::Erreur_courante();
             for (int controle = 0; controle < 3; ++controle)
                 forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
             Echec_ouverture(e);
@@ -206,7 +182,7 @@ void Ouvrir_base() {
         throw;
     } catch (...) {
         if (s.Base_ouverte_une_fois) Echec_reouverture();
-        Echec_ouverture(Decrire_erreur_courante());
+        Echec_ouverture(rt::Erreur_courante());
     }
     s.Base_ouverte_une_fois = true;
     s.Base_a_rouvrir = false;
@@ -268,8 +244,7 @@ void Essayer_ouverture(const std::string& chemin) {
 namespace store {
 
 void Signaler_echec(const dao::Erreur& e, const std::string& suite) {
-    forms::MsgBox("Erreur N° " + rt::Str(e.Number) + "\n" + e.Description + "\n" + suite, forms::vbCritical,
-                  "Tamervila");
+    forms::MsgBox(Texte_erreur({e.Number, e.Description}) + "\n" + suite, forms::vbCritical, Titre);
 }
 
 }  // namespace store
