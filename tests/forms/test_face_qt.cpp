@@ -3,6 +3,7 @@
 // the widgets show what the model holds.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/forms/application.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/qt/apparence.h"
 #include "platform/forms/qt/desktop_qt.h"
@@ -392,4 +393,18 @@ TEST(Face_qt, Grid_columns_add_up_to_their_width_in_twips) {
     EXPECT_EQ(somme, forms::qt::px(6740));
     EXPECT_EQ(table->columnWidth(0) + table->columnWidth(1), forms::qt::px(1550));  // under the third title
     f.Unload();
+}
+
+// The program's entry: the end of the program gives its code; an error of the start-up
+// itself (out of the first window's load) is told in the program's style, and gives 1.
+TEST(Application, The_start_up_ends_with_End_s_code_or_tells_its_error_and_gives_1) {
+    static int argc = 2;
+    static char nom[] = "tamervila", option[] = "--sans-ecran";
+    static char* argv[] = {nom, option, nullptr};
+    forms::Application app(argc, argv);
+    ASSERT_FALSE(app.avec_ecran());
+    EXPECT_EQ(app.run([] { End(3); }), 3);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.run([] { throw std::runtime_error("config illisible"); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tamervila : Erreur N°  51\nconfig illisible\n");
 }
