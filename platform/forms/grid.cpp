@@ -189,25 +189,24 @@ void Grid::Clear() {
     cellules_modifiees();
 }
 
+bool Grid::cellule_utilisateur(int row, int col) {
+    if (!accepte_utilisateur() || !focus_utilisateur()) return false;
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return false;
+    row_ = sel_start_row_ = sel_end_row_ = row;
+    col_ = sel_start_col_ = sel_end_col_ = col;
+    modifie();
+    return true;
+}
+
 void Grid::User_click(int row, int col) {
     Executer_gestionnaire([&] {
-        if (!accepte_utilisateur() || !focus_utilisateur()) return;
-        if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
-        row_ = sel_start_row_ = sel_end_row_ = row;
-        col_ = sel_start_col_ = sel_end_col_ = col;
-        modifie();
-        Click();
+        if (cellule_utilisateur(row, col)) Click();
     });
 }
 
 void Grid::User_dblclick(int row, int col) {
     Executer_gestionnaire([&] {
-        if (!accepte_utilisateur() || !focus_utilisateur()) return;
-        if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
-        row_ = sel_start_row_ = sel_end_row_ = row;
-        col_ = sel_start_col_ = sel_end_col_ = col;
-        modifie();
-        DblClick();
+        if (cellule_utilisateur(row, col)) DblClick();
     });
 }
 

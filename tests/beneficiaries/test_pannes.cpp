@@ -2,7 +2,6 @@
 // database, with each of its steps failing in turn (busy, disk error, full disk):
 // the message says so, the window stays open with what was typed, the program goes
 // on, and the same gesture then works.
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,11 +14,11 @@
 #include "store/etat.h"
 #include "tests/beneficiaries/fixture.h"
 #include "tests/commun/gestes_en_panne.h"
+#include "tests/commun/livre_test.h"
 
 namespace test_registre {
 namespace {
 
-namespace fs = std::filesystem;
 using test_commun::Essai;
 
 class Pannes : public Base_registre {
@@ -39,15 +38,15 @@ protected:
             e.Code_article_choisi = "A7";
             e.Libelle_article_choisi = "Secours";
         });
-        store::Fermer_base();
-        fs::copy_file(dossier / "ZEM_BASE.MDB", dossier / "garde.mdb");
-        store::Ouvrir_base();
+        test_commun::Garder_livre(dossier, "garde");
     }
-    // The book of the fixture back, for the next run.
-    void Remettre() {
-        store::Fermer_base();
-        fs::copy_file(dossier / "garde.mdb", dossier / "ZEM_BASE.MDB", fs::copy_options::overwrite_existing);
-        store::Ouvrir_base();
+    void Remettre() { test_commun::Remettre_livre(dossier, "garde"); }
+    // A registration typed, the Arabic names copied from the Latin ones.
+    static void Saisir(beneficiaries::Form29& w) {
+        w.Text1(8).Type("5000000000001");
+        w.Text1(0).Type("PREMIER");
+        w.Text1(1).Type("Omar");
+        w.Image1(4).User_click();
     }
     // RAD opened to strike off (1) or to reinstate and delete (2).
     void Ouvrir_rad(int mode, const std::function<void(beneficiaries::RAD&)>& script) {
@@ -70,10 +69,7 @@ TEST_F(Pannes, EveryHandlerOfTheRegistersWindowsThatWritesTellsAFaultAndStays) {
         {"Form29, a registration (the database reopened before the save)",
          [&](const Essai& essayer) {
              h.on_show<beneficiaries::Form29>([&](beneficiaries::Form29& w) {
-                 w.Text1(8).Type("5000000000001");
-                 w.Text1(0).Type("PREMIER");
-                 w.Text1(1).Type("Omar");
-                 w.Image1(4).User_click();
+                 Saisir(w);
                  essayer({w, [&] { w.Image1(1).User_click(); }, [&] {
                               return w.Text1(8).Text() + "|" + w.Text1(0).Text() + "|" + w.Text1(1).Text() + "|" +
                                      w.Text2(0).Text();
@@ -84,10 +80,7 @@ TEST_F(Pannes, EveryHandlerOfTheRegistersWindowsThatWritesTellsAFaultAndStays) {
         {"Form29 takes back the last registration",
          [&](const Essai& essayer) {
              h.on_show<beneficiaries::Form29>([&](beneficiaries::Form29& w) {
-                 w.Text1(8).Type("5000000000001");
-                 w.Text1(0).Type("PREMIER");
-                 w.Text1(1).Type("Omar");
-                 w.Image1(4).User_click();
+                 Saisir(w);
                  w.Image1(1).User_click();
                  essayer({w, [&] { oui(); w.Image1(3).User_click(); }});
              });

@@ -103,17 +103,20 @@ std::string Livre_test::Releve(std::initializer_list<const char*> tables) {
     return r;
 }
 
-void Livre_test::Garder_livre(const std::string& nom) {
+void Garder_livre(const fs::path& dossier, const std::string& nom) {
     store::Fermer_base();
     fs::copy_file(dossier / "ZEM_BASE.MDB", dossier / (nom + ".mdb"), fs::copy_options::overwrite_existing);
     store::Ouvrir_base();
 }
 
-void Livre_test::Remettre_livre(const std::string& nom) {
+void Remettre_livre(const fs::path& dossier, const std::string& nom) {
     store::Fermer_base();
     fs::copy_file(dossier / (nom + ".mdb"), dossier / "ZEM_BASE.MDB", fs::copy_options::overwrite_existing);
     store::Ouvrir_base();
 }
+
+void Livre_test::Garder_livre(const std::string& nom) { test_commun::Garder_livre(dossier, nom); }
+void Livre_test::Remettre_livre(const std::string& nom) { test_commun::Remettre_livre(dossier, nom); }
 
 int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs) {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from " + table);

@@ -46,6 +46,12 @@ public:
     forms::Headless h;
 };
 
+// The book of a program folder kept under a name, and put back: the database closed,
+// the file copied, the database opened again (Livre_test::Garder_livre for fixtures of
+// their own).
+void Garder_livre(const std::filesystem::path& dossier, const std::string& nom);
+void Remettre_livre(const std::filesystem::path& dossier, const std::string& nom);
+
 // Adds one row to the table of the open database and returns its key.
 int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs);
 

@@ -3,7 +3,6 @@
 // message says so, the window stays open (the main window, behind the archive
 // window, which closes after its message), the program goes on, and the same
 // gesture then works. The repair is left out: a failed repair ends the program.
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,12 +15,12 @@
 #include "store/base.h"
 #include "store/etat.h"
 #include "tests/commun/gestes_en_panne.h"
+#include "tests/commun/livre_test.h"
 #include "tests/shell/programme_test.h"
 
 namespace test_shell {
 namespace {
 
-namespace fs = std::filesystem;
 using forms::vbYes;
 using test_commun::Essai;
 
@@ -38,15 +37,11 @@ protected:
         h.on_show<shell::F_Arch2>([](shell::F_Arch2& w) { w.SSCommand1(0).User_click(); });
         Choisir("mnu_4");
         Messages();
-        store::Fermer_base();
-        fs::copy_file(dossier / "ZEM_BASE.MDB", dossier / "garde.mdb");
-        store::Ouvrir_base();
+        test_commun::Garder_livre(dossier, "garde");
     }
     // The book of the fixture back, and what the program read of it at start-up.
     void Remettre() {
-        store::Fermer_base();
-        fs::copy_file(dossier / "garde.mdb", dossier / "ZEM_BASE.MDB", fs::copy_options::overwrite_existing);
-        store::Ouvrir_base();
+        test_commun::Remettre_livre(dossier, "garde");
         store::Etat& e = store::etat();
         e.Code_niveau1.clear();
         e.Code_niveau2.clear();
