@@ -81,6 +81,11 @@ protected:
                      {agent});
     }
 
+    // The beneficiary's CCP account, for the registers that look him up by it.
+    void Compte_ccp() {
+        Executer("update AGENTS set N_CCP = 7000000001234, ccp = '7000000001234' where num = ?", {agent});
+    }
+
     int64_t article = 0, produit = 0, agent = 0, aide = 0, pret = 0;
 };
 
@@ -194,6 +199,48 @@ TEST_F(Pannes, EveryHandlerOfTheCardAndItsDialogsThatWritesTellsAFaultAndStays) 
                  w.Grid4.User_click(0, 1);
                  essayer({w, [&] { oui(); w.Image5(2).User_click(); }});
              });
+         }},
+        {"F_Inst, a new pending file (the database reopened before the save)", [&] { Compte_ccp(); },
+         [&](const Essai& essayer) {
+             h.on_show<loans::F_Inst>([&](loans::F_Inst& w) {
+                 w.Crecettes(0).User_click();
+                 w.Nom.User_click();
+                 w.Text3.Type("7000000001234\r");
+                 w.Image11(3).User_click();
+                 w.Image1(3).User_click();
+                 w.Text1(2).Type("3");
+                 essayer({w, [&] { w.Image1(0).User_click(); }, [&] {
+                              return w.Text1(0).Text() + "|" + w.Text1(1).Text() + "|" + w.Text1(2).Text() + "|" +
+                                     w.Nom.Caption();
+                          }});
+             });
+             loans::F_Inst().Show(forms::vbModal);
+         }},
+        {"F_Inst deletes a pending file", {},
+         [&](const Essai& essayer) {
+             h.on_show<loans::F_Inst>([&](loans::F_Inst& w) {
+                 w.Grid1.User_click(0, 0);
+                 essayer({w, [&] { oui(); w.Crecettes(2).User_click(); }});
+             });
+             loans::F_Inst().Show(forms::vbModal);
+         }},
+        {"F_Passif, an earlier loan of an unknown account (the database reopened before the save)", {},
+         [&](const Essai& essayer) {
+             h.on_show<loans::F_Passif>([&](loans::F_Passif& w) {
+                 w.Crecettes(0).User_click();
+                 w.Text3(0).Type("999");
+                 w.Text1(0).SetFocus();
+                 w.Text3(1).Type("nouveau");
+                 w.Text3(2).Type("nadia");
+                 w.Text1(0).Text("28/02/2012");
+                 w.Image1(2).User_click();
+                 w.Text1(2).Type("1000");
+                 essayer({w, [&] { w.Image1(0).User_click(); }, [&] {
+                              return w.Text3(0).Text() + "|" + w.Text3(1).Text() + "|" + w.Text1(0).Text() + "|" +
+                                     w.Text1(2).Text();
+                          }});
+             });
+             loans::F_Passif().Show(forms::vbModal);
          }},
     };
     for (const Cas& c : cas) {
