@@ -53,11 +53,12 @@ struct Personne {
     const char* clef;
 };
 
-// Long names of a working book, the widest account and a 12-digit one.
+// Long names of a working book; the widest account the book takes, a 12-digit one,
+// and an 18-digit one, the widest a payment slip carries.
 const Personne personnes[] = {
     {"BENABDERRAHMANE", "Abdelkader", "بن عبد الرحمان", "عبد القادر", Ccp_le_plus_long, "99"},
     {"OULD MOHAMMED", "Fatma Zohra", "ولد محمد", "فاطمة الزهراء", 777777777777, "07"},
-    {"AIT OUAMARA", "Mustapha", "آيت واعمر", "مصطفى", 1234567, "45"},
+    {"AIT OUAMARA", "Mustapha", "آيت واعمر", "مصطفى", 987654321098765432, "45"},
 };
 
 }  // namespace

@@ -167,10 +167,12 @@ void Preparer(const std::string& nom, const Livre_exemple& livre) {
         identite();
         e.Reste_a_rembourser = 987654.32;
         e.Article_courant = livre.article;
-    } else if (nom == "Aff_Bord") {
-        e.Bordereau_affiche = static_cast<int>(livre.bordereau);
-    } else if (nom == "Aff_Brd2") {
-        e.Bordereau_affiche = static_cast<int>(livre.bordereau2);
+    } else if (nom == "Aff_Bord" || nom == "Aff_Brd2") {
+        // The slip's number of the year, its date and its key, as its register hands them.
+        const int64_t b = nom == "Aff_Bord" ? livre.bordereau : livre.bordereau2;
+        e.Bordereau_affiche = static_cast<int>(b);
+        e.Texte_travail = "20/01/2025";
+        e.Texte_auxiliaire = std::to_string(b);
     } else if (nom == "Jrnal" || nom == "F23EXERC") {
         e.Params_dialogue[1] = "01/01/2025";
         e.Params_dialogue[2] = "31/12/2025";
