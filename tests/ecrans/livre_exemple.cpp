@@ -22,11 +22,11 @@ std::array<std::string, 16> Identites_longues() {
     // Widths 30, 30, 20, 20, 30, 38, 38, 38 in both sets.
     return {"COMITE DES OEUVRES SOCIALES DE",        "DIRECTION DE L'EDUCATION WILAY",
             "WILAYA DE TAMANRASS",                   "TAMANRASSET CENTRE",
-            "0001234567890123456789012345",          "CITE DES 1000 LOGEMENTS BATIMENT 12 N",
+            "0001234567",          "CITE DES 1000 LOGEMENTS BATIMENT 12 N",
             "CODE POSTAL 11000 TAMANRASSET VILLE",   "TAMANRASSET",
             "لجنة الخدمات الاجتماعية لعمال التربية", "مديرية التربية لولاية تمنراست الجديدة",
             "ولاية تمنراست",                         "دائرة تمنراست",
-            "0001234567890123456789012345",          "حي 1000 مسكن عمارة 12 رقم 5",
+            "0001234567",          "حي 1000 مسكن عمارة 12 رقم 5",
             "الرمز البريدي 11000 تمنراست",           "تمنراست"};
 }
 

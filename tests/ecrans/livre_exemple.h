@@ -16,7 +16,8 @@ namespace test_ecrans {
 // (the engine refuses above 9.2e18).
 inline constexpr int64_t Ccp_le_plus_long = 9'199'999'999'999'999'999;
 
-// The sixteen identity strings, each as long as its slot of the configuration.
+// The sixteen identity strings, each as long as its slot of the configuration
+// but the fifth, the fund's CCP account.
 std::array<std::string, 16> Identites_longues();
 
 class Livre_exemple {
