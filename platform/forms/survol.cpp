@@ -134,12 +134,12 @@ Bouton_image::Bouton_image(Survol& s, Image& image, Label* etiquette)
     etiquette_->BackColor(Jaune_survol);
     etiquette_->BackStyle(0);
     Aligner_vers_l_image();
-    // One piece: the caption shows only with its picture, and acts only as long
-    // as the picture may be clicked.
+    // One piece: the caption shows only with its picture, and acts only while the
+    // picture itself is shown and enabled (the two share their container).
     if (!image_.Visible()) etiquette_->Visible(false);
     Image* im = &image_;
     etiquette_->Click = [im] {
-        if (im->visible_effectif() && im->actif_effectif()) im->Click();
+        if (im->Visible() && im->Enabled()) im->Click();
     };
 }
 
