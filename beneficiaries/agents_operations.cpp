@@ -171,7 +171,7 @@ void Agents::Nouvel_achat() {
     coop::Vente v;
     v.Agent = Agent_affiche;
     v.Produit = forms::Cle_lue(e.Params_dialogue[5].Lire());
-    v.Designation = e.Params_dialogue[6].Lire();
+    v.Designation = e.Params_dialogue[6].Lire_entier();
     v.Quantite = rt::Val(e.Params_dialogue[8].Lire());
     v.Prix_unitaire = rt::Val(e.Params_dialogue[9].Lire());
     v.Exercice = e.Exercice_courant;
@@ -218,7 +218,7 @@ void Agents::Supprimer_achat() {
 }
 
 void Agents::Ouvrir_remb_coop() {
-    if (Totaux.Reste_coop() <= 0) {
+    if (!Totaux.Reste_coop().positive()) {
         forms::MsgBox("Aucune somme à rembourser", vbCritical, "ATTENTION");
         return;
     }
@@ -240,13 +240,16 @@ bool Agents::Enregistrer_remb_coop() {
         forms::MsgBox("Date incorrecte", forms::vbOKOnly, Titre);
         return false;
     }
-    const double montant = rt::Montant_au_centime(forms::Montant_lu(Text7(1).Text()));
-    if (montant <= 0) {
+    // Above zero and within the bound of every amount, once rounded to the centime.
+    const std::optional<double> stocke = rt::Montant_stocke(forms::Montant_lu(Text7(1).Text()));
+    if (!stocke) {
         forms::MsgBox("Montant incorrect", forms::vbOKOnly, Titre);
         return false;
     }
-    // The remaining due from the stored rows, in whole centimes.
-    if (rt::Centimes(montant) > Totaux.Reste_coop()) {
+    const double montant = *stocke;
+    // The remaining due from the stored rows, in whole centimes (a due out of
+    // reach bounds no amount).
+    if (const std::optional<int64_t> du = Totaux.Reste_coop().centimes(); du && rt::Centimes(montant) > *du) {
         forms::MsgBox("Montant supérieur à la somme due", vbCritical, "Attention");
         return false;
     }

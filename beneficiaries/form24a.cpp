@@ -18,8 +18,8 @@ using forms::vbRightJustify;
 const std::string Modele_etat = "L_Rech.RPT";
 const std::string Cellule = forms::Masque_recap + " ";
 
-// The amount of column c (4 to 9) of a row, in centimes.
-int64_t Montant_colonne(const fiche::Totaux_agent& t, int c) {
+// The amount of column c (4 to 9) of a row.
+rt::Somme_centimes Montant_colonne(const fiche::Totaux_agent& t, int c) {
     switch (c) {
     case 4: return t.Aides;
     case 5: return t.Prets;
@@ -254,9 +254,9 @@ bool Form24A::Remplir_etat(const Critere& c) {
     return true;
 }
 
-int64_t Form24A::Total_colonne(int colonne) const {
-    int64_t somme = 0;
-    for (const fiche::Totaux_agent& t : lignes_) somme += Montant_colonne(t, colonne);
+rt::Somme_centimes Form24A::Total_colonne(int colonne) const {
+    rt::Somme_centimes somme;
+    for (const fiche::Totaux_agent& t : lignes_) somme.Ajouter(Montant_colonne(t, colonne));
     return somme;
 }
 
@@ -311,8 +311,11 @@ void Form24A::Imprimer_etat() {
             t("objet") = rt::Trim(Grid1.TextMatrix(r, 1));
             t("Obs") = rt::Trim(Grid1.TextMatrix(r, 2));
             t("Report") = rt::Trim(Grid1.TextMatrix(r, 3));
-            for (int c = 4; c <= 9; ++c)
-                t("C" + std::to_string(c)) = fiche::En_dinars(Montant_colonne(lignes_[static_cast<std::size_t>(r)], c));
+            // A figure out of reach prints as a blank cell: the screen says so.
+            for (int c = 4; c <= 9; ++c) {
+                const std::optional<int64_t> m = Montant_colonne(lignes_[static_cast<std::size_t>(r)], c).centimes();
+                t("C" + std::to_string(c)) = m ? dao::Variant(fiche::En_dinars(*m)) : dao::Variant();
+            }
             t.Update();
         }
     }

@@ -81,8 +81,8 @@ public:
 
     // The totals of the row listed at that index.
     const fiche::Totaux_agent& Totaux_ligne(int i) const { return lignes_.at(static_cast<std::size_t>(i)); }
-    // The column totals, in centimes (columns 4 to 9).
-    int64_t Total_colonne(int colonne) const;
+    // The column totals (columns 4 to 9).
+    rt::Somme_centimes Total_colonne(int colonne) const;
 
 protected:
     void Form_Load() override;

@@ -83,7 +83,7 @@ bool Supprimer_definitivement(int64_t num) {
     return true;
 }
 
-int64_t Du_cooperative(int64_t num) { return fiche::Totaux_de(num).Reste_coop(); }
+rt::Somme_centimes Du_cooperative(int64_t num) { return fiche::Totaux_de(num).Reste_coop(); }
 
 bool Radier_agent(int64_t num, const rt::Date& sortie, const std::string& motif) {
     dao::Recordset rs = Base().OpenRecordset("select * from AGENTS where num = ?", {dao::Variant(num)});

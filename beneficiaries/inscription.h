@@ -12,6 +12,7 @@
 #include <string>
 
 #include "loans/operations/operations.h"
+#include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
 namespace beneficiaries {
@@ -45,9 +46,9 @@ bool Agent_a_des_mouvements(int64_t num);
 // false (nothing deleted) while a money row names him.
 bool Supprimer_definitivement(int64_t num);
 
-// What a beneficiary owes the cooperative, in centimes: his purchases less his
-// cooperative repayments.
-int64_t Du_cooperative(int64_t num);
+// What a beneficiary owes the cooperative: his purchases less his cooperative
+// repayments.
+rt::Somme_centimes Du_cooperative(int64_t num);
 
 // Strikes off (suppr True, the date and the reason) or reinstates (suppr
 // False, sortie Null, motif ""); false when no row has that key.

@@ -228,7 +228,7 @@ void RAD::Radier_agent() {
     const int64_t num = Agent_choisi();
     if (ligne < 0 || num == 0) return;
     // Whatever he owes, either way: the loans' remainder of the grid, then the cooperative's.
-    if (!rt::Trim(Grid1.TextMatrix(ligne, 6)).empty() || Du_cooperative(num) > 0) {
+    if (!rt::Trim(Grid1.TextMatrix(ligne, 6)).empty() || Du_cooperative(num).positive()) {
         forms::MsgBox("Radiation refusée", vbInformation, Titre);
         return;
     }

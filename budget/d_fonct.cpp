@@ -210,9 +210,10 @@ bool D_Fonct::Controle_depense() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text1(0).Text());
     if (!Date_entree_valide(date)) return false;
-    // An amount of 0 or below is no expense: it is refused as a missing one.
+    // An amount of 0 or below, or above the bound of every amount, is no
+    // expense: it is refused as a missing one.
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
-    if (rt::Trim(Text1(1).Text()).empty() || montant <= 0 || rt::Trim(Text1(2).Text()).empty() ||
+    if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(montant) || rt::Trim(Text1(2).Text()).empty() ||
         rt::Trim(Label1(26).Tag()).empty()) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return false;

@@ -6,6 +6,7 @@
 #include "budget/commun.h"
 #include "store/credit.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "store/impression.h"
@@ -33,27 +34,27 @@ struct Somme {
 
 // The seven sums, in column order: the availability is combined in this order.
 constexpr std::array<Somme, 7> Sommes = {{
-    {2, "select Num_Article as A, sum(montant) as S from Recettes where Date < ? group by Num_Article", +1},
-    {3, "select Art_source as A, sum(montant) as S from Transf where Date < ? group by Art_source", -1},
-    {4, "select Art_Dest as A, sum(montant) as S from Transf where Date < ? group by Art_Dest", +1},
+    {2, "select Num_Article as A, sum(centimes(montant)) as S from Recettes where Date <= ? group by Num_Article", +1},
+    {3, "select Art_source as A, sum(centimes(montant)) as S from Transf where Date <= ? group by Art_source", -1},
+    {4, "select Art_Dest as A, sum(centimes(montant)) as S from Transf where Date <= ? group by Art_Dest", +1},
     {5,
-     "select Num_Article as A, sum(montant) as S from Depenses where Date < ? and Type_Dep = 1"
+     "select Num_Article as A, sum(centimes(montant)) as S from Depenses where Date <= ? and Type_Dep = 1"
      " group by Num_Article",
      -1},
     {6,
-     "select Num_Article as A, sum(montant) as S from Depenses where Date < ? and Type_Dep = 2"
+     "select Num_Article as A, sum(centimes(montant)) as S from Depenses where Date <= ? and Type_Dep = 2"
      " group by Num_Article",
      -1},
-    {7, "select Num_Article as A, sum(montant) as S from Remb where Date < ? group by Num_Article", +1},
+    {7, "select Num_Article as A, sum(centimes(montant)) as S from Remb where Date <= ? group by Num_Article", +1},
     {8,
-     "select Num_Article as A, sum(montant) as S from Depenses where Date < ? and Type_Dep = 3"
+     "select Num_Article as A, sum(centimes(montant)) as S from Depenses where Date <= ? and Type_Dep = 3"
      " group by Num_Article",
      -1},
 }};
 
-// The sum of each article over the rows dated before `borne` (an article
-// without such rows is absent).
-std::unordered_map<int64_t, double> Sommes_avant(const char* requete, const rt::Date& borne) {
+// The sum of each article over the rows dated up to `borne` included (an
+// article without such rows is absent).
+std::unordered_map<int64_t, double> Sommes_jusqu_a(const char* requete, const rt::Date& borne) {
     return store::Sommes_lues(store::etat().Base_donnees.OpenRecordset(requete, {dao::Variant(borne)}));
 }
 
@@ -192,9 +193,9 @@ void Disponib::Remplir_recap() {
     // rows dated on it count, whatever time of day they carry.
     const std::optional<rt::Date> jour = forms::Date_saisie(Date_recap());
     if (!jour) return;
-    const rt::Date lendemain = rt::Date::from_days(jour->days() + 1);
+    const rt::Date fin = rt::Fin_du_jour(*jour);
     std::array<std::unordered_map<int64_t, double>, Sommes.size()> sommes;
-    for (std::size_t k = 0; k < Sommes.size(); ++k) sommes[k] = Sommes_avant(Sommes[k].requete, lendemain);
+    for (std::size_t k = 0; k < Sommes.size(); ++k) sommes[k] = Sommes_jusqu_a(Sommes[k].requete, fin);
 
     for (int r = 0; r < Recap.Nombre(); ++r) {
         const int64_t article = Recap.Cle(r);

@@ -61,17 +61,17 @@ std::vector<std::string> Titres(int onglet, bool arabe) {
 }
 
 // The queries of the five tabs; the two bound values are the first day and
-// the day after the last.
+// the last second of the last (rt::Fin_du_jour).
 const char* const Requetes[] = {
-    "select * from Recettes where date >= ? and date < ? order by date,num",
+    "select * from Recettes where date >= ? and date <= ? order by date,num",
     // A repayment shows the chapter and article of the loan it repays.
     "select Remb.num as num, Remb.Date as Date, Remb.montant as montant, Remb.exercice as exercice,"
     " Depenses.num as D_num, Depenses.Num_Chapitre as D_chapitre, Depenses.Num_Article as D_article"
     " from Remb left join Depenses on Depenses.num = Remb.Num_Depense"
-    " where Remb.Date >= ? and Remb.Date < ? order by Remb.Date, Remb.num",
-    "select * from Depenses where date >= ? and date < ? and type_dep = 2 order by date,num",
-    "select * from Depenses where date >= ? and date < ? and Type_Dep = 1 order by Date, num",
-    "select * from Depenses where Date >= ? and Date < ? and type_dep = 3 order by Date, num",
+    " where Remb.Date >= ? and Remb.Date <= ? order by Remb.Date, Remb.num",
+    "select * from Depenses where date >= ? and date <= ? and type_dep = 2 order by date,num",
+    "select * from Depenses where date >= ? and date <= ? and Type_Dep = 1 order by Date, num",
+    "select * from Depenses where Date >= ? and Date <= ? and type_dep = 3 order by Date, num",
 };
 const char* const Tables[] = {"Recettes", "Remb", "Depenses", "Depenses", "Depenses"};
 
@@ -269,8 +269,8 @@ void F23EXERC::Remplir(int t) {
     lignes.Vider();
     if (!debut_ || !fin_) return;
 
-    const rt::Date lendemain = rt::Date::from_days(fin_->days() + 1);
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(Requetes[t], {dao::Variant(*debut_), dao::Variant(lendemain)});
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        Requetes[t], {dao::Variant(*debut_), dao::Variant(rt::Fin_du_jour(*fin_))});
     if (rs.Eof()) {
         rs.Close();
         return;

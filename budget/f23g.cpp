@@ -6,6 +6,7 @@
 #include "budget/commun.h"
 #include "store/credit.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
@@ -479,9 +480,9 @@ bool F23G::Filtrer_depenses() {
             forms::MsgBox("Dates inversées", forms::vbCritical, "ATTENTION");
             return false;
         }
-        sql += " and date >= ? and Date < ?";
+        sql += " and date >= ? and Date <= ?";
         valeurs.emplace_back(debut);
-        valeurs.emplace_back(rt::Date::from_days(fin.days() + 1));
+        valeurs.emplace_back(rt::Fin_du_jour(fin));
     }
     if (article) {
         sql += " and num_article = ?";

@@ -139,8 +139,9 @@ void New_Rect::Choisir_article(int ligne) {
 bool New_Rect::Controle_recette() {
     const std::string date = rt::Trim(Text1(0).Text());
     if (!Date_entree_valide(date)) return false;
-    // An amount of 0 or below is no receipt: it is refused as a missing one.
-    if (rt::Trim(Text1(1).Text()).empty() || rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text())) <= 0 ||
+    // An amount of 0 or below, or above the bound of every amount, is no
+    // receipt: it is refused as a missing one.
+    if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(forms::Montant_lu(Text1(1).Text())) ||
         rt::Trim(Label1(26).Tag()).empty() || rt::Trim(Label1(25).Tag()).empty()) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return false;

@@ -49,8 +49,8 @@ void Saisies_faites::Poser_titres(forms::Tableau<forms::Label>& Label2, forms::T
 
 void Saisies_faites::Noter(const std::string& date, double montant, const std::string& dernier) {
     lignes_.Ajouter({rt::Nombre_texte(Nombre() + 1), date, lignes_.Montant(2, montant), dernier});
-    cumul_ += montant;
-    if (total_) total_->Caption(rt::Format(cumul_, forms::Masque_cumul) + " ");
+    cumul_.Ajouter(montant);
+    if (total_) total_->Caption(rt::Format_somme(cumul_.centimes(), forms::Masque_cumul) + " ");
 }
 
 bool Date_entree_valide(const std::string& date) {

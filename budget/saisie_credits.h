@@ -11,6 +11,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "platform/runtime/nombres.h"
 
 namespace budget {
 
@@ -43,12 +44,12 @@ public:
     void Noter(const std::string& date, double montant, const std::string& dernier);
 
     int Nombre() const { return lignes_.Nombre(); }
-    double Total() const { return cumul_; }
+    double Total() const { return static_cast<double>(cumul_.centimes().value_or(0)) / 100; }
 
 private:
     forms::Grille_liste lignes_;
     forms::Label* total_ = nullptr;
-    double cumul_ = 0;
+    rt::Somme_centimes cumul_;  // each entry as its cell shows it
 };
 
 // The date typed for an entry: ten characters making a day the program

@@ -29,12 +29,12 @@ double Credit_origine(int64_t article) {
         return v;
     };
     double total = 0;
-    dao::Variant v = somme("select sum(montant) as MT from recettes where num_article = ?");
-    if (!v.is_null()) total = v.to_double();
-    v = somme("select sum(montant) as MT from Transf where Art_Dest = ?");
-    if (!v.is_null()) total = total + v.to_double();
-    v = somme("select sum(montant) as MT from Transf where Art_Source = ?");
-    if (!v.is_null()) total = total - v.to_double();
+    dao::Variant v = somme("select sum(centimes(montant)) as MT from recettes where num_article = ?");
+    if (!v.is_null()) total = dao::Montant_somme(v);
+    v = somme("select sum(centimes(montant)) as MT from Transf where Art_Dest = ?");
+    if (!v.is_null()) total = total + dao::Montant_somme(v);
+    v = somme("select sum(centimes(montant)) as MT from Transf where Art_Source = ?");
+    if (!v.is_null()) total = total - dao::Montant_somme(v);
     return rt::Credit_au_centime(total);
 }
 
@@ -247,8 +247,9 @@ void Transf_2::Valider() {
     const std::string date = rt::Trim(Text2.Text());
     if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) return refus("Date incorrecte");
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1.Text()));
-    // An amount of 0 or below moves nothing: it is refused as a missing one.
-    if (rt::Trim(Text1.Text()).empty() || montant <= 0) return refus("Montant omis");
+    // An amount of 0 or below moves nothing, and none above the bound of every
+    // amount is taken: both are refused as a missing one.
+    if (rt::Trim(Text1.Text()).empty() || !rt::Montant_stocke(montant)) return refus("Montant omis");
     // No destination listed, or the origin itself.
     if (!Destinations.A_une_cle(destination_) || !Origines.A_une_cle(origine_) ||
         Destinations.Cle(destination_) == Origines.Cle(origine_))

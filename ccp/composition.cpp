@@ -82,24 +82,24 @@ void Composition_bordereau::Form_Load() {
 }
 
 std::string Composition_bordereau::Texte_montant(int64_t centimes) const {
-    return rt::Format(double(centimes) / 100, forms::Masque_montant) + " ";
+    return rt::Format_centimes(centimes, forms::Masque_montant) + " ";
 }
 
 void Composition_bordereau::Lister_depenses_a_mandater() {
     nombre_coches_ = 0;
     total_coche_ = 0;
-    total_file_ = 0;
+    total_file_ = {};
     lignes_ = Depenses_a_mandater(genre_);
     centimes_.assign(lignes_.size(), 0);
     Liste.Vider();
     for (size_t k = 0; k < lignes_.size(); ++k) {
         const Depense_a_mandater& d = lignes_[k];
-        centimes_[k] = rt::Centimes(d.montant).value_or(0);
-        total_file_ += centimes_[k];
+        centimes_[k] = rt::Centimes(d.montant).value_or(0);  // a line out of reach is refused on a slip
+        total_file_.Ajouter(d.montant);
         Liste.Ajouter(Cellules(d, int(k)), d.num, {"0"});
     }
     Liste.Surligner(0);
-    Label4(2).Caption(total_file_ != 0 ? Texte_montant(total_file_) : "");
+    Label4(2).Caption(total_file_.nulle() ? "" : rt::Format_somme(total_file_.centimes(), forms::Masque_montant) + " ");
     Afficher_totaux();
 }
 

@@ -19,6 +19,7 @@
 
 #include "ccp/bordereau.h"
 #include "platform/forms/forms.h"
+#include "platform/runtime/nombres.h"
 
 namespace ccp {
 
@@ -61,7 +62,7 @@ public:
     bool Cochee(int ligne) const { return List2.List(ligne) == "1"; }
     int Nombre_coches() const { return nombre_coches_; }
     int64_t Total_coche() const { return total_coche_; }    // centimes
-    int64_t Total_file() const { return total_file_; }      // centimes
+    const rt::Somme_centimes& Total_file() const { return total_file_; }
     const std::vector<Depense_a_mandater>& Lignes() const { return lignes_; }
 
 protected:
@@ -93,7 +94,7 @@ protected:
     std::vector<int64_t> centimes_;
     int nombre_coches_ = 0;
     int64_t total_coche_ = 0;
-    int64_t total_file_ = 0;
+    rt::Somme_centimes total_file_;  // every expense of the queue, each as its cell shows it
 };
 
 }  // namespace ccp

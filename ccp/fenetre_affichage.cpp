@@ -207,7 +207,7 @@ void Fenetre_affichage::Lister_lignes_bordereau() {
     std::string entete = "Bordereau  N° " + rt::Str(numero_) + "\n Du : " + texte_date_ + "\n";
     if (!lignes_.empty()) entete += rt::Str(long(lignes_.size())) + " Bénéficiaires";
     Label4(10).Caption(entete);
-    Label4(2).Caption(total_ != 0 ? rt::Format(double(total_) / 100, forms::Masque_montant) + " " : "");
+    Label4(2).Caption(total_ != 0 ? rt::Format_centimes(total_, forms::Masque_montant) + " " : "");
     std::string note;
     if (anomalies > 0) {
         note = "! " + Anomalie_bloquante(lignes_);

@@ -271,13 +271,16 @@ void Fenetre_import::Charger() {
         try {
             imp = Charger_prelevements(origine_, chemin);
         } catch (const dao::Erreur& x) {
+            Label4(10).Caption(import_.chemin.string());
             forms::MsgBox(Texte_erreur(x), forms::vbExclamation, Titre);
             return;
         }
     }
     Fermer_choix();
     if (!imp.lecture.ok()) {
-        // Nothing changes on screen: the lines loaded before stay.
+        // Nothing changes on screen: the lines loaded before stay, under the path
+        // of their own file, not of the file refused.
+        Label4(10).Caption(import_.chemin.string());
         const int icone = imp.lecture.echec == Echec_lecture::Introuvable ? forms::vbOKOnly : forms::vbCritical;
         forms::MsgBox(imp.lecture.message, icone, Titre);
         return;

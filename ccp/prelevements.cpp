@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view Format_non_valide = "Format de fichier non valide ! ! !";
 
-// One line of the file, its end (LF, or CR LF) removed, with its line number.
+// One line of the file, its end (CR LF, LF or CR) removed, with its line number.
 struct Ligne_brute {
     std::string_view texte;
     long numero = 0;
@@ -27,22 +27,47 @@ bool Ligne_blanche(std::string_view t) {
     return true;
 }
 
-// The physical lines that are not blank. An end-of-file mark (Ctrl-Z) left by old
-// editors closes the text.
+constexpr char Marque_de_fin = '\x1A';
+
+// The text of the file without its end-of-file mark: a Ctrl-Z left by old editors
+// closes the text when nothing but blanks, line ends and further marks follow it.
+// A Ctrl-Z anywhere else is a stray byte of its line, which it makes incorrect.
+std::string_view Sans_marque_de_fin(std::string_view octets) {
+    size_t fin = octets.size();
+    while (fin > 0 && (Blanc(octets[fin - 1]) || octets[fin - 1] == '\r' || octets[fin - 1] == '\n' ||
+                       octets[fin - 1] == Marque_de_fin))
+        --fin;
+    const size_t marque = octets.find(Marque_de_fin, fin);
+    return marque == std::string_view::npos ? octets : octets.substr(0, marque);
+}
+
+// The physical lines that are not blank. CR LF, LF and a CR alone each end a line,
+// so a file written on any system keeps every one of its records.
 std::vector<Ligne_brute> Lignes_physiques(std::string_view octets) {
-    if (const size_t fin = octets.find('\x1A'); fin != std::string_view::npos) octets = octets.substr(0, fin);
+    octets = Sans_marque_de_fin(octets);
     std::vector<Ligne_brute> lignes;
     long numero = 0;
     size_t debut = 0;
     while (debut < octets.size()) {
-        size_t fin = octets.find('\n', debut);
-        std::string_view t = octets.substr(debut, fin == std::string_view::npos ? std::string_view::npos : fin - debut);
-        debut = fin == std::string_view::npos ? octets.size() : fin + 1;
+        const size_t fin = octets.find_first_of("\r\n", debut);
+        const std::string_view t = octets.substr(debut, fin == std::string_view::npos ? std::string_view::npos : fin - debut);
+        if (fin == std::string_view::npos) debut = octets.size();
+        else debut = fin + (octets[fin] == '\r' && fin + 1 < octets.size() && octets[fin + 1] == '\n' ? 2 : 1);
         ++numero;
-        if (!t.empty() && t.back() == '\r') t.remove_suffix(1);
         if (!Ligne_blanche(t)) lignes.push_back({t, numero});
     }
     return lignes;
+}
+
+// A control character (NUL, Ctrl-Z, a tab ...) has no place in a record of fixed
+// positions: the line that holds one is incorrect, and none reaches a name or a
+// reference.
+bool Controle(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+bool Avec_controle(std::string_view t) {
+    for (unsigned char c : t)
+        if (Controle(c)) return true;
+    return false;
 }
 
 // Positions `debut` to `debut + largeur - 1` (from 1); what lies past the end is missing.
@@ -57,10 +82,16 @@ bool Chiffres_seuls(std::string_view t) {
     return true;
 }
 
+// A field as shown and kept: Windows-1252 read into UTF-8, a control character
+// shown as "?".
 std::string Texte(std::string_view octets) {
-    for (unsigned char c : octets)
-        if (c >= 0x80) return rt::Depuis_cp1252(octets);
-    return std::string(octets);
+    std::string t(octets);
+    bool ansi = false;
+    for (char& c : t) {
+        if (Controle(static_cast<unsigned char>(c))) c = '?';
+        if (static_cast<unsigned char>(c) >= 0x80) ansi = true;
+    }
+    return ansi ? rt::Depuis_cp1252(t) : t;
 }
 
 std::string Sans_blancs(std::string_view t) {
@@ -123,14 +154,35 @@ Montant_lu Lire_montant_dinars(std::string_view champ) {
     return {c, true};
 }
 
-// "dd/mm/yyyy" and a real calendar date.
+// The first year of a debit's date: an earlier one is no date of the fund's book.
+constexpr int Premiere_annee = 1900;
+
+// A line's date: a real calendar date from 1900 on.
+std::optional<rt::Date> Date_de_ligne(const rt::Date& d) {
+    if (!d.valid() || d.y < Premiere_annee) return std::nullopt;
+    return d;
+}
+
+// "dd/mm/yyyy", a date of a line.
 std::optional<rt::Date> Date_jma(std::string_view t) {
     if (t.size() != 10 || t[2] != '/' || t[5] != '/') return std::nullopt;
     const auto j = Entier(t.substr(0, 2)), m = Entier(t.substr(3, 2)), a = Entier(t.substr(6, 4));
     if (!j || !m || !a) return std::nullopt;
-    rt::Date d{int(*a), int(*m), int(*j)};
-    if (!d.valid()) return std::nullopt;
-    return d;
+    return Date_de_ligne(rt::Date{int(*a), int(*m), int(*j)});
+}
+
+// An amount the program holds to the centime (below 10^13 dinars either way):
+// what a repayment may carry, and what a file's total may reach.
+bool Montant_tenu(int64_t centimes) { return rt::Centimes(double(centimes) / 100).has_value(); }
+
+// The line joins the file: its amount is added to the total. An amount the
+// program cannot hold, or one that would bring the total where it cannot hold
+// it, makes the line incorrect and is left out of the total, which thus never
+// overflows however many lines the file holds.
+void Ajouter_ligne(Lecture_prelevements& r, Ligne_prelevement l) {
+    if (Montant_tenu(l.centimes) && Montant_tenu(r.total_centimes + l.centimes)) r.total_centimes += l.centimes;
+    else l.drapeau = Drapeau::Inc;
+    r.lignes.push_back(std::move(l));
 }
 
 Lecture_prelevements Echec(Echec_lecture e, std::string_view message) {
@@ -247,9 +299,8 @@ Lecture_prelevements Lire_prelevements_CCP(std::string_view octets) {
         l.objet = Texte(Champ(t, 75, 20));
 
         if (l.centimes == 0) l.drapeau = Drapeau::Mont;
-        if (t.size() < 74 || !l.compte || !m.bien_forme || !l.date) l.drapeau = Drapeau::Inc;
-        r.total_centimes += l.centimes;
-        r.lignes.push_back(std::move(l));
+        if (t.size() < 74 || !l.compte || !m.bien_forme || !l.date || Avec_controle(t)) l.drapeau = Drapeau::Inc;
+        Ajouter_ligne(r, std::move(l));
     }
     return r;
 }
@@ -274,7 +325,7 @@ Lecture_prelevements Lire_prelevements_DE(std::string_view octets) {
 
     const std::string mm = Chiffres(e.mois, 2), aaaa = Chiffres(e.annee, 4);
     const std::string date_texte = "01/" + mm + "/" + aaaa;
-    const rt::Date date{e.annee, e.mois, 1};
+    const std::optional<rt::Date> date = Date_de_ligne(rt::Date{e.annee, e.mois, 1});
     const std::string objet = mm + "/" + aaaa + " DE";
 
     Lecture_prelevements r;
@@ -301,9 +352,9 @@ Lecture_prelevements Lire_prelevements_DE(std::string_view octets) {
         l.objet = objet;
 
         if (l.centimes == 0) l.drapeau = Drapeau::Mont;
-        if (t.size() < 35 || !Chiffres_seuls(Champ(t, 2, 34)) || !l.compte) l.drapeau = Drapeau::Inc;
-        r.total_centimes += l.centimes;
-        r.lignes.push_back(std::move(l));
+        if (t.size() < 35 || !Chiffres_seuls(Champ(t, 2, 34)) || !l.compte || !l.date || Avec_controle(t))
+            l.drapeau = Drapeau::Inc;
+        Ajouter_ligne(r, std::move(l));
     }
     return r;
 }

@@ -6,10 +6,14 @@
 // ("Intr") and saving ("OUI") belong to the import that calls them.
 //
 // Both files are Windows-1252 text, one byte per position, positions counted from 1.
-// A record is one physical line, ended by CR LF or LF: a comma or a quote is part of
-// the line. Blank lines are skipped. A line too short to carry its account, amount
-// or date, or whose fields are not well formed, is kept and flagged "Inc", and reading
-// goes on with the next line.
+// A record is one physical line, ended by CR LF, LF or a CR alone: a comma or a quote
+// is part of the line. Blank lines are skipped. A Ctrl-Z ends the text only when
+// nothing but blanks, line ends and further Ctrl-Z follow it. A line too short to
+// carry its account, amount or date, whose fields are not well formed, that holds a
+// control character (a NUL, a stray Ctrl-Z, a tab), whose date is before 1900 or
+// whose amount the program cannot hold (10^13 dinars or more) is kept and flagged
+// "Inc", and reading goes on with the next line: no debit of the file is dropped
+// unseen, and no line a repayment would refuse is offered as clean.
 #pragma once
 
 #include <array>
@@ -28,7 +32,7 @@ namespace ccp {
 enum class Drapeau {
     Aucun,  // a sound line: ""
     Mont,   // the amount is zero: "Mont" (counted among the valid lines, never saved)
-    Inc,    // the account digits, the amount or the date are not well formed: "Inc"
+    Inc,    // the account, the amount or the date are not well formed or out of range: "Inc"
     Intr,   // no beneficiary holds the account: "Intr" (set by the import, not the reader)
     Oui,    // saved as a repayment: "OUI" (set by the import's save)
 };
@@ -45,11 +49,11 @@ struct Ligne_prelevement {
     // nullopt otherwise, and the line is "Inc" ("00012AB345" has none, never 12).
     std::optional<int64_t> compte;
 
-    std::string nom;        // UTF-8; Alger: the 27 characters as read; D.E.: trimmed
+    std::string nom;        // UTF-8; Alger: the 27 characters as read; D.E.: trimmed (a control character shown "?")
     int64_t centimes = 0;   // the amount in centimes (what the field reads as, even on an "Inc" line)
     std::string montant_texte;  // the "Montant" cell without its trailing blank
     std::string date_texte;     // "dd/mm/yyyy" as in the file (Alger) or "01/MM/YYYY" (D.E.)
-    std::optional<rt::Date> date;  // the date, when it is a real calendar date
+    std::optional<rt::Date> date;  // the date, when it is a real calendar date from 1900 on
     std::string objet;      // UTF-8; Alger: positions 75-94 as read; D.E.: "MM/YYYY DE"
 
     Drapeau drapeau = Drapeau::Aucun;
@@ -103,7 +107,9 @@ struct Lecture_prelevements {
     std::string message;
 
     std::vector<Ligne_prelevement> lignes;
-    int64_t total_centimes = 0;     // the sum of every line's amount, flagged lines included
+    // The sum of every line's amount, flagged lines included, but for an amount the
+    // program cannot hold: always below 10^13 dinars either way.
+    int64_t total_centimes = 0;
     std::optional<Entete_DE> entete;  // the D.E. file's header
 
     bool ok() const { return echec == Echec_lecture::Aucun; }
@@ -129,7 +135,8 @@ std::string Oter_zeros(std::string_view texte);
 // "dd/mm/yyyy" in 52-61 and the object in 75-94. A line is "Inc" when it is shorter
 // than 74 characters (trailing blanks count), when its account has a character other
 // than a digit or is all zeros, when its amount is not a decimal number to the
-// centime, or when its date is not a real date; "Mont" when its amount is zero. The
+// centime or is out of range, when its date is not a real date from 1900 on, or when
+// it holds a control character; "Mont" when its amount is zero. The
 // file is refused when the first ten characters of its first line are not worth more
 // than zero.
 Lecture_prelevements Lire_prelevements_CCP(std::string_view octets);
@@ -139,9 +146,10 @@ Lecture_prelevements Lire_prelevements_CCP(std::string_view octets);
 // in 43-48, else "Format de fichier non valide ! ! !". Each following line is trimmed
 // of its blanks, then holds digits in positions 2-35 (the account in 10-20, the
 // amount in centimes in 23-35) and the name in 36-62. A line is "Inc" when its
-// trimmed text ends before position 35, when positions 2-35 hold a non-digit or when
-// its account is all zeros; "Mont" when its amount is zero. Every line is dated the
-// first of the header's month, with the object "MM/YYYY DE".
+// trimmed text ends before position 35, when positions 2-35 hold a non-digit, when
+// its account is all zeros, when it holds a control character or when the header's
+// year is before 1900; "Mont" when its amount is zero. Every line is dated the first
+// of the header's month, with the object "MM/YYYY DE".
 Lecture_prelevements Lire_prelevements_DE(std::string_view octets);
 
 // The same on a file: "Fichier introuvable" when there is none, "Erreur N° ..." when

@@ -84,9 +84,13 @@ Recomptage Recompter_bordereaux(Genre_bordereau genre, std::optional<int64_t> cl
         }
 
         // What their expenses give, summed by the database in one grouped query.
-        std::unordered_map<int64_t, Figures> reels;
+        struct Reel {
+            int64_t nombre = 0;
+            rt::Somme_centimes somme;  // each expense as its cell shows it
+        };
+        std::unordered_map<int64_t, Reel> reels;
         {
-            std::string sql = "select num_bord, count(num) as n, sum(montant) as s from Depenses where ";
+            std::string sql = "select num_bord, count(num) as n, sum(centimes(montant)) as s from Depenses where ";
             std::vector<dao::Variant> valeurs;
             if (cle) {
                 sql += "num_bord = ?";
@@ -95,15 +99,16 @@ Recomptage Recompter_bordereaux(Genre_bordereau genre, std::optional<int64_t> cl
                 sql += "num_bord in (select num from Bordereaux where " + Condition_registre(genre) + ")";
             }
             dao::Recordset rs = base.OpenRecordset(sql + " group by num_bord", std::move(valeurs));
-            for (; !rs.Eof(); rs.MoveNext()) reels[rs("num_bord").Long()] = Figures{rs("n").Long(), rs("s").Double()};
+            for (; !rs.Eof(); rs.MoveNext())
+                reels[rs("num_bord").Long()] = Reel{rs("n").Long(), dao::Somme_lue(rs("s").Value())};
             rs.Close();
         }
 
         for (int64_t k : cles) {
             const Figures& inscrit = inscrits[k];
             const auto it = reels.find(k);
-            const Figures reel = it == reels.end() ? Figures{} : it->second;
-            const std::optional<int64_t> centimes = rt::Centimes(reel.somme);
+            const Reel reel = it == reels.end() ? Reel{} : it->second;
+            const std::optional<int64_t> centimes = reel.somme.centimes();
             if (!centimes)
                 throw dao::Erreur(dao::errTypeMismatch, "Le total des dépenses du bordereau N° " +
                                                             rt::Nombre_texte(k) + " n'est pas un montant");

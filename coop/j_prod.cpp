@@ -260,8 +260,9 @@ double J_PROD::Prix_lu(const forms::TextBox& boite, const std::string& texte_cha
 
 void J_PROD::Enregistrer() {
     if (!Saisie_complete({&Text1(0), &Text1(1), &Text1(2)})) return;
-    if (En_centimes(Prix_lu(Text1(3), texte_cout_, cout_charge_)) <= 0 ||
-        En_centimes(Prix_lu(Text1(4), texte_pv_, pv_charge_)) <= 0) {
+    // Each price above zero and within the bound of every amount.
+    if (!rt::Montant_stocke(Prix_lu(Text1(3), texte_cout_, cout_charge_)) ||
+        !rt::Montant_stocke(Prix_lu(Text1(4), texte_pv_, pv_charge_))) {
         forms::MsgBox("Prix d'achat et Prix de vente requis ! ! !", forms::vbCritical, "ATTENTION");
         return;
     }

@@ -450,8 +450,8 @@ std::string M_FOURN::Condition_periode(std::vector<dao::Variant>& valeurs) const
     return " and date >= ? and date <= ?";
 }
 
-std::string M_FOURN::Montant_boite(int64_t centimes, const std::string& blancs) {
-    return centimes == 0 ? std::string() : rt::Format(double(centimes) / 100, Masque) + blancs;
+std::string M_FOURN::Montant_boite(const rt::Somme_centimes& s, const std::string& blancs) {
+    return s.nulle() ? std::string() : rt::Format_somme(s.centimes(), Masque) + blancs;
 }
 
 void M_FOURN::Lister_operations(int liste) {
@@ -477,7 +477,8 @@ void M_FOURN::Lister_operations(int liste) {
                                                      arabe ? Texte_ou(produits_("a_denom").Text(), denom) : denom};
             }
         }
-        double total = 0;
+        // Each line counts as its amount cell shows it.
+        rt::Somme_centimes total;
         for (; !achats_.Eof(); achats_.MoveNext()) {
             const double quantite = achats_("entree").Double(), prix = achats_("PU").Double();
             std::string code, designation;
@@ -489,9 +490,9 @@ void M_FOURN::Lister_operations(int liste) {
             l.Ajouter({Date_texte(achats_("Date")), code, designation, rt::Str(quantite) + " ",
                        l.Montant(4, prix), l.Montant(5, quantite * prix)},
                       achats_("num").Long());
-            total += quantite * prix;
+            total.Ajouter(quantite * prix);
         }
-        total_achats_ = En_centimes(total);
+        total_achats_ = total;
         Label1(0).Caption(Montant_boite(total_achats_, "  "));
         Label1(100).Caption(Montant_boite(total_achats_, "  "));
         Label1(40).Caption(Montant_boite(total_achats_, " "));
@@ -503,14 +504,14 @@ void M_FOURN::Lister_operations(int liste) {
         versements_ = e.Base_donnees.OpenRecordset(
             "Select * from Depenses where Num_Fourniss = ?" + periode + " order by date,num", valeurs);
         for (int i : {1, 101}) Label1(i).Caption("");
-        double total = 0;
+        rt::Somme_centimes total;
         for (; !versements_.Eof(); versements_.MoveNext()) {
             const double montant = versements_("montant").Double();
             l.Ajouter({Date_texte(versements_("Date")), l.Montant(1, montant), Mode_paiement(versements_("mode"), arabe)},
                       versements_("num").Long());
-            total += montant;
+            total.Ajouter(montant);
         }
-        total_versements_ = En_centimes(total);
+        total_versements_ = total;
         Label1(1).Caption(Montant_boite(total_versements_, "  "));
         Label1(101).Caption(Montant_boite(total_versements_, "  "));
         Ouvrir_liste(Grid1(2), l.Nombre(), ligne_versement_);
@@ -551,14 +552,13 @@ void M_FOURN::Lister_factures() {
     factures_ = store::etat().Base_donnees.OpenRecordset(
         "Select * from Factures where flag_f = 11 and Num_Client = ? order by date,num",
         {dao::Variant(store::etat().Numero_travail)});
-    double total = 0;
+    rt::Somme_centimes total;
     for (; !factures_.Eof(); factures_.MoveNext()) {
         const double montant = factures_("total_ht").Double() + factures_("TVA").Double() + factures_("timbre").Double();
         l.Ajouter({factures_("Ref").Text(), Date_texte(factures_("Date")), l.Montant(2, montant)}, factures_("num").Long());
-        total += montant;
+        total.Ajouter(montant);
     }
-    const int64_t c = En_centimes(total);
-    if (c > 0) Label1(47).Caption(rt::Format(double(c) / 100, forms::Masque_montant) + " ");
+    if (total.positive()) Label1(47).Caption(rt::Format_somme(total.centimes(), forms::Masque_montant) + " ");
     Image5(1).Visible(l.Nombre() > 0);
     Label7(1).Visible(l.Nombre() > 0);
     Ouvrir_liste(Grid3, l.Nombre(), ligne_facture_);
@@ -566,9 +566,9 @@ void M_FOURN::Lister_factures() {
 
 // ---- The balance -----------------------------------------------------------------------------
 
-void M_FOURN::Colorer_solde(forms::Label& boite, int64_t centimes) {
-    boite.Caption(Montant_boite(centimes, " "));
-    boite.ForeColor(centimes > 0 ? Rouge : Noir);
+void M_FOURN::Colorer_solde(forms::Label& boite, const rt::Somme_centimes& s) {
+    boite.Caption(Montant_boite(s, " "));
+    boite.ForeColor(s.positive() ? Rouge : Noir);
 }
 
 void M_FOURN::Calculer_solde_fournisseur() {

@@ -137,8 +137,8 @@ private:
     // " and date >= ? and date <= ?" and its two dates, when a period is set.
     std::string Condition_periode(std::vector<dao::Variant>& valeurs) const;
     // An amount box: the amount to the centime with its mask and blanks, empty when 0.
-    static std::string Montant_boite(int64_t centimes, const std::string& blancs);
-    void Colorer_solde(forms::Label& boite, int64_t centimes);
+    static std::string Montant_boite(const rt::Somme_centimes& s, const std::string& blancs);
+    void Colorer_solde(forms::Label& boite, const rt::Somme_centimes& s);
 
     struct Listes;
     std::unique_ptr<Listes> listes_;
@@ -148,7 +148,7 @@ private:
     std::string note_chargee_;
     int ligne_achat_ = 0, ligne_versement_ = 0, ligne_facture_ = 0;
     // Exact totals of the listed operations, in centimes.
-    int64_t total_achats_ = 0, total_versements_ = 0;
+    rt::Somme_centimes total_achats_, total_versements_;
 };
 
 }  // namespace coop

@@ -5,6 +5,7 @@
 #include "coop/mvm_fond.h"
 #include "coop/mvm_pr2.h"
 #include "coop/regles.h"
+#include "coop/ventes/ventes.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
@@ -29,7 +30,7 @@ Versement Versement_saisi() {
     v.Date = forms::Date_saisie(Slots()[7].Lire()).value_or(rt::Date{});
     v.Fournisseur = e.Numero_travail;
     v.Montant = rt::Montant_au_centime(forms::Montant_lu(Slots()[8].Lire()));
-    v.Objet = rt::Trim(e.Texte_auxiliaire);
+    v.Objet = Slots()[4].Lire_entier();
     const int mode = rt::CLng(rt::Val(Slots()[3].Lire()));
     v.Mode = mode == 1 || mode == 2 ? mode : 0;
     return v;
@@ -37,7 +38,7 @@ Versement Versement_saisi() {
 
 // What the dialog hands back is checked again before it is stored.
 bool Versement_recevable(const Versement& v) {
-    return forms::Date_saisie(Slots()[7].Lire()).has_value() && v.Montant > 0;
+    return forms::Date_saisie(Slots()[7].Lire()).has_value() && rt::Montant_stocke(v.Montant).has_value();
 }
 
 }  // namespace
@@ -59,9 +60,18 @@ void M_FOURN::Nouveaux_achats() {
         const auto date = forms::Date_saisie(Slots()[7].Lire());
         l.Produit = forms::Cle_lue(Slots()[5].Lire());
         l.Fournisseur = e.Numero_travail;
-        l.Quantite = Arrondi_quantite(rt::Val(Slots()[8].Lire()));
+        l.Quantite = Arrondi_quantite(forms::Montant_lu(Slots()[8].Lire()));
         l.Prix_unitaire = rt::Montant_au_centime(forms::Montant_lu(Slots()[9].Lire()));
-        if (!date || l.Quantite <= 0 || l.Prix_unitaire <= 0) return;
+        // What the dialog hands back is checked again before it is stored: a
+        // refusal says so and ends the entry.
+        if (const Refus_vente r = Refus_ligne(l.Quantite, l.Prix_unitaire); r != Refus_vente::Aucun) {
+            forms::MsgBox(Texte_refus(r), forms::vbInformation, "Attention");
+            return;
+        }
+        if (!date) {
+            forms::MsgBox("Date incorecte", forms::vbInformation, "Attention");
+            return;
+        }
         l.Date = *date;
         int64_t num = 0;
         Rouvrir_compte_fournisseur();
@@ -96,14 +106,13 @@ void M_FOURN::Supprimer_achat() {
 }
 
 void M_FOURN::Nouveau_versement() {
-    store::Etat& e = store::etat();
     Slots()[1] = "0";
     Slots()[2] = "1";
     Slots()[3] = "0";
+    Slots()[4] = "";
     Slots()[7] = rt::Date::today().dmy();
     Slots()[11] = rt::Trim(Label1(6).Caption());
     Slots()[12] = rt::Trim(Label1(7).Caption());
-    e.Texte_auxiliaire.clear();
     {
         MVM_FOND dialogue;
         dialogue.Show(forms::vbModal);
@@ -140,7 +149,6 @@ void M_FOURN::Modifier_versement() {
     Slots()[9] = rt::Trim(objet);
     Slots()[11] = rt::Trim(Label1(6).Caption());
     Slots()[12] = rt::Trim(Label1(7).Caption());
-    e.Texte_auxiliaire = objet;
     rs.Close();
     {
         MVM_FOND dialogue;

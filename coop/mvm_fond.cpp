@@ -73,14 +73,10 @@ void MVM_FOND::Form_Load() {
     const int entree = rt::CLng(rt::Val(p[1].Lire()));
     const bool depense = rt::Val(p[2].Lire()) != 0;
     const int mode = rt::CLng(rt::Val(p[3].Lire()));
-    // The whole object comes in Texte_auxiliaire; a caller that set only the
-    // slot gives its 40 characters.
-    std::string objet = rt::Trim(e.Texte_auxiliaire);
-    if (objet.empty()) objet = p[4].Lire();
     Text1(1).Text(p[7].Lire());
     Text1(2).Text(p[8].Lire());
     Text1(3).Text(p[9].Lire());
-    Text1(4).Text(objet);
+    Text1(4).Text(p[4].Lire_entier());
     const bool arabe = e.Langue == 1;
     static const char* const titres[2][2][2] = {
         {{"Nouvelle Recette", "دخـل جـديد"}, {"Nouvelle Dépense", "نـفـقـة جـديدة"}},
@@ -112,7 +108,7 @@ bool MVM_FOND::Controle_mouvement() {
         forms::MsgBox("Montant omis", forms::vbCritical, "ATTENTION");
         return false;
     }
-    if (m < 0) {
+    if (!rt::Montant_stocke(m)) {  // below zero, or above the bound of every amount
         forms::MsgBox("Montant incorrect", forms::vbCritical, "ATTENTION");
         return false;
     }
@@ -127,7 +123,6 @@ void MVM_FOND::Valider() {
     p[8] = Text1(2).Text();
     p[9] = Text1(3).Text();
     p[4] = Text1(4).Text();
-    e.Texte_auxiliaire = Text1(4).Text();
     p[3] = Option1(1).Value() ? "1" : Option1(2).Value() ? "2" : "0";
     p[10] = "OK";
     Unload();

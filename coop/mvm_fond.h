@@ -4,11 +4,11 @@
 //
 //   in:  slot 1 "0" new, "1" correction; slot 2 "1" an expense, "0" a receipt;
 //        slot 3 the mode ("0" Espèces, "1" Chèque, "2" Virement); slot 4 the
-//        object and Texte_auxiliaire the whole object; slot 7 the date; slot 8
-//        the amount; slot 9 the reference
+//        object (read whole); slot 7 the date; slot 8 the amount; slot 9 the
+//        reference
 //   out: slot 10 "OK" or "Annulé" (any close but the validate picture answers
-//        "Annulé", and then nothing else changes); on "OK" slots 3, 4, 7, 8, 9
-//        and Texte_auxiliaire the whole object (a slot keeps only 40 characters)
+//        "Annulé", and then nothing else changes); on "OK" slots 3, 4, 7, 8, 9,
+//        the object whole in slot 4 (Lire_entier; Lire gives its first 40)
 //
 // A movement is handed back only with a real date (the calendar's check at
 // validation) and an amount above zero.

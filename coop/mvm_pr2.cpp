@@ -1,4 +1,5 @@
 #include "coop/mvm_pr2.h"
+#include "coop/ventes/ventes.h"
 
 #include "coop/commun.h"
 #include "platform/dao/dao.h"
@@ -203,7 +204,7 @@ void MVM_PR2::Afficher_chiffres_produit() {
 }
 
 bool MVM_PR2::Controle_ligne() {
-    auto refus = [](const char* message) {
+    auto refus = [](const std::string& message) {
         forms::MsgBox(message, forms::vbInformation, "Attention");
         return false;
     };
@@ -212,9 +213,12 @@ bool MVM_PR2::Controle_ligne() {
     if (date.empty()) return refus("Date omise");
     if (!forms::Date_acceptee(date)) return refus("Date incorecte");
     if (rt::Trim(Text1(2).Text()).empty()) return refus("Quantité omise");
-    if (forms::Montant_lu(Text1(2).Text()) <= 0) return refus("Quantité incorrecte");
+    // The quantity, the price and their product within what the shop stores
+    // (a quantity that rounds to nothing at the millionth is none).
+    const Refus_vente r = Refus_ligne(forms::Montant_lu(Text1(2).Text()), forms::Montant_lu(Text1(3).Text()));
+    if (r == Refus_vente::Quantite) return refus(Texte_refus(r));
     if (rt::Trim(Text1(3).Text()).empty()) return refus("Prix unitaire omis");
-    if (rt::Montant_au_centime(forms::Montant_lu(Text1(3).Text())) <= 0) return refus("Prix unitaire incorrect");
+    if (r != Refus_vente::Aucun) return refus(Texte_refus(r));
     return true;
 }
 

@@ -27,9 +27,9 @@ std::string Nom_agent(const dao::Recordset& rs) {
 
 // A total in whole centimes, shown in the mask; nothing for 0 (or, with
 // `positif`, for 0 and below).
-std::string Total(int64_t centimes, bool positif) {
-    if (centimes == 0 || (positif && centimes < 0)) return {};
-    return rt::Format(double(centimes) / 100, Masque);
+std::string Total(const rt::Somme_centimes& s, bool positif) {
+    if (s.nulle() || (positif && !s.positive())) return {};
+    return rt::Format_somme(s.centimes(), Masque);
 }
 
 // The queries of the two tabs, over a period, and of the zoom, for one beneficiary.
@@ -264,7 +264,7 @@ void Recap_Coop::Lister(int onglet) {
     choix_[onglet] = 0;
     const auto debut = forms::Date_saisie(Text1(1).Text()), fin = forms::Date_saisie(Text1(2).Text());
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(Requetes[onglet], {dao::Variant(*debut), dao::Variant(*fin)});
-    int64_t total = 0;
+    rt::Somme_centimes total;
     for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
         Ligne r{Date_texte(rs("Date")), Nom_agent(rs), rs("texte").IsNull() ? std::string() : rt::Trim(rs("texte").Text()),
                 rs("montant").Double()};
@@ -272,7 +272,7 @@ void Recap_Coop::Lister(int onglet) {
         const bool suite = l.Ajouter({rt::Nombre_texte(i + 1), r.Date, r.Nom, l.Montant(3, r.Montant),
                                       rs("texte").IsNull() ? std::string() : " " + r.Texte},
                                      rs("num").Long(), {rt::Nombre_texte(rs("num_agent").Long())});
-        total += En_centimes(r.Montant);
+        total.Ajouter(r.Montant);
         lignes_[onglet].push_back(std::move(r));
         if (!suite) break;
     }
@@ -296,7 +296,7 @@ void Recap_Coop::Zoom(int onglet) {
 void Recap_Coop::Lister_agent() {
     dao::Database& b = store::etat().Base_donnees;
     const dao::Variant n(agent_);
-    int64_t totaux[2] = {0, 0};
+    rt::Somme_centimes totaux[2];
     struct Cote {
         forms::Grille_liste& liste;
         std::vector<Ligne>& lignes;
@@ -321,7 +321,7 @@ void Recap_Coop::Lister_agent() {
             Ligne r{Date_texte(rs("Date")), {}, rs("texte").IsNull() ? std::string() : rs("texte").Text(),
                     rs("montant").Double()};
             k.liste.Ajouter({rt::Nombre_texte(i + 1), r.Date, r.Texte, k.liste.Montant(3, r.Montant)}, rs("num").Long());
-            totaux[c] += En_centimes(r.Montant);
+            totaux[c].Ajouter(r.Montant);
             k.lignes.push_back(std::move(r));
         }
         rs.Close();

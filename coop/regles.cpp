@@ -1,7 +1,6 @@
 #include "coop/regles.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "coop/commun.h"
 #include "platform/dao/dao.h"
@@ -34,32 +33,29 @@ bool Fournisseur_supprimable(int64_t fournisseur) {
 
 // ---- Supplier sums ---------------------------------------------------------------
 
-int64_t En_centimes(double montant) {
-    const std::optional<int64_t> c = rt::Centimes(montant);
-    if (!c) throw std::range_error("montant hors des limites : " + rt::Nombre_texte(montant));
-    return *c;
-}
-
-double Au_centime(double montant) { return double(En_centimes(montant)) / 100; }
+double Au_centime(double montant) { return rt::Montant_au_centime(montant); }
 
 Sommes_fournisseur Calculer_sommes_fournisseur(int64_t fournisseur) {
     const dao::Variant n(fournisseur);
     auto somme = [&](const char* sql) {
         dao::Recordset rs = Base().OpenRecordset(sql, {n});
-        const double s = rs.Eof() ? 0.0 : rs("S1").Double();  // Null when no row: 0
+        const dao::Variant s = rs.Eof() ? dao::Variant() : rs("S1").Value();  // Null when no row: 0
         rs.Close();
-        return En_centimes(s);
+        return dao::Somme_lue(s);
     };
     Sommes_fournisseur s;
-    s.Livraisons = somme("Select sum(Entree*PU) as S1 from MVM_STOCK where Num_Fourniss = ?");
-    s.Versements = somme("Select sum(Montant) as S1 from Depenses where Num_Fourniss = ?");
+    s.Livraisons = somme("Select sum(centimes(Entree*PU)) as S1 from MVM_STOCK where Num_Fourniss = ?");
+    s.Versements = somme("Select sum(centimes(Montant)) as S1 from Depenses where Num_Fourniss = ?");
     return s;
 }
 
 void Enregistrer_sommes_fournisseur(int64_t fournisseur, const Sommes_fournisseur& s) {
+    const std::optional<int64_t> livraisons = s.Livraisons.centimes(), versements = s.Versements.centimes(),
+                                 solde = s.Solde().centimes();
+    if (!livraisons || !versements || !solde) return;
     Base().Execute("update Fournisseurs set Credit = ?, debit = ?, Solde = ? where num = ?", dao::dbFailOnError,
-                   {dao::Variant(double(s.Livraisons) / 100), dao::Variant(double(s.Versements) / 100),
-                    dao::Variant(double(s.Solde()) / 100), dao::Variant(fournisseur)});
+                   {dao::Variant(double(*livraisons) / 100), dao::Variant(double(*versements) / 100),
+                    dao::Variant(double(*solde) / 100), dao::Variant(fournisseur)});
 }
 
 // ---- Deletion log ----------------------------------------------------------------

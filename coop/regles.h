@@ -8,8 +8,8 @@
 //   has no lower bound; the cost price never goes below zero.
 // - Supplier sums: deliveries (sum of entree * PU of the supplier's purchase
 //   lines) and payments (sum of the montant of the Depenses rows carrying the
-//   supplier's number), each an exact sum rounded once to the centime; the
-//   balance is their difference, what the fund owes the supplier.
+//   supplier's number), each line counted to the centime as its cell shows
+//   it; the balance is their difference, what the fund owes the supplier.
 // - The deletion log Suppr, numbered 1, then the last number plus 1.
 // - Invoices: deleting one releases its purchase lines first.
 // - Delete guards of products and suppliers.
@@ -34,6 +34,7 @@
 #include <string>
 
 #include "coop/ventes/stock.h"
+#include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
 namespace coop {
@@ -53,21 +54,20 @@ bool Fournisseur_supprimable(int64_t fournisseur);
 
 // ---- Supplier sums ----------------------------------------------------------------
 
-// Amounts in whole centimes.
+// Amounts in whole centimes, each line counted as its cell shows it (a purchase
+// line its quantity times its price, to the centime).
 struct Sommes_fournisseur {
-    int64_t Livraisons = 0;
-    int64_t Versements = 0;
-    int64_t Solde() const { return Livraisons - Versements; }
+    rt::Somme_centimes Livraisons;
+    rt::Somme_centimes Versements;
+    rt::Somme_centimes Solde() const { return Livraisons - Versements; }
 };
-// An amount in whole centimes (rt::Centimes); throws std::range_error for an
-// amount a double no longer holds to the centime.
-int64_t En_centimes(double montant);
-// The amount rounded to the centime as the shop stores it (En_centimes / 100).
+// The amount rounded to the centime as the shop stores it (rt::Montant_au_centime).
 double Au_centime(double montant);
 // The deliveries and payments of the supplier's whole account.
 Sommes_fournisseur Calculer_sommes_fournisseur(int64_t fournisseur);
 // Keeps them in the supplier's row: Credit the deliveries, debit the payments,
-// Solde the balance.
+// Solde the balance. A sum out of reach (a row written by another program)
+// leaves the row as it was: the account shows it as rt::Hors_limites.
 void Enregistrer_sommes_fournisseur(int64_t fournisseur, const Sommes_fournisseur& s);
 
 // ---- Deletion log -----------------------------------------------------------------
@@ -96,9 +96,10 @@ struct Ligne_achat {
     double Quantite = 0;
     double Prix_unitaire = 0;
 };
-// Stores a purchase line (contrepartie 1, not invoiced, the unit price to the
-// centime) and raises the product's stock. Answers the line's number, or 0 when
-// no product has the line's number: then nothing is written.
+// Stores a purchase line (contrepartie 1, not invoiced, the quantity to the
+// millionth, the unit price to the centime) and raises the product's stock.
+// Answers the line's number, or 0 when no product has the line's number or
+// the line is refused (coop::Refus_ligne): then nothing is written.
 int64_t Enregistrer_achat(const Ligne_achat& l);
 
 // Deletes purchase line `ligne` of supplier `fournisseur`: the log row (its

@@ -1,5 +1,6 @@
 // The shop's writes of several rows, each in one transaction.
 #include "coop/regles.h"
+#include "coop/ventes/ventes.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "store/etat.h"
@@ -12,6 +13,7 @@ dao::Database& Base() { return store::etat().Base_donnees; }
 }  // namespace
 
 int64_t Enregistrer_achat(const Ligne_achat& l) {
+    if (Refus_ligne(l.Quantite, l.Prix_unitaire) != Refus_vente::Aucun) return 0;
     dao::Transaction t(store::etat().Espace_travail);
     // The product first: a line whose product is gone is not written.
     if (!Stock_actuel(l.Produit)) return 0;
@@ -21,14 +23,14 @@ int64_t Enregistrer_achat(const Ligne_achat& l) {
     rs("MM") = l.Date.m;
     rs("num_produit") = l.Produit;
     rs("Num_Fourniss") = l.Fournisseur;
-    rs("entree") = l.Quantite;
+    rs("entree") = Arrondi_quantite(l.Quantite);
     rs("PU") = Au_centime(l.Prix_unitaire);
     rs("contrepartie") = 1;
     rs("flag_fact") = 0;
     rs.Update();
     const int64_t num = rs("num").Long();
     rs.Close();
-    Entrer_en_stock(l.Produit, l.Quantite);
+    Entrer_en_stock(l.Produit, Arrondi_quantite(l.Quantite));
     t.Valider();
     return num;
 }

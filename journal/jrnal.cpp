@@ -368,8 +368,8 @@ std::array<std::string, 3> Jrnal::Legendes_recap(int langue) const {
     return {"Crédit total au " + fin, "Débit total au " + fin, "Solde au " + fin};
 }
 
-void Jrnal::Ecrire_montant(forms::Label& l, const std::optional<int64_t>& centimes, bool blanc) {
-    l.Caption(centimes ? Montant_journal(*centimes) + (blanc ? " " : "") : std::string());
+void Jrnal::Ecrire_montant(forms::Label& l, const Montant& m, bool blanc) {
+    l.Caption(m ? Montant_journal(*m) + (blanc ? " " : "") : std::string());
 }
 
 void Jrnal::Remplir(Categorie c) {
@@ -426,8 +426,8 @@ void Jrnal::Remplir(Categorie c) {
         if (t == 2 || t == 3)
             for (int i : {2 * (t - 2), 2 * (t - 2) + 1}) L3(i).Visible(true);
     }
-    const int64_t total = Valeur(sommes_[t].report) + Valeur(sommes_[t].mouvements);
-    Ecrire_montant(Label_total(t), total != 0 ? std::optional<int64_t>(total) : std::nullopt);
+    const rt::Somme_centimes total = Valeur(sommes_[t].report) + Valeur(sommes_[t].mouvements);
+    Ecrire_montant(Label_total(t), total.nulle() ? Montant() : Montant(total));
 }
 
 void Jrnal::Remplir_cooperative() {

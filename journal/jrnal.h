@@ -119,7 +119,7 @@ protected:
 
 private:
     void Remplir(Categorie c);
-    void Ecrire_montant(forms::Label& l, const std::optional<int64_t>& centimes, bool blanc = true);
+    void Ecrire_montant(forms::Label& l, const Montant& m, bool blanc = true);
     void Bouton(int index);
     void Ouvrir_selection();
     void Fermer_selection();

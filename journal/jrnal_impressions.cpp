@@ -2,6 +2,7 @@
 #include "journal/jrnal.h"
 
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/dates.h"
 #include "store/etat.h"
 #include "store/impression.h"
 
@@ -34,10 +35,12 @@ const Etat_detail Etats[Nombre_onglets] = {
      "Dépenses antérieures "},
 };
 
-// date(yyyy,mm,dd) of the report engine's formulas.
+// date(yyyy,mm,dd) of the report engine's formulas, datetime(yyyy,mm,dd,hh,nn,ss)
+// for a moment of the day.
 std::string Date_formule(const rt::Date& d) {
-    const std::string t = d.dmy();
-    return "date(" + t.substr(6, 4) + "," + t.substr(3, 2) + "," + t.substr(0, 2) + ")";
+    std::string f = rt::Format(d, "yyyy,mm,dd");
+    if (d.has_time()) return "datetime(" + f + rt::Format(d, ",hh,nn,ss") + ")";
+    return "date(" + f + ")";
 }
 
 // The heading of the print language: Langue_etat is 1 only while it is written.
@@ -68,23 +71,22 @@ void Jrnal::Imprimer_detail(int onglet) {
 
     Entete(arabe);
     const Sommes& s = sommes_[onglet];
-    const int64_t report = Valeur(s.report);
+    const rt::Somme_centimes report = Valeur(s.report);
     const std::string total = rt::Trim(Label_total(onglet).Caption());
     dao::Recordset& t = e.Table_textes;
     t.MoveFirst();
     t.Edit();
     t("ch4") = arabe ? etat.titre_ar : etat.titre_fr;
     t("ch5") = arabe ? titre_arabe_ : titre_latin_;
-    t("ch7") = report == 0 ? std::string() : (arabe ? "" : etat.mots_report) + rt::Trim(Montant_journal(report));
-    t("ch8") = report == 0 ? std::string() : (arabe ? "" : "Total Général ") + total;
+    t("ch7") = report.nulle() ? std::string() : (arabe ? "" : etat.mots_report) + rt::Trim(Montant_journal(report));
+    t("ch8") = report.nulle() ? std::string() : (arabe ? "" : "Total Général ") + total;
     t("ch9") = rt::Trim(Caption());
     t.Update();
 
     // The rows of the last day count whatever time they carry: the end bound is
-    // the day after.
-    const rt::Date lendemain = rt::Date::from_days(periode_->fin.days() + 1);
+    // its last second (31/12/9999 has no day after).
     std::string formule = std::string(etat.champ_date) + " >= " + Date_formule(periode_->debut) + " and " +
-                          etat.champ_date + " < " + Date_formule(lendemain);
+                          etat.champ_date + " <= " + Date_formule(rt::Fin_du_jour(periode_->fin));
     if (periode_->exercice) formule += " and {" + std::string(etat.table) + ".exercice} = " + std::to_string(*periode_->exercice);
     formule += etat.categorie;
     store::Imprimer_etat(Report1, modele, formule);
@@ -114,7 +116,7 @@ void Jrnal::Imprimer_recap_journal() {
     // C1 .. C24: brought forward, movements and totals of the five tabs, the
     // credit, debit and balance, then the cooperative repayments and sales.
     const Recap& r = recap_;
-    std::vector<std::optional<int64_t>> c;
+    std::vector<Montant> c;
     for (int k = 0; k < 5; ++k) c.push_back(r.Report[k]);
     for (int k = 0; k < 5; ++k) c.push_back(r.MVM[k]);
     for (int k = 0; k < 8; ++k) c.push_back(r.Tot[k]);
@@ -122,8 +124,12 @@ void Jrnal::Imprimer_recap_journal() {
     store::Vider_tampon();
     dao::Recordset& tampon = e.Table_tampon;
     tampon.AddNew();
-    for (std::size_t i = 0; i < c.size(); ++i)
-        tampon("C" + std::to_string(i + 1)) = static_cast<double>(Valeur(c[i])) / 100.0;
+    // A figure out of reach prints as a blank cell: the screen says so.
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const std::optional<int64_t> centimes = Valeur(c[i]).centimes();
+        tampon("C" + std::to_string(i + 1)) =
+            centimes ? rt::Variant(static_cast<double>(*centimes) / 100.0) : rt::Variant();
+    }
     tampon.Update();
     store::Imprimer_etat(Report1, modele, "");
 }

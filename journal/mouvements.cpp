@@ -4,6 +4,7 @@
 
 #include "platform/forms/liste.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/nombres.h"
 
 namespace journal {
@@ -29,19 +30,13 @@ Source Source_de(Categorie c) {
     return {"Recettes", ""};
 }
 
-rt::Date Lendemain(const rt::Date& d) { return rt::Date::from_days(d.days() + 1); }
-
-// The bound values of a period: its first day and the day after its last (the
-// rows of the last day count whatever time they carry), then the fiscal year.
+// The bound values of a period: its first day and the last second of its last
+// (the rows of the last day count whatever time they carry, up to 31/12/9999),
+// then the fiscal year.
 std::vector<dao::Variant> Bornes(const Periode& p) {
-    std::vector<dao::Variant> v = {dao::Variant(p.debut), dao::Variant(Lendemain(p.fin))};
+    std::vector<dao::Variant> v = {dao::Variant(p.debut), dao::Variant(rt::Fin_du_jour(p.fin))};
     if (p.exercice) v.emplace_back(*p.exercice);
     return v;
-}
-
-std::optional<int64_t> Centimes_lus(const dao::Variant& v) {
-    if (v.is_null()) return std::nullopt;
-    return static_cast<int64_t>(std::llround(v.to_double()));
 }
 
 std::optional<std::string> Texte_ou_rien(const dao::Field& f) {
@@ -60,7 +55,7 @@ const char* Requete_lignes(Categorie c) {
                    " A.code as article, A.libelle as libelle"
                    " from Recettes as R left join Chapitres as C on C.num = R.Num_Chapitre"
                    " left join Articles as A on A.num = R.Num_Article"
-                   " where R.Date >= ? and R.Date < ?";
+                   " where R.Date >= ? and R.Date <= ?";
         case Categorie::Remboursements:
             // The repaid expense is looked up only for a repayment typed
             // against a loan: 21 marks a cooperative repayment and -1 an
@@ -71,7 +66,7 @@ const char* Requete_lignes(Categorie c) {
                    " and R.Num_Depense <> 21"
                    " left join Chapitres as C on C.num = D.Num_Chapitre"
                    " left join Articles as A on A.num = D.Num_Article"
-                   " where R.Date >= ? and R.Date < ?";
+                   " where R.Date >= ? and R.Date <= ?";
         case Categorie::Prets:
         case Categorie::Aides:
             return "select D.num, D.Date, D.montant, D.exercice, C.code as chapitre, A.code as article,"
@@ -79,12 +74,12 @@ const char* Requete_lignes(Categorie c) {
                    " from Depenses as D left join Chapitres as C on C.num = D.Num_Chapitre"
                    " left join Articles as A on A.num = D.Num_Article"
                    " left join AGENTS as G on G.num = D.num_agent"
-                   " where D.Type_Dep = ? and D.Date >= ? and D.Date < ?";
+                   " where D.Type_Dep = ? and D.Date >= ? and D.Date <= ?";
         case Categorie::Depenses_fonct:
             return "select D.num, D.Date, D.montant, D.exercice, D.objet, C.code as chapitre, A.code as article"
                    " from Depenses as D left join Chapitres as C on C.num = D.Num_Chapitre"
                    " left join Articles as A on A.num = D.Num_Article"
-                   " where D.Type_Dep = 3 and D.Date >= ? and D.Date < ?";
+                   " where D.Type_Dep = 3 and D.Date >= ? and D.Date <= ?";
         default: return nullptr;
     }
 }
@@ -96,20 +91,20 @@ Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p) {
     // exact; two queries, each a range of the index on the date.
     const Source s = Source_de(c);
     auto somme = [&](const char* dates, std::vector<dao::Variant> v) {
-        std::string sql = std::string("select sum(round(montant * 100)) as S from ") + s.table + " where " + dates +
+        std::string sql = std::string("select sum(centimes(montant)) as S from ") + s.table + " where " + dates +
                           s.condition;
         if (p.exercice) {
             sql += " and exercice = ?";
             v.emplace_back(*p.exercice);
         }
         dao::Recordset rs = db.OpenRecordset(sql, std::move(v));
-        const std::optional<int64_t> r = rs.Eof() ? std::nullopt : Centimes_lus(rs("S").Value());
+        const Montant r = rs.Eof() || rs("S").IsNull() ? Montant() : Montant(dao::Somme_lue(rs("S").Value()));
         rs.Close();
         return r;
     };
     Sommes r;
     r.report = somme("Date < ?", {dao::Variant(p.debut)});
-    r.mouvements = somme("Date >= ? and Date < ?", Bornes(Periode{p.debut, p.fin, std::nullopt}));
+    r.mouvements = somme("Date >= ? and Date <= ?", Bornes(Periode{p.debut, p.fin, std::nullopt}));
     return r;
 }
 
@@ -162,7 +157,7 @@ void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const st
 }
 
 Recap Calculer_recap(const std::array<Sommes, Nombre_categories>& s) {
-    auto non_nul = [](int64_t v) { return v != 0 ? std::optional<int64_t>(v) : std::nullopt; };
+    auto non_nul = [](const rt::Somme_centimes& v) { return v.nulle() ? Montant() : Montant(v); };
     Recap r;
     for (int k = 0; k < Nombre_categories; ++k) r.Report[k] = s[k].report;
     // The tabs: total = brought forward + the period; movement = the period.
@@ -181,6 +176,8 @@ Recap Calculer_recap(const std::array<Sommes, Nombre_categories>& s) {
     return r;
 }
 
-std::string Montant_journal(int64_t centimes) { return rt::Format(static_cast<double>(centimes) / 100.0, forms::Masque_journal); }
+std::string Montant_journal(const rt::Somme_centimes& m) { return rt::Format_somme(m.centimes(), forms::Masque_journal); }
+
+std::string Montant_journal(int64_t centimes) { return rt::Format_centimes(centimes, forms::Masque_journal); }
 
 }  // namespace journal

@@ -6,7 +6,8 @@
 // cooperative repayments (Remb rows whose Num_Depense is 21). Supplier
 // payments, written without a kind, belong to none of them.
 //
-// Every sum is a SUM query over the whole selection, in whole centimes, with
+// Every sum is a SUM query over the whole selection, in whole centimes, each
+// amount counted as its cell shows it (centimes(), platform/dao/dao.h), with
 // the dates and the fiscal year bound as values: what a grid shows (its
 // display cap) never changes a figure. The rows of the five listed categories
 // come with their look-ups (chapter, article, beneficiary, repaid expense)
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "platform/dao/dao.h"
+#include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
 namespace journal {
@@ -35,11 +37,15 @@ struct Periode {
     std::optional<int> exercice;
 };
 
-// The sums of one category, in centimes: before the period (brought forward)
-// and within it. nullopt when no row was summed.
+// A figure of the journal in whole centimes (each amount counted as its cell
+// shows it); nullopt for an empty label.
+using Montant = std::optional<rt::Somme_centimes>;
+
+// The sums of one category: before the period (brought forward) and within
+// it. nullopt when no row was summed.
 struct Sommes {
-    std::optional<int64_t> report;
-    std::optional<int64_t> mouvements;
+    Montant report;
+    Montant mouvements;
 };
 
 Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p);
@@ -63,15 +69,15 @@ struct Ligne {
 // then key order, given one by one to `ligne` until it answers false.
 void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const std::function<bool(const Ligne&)>& ligne);
 
-// The recap, by the indices of the window's label arrays, in centimes;
-// nullopt for an empty label.
+// The recap, by the indices of the window's label arrays; nullopt for an
+// empty label.
 //   Report(k), MVM(k): k = 0 receipts, 1 repayments, 2 loans, 3 aids,
 //     4 operating expenses, 5 cooperative sales, 6 cooperative repayments;
 //   Tot(0..4) the totals of the first five, 5 credit, 6 debit, 7 balance,
 //     8 cooperative sales, 9 cooperative repayments.
 struct Recap {
-    std::array<std::optional<int64_t>, Nombre_categories> Report{}, MVM{};
-    std::array<std::optional<int64_t>, 10> Tot{};
+    std::array<Montant, Nombre_categories> Report{}, MVM{};
+    std::array<Montant, 10> Tot{};
 };
 
 // The recap of the sums of the seven categories. A tab's total is what is
@@ -84,9 +90,11 @@ struct Recap {
 Recap Calculer_recap(const std::array<Sommes, Nombre_categories>& sommes);
 
 // What a label reads as: 0 for an empty one.
-inline int64_t Valeur(const std::optional<int64_t>& m) { return m.value_or(0); }
+inline rt::Somme_centimes Valeur(const Montant& m) { return m.value_or(rt::Somme_centimes{}); }
 
-// An amount in centimes as the journal shows it ("### ### ### ### ###.00").
+// An amount as the journal shows it ("### ### ### ### ###.00"), or
+// rt::Hors_limites.
+std::string Montant_journal(const rt::Somme_centimes& m);
 std::string Montant_journal(int64_t centimes);
 
 }  // namespace journal

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/dates.h"
+
 namespace lists {
 
 namespace {
@@ -29,9 +31,9 @@ Condition Condition_de(Nature_liste n, const Filtre_detail& f, bool avant = fals
         termes.emplace_back("X.Date < ?");
         c.valeurs.emplace_back(*f.debut);
     } else if (f.debut && f.fin) {
-        termes.emplace_back("X.Date >= ? and X.Date < ?");
+        termes.emplace_back("X.Date >= ? and X.Date <= ?");
         c.valeurs.emplace_back(*f.debut);
-        c.valeurs.emplace_back(rt::Date::from_days(f.fin->days() + 1));
+        c.valeurs.emplace_back(rt::Fin_du_jour(*f.fin));
     }
     if (f.article) {
         termes.emplace_back("X.Num_Article = ?");
@@ -51,11 +53,6 @@ Condition Condition_de(Nature_liste n, const Filtre_detail& f, bool avant = fals
 
 std::string De(Nature_liste n) { return std::string(" from ") + Table_de(n) + " as X"; }
 
-std::optional<int64_t> Centimes_lus(const dao::Variant& v) {
-    if (v.is_null()) return std::nullopt;
-    return static_cast<int64_t>(std::llround(v.to_double()));
-}
-
 // The date of the first row of a query, if any.
 std::optional<rt::Date> Premiere_date(dao::Database& db, const std::string& sql, std::vector<dao::Variant> v) {
     dao::Recordset rs = db.OpenRecordset(sql, std::move(v));
@@ -73,17 +70,17 @@ Sommes_detail Sommes_liste(dao::Database& db, Nature_liste n, const Filtre_detai
     const Condition c = Condition_de(n, f);
     {
         dao::Recordset rs =
-            db.OpenRecordset("select count(*) as N, sum(round(X.montant * 100)) as S" + De(n) + c.sql, c.valeurs);
+            db.OpenRecordset("select count(*) as N, sum(centimes(X.montant)) as S" + De(n) + c.sql, c.valeurs);
         if (!rs.Eof()) {
             s.nombre = rs("N").Long();
-            s.selection = Centimes_lus(rs("S").Value()).value_or(0);
+            s.selection = dao::Somme_lue(rs("S").Value());
         }
         rs.Close();
     }
     if (f.debut && f.fin) {
         const Condition a = Condition_de(n, f, true);
-        dao::Recordset rs = db.OpenRecordset("select sum(round(X.montant * 100)) as S" + De(n) + a.sql, a.valeurs);
-        if (!rs.Eof()) s.anterieur = Centimes_lus(rs("S").Value());
+        dao::Recordset rs = db.OpenRecordset("select sum(centimes(X.montant)) as S" + De(n) + a.sql, a.valeurs);
+        if (!rs.Eof() && !rs("S").IsNull()) s.anterieur = dao::Somme_lue(rs("S").Value());
         rs.Close();
     }
     if (s.nombre > 0) {

@@ -3,7 +3,8 @@
 //
 // Every condition typed by the clerk (the period, the article, the slip number,
 // the fiscal year) reaches the query as a bound value. The sums are SUM queries
-// over the whole selection, in whole centimes: the display cap of a grid limits
+// over the whole selection, in whole centimes, each amount counted as its cell
+// shows it (centimes(), platform/dao/dao.h): the display cap of a grid limits
 // what it shows, never a figure, and a print lists the same rows as the sums.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "platform/dao/dao.h"
+#include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
 namespace lists {
@@ -32,17 +34,21 @@ struct Filtre_detail {
 };
 
 struct Sommes_detail {
-    int64_t nombre = 0;      // rows selected
-    int64_t selection = 0;   // their amounts, in centimes
+    int64_t nombre = 0;              // rows selected
+    rt::Somme_centimes selection;    // their amounts, each as its cell shows it
     // The rows the same article, slip and fiscal-year conditions select before
-    // the start of the period, in centimes: only with a period, and nullopt
-    // when there is none.
-    std::optional<int64_t> anterieur;
+    // the start of the period: only with a period, and nullopt when there is
+    // none.
+    std::optional<rt::Somme_centimes> anterieur;
     // The earliest and latest dates of the rows selected.
     std::optional<rt::Date> premiere, derniere;
 
     // What the list's total shows: the amount before the period and the rows.
-    int64_t total() const { return anterieur.value_or(0) + selection; }
+    rt::Somme_centimes total() const {
+        rt::Somme_centimes t = selection;
+        if (anterieur) t.Ajouter(*anterieur);
+        return t;
+    }
 };
 
 Sommes_detail Sommes_liste(dao::Database& db, Nature_liste n, const Filtre_detail& f);

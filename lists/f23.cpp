@@ -46,9 +46,7 @@ std::vector<forms::Colonne> Colonnes_de(Nature_liste n) {
     return c;
 }
 
-std::string Montant_label(int64_t centimes) {
-    return rt::Format(static_cast<double>(centimes) / 100.0, forms::Masque_montant) + " ";
-}
+std::string Montant_label(const rt::Somme_centimes& s) { return rt::Format_somme(s.centimes(), forms::Masque_montant) + " "; }
 
 std::string Date_texte(const std::optional<rt::Date>& d) { return d ? d->dmy() : std::string(); }
 
@@ -322,7 +320,8 @@ void Liste_detaillee::Lister() {
                          return Liste.Ajouter(c, l.num, {l.agent ? rt::Nombre_texte(*l.agent) : "-1"});
                      });
     }
-    if (s.total() > 0) Label4(13).Caption(Montant_label(s.total()));
+    // A total of 0 or below shows nothing; one out of reach says so.
+    if (s.total().positive()) Label4(13).Caption(Montant_label(s.total()));
     Label1.Caption(std::string(reglage_.titre_ecran) + "\n" + reglage_.periode_ecran + Date_texte(s.premiere) +
                    " au " + Date_texte(s.derniere));
     Choisir_ligne(0);

@@ -1,5 +1,7 @@
 #include "loans/f_passif.h"
 
+#include <cmath>
+
 #include "beneficiaries/fiche/registre.h"
 #include "loans/passif.h"
 #include "platform/dao/dao.h"
@@ -304,6 +306,9 @@ void F_Passif::Enregistrer() {
     p.Objet = Text1(1).Text();
     p.Montant = rt::Montant_au_centime(rt::Val(Text1(2).Text()));
     p.Remb = rt::Montant_au_centime(rt::Val(Text1(3).Text()));
+    // No amount above the bound of every amount: refused as a missing one.
+    if (std::fabs(p.Montant) > rt::Montant_maximum || std::fabs(p.Remb) > rt::Montant_maximum)
+        return Refuser("Saisie incomplète");
     std::optional<Carte_minimale> carte;
     if (noms_saisis) {
         carte = Carte_minimale{Text3(1).Text(), Text3(2).Text(), ccp, *numero, store::Cle_CCP(ccp)};

@@ -151,7 +151,7 @@ void F_Pret::Form_Load() {
     if (List3.ListCount() > 0) List3.ListIndex(0);
 
     Text1(0).Text(rt::Date::today().dmy());
-    for (int i = 1; i <= 4; ++i) Label1(i).Caption(e.Params_dialogue[i].Lire());
+    for (int i = 1; i <= 4; ++i) Label1(i).Caption(e.Params_dialogue[i].Lire_entier());
     Label1(0).Caption(e.Params_dialogue[5].Lire());
     Articles.Vider();
     Grid1.Enabled(false);
@@ -232,8 +232,10 @@ bool F_Pret::Controle_pret() {
         forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
         return false;
     }
+    // An amount of 0 or below, or above the bound of every amount, is refused
+    // as a missing one.
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
-    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || montant <= 0) {
+    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || !rt::Montant_stocke(montant)) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return false;
     }

@@ -108,7 +108,7 @@ void Lettre::Form_Load() {
     Caption("");
     forms::Centrer_form(*this);
     const store::Etat& e = store::etat();
-    for (const Ligne_lettre& l : lignes_) Text1(l.slot).Text(e.Params_dialogue[l.slot].Lire());
+    for (const Ligne_lettre& l : lignes_) Text1(l.slot).Text(e.Params_dialogue[l.slot].Lire_entier());
 }
 
 std::string Lettre::Ligne(int slot) { return rt::Trim(Text1(slot).Text()); }

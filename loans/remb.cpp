@@ -77,7 +77,7 @@ void Remb::Form_Load() {
     Caption("Remboursements");
     forms::Centrer_form(*this);
     Text1(0).Text(rt::Date::today().dmy());
-    for (int i = 0; i < 4; ++i) Label1(i).Caption(e.Params_dialogue[i + 1].Lire());
+    for (int i = 0; i < 4; ++i) Label1(i).Caption(e.Params_dialogue[i + 1].Lire_entier());
     Label1(4).Caption(rt::Format(e.Reste_a_rembourser, "# ### ##0.00 "));
     Option1(0).Value(true);
     Text1(2).Text("Virement");
@@ -104,7 +104,9 @@ bool Remb::Enregistrer_remboursement() {
         return false;
     }
     const double montant = Montant_saisi(Text1(1));
-    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || montant <= 0) {
+    // An amount of 0 or below, or above the bound of every amount, is refused
+    // as a missing one.
+    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || !rt::Montant_stocke(montant)) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return false;
     }

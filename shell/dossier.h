@@ -28,6 +28,9 @@ using rt::Fichier_present;
 inline constexpr const char* Fichier_verrou = ".tamervila.verrou";
 // The exit status of a copy that finds its program folder held by another.
 inline constexpr int Code_fin_dossier_occupe = 3;
+// The exit status of a start-up whose code prompt was not passed (the program
+// never ran). Any other end on an error gives store::Code_fin_erreur.
+inline constexpr int Code_fin_acces_refuse = 4;
 
 // Takes the lock of the program folder for this process; Deja_pris_ailleurs
 // when another running copy holds it. Throws rt::Erreur_fichier when the lock

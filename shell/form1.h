@@ -18,6 +18,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "store/base.h"
 
 namespace shell {
 
@@ -197,7 +198,7 @@ private:
     void Periode_mois();
     void Periode_trimestre();
 
-    [[noreturn]] void Terminer(const std::string& message, int code = 0);
+    [[noreturn]] void Terminer(const std::string& message, int code = store::Code_fin_erreur);
 
     std::map<std::string, Action> actions_;
     std::filesystem::path fichier_aide_;

@@ -79,7 +79,7 @@ void Form1::Form_Load() {
         store::Fermer_base();
         forms::MsgBox(Texte_erreur(d.Numero, d.Description, "\n"), forms::vbExclamation,
                       Titre_programme);
-        forms::End();
+        forms::End(store::Code_fin_erreur);
     }
 }
 
@@ -165,7 +165,7 @@ void Form1::Creer_base() {
     } catch (const dao::Erreur& err) {
         forms::MsgBox(Texte_erreur(err.Number, err.Description, "\n"), forms::vbExclamation,
                       Titre_programme);
-        forms::End();
+        forms::End(store::Code_fin_erreur);
     }
 }
 
@@ -199,7 +199,7 @@ void Form1::Demander_code() {
             break;
         default:
             store::Fermer_base();
-            forms::End();
+            forms::End(Code_fin_acces_refuse);
     }
 }
 
@@ -277,8 +277,11 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
         return;
     }
 
-    // Each step that fails is told, and the next ones still run.
-    auto signaler = [] {
+    // Each step that fails is told, and the next ones still run; the program then
+    // ends on an error.
+    int code = 0;
+    auto signaler = [&code] {
+        code = store::Code_fin_erreur;
         const Erreur_decrite d = Erreur_courante();
         forms::MsgBox(Texte_erreur(d.Numero, d.Description, "   "), forms::vbExclamation,
                       Titre_programme);
@@ -321,7 +324,7 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     } catch (...) {
         signaler();
     }
-    forms::End();
+    forms::End(code);
 }
 
 }  // namespace shell

@@ -47,8 +47,12 @@ void Supprimer_restes(const fs::path& dossier) {
     const fs::path archives = rt::Fichier_du_dossier(dossier, "ARCHIVES");
     std::error_code ec;
     if (fs::is_directory(archives, ec)) rt::Supprimer_provisoires(archives);
-    if (rt::Fichier_present(dossier, Fichier_reparation))
-        Supprimer_si_present(rt::Fichier_du_dossier(dossier, Fichier_reparation));
+    // The work file and the journal the engine kept beside it while the repair
+    // wrote: a repair stopped midway leaves both, or the journal alone.
+    for (const char* annexe : {"", "-journal", "-wal", "-shm"}) {
+        const std::string nom = std::string(Fichier_reparation) + annexe;
+        if (rt::Fichier_present(dossier, nom)) Supprimer_si_present(rt::Fichier_du_dossier(dossier, nom));
+    }
 }
 
 void Sauvegarder_base(const fs::path& base, const fs::path& cible) {
@@ -56,6 +60,21 @@ void Sauvegarder_base(const fs::path& base, const fs::path& cible) {
     Etape("copie");
     dao::DBEngine::BackupDatabase(base.string(), cible.string(), Etape_maintenance);
 }
+
+namespace {
+
+// A refusal of the archive names the file the clerk chose, never the program's
+// copy of it beside the database.
+std::string Au_nom_de(std::string description, const fs::path& copie, const fs::path& source) {
+    const std::string provisoire = copie.string(), choisi = source.string();
+    for (size_t p = description.find(provisoire); p != std::string::npos;
+         p = description.find(provisoire, p + choisi.size()))
+        description.replace(p, provisoire.size(), choisi);
+    if (description.find(choisi) == std::string::npos) description = "Archive '" + choisi + "' : " + description;
+    return description;
+}
+
+}  // namespace
 
 void Importer_fichier(const fs::path& source, const fs::path& base) {
     // A journal beside the archive holds part of its content, or a transaction
@@ -68,7 +87,11 @@ void Importer_fichier(const fs::path& source, const fs::path& base) {
     Etape("copie");
     Copier_dans(source, copie);
     Etape("verification");
-    Verifier_base_programme(copie.Chemin());
+    try {
+        Verifier_base_programme(copie.Chemin());
+    } catch (const dao::Erreur& e) {
+        throw dao::Erreur(e.Number, Au_nom_de(e.Description, copie.Chemin(), source));
+    }
     Etape("renommage");
     copie.Mettre_en_place(base);
 }
@@ -76,26 +99,27 @@ void Importer_fichier(const fs::path& source, const fs::path& base) {
 void Verifier_base_programme(const fs::path& fichier) {
     const std::string chemin = fichier.string();
     dao::DBEngine::CheckDatabase(chemin);
-    {
-        dao::Workspace espace = dao::DBEngine::CreateWorkspace("Verification", "ADMIN", "");
-        dao::Database db = espace.OpenDatabase(chemin);
-        try {
-            store::Verifier_schema(db);
-            // Codes made otherwise than by this program could make each check of
-            // the code prompt as slow and as large as they please.
-            dao::Recordset mdps = db.OpenRecordset("MDPS");
-            if (!mdps.Eof()) {
-                for (const auto& [drapeau, empreinte] : {std::pair{"C1", "C3"}, std::pair{"c11", "c13"}})
-                    if (mdps(drapeau).Bool() && !Empreinte_valide(mdps(empreinte).Text()))
-                        throw dao::Erreur(dao::errCannotOpen,
-                                          "Les codes d'accès de la base '" + chemin + "' ne sont pas reconnus.");
-            }
-        } catch (...) {
-            db.Close();
-            throw;
+    dao::Workspace espace = dao::DBEngine::CreateWorkspace("Verification", "ADMIN", "");
+    dao::Database db = espace.OpenDatabase(chemin);
+    try {
+        // Given what the first open gives a book of an earlier release, its schema
+        // must be the program's own.
+        store::Completer_base(espace, db);
+        store::Verifier_schema(db);
+        // Codes made otherwise than by this program could make each check of
+        // the code prompt as slow and as large as they please.
+        dao::Recordset mdps = db.OpenRecordset("MDPS");
+        if (!mdps.Eof()) {
+            for (const auto& [drapeau, empreinte] : {std::pair{"C1", "C3"}, std::pair{"c11", "c13"}})
+                if (mdps(drapeau).Bool() && !Empreinte_valide(mdps(empreinte).Text()))
+                    throw dao::Erreur(dao::errCannotOpen,
+                                      "Les codes d'accès de la base '" + chemin + "' ne sont pas reconnus.");
         }
+    } catch (...) {
         db.Close();
+        throw;
     }
+    db.Close();
     store::Essayer_ouverture(chemin);
 }
 

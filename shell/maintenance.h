@@ -30,7 +30,8 @@ inline constexpr const char* Fichier_reparation = "prov.mdb";
 
 // Removes what interrupted operations left in the program folder: the
 // program's temporary files there and in its ARCHIVES folder, and the repair's
-// work file prov.mdb. Nothing else is touched; never reports anything.
+// work file prov.mdb with the journal files the engine keeps beside it
+// (prov.mdb-journal, -wal, -shm). Nothing else is touched; never reports anything.
 void Supprimer_restes(const std::filesystem::path& dossier_programme);
 
 // A checked backup of the database file (closed by the program) into `cible`:
@@ -45,10 +46,11 @@ void Sauvegarder_base(const std::filesystem::path& base, const std::filesystem::
 void Importer_fichier(const std::filesystem::path& source, const std::filesystem::path& base);
 
 // Throws dao::Erreur unless the file is a database the program can work on: it
-// passes the engine's whole-file check, holds the program's schema, opens as
-// start-up opens the database (every table recordset), and its access codes are
-// hashes of the program's own kind. The check may add to the file the tables
-// that start-up adds.
+// passes the engine's whole-file check, holds the program's schema and nothing
+// else once given what the first open gives a book (store::Completer_base,
+// store::Verifier_schema), its access codes are hashes of the program's own kind,
+// and it opens as start-up opens the database (every table recordset). The check
+// gives the file what the first open gives it.
 void Verifier_base_programme(const std::filesystem::path& fichier);
 
 // Removes a file when it is there; never reports anything.

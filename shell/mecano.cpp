@@ -116,7 +116,7 @@ void Mecano::Reparer_base() {
         const std::string message = Message_erreur_courante("Erreur N° ", "\n");
         forms::Screen.MousePointer(forms::vbDefault);
         forms::MsgBox(message, forms::vbExclamation, Titre_programme);
-        forms::End();
+        forms::End(store::Code_fin_erreur);
     }
 }
 

@@ -54,19 +54,22 @@ void Fermer_sans_erreur(dao::Database& base) {
     }
 }
 
+// A file that another program holds: busy, not damaged.
+bool Occupee(const Erreur_decrite& e) { return e.Numero == dao::errLocked || e.Numero == dao::errInUse; }
+
 // The end of a failed open: the message, the repair window, the end of the program.
 // A file that another program holds is busy, not damaged: the repair is not offered.
 [[noreturn]] void Echec_ouverture(const Erreur_decrite& e) {
     Etat& s = etat();
     // The repair works on the file: nothing of this open may keep it.
     Fermer_sans_erreur(s.Base_donnees);
-    if (e.Numero == dao::errLocked || e.Numero == dao::errInUse) {
+    if (Occupee(e)) {
         forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
-        forms::End();
+        forms::End(Code_fin_erreur);
     }
     forms::MsgBox(Texte_erreur(e) + "Chargeent du module de réparation", forms::vbExclamation, Titre);
     if (s.Ouvrir_reparation) s.Ouvrir_reparation();
-    forms::End();
+    forms::End(Code_fin_erreur);
 }
 
 // Opening or closing the database inside a transaction would lose the work of the
@@ -135,20 +138,23 @@ void Ouvrir_base() {
 
         // One open of the file. When it fails, each of the three table checks, which
         // come first, meets that same failure and says so; then the open-failure path.
+        // A file busy elsewhere is told once: it is not damaged, only taken.
         try {
             s.Base_donnees = s.Espace_travail.OpenDatabase(s.Chemin_base);
         } catch (const forms::Fin_programme&) {
             throw;
         } catch (...) {
             const Erreur_decrite e = Decrire_erreur_courante();
-            for (int controle = 0; controle < 3; ++controle)
-                forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
+            if (!Occupee(e))
+                for (int controle = 0; controle < 3; ++controle)
+                    forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
             Echec_ouverture(e);
         }
 
         Creer_table_Benefs();
         Creer_table_Passif();
         Creer_table_Prelevmt();
+        Completer_champs(s.Espace_travail, s.Base_donnees);
         Completer_index(s.Base_donnees);
 
         for (const Recordset_partage& r : Recordsets_partages) s.*r.membre = s.Base_donnees.OpenRecordset(r.table);
@@ -164,19 +170,25 @@ void Fermer_base() {
     Fermer_sans_erreur(etat().Base_donnees);
 }
 
+void Completer_base(dao::Workspace& espace, dao::Database& b) {
+    for (const Table_schema& t : Schema()) {
+        if (!t.Ajoutee_a_l_ouverture) continue;
+        try {
+            b.TableDefs(t.Definition.Name);
+        } catch (const dao::Erreur& e) {
+            if (e.Number != dao::errItemNotFound) throw;
+            b.TableDefs_Append(t.Definition);
+        }
+    }
+    Completer_champs(espace, b);
+    Completer_index(b);
+}
+
 void Essayer_ouverture(const std::string& chemin) {
     dao::Workspace espace = dao::DBEngine::CreateWorkspace("Essai", "ADMIN", "");
     dao::Database b = espace.OpenDatabase(chemin);
     try {
-        for (const Table_schema& t : Schema()) {
-            if (!t.Ajoutee_a_l_ouverture) continue;
-            try {
-                b.TableDefs(t.Definition.Name);
-            } catch (const dao::Erreur& e) {
-                if (e.Number != dao::errItemNotFound) throw;
-                b.TableDefs_Append(t.Definition);
-            }
-        }
+        Completer_base(espace, b);
         for (const Recordset_partage& r : Recordsets_partages) b.OpenRecordset(r.table).Close();
     } catch (...) {
         b.Close();

@@ -11,15 +11,23 @@
 
 namespace dao {
 struct Erreur;
+class Database;
+class Workspace;
 }
 
 namespace store {
+
+// The exit status of a program that ends on an error (a required file missing or
+// damaged, a database that cannot be opened, a failed repair, a failed quit step);
+// 0 is the status of a normal end.
+inline constexpr int Code_fin_erreur = 1;
 
 // Opens the database and the shared recordsets, in this order: makes the
 // ARCHIVES folder of the program folder when it is missing (an existing one is
 // found without regard to case; a new one is its owner's only); opens Chemin_base
 // in Espace_travail into Base_donnees (the file is opened once); adds the tables
-// Benefs, Passif and Prelevmt when the file lacks them; opens the fifteen table
+// Benefs, Passif and Prelevmt when the file lacks them, and the fields of a book
+// made by an earlier release (store::Completer_champs); opens the fifteen table
 // recordsets (Fournisseurs, Produits, AGENTS, Chapitres, BANQUES, Recettes,
 // Depenses, Remb, Articles, Tampon, textes, Transf, FONCTIONS, MDPS, Permn).
 //
@@ -31,15 +39,24 @@ namespace store {
 // On failure it does not return: it shows "Erreur N° <n>" with the engine's
 // description and "Chargeent du module de réparation", runs the repair window
 // (etat().Ouvrir_reparation, when set) and ends the program (forms::End, which
-// throws forms::Fin_programme). A file that another program holds (busy,
-// dao::errLocked or errInUse) is not damaged: the message alone, then the end.
+// throws forms::Fin_programme with Code_fin_erreur). A file that another program
+// holds (busy, dao::errLocked or errInUse) is not damaged: its message, once, then
+// the end.
 void Ouvrir_base();
 
+// What the first open of a book in a process adds to it, as Ouvrir_base adds it:
+// the tables Benefs, Passif and Prelevmt when it lacks them, the fields of an
+// earlier release's tables (Completer_champs, in a transaction of `espace`), and its
+// look-up indexes brought to the schema's (Completer_index). Throws dao::Erreur
+// when a table or a field cannot be added. Whatever Ouvrir_base comes to add to a
+// book is added here too: the import's check (Verifier_schema) and the schema a
+// book holds once opened (Schema_attendu) are made with it.
+void Completer_base(dao::Workspace& espace, dao::Database& base);
+
 // Opens the database file `chemin` as Ouvrir_base opens the program's database
-// (the three tables added when missing, the fifteen table recordsets), in a
-// workspace of its own, and closes it again. Throws dao::Erreur when Ouvrir_base
-// would fail on that file. Used to check a file before it takes the place of the
-// database.
+// (Completer_base, the fifteen table recordsets), in a workspace of its own, and
+// closes it again. Throws dao::Erreur when Ouvrir_base would fail on that file.
+// Used to check a file before it takes the place of the database.
 void Essayer_ouverture(const std::string& chemin);
 
 // Closes Base_donnees and with it every recordset opened on it (the shared ones

@@ -41,12 +41,12 @@ double Credit_article_num(int64_t article) {
     dao::Database& base = store::etat().Base_donnees;
     double credit = 0;
     for (const Terme& t : Termes) {
-        const std::string sql = std::string("Select sum(") + t.table + ".montant) as S from " + t.table +
+        const std::string sql = std::string("Select sum(centimes(") + t.table + ".montant)) as S from " + t.table +
                                 " where " + t.colonne + " = ?";
         dao::Recordset rs = base.OpenRecordset(sql, {dao::Variant(article)});
         const dao::Variant s = rs("S").Value();
         rs.Close();
-        if (!s.is_null()) credit += t.signe * s.to_double();
+        if (!s.is_null()) credit += t.signe * dao::Montant_somme(s);
     }
     return rt::Credit_au_centime(credit);
 }
@@ -74,7 +74,7 @@ std::unordered_map<int64_t, double> Sommes_par_article(const char* table, const 
             liste += i == debut ? "?" : ",?";
             valeurs.emplace_back(cles[i]);
         }
-        const std::string sql = std::string("select ") + colonne + " as A, sum(montant) as S from " + table +
+        const std::string sql = std::string("select ") + colonne + " as A, sum(centimes(montant)) as S from " + table +
                                 " where " + colonne + " in (" + liste + ") group by " + colonne;
         sommes.merge(Sommes_lues(base.OpenRecordset(sql, valeurs)));
     }
@@ -85,7 +85,7 @@ std::unordered_map<int64_t, double> Sommes_lues(dao::Recordset rs) {
     std::unordered_map<int64_t, double> sommes;
     while (!rs.Eof()) {
         const dao::Variant s = rs("S").Value();
-        if (!s.is_null()) sommes[rs("A").Long()] = s.to_double();
+        if (!s.is_null()) sommes[rs("A").Long()] = dao::Montant_somme(s);
         rs.MoveNext();
     }
     rs.Close();

@@ -7,13 +7,14 @@
 //     store::etat().Article_courant = num;
 //     if (store::Credit_disponible()) ... store::etat().Credit_article ...
 //
-// Each term is one sum taken by the database over an indexed column; a sum over
-// no rows counts as 0. The terms are combined in one fixed order,
+// Each term is one sum taken by the database over an indexed column, each amount
+// counted as its cell shows it (centimes(), platform/dao/dao.h: an old unrounded
+// receipt of 0.025 counts the 0.03 its cell shows, as in every list and recap);
+// a sum over no rows counts as 0. The terms are combined in one fixed order,
 // ((((receipts + repayments) - expenses) - transfers out) + transfers in), and
-// the credit is the whole centimes that result holds (rt::Credit_au_centime):
-// the noise of the double sums is settled (0.1 + 0.2 - 0.3 is no credit), and
-// a fraction of a centime left by an old unrounded amount is not spendable.
-// Amounts are checked against it with rt::Montant_couvert.
+// the credit is the whole centimes that result holds (rt::Credit_au_centime, so
+// that 0.1 + 0.2 - 0.3 is no credit). Amounts are checked against it with
+// rt::Montant_couvert.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +45,8 @@ double Credit_article_num(int64_t article);
 // result (0 for one without movement).
 std::unordered_map<int64_t, double> Credits_disponibles(const std::vector<int64_t>& articles);
 
-// The sum of `montant` in `table` for each of the articles named in `colonne`
+// The sum of `montant` in `table` for each of the articles named in `colonne`,
+// each amount counted as its cell shows it
 // (one grouped query per slice of articles); an article without rows is
 // absent from the result. Table and column are names of the program, never
 // typed text.
@@ -52,8 +54,8 @@ std::unordered_map<int64_t, double> Sommes_par_article(const char* table, const 
                                                        const std::vector<int64_t>& articles);
 
 // The sums read from a grouped query whose columns are A (an article) and S
-// (its sum), an article whose sum is Null left out; reads the recordset to its
-// end and closes it.
+// (its sum of centimes(), dao::Montant_somme), an article whose sum is Null
+// left out; reads the recordset to its end and closes it.
 std::unordered_map<int64_t, double> Sommes_lues(dao::Recordset rs);
 
 // An article as the entry windows list it: its fields, trimmed, and its credit.

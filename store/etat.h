@@ -7,6 +7,7 @@
 //
 //     store::etat().Params_dialogue[3] = "Mois de Mars 2025";
 //     std::string titre = store::etat().Params_dialogue[3].Lire();   // trimmed
+//     std::string nom = store::etat().Params_dialogue[6].Lire_entier();  // whole
 //
 // Index conventions: every array keeps the bounds of its old declaration and
 // checks them (store::Tableau): Params_dialogue 0 to 25, Chiffres_ligne 0 to 24,
@@ -57,6 +58,37 @@ public:
     std::string Lire() const { return this->texte(); }
     // The value exactly as held: N characters.
     const std::string& Brut() const { return this->brut(); }
+};
+
+// A slot of Params_dialogue: a text of 40 characters, as readers have always
+// taken it (Lire, Brut: padded with blanks, cut at 40), that also keeps the
+// value written whole. A value that fits reads the same either way; the
+// readers of a field that may be longer (a product's designation, a name, a
+// letter line, an object) take it whole with Lire_entier.
+//
+//     p[6] = designation;                      // 50 characters
+//     p[6].Lire();          // its first 40, trimmed
+//     p[6].Lire_entier();   // all 50, trimmed
+class Case_dialogue : public Texte_fixe<40> {
+public:
+    Case_dialogue() = default;
+    Case_dialogue(std::string_view texte) : Texte_fixe<40>(texte), entier_(texte) {}
+    Case_dialogue(const char* texte) : Case_dialogue(std::string_view(texte)) {}
+    Case_dialogue(const std::string& texte) : Case_dialogue(std::string_view(texte)) {}
+
+    Case_dialogue& operator=(std::string_view texte) {
+        Texte_fixe<40>::operator=(texte);
+        entier_ = texte;
+        return *this;
+    }
+    Case_dialogue& operator=(const char* texte) { return *this = std::string_view(texte); }
+    Case_dialogue& operator=(const std::string& texte) { return *this = std::string_view(texte); }
+
+    // The value as written, however long, without leading and trailing blanks.
+    std::string Lire_entier() const { return rt::Trim(entier_); }
+
+private:
+    std::string entier_;
 };
 
 // An array indexed from Premier to Dernier, as the old declarations were; every
@@ -173,7 +205,7 @@ struct Etat {
 
     // ---- Values handed to and from modal windows ------------------------------
     int Retour_dialogue = 0;
-    Tableau<Texte_fixe<40>, 0, 25> Params_dialogue;
+    Tableau<Case_dialogue, 0, 25> Params_dialogue;
 
     int64_t Agent_courant = 0;    // AGENTS.num in hand; 0 = none
     int64_t Agent_zoom = 0;       // the beneficiary the read-only card opens on; <= 0: the first

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "platform/runtime/dossiers.h"
+#include "store/base.h"
 
 namespace store {
 
@@ -94,7 +96,11 @@ std::vector<Table_schema> Construire() {
                        Long("Num_Article", -1), Long("num_agent", -1), Reel("montant"),
                        Entier("Type_Dep", Type_sans_nature), Entier("flag_remb"), Texte("objet"),
                        Entier("exercice"), Long("Page"), Long("num_bord", -1), Reel("total_remb"),
-                       Long("num_produit"), Reel("sortie"), Long("num_fourniss"), Entier("mode")},
+                       Long("num_produit"), Reel("sortie"), Long("num_fourniss"), Entier("mode"),
+                       // What the grant of an aid or loan did to its beneficiary's
+                       // running totals (Octroi_porte); no default: Null on the rows of
+                       // other kinds and on those written before the field existed.
+                       Champ("flag_totaux", TypeChamp::Integer)},
                       // A beneficiary's rows of one kind in date order: the card's tabs and sums.
                       // ix_num_article covers the available credit (an article's amounts);
                       // ix_type_article_date the recap at a date (a kind's amounts article by
@@ -115,6 +121,7 @@ std::vector<Table_schema> Construire() {
                        // index alone (the stock report).
                        Index("ix_produit_date", {"num_produit", "Date", "sortie"})},
                       Graine_depenses));
+    s.back().Champs_ajoutes = {"flag_totaux"};
 
     s.push_back(Table("Remb",
                       {Compteur("num"), Date("Date"), Entier("MM"), Entier("AA"), Reel("montant"),
@@ -293,19 +300,49 @@ const Table_schema& Table_du_schema(std::string_view nom) {
 
 namespace {
 
-// Kinds that hold the same values in the file.
-int Famille(dao::TypeChamp t) {
-    switch (t) {
-    case TypeChamp::Integer:
-    case TypeChamp::Long:
-    case TypeChamp::Counter: return 1;
-    case TypeChamp::Double: return 2;
-    case TypeChamp::Text:
-    case TypeChamp::Memo: return 3;
-    case TypeChamp::Date: return 4;
-    case TypeChamp::Boolean: return 5;
-    }
-    return 0;
+// Indexes that an earlier release made and the schema no longer has: the first open
+// drops them, so that a book of any release holds the schema's indexes and no other.
+// An index renamed or given up goes here.
+struct Index_abandonne {
+    const char* table;
+    const char* nom;
+};
+constexpr Index_abandonne Index_abandonnes[] = {
+    {"Depenses", "ix_num_produit"}, {"Remb", "ix_num_article"},   {"Recettes", "ix_num_article"},
+    {"Transf", "ix_art_source"},    {"Transf", "ix_art_dest"},    {"MVM_STOCK", "ix_num_produit"},
+};
+
+// The key of a table, the index its recordsets seek on ("i_num", "num"): made with
+// the table by every release, it is the book's own and no open adds or changes it.
+bool Cle_de_table(const IndexDef& i) { return Meme_nom(i.Name, "i_num") || Meme_nom(i.Name, "num"); }
+
+bool Meme_index(const IndexDef& a, const IndexDef& b) {
+    return a.Unique == b.Unique && a.Fields.size() == b.Fields.size() &&
+           std::equal(a.Fields.begin(), a.Fields.end(), b.Fields.begin(), Meme_nom);
+}
+
+const char* Genre(const std::string& type) {
+    if (type == "table") return "table";
+    if (type == "column") return "champ";
+    if (type == "constraint") return "contrainte";
+    if (type == "index") return "index";
+    if (type == "trigger") return "déclencheur";
+    if (type == "view") return "vue";
+    return "objet";
+}
+
+std::string Nommer(const dao::SchemaObject& o) {
+    if (o.Type == "table" || o.Type == "view") return std::string(Genre(o.Type)) + " " + o.Name;
+    if (o.Type == "column") return std::string(Genre(o.Type)) + " " + o.Table + "." + o.Name;
+    if (o.Type == "constraint") return "contrainte de la table " + o.Table + " (" + o.Name + ")";
+    return std::string(Genre(o.Type)) + " " + o.Name + " de la table " + o.Table;
+}
+
+// What names an object whatever its definition: its kind, its table, its name.
+std::string Cle(const dao::SchemaObject& o) {
+    std::string c = o.Type + "\n" + o.Table + "\n" + o.Name;
+    for (char& x : c) x = static_cast<char>(std::tolower(static_cast<unsigned char>(x)));
+    return c;
 }
 
 [[noreturn]] void Hors_schema(const std::string& quoi) {
@@ -314,31 +351,47 @@ int Famille(dao::TypeChamp t) {
 
 }  // namespace
 
+const std::vector<dao::SchemaObject>& Schema_attendu(const std::filesystem::path& dossier) {
+    static std::optional<std::vector<dao::SchemaObject>> attendu;
+    if (attendu) return *attendu;
+    // A template made now, given what the first open gives a book.
+    rt::Fichier_provisoire modele(dossier);
+    Creer_modele(modele.Chemin());
+    dao::Workspace espace = dao::DBEngine::CreateWorkspace("Schema", "ADMIN", "");
+    dao::Database b = espace.OpenDatabase(modele.Chemin().string());
+    std::vector<dao::SchemaObject> objets;
+    try {
+        Completer_base(espace, b);
+        objets = b.SchemaObjects();
+    } catch (...) {
+        b.Close();
+        throw;
+    }
+    b.Close();
+    espace.Close();
+    attendu = std::move(objets);
+    return *attendu;
+}
+
 void Verifier_schema(const dao::Database& base) {
-    for (const Table_schema& t : Schema()) {
-        const std::string& nom = t.Definition.Name;
-        dao::TableDef lue;
-        try {
-            lue = base.TableDefs(nom);
-        } catch (const dao::Erreur& e) {
-            if (e.Number != dao::errItemNotFound) throw;
-            if (t.Ajoutee_a_l_ouverture) continue;
-            Hors_schema("table " + nom + " absente");
-        }
-        if (t.Ajoutee_a_l_ouverture) continue;
-        for (const FieldDef& attendu : t.Definition.Fields) {
-            auto f = std::find_if(lue.Fields.begin(), lue.Fields.end(),
-                                  [&](const FieldDef& c) { return Meme_nom(c.Name, attendu.Name); });
-            if (f == lue.Fields.end()) Hors_schema("champ " + nom + "." + attendu.Name + " absent");
-            if (Famille(f->Type) != Famille(attendu.Type))
-                Hors_schema("champ " + nom + "." + attendu.Name + " d'un autre type");
-        }
-        for (const IndexDef& attendu : t.Definition.Indexes) {
-            if (attendu.Name != "i_num" && attendu.Name != "num") continue;
-            auto i = std::find_if(lue.Indexes.begin(), lue.Indexes.end(),
-                                  [&](const IndexDef& x) { return Meme_nom(x.Name, attendu.Name); });
-            if (i == lue.Indexes.end()) Hors_schema("index " + nom + "." + attendu.Name + " absent");
-        }
+    const std::filesystem::path fichier = base.Name();
+    const std::vector<dao::SchemaObject>& attendu =
+        Schema_attendu(fichier.has_parent_path() ? fichier.parent_path() : std::filesystem::path("."));
+    const std::vector<dao::SchemaObject> lu = base.SchemaObjects();
+    std::map<std::string, const dao::SchemaObject*> attendus, lus;
+    for (const dao::SchemaObject& o : attendu) attendus.emplace(Cle(o), &o);
+    for (const dao::SchemaObject& o : lu) lus.emplace(Cle(o), &o);
+    // Missing first, in the template's order; then what the file has in excess or
+    // otherwise, in its own order.
+    for (const dao::SchemaObject& o : attendu)
+        if (!lus.count(Cle(o)))
+            Hors_schema(Nommer(o) + (o.Type == "table" || o.Type == "view" || o.Type == "constraint" ? " absente"
+                                                                                                     : " absent"));
+    for (const dao::SchemaObject& o : lu) {
+        const auto a = attendus.find(Cle(o));
+        if (a == attendus.end()) Hors_schema(Nommer(o) + " en trop");
+        if (a->second->Definition != o.Definition)
+            Hors_schema(Nommer(o) + (o.Type == "table" || o.Type == "view" ? " définie autrement" : " défini autrement"));
     }
 }
 
@@ -356,9 +409,21 @@ void Completer_index(dao::Database& base) {
                 continue;
             }
             for (const IndexDef& attendu : t.Definition.Indexes) {
-                const bool present = std::any_of(lue.Indexes.begin(), lue.Indexes.end(),
-                                                 [&](const IndexDef& x) { return Meme_nom(x.Name, attendu.Name); });
-                if (!present) base.Indexes_Append(t.Definition.Name, attendu);
+                if (Cle_de_table(attendu)) continue;
+                const auto present = std::find_if(lue.Indexes.begin(), lue.Indexes.end(),
+                                                  [&](const IndexDef& x) { return Meme_nom(x.Name, attendu.Name); });
+                // An index an earlier release defined otherwise is made again.
+                if (present != lue.Indexes.end() && !Meme_index(*present, attendu))
+                    base.Indexes_Delete(t.Definition.Name, attendu.Name);
+                if (present == lue.Indexes.end() || !Meme_index(*present, attendu))
+                    base.Indexes_Append(t.Definition.Name, attendu);
+            }
+        }
+        for (const Index_abandonne& a : Index_abandonnes) {
+            try {
+                base.Indexes_Delete(a.table, a.nom);
+            } catch (const dao::Erreur& e) {
+                if (e.Number != dao::errItemNotFound) throw;
             }
         }
         base.Statistiques_Supprimer();
@@ -369,6 +434,57 @@ void Completer_index(dao::Database& base) {
         return;
     }
     faits.insert(fichier);
+}
+
+bool Octroi_porte(const dao::Variant& flag_totaux, bool suppr, const dao::Variant& sortie, const dao::Variant& date) {
+    if (!flag_totaux.is_null()) return flag_totaux.to_long() != 0;
+    if (!suppr) return true;
+    const std::optional<rt::Date> s = sortie.is_null() ? std::nullopt : sortie.to_date();
+    const std::optional<rt::Date> d = date.is_null() ? std::nullopt : date.to_date();
+    return s && d && d->days() < s->days();
+}
+
+namespace {
+
+// Depenses.flag_totaux of the aids and loans written before the field existed.
+void Remplir_flag_totaux(dao::Database& base) {
+    // Carried, but those of a beneficiary struck off on the grant's day.
+    dao::Recordset rs = base.OpenRecordset(
+        "select D.num, D.Date, A.sortie from Depenses as D inner join AGENTS as A on A.num = D.num_agent"
+        " where D.Type_Dep in (1, 2) and A.suppr = True");
+    std::vector<int64_t> non_portes;
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!Octroi_porte(dao::Variant(), true, rs("sortie").Value(), rs("Date").Value()))
+            non_portes.push_back(rs("num").Long());
+    rs.Close();
+    for (int64_t num : non_portes)
+        base.Execute("update Depenses set flag_totaux = 0 where num = ?", dao::dbFailOnError, {dao::Variant(num)});
+    base.Execute("update Depenses set flag_totaux = 1 where Type_Dep in (1, 2) and flag_totaux is null",
+                 dao::dbFailOnError);
+}
+
+}  // namespace
+
+void Completer_champs(dao::Workspace& espace, dao::Database& base) {
+    std::vector<std::pair<std::string, const dao::FieldDef*>> manquants;
+    for (const Table_schema& t : Schema()) {
+        if (t.Champs_ajoutes.empty()) continue;
+        const dao::TableDef lue = base.TableDefs(t.Definition.Name);
+        for (const std::string& nom : t.Champs_ajoutes) {
+            const bool present = std::any_of(lue.Fields.begin(), lue.Fields.end(),
+                                             [&](const FieldDef& c) { return Meme_nom(c.Name, nom); });
+            if (present) continue;
+            for (const FieldDef& f : t.Definition.Fields)
+                if (Meme_nom(f.Name, nom)) manquants.emplace_back(t.Definition.Name, &f);
+        }
+    }
+    if (manquants.empty()) return;
+    dao::Transaction tr(espace);
+    for (const auto& [table, champ] : manquants) {
+        base.Fields_Append(table, *champ);
+        if (Meme_nom(table, "Depenses") && Meme_nom(champ->Name, "flag_totaux")) Remplir_flag_totaux(base);
+    }
+    tr.Valider();
 }
 
 void Creer_modele(const std::filesystem::path& chemin) {

@@ -36,6 +36,10 @@ struct Table_schema {
     bool Ajoutee_a_l_ouverture = false;
     // Rows the template holds (BANQUES, textes, MDPS).
     std::vector<Ligne_initiale> Lignes_initiales;
+    // Fields of the schema that a book made by an earlier release lacks:
+    // Completer_champs adds them at the open, and Verifier_schema takes a book
+    // without them.
+    std::vector<std::string> Champs_ajoutes;
 };
 
 // Every table, in a fixed order.
@@ -45,20 +49,49 @@ const std::vector<Table_schema>& Schema();
 // that is not a table of the program.
 const Table_schema& Table_du_schema(std::string_view nom);
 
-// Checks that a database holds the program's schema: every table of the schema
-// (the three that Ouvrir_base adds may be missing, and are taken as they are when
-// present), each with every field of the schema, of the same kind (whole number,
-// real, text, date, yes/no), and the indexes the shared recordsets seek on. Extra
-// tables and fields are allowed. Throws dao::Erreur(errItemNotFound) naming the
-// first table, field or index that is missing or of another kind.
+// The schema a book of the program holds once opened, in the canonical form of
+// dao::Database::SchemaObjects: a template made by Creer_modele, given what the
+// first open adds (store::Completer_base). Made once per process, from a temporary
+// file of `dossier`, so it follows the schema and the first open as they are.
+const std::vector<dao::SchemaObject>& Schema_attendu(const std::filesystem::path& dossier);
+
+// Checks that a book, given what the first open adds (store::Completer_base), holds
+// the program's schema and nothing else: its tables, columns (place, type,
+// default, constraints), table constraints, indexes, triggers and views are those
+// of Schema_attendu, each defined alike. A trigger, view, index, table or
+// constraint in excess, one missing, or one defined otherwise makes it another
+// kind of book. Throws dao::Erreur(errItemNotFound) naming the first such object:
+// those missing first, then those in excess or unlike.
 void Verifier_schema(const dao::Database& base);
 
-// Gives a book made by an earlier release the indexes of the schema it lacks, and
-// drops the optimizer statistics an ANALYZE may have left, so that every list runs
-// on the plans its indexes were chosen for. Done once per file in a process (the
+// Brings the look-up indexes of a book made by an earlier release to the schema's:
+// adds those it lacks, makes again those it holds under a schema's name but defined
+// otherwise, drops those an earlier release made and the schema gave up (a renamed
+// index is given up under its old name, listed in schema.cpp). A table's key (the
+// index "i_num" or "num" its recordsets seek on) is the book's own, made with the
+// table by every release: it is never added nor changed here, so a book without it
+// is not one the program made (Verifier_schema refuses it). Then it drops
+// the optimizer statistics an ANALYZE may have left, so that every list runs on
+// the plans its indexes were chosen for. Done once per file in a process (the
 // first open of the file); a failure (the file held by another program, a full
-// disk) leaves the book as it was, to be tried again at the next open.
+// disk) stops it there, the book working as before, only slower at worst, and it
+// is tried again at the next open.
 void Completer_index(dao::Database& base);
+
+// Gives a book made by an earlier release the fields of the schema it lacks, with
+// what its rows held before (Depenses.flag_totaux: each aid and loan as
+// Octroi_porte reads it), in one transaction of `espace`: all of it or nothing.
+// Done at every open (Ouvrir_base, Essayer_ouverture), before the recordsets are
+// opened; a book that has every field is only read. Throws dao::Erreur.
+void Completer_champs(dao::Workspace& espace, dao::Database& base);
+
+// Whether the grant of an aid or loan was carried to its beneficiary's running
+// totals (debit, and Credit for an aid): Depenses.flag_totaux, 1 carried, 0 not
+// (he was struck off at the grant). A row written before the field existed
+// (Null) is read from what the book still tells: carried, unless the
+// beneficiary is struck off (`suppr`) and was on the grant's day (his striking-off
+// date `sortie` on or before its `Date`, or no such date).
+bool Octroi_porte(const dao::Variant& flag_totaux, bool suppr, const dao::Variant& sortie, const dao::Variant& date);
 
 // Writes the template database at `chemin`: every table of the schema but those
 // added at open, with their indexes and rows. The file is built under a temporary

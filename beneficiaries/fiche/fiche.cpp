@@ -386,7 +386,8 @@ void Identite_agent::Preparer_f_pret(int nature, int64_t agent) {
     e.Params_dialogue[6] = nature == 1 ? "1" : "2";
 }
 
-bool Preparer_remboursement(int64_t agent, const forms::Grille_liste& prets, int ligne, int64_t reste) {
+bool Preparer_remboursement(int64_t agent, const forms::Grille_liste& prets, int ligne,
+                            const rt::Somme_centimes& reste) {
     store::Etat& e = store::etat();
     if (prets.Nombre() == 0) {
         forms::MsgBox("Aucune dépense à rembourser", forms::vbCritical, "Tamervila");
@@ -396,12 +397,12 @@ bool Preparer_remboursement(int64_t agent, const forms::Grille_liste& prets, int
         forms::MsgBox("Indiquer la dépense à rembourser", forms::vbCritical, "Tamervila");
         return false;
     }
-    if (reste <= 0) {
+    if (!reste.positive()) {
         forms::MsgBox("Aucune somme à rembourser");
         return false;
     }
     e.Agent_courant = agent;
-    e.Reste_a_rembourser = En_dinars(reste);
+    e.Reste_a_rembourser = reste.centimes() ? En_dinars(*reste.centimes()) : rt::Montant_maximum;
     e.Pret_a_rembourser = prets.Cle(ligne);
     e.Article_courant = -1;
     dao::Recordset rs = Base().OpenRecordset("select Num_Article from Depenses where num = ?",
@@ -557,7 +558,7 @@ void Fiche_agent::Afficher_solde_prets() {
 }
 
 void Fiche_agent::Afficher_soldes() {
-    const int64_t du = Totaux.Reste_coop();
+    const rt::Somme_centimes du = Totaux.Reste_coop();
     L4(1).Caption(Texte_montant(du, forms::Masque_montant));
     Label1(21).Caption(Texte_montant(du, forms::Masque_montant, " DA"));
     Label1(41).Caption(Texte_montant(Solde_prets + du, forms::Masque_montant, " DA"));
@@ -596,9 +597,9 @@ void Poser_titres_prets(forms::Grille_liste& g, forms::Tableau<forms::Label>& La
                    x, y);
 }
 
-int64_t Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b) {
+rt::Somme_centimes Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b) {
     g.Vider();
-    int64_t total = 0;
+    rt::Somme_centimes total;
     dao::Recordset rs = Ouvrir_bloc(b, agent);
     for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
         const double montant = rs("montant").Double();
@@ -608,21 +609,21 @@ int64_t Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b) {
         cellules.push_back(rs("Page").Long() > 0 ? rs("Page").Text() : "");
         cellules.push_back(rs("exercice").Text());
         g.Ajouter(cellules, rs("num").Long());
-        total += Centimes_de(montant);
+        total.Ajouter(montant);
     }
     rs.Close();
     return total;
 }
 
-int64_t Lister_remboursements(forms::Grille_liste& g, int64_t agent, const char* derniere) {
+rt::Somme_centimes Lister_remboursements(forms::Grille_liste& g, int64_t agent, const char* derniere) {
     g.Vider();
-    int64_t total = 0;
+    rt::Somme_centimes total;
     dao::Recordset rs = Ouvrir_bloc(Bloc::Remboursements, agent);
     for (; !rs.Eof(); rs.MoveNext()) {
         const double montant = rs("montant").Double();
         g.Ajouter({Texte_date(rs, "Date"), Texte_champ(rs, "Num_cheque"), g.Montant(2, montant), rs(derniere).Text()},
                   rs("num").Long());
-        total += Centimes_de(montant);
+        total.Ajouter(montant);
     }
     rs.Close();
     return total;
@@ -703,16 +704,16 @@ namespace {
 // The beneficiary's shop purchases (Bloc::Achats_coop) or shop repayments
 // (Bloc::Remb_coop): the row number, the date, the field `libelle` (the
 // object of a purchase, the cheque of a repayment) and the amount. The grid
-// is emptied first; answers the total listed, in centimes.
-int64_t Lister_coop(forms::Grille_liste& g, int64_t agent, Bloc b, const char* libelle) {
+// is emptied first; answers the total listed.
+rt::Somme_centimes Lister_coop(forms::Grille_liste& g, int64_t agent, Bloc b, const char* libelle) {
     g.Vider();
-    int64_t total = 0;
+    rt::Somme_centimes total;
     dao::Recordset rs = Ouvrir_bloc(b, agent);
     for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
         const double montant = rs("montant").Double();
         g.Ajouter({rt::Nombre_texte(i), Texte_date(rs, "Date"), rs(libelle).Text(), g.Montant(3, montant)},
                   rs("num").Long());
-        total += Centimes_de(montant);
+        total.Ajouter(montant);
     }
     rs.Close();
     return total;

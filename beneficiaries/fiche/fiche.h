@@ -161,7 +161,7 @@ public:
     int Ligne_achat = -1, Ligne_remb_coop = -1;
     // The totals of the rows listed and the balances shown, in centimes.
     Totaux_agent Totaux;
-    int64_t Solde_prets = 0;
+    rt::Somme_centimes Solde_prets;
 
     Fiche_agent(std::string nom, int largeur, int hauteur);
 
@@ -265,22 +265,25 @@ inline constexpr int Lignes_historique = 14;
 // into a grid of the aids or loans columns: the row number, the date, the
 // object, the amount, (loans: the empty "R" cell,) the slip page when above 0
 // and the fiscal year. The grid is emptied first; answers the total listed,
-// in centimes.
-int64_t Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b);
+// each amount counted as its cell shows it.
+rt::Somme_centimes Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b);
 
 // The beneficiary's loan repayments (typed and imported, never the
 // cooperative ones), by date then key: the date, the reference, the amount,
 // then the field `derniere` (the card shows "exercice", the control sheet
-// "MM"). The grid is emptied first; answers the total listed, in centimes.
-int64_t Lister_remboursements(forms::Grille_liste& g, int64_t agent, const char* derniere);
+// "MM"). The grid is emptied first; answers the total listed, each amount
+// counted as its cell shows it.
+rt::Somme_centimes Lister_remboursements(forms::Grille_liste& g, int64_t agent, const char* derniere);
 
 // Before Remb opens for the loan at row `ligne` of the loans grid `prets`:
 // refused, after its message, when no loan is listed ("Aucune dépense à
 // rembourser"), none is selected ("Indiquer la dépense à rembourser") or the
-// remainder over all the loans, in centimes, is not above 0 ("Aucune somme à
-// rembourser"). Otherwise sets Agent_courant, Reste_a_rembourser (that
-// remainder), Pret_a_rembourser and Article_courant (the loan's own article,
-// so that the repayment gives the credit back to it) and answers true.
-bool Preparer_remboursement(int64_t agent, const forms::Grille_liste& prets, int ligne, int64_t reste);
+// remainder over all the loans is not above 0 ("Aucune somme à rembourser").
+// Otherwise sets Agent_courant, Reste_a_rembourser (that remainder; the bound
+// of every amount, rt::Montant_maximum, for a remainder out of reach),
+// Pret_a_rembourser and Article_courant (the loan's own article, so that the
+// repayment gives the credit back to it) and answers true.
+bool Preparer_remboursement(int64_t agent, const forms::Grille_liste& prets, int ligne,
+                            const rt::Somme_centimes& reste);
 
 }  // namespace fiche

@@ -48,8 +48,8 @@ std::string Chiffres_en_tete(const std::string& texte) {
 std::string Aujourdhui() { return rt::Date::today().dmy(); }
 
 // A balance as the card shows it, between two blanks.
-std::string Solde_entre_blancs(int64_t centimes) {
-    return " " + rt::Trim(Texte_montant(centimes, forms::Masque_montant, " DA")) + " ";
+std::string Solde_entre_blancs(const rt::Somme_centimes& solde) {
+    return " " + rt::Trim(Texte_montant(solde, forms::Masque_montant, " DA")) + " ";
 }
 
 // One printed line of the follow-up sheet.

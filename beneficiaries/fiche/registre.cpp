@@ -146,7 +146,7 @@ namespace {
 struct Somme {
     const char* table;
     const char* condition;
-    int64_t Totaux_agent::*champ;
+    rt::Somme_centimes Totaux_agent::*champ;
     const char* objet;
 };
 const Somme Sommes[] = {
@@ -164,10 +164,10 @@ const Somme& Somme_de(Bloc b) { return Sommes[static_cast<int>(b) - 1]; }
 Totaux_agent Totaux_de(int64_t num) {
     Totaux_agent t;
     for (const Somme& s : Sommes) {
-        dao::Recordset rs = Base().OpenRecordset(std::string("select sum(montant) as S1 from ") + s.table +
+        dao::Recordset rs = Base().OpenRecordset(std::string("select sum(centimes(montant)) as S1 from ") + s.table +
                                                      " where num_agent = ? and " + s.condition,
                                                  {dao::Variant(num)});
-        if (!rs.Eof()) t.*s.champ = Centimes_de(rs("S1").Double());
+        if (!rs.Eof()) t.*s.champ = dao::Somme_lue(rs("S1").Value());
         rs.Close();
     }
     return t;
@@ -185,9 +185,9 @@ const char* Champ_objet(Bloc b) { return Somme_de(b).objet; }
 std::map<int64_t, Totaux_agent> Totaux_de_tous() {
     std::map<int64_t, Totaux_agent> tous;
     for (const Somme& s : Sommes) {
-        dao::Recordset rs = Base().OpenRecordset(std::string("select num_agent, sum(montant) as S1 from ") + s.table +
-                                                 " where " + s.condition + " group by num_agent");
-        for (; !rs.Eof(); rs.MoveNext()) tous[rs(0).Long()].*s.champ = Centimes_de(rs("S1").Double());
+        dao::Recordset rs = Base().OpenRecordset(std::string("select num_agent, sum(centimes(montant)) as S1 from ") +
+                                                 s.table + " where " + s.condition + " group by num_agent");
+        for (; !rs.Eof(); rs.MoveNext()) tous[rs(0).Long()].*s.champ = dao::Somme_lue(rs("S1").Value());
         rs.Close();
     }
     return tous;
@@ -195,13 +195,11 @@ std::map<int64_t, Totaux_agent> Totaux_de_tous() {
 
 // ---- Amounts -----------------------------------------------------------------------
 
-int64_t Centimes_de(double montant) { return rt::Centimes(montant).value_or(0); }
-
 double En_dinars(int64_t centimes) { return static_cast<double>(centimes) / 100.0; }
 
-std::string Texte_montant(int64_t centimes, const std::string& masque, const std::string& suite) {
-    if (centimes == 0) return "";
-    return rt::Format(En_dinars(centimes), masque) + suite;
+std::string Texte_montant(const rt::Somme_centimes& s, const std::string& masque, const std::string& suite) {
+    if (s.nulle()) return "";
+    return rt::Format_somme(s.centimes(), masque) + suite;
 }
 
 }  // namespace fiche

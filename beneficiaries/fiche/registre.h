@@ -6,7 +6,8 @@
 // when it is called, so a database closed and reopened in between (a dialog
 // that saved) changes nothing for the caller.
 //
-// Amounts are whole centimes, summed from the stored amounts.
+// Amounts are whole centimes, summed from the stored amounts, each counted as
+// its cell shows it.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/dao/dao.h"
+#include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
 namespace fiche {
@@ -87,18 +89,21 @@ bool Recherche_fructueuse(const store::Recherche_agents& r);
 // aids (kind 1), loans (kind 2), loan repayments (every repayment that is not
 // a cooperative one, typed and imported alike), cooperative purchases (kind 21)
 // and cooperative repayments (Num_Depense 21).
+// Each amount counts as its cell shows it; a total that took in a row out of
+// the money helpers' reach (written by another program) says so
+// (rt::Somme_centimes).
 struct Totaux_agent {
-    int64_t Aides = 0;
-    int64_t Prets = 0;
-    int64_t Remb = 0;
-    int64_t Coop = 0;
-    int64_t Remb_coop = 0;
+    rt::Somme_centimes Aides;
+    rt::Somme_centimes Prets;
+    rt::Somme_centimes Remb;
+    rt::Somme_centimes Coop;
+    rt::Somme_centimes Remb_coop;
 
     // Loans less their repayments: the upper bound of a repayment.
-    int64_t Reste_prets() const { return Prets - Remb; }
+    rt::Somme_centimes Reste_prets() const { return Prets - Remb; }
     // Cooperative purchases less their repayments.
-    int64_t Reste_coop() const { return Coop - Remb_coop; }
-    int64_t Reste_total() const { return Reste_prets() + Reste_coop(); }
+    rt::Somme_centimes Reste_coop() const { return Coop - Remb_coop; }
+    rt::Somme_centimes Reste_total() const { return Reste_prets() + Reste_coop(); }
 };
 
 Totaux_agent Totaux_de(int64_t num);
@@ -120,12 +125,10 @@ std::map<int64_t, Totaux_agent> Totaux_de_tous();
 
 // ---- Amounts shown ---------------------------------------------------------------
 
-// An amount stored as a double, in whole centimes (0 for an amount a double no
-// longer holds to the centime).
-int64_t Centimes_de(double montant);
 // Centimes as the masks lay them out.
 double En_dinars(int64_t centimes);
-// The amount with the mask, "" when it is 0 (an empty label means nothing to show).
-std::string Texte_montant(int64_t centimes, const std::string& masque, const std::string& suite = "");
+// The amount with the mask, "" when it is 0 (an empty label means nothing to show),
+// rt::Hors_limites when it is out of reach.
+std::string Texte_montant(const rt::Somme_centimes& s, const std::string& masque, const std::string& suite = "");
 
 }  // namespace fiche

@@ -22,12 +22,12 @@ bool Agent_existe(int64_t agent) {
     return la;
 }
 
-// Whole centimes of a sum of stored amounts (0 for no row).
-int64_t Somme_centimes(const std::string& sql, int64_t agent, int64_t marque) {
+// A sum of stored amounts, each as its cell shows it (0 for no row).
+rt::Somme_centimes Somme_centimes(const std::string& sql, int64_t agent, int64_t marque) {
     dao::Recordset rs = Base().OpenRecordset(sql, {dao::Variant(agent), dao::Variant(marque)});
-    const double s = rs.Eof() ? 0.0 : rs("S").Double();
+    const dao::Variant s = rs.Eof() ? dao::Variant() : rs("S").Value();
     rs.Close();
-    return rt::Centimes(s).value_or(0);
+    return dao::Somme_lue(s);
 }
 
 }  // namespace
@@ -48,19 +48,25 @@ std::string Texte_refus(Refus_vente r) {
 
 Compte_coop Compte_coop_de(int64_t agent) {
     Compte_coop c;
-    c.Achats = Somme_centimes("select sum(montant) as S from Depenses where num_agent = ? and Type_Dep = ?", agent,
-                              Nature_vente);
-    c.Remboursements = Somme_centimes("select sum(montant) as S from Remb where num_agent = ? and Num_Depense = ?",
-                                      agent, Origine_remb_coop);
+    c.Achats = Somme_centimes("select sum(centimes(montant)) as S from Depenses where num_agent = ? and Type_Dep = ?",
+                              agent, Nature_vente);
+    c.Remboursements = Somme_centimes(
+        "select sum(centimes(montant)) as S from Remb where num_agent = ? and Num_Depense = ?", agent, Origine_remb_coop);
     return c;
 }
 
+Refus_vente Refus_ligne(double quantite, double prix_unitaire) {
+    const double q = Arrondi_quantite(quantite);
+    if (!(q > 0) || q > Quantite_maximum) return Refus_vente::Quantite;
+    if (!rt::Montant_stocke(prix_unitaire)) return Refus_vente::Prix;
+    if (!rt::Montant_stocke(q * prix_unitaire)) return Refus_vente::Montant;
+    return Refus_vente::Aucun;
+}
+
 Resultat_vente Vendre(const Vente& v) {
+    if (const Refus_vente r = Refus_ligne(v.Quantite, v.Prix_unitaire); r != Refus_vente::Aucun) return {r};
     const double quantite = Arrondi_quantite(v.Quantite);
-    if (!(quantite > 0)) return {Refus_vente::Quantite};
-    if (!rt::Montant_stocke(v.Prix_unitaire)) return {Refus_vente::Prix};
-    const std::optional<double> montant = rt::Montant_stocke(quantite * v.Prix_unitaire);
-    if (!montant) return {Refus_vente::Montant};
+    const double montant = *rt::Montant_stocke(quantite * v.Prix_unitaire);
     if (!v.Date.valid()) return {Refus_vente::Date};
 
     dao::Transaction t(store::etat().Espace_travail);
@@ -73,7 +79,7 @@ Resultat_vente Vendre(const Vente& v) {
     d("MM") = v.Date.m;
     d("AA") = v.Date.y;
     d("num_agent") = v.Agent;
-    d("montant") = *montant;
+    d("montant") = montant;
     d("Type_Dep") = Nature_vente;
     d("flag_remb") = 0;
     d("objet") = rt::Trim(v.Designation);
@@ -101,13 +107,16 @@ Vente_lue Lire_vente(int64_t vente, int64_t agent) {
                                             {dao::Variant(vente), dao::Variant(agent), dao::Variant(Nature_vente)});
     if (d.Eof()) return {Refus_vente::Introuvable};
     Vente_lue l;
-    const int64_t montant = rt::Centimes(d("montant").Double()).value_or(0);
+    rt::Somme_centimes montant;
+    montant.Ajouter(d("montant").Double());
     l.Produit = d("num_produit").Long();
     l.Quantite = d("sortie").Double();
     d.Close();
-    // His repayments may not exceed the purchases left; equal passes.
+    // His repayments may not exceed the purchases left; equal passes. With a
+    // sum out of reach, a sale goes only when he has no repayment at all.
     const Compte_coop c = Compte_coop_de(agent);
-    if (c.Remboursements > c.Achats - montant) return {Refus_vente::Remboursement_entame};
+    const std::optional<int64_t> reste = (c.Achats - montant - c.Remboursements).centimes();
+    if (reste ? *reste < 0 : !c.Remboursements.nulle()) return {Refus_vente::Remboursement_entame};
     return l;
 }
 

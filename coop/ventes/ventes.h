@@ -14,8 +14,8 @@
 //     if (const coop::Resultat_vente r = coop::Vendre(v); !r) ... coop::Texte_refus(r.Refus) ...
 //
 // What the operations check is what every caller needs: a quantity, a price
-// and an amount above zero, a real date, the product and the beneficiary
-// there. The bound of the remaining due and the confirmation of a quantity
+// and an amount above zero and within their bounds (Refus_ligne), a real
+// date, the product and the beneficiary there. The bound of the remaining due and the confirmation of a quantity
 // above the stock belong to the card. Failures of the database throw
 // dao::Erreur; the guard has then rolled back.
 #pragma once
@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
 namespace coop {
@@ -49,6 +50,19 @@ struct Resultat_vente {
 
 // The French text a window shows for a refusal.
 std::string Texte_refus(Refus_vente r);
+
+// The most units of a product one line of the shop may carry: what the stock's
+// mask ("### ##0.00") holds.
+inline constexpr double Quantite_maximum = 999'999;
+
+// The refusal of a line of the shop, a purchase or a sale of `quantite` units at
+// `prix_unitaire`, as typed: Quantite for a quantity not above zero once kept to
+// the millionth (Arrondi_quantite: 0.0000004 is no quantity) or above
+// Quantite_maximum; Prix for a price that is no stored amount (rt::Montant_stocke:
+// not above zero, or above rt::Montant_maximum, once rounded to the centime);
+// Montant for a line amount, the quantity times the price to the centime, that is
+// none either. Aucun when the line may be stored.
+Refus_vente Refus_ligne(double quantite, double prix_unitaire);
 
 struct Vente {
     int64_t Agent = 0;
@@ -86,11 +100,11 @@ Resultat_vente Enregistrer_remb_coop(const Remb_coop& r);
 Resultat_vente Supprimer_remb_coop(int64_t remboursement, int64_t agent);
 
 // A beneficiary's cooperative purchases and repayments, in whole centimes,
-// from the stored rows.
+// from the stored rows, each as its cell shows it.
 struct Compte_coop {
-    int64_t Achats = 0;
-    int64_t Remboursements = 0;
-    int64_t Reste() const { return Achats - Remboursements; }
+    rt::Somme_centimes Achats;
+    rt::Somme_centimes Remboursements;
+    rt::Somme_centimes Reste() const { return Achats - Remboursements; }
 };
 Compte_coop Compte_coop_de(int64_t agent);
 

@@ -8,6 +8,7 @@
 #include "store/credit.h"
 #include "store/etat.h"
 #include "store/remboursements.h"
+#include "store/schema.h"
 
 namespace loans {
 
@@ -21,15 +22,15 @@ double Total_plus(double total, double montant) { return rt::Montant_au_centime(
 // The beneficiary's balances, for an edit; Eof when he does not exist. Only the
 // fields the grants, deletions and cancellations read or write.
 dao::Recordset Agent(int64_t agent) {
-    return Base().OpenRecordset("select num, suppr, debit, Credit, Date_der from AGENTS where num = ?",
+    return Base().OpenRecordset("select num, suppr, sortie, debit, Credit, Date_der from AGENTS where num = ?",
                                 {dao::Variant(agent)});
 }
 
 // An aid or loan of `montant` (negative when it is taken back) carried to the
 // beneficiary's running totals: his debit, and his Credit too for an aid, which
-// is never repaid. A struck-off beneficiary's totals stay as they are.
+// is never repaid.
 void Porter_depense(dao::Recordset& ag, int nature, double montant) {
-    if (ag.Eof() || ag("suppr").Bool()) return;
+    if (ag.Eof()) return;
     ag.Edit();
     ag("debit") = Total_plus(ag("debit").Double(), montant);
     if (nature == Nature_aide) ag("Credit") = Total_plus(ag("Credit").Double(), montant);
@@ -87,6 +88,9 @@ Resultat Accorder(const Octroi& o) {
     if (ag.Eof()) return {Refus::Introuvable};
     if (!rt::Montant_couvert(*montant, store::Credit_article_num(o.Article))) return {Refus::Credit_insuffisant};
 
+    // A struck-off beneficiary's totals stay as they are; the row keeps what the
+    // grant did, for its deletion to undo exactly that.
+    const bool porte = !ag("suppr").Bool();
     dao::Recordset d = Base().OpenRecordset("Depenses");
     d.AddNew();
     d("Date") = o.Date;
@@ -100,11 +104,12 @@ Resultat Accorder(const Octroi& o) {
     d("flag_remb") = 0;
     d("objet") = rt::Trim(o.Objet);
     d("exercice") = o.Exercice;
+    d("flag_totaux") = porte ? 1 : 0;
     d.Update();
     const int64_t num = d("num").Long();
     d.Close();
 
-    Porter_depense(ag, o.Nature, *montant);
+    if (porte) Porter_depense(ag, o.Nature, *montant);
     ag.Close();
     t.Valider();
     return {Refus::Aucun, num};
@@ -159,6 +164,8 @@ struct Depense_lue {
     Refus Motif = Refus::Aucun;
     int Nature = 0;
     double Montant = 0;
+    dao::Variant Porte;  // flag_totaux: what the grant did to the totals
+    dao::Variant Date;
 };
 
 Depense_lue Lire_depense(int64_t depense, int64_t agent) {
@@ -168,6 +175,8 @@ Depense_lue Lire_depense(int64_t depense, int64_t agent) {
     if (d.Eof()) return {Refus::Introuvable};
     l.Nature = int(d("Type_Dep").Long());
     l.Montant = d("montant").Double();
+    l.Porte = d("flag_totaux").Value();
+    l.Date = d("Date").Value();
     const int64_t page = d("Page").IsNull() ? 0 : d("Page").Long();
     d.Close();
     if (l.Nature == Nature_vente_coop) return {Refus::Cooperatif};
@@ -193,8 +202,10 @@ Resultat Supprimer_depense(int64_t depense, int64_t agent) {
     const Depense_lue l = Lire_depense(depense, agent);
     if (l.Motif != Refus::Aucun) return {l.Motif};
     Base().Execute("delete * from Depenses where num = ?", dao::dbFailOnError, {dao::Variant(depense)});
+    // What the grant carried comes off, whatever his state now.
     dao::Recordset ag = Agent(agent);
-    Porter_depense(ag, l.Nature, -l.Montant);
+    if (!ag.Eof() && store::Octroi_porte(l.Porte, ag("suppr").Bool(), ag("sortie").Value(), l.Date))
+        Porter_depense(ag, l.Nature, -l.Montant);
     ag.Close();
     t.Valider();
     return {};
@@ -225,11 +236,11 @@ Remboursement_lu Lire_remboursement(int64_t remboursement, int64_t agent) {
     return l;
 }
 
-// The last of the beneficiary's loan repayments, in the order the card lists
-// them (date, then number): its key and its date (0 and Null when none).
+// The beneficiary's loan repayment recorded last (the highest key), whose date
+// Date_der holds whatever that date: its key and its date (0 and Null when none).
 std::pair<int64_t, dao::Variant> Dernier_remboursement(int64_t agent) {
     dao::Recordset r = Base().OpenRecordset(
-        "select num, Date from Remb where num_agent = ? and Num_Depense <> ? order by Date desc, num desc",
+        "select num, Date from Remb where num_agent = ? and Num_Depense <> ? order by num desc",
         {dao::Variant(agent), dao::Variant(Origine_coop)});
     std::pair<int64_t, dao::Variant> d{0, dao::Variant()};
     if (!r.Eof()) d = {r("num").Long(), r("Date").Value()};

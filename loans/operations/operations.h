@@ -19,10 +19,13 @@
 // The running totals (AGENTS): every aid and loan adds its amount to `debit`,
 // every aid and every loan repayment (typed or imported) adds its amount to
 // `Credit`, and `Date_der` is the date of the repayment recorded last. A grant
-// changes the totals only of a beneficiary who is not struck off; a deletion
-// changes them exactly when he is not struck off at the moment of the
-// deletion. A repayment and its cancellation change `Credit` whatever his
-// state. Cooperative sales (kind 21) and their repayments (Num_Depense 21) have
+// changes the totals only of a beneficiary who is not struck off, and its row
+// keeps what it did (Depenses.flag_totaux, store::Octroi_porte). Deleting a
+// row undoes exactly what writing it did, whatever happened in between: a
+// deletion takes off what the grant carried, whatever his state now, and
+// nothing when it carried nothing; a repayment and its cancellation change
+// `Credit` whatever his state, and a cancellation leaves `Date_der` to the
+// repayment recorded last of those that remain. Cooperative sales (kind 21) and their repayments (Num_Depense 21) have
 // their own balance (coop/ventes/ventes.h) and never touch these totals; no
 // operation here writes, deletes or looks up such a row.
 //
@@ -90,8 +93,8 @@ struct Octroi {
     int Exercice = 0;
 };
 // Adds the Depenses row (Type_Dep the kind, flag_remb 0, the article's chapter,
-// MM and AA of the date) and, when the beneficiary is not struck off, the
-// amount to `debit` (an aid to `Credit` too). Refuses an amount above the
+// MM and AA of the date, flag_totaux 1 when carried, else 0) and, when the
+// beneficiary is not struck off, the amount to `debit` (an aid to `Credit` too). Refuses an amount above the
 // article's available credit (store::Credit_article_num, in whole centimes).
 Resultat Accorder(const Octroi& o);
 
@@ -124,7 +127,8 @@ Resultat Enregistrer_remboursement_en_lot(const Remboursement& r);
 // or loan of his (Introuvable, Cooperatif for a sale), a loan that his typed
 // repayments record (Remboursements, checked first), an expense on a payment
 // slip (Mandatee). Its stored amount comes off `debit` (an aid's off `Credit`
-// too) when the beneficiary is not struck off now.
+// too) when its grant carried it there (store::Octroi_porte), whatever his
+// state now.
 Resultat Supprimer_depense(int64_t depense, int64_t agent);
 // The refusal Supprimer_depense would answer now (Aucun when it may go), so
 // that a window refuses before it asks for confirmation. Writes nothing.
@@ -134,9 +138,10 @@ Refus Suppression_refusee(int64_t depense, int64_t agent);
 
 // Cancels the loan repayment `remboursement` of beneficiary `agent`, typed or
 // imported: the row goes, its stored amount comes off `Credit` and off the
-// repaid loan's `total_remb` (flag_remb 0); when it was the last of his loan
-// repayments (by date, then number) `Date_der` becomes the date of the one now
-// last, or none. Refused when it would leave its article's available credit
+// repaid loan's `total_remb` (flag_remb 0); when it was the loan repayment he
+// had recorded last (the highest key), `Date_der` becomes the date of the one
+// now recorded last, or none; otherwise `Date_der` names a repayment that
+// remains and stays. Refused when it would leave its article's available credit
 // below zero (Decouvert), and for a cooperative repayment (Cooperatif).
 Resultat Annuler_remboursement(int64_t remboursement, int64_t agent);
 // The refusal Annuler_remboursement would answer now. Writes nothing.

@@ -36,11 +36,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
 namespace dao {
@@ -234,6 +236,24 @@ struct TableDef {
     void Append(FieldDef f) { Fields.push_back(std::move(f)); }
 };
 
+// One object of a file's schema, in a canonical form: two files made by different
+// spellings of the same statements (case, quotes, blanks, comments) describe alike,
+// and a table that ALTER TABLE ... ADD COLUMN extended describes as one made whole
+// with that column last. The engine's own tables (sqlite_...) are left out.
+struct SchemaObject {
+    // "table": Definition is what follows its column list (WITHOUT ROWID ...), or
+    //          the whole statement of a table without one (virtual, or made AS a query);
+    // "column": Definition is its place from 0, ": ", then its declared type and
+    //          constraints ("3: text ( 30 ) collate jetci default 'x'");
+    // "constraint": a table constraint (PRIMARY KEY, UNIQUE, CHECK, FOREIGN KEY);
+    //          Name and Definition are its text;
+    // "index", "trigger", "view": Definition is the whole statement.
+    std::string Type;
+    std::string Table;       // the table it belongs to (a view: itself)
+    std::string Name;        // as the file spells it
+    std::string Definition;
+};
+
 class Database {
 public:
     Database() = default;
@@ -257,6 +277,10 @@ public:
     // The definition of a table by name (any case); throws Erreur(3265) when it is missing.
     TableDef TableDefs(std::string_view name) const;
     std::vector<std::string> TableNames() const;
+    // Every table, column, table constraint, index (but those the engine makes for a
+    // constraint), trigger and view of the file: tables first, each followed by its
+    // columns and constraints, in the order the file keeps them.
+    std::vector<SchemaObject> SchemaObjects() const;
     TableDef CreateTableDef(std::string name) const {
         TableDef d;
         d.Name = std::move(name);
@@ -267,6 +291,13 @@ public:
     // Adds an index to an existing table (errItemNotFound for a table or field it
     // lacks); nothing happens when the table has an index of that name already.
     void Indexes_Append(std::string_view table, const IndexDef& index);
+    // Drops the index of that name (as Indexes_Append names it) from a table
+    // (errItemNotFound for a table it lacks); nothing happens when there is none.
+    void Indexes_Delete(std::string_view table, std::string_view index);
+    // Adds a field to an existing table (errItemNotFound for a missing table); its
+    // existing rows take its default, Null when it has none. Nothing happens when the
+    // table has a field of that name already. A counter cannot be added (3376).
+    void Fields_Append(std::string_view table, const FieldDef& field);
     // Drops the optimizer's statistics (what an ANALYZE left in the file), so that
     // every query runs on the plans its indexes give, the same on every book.
     void Statistiques_Supprimer();
@@ -418,5 +449,25 @@ struct DBEngine {
 
 // Escapes the LIKE wildcards of a typed text so it matches literally ("AB*" -> "AB[*]").
 std::string EchapperLike(std::string_view typed);
+
+// ---- Sums of amounts -----------------------------------------------------------------
+// Every connection knows the function centimes(x): an amount's whole centimes as its
+// cell shows it (rt::Centimes, the decimal figure rounded half away from zero: 1.005
+// counts 101, never the binary product's 100). A SUM of amounts is written
+//
+//     select sum(centimes(montant)) as S from Remb where Date >= ?
+//
+// and read with Somme_lue. centimes() gives an INTEGER for an amount within the bound
+// (rt::Centimes_maximum), so that such sums are exact; a REAL for an amount above it
+// (a row written by another program), x * 100 rounded beyond Centimes' reach; Null
+// for Null.
+
+// The value of a SUM of centimes(): 0 for Null (no row); an INTEGER sum as it is; a
+// REAL sum (it took in an amount above the bound) while it is whole and below 10^15
+// centimes, where it is still exact; out of reach beyond (rt::Hors_limites).
+rt::Somme_centimes Somme_lue(const Variant& somme);
+// The same sum as an amount (its centimes / 100, 0 for Null); a sum out of reach
+// as the figure it comes to, to a double's precision.
+double Montant_somme(const Variant& somme);
 
 }  // namespace dao

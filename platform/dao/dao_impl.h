@@ -103,6 +103,8 @@ void bind_value(sqlite3_stmt* s, int i, const Variant& v);
 void check_parameter_count(sqlite3_stmt* s, size_t given, size_t internal = 0,
                            const std::function<void()>& before_failing = {});
 Variant column_raw(sqlite3_stmt* s, int i);
+// The schema of the file of `db` in its canonical form (schema.cpp).
+std::vector<SchemaObject> describe_schema(sqlite3* db);
 
 }  // namespace detail
 

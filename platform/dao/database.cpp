@@ -883,6 +883,8 @@ TableDef Database::TableDefs(std::string_view name) const {
     return def;
 }
 
+std::vector<SchemaObject> Database::SchemaObjects() const { return describe_schema(live_db(impl_).db); }
+
 std::vector<std::string> Database::TableNames() const {
     DatabaseImpl& d = live_db(impl_);
     std::vector<std::string> out;
@@ -926,6 +928,31 @@ bool valid_name(const std::string& n) {
     return true;
 }
 
+// The declaration of a field in CREATE TABLE or ALTER TABLE ... ADD COLUMN.
+std::string column_sql(const FieldDef& f) {
+    if (!valid_name(f.Name)) fail(3125, "'" + f.Name + "' n'est pas un nom correct.");
+    ColumnInfo c;
+    c.type = f.Type;
+    c.size = f.Type == TypeChamp::Text ? (f.Size > 0 ? f.Size : 50) : 0;
+    std::string sql = quote_name(f.Name) + " ";
+    switch (f.Type) {
+    case TypeChamp::Boolean: sql += "BOOLEAN"; break;
+    case TypeChamp::Integer: sql += "INTEGER"; break;
+    case TypeChamp::Long: sql += "LONG"; break;
+    case TypeChamp::Counter: sql += "INTEGER PRIMARY KEY AUTOINCREMENT"; break;
+    case TypeChamp::Double: sql += "DOUBLE"; break;
+    case TypeChamp::Date: sql += "DATE"; break;
+    case TypeChamp::Text: sql += "TEXT(" + std::to_string(c.size) + ") COLLATE JETCI"; break;
+    case TypeChamp::Memo: sql += "LONGTEXT COLLATE JETCI"; break;
+    }
+    if (f.Required && f.Type != TypeChamp::Counter) sql += " NOT NULL";
+    if (!f.AllowZeroLength && (f.Type == TypeChamp::Text || f.Type == TypeChamp::Memo))
+        sql += " CHECK (" + quote_name(f.Name) + " <> '')";
+    if (!f.DefaultValue.is_null() && f.Type != TypeChamp::Counter)
+        sql += " DEFAULT " + sql_literal(f.DefaultValue, c);
+    return sql;
+}
+
 }  // namespace
 
 void Database::TableDefs_Append(const TableDef& def) {
@@ -941,30 +968,12 @@ void Database::TableDefs_Append(const TableDef& def) {
         if (!valid_name(f.Name)) fail(3125, "'" + f.Name + "' n'est pas un nom correct.");
         if (!seen.insert(lower_ascii(f.Name)).second)
             fail(3191, "Impossible de définir le champ '" + f.Name + "' plus d'une fois.");
-        ColumnInfo c;
-        c.type = f.Type;
-        c.size = f.Type == TypeChamp::Text ? (f.Size > 0 ? f.Size : 50) : 0;
-        if (i) sql += ", ";
-        sql += quote_name(f.Name) + " ";
-        switch (f.Type) {
-        case TypeChamp::Boolean: sql += "BOOLEAN"; break;
-        case TypeChamp::Integer: sql += "INTEGER"; break;
-        case TypeChamp::Long: sql += "LONG"; break;
-        case TypeChamp::Counter:
+        if (f.Type == TypeChamp::Counter) {
             if (has_counter) fail(3376, "Une table ne peut avoir qu'un seul champ NuméroAuto.");
             has_counter = true;
-            sql += "INTEGER PRIMARY KEY AUTOINCREMENT";
-            break;
-        case TypeChamp::Double: sql += "DOUBLE"; break;
-        case TypeChamp::Date: sql += "DATE"; break;
-        case TypeChamp::Text: sql += "TEXT(" + std::to_string(c.size) + ") COLLATE JETCI"; break;
-        case TypeChamp::Memo: sql += "LONGTEXT COLLATE JETCI"; break;
         }
-        if (f.Required && f.Type != TypeChamp::Counter) sql += " NOT NULL";
-        if (!f.AllowZeroLength && (f.Type == TypeChamp::Text || f.Type == TypeChamp::Memo))
-            sql += " CHECK (" + quote_name(f.Name) + " <> '')";
-        if (!f.DefaultValue.is_null() && f.Type != TypeChamp::Counter)
-            sql += " DEFAULT " + sql_literal(f.DefaultValue, c);
+        if (i) sql += ", ";
+        sql += column_sql(f);
     }
     sql += ")";
 
@@ -1026,6 +1035,32 @@ void Database::Indexes_Append(std::string_view table, const IndexDef& ix) {
     isql += ")";
     d.before_write();
     exec_raw(d.db, isql.c_str());
+    d.schema_changed();
+}
+
+void Database::Indexes_Delete(std::string_view table, std::string_view index) {
+    DatabaseImpl& d = live_db(impl_);
+    const auto t = d.schema(table);
+    if (!t) fail(errItemNotFound, "Élément non trouvé dans cette collection.");
+    const std::string nom = lower_ascii(index);
+    for (const IndexInfo& ix : t->indexes) {
+        if (lower_ascii(ix.logical) != nom) continue;
+        d.before_write();
+        exec_raw(d.db, ("DROP INDEX " + quote_name(ix.sql_name)).c_str());
+        d.schema_changed();
+        return;
+    }
+}
+
+void Database::Fields_Append(std::string_view table, const FieldDef& f) {
+    DatabaseImpl& d = live_db(impl_);
+    const TableDef def = TableDefs(table);  // errItemNotFound for a missing table
+    for (const FieldDef& x : def.Fields)
+        if (lower_ascii(x.Name) == lower_ascii(f.Name)) return;
+    if (f.Type == TypeChamp::Counter) fail(3376, "Une table ne peut avoir qu'un seul champ NuméroAuto.");
+    const std::string sql = "ALTER TABLE " + quote_name(def.Name) + " ADD COLUMN " + column_sql(f);
+    d.before_write();
+    exec_raw(d.db, sql.c_str());
     d.schema_changed();
 }
 
@@ -1670,6 +1705,28 @@ std::string EchapperLike(std::string_view typed) {
         }
     }
     return out;
+}
+
+rt::Somme_centimes Somme_lue(const Variant& somme) {
+    rt::Somme_centimes r;
+    switch (somme.type()) {
+    case Variant::Type::Null: return r;
+    case Variant::Type::Long:
+    case Variant::Type::Bool: return rt::Somme_centimes(somme.to_long());
+    default: break;
+    }
+    // A REAL sum: exact while whole and within Centimes' reach.
+    const double s = somme.to_double();
+    if (std::isfinite(s) && s == std::trunc(s) && std::fabs(s) < 1e15)
+        r.Ajouter_centimes(static_cast<int64_t>(s));
+    else
+        r.Ajouter_centimes(std::nullopt);
+    return r;
+}
+
+double Montant_somme(const Variant& somme) {
+    const std::optional<int64_t> c = Somme_lue(somme).centimes();
+    return c ? static_cast<double>(*c) / 100 : somme.to_double() / 100;
 }
 
 }  // namespace dao

@@ -6,7 +6,11 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
 
 namespace dao::detail {
 
@@ -63,16 +67,6 @@ char32_t fold(char32_t c) {
     if (c == 0x178) return 0xFF;
     if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c % 2 == 0) ? c + 1 : c;
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
-    return c;
-}
-
-char32_t to_upper(char32_t c) {
-    if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (c == 0xFF) return 0x178;
-    if (c < 0x100 || c > 0x17F) return c;
-    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c % 2 == 1) ? c - 1 : c;
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
     return c;
 }
 
@@ -381,12 +375,7 @@ bool jet_like(std::string_view pattern, std::string_view text) {
     return match(parse_pattern(pattern), folded(text));
 }
 
-std::string upper_text(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) put_cp(out, to_upper(next_cp(s, i)));
-    return out;
-}
+std::string upper_text(std::string_view s) { return rt::UCase(s); }
 
 rt::Variant untyped_value(sqlite3_value* v) {
     rt::Variant r = raw(v);
@@ -527,6 +516,18 @@ void register_functions(sqlite3* db) {
         double x = std::nearbyint(number_of(a[0]) * scale) / scale;  // half to even
         if (digits == 0 && std::fabs(x) < 9e18) sqlite3_result_int64(c, static_cast<int64_t>(x));
         else sqlite3_result_double(c, x);
+    });
+    // centimes(x), for the sums of amounts (dao.h).
+    reg(db, "centimes", 1, [](sqlite3_context* c, int, sqlite3_value** a) {
+        if (sqlite3_value_type(a[0]) == SQLITE_NULL) { sqlite3_result_null(c); return; }
+        const double x = number_of(a[0]);
+        const std::optional<int64_t> centimes = rt::Centimes(x);
+        if (centimes && *centimes <= rt::Centimes_maximum && *centimes >= -rt::Centimes_maximum)
+            sqlite3_result_int64(c, *centimes);
+        else if (centimes)
+            sqlite3_result_double(c, static_cast<double>(*centimes));
+        else
+            sqlite3_result_double(c, std::round(x * 100));  // an infinity stays one
     });
     reg(db, "jdate", 0, [](sqlite3_context* c, int, sqlite3_value**) { result_text(c, rt::Date::today().iso()); },
         false);

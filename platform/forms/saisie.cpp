@@ -164,12 +164,7 @@ void Regle_decimal(TextBox& box) {
     box.KeyPress += [&box](int& k) { Filtre_decimal(box, k); };
 }
 
-int Majuscule_saisie(int k) {
-    if (k >= 'a' && k <= 'z') return k - 32;
-    if (k >= 0xE0 && k <= 0xFE && k != 0xF7) return k - 32;  // à..þ, not ÷
-    if (k == 0xFF) return 0x178;                             // ÿ -> Ÿ
-    return k;
-}
+int Majuscule_saisie(int k) { return k > 0 ? static_cast<int>(rt::Majuscule(static_cast<char32_t>(k))) : k; }
 
 void Regle_majuscules(TextBox& box) {
     box.KeyPress += [](int& k) { k = Majuscule_saisie(k); };

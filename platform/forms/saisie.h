@@ -66,8 +66,8 @@ void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide = Date
 void Regle_chiffres(TextBox& box);
 // Keys through Filtre_decimal.
 void Regle_decimal(TextBox& box);
-// Surname boxes: every lower-case letter typed becomes a capital (a-z and the
-// accented letters à-þ).
+// Surname boxes: every lower-case letter typed becomes a capital (a-z, the
+// accented letters à-þ and ÿ, œ, š, ž: rt::Majuscule).
 void Regle_majuscules(TextBox& box);
 // First-letter boxes (first names, places, addresses): the same for the
 // character typed while the trimmed text is empty.

@@ -178,9 +178,9 @@ private:
         return n;
     }
 
-    int entier_de_date() {
+    int entier_de_date(const std::string& forme) {
         if (j_.genre != Jeton::Genre::Nombre || j_.texte.find('.') != std::string::npos)
-            faute("nombre entier attendu dans date(aaaa,mm,jj)");
+            faute("nombre entier attendu dans " + forme);
         // Beyond the years a date can hold, the number is no date part at all.
         if (!(j_.nombre <= 9999)) faute("date incorrecte");
         int v = int(j_.nombre);
@@ -223,20 +223,25 @@ private:
                 suivant();
                 return o;
             }
-            if (j_.texte == "date") {
+            if (j_.texte == "date" || j_.texte == "datetime") {
+                // date(aaaa,mm,jj), or datetime(aaaa,mm,jj,hh,nn,ss) for a moment of the day.
+                const bool heure = j_.texte == "datetime";
+                const std::string forme = heure ? "datetime(aaaa,mm,jj,hh,nn,ss)" : "date(aaaa,mm,jj)";
                 size_t debut = j_.position;
                 suivant();
-                if (j_.genre != Jeton::Genre::Ouvrante) faute("« ( » attendue après date");
+                if (j_.genre != Jeton::Genre::Ouvrante) faute("« ( » attendue après " + forme.substr(0, forme.find('(')));
                 suivant();
                 rt::Date d;
-                d.y = entier_de_date();
-                if (j_.genre != Jeton::Genre::Virgule) faute("« , » attendue dans date(aaaa,mm,jj)");
-                suivant();
-                d.m = entier_de_date();
-                if (j_.genre != Jeton::Genre::Virgule) faute("« , » attendue dans date(aaaa,mm,jj)");
-                suivant();
-                d.d = entier_de_date();
-                if (j_.genre != Jeton::Genre::Fermante) faute("« ) » attendue dans date(aaaa,mm,jj)");
+                int* parties[] = {&d.y, &d.m, &d.d, &d.hh, &d.mi, &d.ss};
+                const int nombre = heure ? 6 : 3;
+                for (int k = 0; k < nombre; ++k) {
+                    if (k > 0) {
+                        if (j_.genre != Jeton::Genre::Virgule) faute("« , » attendue dans " + forme);
+                        suivant();
+                    }
+                    *parties[k] = entier_de_date(forme);
+                }
+                if (j_.genre != Jeton::Genre::Fermante) faute("« ) » attendue dans " + forme);
                 if (!d.valid()) faute("date incorrecte", debut);
                 suivant();
                 o.valeur = d;

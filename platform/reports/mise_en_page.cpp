@@ -80,10 +80,39 @@ struct Bande_compilee {
     bool utile() const { return b && b->presente && (b->hauteur > 0 || !elements.empty()); }
 };
 
+// A sum with a number mask adds each row's amount to the centime as a cell prints it:
+// rounded half away from zero on its decimal figure, in whole centimes (1.005 counts
+// 1.01, never the binary product's 1.00), or to the mask's own decimals when it has
+// more than two; so the total is the sum of the cells shown, and the sum a window
+// takes with centimes(). A sum without a mask, or past what whole units hold (a row
+// out of the money helpers' reach), adds the values as they are.
 struct Agregat {
     bool compte;
     int colonne;
+    int decimales = -1;  // a sum with a number mask: its decimals; -1 otherwise
 };
+
+struct Cumul {
+    double somme = 0;
+    int64_t unites = 0;
+    bool exact = true;
+};
+using Totaux = std::vector<Cumul>;
+
+// The decimals a sum with this mask counts in: those of a number mask, two at least
+// ("# ### ##0.00" and "### ### ###" 2, "0.000" 3); -1 for no mask or a date mask.
+int decimales_du_masque(const std::string* masque) {
+    if (!masque) return -1;
+    const size_t first = masque->find_first_of("#0");
+    if (first == std::string::npos) return -1;
+    const size_t last = masque->find_last_of("#0");
+    const size_t point = masque->find('.', first);
+    int d = 0;
+    if (point != std::string::npos && point < last)
+        for (size_t i = point + 1; i <= last; ++i)
+            if ((*masque)[i] == '#' || (*masque)[i] == '0') ++d;
+    return std::max(d, 2);
+}
 
 class Mise_en_page {
 public:
@@ -129,16 +158,16 @@ public:
                 }
         }
         // Totals of the whole report and of every group (kept at the group's first row).
-        totaux_etat_.assign(A, 0);
+        totaux_etat_.assign(A, Cumul{});
         for (size_t i = 0; i < n; ++i) cumuler(totaux_etat_, lignes[i]);
         for (size_t k = 0; k < G; ++k) {
             auto& t = niveaux_[k].totaux;
-            std::vector<double> acc(A, 0);
+            Totaux acc(A);
             size_t debut = 0;
             for (size_t i = 0; i < n; ++i) {
                 if (i > 0 && rupture[i] <= k) {
                     t.emplace_back(debut, acc);
-                    acc.assign(A, 0);
+                    acc.assign(A, Cumul{});
                     debut = i;
                 }
                 cumuler(acc, lignes[i]);
@@ -146,7 +175,7 @@ public:
             if (n) t.emplace_back(debut, acc);
         }
 
-        courant_.assign(A, 0);
+        courant_.assign(A, Cumul{});
         const std::vector<rt::Variant>* premiere = n ? &lignes[0] : nullptr;
         nouvelle_page(premiere, true);
         std::vector<size_t> debut_groupe(G, 0);
@@ -190,7 +219,7 @@ private:
     struct Niveau {
         int colonne;
         Bande_compilee entete, pied;
-        std::vector<std::pair<size_t, std::vector<double>>> totaux;  // by first row
+        std::vector<std::pair<size_t, Totaux>> totaux;  // by first row
     };
 
     [[noreturn]] void inconnu(const Ref_champ& c) const {
@@ -226,9 +255,10 @@ private:
                     }
                 } else if (s.genre == Segment::Genre::Somme || s.genre == Segment::Genre::Compte) {
                     Agregat a{s.genre == Segment::Genre::Compte,
-                              s.genre == Segment::Genre::Compte ? -1 : colonne_obligatoire(s.champ)};
+                              s.genre == Segment::Genre::Compte ? -1 : colonne_obligatoire(s.champ),
+                              s.genre == Segment::Genre::Compte ? -1 : decimales_du_masque(sc.masque)};
                     auto it = std::find_if(agregats_.begin(), agregats_.end(), [&](const Agregat& x) {
-                        return x.compte == a.compte && x.colonne == a.colonne;
+                        return x.compte == a.compte && x.colonne == a.colonne && x.decimales == a.decimales;
                     });
                     sc.agregat = int(it - agregats_.begin());
                     if (it == agregats_.end()) agregats_.push_back(a);
@@ -247,25 +277,40 @@ private:
         return colonne >= 0 && size_t(colonne) < ligne.size() ? ligne[size_t(colonne)] : nul;
     }
 
-    void cumuler(std::vector<double>& acc, const std::vector<rt::Variant>& ligne) const {
+    void cumuler(Totaux& acc, const std::vector<rt::Variant>& ligne) const {
         for (size_t a = 0; a < agregats_.size(); ++a) {
+            Cumul& c = acc[a];
             if (agregats_[a].compte) {
-                acc[a] += 1;
-            } else {
-                const rt::Variant& v = valeur(ligne, agregats_[a].colonne);
-                if (!v.is_null()) acc[a] += v.to_double();
+                c.somme += 1;
+                continue;
             }
+            const rt::Variant& v = valeur(ligne, agregats_[a].colonne);
+            if (v.is_null()) continue;
+            const double x = v.to_double();
+            c.somme += x;
+            if (agregats_[a].decimales < 0 || !c.exact) continue;
+            const std::optional<int64_t> u = rt::Unites(x, agregats_[a].decimales);
+            if (!u || __builtin_add_overflow(c.unites, *u, &c.unites)) c.exact = false;
         }
     }
 
-    const std::vector<double>* totaux_groupe(size_t niveau, size_t debut) const {
+    std::string total(const Segment_compile& s, const Totaux* totaux) const {
+        const Cumul c = totaux ? (*totaux)[size_t(s.agregat)] : Cumul{};
+        const int d = agregats_[size_t(s.agregat)].decimales;
+        if (d >= 0 && c.exact) return rt::Format_unites(c.unites, d, *s.masque);
+        // Without a mask, to fifteen significant digits: the noise of a double
+        // sum (0.1 + 0.2) is not printed.
+        return s.masque ? formater(rt::Variant(c.somme), s.masque) : rt::Format(c.somme, "");
+    }
+
+    const Totaux* totaux_groupe(size_t niveau, size_t debut) const {
         const auto& t = niveaux_[niveau].totaux;
         auto it = std::lower_bound(t.begin(), t.end(), debut, [](const auto& p, size_t d) { return p.first < d; });
         return it != t.end() && it->first == debut ? &it->second : nullptr;
     }
 
     std::string texte(const Element_compile& ec, const std::vector<rt::Variant>* ligne,
-                      const std::vector<double>* totaux, size_t numero_ligne) const {
+                      const Totaux* totaux, size_t numero_ligne) const {
         std::string r;
         for (const Segment_compile& s : ec.segments) {
             switch (s.genre) {
@@ -279,11 +324,9 @@ private:
                 break;
             }
             case Segment::Genre::Somme:
-            case Segment::Genre::Compte: {
-                double v = totaux ? (*totaux)[size_t(s.agregat)] : 0;
-                r += formater(rt::Variant(v), s.masque);
+            case Segment::Genre::Compte:
+                r += total(s, totaux);
                 break;
-            }
             case Segment::Genre::Numero_ligne:
                 if (numero_ligne) r += std::to_string(numero_ligne);
                 break;
@@ -305,7 +348,7 @@ private:
 
     // Draws a band with its top at y_.
     void dessiner(const Bande_compilee& bc, const std::vector<rt::Variant>* ligne,
-                  const std::vector<double>* totaux, size_t numero_ligne) {
+                  const Totaux* totaux, size_t numero_ligne) {
         Page& page = doc_.pages.back();
         const bool rtl = m_.droite_gauche;
         for (const Element_compile& ec : bc.elements) {
@@ -375,7 +418,7 @@ private:
     // Places a band at the cursor, on a new page when it does not fit. A detail row
     // (`a_cumuler`) counts in the running totals once its page is chosen, so that the
     // page footer before it and the page header after it leave it out.
-    void placer(const Bande_compilee& bc, const std::vector<rt::Variant>* ligne, const std::vector<double>* totaux,
+    void placer(const Bande_compilee& bc, const std::vector<rt::Variant>* ligne, const Totaux* totaux,
                 size_t numero_ligne, const std::vector<rt::Variant>* a_cumuler = nullptr) {
         if (!bc.utile()) {
             if (a_cumuler) cumuler(courant_, *a_cumuler);
@@ -399,7 +442,7 @@ private:
     std::vector<Agregat> agregats_;
     Bande_compilee entete_etat_, entete_page_, detail_, pied_etat_, pied_page_;
     std::vector<Niveau> niveaux_;
-    std::vector<double> totaux_etat_, courant_;
+    Totaux totaux_etat_, courant_;
     std::vector<std::pair<size_t, size_t>> a_numeroter_;
     const std::vector<rt::Variant>* precedente_ = nullptr;  // last row placed, for page footers
     double y_ = 0;

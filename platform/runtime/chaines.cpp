@@ -147,6 +147,8 @@ std::string Trim(std::string_view text) { return LTrim(RTrim(text)); }
 
 std::string UCase(std::string_view text) { return map_case(text, upper); }
 std::string LCase(std::string_view text) { return map_case(text, lower); }
+char32_t Majuscule(char32_t c) { return upper(c); }
+char32_t Minuscule(char32_t c) { return lower(c); }
 
 size_t InStr(std::string_view text, std::string_view found) { return InStr(1, text, found); }
 

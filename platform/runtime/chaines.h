@@ -25,10 +25,14 @@ std::string Trim(std::string_view text);
 std::string LTrim(std::string_view text);
 std::string RTrim(std::string_view text);
 
-// Latin letters, accented ones included (é <-> É, œ <-> Œ, ÿ <-> Ÿ); other characters
-// (digits, Arabic) unchanged.
+// Latin letters, accented ones included (é <-> É, œ <-> Œ, š <-> Š, ž <-> Ž, ÿ <-> Ÿ);
+// other characters (digits, Arabic, ß and µ, whose capitals Windows-1252 lacks)
+// unchanged.
 std::string UCase(std::string_view text);
 std::string LCase(std::string_view text);
+// The same for one character (a code point): what a capitals box makes of a key.
+char32_t Majuscule(char32_t c);
+char32_t Minuscule(char32_t c);
 
 // Character position (1-based) of the first `found` in `text` at or after character
 // `start`; 0 when absent or when `text` is empty. An empty `found` gives `start`

@@ -71,6 +71,8 @@ std::string Litteral_date(const Date& date) {
     return "#" + two(date.m) + "/" + two(date.d) + "/" + four(date.y) + "#";
 }
 
+Date Fin_du_jour(const Date& jour) { return Date{jour.y, jour.m, jour.d, 23, 59, 59}; }
+
 std::string Date_inversee(std::string_view text) {
     std::string t = Trim(text);
     if (t.empty()) return "..../.../...";

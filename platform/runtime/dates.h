@@ -23,6 +23,12 @@ std::string Format(const Date& date, std::string_view mask);
 // The date as a query literal of the old dialect: "#mm/dd/yyyy#".
 std::string Litteral_date(const Date& date);
 
+// The last second of a day (23:59:59): the bound, itself included, of a period
+// that ends on that day ("Date <= ?"). Every row of the last day counts, whatever
+// time it carries, and the period may end on the calendar's last day, 31/12/9999,
+// whose next day no date holds (its stored form would sort before it).
+Date Fin_du_jour(const Date& jour);
+
 // A date text written with its groups in the order year, month, day for right-to-left
 // text: the trimmed text is read into three groups of digits, each non-digit moving
 // on to the next group (two separators in a row leave a group empty, digits past the

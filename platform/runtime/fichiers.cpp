@@ -198,7 +198,9 @@ void Simuler_disque_plein(long octets) { panne_apres = octets; }
 
 void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets) {
     const std::string cible = chemin.string();
-    Fichier_provisoire provisoire(chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path("."));
+    const std::filesystem::path dossier = chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path(".");
+    Supprimer_provisoires(dossier);
+    Fichier_provisoire provisoire(dossier);
     const int fd = provisoire.Descripteur();
     // A file that exists keeps its permissions; a new one is its owner's only.
     struct stat st {};

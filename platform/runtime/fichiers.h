@@ -72,6 +72,9 @@ void Ecrire_entier16(std::string& octets, size_t position, int16_t valeur);
 // flushed, checked for its size and then renamed over the target. A failure leaves
 // the old file (or no file) as it was, and no temporary file behind. A file that
 // exists keeps its permissions; a new one is readable and writable by its owner only.
+// What an earlier write stopped midway (a crash, a kill) left in the folder, the
+// program's temporary files no one is writing, is removed first
+// (Supprimer_provisoires): an export folder never fills with them.
 void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets);
 
 // The whole content of a file, as bytes.

@@ -179,8 +179,10 @@ double Val(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string Format(double x, std::string_view mask) {
-    if (mask.empty()) return std::isfinite(x) ? general(x, true, 15) : special(x);
+namespace {
+
+// The number |d| (negative when `negative`) laid out with a mask (see Format).
+std::string format_decimal(Decimal d, bool negative, std::string_view mask) {
     size_t first = mask.find_first_of("#0");
     if (first == std::string_view::npos) return std::string(mask);
     size_t last = mask.find_last_of("#0");
@@ -202,8 +204,6 @@ std::string Format(double x, std::string_view mask) {
         if (c == '0') forced = decimals;
     }
 
-    if (!std::isfinite(x)) return std::string(mask.substr(0, first)) + special(x);
-    Decimal d = decimal_of(x, 15);
     round_to(d, decimals);
 
     std::string digits = integer_digits(d);
@@ -215,11 +215,49 @@ std::string Format(double x, std::string_view mask) {
     while (int(fraction.size()) > forced && fraction.back() == '0') fraction.pop_back();
 
     std::string s(mask.substr(0, first));
-    if (x < 0 && !d.zero()) s += '-';
+    if (negative && !d.zero()) s += '-';
     s += digits;
     if (!fraction.empty()) s += "." + fraction;
     s += mask.substr(last + 1);
     return s;
+}
+
+// |n| units of the `decimals`-th place as a decimal number, exactly.
+Decimal decimal_of_units(int64_t n, int decimals) {
+    const uint64_t u = n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n);
+    Decimal d;
+    d.digits = std::to_string(u);
+    d.point = int(d.digits.size()) - decimals;
+    normalise(d);
+    return d;
+}
+
+}  // namespace
+
+std::string Format(double x, std::string_view mask) {
+    if (mask.empty()) return std::isfinite(x) ? general(x, true, 15) : special(x);
+    if (!std::isfinite(x)) {
+        const size_t first = mask.find_first_of("#0");
+        if (first == std::string_view::npos) return std::string(mask);
+        return std::string(mask.substr(0, first)) + special(x);
+    }
+    return format_decimal(decimal_of(x, 15), x < 0, mask);
+}
+
+std::string Format_centimes(int64_t centimes, std::string_view mask) { return Format_unites(centimes, 2, mask); }
+
+std::string Format_unites(int64_t unites, int decimales, std::string_view mask) {
+    const Decimal d = decimal_of_units(unites, decimales);
+    if (mask.empty()) {
+        if (d.zero()) return "0";
+        std::string s = unites < 0 ? "-" : "";
+        const std::string whole = integer_digits(d);
+        s += whole.empty() ? "0" : whole;
+        const std::string frac = fraction_all(d);
+        if (!frac.empty()) s += "." + frac;
+        return s;
+    }
+    return format_decimal(d, unites < 0, mask);
 }
 
 double Int(double x) { return std::floor(x); }
@@ -236,14 +274,26 @@ int64_t CLng(double x) {
     return int64_t(f);
 }
 
-std::optional<int64_t> Centimes(double montant) {
-    if (!std::isfinite(montant) || std::fabs(montant) >= 1e13) return std::nullopt;
-    const std::string texte = Format(montant, "0.00");
-    int64_t centimes = 0;
+std::optional<int64_t> Unites(double x, int decimales) {
+    if (decimales < 0 || decimales > 15 || !std::isfinite(x)) return std::nullopt;
+    const double r = x * std::pow(10.0, decimales);
+    if (std::fabs(r) >= 1e15) return std::nullopt;
+    // The figure to fifteen digits lies within 6e-15 |r| of the product: away
+    // from a half by more than that, both round to the same whole number, and
+    // the product's rounding is the figure's. Near a half, the figure decides.
+    const double f = r - std::floor(r);
+    if (std::fabs(f - 0.5) > 1e-14 * std::fabs(r) + 1e-12) {
+        const int64_t u = std::llround(r);
+        return u == 0 ? 0 : u;
+    }
+    const std::string texte = Format(x, decimales == 0 ? std::string("0") : "0." + std::string(size_t(decimales), '0'));
+    int64_t unites = 0;
     for (char c : texte)
-        if (c >= '0' && c <= '9') centimes = centimes * 10 + (c - '0');
-    return texte.starts_with('-') ? -centimes : centimes;
+        if (c >= '0' && c <= '9') unites = unites * 10 + (c - '0');
+    return texte.starts_with('-') ? -unites : unites;
 }
+
+std::optional<int64_t> Centimes(double montant) { return Unites(montant, 2); }
 
 double Montant_au_centime(double montant) {
     const std::optional<int64_t> c = Centimes(montant);
@@ -253,8 +303,26 @@ double Montant_au_centime(double montant) {
 
 std::optional<double> Montant_stocke(double montant) {
     const std::optional<int64_t> c = Centimes(montant);
-    if (!c || *c <= 0) return std::nullopt;
+    if (!c || *c <= 0 || *c > Centimes_maximum) return std::nullopt;
     return static_cast<double>(*c) / 100;
+}
+
+void Somme_centimes::Ajouter(double montant) { Ajouter_centimes(Centimes(montant)); }
+
+void Somme_centimes::Ajouter_centimes(std::optional<int64_t> centimes) {
+    if (hors_limites_) return;
+    if (!centimes || __builtin_add_overflow(c_, *centimes, &c_)) hors_limites_ = true;
+}
+
+void Somme_centimes::Ajouter(const Somme_centimes& s) { Ajouter_centimes(s.centimes()); }
+
+void Somme_centimes::Retrancher(const Somme_centimes& s) {
+    if (hors_limites_) return;
+    if (s.hors_limites_ || __builtin_sub_overflow(c_, s.c_, &c_)) hors_limites_ = true;
+}
+
+std::string Format_somme(const std::optional<int64_t>& centimes, std::string_view mask) {
+    return centimes ? Format_centimes(*centimes, mask) : Hors_limites;
 }
 
 int64_t Centimes_credit(double credit) {

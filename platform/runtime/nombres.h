@@ -53,6 +53,21 @@ double Val(std::string_view text);
 // An empty mask gives the number in its general form ("12.5", "0.5", "-3").
 std::string Format(double x, std::string_view mask);
 
+// Whole centimes laid out with a mask as Format lays out an amount, exactly: no
+// double in between, so that a sum of any size shows to the centime
+// (Format_centimes(123456789012345678, "### ##0.00") = "1 234 567 890 123 456.78").
+// An empty mask gives the general form ("12.5", "0", "-3").
+std::string Format_centimes(int64_t centimes, std::string_view mask);
+// The same for whole units of the `decimales`-th place (Format_unites(1234, 0, "# ###")
+// = "1 234"; Format_unites(101, 2, "0.00") = "1.01").
+std::string Format_unites(int64_t unites, int decimales, std::string_view mask);
+
+// x rounded half away from zero to `decimales` places exactly as Format shows it, in
+// units of the last place (Unites(1.005, 2) = 101, Unites(2.5, 0) = 3); nullopt for
+// NaN, an infinity, or when |x| x 10^decimales reaches 10^15, where a double no
+// longer holds the unit.
+std::optional<int64_t> Unites(double x, int decimales);
+
 // An amount in whole centimes: rounded to the centime half away from zero exactly as
 // Format shows it with two decimals (1.005 gives 101, 0.29 gives 29, -2.675 gives
 // -268), never through a binary product. nullopt for NaN, an infinity, or an amount
@@ -72,6 +87,57 @@ std::optional<int64_t> Centimes(double montant);
 // settles its binary noise (0.1 + 0.2 - 0.3 is 0) and keeps only the centimes it
 // really holds (a credit of 0.025 pays 0.02, never 0.03).
 
+// ---- Bounds --------------------------------------------------------------------
+// The largest amount the program takes in: 999 999 999.99 DA, what the nine digit
+// places of the amount masks hold. A typed amount above it is refused where it is
+// typed, with the window's own message for a wrong amount; so is a line whose price
+// times its quantity goes above it; and no write stores one (Montant_stocke).
+// Amounts within the bound add up in whole centimes over 64 bits: the sum of ninety
+// million of them still fits, and Format_centimes shows it to the centime.
+inline constexpr int64_t Centimes_maximum = 99'999'999'999;
+inline constexpr double Montant_maximum = 999'999'999.99;
+
+// A sum of amounts in whole centimes, each amount counted as its cell shows it
+// (Centimes: 1.005 counts 101). An amount beyond Centimes' reach (10^13 DA or more,
+// written into the book by another program) or a sum past 64 bits leaves the sum
+// out of reach: centimes() is then nothing, and the window shows Hors_limites in
+// its place. Totals of the windows are made with it:
+//
+//     rt::Somme_centimes total;
+//     for (...) total.Ajouter(rs("montant").Double());
+//     Label1(3).Caption(rt::Format_somme(total.centimes(), "### ### ###.00"));
+class Somme_centimes {
+public:
+    Somme_centimes() = default;
+    explicit Somme_centimes(int64_t centimes) : c_(centimes) {}
+
+    void Ajouter(double montant);
+    // Whole centimes, or nothing for a part already out of reach.
+    void Ajouter_centimes(std::optional<int64_t> centimes);
+    void Ajouter(const Somme_centimes& s);
+    void Retrancher(const Somme_centimes& s);
+    friend Somme_centimes operator+(Somme_centimes a, const Somme_centimes& b) { a.Ajouter(b); return a; }
+    friend Somme_centimes operator-(Somme_centimes a, const Somme_centimes& b) { a.Retrancher(b); return a; }
+
+    // The whole centimes; nothing when out of reach.
+    std::optional<int64_t> centimes() const { return hors_limites_ ? std::nullopt : std::optional<int64_t>(c_); }
+    bool nulle() const { return !hors_limites_ && c_ == 0; }
+    // Above zero; a sum out of reach counts as above (it holds an amount above every bound).
+    bool positive() const { return hors_limites_ || c_ > 0; }
+    bool operator==(const Somme_centimes& o) const {
+        return hors_limites_ == o.hors_limites_ && (hors_limites_ || c_ == o.c_);
+    }
+
+private:
+    int64_t c_ = 0;
+    bool hors_limites_ = false;
+};
+
+// What a total shows in place of a sum out of reach.
+inline const std::string Hors_limites = "Hors limites";
+// A sum with a mask (Format_centimes), or Hors_limites when it is out of reach.
+std::string Format_somme(const std::optional<int64_t>& centimes, std::string_view mask);
+
 // The amount rounded to the centime half away from zero, as Centimes rounds it
 // (1.005 gives 1.01, -2.675 gives -2.68); an amount out of Centimes' range is
 // returned as it is.
@@ -81,8 +147,9 @@ double Montant_au_centime(double montant);
 // 0 for NaN; infinities stop at the int64 limits.
 int64_t Centimes_credit(double credit);
 // An amount as it is stored: rounded to the centime (Centimes); nothing when it
-// is not above zero once rounded (0.004 is no amount) or out of Centimes' range.
-// The writes that refuse such an amount store what this gives.
+// is not above zero once rounded (0.004 is no amount) or above the bound
+// (Montant_maximum). The writes that refuse such an amount store what this gives,
+// and the windows refuse what it refuses.
 std::optional<double> Montant_stocke(double montant);
 // The credit as an amount: Centimes_credit / 100.
 double Credit_au_centime(double credit);

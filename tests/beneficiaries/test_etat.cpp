@@ -58,8 +58,8 @@ TEST_F(Etat_recapitulatif, RowsAndTotalsFromTheStoredAmounts) {
         // total to repay is the 0.20 still due, not the 1 between the cells.
         EXPECT_EQ(w.Grid1.TextMatrix(1, 5), "1 001 ");
         EXPECT_EQ(w.Grid1.TextMatrix(1, 6), "1 000 ");
-        EXPECT_EQ(w.Totaux_ligne(1).Reste_total(), 20);
-        EXPECT_EQ(w.Total_colonne(9), 700'020);
+        EXPECT_EQ(w.Totaux_ligne(1).Reste_total().centimes(), 20);
+        EXPECT_EQ(w.Total_colonne(9).centimes(), 700'020);
         const V totaux = {w.Label5(4).Caption(), w.Label5(5).Caption(), w.Label5(6).Caption(),
                           w.Label5(7).Caption(), w.Label5(8).Caption(), w.Label5(9).Caption()};
         EXPECT_EQ(totaux, (V{"2 500", "11 001", "5 000", "1 500", "500", "7 000"}));

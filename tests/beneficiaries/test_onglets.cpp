@@ -55,7 +55,7 @@ protected:
         EXPECT_EQ(Cellules(w.Grid3, 1), (V{"01/05/2025", "05/2025 DE", "5 000.25  ", "2025"}));
         EXPECT_EQ(w.Label2(14).Caption(), "15 000.25");
         EXPECT_EQ(w.Label2(15).Caption(), "84 999.75");
-        EXPECT_EQ(w.Totaux.Reste_prets(), 8'499'975);
+        EXPECT_EQ(w.Totaux.Reste_prets().centimes(), 8'499'975);
 
         EXPECT_EQ(Cellules(w.Grid5, 0), (V{"1", "01/06/2009", "Prêt 2009", "30 000.00  ", "12 000.00  ", "18 000.00  "}));
         EXPECT_EQ(Cellules(w.Grid5, 1), (V{"2", "01/06/2010", "Secours", "5 000.00  ", "", ""}));

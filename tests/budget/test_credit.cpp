@@ -85,9 +85,12 @@ TEST_F(Disponible, EachTermWithItsSign) {
         {"other articles' rows do not count", [](Disponible& t) { t.Recette(t.b, 999); t.Depense(t.b, 1); }, 0, false},
         {"double noise is no credit: 0.1 + 0.2 - 0.3",
          [](Disponible& t) { t.Recette(t.a, 0.1); t.Recette(t.a, 0.2); t.Depense(t.a, 0.3); }, 0, false},
-        {"a fraction of a centime is not spendable: 0.025 pays 0.02", [](Disponible& t) { t.Recette(t.a, 0.025); },
-         0.02, true},
-        {"half a centime alone is no credit", [](Disponible& t) { t.Recette(t.a, 0.005); }, 0, false},
+        // An old unrounded amount counts as its cell shows it, as in the lists.
+        {"a receipt of 0.025 counts the 0.03 its cell shows", [](Disponible& t) { t.Recette(t.a, 0.025); }, 0.03,
+         true},
+        {"half a centime is a centime", [](Disponible& t) { t.Recette(t.a, 0.005); }, 0.01, true},
+        {"1.005 spent from 1.01: nothing left",
+         [](Disponible& t) { t.Recette(t.a, 1.01); t.Depense(t.a, 1.005); }, 0, false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -92,6 +92,21 @@ TEST_F(Recap, SumsUpToTheDateIncludedWithTheirSigns) {
     EXPECT_TRUE(h.boxes().empty());
 }
 
+// The recap at the calendar's last day counts the rows of that day.
+TEST_F(Recap, AtTheCalendarsLastDayItsRowsCount) {
+    Ligne("Recettes", a10, 7, "31/12/9999");
+    Ligne("Remb", a10, 3, "31/12/9999");
+    h.on_show<Disponib>([&](Disponib& w) {
+        Choisir_date(w, "31129999");
+        EXPECT_FALSE(w.SSPanel1.Visible());
+        // 1000 + 500 + 7 - 0 + 300 - 100 - 200 + 50 + 3 - 30
+        EXPECT_EQ(Ligne_grille(w, 0),
+                  (V{"10", "Secours", "1 507 ", " ", "300 ", "100 ", "200 ", "53 ", "30 ", "1 530 "}));
+    });
+    Disponib().Show(forms::vbModal);
+    EXPECT_TRUE(h.boxes().empty());
+}
+
 TEST_F(Recap, DatePanelRefusals) {
     struct Cas {
         const char* saisie;

@@ -82,6 +82,27 @@ TEST_F(Exercice, ListsTheCallersDayInFiveTabs) {
     EXPECT_TRUE(h.boxes().empty());
 }
 
+// A period that ends on the calendar's last day lists that day's rows in
+// every tab.
+TEST_F(Exercice, APeriodEndingOnTheCalendarsLastDay) {
+    const rt::Date d = Jour_de("31/12/9999");
+    Inserer("Recettes", {{"Date", d}, {"Num_Article", art}, {"montant", 1.0}, {"exercice", 2025}});
+    Inserer("Remb", {{"Date", d}, {"Num_Depense", -1}, {"montant", 2.0}, {"exercice", 2025}});
+    for (int type : {2, 1, 3})
+        Inserer("Depenses", {{"Date", d}, {"Type_Dep", type}, {"Num_Article", art}, {"montant", 3.0},
+                             {"exercice", 2025}});
+    Periode("01/01/9999", "31/12/9999", "Période", "فترة");
+    h.on_show<F23EXERC>([&](F23EXERC& w) {
+        for (int t = 0; t < 5; ++t) {
+            SCOPED_TRACE(t);
+            ASSERT_EQ(w.Grille(t).Rows(), 1);
+            EXPECT_EQ(Ligne(w, t, 0)[1], "31/12/9999");
+        }
+    });
+    F23EXERC().Show(forms::vbModal);
+    EXPECT_TRUE(h.boxes().empty());
+}
+
 TEST_F(Exercice, CorrectsTheYearOfOneRowOnly) {
     h.on_show<F23EXERC>([&](F23EXERC& w) {
         w.SSTab1.User_click(1);

@@ -244,6 +244,23 @@ TEST_F(Imputation, FilterCriteria) {
     }
 }
 
+// A period that ends on the calendar's last day lists the expenses of that day.
+TEST_F(Imputation, APeriodEndingOnTheCalendarsLastDay) {
+    Depense_de(1, c2, ch20, 25, "31/12/9999", -1, "", 0);
+    h.on_show<F23G>([&](F23G& w) {
+        w.Image1(3).User_click();
+        w.SSCheck1(0).User_click();
+        w.Text1(0).Text("01/01/9999");
+        w.Text1(1).Text("31/12/9999");
+        w.Image3(0).User_click();
+        EXPECT_FALSE(w.SSPanel2.Visible());
+        ASSERT_EQ(w.Grid1.Rows(), 1);
+        EXPECT_EQ(Ligne(w, 0, 0)[1], "31/12/9999");
+    });
+    F23G().Show(forms::vbModal);
+    EXPECT_TRUE(h.boxes().empty());
+}
+
 TEST_F(Imputation, ZoomOpensTheCardOfAKnownBeneficiary) {
     budget::Enregistrer_fenetres_budget();
     std::vector<int64_t> zooms;

@@ -129,6 +129,8 @@ TEST_F(Recettes, SaveChecks) {
         {"01/02/2024", "0", "Saisie incomplète"},  // no receipt of 0 or below
         {"01/02/2024", "-50", "Saisie incomplète"},
         {"01/02/2024", "0.004", "Saisie incomplète"},  // rounds to 0.00
+        {"01/02/2024", "1000000000", "Saisie incomplète"},  // above 999 999 999.99
+        {"01/02/2024", "999999999.995", "Saisie incomplète"},  // rounds above it
         {"01/02/2024", "12.345", nullptr},  // stored as 12.35
     };
     for (const Cas& c : cas) {

@@ -132,6 +132,7 @@ TEST_F(Transferts, ValidationChecks) {
         {"negative amount", 1, 0, "05/06/2025", "-10", "Montant omis"},
         {"zero", 1, 0, "05/06/2025", "0", "Montant omis"},
         {"zero written otherwise", 1, 0, "05/06/2025", ".00", "Montant omis"},
+        {"above every amount", 1, 0, "05/06/2025", "1000000000", "Montant omis"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -368,7 +368,7 @@ TEST_F(Composition, TicksAndTotalsStayInCentimes) {
     const int64_t a = Agent("A", "B", 1234567.0);
     for (double m : {0.1, 0.2, 0.3, 1e9}) Depense(1, a, art, m, "01/01/2024");
     Composer<ccp::BDetail>([&](ccp::BDetail& f) {
-        EXPECT_EQ(f.Total_file(), 100000000060);
+        EXPECT_EQ(f.Total_file().centimes(), 100000000060);
         f.Image1(2).User_click();
         EXPECT_EQ(f.Label4(8).Caption(), f.Label4(2).Caption());
         f.Grid1.User_click(3, 0);

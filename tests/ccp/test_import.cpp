@@ -276,6 +276,8 @@ TEST_F(Import, AFailedOrRefusedLoadKeepsTheLinesShown) {
         EXPECT_EQ(Cellules(f.Grid1, 0), ligne) << k.fichier;
         EXPECT_EQ(f.Label4(26).Caption(), " 1") << k.fichier;
         EXPECT_EQ(f.Import().fichier, "MARS.TXT");
+        // The path above the lines is still their file's.
+        EXPECT_EQ(f.Label4(10).Caption(), (dossier / "MARS.TXT").string()) << k.fichier;
     }
     // No file selected: the panel stays.
     f.Montrer_choix();
@@ -284,6 +286,35 @@ TEST_F(Import, AFailedOrRefusedLoadKeepsTheLinesShown) {
     f.Image2(0).User_click();
     EXPECT_EQ(h.boxes().at(0).text, "Sélection omise");
     EXPECT_TRUE(f.SSPanel2.Visible());
+}
+
+// Every debit of a file reaches the book, whatever ends its lines; a line the
+// repayment would refuse is shown flagged and left aside, never the cause of a
+// refused save.
+TEST_F(Import, EveryDebitOfTheFileIsShownAndTheCleanOnesSaved) {
+    const std::vector<std::string> lignes = {
+        Alger("0000012345", "BENALI AHMED", "00000000010.00", "05/03/2024"),
+        Alger("0000023456", "KHELIFI NADIA", "00000000020.00", "05/03/2024"),
+        Alger("0000012345", "BENALI AHMED", "00000000030.00", "06/03/2024"),
+        Alger("0000012345", "BENALI AHMED", "10000000000000", "07/03/2024"),       // 10^13 DA
+        Alger("0000012345", "BENALI AHMED", "00000000040.00", "01/01/0001"),       // year 0001
+        Alger("0000012345", std::string("BENALI\0AHMED", 12), "00000000050.00", "08/03/2024",
+              std::string("PRET\0", 5))};                                          // NUL
+    Ecrire("CR.TXT", lignes, "\r");
+    ccp::Prelevmt f;
+    f.Load();
+    Charger(f, "CR.TXT");
+    ASSERT_EQ(f.Grid1.Rows(), 6);
+    EXPECT_EQ(f.Label4(26).Caption(), " 6");
+    EXPECT_EQ(f.Label4(21).Caption(), " 3");
+    for (int i = 3; i < 6; ++i) EXPECT_EQ(Cellules(f.Grid1, i)[6], "Inc") << i;
+    h.clear_boxes();
+    f.Image1(0).User_click();
+    EXPECT_EQ(h.boxes().at(0).text, "prélevements enregistrés avec succès\n3 lignes enregistrées, 3 lignes écartées");
+    EXPECT_EQ(Compter("select * from Remb", {}), 3);
+    EXPECT_EQ(Valeur("select sum(montant) as s from Remb", "s").to_double(), 60);
+    EXPECT_EQ(Valeur("select Date_der from AGENTS where num = ?", "Date_der", {benali}).to_date(), (rt::Date{2024, 3, 6}));
+    EXPECT_EQ(Compter("select * from Remb where Num_cheque = ?", {"PRET 12/2023"}), 3);
 }
 
 TEST_F(Import, DERoadSavesTheHeadersMonthAndRefusesAFileUnlikeItsHeader) {

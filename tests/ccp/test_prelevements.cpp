@@ -95,6 +95,16 @@ TEST(Prelevements_CCP, Flags) {
         {"74 characters: no object", Alger("0000012345", "X", "00000000100.00").substr(0, 74), Drapeau::Aucun, 10000},
         {"73 characters", Alger("0000012345", "X", "00000000100.00").substr(0, 73), Drapeau::Inc, 10000},
         {"cut inside its amount", Alger("0000012345", "X", "00000000100.00").substr(0, 45), Drapeau::Inc, 0},
+        // What a repayment would refuse is never offered as clean.
+        {"amount of 10^13", Alger("0000012345", "X", "10000000000000"), Drapeau::Inc, 1000000000000000},
+        {"year 0001", Alger("0000012345", "X", "00000000100.00", "01/01/0001"), Drapeau::Inc, 10000},
+        {"year 1899", Alger("0000012345", "X", "00000000100.00", "31/12/1899"), Drapeau::Inc, 10000},
+        {"year 1900", Alger("0000012345", "X", "00000000100.00", "01/01/1900"), Drapeau::Aucun, 10000},
+        {"NUL in the name", Alger("0000012345", std::string("AB\0CD", 5), "00000000100.00"), Drapeau::Inc, 10000},
+        {"tab in the object", Alger("0000012345", "X", "00000000100.00", "05/03/2024", "PRET\t12"), Drapeau::Inc,
+         10000},
+        {"DEL in the unread positions", Alger("0000012345", "X", "00000000100.00").replace(65, 1, "\x7F"),
+         Drapeau::Inc, 10000},
     };
     for (const auto& k : cas) {
         const ccp::Lecture_prelevements r = ccp::Lire_prelevements_CCP(Alger_sain + "\r\n" + k.ligne + "\r\n");
@@ -144,6 +154,81 @@ TEST(Prelevements_CCP, PhysicalLines) {
     ASSERT_EQ(r.lignes.size(), 2u);
     EXPECT_EQ(r.lignes[1].numero, 2);
     EXPECT_EQ(r.lignes[1].ligne_fichier, 3);
+}
+
+// Every record of the file is shown, whatever ends its lines: a CR alone, as
+// old Macintosh editors write it, ends a line as CR LF and LF do. A Ctrl-Z ends
+// the text only where nothing else follows it; inside a line it is a stray byte
+// that makes its line incorrect, and the lines after it are still read.
+TEST(Prelevements_CCP, LineEndsAndEndOfFileMark) {
+    const std::string l1 = Alger("0000012345", "A", "00000000100.00"), l2 = Alger("0000023456", "B", "00000000200.00"),
+                      l3 = Alger("0000034567", "C", "00000000300.00");
+    std::string l2_marque = l2;
+    l2_marque[20] = '\x1A';
+    const struct {
+        const char* cas;
+        std::string octets;
+        std::vector<Drapeau> drapeaux;
+        std::vector<long> lignes_fichier;
+        int64_t total;
+    } cas[] = {
+        {"CR only", l1 + "\r" + l2 + "\r" + l3 + "\r", {Drapeau::Aucun, Drapeau::Aucun, Drapeau::Aucun}, {1, 2, 3}, 60000},
+        {"mixed ends", l1 + "\r\n" + l2 + "\n" + l3 + "\r", {Drapeau::Aucun, Drapeau::Aucun, Drapeau::Aucun}, {1, 2, 3},
+         60000},
+        {"CR CR: a blank line", l1 + "\r\r" + l2, {Drapeau::Aucun, Drapeau::Aucun}, {1, 3}, 30000},
+        {"LF CR: two lines", l1 + "\n\r" + l2, {Drapeau::Aucun, Drapeau::Aucun}, {1, 3}, 30000},
+        {"Ctrl-Z after the last line end", l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n\x1A",
+         {Drapeau::Aucun, Drapeau::Aucun, Drapeau::Aucun}, {1, 2, 3}, 60000},
+        {"Ctrl-Z right after the last record, then blanks and more marks",
+         l1 + "\r\n" + l2 + "\r\n" + l3 + "\x1A\x1A  \r\n\x1A", {Drapeau::Aucun, Drapeau::Aucun, Drapeau::Aucun},
+         {1, 2, 3}, 60000},
+        {"Ctrl-Z inside line 2 of 3", l1 + "\r\n" + l2_marque + "\r\n" + l3 + "\r\n",
+         {Drapeau::Aucun, Drapeau::Inc, Drapeau::Aucun}, {1, 2, 3}, 60000},
+        {"Ctrl-Z alone between two lines", l1 + "\r\n\x1A\r\n" + l3,
+         {Drapeau::Aucun, Drapeau::Inc, Drapeau::Aucun}, {1, 2, 3}, 40000},
+    };
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.cas);
+        const ccp::Lecture_prelevements r = ccp::Lire_prelevements_CCP(k.octets);
+        ASSERT_TRUE(r.ok()) << r.message;
+        ASSERT_EQ(r.lignes.size(), k.drapeaux.size());
+        for (size_t i = 0; i < r.lignes.size(); ++i) {
+            EXPECT_EQ(r.lignes[i].drapeau, k.drapeaux[i]) << i;
+            EXPECT_EQ(r.lignes[i].ligne_fichier, k.lignes_fichier[i]) << i;
+            EXPECT_EQ(r.lignes[i].numero, long(i + 1));
+        }
+        EXPECT_EQ(r.total_centimes, k.total);
+    }
+    // A control character is shown, never kept: the name and the object carry "?".
+    std::string l_nul = Alger("0000012345", std::string("AB\0CD", 5), "00000000100.00", "05/03/2024",
+                              std::string("PRET\x01", 5));
+    const auto r = ccp::Lire_prelevements_CCP(l_nul);
+    ASSERT_EQ(r.lignes.size(), 1u);
+    EXPECT_EQ(r.lignes[0].nom, Cadre("AB?CD", 27));
+    EXPECT_EQ(r.lignes[0].objet, Cadre("PRET?", 20));
+    EXPECT_EQ(r.lignes[0].drapeau, Drapeau::Inc);
+}
+
+// The total holds whatever the file holds: an amount the program cannot hold is
+// flagged and left out of it, and so is one that would bring it to 10^13 dinars.
+TEST(Prelevements_CCP, TheTotalNeverOverflows) {
+    std::string octets = Alger_sain + "\r\n";
+    for (int i = 0; i < 1000; ++i) octets += Alger("0000012345", "X", "99999999999999") + "\r\n";
+    const auto r = ccp::Lire_prelevements_CCP(octets);
+    ASSERT_EQ(r.lignes.size(), 1001u);
+    EXPECT_EQ(r.Compter().incorrects, 1000);
+    EXPECT_EQ(r.total_centimes, 150050);
+    EXPECT_EQ(r.lignes[1].centimes, 9999999999999900);  // what the field reads as
+
+    const std::string presque = Alger("0000012345", "X", "9999999999999");
+    const auto s = ccp::Lire_prelevements_CCP(presque + "\r\n" + presque + "\r\n" + Alger_sain + "\r\n" +
+                                              Alger("0000012345", "X", "0.99"));
+    ASSERT_EQ(s.lignes.size(), 4u);
+    EXPECT_EQ(s.lignes[0].drapeau, Drapeau::Aucun);
+    EXPECT_EQ(s.lignes[1].drapeau, Drapeau::Inc);
+    EXPECT_EQ(s.lignes[2].drapeau, Drapeau::Inc);
+    EXPECT_EQ(s.lignes[3].drapeau, Drapeau::Aucun);
+    EXPECT_EQ(s.total_centimes, 999999999999999);
 }
 
 TEST(Prelevements_CCP, RefusedFiles) {
@@ -229,6 +314,7 @@ TEST(Prelevements_DE, Flags) {
         {"zero amount and a letter", DE("0000001234A", "0000000000000", "X"), Drapeau::Inc, 0},
         {"position 1 not read", "X00000000" "00000012345" "45" "0000000150000" "X", Drapeau::Aucun, 150000},
         {"cut inside its amount", DE("00000012345", "0000000150", ""), Drapeau::Inc, 150},
+        {"NUL in the name", DE("00000012345", "0000000150000", std::string("AB\0CD", 5)), Drapeau::Inc, 150000},
     };
     for (const auto& k : cas) {
         const auto r = ccp::Lire_prelevements_DE(Entete_DE(k.centimes, 1) + "\r\n" + k.ligne + "\r\n");
@@ -257,6 +343,38 @@ TEST(Prelevements_DE, MalformedLineInTheMiddleAndLineEnds) {
         EXPECT_EQ(r.lignes[2].drapeau, Drapeau::Aucun);
         EXPECT_EQ(r.Compter().incorrects, 1);
         EXPECT_TRUE(r.Concorde());  // the count and the total take the flagged line in
+    }
+}
+
+TEST(Prelevements_DE, LineEndsEndOfFileMarkAndEarlyYear) {
+    const std::string a = DE("00000000011", "0000000100000", "ALI BENALI"),
+                      b = DE("00000000022", "0000000200000", "NADIA KHELIFI");
+    std::string a_marque = a, b_nul = b;
+    a_marque[37] = '\x1A';  // in its name
+    b_nul[40] = '\0';       // in its name
+    const struct {
+        const char* cas;
+        std::string octets;
+        std::vector<Drapeau> drapeaux;
+    } cas[] = {
+        {"CR only", Entete_DE(300000, 2) + "\r" + a + "\r" + b + "\r", {Drapeau::Aucun, Drapeau::Aucun}},
+        {"Ctrl-Z at the end", Entete_DE(300000, 2) + "\n" + a + "\n" + b + "\n\x1A", {Drapeau::Aucun, Drapeau::Aucun}},
+        {"Ctrl-Z inside line 1", Entete_DE(300000, 2) + "\r\n" + a_marque + "\r\n" + b, {Drapeau::Inc, Drapeau::Aucun}},
+        {"NUL inside line 2", Entete_DE(300000, 2) + "\r\n" + a + "\r\n" + b_nul, {Drapeau::Aucun, Drapeau::Inc}},
+        // The lines would be dated 01/05/0001: no date of the book.
+        {"year 0001", Entete_DE(300000, 2, "050001") + "\r\n" + a + "\r\n" + b, {Drapeau::Inc, Drapeau::Inc}},
+    };
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.cas);
+        const auto r = ccp::Lire_prelevements_DE(k.octets);
+        ASSERT_TRUE(r.ok()) << r.message;
+        ASSERT_EQ(r.lignes.size(), k.drapeaux.size());
+        for (size_t i = 0; i < r.lignes.size(); ++i) {
+            EXPECT_EQ(r.lignes[i].drapeau, k.drapeaux[i]) << i;
+            EXPECT_EQ(r.lignes[i].Saine(), k.drapeaux[i] == Drapeau::Aucun) << i;
+            EXPECT_EQ(r.lignes[i].date.has_value(), std::string(k.cas) != "year 0001") << i;
+        }
+        EXPECT_TRUE(r.Concorde());
     }
 }
 

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ccp/virement.h"
+#include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
 #include "tests/ccp/exemple_virement.h"
 
@@ -74,6 +77,7 @@ TEST(Fichier_virement, DetailRecords) {
         {"name cut at 27", {12, "/01", "BENABDERRAHMANE-ABDELKADER", "MOHAMED", 1}, c + "0000000012" "01" "0000000000100" "BENABDERRAHMANE-ABDELKADER " "1"},
         {"name cut at 27 (first name)", {12, "/01", "BOUDIAF", "ABDELKADER-MOHAMED-AMINE", 1}, c + "0000000012" "01" "0000000000100" "BOUDIAF ABDELKADER-MOHAMED-" "1"},
         {"accented name in one byte each", {12, "/01", "BÉJAÏA", "Zoé", 1}, c + "0000000012" "01" "0000000000100" "B\xC9" "JA\xCF" "A Zo\xE9" + std::string(17, ' ') + "1"},
+        {"capitals of the code page's extra letters", {12, "/01", "LECŒUR", "ŠŽŸ", 1}, c + "0000000012" "01" "0000000000100" "LEC\x8C" "UR \x8A\x8E\x9F" + std::string(17, ' ') + "1"},
         {"comma and quote kept", {12, "/01", "O'HARA,", "\"JO\"", 1}, c + "0000000012" "01" "0000000000100" "O'HARA, \"JO\"" + std::string(15, ' ') + "1"},
     };
     for (const auto& k : cas) {
@@ -183,6 +187,7 @@ TEST_F(Ecriture_virement, RefusalsWriteNothingAndKeepTheOldFile) {
         {"amount not a number", [](ccp::Bordereau_virement& b) { b.lignes[0].montant = std::nan(""); }, 1, "montant"},
         {"total too large", [](ccp::Bordereau_virement& b) { b.lignes[0].montant = b.lignes[1].montant = 60000000000.00; }, 2, "total"},
         {"name the code page lacks", [](ccp::Bordereau_virement& b) { b.lignes[1].nom = "بن علي"; }, 2, "بن علي"},
+        {"capital the code page lacks", [](ccp::Bordereau_virement& b) { b.lignes[0].nom = "ŁUKASZ"; }, 1, "ŁUKASZ"},
         {"line break in a name", [](ccp::Bordereau_virement& b) { b.lignes[0].prenom = "JEAN\r\nX"; }, 1, "caractère"},
         {"fund account of 11 digits", [](ccp::Bordereau_virement& b) { b.compte_caisse = "12345678901"; }, 0, "caisse"},
         {"fund account with letters", [](ccp::Bordereau_virement& b) { b.compte_caisse = "7654A21"; }, 0, "caisse"},
@@ -203,6 +208,37 @@ TEST_F(Ecriture_virement, RefusalsWriteNothingAndKeepTheOldFile) {
         EXPECT_EQ(rt::Lire_fichier(dossier_ / "2024_7.TXT"), ancien) << k.cas;
         EXPECT_EQ(Entrees(), 1u) << k.cas;
     }
+}
+
+// An export stopped midway (the process killed while its temporary file held the
+// whole file) leaves that file behind; the next export to the folder removes it,
+// and only it: a temporary file another export is writing, and files of other
+// names, stay.
+TEST_F(Ecriture_virement, TheNextExportRemovesWhatAStoppedOneLeft) {
+    const std::string octets = ccp::Composer_fichier_virement(Bordereau_exemple()).octets;
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        rt::Fichier_provisoire p(dossier_);
+        if (::write(p.Descripteur(), octets.data(), octets.size()) < 0) ::_exit(1);
+        ::_exit(0);  // killed: nothing of the write is undone
+    }
+    int etat = 0;
+    ASSERT_EQ(::waitpid(enfant, &etat, 0), enfant);
+    ASSERT_EQ(Entrees(), 1u);
+    const fs::path reste = fs::directory_iterator(dossier_)->path();
+    ASSERT_TRUE(rt::Est_provisoire(reste.filename().string()));
+    EXPECT_EQ(fs::file_size(reste), octets.size());
+
+    rt::Fichier_provisoire en_cours(dossier_);
+    for (const char* nom : {".tamervila-ab.tmp", "notes.tmp", ".tamervila-XXXXXX.txt"})
+        std::ofstream(dossier_ / nom) << "x";
+    ASSERT_EQ(Entrees(), 5u);
+
+    ASSERT_TRUE(ccp::Ecrire_fichier_virement(dossier_, Bordereau_exemple()).ok);
+    EXPECT_FALSE(fs::exists(reste));
+    EXPECT_TRUE(fs::exists(en_cours.Chemin()));
+    EXPECT_EQ(Entrees(), 5u);  // the three others, the one in use, the slip's file
 }
 
 TEST_F(Ecriture_virement, FileErrorsAreReportedAndLeaveTheOldFile) {

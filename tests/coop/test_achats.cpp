@@ -176,6 +176,37 @@ TEST_F(Achats, Road_of_purchases_and_payments) {
                                                     "Dravik|Dépense supprimée avec succès"}));
 }
 
+// A payment's object longer than a dialog slot: stored whole when entered,
+// offered whole and kept whole when the payment is corrected.
+TEST_F(Achats, A_payments_object_longer_than_a_slot_stays_whole) {
+    const std::string objet = "Règlement de la facture FA-2026-0042 du 12 mars";  // 48 characters
+    h.on_show<MVM_FOND>([&](MVM_FOND& d) {
+        d.Text1(1).Text("15/04/2026");
+        d.Text1(2).Text("100");
+        d.Text1(4).Text(objet);
+        d.Image1(2).User_click();
+    });
+    h.on_show<MVM_FOND>([&](MVM_FOND& d) {
+        EXPECT_EQ(d.Text1(4).Text(), objet);
+        d.Text1(2).Text("120");
+        d.Image1(2).User_click();
+    });
+    h.on_show<M_FOURN>([&](M_FOURN& w) {
+        w.SSTab1.User_click(1);
+        w.Image2(4).User_click();
+        ASSERT_EQ(w.Versements_listes(), 1);
+        const Variant v(w.Cle_versement(0));
+        const std::string sql = "select * from Depenses where num = ?";
+        EXPECT_EQ(Valeur(sql, "objet", {v}).to_text(), objet);
+        w.Image2(5).User_click();
+        EXPECT_EQ(Valeur(sql, "montant", {v}).to_double(), 120);
+        EXPECT_EQ(Valeur(sql, "objet", {v}).to_text(), objet);
+        w.Image1(6).User_click();
+    });
+    M_FOURN().Show(forms::vbModal);
+    EXPECT_TRUE(Messages().empty());
+}
+
 // The product-line dialog: what it offers, what it refuses, what it answers.
 TEST_F(Achats, Product_line_dialog) {
     auto& slots = store::etat().Params_dialogue;
@@ -195,6 +226,14 @@ TEST_F(Achats, Product_line_dialog) {
         {"12/03/2026", "2", "", "Attention|Prix unitaire omis"},
         {"12/03/2026", "2", "0.004", "Attention|Prix unitaire incorrect"},
         {"12/03/2026", "2", "-5", "Attention|Prix unitaire incorrect"},
+        // The bounds: a quantity that rounds to nothing at the millionth, more
+        // than 999 999 units, a price or a line above 999 999 999.99.
+        {"12/03/2026", "0.0000004", "12", "Attention|Quantité incorrecte"},
+        {"12/03/2026", "1000000", "12", "Attention|Quantité incorrecte"},
+        {"12/03/2026", "99999999999", "999999", "Attention|Quantité incorrecte"},
+        {"12/03/2026", "2", "1000000000", "Attention|Prix unitaire incorrect"},
+        {"12/03/2026", "999999", "1001", "Attention|Montant incorrect"},
+        {"12/03/2026", "999999", "1000", ""},  // 999 999 000.00: within the bound
         {"12/03/2026", "2.5", "1 250.00", ""},
     };
     for (const Cas& c : cas) {
@@ -220,8 +259,8 @@ TEST_F(Achats, Product_line_dialog) {
             EXPECT_EQ(slots[5].Lire(), rt::Nombre_texte(sucre));
             EXPECT_EQ(slots[6].Lire(), "Sucre");
             EXPECT_EQ(slots[7].Lire(), "12/03/2026");
-            EXPECT_EQ(slots[8].Lire(), "2.5");
-            EXPECT_EQ(slots[9].Lire(), "1 250.00");
+            EXPECT_EQ(slots[8].Lire(), c.quantite);
+            EXPECT_EQ(slots[9].Lire(), c.prix);
         }
     }
 
@@ -263,6 +302,7 @@ TEST_F(Achats, Fund_movement_dialog) {
         {"15/04/2026", "", "ATTENTION|Montant omis"},
         {"15/04/2026", "0.00", "ATTENTION|Montant omis"},
         {"15/04/2026", "-50", "ATTENTION|Montant incorrect"},
+        {"15/04/2026", "1000000000", "ATTENTION|Montant incorrect"},  // above 999 999 999.99
         {"15/04/2026", "1 500.5", ""},
     };
     const std::string objet = "Règlement de la facture FA-2026-0042 du 12 mars";  // 48 characters
@@ -277,7 +317,6 @@ TEST_F(Achats, Fund_movement_dialog) {
         slots[8] = "";
         slots[9] = "VIR-7";
         slots[10] = "";
-        e.Texte_auxiliaire.clear();
         h.on_show<MVM_FOND>([&](MVM_FOND& d) {
             EXPECT_TRUE(d.Text1(3).Visible());
             EXPECT_EQ(d.Text1(3).Text(), "VIR-7");
@@ -297,8 +336,83 @@ TEST_F(Achats, Fund_movement_dialog) {
             EXPECT_EQ(slots[10].Lire(), "OK");
             EXPECT_EQ(slots[3].Lire(), "2");
             EXPECT_EQ(slots[8].Lire(), "1 500.5");
-            EXPECT_EQ(e.Texte_auxiliaire, objet);
+            // The object whole; the slot's 40 characters as they always read.
+            EXPECT_EQ(slots[4].Lire_entier(), objet);
+            EXPECT_EQ(slots[4].Lire(), rt::Trim(rt::Left(objet, 40)));
         }
+    }
+}
+
+// A purchase line written into the book by another program, 99 999 999 999
+// units at 999 999: the account opens on it, lists it, says its totals are out
+// of reach (the supplier's row keeps what it held), and the clerk deletes it;
+// the account then opens clean.
+TEST_F(Achats, A_line_out_of_reach_is_listed_and_can_be_deleted) {
+    const int64_t ligne = Achat(fournisseur, riz, "07/03/2026", 99999999999, 999999);
+    Achat(fournisseur, sucre, "08/03/2026", 3, 0.335);  // 1.005: shows 1.01
+    h.answer(forms::vbYes);
+    h.on_show<M_FOURN>([&](M_FOURN& w) {
+        ASSERT_EQ(w.Achats_listes(), 2);
+        EXPECT_EQ(w.Grid1(1).TextMatrix(0, 5), "99 999 899 999 000 000.00 ");
+        EXPECT_EQ(w.Label1(40).Caption(), "Hors limites ");
+        EXPECT_EQ(Compte(w), (std::vector<std::string>{"Hors limites ", "", "Hors limites ", "0"}));
+        w.Grid1(1).User_click(0, 0);
+        w.Image2(2).User_click();
+        ASSERT_EQ(w.Achats_listes(), 1);
+        EXPECT_EQ(w.Label1(40).Caption(), "1.01 ");
+        EXPECT_EQ(Compte(w), (std::vector<std::string>{"1.01 ", "", "1.01 ", "1.01"}));
+        w.Image1(6).User_click();
+    });
+    M_FOURN().Show(forms::vbModal);
+    EXPECT_EQ(Compter("select * from MVM_STOCK where num = ?", {Variant(ligne)}), 0);
+    EXPECT_EQ(Valeur("select * from Suppr", "operation").to_text(), "Achat");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Confirmation|Confirmer suppression de la ligne N° 1",
+                                                    "Dravik|Opération supprimée avec succès"}));
+    h.clear_boxes();
+    h.on_show<M_FOURN>([&](M_FOURN& w) {
+        EXPECT_EQ(w.Label1(40).Caption(), "1.01 ");
+        w.Image1(6).User_click();
+    });
+    M_FOURN().Show(forms::vbModal);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// What the product-line dialog hands back is checked again before a purchase
+// is stored: a quantity that rounds to nothing at the millionth, or a line
+// above the bound, is told and ends the entry; nothing is stored.
+TEST_F(Achats, The_entry_refuses_what_the_dialog_would_refuse) {
+    auto& slots = store::etat().Params_dialogue;
+    const struct {
+        const char* quantite;
+        const char* prix;
+        const char* message;
+    } cas[] = {
+        {"0.0000004", "12", "Attention|Quantité incorrecte"},
+        {"99999999999", "999999", "Attention|Quantité incorrecte"},
+        {"999999", "1001", "Attention|Montant incorrect"},
+        {"2", "1000000000", "Attention|Prix unitaire incorrect"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quantite);
+        h.clear_boxes();
+        // The dialog answers "OK" with the line as given, unchecked.
+        h.on_show<MVM_PR2>([&](MVM_PR2& d) {
+            slots[5] = rt::Nombre_texte(riz);
+            slots[7] = "07/03/2026";
+            slots[8] = c.quantite;
+            slots[9] = c.prix;
+            slots[10] = "OK";
+            d.Unload();
+        });
+        h.on_show<M_FOURN>([&](M_FOURN& w) {
+            w.Image2(0).User_click();
+            EXPECT_EQ(w.Achats_listes(), 0);
+            w.Image1(6).User_click();
+        });
+        M_FOURN().Show(forms::vbModal);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Compter("select * from MVM_STOCK"), 0);
+        EXPECT_EQ(Champ_produit(riz, "Stock_actuel"), 5);
     }
 }
 

@@ -88,6 +88,7 @@ TEST_F(Produits, Refused_saves) {
         {false, "H1", "Huile", "U", "0", "1", "ATTENTION|Prix d'achat et Prix de vente requis ! ! !"},
         {false, "H1", "Huile", "U", "1", "-", "ATTENTION|Prix d'achat et Prix de vente requis ! ! !"},
         {false, "H1", "Huile", "U", "1", "0.004", "ATTENTION|Prix d'achat et Prix de vente requis ! ! !"},
+        {false, "H1", "Huile", "U", "1000000000", "1", "ATTENTION|Prix d'achat et Prix de vente requis ! ! !"},
         {false, "r1", "Huile", "U", "1", "1", "ATTENTION|Cette référence existe déjà"},
         {false, " H1 ", " SUCRE ", "U", "1", "1", "ATTENTION|Ce Produit existe déjà"},
         {true, "S1", "Riz", "U", "1", "1", "ATTENTION|Cette référence existe déjà"},

@@ -43,9 +43,10 @@ protected:
     }
 };
 
-// Recent lines (default): 4.50 + 20.00 + 5.00 + 0.335 + 0.335 = 30.17 (the
-// cells, rounded one by one, would add up to 30.18); payments 10 + 3.50 + 5 =
-// 18.50; listed balance 11.67. Whole account: 30.17 + 10 = 40.17, balance 21.67.
+// Recent lines (default): 4.50 + 20.00 + 5.00 + 0.34 + 0.34 = 30.18, each line
+// as its cell shows it (never 0.335 + 0.335 added first); payments 10 + 3.50 +
+// 5 = 18.50; listed balance 11.68. Whole account: 30.18 + 10 = 40.18, balance
+// 21.68.
 TEST_F(Compte, Lists_totals_balance_and_an_invoice_deleted) {
     h.answer(forms::vbYes);
     h.on_show<M_FOURN>([&](M_FOURN& w) {
@@ -69,15 +70,15 @@ TEST_F(Compte, Lists_totals_balance_and_an_invoice_deleted) {
         EXPECT_EQ(w.Grid1(1).TextMatrix(4, 5), "0.34 ");
         EXPECT_EQ(w.Grid1(1).TextMatrix(5, 0), "");
         EXPECT_EQ(w.Grid1(1).Rows(), 10);
-        EXPECT_EQ(w.Label1(40).Caption(), "30.17 ");
-        EXPECT_EQ(w.Label1(100).Caption(), "30.17  ");
+        EXPECT_EQ(w.Label1(40).Caption(), "30.18 ");
+        EXPECT_EQ(w.Label1(100).Caption(), "30.18  ");
         ASSERT_EQ(w.Versements_listes(), 3);
         EXPECT_EQ(Ligne(w.Grid1(2), 1), (std::vector<std::string>{"09/03/2026", "3.50 ", "Chèque"}));
         EXPECT_EQ(w.Grid1(2).TextMatrix(2, 2), " ");
         EXPECT_EQ(w.Label1(101).Caption(), "18.50  ");
-        EXPECT_EQ(Boites(w), (std::vector<std::string>{"30.17  ", "18.50  ", "11.67 ", "40.17 ", "18.50 ", "21.67 "}));
+        EXPECT_EQ(Boites(w), (std::vector<std::string>{"30.18  ", "18.50  ", "11.68 ", "40.18 ", "18.50 ", "21.68 "}));
         EXPECT_EQ(w.Label1(2).ForeColor(), forms::RGB(255, 0, 0));
-        EXPECT_EQ(w.Label1(102).Caption(), "11.67 ");
+        EXPECT_EQ(w.Label1(102).Caption(), "11.68 ");
         // A click below the listed rows selects the last one.
         w.Grid1(1).User_click(7, 2);
         EXPECT_EQ(w.Ligne_achat(), 4);
@@ -108,7 +109,7 @@ TEST_F(Compte, Lists_totals_balance_and_an_invoice_deleted) {
         EXPECT_EQ(w.Label3(1).Caption(), w.Label3(0).Caption());
         EXPECT_EQ(w.Achats_listes(), 5);
         EXPECT_EQ(w.Versements_listes(), 2);
-        EXPECT_EQ(Boites(w), (std::vector<std::string>{"30.17  ", "13.50  ", "16.67 ", "40.17 ", "18.50 ", "21.67 "}));
+        EXPECT_EQ(Boites(w), (std::vector<std::string>{"30.18  ", "13.50  ", "16.68 ", "40.18 ", "18.50 ", "21.68 "}));
 
         // The archived lines without a period: the listed balance is negative, in black.
         w.Image2(3).User_click();
@@ -118,7 +119,7 @@ TEST_F(Compte, Lists_totals_balance_and_an_invoice_deleted) {
         EXPECT_EQ(w.Text1(0).Text(), "");  // one box alone is no period
         EXPECT_EQ(w.Label3(0).Caption(), "Opérations archivées");
         EXPECT_EQ(Ligne(w.Grid1(1), 0), (std::vector<std::string>{"15/02/2026", "S1", " Sucre", " 4 ", "2.50 ", "10.00 "}));
-        EXPECT_EQ(Boites(w), (std::vector<std::string>{"10.00  ", "18.50  ", "-8.50 ", "40.17 ", "18.50 ", "21.67 "}));
+        EXPECT_EQ(Boites(w), (std::vector<std::string>{"10.00  ", "18.50  ", "-8.50 ", "40.18 ", "18.50 ", "21.68 "}));
         EXPECT_EQ(w.Label1(2).ForeColor(), forms::RGB(0, 0, 0));
         w.Image1(6).User_click();
     });
@@ -131,9 +132,9 @@ TEST_F(Compte, Lists_totals_balance_and_an_invoice_deleted) {
     EXPECT_EQ(Compter("select * from Factures"), 1);
     EXPECT_EQ(Compter("select * from MVM_STOCK where Num_Fact = ? or flag_fact <> 0", {Variant(fa1)}), 0);
     const std::vector<Variant> cle{Variant(benali)};
-    EXPECT_DOUBLE_EQ(Valeur("select * from Fournisseurs where num = ?", "Credit", cle).to_double(), 40.17);
+    EXPECT_DOUBLE_EQ(Valeur("select * from Fournisseurs where num = ?", "Credit", cle).to_double(), 40.18);
     EXPECT_DOUBLE_EQ(Valeur("select * from Fournisseurs where num = ?", "debit", cle).to_double(), 18.5);
-    EXPECT_DOUBLE_EQ(Valeur("select * from Fournisseurs where num = ?", "Solde", cle).to_double(), 21.67);
+    EXPECT_DOUBLE_EQ(Valeur("select * from Fournisseurs where num = ?", "Solde", cle).to_double(), 21.68);
     EXPECT_DOUBLE_EQ(Valeur("select * from Fournisseurs where num = ?", "Solde", {Variant(amrani)}).to_double(), 0);
 }
 

@@ -114,7 +114,8 @@ TEST_F(Regles, Purchase_deletion_is_logged_with_the_stored_line) {
     EXPECT_EQ(coop::Prochain_numero_suppr(), 6);
 }
 
-// Deliveries and payments are exact sums rounded once; the row keeps them.
+// Deliveries and payments add each line to the centime as its cell shows it,
+// as the listed totals do; the row keeps them.
 TEST_F(Regles, Supplier_sums_to_the_centime) {
     struct Cas {
         std::vector<std::pair<double, double>> lignes;  // quantity, unit price
@@ -126,7 +127,8 @@ TEST_F(Regles, Supplier_sums_to_the_centime) {
         {{{1, 1234.567}}, {1000}, 123457, 100000},
         {{{3, 1.5}, {2, 10}}, {10}, 2450, 1000},
         {{{3, 0.333}}, {}, 100, 0},                          // 0.999 gives 1.00
-        {{{1, 0.005}, {1, 0.005}, {1, 0.005}}, {}, 2, 0},    // not 3 rounded cents
+        {{{1, 0.005}, {1, 0.005}, {1, 0.005}}, {}, 3, 0},    // three cells of 0.01, not 0.015 rounded
+        {{{3, 0.335}}, {0.285, 1.005}, 101, 130},            // 1.005 shows 1.01; 0.29 + 1.01
         {{{1, 10}}, {6, 4.5}, 1000, 1050},                   // a negative balance
     };
     for (std::size_t i = 0; i < cas.size(); ++i) {
@@ -136,8 +138,8 @@ TEST_F(Regles, Supplier_sums_to_the_centime) {
         for (auto [q, pu] : cas[i].lignes) Achat(f, p, "01/03/2026", q, pu);
         for (double m : cas[i].versements) Versement(f, "02/03/2026", m);
         const coop::Sommes_fournisseur s = coop::Calculer_sommes_fournisseur(f);
-        EXPECT_EQ(s.Livraisons, cas[i].livraisons);
-        EXPECT_EQ(s.Versements, cas[i].payes);
+        EXPECT_EQ(s.Livraisons.centimes(), cas[i].livraisons);
+        EXPECT_EQ(s.Versements.centimes(), cas[i].payes);
         coop::Enregistrer_sommes_fournisseur(f, s);
         const std::vector<Variant> cle{Variant(f)};
         EXPECT_DOUBLE_EQ(Valeur("select * from Fournisseurs where num = ?", "Credit", cle).to_double(),

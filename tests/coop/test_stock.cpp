@@ -118,6 +118,22 @@ TEST_F(Stock, Two_consecutive_periods) {
                                                     "ATTENTION|Aucun mouvement rencontré\ndurant cette période ! ! !"}));
 }
 
+// A period that ends on the calendar's last day takes the movements of that day.
+TEST_F(Stock, A_period_ending_on_the_calendars_last_day) {
+    const int64_t saidi = Inserer("AGENTS", {{"Nom", "SAIDI"}, {"Prenom", "Omar"}});
+    Vente(sucre, saidi, "31/12/9999", 2);
+    Periode("01/01/9999", "31/12/9999");
+    h.on_show<J_STOCK>([&](J_STOCK& w) {
+        // Sucre 8 in before it, 1 out before it, 2 out on the last day.
+        EXPECT_EQ(Lignes(w), (Lignes_t{{" 1", " Huile", "U", " -3", "", "", " -3"},
+                                       {" 2", " Riz", "U", " 20", "", "", " 20"},
+                                       {" 3", " Sucre", "U", " 7", "", " 2", " 5"}}));
+        w.Image1(1).User_click();
+    });
+    J_STOCK().Show(forms::vbModal);
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(Stock, Detail_and_prints) {
     // The pages stay under the build folder, to be looked at.
     const std::unique_ptr<reports::Sortie_sans_ecran> gardee = test_commun::Sortie_gardee("coop_test");

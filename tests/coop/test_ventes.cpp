@@ -69,7 +69,7 @@ TEST_F(Ventes, A_sale_and_its_repayment_keep_their_own_balance) {
     ASSERT_TRUE(r);
     EXPECT_EQ(Valeur("select * from Remb where num = ?", "Num_Depense", {r.Num}).to_long(), 21);
     EXPECT_EQ(Valeur("select * from Remb where num = ?", "Num_Article", {r.Num}).to_long(), -1);
-    EXPECT_EQ(coop::Compte_coop_de(ag).Reste(), 25150);
+    EXPECT_EQ(coop::Compte_coop_de(ag).Reste().centimes(), 25150);
     // The running totals of aids and loans never move.
     EXPECT_DOUBLE_EQ(Valeur("select * from AGENTS where num = ?", "debit", {ag}).to_double(), 800);
     EXPECT_DOUBLE_EQ(Valeur("select * from AGENTS where num = ?", "Credit", {ag}).to_double(), 300);

@@ -107,6 +107,61 @@ TEST_F(DaoTest, TableDefsGiveFieldsDefaultsAndLogicalIndexNames) {
     EXPECT_EQ(error_of([&] { db.TableDefs_Append(make_table("agents", {{"x", TypeChamp::Long}})); }), 3010);
 }
 
+// The schema of a file in one form: what matters is the same however the
+// statements that made it were spelled, and whatever is added to a table or
+// beside it shows.
+TEST_F(DaoTest, SchemaObjectsDescribeTheSameSchemaAlikeAndShowWhatIsAdded) {
+    auto minuscules = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    auto decrire = [&](const dao::Database& b) {
+        std::vector<std::string> v;
+        for (const dao::SchemaObject& o : b.SchemaObjects())
+            v.push_back(o.Type + "|" + minuscules(o.Table) + "|" + minuscules(o.Name) + "|" + o.Definition);
+        return v;
+    };
+    const std::string autre = (dir / "autre.mdb").string();
+    dao::Database a = ws.CreateDatabase(autre);
+    db.TableDefs_Append(make_table("Notes", {{"num", TypeChamp::Counter}, {"Texte", TypeChamp::Text, 30, "a"},
+                                             {"Montant", TypeChamp::Double, 0, 0.0}},
+                                   {{"ix_texte", {"Texte"}, false}}));
+    // Another spelling, the last field added afterwards.
+    a.Execute("create table notes (NUM integer   primary key autoincrement,  [texte] TEXT ( 30 ) collate jetci "
+              "DEFAULT 'a')", dao::dbFailOnError);
+    a.Execute("ALTER TABLE Notes ADD COLUMN montant double default 0", dao::dbFailOnError);
+    a.Execute("CREATE INDEX notes__IX_TEXTE ON notes (TEXTE)", dao::dbFailOnError);
+    std::vector<std::string> attendu;
+    for (const std::string& o : decrire(db))
+        if (o.find("|notes|") != std::string::npos) attendu.push_back(o);
+    EXPECT_EQ(decrire(a), attendu);
+    ASSERT_EQ(attendu.size(), 5u);  // the table, its three fields, its index
+    EXPECT_EQ(attendu[1], "column|notes|num|0: integer primary key autoincrement");
+    EXPECT_EQ(attendu[2], "column|notes|texte|1: text ( 30 ) collate jetci default 'a'");
+
+    // What is added shows, each as what it is.
+    a.Execute("CREATE TRIGGER vider AFTER INSERT ON Notes BEGIN DELETE FROM Notes; END", dao::dbFailOnError);
+    a.Execute("CREATE VIEW Toutes AS SELECT * FROM Notes", dao::dbFailOnError);
+    a.Execute("CREATE TABLE Bornes (x INTEGER CHECK (x < 10), UNIQUE (x))", dao::dbFailOnError);
+    std::vector<std::string> types;
+    for (const dao::SchemaObject& o : a.SchemaObjects()) types.push_back(o.Type + " " + o.Name);
+    const std::vector<std::string> apres = {"table notes",  "column NUM",   "column texte", "column montant",
+                                            "table Bornes", "column x",     "constraint unique ( x )",
+                                            "index notes__IX_TEXTE", "trigger vider", "view Toutes"};
+    EXPECT_EQ(types, apres);
+    for (const dao::SchemaObject& o : a.SchemaObjects())
+        if (o.Type == "column" && o.Name == "x") {
+            EXPECT_EQ(o.Definition, "0: integer check ( x < 10 )");
+        }
+    a.Close();
+
+    // An index dropped by the name the windows know it by.
+    db.Indexes_Delete("Notes", "IX_TEXTE");
+    db.Indexes_Delete("Notes", "ix_texte");  // gone: nothing to do
+    EXPECT_TRUE(db.TableDefs("Notes").Indexes.empty());
+    EXPECT_EQ(error_of([&] { db.Indexes_Delete("Absente", "ix"); }), dao::errItemNotFound);
+}
+
 TEST_F(DaoTest, CounterSeedGivesTheFirstKey) {
     TableDef t = make_table("Seq", {{"num", TypeChamp::Counter}, {"x", TypeChamp::Long}});
     t.CounterSeed = 1000;
@@ -432,6 +487,50 @@ TEST_F(DaoTest, SumsOverNoRowsAreNullAndMaxOfADateIsADate) {
     Recordset c = db.OpenRecordset("select Nom & ' ' & Prenom & \".\" as NP, UCase(Left(nom & 'x', 2)) as U from AGENTS");
     EXPECT_EQ(c("NP").Text(), "ALI .");
     EXPECT_EQ(c("U").Text(), "AL");
+}
+
+// centimes() counts each amount as its cell shows it, decimal and half away
+// from zero, never the binary product's half-to-even; its sums are exact.
+// An amount above the bound makes the sum a REAL, exact while a double holds
+// it; beyond, the sum is out of reach.
+TEST_F(DaoTest, SumsOfCentimesCountEachAmountAsItsCellShowsIt) {
+    const struct {
+        double montant;
+        rt::Variant centimes;
+    } cas[] = {
+        {0.005, Variant(int64_t{1})},     {0.285, Variant(int64_t{29})},       {1.005, Variant(int64_t{101})},
+        {15.155, Variant(int64_t{1516})}, {77.125, Variant(int64_t{7713})},    {-1.005, Variant(int64_t{-101})},
+        {1234.565, Variant(int64_t{123457})}, {999999999.99, Variant(int64_t{99999999999})},
+        {1000000000.0, Variant(100000000000.0)},  // above the bound: a REAL
+        {1e17, Variant(1e19)},                    // beyond Centimes' reach
+    };
+    for (const auto& c : cas) {
+        Recordset r = db.OpenRecordset("select centimes(?) as C", {Variant(c.montant)});
+        EXPECT_EQ(r("C").Value(), c.centimes) << c.montant;
+        r.Close();
+    }
+    Recordset n = db.OpenRecordset("select centimes(Null) as C");
+    EXPECT_TRUE(n("C").IsNull());
+
+    for (double m : {0.005, 0.285, 1.005, 15.155, 77.125, 1234.565}) add_depense("05/01/2024", 7, m);
+    for (int i = 0; i < 45; ++i) add_depense("06/01/2024", 7, 1010.005);
+    const std::string somme = "select sum(centimes(montant)) as S from Depenses where num_Article = ?";
+    auto lue = [&](int64_t article) {
+        Recordset r = db.OpenRecordset(somme, {Variant(article)});
+        const rt::Somme_centimes s = dao::Somme_lue(r("S").Value());
+        r.Close();
+        return s;
+    };
+    EXPECT_EQ(lue(7).centimes(), 4677862);
+    EXPECT_EQ(lue(999).centimes(), 0);  // no row: Null, 0
+    add_depense("07/01/2024", 8, 1987654321.99);  // above the bound: still exact
+    add_depense("07/01/2024", 8, 0.01);
+    EXPECT_EQ(lue(8).centimes(), 198765432200);
+    add_depense("07/01/2024", 9, 999999.0 * 99999999999.0);  // out of reach
+    add_depense("07/01/2024", 9, 5);
+    EXPECT_EQ(lue(9).centimes(), std::nullopt);
+    Recordset r = db.OpenRecordset(somme, {Variant(int64_t{9})});
+    EXPECT_DOUBLE_EQ(dao::Montant_somme(r("S").Value()), 999999.0 * 99999999999.0 + 5);
 }
 
 TEST_F(DaoTest, DateLiteralsInBothOrders) {

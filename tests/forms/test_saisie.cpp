@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/forms/forms.h"
+#include "platform/runtime/chaines.h"
+#include "platform/runtime/encodages.h"
 
 using namespace forms;
 
@@ -209,6 +211,42 @@ TEST(Saisie_majuscules, Surname_boxes_and_first_letter_boxes) {
     EXPECT_EQ(a_nom.Text(), "بن علي");
     EXPECT_EQ(Majuscule_saisie(0xFF), 0x178);
     EXPECT_EQ(Majuscule_saisie(0xF7), 0xF7);
+}
+
+// Every small Latin letter of the program's code pages typed in a surname box
+// becomes its capital, œ š ž ÿ included, so that a name reaches the CCP
+// transfer file (Windows-1252) in capitals; a letter whose capital the code
+// page lacks (ß, µ) stays as typed, and so does anything that is no letter.
+TEST(Saisie_majuscules, Every_letter_of_the_code_pages_in_capitals) {
+    const struct {
+        const char* tape;
+        const char* attendu;
+    } cas[] = {
+        {"lecœur", "LECŒUR"},
+        {"šipka žena", "ŠIPKA ŽENA"},
+        {"ÿves", "ŸVES"},
+        {"àâçèéêëîïôùûüæøåñõý", "ÀÂÇÈÉÊËÎÏÔÙÛÜÆØÅÑÕÝ"},
+        {"straße µ", "STRAßE µ"},
+        {"÷ 1-2 'x' بن", "÷ 1-2 'X' بن"},
+    };
+    Headless h;
+    Form f("F");
+    TextBox nom(f, "Text1");
+    Regle_majuscules(nom);
+    f.Show();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.tape);
+        nom.Text("");
+        nom.Type(c.tape);
+        EXPECT_EQ(nom.Text(), c.attendu);
+        EXPECT_EQ(rt::UCase(c.tape), c.attendu);  // the same rule as every upper-casing
+    }
+    // The capitals have their place in the transfer file's code page.
+    nom.Text("");
+    nom.Type("lecœur šž ÿ");
+    const rt::Texte_converti t = rt::Vers_cp1252(nom.Text());
+    EXPECT_FALSE(t.remplace);
+    EXPECT_EQ(t.octets, "LEC\x8CUR \x8A\x8E \x9F");
 }
 
 // A day or a period applied from its boxes: the first refusal says so, and a

@@ -23,7 +23,7 @@ int64_t Centimes_bloc(int nature) {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select montant from Tampon where nature = ?",
                                                                  {dao::Variant(nature)});
     int64_t c = 0;
-    for (; !rs.Eof(); rs.MoveNext()) c += fiche::Centimes_de(rs(0).Double());
+    for (; !rs.Eof(); rs.MoveNext()) c += rt::Centimes(rs(0).Double()).value_or(0);
     rs.Close();
     return c;
 }
@@ -44,12 +44,12 @@ TEST_F(Impressions, FicheDeSuiviDesRangeesDuMoment) {
             w.Image3(0).User_click();
             EXPECT_EQ(w.Label1(9).Caption(), solde_affiche);
             const fiche::Totaux_agent t = fiche::Totaux_de(agent);
-            EXPECT_EQ(Centimes_bloc(1), t.Aides);
-            EXPECT_EQ(Centimes_bloc(2), t.Prets);
-            EXPECT_EQ(Centimes_bloc(3), t.Remb);
-            EXPECT_EQ(Centimes_bloc(4), t.Coop);
-            EXPECT_EQ(Centimes_bloc(5), t.Remb_coop);
-            EXPECT_EQ(t.Reste_prets(), 3400037);
+            EXPECT_EQ(Centimes_bloc(1), t.Aides.centimes());
+            EXPECT_EQ(Centimes_bloc(2), t.Prets.centimes());
+            EXPECT_EQ(Centimes_bloc(3), t.Remb.centimes());
+            EXPECT_EQ(Centimes_bloc(4), t.Coop.centimes());
+            EXPECT_EQ(Centimes_bloc(5), t.Remb_coop.centimes());
+            EXPECT_EQ(t.Reste_prets().centimes(), 3400037);
             std::map<int, std::string> c = Textes();
             EXPECT_EQ(c[17], " 34 000.37 DA ");
             EXPECT_EQ(c[18], " 350.45 DA ");

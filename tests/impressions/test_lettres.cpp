@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "loans/lettres.h"
+#include "platform/dao/dao.h"
+#include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
 #include "store/etat.h"
 #include "tests/impressions/fixture.h"
@@ -134,8 +136,9 @@ TEST_F(Impressions, ChaqueImpressionEcritSesChampsEtRienDAutre) {
 }
 
 // The lines of a letter: each slot trimmed into its box (a blank slot opens
-// empty, 40 characters fill it exactly), the caption blank, Enter along the
-// lines and from the last one to the line of slot 1, "Nouveau".
+// empty, a line longer than the 40 characters of a slot opens whole; the box
+// takes 40 typed), the caption blank, Enter along the lines and from the last
+// one to the line of slot 1, "Nouveau".
 TEST_F(Impressions, LignesDUneLettre) {
     store::Etat& e = store::etat();
     for (int k = 0; k <= 11; ++k) e.Params_dialogue[k] = "";
@@ -149,7 +152,7 @@ TEST_F(Impressions, LignesDUneLettre) {
         EXPECT_EQ(l.Caption(), "");
         EXPECT_EQ(l.Text1(0).Text(), "بن علي");
         EXPECT_EQ(l.Text1(1).Text(), "");
-        EXPECT_EQ(l.Text1(2).Text(), std::string(40, 'A'));
+        EXPECT_EQ(l.Text1(2).Text(), std::string(45, 'A'));
         EXPECT_EQ(l.Text1(2).MaxLength(), 40);
         EXPECT_TRUE(l.Text1(2).RightToLeft());
         EXPECT_EQ(l.Label1(0).Caption(), "  الـمرسل إلـيه");
@@ -176,6 +179,33 @@ TEST_F(Impressions, LignesDUneLettre) {
     ASSERT_TRUE(forms::Afficher_fenetre("Convoc"));
     EXPECT_TRUE(vu);
     EXPECT_EQ(h.shown(), V{"Convoc"});
+}
+
+// An Arabic name of 41 characters (first name and surname of 20 each) opens
+// whole on the letters the card prepares, and is printed whole.
+TEST_F(Impressions, UnNomArabeDePlusDe40CaracteresArriveEntier) {
+    Beneficiaire();
+    const std::string prenom = "عبد الرحمن محمد أمين", nom = "بن عبد القادر الشريف";
+    ASSERT_EQ(rt::Len(prenom), 20u);
+    ASSERT_EQ(rt::Len(nom), 20u);
+    store::etat().Base_donnees.Execute("update AGENTS set a_prenom = ?, a_nom = ? where num = ?", dao::dbFailOnError,
+                                       {prenom, nom, agent});
+    const std::string entier = prenom + " " + nom;
+    Carte([&](lists::Ag_Bis& w) {
+        for (const char* menu : {"MNU_CONV", "mv2"}) {
+            SCOPED_TRACE(menu);
+            h.on_show<loans::Lettre>([&](loans::Lettre& l) {
+                const int ligne = std::string(menu) == "MNU_CONV" ? 0 : 1;
+                EXPECT_EQ(l.Text1(ligne).Text(), entier);
+                l.Image1(0).User_click();
+                l.Image1(2).User_click();
+            });
+            h.choose(menu);
+            w.Image3(0).User_click();
+            EXPECT_EQ(Textes()[4], entier);
+        }
+    });
+    EXPECT_TRUE(h.boxes().empty()) << Messages().front();
 }
 
 // A missing template is told before anything is written: the tables keep the

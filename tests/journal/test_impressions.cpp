@@ -126,7 +126,7 @@ TEST_F(Livre, LesEtatsSuiventLaPeriodeAppliquee) {
     f.Image3(7).User_click();
     const reports::Impression& imp = sortie->impressions().back();
     EXPECT_EQ(imp.formule,
-              "{Depenses.date} >= date(2025,02,01) and {Depenses.date} < date(2025,03,01)"
+              "{Depenses.date} >= date(2025,02,01) and {Depenses.date} <= datetime(2025,02,28,23,59,59)"
               " and {Depenses.exercice} = 2025 and {Depenses.Type_Dep}= 2");
     EXPECT_EQ(Champ("ch9"), "Exercice ---> 2025");
     EXPECT_NE(imp.texte.find("700.70"), std::string::npos);

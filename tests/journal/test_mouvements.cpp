@@ -99,6 +99,34 @@ TEST_F(Livre, ChaqueCategorieEtLeRecapCommeAuCalcul) {
     EXPECT_TRUE(Messages().empty());
 }
 
+// A period that ends on the calendar's last day: its rows in every tab and
+// figure, brought forward what came before, and on paper.
+TEST_F(Livre, PeriodeJusquAuDernierJourDuCalendrier) {
+    Deux_mois();
+    Recette("31/12/9999", 1.11, 2025);
+    Remboursement("31/12/9999", 2.22, 2025, -1);
+    Depense(2, "31/12/9999", 3.33, 2025);
+    Depense(1, "31/12/9999", 4.44, 2025);
+    Depense(3, "31/12/9999", 5.55, 2025);
+    Periode("01/01/9999", "31/12/9999");
+    Jrnal f;
+    f.Load();
+    const std::array<const char*, 5> mvm = {"1.11", "2.22", "3.33", "4.44", "5.55"};
+    const std::array<const char*, 5> report = {"1 550.60", "80.25", "1 300.70", "100.00", "75.15"};
+    for (int t = 0; t < 5; ++t) {
+        SCOPED_TRACE("onglet " + std::to_string(t));
+        EXPECT_EQ(f.Cles(t).ListCount(), 1);
+        EXPECT_EQ(Lu(f.MVM(t)), mvm[t]);
+        EXPECT_EQ(Lu(f.Report(t)), report[t]);
+    }
+    f.SSTab1.User_click(2);
+    f.Image3(7).User_click();
+    ASSERT_FALSE(sortie->impressions().empty());
+    EXPECT_NE(sortie->impressions().back().texte.find("3.33"), std::string::npos);
+    f.Unload();
+    EXPECT_TRUE(Messages().empty());
+}
+
 // The rows of February: look-ups by join, the imported and cooperative
 // repayments without a repaid expense, the remaining due of the beneficiary.
 TEST_F(Livre, LignesDesOngletsDeFevrier) {

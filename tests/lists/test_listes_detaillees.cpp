@@ -292,6 +292,40 @@ TEST_F(Listes, PlafondLaGrilleSeuleEtTotauxDeToutLeChoix) {
     EXPECT_EQ(Texte(7), "172 114.85");
 }
 
+// A period that ends on the calendar's last day lists the rows of that day,
+// on screen and on paper, with everything before it counted as anterior.
+TEST_F(Listes, PeriodeJusquAuDernierJourDuCalendrier) {
+    Deux_exercices();
+    const rt::Date dernier = test_commun::Jour_de("31/12/9999");
+    struct Cas {
+        Nature_liste nature;
+        const char* anterieur;
+    } cas[] = {{Nature_liste::Aides, "7 950.85"}, {Nature_liste::Prets, "80 000.00"},
+               {Nature_liste::Remboursements, "6 250.75"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(static_cast<int>(c.nature));
+        const int64_t cle =
+            c.nature == Nature_liste::Remboursements
+                ? Inserer("Remb", {{"Date", dernier}, {"montant", 12.5}, {"Num_Depense", -1}, {"num_agent", benali}})
+                : Inserer("Depenses", {{"Date", dernier},
+                                       {"montant", 12.5},
+                                       {"Type_Dep", c.nature == Nature_liste::Aides ? 1 : 2},
+                                       {"Num_Article", art1},
+                                       {"num_agent", benali}});
+        Liste_detaillee f(c.nature);
+        f.Load();
+        f.SSCheck1.Value(forms::vbChecked);
+        f.Text1(1).Text("01/01/9999");
+        f.Text1(2).Text("31/12/9999");
+        f.Image2(0).User_click();
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(Lignes(f), std::vector<int64_t>{cle});
+        EXPECT_EQ(Lu(f.Label4(8)), c.anterieur);
+        f.Image1(1).User_click();
+        EXPECT_EQ(Cles_tampon(), std::vector<int64_t>{cle});
+    }
+}
+
 TEST_F(Listes, ImpressionAvantToutFiltreEtModeleAbsent) {
     Deux_exercices();
     lists::F23B f;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct Totaux_agent {
     double debit = 0, Credit = 0;
     std::string Date_der;  // "dd/mm/yyyy", "" when Null
     bool operator==(const Totaux_agent&) const = default;
+    // How a failed comparison shows it.
+    friend void PrintTo(const Totaux_agent& t, std::ostream* os) {
+        *os << "{debit " << t.debit << ", Credit " << t.Credit << ", Date_der \"" << t.Date_der << "\"}";
+    }
 };
 
 class Base_prets : public test_commun::Livre_test {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "beneficiaries/agents.h"
+#include "coop/fenetres.h"
+#include "coop/mvm_pr2.h"
 #include "loans/f_pret.h"
 #include "loans/fenetres.h"
 #include "loans/remb.h"
@@ -129,6 +131,52 @@ TEST_F(Carte, The_road_of_an_aid_and_a_loan_and_back) {
                      "\nD'un montant de : " + rt::Trim(M(5000)) + "\n",
                  "Tamervila|Dépense suppressimée avec succès"}));
     EXPECT_EQ(Livre(), debut);
+}
+
+// Fields longer than the 40 characters of a dialog slot reach the other side
+// whole: the function and the establishment shown on the aid and loan dialog
+// and on the repayment dialog, and the 50 characters of a product's
+// designation in the sale the card records from the product-line dialog.
+TEST_F(Carte, Fields_longer_than_a_dialog_slot_travel_whole) {
+    const std::string fonction = "Inspecteur principal des affaires sociales de wilaya";
+    const std::string etablissement = "Etablissement public hospitalier de Draa Ben Khedda";
+    const std::string designation = "Huile d'olive vierge extra, première pression, 5 L";
+    ASSERT_EQ(rt::Len(designation), 50u);
+    const int64_t f = Inserer("FONCTIONS", {{"denom", fonction}});
+    const int64_t c = Inserer("Communes", {{"denom", etablissement}, {"num_Daira", -1}, {"ordre", 1}});
+    const int64_t ag = Agent("BENALI", false, 1000, 0);
+    Executer("update AGENTS set Fonction = ?, num_commune = ? where num = ?", {f, c, ag});
+    const int64_t a = Article("A", 10000);
+    Depense(ag, 2, 1000, a);
+    Inserer("Produits", {{"code", "H5"}, {"denom", designation}, {"cout", 900.0}, {"PV", 1000.0}, {"PV2", 1000.0},
+                         {"Stock_actuel", 10.0}, {"flag_hist", 0}});
+    coop::Enregistrer_fenetres_coop();
+    Carte_ouverte([&](Agents& w) {
+        h.on_show<loans::F_Pret>([&](loans::F_Pret& d) {
+            EXPECT_EQ(rt::Trim(d.Label1(3).Caption()), fonction);
+            EXPECT_EQ(rt::Trim(d.Label1(4).Caption()), etablissement);
+            d.Image1(1).Click();
+        });
+        w.SSTab1.User_click(1);
+        w.Image4(1).User_click();
+        h.on_show<loans::Remb>([&](loans::Remb& d) {
+            EXPECT_EQ(rt::Trim(d.Label1(2).Caption()), fonction);
+            EXPECT_EQ(rt::Trim(d.Label1(3).Caption()), etablissement);
+            d.Image1(1).Click();
+        });
+        w.SSTab1.User_click(2);
+        w.Grid2.User_click(0, 1);
+        w.Image4(3).User_click();
+        h.on_show<coop::MVM_PR2>([](coop::MVM_PR2& d) {
+            d.Grid1.User_click(0, 1);
+            d.Text1(2).Text("2");
+            d.SSCommand1(2).User_click();
+        });
+        w.SSTab1.User_click(3);
+        w.Coop(1).User_click();
+    });
+    EXPECT_EQ(Valeur("select * from Depenses where Type_Dep = 21", "objet").to_text(), designation);
+    EXPECT_EQ(Messages(), V{"Tamervila|Achat enregistré avec succès"});
 }
 
 TEST_F(Carte, A_loan_its_repayments_name_is_not_deleted_and_a_No_changes_nothing) {

@@ -71,6 +71,7 @@ TEST_F(Dialogues, F_Pret_refuses_what_cannot_be_granted) {
         {"amount 0", "10/02/2025", "0", false, "Tamervila|Saisie incomplète"},
         {"negative amount", "10/02/2025", "-5", false, "Tamervila|Saisie incomplète"},
         {"below a centime", "10/02/2025", "0.004", false, "Tamervila|Saisie incomplète"},
+        {"above every amount", "10/02/2025", "1000000000", false, "Tamervila|Saisie incomplète"},
         {"a centime above the credit", "10/02/2025", "1000.01", false, "Tamervila|Crédit insuffisant"},
         {"impossible date", "31/02/2025", "10", false, "Tamervila|Date incorrecte"},
         {"short date", "1/02/2025", "10", false, "Tamervila|Date incorrecte"},
@@ -162,6 +163,7 @@ TEST_F(Dialogues, Remb_refuses_what_cannot_be_recorded) {
     const Cas cas[] = {
         {"amount 0", "12/03/2025", "0", "Virement", "Tamervila|Saisie incomplète"},
         {"negative amount", "12/03/2025", "-10", "Virement", "Tamervila|Saisie incomplète"},
+        {"above every amount", "12/03/2025", "1000000000", "Virement", "Tamervila|Saisie incomplète"},
         {"a centime above the remainder", "12/03/2025", "500.01", "Virement",
          "Tamervila|Montant supérieur au reste à rembourser"},
         {"impossible date", "29/02/2025", "10", "Virement", "Tamervila|Date incorrecte"},

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
+#include "beneficiaries/inscription.h"
 #include "loans/operations/operations.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/panne.h"
@@ -81,16 +83,73 @@ TEST_F(Operations, A_grant_and_its_deletion_are_inverse) {
     }
 }
 
-// A beneficiary struck off between the grant and the deletion keeps the
-// totals he has: the deletion changes them exactly when he is active then.
-TEST_F(Operations, A_deletion_follows_the_state_of_the_beneficiary_at_the_deletion) {
+// A beneficiary struck off or reinstated between the grant and the deletion:
+// the deletion takes off exactly what the grant carried to his totals (all of
+// it, or nothing when he was struck off at the grant), whatever his state now.
+TEST_F(Operations, A_deletion_undoes_what_its_grant_did_whatever_happened_since) {
+    struct Cas {
+        const char* nom;
+        int nature;
+        bool radie_a_l_octroi, radie_a_la_suppression;
+        Totaux_agent apres_octroi;  // from debit 500, Credit 200
+    };
+    const Cas cas[] = {
+        {"aid, struck off, then reinstated", loans::Nature_aide, true, false, {500, 200, ""}},
+        {"loan, struck off, then reinstated", loans::Nature_pret, true, false, {500, 200, ""}},
+        {"aid, active, then struck off", loans::Nature_aide, false, true, {599.97, 299.97, ""}},
+        {"loan, active, then struck off", loans::Nature_pret, false, true, {599.97, 200, ""}},
+        {"aid, struck off throughout", loans::Nature_aide, true, true, {500, 200, ""}},
+        {"loan, active throughout", loans::Nature_pret, false, false, {599.97, 200, ""}},
+    };
     const int64_t a = Article("A", 1000);
-    const int64_t ag = Agent("BENALI", false, 0, 0);
-    const loans::Resultat r = loans::Accorder(Octroi(loans::Nature_aide, ag, a, 300));
-    store::etat().Base_donnees.Execute("update AGENTS set suppr = True where num = ?", dao::dbFailOnError, {ag});
-    ASSERT_TRUE(loans::Supprimer_depense(r.Num, ag));
-    EXPECT_EQ(Totaux(ag), (Totaux_agent{300, 300, ""}));
-    EXPECT_DOUBLE_EQ(Credit(a), 1000);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const int64_t ag = Agent("BENALI", false, 500, 200);
+        auto etat = [&](bool radie) {
+            ASSERT_TRUE(radie ? beneficiaries::Radier_agent(ag, Jour("01/02/2025"), "Retraite")
+                              : beneficiaries::Reintegrer_agent(ag));
+        };
+        etat(c.radie_a_l_octroi);
+        const std::string avant = Livre();
+        const loans::Resultat r = loans::Accorder(Octroi(c.nature, ag, a, 99.97));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(Totaux(ag), c.apres_octroi);
+        EXPECT_EQ(Valeur("select * from Depenses where num = ?", "flag_totaux", {r.Num}).to_long(),
+                  c.radie_a_l_octroi ? 0 : 1);
+        etat(c.radie_a_la_suppression);
+        ASSERT_TRUE(loans::Supprimer_depense(r.Num, ag));
+        EXPECT_EQ(Totaux(ag), (Totaux_agent{500, 200, ""}));
+        EXPECT_DOUBLE_EQ(Credit(a), 1000);
+        etat(c.radie_a_l_octroi);
+        EXPECT_EQ(Livre(), avant);
+    }
+}
+
+// Aids and loans written before flag_totaux existed: read from what the book
+// tells (carried, unless the beneficiary was struck off on the grant's day).
+TEST_F(Operations, A_deletion_of_a_grant_written_before_the_flag_reads_the_book) {
+    struct Cas {
+        const char* nom;
+        std::optional<const char*> sortie;  // struck off on that day; none: active
+        const char* date;                   // of the aid
+        bool reprise;                       // its 99.97 taken off the totals
+    };
+    const Cas cas[] = {
+        {"active", std::nullopt, "10/03/2025", true},
+        {"struck off after the grant", "01/06/2025", "10/03/2025", true},
+        {"struck off before the grant", "01/02/2025", "10/03/2025", false},
+        {"struck off on the grant's day", "10/03/2025", "10/03/2025", false},
+    };
+    const int64_t a = Article("A", 1000);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const int64_t ag = Agent("BENALI", false, 599.97, 299.97);
+        if (c.sortie) ASSERT_TRUE(beneficiaries::Radier_agent(ag, Jour(*c.sortie), "Mutation"));
+        const int64_t aide = Depense(ag, loans::Nature_aide, 99.97, a, c.date);
+        ASSERT_TRUE(Valeur("select * from Depenses where num = ?", "flag_totaux", {aide}).is_null());
+        ASSERT_TRUE(loans::Supprimer_depense(aide, ag));
+        EXPECT_EQ(Totaux(ag), c.reprise ? (Totaux_agent{500, 200, ""}) : (Totaux_agent{599.97, 299.97, ""}));
+    }
 }
 
 TEST_F(Operations, A_grant_refuses_what_no_caller_may_write) {
@@ -106,6 +165,7 @@ TEST_F(Operations, A_grant_refuses_what_no_caller_may_write) {
         {"zero", Octroi(1, ag, a, 0), Refus::Montant},
         {"negative", Octroi(1, ag, a, -50), Refus::Montant},
         {"below a centime", Octroi(1, ag, a, 0.004), Refus::Montant},
+        {"above every amount", Octroi(1, ag, a, 1e9), Refus::Montant},
         {"a centime above the credit", Octroi(1, ag, a, 1000.01), Refus::Credit_insuffisant},
         {"no credit at all", Octroi(1, ag, vide, 1), Refus::Credit_insuffisant},
         {"impossible date", Octroi(1, ag, a, 10, "30/02/2025"), Refus::Date},
@@ -166,6 +226,7 @@ TEST_F(Operations, A_repayment_checks_only_its_amount_its_date_and_its_origin) {
     const Cas cas[] = {
         {"zero", Remboursement(ag, 0, -1, -1), Refus::Montant},
         {"negative", Remboursement(ag, -10, -1, -1), Refus::Montant},
+        {"above every amount", Remboursement(ag, 1e9, -1, -1), Refus::Montant},
         {"impossible date", avec_date(rt::Date{2025, 2, 29}), Refus::Date},
         {"cooperative origin", Remboursement(ag, 10, loans::Origine_coop, -1), Refus::Cooperatif},
         {"unknown beneficiary", Remboursement(ag + 100, 10, -1, -1), Refus::Introuvable},
@@ -212,6 +273,29 @@ TEST_F(Operations, Cancelling_a_repayment_restores_Credit_and_Date_der) {
     const int64_t autre = Agent("AUTRE");
     const int64_t r4 = repay(10, "11/03/2025");
     EXPECT_EQ(loans::Annuler_remboursement(r4, autre).Motif, Refus::Introuvable);
+}
+
+// Date_der names the repayment recorded last, whatever its date: cancelling
+// repayments recorded out of date order gives back, each time, the date of
+// the one now recorded last, and never leaves the date of one that is gone.
+TEST_F(Operations, Cancelling_repayments_recorded_out_of_date_order_undoes_their_Date_der) {
+    const int64_t ag = Agent("BENALI", false, 5000, 0);
+    auto repay = [&](const std::string& d) {
+        return loans::Enregistrer_remboursement(Remboursement(ag, 100, loans::Origine_importee, -1, d)).Num;
+    };
+    const int64_t mars = repay("10/03/2025");
+    const int64_t janvier = repay("10/01/2025");
+    const int64_t fevrier = repay("10/02/2025");
+    Remb(ag, 50, loans::Origine_coop, -1, "10/04/2025");  // a cooperative row is no loan repayment
+    EXPECT_EQ(Totaux(ag).Date_der, "10/02/2025");
+    // January was not recorded last: what it did to Date_der was undone by February.
+    ASSERT_TRUE(loans::Annuler_remboursement(janvier, ag));
+    EXPECT_EQ(Totaux(ag), (Totaux_agent{5000, 200, "10/02/2025"}));
+    // February was: Date_der is March's again, as before February was recorded.
+    ASSERT_TRUE(loans::Annuler_remboursement(fevrier, ag));
+    EXPECT_EQ(Totaux(ag), (Totaux_agent{5000, 100, "10/03/2025"}));
+    ASSERT_TRUE(loans::Annuler_remboursement(mars, ag));
+    EXPECT_EQ(Totaux(ag), (Totaux_agent{5000, 0, ""}));
 }
 
 TEST_F(Operations, Cancelling_a_repayment_never_overdraws_its_article) {

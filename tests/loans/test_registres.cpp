@@ -155,6 +155,29 @@ TEST_F(Registres, EarlierLoanOfAnUnknownAccountMakesAMinimalCard) {
     EXPECT_EQ(Valeur("select N_Article from Passif where Num = 7", "N_Article").to_long(), 7);
 }
 
+// An amount or a repaid sum above every amount (999 999 999.99) is refused
+// as a missing one; nothing is written.
+TEST_F(Registres, EarlierLoanAboveEveryAmountIsRefused) {
+    h.on_show<F_Passif>([&](F_Passif& w) {
+        const struct {
+            const char *montant, *remb;
+        } cas[] = {{"1000000000", ""}, {"999999999.995", ""}, {"500", "1000000000"}};
+        w.Crecettes(0).User_click();
+        w.Text3(0).Type("7000000001234");
+        w.Text1(0).SetFocus();
+        w.Text1(0).Text("15/06/2012");
+        w.Image1(2).User_click();
+        for (const auto& c : cas) {  // the entry stays open after each refusal
+            w.Text1(2).Text(c.montant);
+            w.Text1(3).Text(c.remb);
+            w.Image1(0).User_click();
+        }
+    });
+    F_Passif().Show(forms::vbModal);
+    EXPECT_EQ(Messages(), V(3, "ATTENTION|Saisie incomplète"));
+    EXPECT_EQ(Compter("select * from Passif"), 0);
+}
+
 TEST_F(Registres, EarlierLoansFilterModifyDeleteAndPrint) {
     Modele("P_Passif.RPT");
     auto gardee = test_commun::Sortie_gardee("loans_test");  // the pages stay, to be looked at
@@ -251,6 +274,22 @@ TEST_F(Registres, HiddenButtonsOfBothRegistersActNeitherByPictureNorByCaption) {
     }
     EXPECT_EQ(Compter("select * from Passif"), 1);
     EXPECT_EQ(Compter("select * from Instces"), 1);
+}
+
+// A period that ends on the calendar's last day lists the loans of that day.
+TEST_F(Registres, EarlierLoansOfAPeriodEndingOnTheCalendarsLastDay) {
+    Passif(1, ali, "05/01/2010", 7, 10000, 2500);
+    Passif(2, nora, "31/12/9999", 9, 4000, 0);
+    h.on_show<F_Passif>([&](F_Passif& w) {
+        w.Crecettes(3).User_click();
+        w.SSTab2.User_click(1);
+        w.Text2(1).Text("01/01/9999");
+        w.Text2(2).Text("31/12/9999");
+        w.Image2(0).User_click();
+        EXPECT_EQ(Colonne(w.Grid1, 2), V{" D'ALI"});
+    });
+    F_Passif().Show(forms::vbModal);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(Registres, EarlierLoanPrintWithANature) {

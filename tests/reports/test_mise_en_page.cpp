@@ -118,6 +118,56 @@ TEST(MiseEnPage, ListeSurPlusieursPagesAvecGroupesEtTotaux) {
     }
 }
 
+// A sum with a number mask adds each row's amount to the centime as its cell
+// prints it (decimal, half away from zero): 1.005 prints 1.01 and counts 1.01,
+// so the total is the sum of the cells, on every level and page. Without a
+// mask the values add as they are; a row out of the money helpers' reach
+// leaves the plain sum, which still shows the figure.
+TEST(MiseEnPage, LesSommesAjoutentLesMontantsCommeLeursCellulesLesImpriment) {
+    const char* modele = R"M(
+[report]
+page = A4 portrait
+source = T
+
+[group header T.art]
+height = 0
+
+[detail]
+height = 5
+text x=30 w=40 right "{T.montant:# ### ###.00 }"
+
+[group footer T.art]
+height = 5
+text x=0 w=80 "art {T.art} : {sum(T.montant):# ### ###.00 }"
+
+[report footer]
+height = 5
+text x=0 w=80 "total {sum(T.montant):# ### ###.00 }|{sum(T.montant):### ### ###}|{sum(T.montant):0.000}|{sum(T.montant)}"
+)M";
+    Donnees d;
+    d.colonnes = {{"T", "art"}, {"T", "montant"}};
+    for (double m : {0.005, 0.285, 1.005}) d.lignes.push_back({1, m});
+    for (double m : {15.155, 77.125, 1234.565}) d.lignes.push_back({2, m});
+    for (int i = 0; i < 45; ++i) d.lignes.push_back({3, 1010.005});
+    const Document doc = mettre_en_page(lire_modele(modele, "S.RPT"), d, jour);
+    std::vector<std::string> tout;
+    for (const Page& p : doc.pages)
+        for (const std::string& t : textes(p)) tout.push_back(t);
+    EXPECT_TRUE(contient(tout, "art 1 : 1.31 "));        // 0.01 + 0.29 + 1.01
+    EXPECT_TRUE(contient(tout, "art 2 : 1 326.86 "));    // 15.16 + 77.13 + 1 234.57
+    EXPECT_TRUE(contient(tout, "art 3 : 45 450.45 "));   // 45 x 1 010.01
+    // Every total the sum of its cells; the mask without decimals rounds the
+    // total of the centimes; three decimals count to the millime; no mask, the
+    // values as they are.
+    EXPECT_TRUE(contient(tout, "total 46 778.62 |46 779|46778.365|46778.365")) << doc.en_texte();
+
+    Donnees hors;
+    hors.colonnes = d.colonnes;
+    hors.lignes = {{1, 999999.0 * 99999999999.0}, {1, 1.005}};
+    const Document h = mettre_en_page(lire_modele(modele, "S.RPT"), hors, jour);
+    EXPECT_TRUE(contient(textes(h.pages.back()), "art 1 : 99 999 899 999 000 000.00 ")) << h.en_texte();
+}
+
 TEST(MiseEnPage, ListeVideEtNouvellePageParGroupe) {
     Modele m = lire_modele(liste, "L.RPT");
     Document vide = mettre_en_page(m, lignes_articles({}), jour);

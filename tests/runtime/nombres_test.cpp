@@ -232,8 +232,89 @@ TEST(Argent, StoredAmountIsAboveZeroOnceRoundedToTheCentime) {
         {12.345, 12.35}, {1.005, 1.01}, {0.005, 0.01},  // half a centime is a centime
         {0.004, std::nullopt}, {0, std::nullopt}, {-5, std::nullopt},
         {std::nan(""), std::nullopt}, {1e13, std::nullopt},
+        // The bound of every amount: 999 999 999.99 is one, a centime more is none.
+        {999999999.99, 999999999.99}, {999999999.994, 999999999.99},
+        {999999999.995, std::nullopt}, {1e9, std::nullopt}, {999999.0 * 99999999999.0, std::nullopt},
     };
     for (const auto& c : cas) EXPECT_EQ(rt::Montant_stocke(c.montant), c.stocke) << c.montant;
+}
+
+// A sum shows to the centime whatever its size: whole centimes are laid out
+// without a double in between.
+TEST(Argent, CentimesLaidOutExactlyWithTheMasks) {
+    const struct {
+        int64_t centimes;
+        const char* masque;
+        const char* attendu;
+    } cas[] = {
+        {101, "### ### ###.00", "1.01"},
+        {0, "### ### ###.00", ".00"},
+        {0, "### ### ##0.00", "0.00"},
+        {-29, "### ### ##0.00", "-0.29"},
+        {5, "# ### ###.00 ", ".05 "},
+        {223559, "### ### ###.00", "2 235.59"},
+        // past what a double holds to the centime
+        {123456789012345678, "### ##0.00", "1 234 567 890 123 456.78"},
+        {9223372036854775807, "0.00", "92233720368547758.07"},
+        {-9223372036854775807 - 1, "0.00", "-92233720368547758.08"},
+        // masks without decimals round the centimes half away from zero
+        {123450, "### ### ###", "1 235"},
+        {-123449, "### ### ###", "-1 234"},
+        {49, "### ### ###", ""},
+        {101, "", "1.01"},
+        {-50, "", "-0.5"},
+        {0, "", "0"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(rt::Format_centimes(c.centimes, c.masque), c.attendu) << c.centimes;
+    EXPECT_EQ(rt::Format_unites(1234, 0, "# ###"), "1 234");
+    EXPECT_EQ(rt::Format_unites(1005, 3, "0.00"), "1.01");
+}
+
+TEST(Argent, UnitsAreTheFigureAsFormatShowsIt) {
+    const struct {
+        double x;
+        int decimales;
+        std::optional<int64_t> unites;
+    } cas[] = {
+        {1.005, 2, 101}, {0.285, 2, 29}, {15.155, 2, 1516}, {77.125, 2, 7713}, {1234.565, 2, 123457},
+        {1010.005, 2, 101001}, {0.005, 2, 1}, {-1.005, 2, -101}, {2.5, 0, 3}, {-2.5, 0, -3},
+        {0.0005, 3, 1}, {1.23456789, 6, 1234568},
+        {9999999999999.99, 2, 999999999999999}, {1e13, 2, std::nullopt}, {1e15, 0, std::nullopt},
+        {std::numeric_limits<double>::infinity(), 2, std::nullopt},
+    };
+    for (const auto& c : cas) EXPECT_EQ(rt::Unites(c.x, c.decimales), c.unites) << c.x << " / " << c.decimales;
+}
+
+// Every amount counts as its cell shows it; an amount or a sum out of reach
+// leaves the sum out of reach, whatever follows.
+TEST(Argent, SumsCountEachAmountAsItsCellShowsIt) {
+    rt::Somme_centimes s;
+    for (double m : {0.005, 0.285, 1.005, 15.155, 77.125, 1234.565}) s.Ajouter(m);
+    for (int i = 0; i < 45; ++i) s.Ajouter(1010.005);
+    EXPECT_EQ(s.centimes(), 4677862);  // 1 328.17 + 45 x 1 010.01
+    EXPECT_EQ(rt::Format_somme(s.centimes(), "### ### ###.00"), "46 778.62");
+
+    rt::Somme_centimes t(1000);
+    t.Retrancher(rt::Somme_centimes(1500));
+    EXPECT_EQ(t.centimes(), -500);
+    EXPECT_TRUE((t + rt::Somme_centimes(500)).nulle());
+    EXPECT_FALSE(t.positive());
+
+    rt::Somme_centimes hors;
+    hors.Ajouter(999999.0 * 99999999999.0);  // a line written by another program
+    EXPECT_EQ(hors.centimes(), std::nullopt);
+    EXPECT_TRUE(hors.positive());
+    hors.Ajouter(-1e20);
+    EXPECT_EQ(hors.centimes(), std::nullopt);
+    EXPECT_EQ((s - hors).centimes(), std::nullopt);
+    EXPECT_EQ(rt::Format_somme(hors.centimes(), "### ### ###.00"), rt::Hors_limites);
+
+    rt::Somme_centimes plein(std::numeric_limits<int64_t>::max());
+    plein.Ajouter_centimes(1);
+    EXPECT_EQ(plein.centimes(), std::nullopt);
+    rt::Somme_centimes bas(std::numeric_limits<int64_t>::min());
+    bas.Retrancher(rt::Somme_centimes(1));
+    EXPECT_EQ(bas.centimes(), std::nullopt);
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ bool Programme::Demarrer() {
     f = std::make_unique<shell::Form1>();
     try {
         f->Show();
-    } catch (const forms::Fin_programme&) {
+    } catch (const forms::Fin_programme& e) {
+        code_fin = e.code;
         return false;
     }
     return true;
@@ -132,7 +133,8 @@ bool Programme::Quitter(bool oui) {
     h.answer(oui ? forms::vbYes : forms::vbNo);
     try {
         f->mnu_5.User_click();
-    } catch (const forms::Fin_programme&) {
+    } catch (const forms::Fin_programme& e) {
+        code_fin = e.code;
         return true;
     }
     return false;

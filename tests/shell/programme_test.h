@@ -56,10 +56,10 @@ protected:
     dao::Variant Valeur(const std::string& sql);
 
     // The start-up road: makes the main window and shows it. False when the
-    // road ended the program.
+    // road ended the program (its exit status in code_fin).
     bool Demarrer();
     // The quit road from the menu, answering the confirmation. True when the
-    // program ended.
+    // program ended (its exit status in code_fin).
     bool Quitter(bool oui = true);
 
     // Registers a window that only records its opening (and runs `action`).
@@ -74,6 +74,7 @@ protected:
     systeme::Poste_sans_ecran poste;
     std::unique_ptr<shell::Form1> f;
     std::vector<std::string> ouvertes;  // windows opened, in order
+    int code_fin = -1;                  // the exit status of the last end, -1 while none
 
 private:
     dao::Workspace espace_;

@@ -1,13 +1,16 @@
 // Start-up and shut-down of the program, driven headless on a real program folder.
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/runtime/fichiers.h"
 #include "shell/config.h"
+#include "shell/dossier.h"
 #include "shell/f_mps.h"
 #include "shell/form_v2.h"
 #include "store/base.h"
 #include "store/etat.h"
+#include "tests/commun/base_abimee.h"
 #include "tests/shell/programme_test.h"
 
 namespace test_shell {
@@ -82,6 +85,76 @@ TEST_F(Demarrage, A_damaged_file_ends_the_program_with_a_message) {
         EXPECT_TRUE(m.back().ends_with("Chargeent du module de réparation")) << m.back();
         EXPECT_FALSE(fs::exists(dossier / "ARCHIVES" / "ZEM_BASE.MDB"));
     }
+}
+
+// Every end on an error gives a status other than 0, so that whatever started the
+// program can tell it did not run; a normal quit gives 0.
+TEST_F(Demarrage, Every_end_on_an_error_gives_a_status_other_than_zero) {
+    const struct {
+        const char* cas;
+        std::function<void()> preparer;
+        int code;
+    } cas[] = {
+        {"configuration missing", [this] { fs::remove(dossier / "ZEM_CFIG.CFG"); }, store::Code_fin_erreur},
+        {"workgroup damaged",
+         [this] { std::ofstream(dossier / "system.mdw") << "TAMERVILA-WORKGROUP 1\nuser=ADMIN\n"; },
+         store::Code_fin_erreur},
+        {"template no database",
+         [this] { std::ofstream(dossier / "ZEM_00.MDB", std::ios::trunc) << "pas une base"; },
+         store::Code_fin_erreur},
+        {"book no database", [this] { std::ofstream(dossier / "ZEM_BASE.MDB") << "pas une base"; },
+         store::Code_fin_erreur},
+        {"code prompt left",
+         [this] {
+             Definir_codes(Code_un, "");
+             h.on_show<shell::Form_v2>([](shell::Form_v2& w) { w.Image1(1).Click(); });
+         },
+         shell::Code_fin_acces_refuse},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        TearDown();
+        SetUp();
+        c.preparer();
+        EXPECT_FALSE(Demarrer());
+        EXPECT_EQ(code_fin, c.code);
+        h.clear_boxes();
+    }
+
+    // Quitting: 0, unless a step of the quit failed.
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(Demarrer());
+    EXPECT_TRUE(Quitter());
+    EXPECT_EQ(code_fin, 0);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(Demarrer());
+    fs::create_directories(dossier / "ARCHIVES" / "ZEM_BASE.MDB" / "dedans");
+    EXPECT_TRUE(Quitter());
+    EXPECT_EQ(code_fin, store::Code_fin_erreur);
+}
+
+// A book another program holds is not damaged: start-up says so once and ends,
+// without the repair and without touching it.
+TEST_F(Demarrage, A_book_held_by_another_program_is_told_once) {
+    Installer_base();
+    const std::string avant = Contenu(dossier / "ZEM_BASE.MDB");
+    const int attente = dao::DBEngine::LockTimeout;
+    dao::DBEngine::LockTimeout = 50;
+    {
+        test_commun::Autre_programme autre((dossier / "ZEM_BASE.MDB").string());
+        autre.Executer("BEGIN EXCLUSIVE");
+        EXPECT_FALSE(Demarrer());
+    }
+    dao::DBEngine::LockTimeout = attente;
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].rfind("Erreur N°  " + std::to_string(dao::errLocked) + "\n", 0), 0u) << m[0];
+    EXPECT_EQ(m[0].find("Chargeent"), std::string::npos) << m[0];
+    EXPECT_EQ(code_fin, store::Code_fin_erreur);
+    EXPECT_TRUE(ouvertes.empty());
+    EXPECT_EQ(Contenu(dossier / "ZEM_BASE.MDB"), avant);
 }
 
 TEST_F(Demarrage, First_start_makes_the_database_and_stores_the_fiscal_year) {

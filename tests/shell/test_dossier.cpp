@@ -120,7 +120,7 @@ std::vector<std::string> Restes(const fs::path& dossier) {
     for (const fs::path& d : {dossier, dossier / "ARCHIVES"})
         for (const auto& e : fs::directory_iterator(d)) {
             const std::string nom = e.path().filename().string();
-            if (rt::Est_provisoire(nom) || nom == shell::Fichier_reparation) r.push_back(nom);
+            if (rt::Est_provisoire(nom) || nom.starts_with(shell::Fichier_reparation)) r.push_back(nom);
         }
     return r;
 }
@@ -256,6 +256,30 @@ TEST_F(Dossier_partage, An_archive_an_import_or_a_repair_stopped_dead_leaves_not
         EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(Base().string()));
         EXPECT_EQ(Chapitres(Base()), chapitres);
     }
+
+    // A repair stopped while it copied the rows leaves its work file with the
+    // engine's journal beside it (or the journal alone, when the work file went
+    // before): the next start removes both, and nothing of the book.
+    for (const bool avec_fichier : {true, false}) {
+        SCOPED_TRACE(avec_fichier ? "work file and journal" : "journal alone");
+        if (avec_fichier) std::ofstream(dossier / "prov.mdb", std::ios::binary) << Contenu(Base());
+        std::ofstream(dossier / "prov.mdb-journal", std::ios::binary) << std::string(4096, '\xD9');
+        std::string dit;
+        EXPECT_EQ(Lancer_programme(&dit), 0) << dit;
+        EXPECT_TRUE(Restes(dossier).empty()) << Restes(dossier).front();
+        EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(Base().string()));
+        EXPECT_EQ(Chapitres(Base()), chapitres);
+    }
+}
+
+// The program's own status: 0 after a normal run, another when it ends on an
+// error, whatever the error.
+TEST_F(Dossier_partage, A_start_that_fails_ends_with_a_status_other_than_zero) {
+    std::string dit;
+    EXPECT_EQ(Lancer_programme(&dit), 0) << dit;
+    fs::remove(dossier / "ZEM_00.MDB");
+    EXPECT_EQ(Lancer_programme(&dit), store::Code_fin_erreur) << dit;
+    EXPECT_NE(dit.find("Fichier ZEM_00 absent"), std::string::npos) << dit;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/mecano.h"
 #include "store/base.h"
 #include "store/etat.h"
+#include "store/schema.h"
 #include "tests/commun/base_abimee.h"
 #include "tests/shell/programme_test.h"
 
@@ -225,6 +226,100 @@ TEST_F(Maintenance, An_import_that_is_not_a_database_of_the_program_is_refused) 
         for (const auto& entree : fs::directory_iterator(dossier))
             EXPECT_FALSE(rt::Est_provisoire(entree.path().filename().string())) << entree.path();
         fs::remove(archive.string() + "-journal");
+    }
+}
+
+// Only a book of the program's own kind takes the place of the book: a copy of
+// it that something was added to, or taken from, is refused whole, named as the
+// clerk chose it; a book of an earlier release, which lacks only what the first
+// open gives it, is taken.
+TEST_F(Maintenance, An_archive_is_imported_only_when_it_is_the_programs_own_kind_of_book) {
+    const fs::path archive = Archives() / "20240105.ZEM";
+    // A copy of the book, or of the template, changed by the program's engine
+    // (`lignes`, one statement each) and by another program (`sql`).
+    auto changee = [&](const fs::path& depuis, const std::string& sql, std::vector<std::string> lignes = {}) {
+        Ecrire(archive, Contenu(depuis));
+        if (!lignes.empty()) {
+            dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(archive.string());
+            for (const std::string& l : lignes) db.Execute(l, dao::dbFailOnError);
+            db.Close();
+        }
+        if (!sql.empty()) test_commun::Autre_programme(archive.string()).Executer(sql);
+    };
+    const struct {
+        const char* cas;
+        const char* sql;
+        const char* objet;  // what the message names
+    } refusees[] = {
+        {"a trigger that empties the expenses", "CREATE TRIGGER vider AFTER INSERT ON Remb BEGIN DELETE FROM Depenses; END",
+         "déclencheur vider de la table Remb en trop"},
+        {"one repayment a beneficiary", "CREATE UNIQUE INDEX un_seul ON Remb (num_agent)",
+         "index un_seul de la table Remb en trop"},
+        {"a view", "CREATE VIEW tous AS SELECT * FROM AGENTS", "vue tous en trop"},
+        {"a key missing", "DROP INDEX Chapitres__i_num", "index Chapitres__i_num de la table Chapitres absent"},
+        {"a look-up index made partial",
+         "DROP INDEX Remb__ix_num_depense; CREATE INDEX Remb__ix_num_depense ON Remb (Num_Depense) WHERE montant > 0",
+         "index Remb__ix_num_depense de la table Remb défini autrement"},
+        {"a table in excess", "CREATE TABLE Notes (x TEXT)", "table Notes en trop"},
+        {"a column in excess", "ALTER TABLE Remb ADD COLUMN x INTEGER", "champ Remb.x en trop"},
+        {"a check on a column",
+         "CREATE TABLE t AS SELECT * FROM Permn; DROP TABLE Permn; "
+         "CREATE TABLE Permn (\"exercice\" INTEGER DEFAULT 0 CHECK (exercice < 2000)); DROP TABLE t",
+         "champ Permn.exercice défini autrement"},
+    };
+    store::Fermer_base();
+    const std::string avant = Contenu(Base());
+    store::Ouvrir_base();
+    for (const auto& c : refusees) {
+        SCOPED_TRACE(c.cas);
+        store::Fermer_base();
+        changee(Base(), c.sql);
+        store::Ouvrir_base();
+        Importer();
+        const std::vector<std::string> m = Messages();
+        ASSERT_EQ(m.size(), 3u);
+        EXPECT_EQ(m[2].rfind("Erreur n°  " + std::to_string(dao::errItemNotFound) + "\r", 0), 0u) << m[2];
+        EXPECT_NE(m[2].find(c.objet), std::string::npos) << m[2];
+        EXPECT_NE(m[2].find(archive.string()), std::string::npos) << m[2];
+        EXPECT_EQ(m[2].find(".tamervila-"), std::string::npos) << m[2];
+        EXPECT_TRUE(Base_ouverte());
+        store::Fermer_base();
+        EXPECT_TRUE(Contenu(Base()) == avant);
+        store::Ouvrir_base();
+    }
+
+    // Taken: a copy of the book, and a book of an earlier release (without the tables
+    // and the field the first open adds, a look-up index missing, one of an earlier
+    // definition, one given up since).
+    const struct {
+        const char* cas;
+        fs::path depuis;
+        const char* sql;
+        std::vector<std::string> lignes;
+    } acceptees[] = {
+        {"a copy of the book", Base(), "", {"INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Prêts')"}},
+        {"a book of an earlier release", Modele(),
+         "DROP INDEX Depenses__ix_type_date; DROP INDEX Depenses__ix_num_agent; "
+         "CREATE INDEX Depenses__ix_num_agent ON Depenses (num_agent); "
+         "CREATE INDEX Depenses__ix_num_produit ON Depenses (num_produit)",
+         {"INSERT INTO Chapitres (num, code, libelle) VALUES (1, '01', 'Aides')",
+          "INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Prêts')",
+          "ALTER TABLE Depenses DROP COLUMN flag_totaux"}},
+    };
+    for (const auto& c : acceptees) {
+        SCOPED_TRACE(c.cas);
+        store::Fermer_base();
+        changee(c.depuis, c.sql, c.lignes);
+        store::Ouvrir_base();
+        Importer();
+        EXPECT_EQ(Messages().back(), "Importation terminée avec succés");
+        EXPECT_EQ(Chapitres(), 2);
+        EXPECT_TRUE(Base_ouverte());
+        store::Fermer_base();
+        dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(Base().string());
+        EXPECT_NO_THROW(store::Verifier_schema(db));
+        db.Close();
+        store::Ouvrir_base();
     }
 }
 

@@ -107,6 +107,28 @@ TEST_F(Ouvrir_base_test, ajoute_les_tables_manquantes_une_seule_fois) {
     EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "copie");
 }
 
+// A book made before Depenses.flag_totaux gets it at every open that finds it
+// missing, also after it was replaced by an older one in the same process,
+// before the shared recordsets open on it.
+TEST_F(Ouvrir_base_test, ajoute_le_champ_manquant_a_chaque_ouverture) {
+    Installer_base();
+    for (int fois = 0; fois < 2; ++fois) {
+        {
+            dao::Database b = Ouvrir(base);
+            b.Execute("ALTER TABLE Depenses DROP COLUMN flag_totaux", dao::dbFailOnError);
+            b.Close();
+        }
+        Ouvrir_base();
+        Etat& e = etat();
+        EXPECT_TRUE(Boites().empty());
+        e.Table_depenses.AddNew();
+        e.Table_depenses("Type_Dep") = 1;
+        e.Table_depenses("flag_totaux") = 1;
+        e.Table_depenses.Update();
+        Fermer_base();
+    }
+}
+
 TEST_F(Ouvrir_base_test, fichier_absent_ou_abime_mene_a_la_reparation_puis_a_la_fin) {
     struct Cas {
         const char* nom;
@@ -233,13 +255,18 @@ TEST_F(Ouvrir_base_test, une_base_tenue_par_un_autre_programme_n_est_pas_abimee)
     {
         test_commun::Autre_programme autre(base.string());
         autre.Executer("BEGIN EXCLUSIVE");
-        EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
+        try {
+            Ouvrir_base();
+            ADD_FAILURE() << "the program goes on";
+        } catch (const forms::Fin_programme& fin) {
+            EXPECT_EQ(fin.code, Code_fin_erreur);
+        }
     }
     dao::DBEngine::LockTimeout = attente;
-    // Said as it is, and no repair offered.
+    // Said as it is, once, and no repair offered.
     EXPECT_EQ(reparations, 0);
     const std::vector<test_store::Boite> boites = Boites();
-    ASSERT_FALSE(boites.empty());
+    ASSERT_EQ(boites.size(), 1u);
     for (const test_store::Boite& b : boites) {
         EXPECT_EQ(b.Texte.rfind("Erreur N°  " + std::to_string(dao::errLocked) + "\n", 0), 0u) << b.Texte;
         EXPECT_EQ(b.Texte.find("Chargeent"), std::string::npos) << b.Texte;

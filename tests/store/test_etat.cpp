@@ -29,6 +29,24 @@ TEST(Etat, cases_de_dialogue_de_40_caracteres) {
     EXPECT_THROW((void)e.Noms_mois_latins[13], std::out_of_range);
 }
 
+// A slot reads its 40 characters as it always has, and keeps the value whole
+// for the readers of a longer field; a value that fits reads the same both ways.
+TEST(Etat, une_case_garde_aussi_la_valeur_entiere) {
+    Reinitialiser_etat();
+    auto& p = etat().Params_dialogue;
+    const std::string designation = " Huile d'olive vierge extra premiere pression, 5 L";  // 50 with its blank
+    p[6] = designation;
+    EXPECT_EQ(p[6].Lire(), "Huile d'olive vierge extra premiere pre");
+    EXPECT_EQ(rt::Len(p[6].Brut()), 40u);
+    EXPECT_EQ(p[6].Lire_entier(), rt::Trim(designation));
+    p[6] = "  OK  ";
+    EXPECT_EQ(p[6].Lire_entier(), "OK");
+    EXPECT_EQ(p[6].Lire(), "OK");
+    EXPECT_EQ(p[7].Lire_entier(), "");
+    p[8] = std::string(" يـوم ") + std::string(50, 'x');
+    EXPECT_EQ(p[8].Lire_entier(), "يـوم " + std::string(50, 'x'));
+}
+
 TEST(Etat, reinitialisation) {
     Etat& e = etat();
     e.Pret_a_rembourser = 17;

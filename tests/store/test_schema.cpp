@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
 #include "store/base.h"
 #include "store/schema.h"
+#include "tests/commun/pannes.h"
 #include "tests/store/base_test.h"
 
 using namespace store;
@@ -207,33 +209,166 @@ TEST_F(Modele_test, valeurs_aux_limites_des_champs) {
 }
 
 // A book made by an earlier release, whose tables lack indexes of today's
-// schema: the first open in the process adds them, rows kept, and drops the
+// schema, hold one of an earlier definition and one given up since: the first
+// open in the process brings them to the schema's, rows kept, and drops the
 // statistics an ANALYZE would leave, so that the lists run on the chosen plans.
+// A table's key is the book's own: never added.
 class Livre_ancien : public Dossier_test {};
 
 TEST_F(Livre_ancien, recoit_les_index_du_schema_a_l_ouverture) {
     const std::filesystem::path chemin = dossier / "ANCIEN.MDB";
+    const auto sans_index = [](const char* table, const char* garde) {
+        dao::TableDef t = Table_du_schema(table).Definition;
+        std::erase_if(t.Indexes, [&](const dao::IndexDef& i) { return i.Name != garde; });
+        return t;
+    };
     {
         dao::Database b = espace.CreateDatabase(chemin.string());
-        dao::TableDef depenses = Table_du_schema("Depenses").Definition;
-        depenses.Indexes.erase(std::remove_if(depenses.Indexes.begin(), depenses.Indexes.end(),
-                                              [](const dao::IndexDef& i) { return i.Name != "i_num"; }),
-                               depenses.Indexes.end());
-        b.TableDefs_Append(depenses);
+        b.TableDefs_Append(sans_index("Depenses", "i_num"));
+        b.Indexes_Append("Depenses", {"ix_num_agent", {"num_agent"}});
+        b.Indexes_Append("Depenses", {"ix_num_produit", {"num_produit"}});
+        b.TableDefs_Append(sans_index("Chapitres", "ix_code"));
         b.Execute("INSERT INTO Depenses (Date, montant, Type_Dep, Num_Article) VALUES (#01/15/2025#, 12.5, 3, 7)");
         b.Close();
     }
     dao::Database b = Ouvrir(chemin);
     Completer_index(b);
-    std::set<std::string> presents;
-    for (const dao::IndexDef& i : b.TableDefs("Depenses").Indexes) presents.insert(i.Name);
-    for (const dao::IndexDef& i : Table_du_schema("Depenses").Definition.Indexes)
-        EXPECT_TRUE(presents.count(i.Name)) << i.Name;
+    const std::vector<dao::IndexDef> lus = b.TableDefs("Depenses").Indexes;
+    EXPECT_EQ(lus.size(), Table_du_schema("Depenses").Definition.Indexes.size());
+    for (const dao::IndexDef& attendu : Table_du_schema("Depenses").Definition.Indexes) {
+        const auto i = std::find_if(lus.begin(), lus.end(), [&](const dao::IndexDef& x) { return x.Name == attendu.Name; });
+        ASSERT_NE(i, lus.end()) << attendu.Name;
+        EXPECT_EQ(i->Fields, attendu.Fields) << attendu.Name;
+        EXPECT_EQ(i->Unique, attendu.Unique) << attendu.Name;
+    }
+    const std::vector<dao::IndexDef> chapitres = b.TableDefs("Chapitres").Indexes;
+    ASSERT_EQ(chapitres.size(), 1u);
+    EXPECT_EQ(chapitres[0].Name, "ix_code");
     dao::Recordset rs = b.OpenRecordset("select sum(montant) as S from Depenses where Num_Article = 7");
     EXPECT_EQ(rs("S").Double(), 12.5);
     rs.Close();
     Completer_index(b);  // once per file: nothing more to do, nothing fails
     b.Close();
+}
+
+// A book made before Depenses.flag_totaux: it passes the schema check, and
+// its open adds the field, each aid and loan read from what the book tells
+// (carried, unless its beneficiary was struck off on its day), the other rows
+// left without it. All of it or nothing: a failure at any step leaves the
+// book as it was.
+namespace {
+
+void Ecrire_livre_sans_flag_totaux(const std::filesystem::path& chemin, dao::Workspace& espace) {
+    std::filesystem::remove(chemin);
+    dao::Database b = espace.CreateDatabase(chemin.string());
+    for (const char* table : {"AGENTS", "Depenses"}) {
+        dao::TableDef t = Table_du_schema(table).Definition;
+        std::erase_if(t.Fields, [](const dao::FieldDef& f) { return f.Name == "flag_totaux"; });
+        b.TableDefs_Append(t);
+    }
+    auto agent = [&](int num, bool suppr, const char* sortie) {
+        b.Execute("INSERT INTO AGENTS (num, Nom, suppr, sortie) VALUES (?, 'X', ?, ?)", dao::dbFailOnError,
+                  {Variant(num), Variant(suppr), sortie ? Variant(*rt::Date::from_dmy(sortie)) : Variant()});
+    };
+    agent(1, false, nullptr);
+    agent(2, true, "01/06/2024");
+    agent(3, true, nullptr);
+    auto depense = [&](int num, int type, int agent, const char* date) {
+        b.Execute("INSERT INTO Depenses (num, Type_Dep, num_agent, Date, montant) VALUES (?, ?, ?, ?, 10)",
+                  dao::dbFailOnError, {Variant(num), Variant(type), Variant(agent), Variant(*rt::Date::from_dmy(date))});
+    };
+    depense(31, 1, 1, "10/03/2024");  // active: carried
+    depense(32, 2, 2, "10/03/2024");  // before his striking off: carried
+    depense(33, 1, 2, "01/06/2024");  // on its day: not carried
+    depense(34, 2, 2, "15/07/2024");  // after it: not carried
+    depense(35, 1, 3, "10/03/2024");  // struck off, no date: not carried
+    depense(36, 3, -1, "10/03/2024");  // an operating expense: no such field
+    depense(37, 21, 1, "10/03/2024");  // a cooperative sale: neither
+    b.Close();
+}
+
+std::string Flags(dao::Database& b) {
+    std::string r;
+    dao::Recordset rs = b.OpenRecordset("select num, flag_totaux from Depenses order by num");
+    for (; !rs.Eof(); rs.MoveNext())
+        r += rt::Str(rs("num").Long()) + "=" + (rs("flag_totaux").IsNull() ? "-" : rt::Str(rs("flag_totaux").Long()));
+    rs.Close();
+    return r;
+}
+
+}  // namespace
+
+TEST_F(Livre_ancien, recoit_flag_totaux_a_l_ouverture) {
+    const std::filesystem::path chemin = dossier / "ANCIEN.MDB";
+    Ecrire_livre_sans_flag_totaux(chemin, espace);
+    dao::Database b = Ouvrir(chemin);
+    EXPECT_NO_THROW(b.TableDefs("Depenses"));
+    Completer_champs(espace, b);
+    EXPECT_EQ(Flags(b), " 31= 1 32= 1 33= 0 34= 0 35= 0 36=- 37=-");
+    Completer_champs(espace, b);  // nothing more to add
+    EXPECT_EQ(Flags(b), " 31= 1 32= 1 33= 0 34= 0 35= 0 36=- 37=-");
+    b.Close();
+}
+
+TEST_F(Livre_ancien, sans_flag_totaux_passe_le_controle_du_schema) {
+    Installer_base();
+    dao::Database b = Ouvrir(base);
+    b.Execute("ALTER TABLE Depenses DROP COLUMN flag_totaux", dao::dbFailOnError);
+    EXPECT_THROW(Verifier_schema(b), dao::Erreur);  // checked as the open leaves it
+    store::Completer_base(espace, b);
+    EXPECT_NO_THROW(Verifier_schema(b));
+    b.Execute("ALTER TABLE Depenses DROP COLUMN mode", dao::dbFailOnError);  // a field the open does not add
+    store::Completer_base(espace, b);
+    EXPECT_THROW(Verifier_schema(b), dao::Erreur);
+    b.Close();
+}
+
+TEST_F(Livre_ancien, une_panne_pendant_l_ajout_laisse_le_livre_tel_quel) {
+    const std::filesystem::path chemin = dossier / "ANCIEN.MDB";
+    auto champs = [&] {
+        dao::Database b = Ouvrir(chemin);
+        std::string r;
+        for (const dao::FieldDef& f : b.TableDefs("Depenses").Fields) r += f.Name + " ";
+        dao::Recordset rs = b.OpenRecordset("select count(*) as N from Depenses");
+        r += rt::Str(rs("N").Long());
+        rs.Close();
+        b.Close();
+        return r;
+    };
+    test_commun::Chaque_etape_en_panne(
+        "Completer_champs", dao::Panne::Disque_plein, [&] { Ecrire_livre_sans_flag_totaux(chemin, espace); }, champs,
+        [&] {
+            dao::Database b = Ouvrir(chemin);
+            try {
+                Completer_champs(espace, b);
+            } catch (...) {
+                b.Close();
+                throw;
+            }
+            b.Close();
+            return true;
+        });
+}
+
+TEST(Octroi_porte, ce_que_l_octroi_a_fait_aux_totaux) {
+    const Variant vide;
+    const Variant mars(*rt::Date::from_dmy("10/03/2024")), juin(*rt::Date::from_dmy("01/06/2024"));
+    struct Cas {
+        const char* nom;
+        Variant flag;
+        bool suppr;
+        Variant sortie, date;
+        bool porte;
+    } cas[] = {
+        {"carried, struck off since", Variant(1), true, mars, mars, true},
+        {"not carried, reinstated since", Variant(0), false, vide, mars, false},
+        {"before the field, active", vide, false, vide, mars, true},
+        {"before the field, struck off after", vide, true, juin, mars, true},
+        {"before the field, struck off that day", vide, true, mars, mars, false},
+        {"before the field, struck off before", vide, true, mars, juin, false},
+        {"before the field, struck off, no date", vide, true, vide, mars, false},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(Octroi_porte(c.flag, c.suppr, c.sortie, c.date), c.porte) << c.nom;
 }
 
 TEST(Creer_modele, remplace_un_ancien_modele_seulement_une_fois_complet) {
