@@ -9,7 +9,6 @@
 #include "shell/config.h"
 #include "store/base.h"
 #include "store/etat.h"
-#include "store/schema.h"
 #include "tests/commun/livre_test.h"
 
 namespace test_ecrans {
@@ -37,16 +36,6 @@ fs::path Dossier_unique() {
     return fs::temp_directory_path() / ("tv_ecrans_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
 }
 
-const fs::path& Modele() {
-    static const fs::path chemin = [] {
-        fs::path d = Dossier_unique();
-        fs::create_directories(d);
-        store::Creer_modele(d / "ZEM_00.MDB");
-        return d / "ZEM_00.MDB";
-    }();
-    return chemin;
-}
-
 struct Personne {
     const char *nom, *prenom, *a_nom, *a_prenom;
     int64_t ccp;
@@ -66,19 +55,13 @@ const Personne personnes[] = {
 Livre_exemple::Livre_exemple(int langue) {
     dossier = Dossier_unique();
     fs::create_directories(dossier);
-    fs::copy_file(Modele(), dossier / "ZEM_00.MDB");
-    fs::copy_file(Modele(), dossier / "ZEM_BASE.MDB");
+    fs::copy_file(test_commun::Modele(), dossier / "ZEM_00.MDB");
+    fs::copy_file(test_commun::Modele(), dossier / "ZEM_BASE.MDB");
     shell::Ecrire_configuration(dossier / "ZEM_CFIG.CFG", langue, Identites_longues());
     shell::Ecrire_groupe_travail(dossier / "system.mdw", {"ADMIN", shell::Empreinte_code("MAITRE7")});
 
-    store::Reinitialiser_etat();
+    test_commun::Ouvrir_livre(dossier, langue);
     store::Etat& e = store::etat();
-    e.Dossier_programme = dossier;
-    e.Chemin_base = (dossier / "ZEM_BASE.MDB").string();
-    e.Espace_travail = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
-    e.Exercice_courant = 2025;
-    e.Langue = langue;
-    store::Ouvrir_base();
 
     const int64_t daira = Inserer("Dairate", {{"denom", "AIN GUEZZAM IN GUEZZAM"}, {"a_denom", "عين قزام"}, {"ordre", 1}});
     const int64_t commune = Inserer("Communes", {{"num_Daira", daira},

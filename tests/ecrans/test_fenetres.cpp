@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/fenetres.h"
 #include "platform/forms/catalogue.h"
 #include "platform/forms/qt/desktop_qt.h"
 #include "platform/forms/tab.h"
@@ -28,7 +29,6 @@
 #include "shell/auteur.h"
 #include "shell/autres_logiciels.h"
 #include "shell/f_mps.h"
-#include "shell/fenetres.h"
 #include "shell/form1.h"
 #include "shell/form_v2.h"
 #include "shell/identif.h"
@@ -36,13 +36,6 @@
 #include "tests/ecrans/livre_exemple.h"
 #include "tests/ecrans/mesures.h"
 
-#include "beneficiaries/fenetres.h"
-#include "budget/fenetres.h"
-#include "ccp/fenetres.h"
-#include "coop/fenetres.h"
-#include "journal/fenetres.h"
-#include "lists/fenetres.h"
-#include "loans/fenetres.h"
 
 namespace test_ecrans {
 namespace {
@@ -130,16 +123,10 @@ Face_controle& face() {
     return *f;
 }
 
+// The windows as the program registers them.
 void Enregistrer_tout() {
     forms::Vider_catalogue();
-    shell::Enregistrer_fenetres_shell();
-    budget::Enregistrer_fenetres_budget();
-    beneficiaries::Enregistrer_fenetres_beneficiaries();
-    loans::Enregistrer_fenetres_loans();
-    ccp::Enregistrer_fenetres_ccp();
-    lists::Enregistrer_fenetres_lists();
-    journal::Enregistrer_fenetres_journal();
-    coop::Enregistrer_fenetres_coop();
+    app::Enregistrer_toutes_les_fenetres();
 }
 
 // What a window's caller hands it before showing it.

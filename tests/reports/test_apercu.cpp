@@ -46,6 +46,15 @@ Document trois_pages() {
     return doc;
 }
 
+// The pixels of a page painted at `dpi` darker than `seuil` in a rectangle in mm.
+int Encre(const QImage& image, double dpi, double x_mm, double y_mm, double l_mm, double h_mm, int seuil) {
+    int n = 0;
+    for (int y = int(y_mm * dpi / 25.4); y < int((y_mm + h_mm) * dpi / 25.4); ++y)
+        for (int x = int(x_mm * dpi / 25.4); x < int((x_mm + l_mm) * dpi / 25.4); ++x)
+            if (qGray(image.pixel(x, y)) < seuil) ++n;
+    return n;
+}
+
 }  // namespace
 
 TEST(Apercu, PagesEtZoom) {
@@ -71,11 +80,7 @@ TEST(Apercu, UnePagePeinteEnImage) {
     EXPECT_EQ(image.width(), int(210 * 50 / 25.4 + 0.5));
     // Ink in the box's corner and where the text stands, white elsewhere.
     auto encre = [&](double x_mm, double y_mm, double l_mm, double h_mm) {
-        int n = 0;
-        for (int y = int(y_mm * 50 / 25.4); y < int((y_mm + h_mm) * 50 / 25.4); ++y)
-            for (int x = int(x_mm * 50 / 25.4); x < int((x_mm + l_mm) * 50 / 25.4); ++x)
-                if (qGray(image.pixel(x, y)) < 240) ++n;
-        return n;
+        return Encre(image, 50, x_mm, y_mm, l_mm, h_mm, 240);
     };
     EXPECT_GT(encre(9, 9, 2, 2), 0);
     EXPECT_GT(encre(20, 20, 40, 8), 20);
@@ -114,11 +119,7 @@ TEST(Apercu, UnTexteUnPeuTropLargeEstSerreBeaucoupTropLargeEstCoupe) {
 
     QImage image = image_de_page(doc, 0, 300);
     auto encre = [&](double x_mm, double y_mm, double l_mm, double h_mm) {
-        int n = 0;
-        for (int y = int(y_mm * 300 / 25.4); y < int((y_mm + h_mm) * 300 / 25.4); ++y)
-            for (int x = int(x_mm * 300 / 25.4); x < int((x_mm + l_mm) * 300 / 25.4); ++x)
-                if (qGray(image.pixel(x, y)) < 160) ++n;
-        return n;
+        return Encre(image, 300, x_mm, y_mm, l_mm, h_mm, 160);
     };
     // The narrowed text: its end (the full stop) inside the column, nothing past it.
     EXPECT_GT(encre(20 + 48, 20, 4, 5), 0);
