@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/fenetres.h"
 #include "platform/forms/catalogue.h"
@@ -42,20 +43,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What may stay as it is, with the reason. Keep it short: a fault belongs
-// mended in the window kit or in the window.
+// What may stay as it is, each with its reason. Keep it short: a fault belongs
+// mended in the window kit or in the window. None today.
 struct Exception {
     const char* fenetre;
     const char* controle;
     const char* pourquoi;
 };
-const Exception exceptions[] = {
-    {"", "", ""},
-};
+const std::vector<Exception> exceptions = {};
 
 bool excepte(const std::string& fenetre, const Defaut& d) {
     for (const Exception& e : exceptions)
-        if (*e.fenetre && fenetre == e.fenetre && d.controle == e.controle) return true;
+        if (fenetre == e.fenetre && d.controle == e.controle) return true;
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/reports/mise_en_page.h"
 #include "platform/reports/modele.h"
@@ -29,15 +30,13 @@ using reports::Ref_champ;
 using reports::Segment;
 using rt::Variant;
 
-// What may stay as it is, with the reason. Keep it short.
+// What may stay as it is, each with its reason. Keep it short. None today.
 struct Exception {
     const char* modele;
     const char* texte;  // the start of the cut text
     const char* pourquoi;
 };
-const Exception exceptions[] = {
-    {"", "", ""},
-};
+const std::vector<Exception> exceptions = {};
 
 // ---- Long values -----------------------------------------------------------------
 //
@@ -440,7 +439,7 @@ std::vector<fs::path> Modeles() {
 
 bool excepte(const std::string& modele, const std::string& texte) {
     for (const Exception& e : exceptions)
-        if (*e.modele && modele == e.modele && texte.rfind(e.texte, 0) == 0) return true;
+        if (modele == e.modele && texte.rfind(e.texte, 0) == 0) return true;
     return false;
 }
 
