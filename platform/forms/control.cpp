@@ -39,7 +39,12 @@ void Control::Move(int left, int top, int width, int height) {
     modifie();
 }
 
-void Control::Visible(bool v) { if (v != visible_) { visible_ = v; modifie(); } }
+void Control::Visible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    modifie();
+    form_->visibilite_changee(this);
+}
 void Control::Enabled(bool v) { if (v != enabled_) { enabled_ = v; modifie(); } }
 
 bool Control::visible_effectif() const { return visible_ && conteneur_->visible_effectif(); }

@@ -78,6 +78,7 @@ void Label::BorderStyle(int v) { if (v != border_style_) { border_style_ = v; mo
 void Label::BackStyle(int v) { if (v != back_style_) { back_style_ = v; modifie(); } }
 void Label::AutoSize(bool v) { if (v != auto_size_) { auto_size_ = v; modifie(); } }
 void Label::WordWrap(bool v) { if (v != word_wrap_) { word_wrap_ = v; modifie(); } }
+void Label::Cote_fixe(bool v) { if (v != cote_fixe_) { cote_fixe_ = v; modifie(); } }
 
 // ---- TextBox -----------------------------------------------------------------
 

@@ -223,6 +223,10 @@ void Form::survol_deplacement(Control* c) {
     if (survol_) survol_->Deplacement(c);
 }
 
+void Form::visibilite_changee(Control* c) {
+    if (survol_) survol_->Visibilite(c);
+}
+
 void Form::enregistrer(Menu* m) {
     menus_.push_back(m);
     modifie();

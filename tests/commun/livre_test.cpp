@@ -11,9 +11,6 @@ namespace test_commun {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The template, built once for the run.
 const fs::path& Modele() {
     static const fs::path chemin = [] {
         fs::path d = fs::temp_directory_path() / ("tv_" + std::to_string(::getpid()) + "_modele");
@@ -25,20 +22,22 @@ const fs::path& Modele() {
     return chemin;
 }
 
-}  // namespace
-
-void Livre_test::SetUp() {
-    Dossier_temporaire::SetUp();
-    dossier = dossier_;
-    fs::copy_file(Modele(), dossier / "ZEM_BASE.MDB");
+void Ouvrir_livre(const fs::path& dossier, int langue) {
     store::Reinitialiser_etat();
     store::Etat& e = store::etat();
     e.Dossier_programme = dossier;
     e.Chemin_base = (dossier / "ZEM_BASE.MDB").string();
     e.Espace_travail = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
     e.Exercice_courant = 2025;
-    e.Langue = -1;
+    e.Langue = langue;
     store::Ouvrir_base();
+}
+
+void Livre_test::SetUp() {
+    Dossier_temporaire::SetUp();
+    dossier = dossier_;
+    fs::copy_file(Modele(), dossier / "ZEM_BASE.MDB");
+    Ouvrir_livre(dossier, -1);
 }
 
 void Livre_test::TearDown() {

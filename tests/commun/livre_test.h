@@ -52,6 +52,12 @@ public:
 void Garder_livre(const std::filesystem::path& dossier, const std::string& nom);
 void Remettre_livre(const std::filesystem::path& dossier, const std::string& nom);
 
+// The program's template, built once for the run.
+const std::filesystem::path& Modele();
+// Points the program's state at the book ZEM_BASE.MDB of `dossier` (fiscal year 2025,
+// the language given) and opens it as the program does.
+void Ouvrir_livre(const std::filesystem::path& dossier, int langue);
+
 // Adds one row to the table of the open database and returns its key.
 int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs);
 

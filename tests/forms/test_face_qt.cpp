@@ -408,3 +408,44 @@ TEST(Application, The_start_up_ends_with_End_s_code_or_tells_its_error_and_gives
     EXPECT_EQ(app.run([] { throw std::runtime_error("config illisible"); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tamervila : Erreur N°  51\nconfig illisible\n");
 }
+
+// The Arabic caption of a picture button, beside its picture on its right,
+// starts at the label's left end, next to its own picture; an ordinary label
+// aligned left shows an Arabic caption from its right end, next to the box it
+// names there.
+TEST(Face_qt, An_Arabic_button_caption_starts_beside_its_own_picture) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Barre : public Form {
+    public:
+        Image Image1{*this, "Image1"};
+        Label Label1{*this, "Label1"};
+        Label Label2{*this, "Label2"};
+        Barre() : Form("Barre") {
+            Move(1500, 1500, 6000, 3000);
+            Image1.Move(300, 300, 480, 480);
+            Image1.Picture("imprimer");
+            Label1.Move(810, 420, 1500, 255);
+            Label1.Caption(" طـباعـة ");
+            Label2.Move(810, 1200, 1500, 255);
+            Label2.Caption(" طـباعـة ");
+            Bouton(Image1, Label1);
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    // The first column of the label's picture holding a dark pixel.
+    auto debut_encre = [&](Label& l) {
+        const QImage i = face.widget(l)->grab().toImage();
+        for (int x = 0; x < i.width(); ++x)
+            for (int y = 0; y < i.height(); ++y)
+                if (qGray(i.pixel(x, y)) < 128) return x;
+        return -1;
+    };
+    const int largeur = forms::qt::px(1500);
+    EXPECT_GE(debut_encre(f.Label1), 0);
+    EXPECT_LT(debut_encre(f.Label1), largeur / 4);
+    EXPECT_GT(debut_encre(f.Label2), largeur / 2);
+    f.Unload();
+}
