@@ -5,35 +5,17 @@
 #include <iostream>
 #include <string>
 
+#include "app/fenetres.h"
 #include "platform/forms/application.h"
 #include "platform/system/poste.h"
 #include "platform/system/poste_bureau.h"
 #include "shell/dossier.h"
-#include "shell/fenetres.h"
 #include "shell/form1.h"
 #include "store/etat.h"
 
-#include "beneficiaries/fenetres.h"
-#include "budget/fenetres.h"
-#include "ccp/fenetres.h"
-#include "coop/fenetres.h"
-#include "journal/fenetres.h"
-#include "lists/fenetres.h"
-#include "loans/fenetres.h"
-
 // Every subsystem registers its windows in the catalogue from its own function
-// (<folder>/fenetres.h); the main window and the windows of one subsystem open
-// another's only by name (platform/forms/catalogue.h).
-static void Enregistrer_fenetres() {
-    shell::Enregistrer_fenetres_shell();
-    budget::Enregistrer_fenetres_budget();
-    beneficiaries::Enregistrer_fenetres_beneficiaries();
-    loans::Enregistrer_fenetres_loans();
-    ccp::Enregistrer_fenetres_ccp();
-    lists::Enregistrer_fenetres_lists();
-    journal::Enregistrer_fenetres_journal();
-    coop::Enregistrer_fenetres_coop();
-}
+// (<folder>/fenetres.h, gathered in app/fenetres.h); the main window and the
+// windows of one subsystem open another's only by name (platform/forms/catalogue.h).
 
 int main(int argc, char** argv) {
     std::string erreur;
@@ -47,7 +29,7 @@ int main(int argc, char** argv) {
     forms::Application app(argc, argv);
     systeme::Poste_bureau poste;
     if (app.avec_ecran()) systeme::Poste::installer(&poste);
-    Enregistrer_fenetres();
+    app::Enregistrer_toutes_les_fenetres();
 
     shell::Form1 f;
     poste.fenetre_principale(&f);

@@ -56,12 +56,15 @@ void Agents::Disposer_barre() {
         {"imprimer", "Imprimer", " طـباعـة "},          {"rechercher", "Recherche", " بـحـث "},
         {"quitter", "Quitter", " مـغادرة "},
     };
-    for (int k = 0; k < 7; ++k) {
-        const int x = 150 + k * 1610;
+    // The four moves have long Arabic captions, the last three short ones: each
+    // caption keeps room beside its picture before the next one.
+    for (int k = 0, x = 150; k < 7; ++k) {
+        const int legende = k < 4 ? 1260 : 760;
         Image3.Load(k, SSPanel1).Move(x, 210, 480, 480);
         Image3(k).Picture(boutons[k].image);
         forms::Label& l = Label6.Load(k, SSPanel1);
-        l.Move(x + 510, 330, 1090, 255);  // up to the next picture: the Arabic captions are long
+        l.Move(x + 510, 330, legende, 255);
+        x += 510 + legende + 30;
         forms::Libelle(l, boutons[k].francais, boutons[k].arabe);
     }
     forms::Boutons(Image3, Label6);

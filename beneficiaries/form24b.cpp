@@ -15,9 +15,11 @@ Form24B::Form24B() : Form("Form24B") {
     ControlBox(false);
     MinButton(false);
     MaxButton(false);
-    Move(0, 0, 11880, 6600);
+    // Wide enough for the accounts' column, which shows the longest account whole.
+    constexpr int plus = forms::Largeur_colonne_ccp - 1040;
+    Move(0, 0, 11880 + plus, 6600);
 
-    Label1.Move(120, 120, 11520, 360);
+    Label1.Move(120, 120, 11520 + plus, 360);
     Label1.Caption("Recherche");
     Label1.Alignment(forms::vbCenter);
     Label1.FontSize(12);
@@ -30,12 +32,12 @@ Form24B::Form24B() : Form("Form24B") {
                         {Label4.Load(4), "الإســـم"},
                         {Label4.Load(6), "اللـقـب"}},
                        120, 600);
-    Grid1.Move(120, 860, 11240 + 300, 4560);
+    Grid1.Move(120, 860, 11240 + plus + 300, 4560);
     Grid1.BackColor(forms::vbWhite);
-    Image1.Load(1).Move(4800, 5580, 480, 480);
+    Image1.Load(1).Move(4800 + plus / 2, 5580, 480, 480);
     Image1(1).Picture("valider");
     Image1(1).ToolTipText("Choisir");
-    Image1.Load(2).Move(6300, 5580, 480, 480);
+    Image1.Load(2).Move(6300 + plus / 2, 5580, 480, 480);
     Image1(2).Picture("annuler");
     Image1(2).ToolTipText("Annuler");
     forms::Boutons(Image1);

@@ -22,7 +22,7 @@ public:
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
     forms::Grille_liste Liste{Grid1, List4,
                               {{500, forms::vbCenter},
-                               {1040, forms::vbRightJustify},
+                               {forms::Largeur_colonne_ccp, forms::vbRightJustify},
                                {2150, forms::vbLeftJustify},
                                {2150, forms::vbLeftJustify},
                                {1050, forms::vbCenter},

@@ -33,9 +33,15 @@ const Survol_bouton Boutons_rad[] = {{"supprimer", "Radier", " فـصـل "},
 
 }  // namespace
 
+namespace {
+// What the accounts' column takes beyond its former 1040 twips.
+constexpr int Elargissement = forms::Largeur_colonne_ccp - 1040;
+}  // namespace
+
 RAD::RAD() : Form("RAD") {
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, 9600, 7800);
+    // Wide enough for the accounts' column, which shows the longest account whole.
+    Move(0, 0, 9600 + Elargissement, 7800);
     Disposer();
 }
 
@@ -88,7 +94,7 @@ void RAD::Disposer() {
                             {Label4.Load(4), "Sexe", "الجنس"},
                             {Label4.Load(6), "Reste Dù", "الديون"}},
                            120, 1560);
-    Grid1.Move(120, 1820, 8570 + 300, 5500);
+    Grid1.Move(120, 1820, 8570 + Elargissement + 300, 5500);
     Grid1.BackColor(forms::vbWhite);
 
     // The filter panel, over the grid.

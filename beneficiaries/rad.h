@@ -44,7 +44,7 @@ public:
     forms::Liste_cles Etablissements{Combo1, List2};
     forms::Grille_liste Candidats{Grid1, List1,
                                   {{500, forms::vbCenter},
-                                   {1040, forms::vbRightJustify},
+                                   {forms::Largeur_colonne_ccp, forms::vbRightJustify},
                                    {2150, forms::vbLeftJustify},
                                    {2150, forms::vbLeftJustify},
                                    {1050, forms::vbCenter},

@@ -34,7 +34,8 @@ bool Compter(const std::string& requete, int64_t cle) {
 }
 }  // namespace
 
-Articles::Articles() : Liste_reference("Articles", Modele_articles(), 10560, 3600) {
+// 10620 wide: the grid holds its four columns beside the vertical scroll bar.
+Articles::Articles() : Liste_reference("Articles", Modele_articles(), 10620, 3600) {
     using namespace forms;
     // The chapter chooser, between the heading and the grid.
     Label7.Move(240, 840, 900, 255);

@@ -117,9 +117,9 @@ bool Commne::Afficher_etablissement() {
     return true;
 }
 
-void Commne::Rouvrir_etablissements() {
-    store::Fermer_base();
-    store::Ouvrir_base();
+void Commne::Rouvrir_etablissements() { propres_.Rouvrir(); }
+
+void Commne::Ouvrir_recordsets_propres() {
     store::Etat& e = store::etat();
     Liste = e.Base_donnees.OpenRecordset(Requete_etablissements);
     Dairas = e.Base_donnees.OpenRecordset(Requete_dairas);

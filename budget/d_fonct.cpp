@@ -239,9 +239,9 @@ void D_Fonct::Montrer_nouveau_credit(int64_t article) {
         if (Articles.Cle(i) == article) Grid1.TextMatrix(i, 3, Articles.Montant(3, e.Credit_article));
 }
 
-void D_Fonct::Rouvrir_chapitres() {
-    store::Fermer_base();
-    store::Ouvrir_base();
+void D_Fonct::Rouvrir_chapitres() { propres_.Rouvrir(); }
+
+void D_Fonct::Ouvrir_recordsets_propres() {
     dao::Database& base = store::etat().Base_donnees;
     chapitres_ = base.OpenRecordset(Requete_chapitres);
     articles_ = base.OpenRecordset("select * from Articles order by code");

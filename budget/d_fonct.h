@@ -7,6 +7,7 @@
 #include "budget/saisie_credits.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "store/base.h"
 
 namespace budget {
 
@@ -52,6 +53,9 @@ public:
     bool Controle_depense();
     void Enregistrer_depense();
     void Rouvrir_chapitres();
+    // The window's own recordsets, opened again with the database (store/base.h).
+    void Ouvrir_recordsets_propres();
+    store::Recordsets_propres propres_{[this] { Ouvrir_recordsets_propres(); }};
     void Enregistrer();
 
     double Credit_choisi() const { return credit_choisi_; }

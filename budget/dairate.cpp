@@ -60,9 +60,9 @@ void Dairate::Lister_dairate() {
 
 bool Dairate::Afficher_daira() { return Afficher_noms(); }
 
-void Dairate::Rouvrir_dairate() {
-    store::Fermer_base();
-    store::Ouvrir_base();
+void Dairate::Rouvrir_dairate() { propres_.Rouvrir(); }
+
+void Dairate::Ouvrir_recordsets_propres() {
     store::Etat& e = store::etat();
     Etablissements = e.Base_donnees.OpenRecordset(Requete_etablissements);
     Liste = e.Base_donnees.OpenRecordset(Requete_dairate);

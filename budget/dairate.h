@@ -6,6 +6,7 @@
 
 #include "budget/liste_cadre.h"
 #include "platform/dao/dao.h"
+#include "store/base.h"
 
 namespace budget {
 
@@ -20,6 +21,9 @@ public:
     void Lister_dairate();
     bool Afficher_daira();
     void Rouvrir_dairate();
+    // The window's own recordsets, opened again with the database (store/base.h).
+    void Ouvrir_recordsets_propres();
+    store::Recordsets_propres propres_{[this] { Ouvrir_recordsets_propres(); }};
 
 protected:
     void Charger() override;

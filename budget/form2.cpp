@@ -71,9 +71,9 @@ void Form2::Afficher_chapitre() {
     Text1(2).Text(Liste("a_Libelle").Text());
 }
 
-void Form2::Rouvrir_chapitres() {
-    store::Fermer_base();
-    store::Ouvrir_base();
+void Form2::Rouvrir_chapitres() { propres_.Rouvrir(); }
+
+void Form2::Ouvrir_recordsets_propres() {
     Liste = store::etat().Base_donnees.OpenRecordset(Requete_chapitres);
 }
 

@@ -4,6 +4,7 @@
 
 #include "budget/liste_reference.h"
 #include "platform/dao/dao.h"
+#include "store/base.h"
 
 namespace budget {
 
@@ -21,6 +22,9 @@ public:
 
     void Afficher_chapitre();
     void Rouvrir_chapitres();
+    // The window's own recordsets, opened again with the database (store/base.h).
+    void Ouvrir_recordsets_propres();
+    store::Recordsets_propres propres_{[this] { Ouvrir_recordsets_propres(); }};
 
 protected:
     forms::Label& Etiquette_etat() override { return Label1; }

@@ -149,9 +149,9 @@ bool New_Rect::Controle_recette() {
     return true;
 }
 
-void New_Rect::Rouvrir_chapitres() {
-    store::Fermer_base();
-    store::Ouvrir_base();
+void New_Rect::Rouvrir_chapitres() { propres_.Rouvrir(); }
+
+void New_Rect::Ouvrir_recordsets_propres() {
     chapitres_ = store::etat().Base_donnees.OpenRecordset(Requete_chapitres);
 }
 

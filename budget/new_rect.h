@@ -6,6 +6,7 @@
 #include "budget/saisie_credits.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "store/base.h"
 
 namespace budget {
 
@@ -37,6 +38,9 @@ public:
     bool Controle_recette();
     void Enregistrer_recette();
     void Rouvrir_chapitres();
+    // The window's own recordsets, opened again with the database (store/base.h).
+    void Ouvrir_recordsets_propres();
+    store::Recordsets_propres propres_{[this] { Ouvrir_recordsets_propres(); }};
     void Enregistrer();
 
     int Nombre_recettes() const { return Saisies.Nombre(); }

@@ -275,9 +275,9 @@ void Transf_2::Retour() {
     SSPanel2.Visible(false);
 }
 
-void Transf_2::Rouvrir_transferts() {
-    store::Fermer_base();
-    store::Ouvrir_base();
+void Transf_2::Rouvrir_transferts() { propres_.Rouvrir(); }
+
+void Transf_2::Ouvrir_recordsets_propres() {
     Ouvrir_listes();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "store/base.h"
 
 namespace budget {
 
@@ -57,6 +58,9 @@ public:
     void Retour();
     void Enregistrer_transfert();
     void Rouvrir_transferts();
+    // The window's own recordsets, opened again with the database (store/base.h).
+    void Ouvrir_recordsets_propres();
+    store::Recordsets_propres propres_{[this] { Ouvrir_recordsets_propres(); }};
     void Quitter();
 
     int Origine() const { return origine_; }

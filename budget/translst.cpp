@@ -47,13 +47,14 @@ Translst::Translst() : Form("Translst") {
     Label1(0).Alignment(vbCenter);
     Label1(0).BorderStyle(1);
 
-    // The four buttons, each picture with its caption label beside it.
+    // The four buttons, each picture with its caption label beside it, with
+    // room for the caption before the next picture.
     for (int i = 0; i < 4; ++i) {
         Image& im = Image1.Load(i);
-        im.Move(7200 + i * 1290, 150, 480, 480);
+        im.Move(6960 + i * 1350, 150, 480, 480);
         im.Picture(Images_boutons[i]);
         im.Stretch(true);
-        Label3.Load(i).Move(7200 + i * 1290 + 510, 270, 780, 255);
+        Label3.Load(i).Move(6960 + i * 1350 + 510, 270, 840, 255);
         Label3(i).Caption(Boutons[i]);
         Bouton(im, Label3(i)).Efface_au_clic();
     }

@@ -6,6 +6,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 
 namespace ccp {
@@ -20,7 +21,7 @@ inline void Titre_panneau(forms::Label& l, const std::string& texte, int largeur
 
 // "Erreur N° " and the number (its leading blank), three blanks, the description.
 inline std::string Texte_erreur(long numero, const std::string& description) {
-    return "Erreur N° " + rt::Str(numero) + "   " + description;
+    return rt::Texte_erreur({numero, description}, "   ");
 }
 inline std::string Texte_erreur(const dao::Erreur& x) { return Texte_erreur(x.Number, x.Description); }
 

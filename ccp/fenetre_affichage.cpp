@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "store/impression.h"
@@ -24,7 +25,7 @@ constexpr long Rouge = forms::RGB(192, 0, 0);
 
 enum Colonne { Numero, Nom, Prenom, Compte, Cle, Montant, Avis };
 
-std::string Message_erreur(const dao::Erreur& x) { return "Erreur N° " + rt::Str(x.Number) + "\n" + x.Description; }
+std::string Message_erreur(const dao::Erreur& x) { return rt::Texte_erreur({x.Number, x.Description}); }
 
 }  // namespace
 
@@ -34,7 +35,7 @@ Fenetre_affichage::Fenetre_affichage(std::string nom, Genre_bordereau genre)
             {{580, forms::vbCenter},
              {2020},
              {2020},
-             {1190, forms::vbCenter},
+             {forms::Largeur_colonne_ccp, forms::vbCenter},
              {460, forms::vbCenter},
              {1230, forms::vbRightJustify, forms::Masque_montant + " "},
              {780, forms::vbCenter}},
@@ -43,15 +44,18 @@ Fenetre_affichage::Fenetre_affichage(std::string nom, Genre_bordereau genre)
       genre_(genre) {
     using namespace forms;
     Caption(" ");
+    // The accounts' column shows the longest account a slip carries whole: the
+    // window is wider by what it takes beyond its former 1190 twips.
+    constexpr int plus = Largeur_colonne_ccp - 1190;
     if (genre == Genre_bordereau::Ordinaire) {
         BorderStyle(vbSizable);
         ControlBox(false);
         MinButton(false);
         MaxButton(false);
-        Move(0, 0, 9456, 8124);
+        Move(0, 0, 9456 + plus, 8124);
     } else {
         Cadre_fixe(*this, vbFixedDialog);
-        Move(0, 0, 9360, 8196);
+        Move(0, 0, 9360 + plus, 8196);
     }
     const int largeur = ScaleWidth() - 120;
     SSPanel1.Move(60, 60, largeur, ScaleHeight() - 120);
@@ -82,7 +86,7 @@ Fenetre_affichage::Fenetre_affichage(std::string nom, Genre_bordereau genre)
     }
 
     // The grid and its column titles.
-    const int largeur_grille = 8280 + 300, x_grille = (largeur - largeur_grille) / 2, y_titres = 1140;
+    const int largeur_grille = 8280 + plus + 300, x_grille = (largeur - largeur_grille) / 2, y_titres = 1140;
     Liste.Poser_titres({{Label4.Load(5, SSPanel1), "N°"},
                         {Label4.Load(1, SSPanel1), "Nom"},
                         {Label4.Load(4, SSPanel1), "Prénom"},
@@ -106,7 +110,7 @@ Fenetre_affichage::Fenetre_affichage(std::string nom, Genre_bordereau genre)
     };
 
     // The total under the amounts; what stops the slip, under the grid's left part.
-    const int x_montant = x_grille + 580 + 2020 + 2020 + 1190 + 460;
+    const int x_montant = x_grille + 580 + 2020 + 2020 + Largeur_colonne_ccp + 460;
     Label4.Load(2, SSPanel1).Move(x_montant, y_grille + h_grille + 60, 1230, 285);
     Label4(2).Alignment(vbRightJustify);
     Label4(2).FontBold(true);

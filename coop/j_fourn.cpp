@@ -20,20 +20,22 @@ const char* const Champs_arabes[] = {"a_nom", "a_prenom", "a_ville"};
 J_FOURN::J_FOURN() : Form("j_FOURN") {
     using namespace forms;
     Cadre_fixe(*this, vbFixedSingle);
-    Move(0, 0, 9930, 8250);
+    Move(0, 0, 10440, 8250);
 
     SSPanel1.Move(240, 210, 2880, 450);
     Libelle(SSPanel1, "Fournisseurs", "الـمـمـونـــون");
     SSPanel1.FontBold(true);
     SSPanel1.FontSize(11);
 
+    // Each caption has room beside its picture before the next one ("Supprimer"
+    // stays clear of the filter's picture).
     Poser_boutons(Crecettes, Label3, *this,
-                  {{0, 3360, "nouveau", "Nouveau", "جـديــد"},
-                   {1, 4620, "modifier", "Modifier", "مـراجـعـة"},
-                   {2, 5880, "supprimer", "Supprimer", "حـذف"},
-                   {3, 7140, "rechercher", "Filtre", "بـحـث"},
-                   {4, 8400, "quitter", "Quitter", "مـغادرة"}},
-                  180, 720);
+                  {{0, 3240, "nouveau", "Nouveau", "جـديــد"},
+                   {1, 4640, "modifier", "Modifier", "مـراجـعـة"},
+                   {2, 6040, "supprimer", "Supprimer", "حـذف"},
+                   {3, 7440, "rechercher", "Filtre", "بـحـث"},
+                   {4, 8840, "quitter", "Quitter", "مـغادرة"}},
+                  180, 800);
     Crecettes.Click = [this](int i) {
         switch (i) {
             case 0: Nouveau(); break;
@@ -278,9 +280,9 @@ bool J_FOURN::Controle_fournisseur() {
     return true;
 }
 
-void J_FOURN::Rouvrir_fournisseurs() {
-    store::Fermer_base();
-    store::Ouvrir_base();
+void J_FOURN::Rouvrir_fournisseurs() { propres_.Rouvrir(); }
+
+void J_FOURN::Ouvrir_recordsets_propres() {
     fournisseurs_ = store::etat().Base_donnees.OpenRecordset(requete_);
 }
 

@@ -14,6 +14,7 @@
 #include "coop/commun.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "store/base.h"
 
 namespace coop {
 
@@ -80,6 +81,9 @@ private:
     bool Controle_fournisseur();
     void Enregistrer_fournisseur();
     void Rouvrir_fournisseurs();
+    // The window's own recordsets, opened again with the database (store/base.h).
+    void Ouvrir_recordsets_propres();
+    store::Recordsets_propres propres_{[this] { Ouvrir_recordsets_propres(); }};
     void Vider_saisie();
     void Masquer_boutons();
     void Afficher_boutons();

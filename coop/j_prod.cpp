@@ -21,14 +21,15 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Cadre_fixe(*this, vbFixedSingle);
     Move(0, 0, 10830, 9060);
 
-    // The five buttons, "Quitter" at the right end.
+    // The five buttons, "Quitter" at the right end; each caption has room
+    // beside its picture before the next one.
     Poser_boutons(Crecettes, Label5, *this,
-                  {{0, 3900, "nouveau", "Nouveau", "جـديــد"},
-                   {1, 5190, "modifier", "Modifier", "مـراجـعـة"},
-                   {2, 6480, "supprimer", "Supprimer", "حـذف"},
-                   {4, 7770, "imprimer", "Catalogue", "طـباعـة"},
+                  {{0, 3460, "nouveau", "Nouveau", "جـديــد"},
+                   {1, 4860, "modifier", "Modifier", "مـراجـعـة"},
+                   {2, 6260, "supprimer", "Supprimer", "حـذف"},
+                   {4, 7660, "imprimer", "Catalogue", "طـباعـة"},
                    {3, 9060, "quitter", "Quitter", "مـغادرة"}},
-                  180, 760);
+                  180, 870);
     Crecettes.Click = [this](int i) {
         switch (i) {
             case 0: Nouveau(); break;
@@ -295,9 +296,9 @@ bool J_PROD::Controle_produit() {
     return true;
 }
 
-void J_PROD::Rouvrir_produits() {
-    store::Fermer_base();
-    store::Ouvrir_base();
+void J_PROD::Rouvrir_produits() { propres_.Rouvrir(); }
+
+void J_PROD::Ouvrir_recordsets_propres() {
     produits_ = store::etat().Base_donnees.OpenRecordset("select * from Produits order by denom");
 }
 

@@ -17,6 +17,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "platform/reports/report.h"
+#include "store/base.h"
 
 namespace coop {
 
@@ -92,6 +93,9 @@ private:
     bool Controle_produit();
     void Enregistrer_produit();
     void Rouvrir_produits();
+    // The window's own recordsets, opened again with the database (store/base.h).
+    void Ouvrir_recordsets_propres();
+    store::Recordsets_propres propres_{[this] { Ouvrir_recordsets_propres(); }};
     void Masquer_boutons();
     void Afficher_boutons();
     // The list row of the current product of the recordset.

@@ -44,7 +44,7 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
                         {Label1.Load(2), "Sorties", "الصادرات"},
                         {Label1.Load(9), "S. Final", "م نهائي"}},
                        120, 1140);
-    Grid1.Move(120, 1395, 9300, 5700);
+    Grid1.Move(120, 1395, 9480, 5700);  // its columns beside the vertical scroll bar
     Grid1.Click = [this] { Choisir_ligne(Grid1.Row()); };
     Grid1.DblClick = [this] {
         Choisir_ligne(Grid1.Row());

@@ -376,9 +376,9 @@ void M_FOURN::Enregistrer_obs() {
     note_chargee_ = Text2.Text();
 }
 
-void M_FOURN::Rouvrir_compte_fournisseur() {
-    store::Fermer_base();
-    store::Ouvrir_base();
+void M_FOURN::Rouvrir_compte_fournisseur() { propres_.Rouvrir(); }
+
+void M_FOURN::Ouvrir_compte_fournisseur() {
     Ouvrir_recordsets();
     const dao::Variant n(store::etat().Numero_travail);
     fournisseurs_.FindFirst("num = ?", {n});

@@ -30,6 +30,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "store/base.h"
 
 namespace coop {
 
@@ -143,6 +144,9 @@ private:
     struct Listes;
     std::unique_ptr<Listes> listes_;
     dao::Recordset fournisseurs_, produits_, achats_, versements_, factures_;
+    // Opened again with the database before a row is added.
+    void Ouvrir_compte_fournisseur();
+    store::Recordsets_propres propres_{[this] { Ouvrir_compte_fournisseur(); }};
     int position_ = 0;
     int choix_liste_ = 0;
     std::string note_chargee_;

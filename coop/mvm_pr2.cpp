@@ -89,7 +89,7 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
                         {Label5.Load(5), "PV Gros"},
                         {Label5.Load(6), "Stock", "المخزون"}},
                        180, 1530);
-    Grid1.Move(180, 1785, 9450, 3300);
+    Grid1.Move(180, 1785, 9510, 3300);  // its columns beside the vertical scroll bar
     Grid1.Click = [this] { Choisir_ligne(Grid1.Row()); };
     Grid1.DblClick = [this] { Choisir_ligne(Grid1.Row()); };
 

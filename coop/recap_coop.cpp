@@ -86,7 +86,7 @@ Recap_Coop::Recap_Coop() : Form("Recap_Coop") {
                                  {Label5.Load(t + 3, page), "Montant"},
                                  {Label5.Load(t + 4, page), o == 0 ? "Objet" : "Mode"}},
                                 120, 480);
-        g.Move(120, 735, 9330, 4680);
+        g.Move(120, 735, 9495, 4680);  // its columns beside the vertical scroll bar
         g.Click = [this, o] {
             const int r = Grid1(o).Row();
             if (!Listes[o]->A_une_cle(r)) return;

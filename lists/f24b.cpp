@@ -18,7 +18,7 @@ const char* const Titre_general = "Situation récapitulative";
 std::vector<forms::Colonne> Colonnes() {
     using forms::vbCenter;
     using forms::vbRightJustify;
-    return {{500, vbCenter},  {1040, vbRightJustify}, {2150},
+    return {{500, vbCenter},  {forms::Largeur_colonne_ccp, vbRightJustify}, {2150},
             {2150},           {1050, vbCenter},       {500, vbCenter},
             {1180, vbRightJustify, Masque_solde}, {1180, vbRightJustify, Masque_solde},
             {1180, vbRightJustify, Masque_solde}};
@@ -33,7 +33,9 @@ F24B::F24B() : Form("F24B"), Liste(Grid1, List1, Colonnes()) {
     using namespace forms;
     Caption(" ");
     Cadre_fixe(*this, vbFixedDialog);
-    Move(0, 0, 11580, 7680);
+    // Wide enough for the accounts' column, which shows the longest account whole.
+    constexpr int plus = forms::Largeur_colonne_ccp - 1040;
+    Move(0, 0, 11580 + plus, 7680);
 
     Label1.Move(120, 150, 7800, 360);
     Label1.Caption("Liste des bénéficiaires");
@@ -43,18 +45,18 @@ F24B::F24B() : Form("F24B"), Liste(Grid1, List1, Colonnes()) {
     Label1.ForeColor(Bleu_fonce);
     Label1.BackStyle(0);
     Label& date = Label2.Load(9);
-    date.Move(8400, 195, 780, 255);
+    date.Move(8400 + plus, 195, 780, 255);
     date.Caption("Date");
     date.Alignment(vbRightJustify);
     date.BackStyle(0);
-    Text1.Move(9300, 150, 1320, 315);
+    Text1.Move(9300 + plus, 150, 1320, 315);
     Regle_date(Text1, Message_si_invalide::DateIncorrecte);
 
     const char* titres[9] = {"N°", "N° CCP", "NOM", "Prénom", "Né(e) le", "Sexe", "Débit", "Crédit", "Solde"};
     std::vector<Intitule> intitules;
     for (int c = 0; c < 9; ++c) intitules.push_back({Label2.Load(c), titres[c]});
     Liste.Poser_titres(std::move(intitules), 120, 720);
-    Grid1.Move(120, 975, 11220, 5400);
+    Grid1.Move(120, 975, 11220 + plus, 5400);
     Grid1.Rows(1);
     Grid1.Click = [this] { Choisir_ligne(Grid1.Row()); };
     Grid1.DblClick = [this] {

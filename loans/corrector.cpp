@@ -6,6 +6,7 @@
 #include "loans/operations/operations.h"
 #include "platform/forms/catalogue.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "store/outils.h"
@@ -275,7 +276,7 @@ namespace {
 
 // A failure of the database during a correction: the operation rolled back.
 void Signaler(const dao::Erreur& err) {
-    forms::MsgBox("Erreur N° " + rt::Str(err.Number) + "\n" + err.Description, forms::vbCritical, "Tamervila");
+    forms::MsgBox(rt::Texte_erreur({err.Number, err.Description}), forms::vbCritical, "Tamervila");
 }
 
 // A deletion of the sheet: the operation's refusal asked first and shown,

@@ -60,9 +60,12 @@ Lettre::Lettre(std::string nom, int largeur, int hauteur, int bordure, std::vect
     }
     SSPanel1.Move(marge, 60, largeur - 2 * marge, y + 90);
 
-    // Three pictures, their captions below them.
+    // Three pictures, their captions below them; the window grows when its
+    // lines leave them no room.
     const int y_boutons = y + 210;
     SSPanel2.Move(marge, y_boutons, largeur - 2 * marge, 1020);
+    const int manque = y_boutons + 1020 + marge - ScaleHeight();
+    if (manque > 0) Height(Height() + manque);
     const char* images[3] = {"imprimer", "nouveau", "quitter"};
     const char* legendes[3] = {"Imprimer", "Nouveau", "Quitter"};
     const int pas = (largeur - 2 * marge) / 3;

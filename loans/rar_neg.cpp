@@ -27,14 +27,16 @@ std::string Cellule(double montant, bool negatif_permis) {
 std::vector<forms::Colonne> RAR_NEG::Colonnes() {
     using forms::vbCenter;
     using forms::vbRightJustify;
-    return {{480, vbCenter}, {1310, vbRightJustify}, {3580}, {1550, vbRightJustify}, {1550, vbRightJustify},
+    return {{480, vbCenter}, {forms::Largeur_colonne_ccp, vbRightJustify}, {3580}, {1550, vbRightJustify}, {1550, vbRightJustify},
             {1550, vbRightJustify}};
 }
 
 RAR_NEG::RAR_NEG() : Form("RAR_NEG") {
     Caption(" ");
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, 10656, 7608);
+    // Wide enough for the accounts' column, which shows the longest account whole.
+    constexpr int plus = forms::Largeur_colonne_ccp - 1310;
+    Move(0, 0, 10656 + plus, 7608);
 
     forms::Poser_sur_ombre(Label1, Ombre_titre, 240, 180, 4200, 480);
     forms::Poser_sur_ombre(Label3, Ombre_date, 240, 780, 2700, 330);
@@ -54,7 +56,7 @@ RAR_NEG::RAR_NEG() : Form("RAR_NEG") {
                         {Label5.Load(4), "Crédit"},
                         {Label5.Load(5), "Solde"}},
                        120, 1440);
-    Grid1.Move(120, 1700, 10020 + 300, 5200);
+    Grid1.Move(120, 1700, 10020 + plus + 300, 5200);
     Grid1.BackColor(forms::vbWhite);
 
     // Left to right: ZOOM, Imprimer, Quitter.

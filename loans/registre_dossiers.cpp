@@ -14,6 +14,16 @@ namespace {
 
 constexpr int Largeur = 12120;
 constexpr int Hauteur = 8640;
+constexpr int Largeur_grille = 11775;
+
+// What the grid needs beyond its usual width to hold its columns beside the
+// vertical scroll bar; the window widens by as much, and what stands at the
+// grid's right edge moves with it.
+int Surplus(const std::vector<forms::Colonne>& colonnes) {
+    int somme = 300;
+    for (const forms::Colonne& c : colonnes) somme += c.Largeur;
+    return std::max(0, somme - Largeur_grille);
+}
 
 struct Bouton_barre {
     const char* image;
@@ -28,9 +38,9 @@ const Bouton_barre Barre[6] = {{"nouveau", "Nouveau", " جديد "},      {"modi
 
 Registre_dossiers::Registre_dossiers(std::string nom, const std::string& titre_fr, const std::string& titre_ar,
                                      std::vector<forms::Colonne> colonnes)
-    : Form(std::move(nom)), Liste(Grid1, List1, std::move(colonnes)) {
+    : Form(std::move(nom)), Liste(Grid1, List1, std::move(colonnes)), surplus_(Surplus(Liste.colonnes())) {
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, Largeur, Hauteur);
+    Move(0, 0, Largeur + surplus_, Hauteur);
     Disposer(titre_fr, titre_ar);
 }
 
@@ -46,10 +56,10 @@ void Registre_dossiers::Disposer(const std::string& titre_fr, const std::string&
 
     for (int i = 0; i < 6; ++i) {
         forms::Image& im = Crecettes.Load(i);
-        im.Move(6120 + i * 960, 150, 480, 480);
+        im.Move(6120 + surplus_ + i * 960, 150, 480, 480);
         im.Picture(Barre[i].image);
         forms::Label& l = Label2.Load(i);
-        l.Move(6120 + i * 960 - 240, 660, 960, 255);
+        l.Move(6120 + surplus_ + i * 960 - 240, 660, 960, 255);
         l.Alignment(forms::vbCenter);
         forms::Libelle(l, Barre[i].francais, Barre[i].arabe);
     }
@@ -65,7 +75,7 @@ void Registre_dossiers::Disposer(const std::string& titre_fr, const std::string&
         }
     };
 
-    Grid1.Move(120, 1860, 11775, 6135);
+    Grid1.Move(120, 1860, Largeur_grille + surplus_, 6135);
     Grid1.BackColor(forms::vbWhite);
     Grid1.Click = [this] { Selectionner(Grid1.Row()); };
     Grid1.DblClick = [this] {
@@ -73,7 +83,7 @@ void Registre_dossiers::Disposer(const std::string& titre_fr, const std::string&
         if (Liste.Nombre() > 0) Modifier();
     };
 
-    SSPanel1.Move(6000, 1860, 5895, 5400);
+    SSPanel1.Move(6000 + surplus_, 1860, 5895, 5400);
     SSPanel1.Visible(false);
 
     // The filter panel: the nature, then a day or a period.

@@ -124,6 +124,8 @@ protected:
 
 private:
     void Disposer(const std::string& titre_fr, const std::string& titre_ar);
+
+    int surplus_;  // twips the grid and the window take beyond their usual width
 };
 
 }  // namespace loans

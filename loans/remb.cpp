@@ -23,13 +23,16 @@ Remb::Remb() : Form("Remb") {
     using namespace forms;
     Caption("Remboursements");
     Cadre_fixe(*this, vbFixedDialog);
-    Move(0, 0, 4428 + 90, 5244 + 420);
+    // The identity lines are as wide as the card shows them: a function or an
+    // establishment of some thirty capitals holds in them.
+    constexpr int plus = 480;
+    Move(0, 0, 4428 + plus + 90, 5244 + 420);
 
     const char* identite[] = {"Nom", "Prénom", "Fonction", " Lieu d'exercice"};
     for (int i = 0; i < 4; ++i) {
         Label1.Load(10 + i).Move(120, 180 + i * 360, 1260, 255);
         Label1(10 + i).Caption(identite[i]);
-        Label1.Load(i).Move(1440, 150 + i * 360, 2820, 300);
+        Label1.Load(i).Move(1440, 150 + i * 360, 2820 + plus, 300);
         Label1(i).BorderStyle(1);
     }
     Label1.Load(14).Move(120, 1740, 1260, 255);
@@ -40,7 +43,7 @@ Remb::Remb() : Form("Remb") {
     Label1(4).Alignment(vbRightJustify);
     Label1(4).FontBold(true);
 
-    Shape1.Move(120, 2220, 4200, 2040);
+    Shape1.Move(120, 2220, 4200 + plus, 2040);
     Shape1.Kind(forms::vbShapeRoundedRectangle);
     const char* saisie[] = {"Date", "Montant", "Mode"};
     for (int i = 0; i < 3; ++i) {
@@ -57,7 +60,7 @@ Remb::Remb() : Form("Remb") {
     Text1.Load(2).Move(1440, 3600, 2700, 315);
     Text1(2).MaxLength(30);
 
-    Rangee_boutons(Image1, *this, 1140, 4500, 1380,
+    Rangee_boutons(Image1, *this, 1140 + plus / 2, 4500, 1380,
                    {{"enregistrer", "Enregistrer", [this] { Enregistrer_remboursement(); }},
                     {"annuler", "Annuler", [this] { Annuler(); }}});
 

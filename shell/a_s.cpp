@@ -49,7 +49,9 @@ A_S::A_S() : Form("A_S") {
         store::Etat& e = store::etat();
         if (Index == 0 && annee_ != e.Exercice_courant) {
             Enregistrer_exercice();
-            e.Retour_dialogue = e.Exercice_courant == annee_ ? 1 : 8;
+            // A year the book refused (its error told) keeps the window, the year as chosen.
+            if (e.Exercice_courant != annee_) return;
+            e.Retour_dialogue = 1;
         } else {
             e.Retour_dialogue = 8;
         }

@@ -1,12 +1,7 @@
 #include "shell/commun.h"
 
-#include <exception>
 #include <filesystem>
-#include <system_error>
 
-#include "platform/dao/dao.h"
-#include "platform/forms/control.h"
-#include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
@@ -30,31 +25,7 @@ std::string Image_programme(std::string_view nom) {
 }
 
 std::string Texte_erreur(long numero, std::string_view description, std::string_view separateur) {
-    return "Erreur N° " + rt::Str(static_cast<int64_t>(numero)) + std::string(separateur) + std::string(description);
-}
-
-Erreur_decrite Erreur_courante() {
-    try {
-        throw;
-    } catch (const dao::Erreur& e) {
-        return {e.Number, e.Description};
-    } catch (const rt::Erreur_fichier& e) {
-        return {e.Number, e.Description};
-    } catch (const forms::Erreur& e) {
-        return {e.Number, e.Description};
-    } catch (const std::filesystem::filesystem_error& e) {
-        const std::error_code c = e.code();
-        if (c == std::errc::permission_denied || c == std::errc::operation_not_permitted ||
-            c == std::errc::read_only_file_system)
-            return {70, "Permission refusée"};
-        if (c == std::errc::no_space_on_device) return {61, "Disque plein"};
-        if (c == std::errc::no_such_file_or_directory) return {53, "Fichier introuvable"};
-        return {75, "Erreur d'accès au chemin/fichier"};
-    } catch (const std::exception& e) {
-        return {5, e.what()};
-    } catch (...) {
-        return {5, "Erreur inconnue"};
-    }
+    return rt::Texte_erreur({numero, std::string(description)}, separateur);
 }
 
 }  // namespace shell

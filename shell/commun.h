@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/erreurs.h"
+
 namespace shell {
 
 inline constexpr const char* Titre_programme = "Tamervila";
@@ -22,11 +24,8 @@ std::string Image_programme(std::string_view nom);
 std::string Texte_erreur(long numero, std::string_view description, std::string_view separateur);
 
 // The number and description of the exception being handled (database, file,
-// other), as the messages show them.
-struct Erreur_decrite {
-    long Numero = 0;
-    std::string Description;
-};
-Erreur_decrite Erreur_courante();
+// other), as the messages show them (platform/runtime/erreurs.h).
+using rt::Erreur_courante;
+using rt::Erreur_decrite;
 
 }  // namespace shell

@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/dao/dao.h"
+#include "platform/forms/evenement.h"
 #include "platform/forms/msgbox.h"
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
@@ -20,33 +23,8 @@ namespace {
 
 constexpr const char* Titre = "Tamervila";
 
-// Error numbers given to failures that do not come from the database engine.
-constexpr long Erreur_acces_chemin = 75;
-constexpr long Erreur_appel = 5;
-
-struct Erreur_decrite {
-    long Numero;
-    std::string Description;
-};
-
-// The number and description of the exception being handled.
-Erreur_decrite Decrire_erreur_courante() {
-    try {
-        throw;
-    } catch (const dao::Erreur& e) {
-        return {e.Number, e.Description};
-    } catch (const std::filesystem::filesystem_error&) {
-        return {Erreur_acces_chemin, "Erreur d'accès au chemin ou au fichier"};
-    } catch (const std::exception& e) {
-        return {Erreur_appel, e.what()};
-    } catch (...) {
-        return {Erreur_appel, "Erreur inconnue"};
-    }
-}
-
-std::string Texte_erreur(const Erreur_decrite& e) {
-    return "Erreur N° " + rt::Str(static_cast<int64_t>(e.Numero)) + "\n" + e.Description;
-}
+using rt::Erreur_decrite;
+using rt::Texte_erreur;
 
 void Fermer_sans_erreur(dao::Database& base) {
     try {
@@ -71,6 +49,53 @@ bool Occupee(const Erreur_decrite& e) { return e.Numero == dao::errLocked || e.N
     forms::MsgBox(Texte_erreur(e) + "Chargeent du module de réparation", forms::vbExclamation, Titre);
     if (s.Ouvrir_reparation) s.Ouvrir_reparation();
     forms::End(Code_fin_erreur);
+}
+
+// The windows' own recordsets, in the order their windows made them.
+std::vector<Recordsets_propres*>& Registre_propres() {
+    static std::vector<Recordsets_propres*> r;
+    return r;
+}
+
+void Reprendre_base();
+
+// A reopen left undone: the clerk's next event does it.
+void Reprendre_au_prochain_evenement() {
+    etat().Base_a_rouvrir = true;
+    forms::Avant_chaque_evenement(&Reprendre_base);
+}
+
+// What the clerk's next event does after a failed reopen: the database opened
+// again, then the own recordsets of the window whose reopen failed, before the
+// event's handler runs. A lock is not waited for; a failure leaves it all for the
+// next event to try again, and says nothing (the handler meets the closed
+// database if it needs it).
+void Reprendre_base() {
+    Etat& s = etat();
+    if (!s.Base_a_rouvrir) {
+        forms::Avant_chaque_evenement(nullptr);
+        return;
+    }
+    const int attente = dao::DBEngine::LockTimeout;
+    dao::DBEngine::LockTimeout = 0;
+    try {
+        if (!s.Base_donnees.IsOpen()) Ouvrir_base();
+        for (Recordsets_propres* p : Registre_propres()) p->Ouvrir_si_en_attente();
+        s.Base_a_rouvrir = false;
+    } catch (...) {
+        s.Base_a_rouvrir = true;
+    }
+    dao::DBEngine::LockTimeout = attente;
+}
+
+// A failed open once the start-up is past: a window's reopen before its save.
+// Nothing of the open stays; the error goes on to the window's handler, which
+// tells it and keeps the window as the clerk left it; the clerk's next event
+// opens the database again. Called inside the catch of the failure.
+[[noreturn]] void Echec_reouverture() {
+    Fermer_sans_erreur(etat().Base_donnees);
+    Reprendre_au_prochain_evenement();
+    throw;
 }
 
 // Opening or closing the database inside a transaction would lose the work of the
@@ -145,7 +170,8 @@ void Ouvrir_base() {
         } catch (const forms::Fin_programme&) {
             throw;
         } catch (...) {
-            const Erreur_decrite e = Decrire_erreur_courante();
+            if (s.Base_ouverte_une_fois) Echec_reouverture();
+            const Erreur_decrite e = rt::Erreur_courante();
             if (!Occupee(e))
                 for (int controle = 0; controle < 3; ++controle)
                     forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
@@ -163,8 +189,36 @@ void Ouvrir_base() {
     } catch (const forms::Fin_programme&) {
         throw;
     } catch (...) {
-        Echec_ouverture(Decrire_erreur_courante());
+        if (s.Base_ouverte_une_fois) Echec_reouverture();
+        Echec_ouverture(rt::Erreur_courante());
     }
+    s.Base_ouverte_une_fois = true;
+    s.Base_a_rouvrir = false;
+}
+
+Recordsets_propres::Recordsets_propres(std::function<void()> ouvrir) : ouvrir_(std::move(ouvrir)) {
+    Registre_propres().push_back(this);
+}
+
+Recordsets_propres::~Recordsets_propres() { std::erase(Registre_propres(), this); }
+
+void Recordsets_propres::Rouvrir() {
+    en_attente_ = true;
+    Fermer_base();
+    try {
+        Ouvrir_base();
+        ouvrir_();
+    } catch (...) {
+        if (etat().Base_ouverte_une_fois) Reprendre_au_prochain_evenement();
+        throw;
+    }
+    en_attente_ = false;
+}
+
+void Recordsets_propres::Ouvrir_si_en_attente() {
+    if (!en_attente_) return;
+    ouvrir_();
+    en_attente_ = false;
 }
 
 void Fermer_base() {
@@ -208,8 +262,7 @@ void Essayer_ouverture(const std::string& chemin) {
 namespace store {
 
 void Signaler_echec(const dao::Erreur& e, const std::string& suite) {
-    forms::MsgBox("Erreur N° " + rt::Str(e.Number) + "\n" + e.Description + "\n" + suite, forms::vbCritical,
-                  "Tamervila");
+    forms::MsgBox(Texte_erreur({e.Number, e.Description}) + "\n" + suite, forms::vbCritical, Titre);
 }
 
 }  // namespace store

@@ -7,6 +7,7 @@
 // before the first Ouvrir_base.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace dao {
@@ -36,13 +37,49 @@ inline constexpr int Code_fin_erreur = 1;
 // dao::Erreur(errInTransaction) and does nothing: a save closes and reopens the
 // database before its transaction begins, never inside it.
 //
-// On failure it does not return: it shows "Erreur N° <n>" with the engine's
-// description and "Chargeent du module de réparation", runs the repair window
-// (etat().Ouvrir_reparation, when set) and ends the program (forms::End, which
-// throws forms::Fin_programme with Code_fin_erreur). A file that another program
-// holds (busy, dao::errLocked or errInUse) is not damaged: its message, once, then
-// the end.
+// The first open (the start-up's): on failure it does not return: it shows
+// "Erreur N° <n>" with the engine's description and "Chargeent du module de
+// réparation", runs the repair window (etat().Ouvrir_reparation, when set) and
+// ends the program (forms::End, which throws forms::Fin_programme with
+// Code_fin_erreur). A file that another program holds (busy, dao::errLocked or
+// errInUse) is not damaged: its message, once, then the end.
+//
+// Any later open (a window's reopen before a save, the reopen after an archive
+// or a repair) never ends the program: on failure it closes what it opened,
+// leaves the database closed and throws the error on (dao::Erreur for the
+// engine's: errLocked for a busy file), for the window's handler to tell while
+// the window keeps what the clerk typed. The clerk's next event of any window
+// then opens the database again before its handler runs, without waiting for
+// a lock and without a word when it fails, and the own recordsets of the window
+// whose reopen failed (Recordsets_propres, below).
 void Ouvrir_base();
+
+// The recordsets a window opens on the database besides the shared ones: a
+// member of the window, made with the procedure that opens them. Closing the
+// database closes them; Rouvrir is the window's close-and-reopen before a save:
+// Fermer_base, Ouvrir_base, then this procedure. When any of it fails, the
+// error goes on to the window's handler and the clerk's next event does again
+// what was left undone (the database, then these recordsets), so the window's
+// other actions find them open.
+//
+//     dao::Recordset chapitres_;
+//     store::Recordsets_propres propres_{[this] { chapitres_ = store::etat().Base_donnees.OpenRecordset(Requete); }};
+//     void Enregistrer() { propres_.Rouvrir(); ...write... }
+class Recordsets_propres {
+public:
+    explicit Recordsets_propres(std::function<void()> ouvrir);
+    ~Recordsets_propres();
+    Recordsets_propres(const Recordsets_propres&) = delete;
+    Recordsets_propres& operator=(const Recordsets_propres&) = delete;
+
+    void Rouvrir();
+    // Used by the next event after a failure.
+    void Ouvrir_si_en_attente();
+
+private:
+    std::function<void()> ouvrir_;
+    bool en_attente_ = false;
+};
 
 // What the first open of a book in a process adds to it, as Ouvrir_base adds it:
 // the tables Benefs, Passif and Prelevmt when it lacks them, the fields of an

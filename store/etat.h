@@ -260,6 +260,12 @@ struct Etat {
     // Opened when the database cannot be opened, before the program ends (the
     // repair window). Unset: the program ends straight after the message.
     std::function<void()> Ouvrir_reparation;
+    // Ouvrir_base opened the database once: the start-up is past, and a later
+    // failure to open is a reopen's, which goes back to the window that asked.
+    bool Base_ouverte_une_fois = false;
+    // A reopen failed and nothing opened the database since: the clerk's next
+    // event opens it first (store/base.h).
+    bool Base_a_rouvrir = false;
 
     // ---- Scratch: set by each window before it reads them ---------------------
     std::string Requete;

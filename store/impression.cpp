@@ -6,6 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "store/outils.h"
@@ -136,7 +137,7 @@ bool Imprimer_etat_complet(reports::Report& Report1, const std::string& Nom_etat
         try {
             Ecrire_tables_etat(champs, lignes);
         } catch (const dao::Erreur& err) {
-            forms::MsgBox("Erreur N° " + rt::Str(err.Number) + "\n" + err.Description, forms::vbCritical, "Tamervila");
+            forms::MsgBox(rt::Texte_erreur({err.Number, err.Description}), forms::vbCritical, "Tamervila");
             return false;
         }
     }

@@ -179,20 +179,21 @@ void Fiche_agent::Disposer_onglets() {
         forms::Valeur_encadree(Label2.Load(12, p), x0 + 450 + 1200 + 2400, 5120, 1300, vbRightJustify);
     }
 
-    // Loans, their repayments, the loans before the program.
+    // Loans, their repayments, the loans before the program. The two titles
+    // stand under the name line (480 to 765), the grids end where they did.
     {
         forms::Conteneur& p = SSTab1.Page(2);
-        Poser(Label2.Load(10, p), x0, 640, 6740).FontBold(true);
-        Poser_titres_prets(Prets, Label2, p, x0, 900);
-        Grid2.Move(x0, 1160, 6740 + 300, 2700);
+        Poser(Label2.Load(10, p), x0, 780, 6740).FontBold(true);
+        Poser_titres_prets(Prets, Label2, p, x0, 1040);
+        Grid2.Move(x0, 1300, 6740 + 300, 2560);
         const int xr = x0 + 6740 + 420;
-        Poser(Label2.Load(11, p), xr, 640, 3880).FontBold(true);
+        Poser(Label2.Load(11, p), xr, 780, 3880).FontBold(true);
         Remboursements.Poser_titres({{Label2.Load(8, p), "Date", "التاريخ"},
                                      {Label2.Load(2, p), "Référence", "المرجع"},
                                      {Label2.Load(9, p), "Montant", "المبلغ"},
                                      {Label2.Load(29, p), "Exerc."}},
-                                    xr, 900);
-        Grid3.Move(xr, 1160, 3880 + 300, 2700);
+                                    xr, 1040);
+        Grid3.Move(xr, 1300, 3880 + 300, 2560);
         forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + 2380, 3900, 1200, vbRightJustify);
         forms::Valeur_encadree(Label2.Load(14, p), xr + 1000 + 1130, 3900, 1200, vbRightJustify);
         Poser(Label2.Load(18, p), xr, 4290, 2100).Alignment(vbRightJustify);

@@ -48,6 +48,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
@@ -84,11 +85,8 @@ inline constexpr long errTooFewParameters = 3061;  // parameters given do not ma
 inline constexpr long errInUse = 3045;             // file in use (held by another process, or a journal beside it)
 inline constexpr long errAlreadyOpen = 3356;       // the file is open in this program
 
-struct Erreur : std::runtime_error {
-    long Number;
-    std::string Description;
-    Erreur(long number, std::string description)
-        : std::runtime_error(description), Number(number), Description(std::move(description)) {}
+struct Erreur : rt::Erreur_numerotee {
+    using rt::Erreur_numerotee::Erreur_numerotee;
 };
 
 // Field kinds of the old engine, with the SQLite declared type they are stored as.

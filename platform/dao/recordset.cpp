@@ -129,6 +129,7 @@ void RecordsetImpl::run_query() {
     base = 0;
     keep_all = false;
     lost_any = false;
+    broken = false;
     cur = -1;
     if (fetch_one()) {
         pos = Pos::Row;
@@ -137,16 +138,35 @@ void RecordsetImpl::run_query() {
         pos = Pos::Eof;
 }
 
-void RecordsetImpl::rewind(bool keep) {
-    if (lazy) {
-        dbi->release(tr->sql, lazy);
-        lazy = nullptr;
+void RecordsetImpl::reread(int64_t need, bool keep) {
+    // The result as it stands comes back whole if a read fails on the way (a busy or
+    // failing file): its current row stays, and the next read tries again.
+    sqlite3_stmt* ancien = lazy;
+    std::vector<QRow> anciennes = std::move(rows);
+    const int64_t ancienne_base = base;
+    const bool ancien_keep = keep_all, ancien_lost = lost_any, ancien_done = done;
+    lazy = nullptr;
+    try {
+        start_statement();
+        rows.clear();
+        base = 0;
+        lost_any = false;
+        broken = false;
+        if (keep) keep_all = true;
+        while (kept_end() <= need)
+            if (!fetch_one()) break;
+    } catch (...) {
+        if (lazy) dbi->release(tr->sql, lazy);
+        lazy = ancien;
+        rows = std::move(anciennes);
+        base = ancienne_base;
+        keep_all = ancien_keep;
+        lost_any = ancien_lost;
+        done = ancien_done;
+        broken = true;
+        throw;
     }
-    start_statement();
-    rows.clear();
-    base = 0;
-    lost_any = false;
-    if (keep) keep_all = true;
+    if (ancien) dbi->release(tr->sql, ancien);
 }
 
 void RecordsetImpl::drop_behind() {
@@ -162,13 +182,13 @@ void RecordsetImpl::drop_behind() {
 const RecordsetImpl::QRow* RecordsetImpl::row_if(int64_t j, bool keep) {
     if (j < 0) return nullptr;
     int64_t need = j;
-    if (j < base || (j < kept_end() && at(j).lost)) {
-        // Rows already let go: the query is run again from its first row. No write was
-        // made on the file since it was first run (a write makes every result keep its
-        // rows first), so it finds the same rows. A result that keeps its rows keeps its
-        // current one too.
-        rewind(keep);
+    if (j < base || (j < kept_end() && at(j).lost) || (broken && j >= kept_end())) {
+        // Rows already let go, or a read that failed: the query is run again from its
+        // first row. No write was made on the file since it was first run (a write makes
+        // every result keep its rows first), so it finds the same rows. A result that
+        // keeps its rows keeps its current one too.
         if (keep && pos == Pos::Row && cur > need) need = cur;
+        reread(need, keep);
     }
     while (kept_end() <= need)
         if (!fetch_one()) break;
@@ -176,6 +196,7 @@ const RecordsetImpl::QRow* RecordsetImpl::row_if(int64_t j, bool keep) {
 }
 
 void RecordsetImpl::read_to_end(bool keep) {
+    if (broken) row_if(kept_end(), keep);
     if (keep || keep_all) {
         if (keep) keep_all = true;
         while (fetch_one()) {}
@@ -191,10 +212,10 @@ void RecordsetImpl::read_to_end(bool keep) {
 }
 
 void RecordsetImpl::before_write() {
-    if (is_table || !open || (keep_all && !lazy && base == 0)) return;
+    if (is_table || !open || (keep_all && !lazy && base == 0 && !broken)) return;
     // From now on the rows of the result are those read before the write: every one
     // is read now and kept.
-    if (base > 0 || lost_any) rewind(true);
+    if (base > 0 || lost_any || broken) reread(kept_end() - 1, true);
     keep_all = true;
     while (fetch_one()) {}
 }
@@ -241,6 +262,8 @@ bool RecordsetImpl::fetch_one(bool read_values) {
     lazy = nullptr;
     done = true;
     if (rc != SQLITE_DONE) {
+        // The rows after this one are unknown: the next read runs the query again.
+        broken = true;
         Erreur e = sqlite_error(dbi->db, rc, source);
         dbi->release(tr->sql, s);
         throw e;

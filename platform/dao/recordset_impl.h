@@ -64,6 +64,7 @@ public:
     int64_t base = 0;
     bool keep_all = false;
     bool lost_any = false;  // a row of the window is lost
+    bool broken = false;    // a read failed before the end: the rows after are unknown
     QRow spare;  // the storage of a row let go, for the next one read
     int64_t cur = -1;
     bool updatable = false;
@@ -134,8 +135,9 @@ private:
     bool has_any();
     void start_statement();
     void run_query();
-    // The query run again from its first row (keeping every row from now on when `keep`).
-    void rewind(bool keep);
+    // The query run again from its first row up to row `need` (keeping every row from
+    // now on when `keep`); a read that fails leaves the result as it was.
+    void reread(int64_t need, bool keep);
     // Lets go of the rows before the current one (unless every row is kept).
     void drop_behind();
     // Row j of the result (read, or read again, as needed); nullptr past the last.

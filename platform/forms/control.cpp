@@ -39,7 +39,12 @@ void Control::Move(int left, int top, int width, int height) {
     modifie();
 }
 
-void Control::Visible(bool v) { if (v != visible_) { visible_ = v; modifie(); } }
+void Control::Visible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    modifie();
+    form_->visibilite_changee(this);
+}
 void Control::Enabled(bool v) { if (v != enabled_) { enabled_ = v; modifie(); } }
 
 bool Control::visible_effectif() const { return visible_ && conteneur_->visible_effectif(); }
@@ -79,33 +84,43 @@ bool Control::focus_utilisateur() {
 }
 
 void Control::User_click() {
-    if (!accepte_utilisateur()) return;
-    if (!focus_utilisateur()) return;
-    clic();
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur()) return;
+        if (!focus_utilisateur()) return;
+        clic();
+    });
 }
 
 void Control::User_dblclick() {
-    if (!accepte_utilisateur()) return;
-    if (!focus_utilisateur()) return;
-    DblClick();
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur()) return;
+        if (!focus_utilisateur()) return;
+        DblClick();
+    });
 }
 
 void Control::User_mouse_move(float x, float y, int button, int shift) {
-    // The hover marks hear of every move, over a disabled control too: the
-    // pointer has left whatever it was over before.
-    form_->survol_deplacement(this);
-    if (!accepte_utilisateur()) return;
-    MouseMove(button, shift, x, y);
+    Executer_gestionnaire([&] {
+        // The hover marks hear of every move, over a disabled control too: the
+        // pointer has left whatever it was over before.
+        form_->survol_deplacement(this);
+        if (!accepte_utilisateur()) return;
+        MouseMove(button, shift, x, y);
+    });
 }
 
 void Control::User_mouse_down(float x, float y, int button, int shift) {
-    if (!accepte_utilisateur()) return;
-    MouseDown(button, shift, x, y);
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur()) return;
+        MouseDown(button, shift, x, y);
+    });
 }
 
 void Control::User_mouse_up(float x, float y, int button, int shift) {
-    if (!accepte_utilisateur()) return;
-    MouseUp(button, shift, x, y);
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur()) return;
+        MouseUp(button, shift, x, y);
+    });
 }
 
 void Control::Type(std::string_view text) {
@@ -115,21 +130,27 @@ void Control::Type(std::string_view text) {
 }
 
 void Control::Press(int KeyAscii) {
-    if (!accepte_utilisateur()) return;
-    focus_utilisateur();
-    form_->Press(KeyAscii);
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur()) return;
+        focus_utilisateur();
+        form_->Press(KeyAscii);
+    });
 }
 
 void Control::Key_down(int KeyCode, int Shift) {
-    if (!accepte_utilisateur()) return;
-    focus_utilisateur();
-    form_->Key_down(KeyCode, Shift);
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur()) return;
+        focus_utilisateur();
+        form_->Key_down(KeyCode, Shift);
+    });
 }
 
 void Control::Key_up(int KeyCode, int Shift) {
-    if (!accepte_utilisateur()) return;
-    focus_utilisateur();
-    form_->Key_up(KeyCode, Shift);
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur()) return;
+        focus_utilisateur();
+        form_->Key_up(KeyCode, Shift);
+    });
 }
 
 }  // namespace forms

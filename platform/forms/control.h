@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/forms/evenement.h"
+#include "platform/runtime/erreurs.h"
 
 namespace forms {
 
@@ -28,11 +29,8 @@ class Form;
 // A run-time error of the window layer, with the number the old controls gave
 // (340 no such element of a control array, 381 index out of range, 400 form
 // already shown, 30009 invalid row, 30015 last row cannot be removed...).
-struct Erreur : std::runtime_error {
-    long Number;
-    std::string Description;
-    Erreur(long number, std::string description)
-        : std::runtime_error(description), Number(number), Description(std::move(description)) {}
+struct Erreur : rt::Erreur_numerotee {
+    using rt::Erreur_numerotee::Erreur_numerotee;
 };
 
 // ---- Constants ---------------------------------------------------------------

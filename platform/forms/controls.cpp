@@ -78,6 +78,7 @@ void Label::BorderStyle(int v) { if (v != border_style_) { border_style_ = v; mo
 void Label::BackStyle(int v) { if (v != back_style_) { back_style_ = v; modifie(); } }
 void Label::AutoSize(bool v) { if (v != auto_size_) { auto_size_ = v; modifie(); } }
 void Label::WordWrap(bool v) { if (v != word_wrap_) { word_wrap_ = v; modifie(); } }
+void Label::Cote_fixe(bool v) { if (v != cote_fixe_) { cote_fixe_ = v; modifie(); } }
 
 // ---- TextBox -----------------------------------------------------------------
 
@@ -398,15 +399,19 @@ void ListBox::TopIndex(int v) {
 }
 
 void ListBox::User_click(int i) {
-    if (!accepte_utilisateur() || !focus_utilisateur()) return;
-    if (i >= 0 && i < ListCount()) ListIndex(i);
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur() || !focus_utilisateur()) return;
+        if (i >= 0 && i < ListCount()) ListIndex(i);
+    });
 }
 
 void ListBox::User_dblclick(int i) {
-    if (!accepte_utilisateur() || !focus_utilisateur()) return;
-    if (i < 0 || i >= ListCount()) return;
-    ListIndex(i);
-    DblClick();
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur() || !focus_utilisateur()) return;
+        if (i < 0 || i >= ListCount()) return;
+        ListIndex(i);
+        DblClick();
+    });
 }
 
 void ListBox::touche_bas(int code, int shift) {

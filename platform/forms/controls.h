@@ -34,11 +34,18 @@ public:
     void AutoSize(bool v);
     bool WordWrap() const { return word_wrap_; }
     void WordWrap(bool v);
+    // Where a left- or right-justified caption starts: by default from the side
+    // its script reads from (an Arabic caption of a left-justified label stands at
+    // the right, next to the box it names on its right); with a fixed side, on the
+    // side the alignment says whatever the script (a picture button's caption
+    // beside its picture), mirrored only by RightToLeft.
+    bool Cote_fixe() const { return cote_fixe_; }
+    void Cote_fixe(bool v);
 
 private:
     std::string caption_;
     int alignment_ = vbLeftJustify, border_style_ = 0, back_style_ = 1;
-    bool auto_size_ = false, word_wrap_ = false;
+    bool auto_size_ = false, word_wrap_ = false, cote_fixe_ = false;
 };
 
 // ---- TextBox -----------------------------------------------------------------

@@ -61,6 +61,10 @@ void Headless::on_every_show(const std::string& form_name, std::function<void(Fo
     ajouter_script([form_name](Form& f) { return f.Name() == form_name; }, std::move(script), false);
 }
 
+void Headless::clear_scripts() {
+    std::erase_if(scripts_, [](const Script& s) { return s.une_fois; });
+}
+
 void Headless::choose(const std::string& menu_item_name) { choix_menu_.push_back(menu_item_name); }
 
 void Headless::screen(int width_twips, int height_twips) {
@@ -96,7 +100,7 @@ void Headless::show(Form& f, bool modal) {
     if (!modal || !f.Visible()) return;
     f.User_close();
     if (f.Visible())
-        throw std::logic_error("forms::Headless : la fenêtre " + f.Name() +
+        throw Erreur_script("forms::Headless : la fenêtre " + f.Name() +
                                " refuse de se fermer après son script (Form_QueryUnload)");
 }
 
@@ -108,7 +112,7 @@ Menu* Headless::popup(Form& f, Menu& menu) {
     if (nom.empty()) return nullptr;
     for (Menu* m : menu.items())
         if (Menu* r = m->trouver(nom)) return r;
-    throw std::logic_error("forms::Headless : le menu " + menu.Name() + " n'a pas d'élément " + nom);
+    throw Erreur_script("forms::Headless : le menu " + menu.Name() + " n'a pas d'élément " + nom);
 }
 
 }  // namespace forms

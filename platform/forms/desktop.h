@@ -12,7 +12,7 @@
 //   control, then the next script given for that form (on_show), if any.
 //   When the script is over (or without one) and the form is still shown, it
 //   is closed as by its close box (Form_QueryUnload with vbFormControlMenu);
-//   a form that refuses that close is an error of the test (std::logic_error).
+//   a form that refuses that close is an error of the test (forms::Erreur_script, which no handler catches).
 // - A modeless Show runs the script the same way but leaves the form shown.
 // - PopupMenu chooses the next scripted item (choose), or nothing.
 // - Beep only counts.
@@ -78,6 +78,10 @@ public:
 
     // The answers of the next message boxes, in order.
     void answer(int reponse);
+    // Drops the answers no box took, and the scripts of a single showing no
+    // window took.
+    void clear_answers() { reponses_.clear(); }
+    void clear_scripts();
     // What the user does in a form shown next: the scripts of a name are used
     // once each, in the order given.
     void on_show(const std::string& form_name, std::function<void(Form&)> script);

@@ -11,15 +11,100 @@
 //
 // An element of a control array that has no handler of its own passes the
 // event to the array's handler with its Index (see tableau.h).
+//
+// Every handler runs through Executer_gestionnaire: those of the controls and
+// menus (these slots), the form's own events (Form_Load, Form_Unload...). A
+// handler that starts while no other runs in the current level is an event of
+// the system: an exception that leaves it is told to the clerk ("Erreur N° "
+// with its number and description, rt::Erreur_courante) and goes no further,
+// so the window stays open and the program goes on. Inside a handler, an
+// exception leaves the handlers it crosses, up to that first one (as an error
+// leaves the procedures it crosses). Two exceptions always go on:
+// Fin_programme (End: the program ends) and Erreur_script (a test's script that
+// cannot be played). Each modal window shown is a level of its own: the events
+// of a dialog are the system's, whatever handler opened it.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace forms {
+
+// A script of the headless face that cannot be played (a form that will not
+// close, a menu item that does not exist): an error of the test, never told.
+struct Erreur_script : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+namespace detail {
+
+// Handlers running in the current level.
+int& profondeur_gestionnaires();
+
+// Counts a handler for as long as it runs.
+class Gestionnaire_en_cours {
+public:
+    Gestionnaire_en_cours() : premier_(profondeur_gestionnaires()++ == 0) {}
+    ~Gestionnaire_en_cours() { --profondeur_gestionnaires(); }
+    Gestionnaire_en_cours(const Gestionnaire_en_cours&) = delete;
+    Gestionnaire_en_cours& operator=(const Gestionnaire_en_cours&) = delete;
+    // No other handler was running: this one is an event of the system.
+    bool premier() const { return premier_; }
+
+private:
+    bool premier_;
+};
+
+// Inside a catch: tells the exception being handled in a box, or throws it on
+// when it is Fin_programme or Erreur_script.
+void Signaler_exception();
+// What runs before each event of the system (Avant_chaque_evenement).
+void Preparer_evenement();
+
+}  // namespace detail
+
+// Runs `f` as an event handler (see above). False when an exception left it
+// and was told; true otherwise.
+template <class F>
+bool Executer_gestionnaire(F&& f) {
+    detail::Gestionnaire_en_cours g;
+    if (!g.premier()) {
+        f();
+        return true;
+    }
+    try {
+        detail::Preparer_evenement();
+        f();
+        return true;
+    } catch (...) {
+        detail::Signaler_exception();
+        return false;
+    }
+}
+
+// A level of its own for as long as it lives: the events that come now are the
+// system's, whatever handlers are running below (a modal window being shown,
+// an event taken from the Qt face's loop).
+class Niveau_evenements {
+public:
+    Niveau_evenements() : sauve_(detail::profondeur_gestionnaires()) { detail::profondeur_gestionnaires() = 0; }
+    ~Niveau_evenements() { detail::profondeur_gestionnaires() = sauve_; }
+    Niveau_evenements(const Niveau_evenements&) = delete;
+    Niveau_evenements& operator=(const Niveau_evenements&) = delete;
+
+private:
+    int sauve_;
+};
+
+// A procedure run before each event of the system, ahead of its handler (one
+// only; an empty one removes it). The layers above use it to put back what an
+// earlier failure left undone; it must be quick when there is nothing to do,
+// and what it throws is told as the handler's own error would be.
+void Avant_chaque_evenement(std::function<void()> f);
 
 template <class... A>
 class Evenement {
@@ -50,29 +135,34 @@ public:
         return *this;
     }
 
-    // Runs the rules, then the window's handler (or the array's).
-    void operator()(A... a) const {
-        appeler_tant_que([] { return true; }, a...);
+    // Runs the rules, then the window's handler (or the array's). False when
+    // an error left them and was told (see Executer_gestionnaire).
+    bool operator()(A... a) const {
+        return appeler_tant_que([] { return true; }, a...);
     }
 
     // Runs the handlers in order while continuer() says so; used by the key
     // events, whose chain stops once a handler has dropped the key (code 0).
+    // False when an error left them and was told.
     template <class C>
-    void appeler_tant_que(C continuer, A... a) const {
-        // Each handler is copied before the call: a handler may replace itself.
-        for (std::size_t i = 0; i < regles_.size(); ++i) {
+    bool appeler_tant_que(C continuer, A... a) const {
+        if (!*this) return true;
+        return Executer_gestionnaire([&] {
+            // Each handler is copied before the call: a handler may replace itself.
+            for (std::size_t i = 0; i < regles_.size(); ++i) {
+                if (!continuer()) return;
+                Fonction f = regles_[i];
+                f(a...);
+            }
             if (!continuer()) return;
-            Fonction f = regles_[i];
-            f(a...);
-        }
-        if (!continuer()) return;
-        if (gestionnaire_) {
-            Fonction f = gestionnaire_;
-            f(a...);
-        } else if (repli_) {
-            Fonction f = repli_;
-            f(a...);
-        }
+            if (gestionnaire_) {
+                Fonction f = gestionnaire_;
+                f(a...);
+            } else if (repli_) {
+                Fonction f = repli_;
+                f(a...);
+            }
+        });
     }
 
     // True when anything would run.

@@ -68,8 +68,10 @@ void Form::modifie() {
 void Form::Caption(std::string v) { if (v != caption_) { caption_ = std::move(v); modifie(); } }
 void Form::Left(int v) { if (v != left_) { left_ = v; modifie(); } }
 void Form::Top(int v) { if (v != top_) { top_ = v; modifie(); } }
-void Form::Width(int v) { if (v != width_) { width_ = v; modifie(); if (loaded_) Form_Resize(); } }
-void Form::Height(int v) { if (v != height_) { height_ = v; modifie(); if (loaded_) Form_Resize(); } }
+void Form::Width(int v) { if (v != width_) { width_ = v; modifie(); if (loaded_) redimensionne(); } }
+void Form::Height(int v) { if (v != height_) { height_ = v; modifie(); if (loaded_) redimensionne(); } }
+
+void Form::redimensionne() { Executer_gestionnaire([this] { Form_Resize(); }); }
 
 void Form::Move(int left, int top, int width, int height) {
     bool taille = (width >= 0 && width != width_) || (height >= 0 && height != height_);
@@ -78,7 +80,7 @@ void Form::Move(int left, int top, int width, int height) {
     if (width >= 0) width_ = width;
     if (height >= 0) height_ = height;
     modifie();
-    if (taille && loaded_) Form_Resize();
+    if (taille && loaded_) redimensionne();
 }
 
 bool Form::a_une_barre_de_menus() const {
@@ -110,7 +112,18 @@ void Form::Load() {
     if (loaded_ || en_chargement_) return;
     loaded_ = true;
     Drapeau d(en_chargement_);
-    Form_Load();
+    // A load is started by code (Show, Load), never by the clerk: its error goes
+    // on to the handler that opened the window, and the window stays unloaded.
+    detail::Gestionnaire_en_cours g;
+    try {
+        Form_Load();
+    } catch (...) {
+        loaded_ = false;
+        visible_ = false;
+        actif_ = nullptr;
+        focus_en_attente_ = false;
+        throw;
+    }
 }
 
 void Form::Show(int modal) {
@@ -125,13 +138,18 @@ void Form::Show(int modal) {
     // (a button that opened it, a frame round a link).
     if (modal_ && survole && survole != this) survole->User_mouse_leave();
     modifie();
-    Desktop::current().show(*this, modal_);
+    {
+        // What the clerk does in the window shown is the system's event, whatever
+        // handler showed it: an error there is told and the window stays.
+        Niveau_evenements niveau;
+        Desktop::current().show(*this, modal_);
+    }
     if (modal_) modal_ = false;
 }
 
 void Form::activer() {
     if (!loaded_ || !visible_) return;
-    Form_Activate();
+    Executer_gestionnaire([this] { Form_Activate(); });
     premier_focus();
 }
 
@@ -166,11 +184,10 @@ void Form::User_close() { decharger(vbFormControlMenu); }
 
 bool Form::decharger(int mode) {
     if (!loaded_) return true;
+    // A handler that fails keeps the window open.
     int cancel = 0;
-    Form_QueryUnload(cancel, mode);
-    if (cancel) return false;
-    Form_Unload(cancel);
-    if (cancel) return false;
+    if (!Executer_gestionnaire([&] { Form_QueryUnload(cancel, mode); }) || cancel) return false;
+    if (!Executer_gestionnaire([&] { Form_Unload(cancel); }) || cancel) return false;
     loaded_ = false;
     visible_ = false;
     actif_ = nullptr;
@@ -204,6 +221,10 @@ void Form::oublier(Control* c) {
 void Form::survol_deplacement(Control* c) {
     survole = this;
     if (survol_) survol_->Deplacement(c);
+}
+
+void Form::visibilite_changee(Control* c) {
+    if (survol_) survol_->Visibilite(c);
 }
 
 void Form::enregistrer(Menu* m) {
@@ -306,59 +327,69 @@ static Control* destinataire(Control* c) {
 }
 
 void Form::Press(int k) {
-    Control* c = destinataire(actif_);
-    // Enter and Escape go to the Default and Cancel buttons when the form has them.
-    if ((k == 13 || k == 27) && !dynamic_cast<CommandButton*>(c)) {
-        for (Control* x : controles_) {
-            auto* b = dynamic_cast<CommandButton*>(x);
-            if (b && (k == 13 ? b->Default() : b->Cancel()) && b->visible_effectif() && b->actif_effectif()) {
-                b->User_click();
-                return;
+    Executer_gestionnaire([&] {
+        Control* c = destinataire(actif_);
+        // Enter and Escape go to the Default and Cancel buttons when the form has them.
+        if ((k == 13 || k == 27) && !dynamic_cast<CommandButton*>(c)) {
+            for (Control* x : controles_) {
+                auto* b = dynamic_cast<CommandButton*>(x);
+                if (b && (k == 13 ? b->Default() : b->Cancel()) && b->visible_effectif() && b->actif_effectif()) {
+                    b->User_click();
+                    return;
+                }
             }
         }
-    }
-    if (key_preview_ || !c) {
-        Form_KeyPress(k);
-        if (k == 0 || !c) return;
-    }
-    c->KeyPress.appeler_tant_que([&k] { return k != 0; }, k);
-    if (k != 0) c->touche_caractere(k);
+        if (key_preview_ || !c) {
+            Form_KeyPress(k);
+            if (k == 0 || !c) return;
+        }
+        c->KeyPress.appeler_tant_que([&k] { return k != 0; }, k);
+        if (k != 0) c->touche_caractere(k);
+    });
 }
 
 void Form::Key_down(int code, int shift) {
-    if (code == vbKeyTab && !(shift & (vbCtrlMask | vbAltMask))) {
-        focus_suivant((shift & vbShiftMask) ? -1 : 1);
-        return;
-    }
-    Control* c = destinataire(actif_);
-    if (key_preview_ || !c) {
-        Form_KeyDown(code, shift);
-        if (code == 0 || !c) return;
-    }
-    c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);
-    if (code != 0) c->touche_bas(code, shift);
+    Executer_gestionnaire([&] {
+        if (code == vbKeyTab && !(shift & (vbCtrlMask | vbAltMask))) {
+            focus_suivant((shift & vbShiftMask) ? -1 : 1);
+            return;
+        }
+        Control* c = destinataire(actif_);
+        if (key_preview_ || !c) {
+            Form_KeyDown(code, shift);
+            if (code == 0 || !c) return;
+        }
+        c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);
+        if (code != 0) c->touche_bas(code, shift);
+    });
 }
 
 void Form::Key_up(int code, int shift) {
-    Control* c = destinataire(actif_);
-    if (key_preview_ || !c) {
-        Form_KeyUp(code, shift);
-        if (code == 0 || !c) return;
-    }
-    c->KeyUp.appeler_tant_que([&code] { return code != 0; }, code, shift);
+    Executer_gestionnaire([&] {
+        Control* c = destinataire(actif_);
+        if (key_preview_ || !c) {
+            Form_KeyUp(code, shift);
+            if (code == 0 || !c) return;
+        }
+        c->KeyUp.appeler_tant_que([&code] { return code != 0; }, code, shift);
+    });
 }
 
-void Form::User_click() { Form_Click(); }
-void Form::User_dblclick() { Form_DblClick(); }
+void Form::User_click() { Executer_gestionnaire([this] { Form_Click(); }); }
+void Form::User_dblclick() { Executer_gestionnaire([this] { Form_DblClick(); }); }
 void Form::User_mouse_move(float x, float y, int button, int shift) {
-    survole = this;
-    if (survol_) survol_->Deplacement(nullptr);
-    Form_MouseMove(button, shift, x, y);
+    Executer_gestionnaire([&] {
+        survole = this;
+        if (survol_) survol_->Deplacement(nullptr);
+        Form_MouseMove(button, shift, x, y);
+    });
 }
 
 void Form::User_mouse_leave() {
-    if (survole == this) survole = nullptr;
-    if (survol_) survol_->Sortie();
+    Executer_gestionnaire([&] {
+        if (survole == this) survole = nullptr;
+        if (survol_) survol_->Sortie();
+    });
 }
 
 void Form::PopupMenu(Menu& menu) {

@@ -165,6 +165,8 @@ public:
     void deplacer_focus(Control* cible);
     // The pointer moved over c: the hover marks hear of it first.
     void survol_deplacement(Control* c);
+    // c was shown or hidden: a picture button's caption and marks follow its picture.
+    void visibilite_changee(Control* c);
     void renumeroter(Control* c, int tab_index);
     // Called by the face once the form shows: Form_Activate, then the GotFocus
     // of the control that gets the focus first.
@@ -190,6 +192,7 @@ protected:
 private:
     friend class Desktop;
     void modifie();
+    void redimensionne();
     bool decharger(int mode);
     void premier_focus();
 

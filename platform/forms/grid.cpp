@@ -189,22 +189,25 @@ void Grid::Clear() {
     cellules_modifiees();
 }
 
-void Grid::User_click(int row, int col) {
-    if (!accepte_utilisateur() || !focus_utilisateur()) return;
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+bool Grid::cellule_utilisateur(int row, int col) {
+    if (!accepte_utilisateur() || !focus_utilisateur()) return false;
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return false;
     row_ = sel_start_row_ = sel_end_row_ = row;
     col_ = sel_start_col_ = sel_end_col_ = col;
     modifie();
-    Click();
+    return true;
+}
+
+void Grid::User_click(int row, int col) {
+    Executer_gestionnaire([&] {
+        if (cellule_utilisateur(row, col)) Click();
+    });
 }
 
 void Grid::User_dblclick(int row, int col) {
-    if (!accepte_utilisateur() || !focus_utilisateur()) return;
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
-    row_ = sel_start_row_ = sel_end_row_ = row;
-    col_ = sel_start_col_ = sel_end_col_ = col;
-    modifie();
-    DblClick();
+    Executer_gestionnaire([&] {
+        if (cellule_utilisateur(row, col)) DblClick();
+    });
 }
 
 void Grid::touche_bas(int code, int shift) {

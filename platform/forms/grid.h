@@ -93,6 +93,9 @@ private:
     void structure_modifiee();
     void cellules_modifiees();
     void bornes_selection();
+    // The user's click on a cell: the focus, then the cell selected; false when
+    // the click goes no further.
+    bool cellule_utilisateur(int row, int col);
 
     int rows_ = 1, cols_ = 1, fixed_rows_ = 0, fixed_cols_ = 0;
     int row_ = 0, col_ = 0;

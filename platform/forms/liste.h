@@ -50,6 +50,10 @@ inline const std::string Masque_cellule = "# ### ###.00 ";
 inline const std::string Masque_recap = "### ### ###";
 inline const std::string Masque_journal = "### ### ### ### ###.00";
 
+// The width of a column of CCP accounts (twips): the widest account the book
+// stores, 19 digits, shown whole with the cell's margins in the faces' font.
+inline constexpr int Largeur_colonne_ccp = 1800;
+
 struct Colonne {
     int Largeur = 1200;
     int Alignement = vbLeftJustify;

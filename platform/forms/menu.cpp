@@ -40,8 +40,10 @@ bool Menu::actif_effectif() const { return enabled_ && (!parent_ || parent_->act
 bool Menu::visible_effectif() const { return visible_ && (!parent_ || parent_->visible_effectif()); }
 
 void Menu::User_click() {
-    if (!actif_effectif() || !visible_effectif() || separateur() || !items_.empty()) return;
-    Click();
+    Executer_gestionnaire([&] {
+        if (!actif_effectif() || !visible_effectif() || separateur() || !items_.empty()) return;
+        Click();
+    });
 }
 
 Menu* Menu::trouver(const std::string& name) {

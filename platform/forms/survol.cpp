@@ -75,6 +75,14 @@ void Survol::Oublier(Control* c) {
     for (const Bouton_image* b : partis) Retirer_bouton(b);
 }
 
+void Survol::Visibilite(Control* c) {
+    for (const auto& b : boutons_) {
+        if (&b->image() != c) continue;
+        if (!c->Visible()) b->Effacer();
+        if (b->etiquette()) b->etiquette()->Visible(c->Visible());
+    }
+}
+
 void Survol::Retirer_bouton(const Bouton_image* b) {
     marques_.erase(std::remove_if(marques_.begin(), marques_.end(),
                                   [b](const std::unique_ptr<Marque>& m) { return m->bouton_ == b; }),
@@ -91,6 +99,12 @@ Bouton_image& Survol::Nouveau_bouton(Image& image, Label* etiquette) {
     for (const Bouton_image* b : anciens) Retirer_bouton(b);
     boutons_.push_back(std::make_unique<Bouton_image>(*this, image, etiquette));
     return *boutons_.back();
+}
+
+std::vector<const Bouton_image*> Survol::Boutons() const {
+    std::vector<const Bouton_image*> v;
+    for (const auto& b : boutons_) v.push_back(b.get());
+    return v;
 }
 
 Survol& Survol_de(Form& f) { return f.survol(); }
@@ -119,8 +133,36 @@ Bouton_image::Bouton_image(Survol& s, Image& image, Label* etiquette)
         .bouton_ = this;
     etiquette_->BackColor(Jaune_survol);
     etiquette_->BackStyle(0);
+    Aligner_vers_l_image();
+    // One piece: the caption shows only with its picture, and acts only while the
+    // picture itself is shown and enabled (the two share their container).
+    if (!image_.Visible()) etiquette_->Visible(false);
     Image* im = &image_;
-    etiquette_->Click = [im] { im->Click(); };
+    etiquette_->Click = [im] {
+        if (im->Visible() && im->Enabled()) im->Click();
+    };
+}
+
+void Bouton_image::Aligner_vers_l_image() {
+    // A caption beside its picture starts from the picture's side, whatever the
+    // script of its text (an Arabic caption, which would otherwise start at the
+    // label's right end, next to the following picture); a caption under or over
+    // its picture keeps its own alignment.
+    const Label& l = *etiquette_;
+    if (&l.Container() != &image_.Container()) return;
+    const bool chevauche = l.Top() < image_.Top() + image_.Height() && image_.Top() < l.Top() + l.Height();
+    if (!chevauche) return;
+    int cote;
+    if (l.Left() >= image_.Left() + image_.Width() / 2 && l.Left() + l.Width() > image_.Left() + image_.Width())
+        cote = vbLeftJustify;   // on the picture's right
+    else if (l.Left() + l.Width() <= image_.Left() + image_.Width() / 2 && l.Left() < image_.Left())
+        cote = vbRightJustify;  // on its left
+    else
+        return;
+    // A label read from the right is mirrored by the face.
+    if (l.RightToLeft()) cote = cote == vbLeftJustify ? vbRightJustify : vbLeftJustify;
+    etiquette_->Alignment(cote);
+    etiquette_->Cote_fixe(true);
 }
 
 Bouton_image& Bouton_image::Etiquette_seule() {

@@ -85,9 +85,14 @@ public:
     void Deplacement(Control* sous);
     // A control goes: the marks that change it go too.
     void Oublier(Control* c);
+    // A control was shown or hidden: a button whose picture it is shows or
+    // hides its caption with it, and a hidden button loses its marks.
+    void Visibilite(Control* c);
     // The picture buttons live here, with their marks; a picture made a
     // button again loses its former marks.
     Bouton_image& Nouveau_bouton(Image& image, Label* etiquette);
+    // The picture buttons of the window, in the order they were made.
+    std::vector<const Bouton_image*> Boutons() const;
 
 private:
     friend class Bouton_image;
@@ -124,6 +129,8 @@ public:
     void Effacer();
 
 private:
+    void Aligner_vers_l_image();
+
     Survol& survol_;
     Image& image_;
     Label* etiquette_;

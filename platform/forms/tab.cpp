@@ -92,10 +92,12 @@ Conteneur& TabControl::Page(int i) {
 }
 
 void TabControl::User_click(int i) {
-    if (!accepte_utilisateur() || i < 0 || i >= nombre_) return;
-    if (!onglets_[i].enabled || !onglets_[i].visible) return;
-    if (!focus_utilisateur()) return;
-    Tab(i);
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur() || i < 0 || i >= nombre_) return;
+        if (!onglets_[i].enabled || !onglets_[i].visible) return;
+        if (!focus_utilisateur()) return;
+        Tab(i);
+    });
 }
 
 void TabControl::touche_bas(int code, int shift) {

@@ -10,6 +10,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <filesystem>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace reports {
@@ -42,7 +44,56 @@ struct Polices {
     }
 };
 
+// The resolution at which the pages are measured (the PDF's).
+constexpr double Points_par_pouce = 1200;
+
+// A one-line text a little wider than its column is drawn narrower, down to this
+// share of its width, rather than cut: the fonts here are wider than those the
+// templates' columns were first measured with. Wider still, it is cut.
+constexpr double Serrage_maximal = 0.85;
+
+// The share of its width a one-line text of advance `avance` takes to hold in
+// `largeur` (1: as it is), or 0 when it is cut.
+double Serrage(double avance, double largeur) {
+    if (avance <= largeur + 0.5) return 1;
+    const double s = largeur / avance;
+    return s >= Serrage_maximal ? s : 0;
+}
+
 }  // namespace
+
+std::vector<Texte_coupe> textes_coupes(const Document& doc) {
+    std::vector<Texte_coupe> r;
+    if (!assurer_application_qt()) return r;
+    QImage support(1, 1, QImage::Format_RGB32);
+    const int ppm = int(Points_par_pouce / 0.0254 + 0.5);
+    support.setDotsPerMeterX(ppm);
+    support.setDotsPerMeterY(ppm);
+    Polices polices(doc, &support);
+    const double k = support.logicalDpiX() / 25.4;
+    // A list repeats the same texts on every line: each is measured once.
+    std::map<std::tuple<uint16_t, std::string, double, bool>, double> mesures;
+    for (size_t n = 0; n < doc.pages.size(); ++n)
+        for (const Trace& t : doc.pages[n].traces) {
+            if (t.genre != Trace::Genre::Texte) continue;
+            const double largeur = t.retour_ligne ? t.largeur : 0;
+            auto [it, nouveau] = mesures.try_emplace({t.police, t.texte, largeur, t.retour_ligne}, 0.0);
+            if (nouveau) {
+                const QString s = QString::fromUtf8(t.texte.data(), qsizetype(t.texte.size())).trimmed();
+                const QFontMetricsF& m = polices.mesures[t.police];
+                if (s.isEmpty())
+                    it->second = 0;
+                else if (t.retour_ligne)
+                    it->second = m.boundingRect(QRectF(0, 0, t.largeur * k, 1e9), Qt::AlignTop | Qt::TextWordWrap, s).height();
+                else
+                    it->second = m.horizontalAdvance(s);
+            }
+            const double place = (t.retour_ligne ? t.hauteur : t.largeur) * k;
+            const bool coupe = t.retour_ligne ? it->second > place + 0.5 : Serrage(it->second, place) == 0;
+            if (coupe) r.push_back({n, t.texte, place / k, it->second / k, t.retour_ligne});
+        }
+    return r;
+}
 
 void peindre_page(QPainter& p, const Document& doc, size_t n) {
     if (n >= doc.pages.size()) return;
@@ -79,11 +130,21 @@ void peindre_page(QPainter& p, const Document& doc, size_t n) {
                 p.restore();
             } else {
                 drapeaux |= Qt::AlignVCenter | Qt::TextSingleLine;
-                // A text wider than its column is cut at the column's edge.
-                if (polices.mesures[t.police].horizontalAdvance(s) > r.width() + 0.5) {
+                const double avance = polices.mesures[t.police].horizontalAdvance(s.trimmed());
+                const double serrage = Serrage(avance, r.width());
+                if (serrage == 0) {
+                    // Much wider than its column: cut at the column's edge.
                     p.save();
                     p.setClipRect(r);
                     p.drawText(r, drapeaux, s);
+                    p.restore();
+                } else if (serrage < 1) {
+                    // A little wider: drawn narrower in the whole column, without
+                    // the blanks around it, for which there is no room.
+                    p.save();
+                    p.translate(r.left(), r.top());
+                    p.scale(serrage, 1);
+                    p.drawText(QRectF(0, 0, r.width() / serrage, r.height()), drapeaux | Qt::TextDontClip, s.trimmed());
                     p.restore();
                 } else {
                     p.drawText(r, drapeaux | Qt::TextDontClip, s);

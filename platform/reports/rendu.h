@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/reports/document.h"
 
@@ -26,6 +27,19 @@ void ecrire_pdf(const Document& doc, const std::string& chemin);
 // Prints every page on a printer already chosen; returns false when the printer
 // cannot be opened.
 bool imprimer(const Document& doc, QPrinter& imprimante);
+
+// A text of the laid-out pages that does not hold in its place: a one-line text
+// wider than its column (cut at the column's edge), a wrapped text taller than its
+// box. Widths in mm; blanks around the text do not count.
+struct Texte_coupe {
+    size_t page = 0;  // 0-based
+    std::string texte;
+    double place = 0;   // the column's width, or the box's height for a wrapped text
+    double besoin = 0;  // what the text takes
+    bool retour_ligne = false;
+};
+// Every such text of the document, measured with the fonts the pages are painted with.
+std::vector<Texte_coupe> textes_coupes(const Document& doc);
 
 // Makes sure a Qt GUI application exists (fonts and painting need one); when none was
 // made by the program, one is made for offscreen use. Returns false when painting is

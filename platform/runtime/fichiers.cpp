@@ -99,9 +99,7 @@ std::string valeur_diese(std::string_view inner) {
 }  // namespace
 
 Erreur_fichier::Erreur_fichier(long number, std::string description, const std::string& chemin)
-    : std::runtime_error(chemin.empty() ? description : description + " : " + chemin),
-      Number(number),
-      Description(std::move(description)) {}
+    : Erreur_numerotee(number, description, chemin.empty() ? description : description + " : " + chemin) {}
 
 FichierAleatoire::FichierAleatoire(const std::filesystem::path& chemin, size_t longueur, Mode mode)
     : chemin_(chemin.string()), longueur_(longueur) {

@@ -15,13 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/variant.h"
 
 namespace rt {
 
-struct Erreur_fichier : std::runtime_error {
-    long Number;
-    std::string Description;
+struct Erreur_fichier : Erreur_numerotee {
     Erreur_fichier(long number, std::string description, const std::string& chemin = {});
 };
 

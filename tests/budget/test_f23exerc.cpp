@@ -3,6 +3,7 @@
 #include "budget/f23exerc.h"
 #include "store/etat.h"
 #include "tests/budget/ajout.h"
+#include "tests/commun/gestes_en_panne.h"
 #include "tests/budget/fixture.h"
 #include "tests/budget/lignes.h"
 
@@ -131,6 +132,22 @@ TEST_F(Exercice, CorrectsTheYearOfOneRowOnly) {
     EXPECT_EQ(Annee("Remb", m1), 2025);
     EXPECT_DOUBLE_EQ(Valeur("select * from Remb where num = " + std::to_string(m2), "montant").to_double(), 20);
     EXPECT_EQ(Annee("Depenses", p1), 2025);
+}
+
+// A correction that fails at any step (busy, disk error, full disk) is told, and the
+// correction panel stays open with the year typed; saved again, it is stored.
+TEST_F(Exercice, ACorrectionThatFailsIsToldAndThePanelStays) {
+    Garder_livre();
+    test_commun::Chaque_etape_du_geste_en_panne(
+        "F23EXERC corrects a year", h, [this] { Remettre_livre(); }, [&](const test_commun::Essai& essayer) {
+            h.on_show<F23EXERC>([&](F23EXERC& w) {
+                w.SSTab1.User_click(1);
+                w.Grid2.User_dblclick(1, 2);
+                w.Text2.Text("2023");
+                essayer({w, [&] { w.Image4(0).User_click(); }, [&] { return w.Text2.Text(); }});
+            });
+            F23EXERC().Show(forms::vbModal);
+        });
 }
 
 TEST_F(Exercice, YearBoxCases) {

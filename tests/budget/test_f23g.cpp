@@ -6,6 +6,7 @@
 #include "platform/forms/catalogue.h"
 #include "store/etat.h"
 #include "tests/budget/ajout.h"
+#include "tests/commun/gestes_en_panne.h"
 #include "tests/budget/fixture.h"
 #include "tests/budget/lignes.h"
 
@@ -149,6 +150,23 @@ TEST_F(Imputation, MoveCheckedAgainstTheTargetsCredit) {
 // Expenses whose articles were all removed outside the program: the correction
 // panel has no chapter and no article to offer, and confirming writes nothing
 // (the article left in Article_courant by an earlier window is no target).
+// A move that fails at any step (busy, disk error, full disk) is told, and the
+// correction panel stays open on its target; moved again, it moves.
+TEST_F(Imputation, AMoveThatFailsIsToldAndThePanelStays) {
+    const int64_t cible = Article(ch20, "T9", "Cible");
+    Recette(cible, 1000);
+    Garder_livre();
+    test_commun::Chaque_etape_du_geste_en_panne(
+        "F23G moves an expense", h, [this] { Remettre_livre(); }, [&](const test_commun::Essai& essayer) {
+            h.on_show<F23G>([&](F23G& w) {
+                w.Grid1.User_dblclick(0, 1);
+                Cible(w, 1, "Cible");
+                essayer({w, [&] { w.Image2(0).User_click(); }, [&] { return w.Label4(3).Caption(); }});
+            });
+            F23G().Show(forms::vbModal);
+        });
+}
+
 TEST_F(Imputation, NoTargetArticleNothingWritten) {
     store::etat().Base_donnees.Execute("DELETE * FROM Articles");
     store::etat().Article_courant = a1;

@@ -12,9 +12,6 @@ namespace test_commun {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The template, built once for the run.
 const fs::path& Modele() {
     static const fs::path chemin = [] {
         fs::path d = fs::temp_directory_path() / ("tv_" + std::to_string(::getpid()) + "_modele");
@@ -26,20 +23,22 @@ const fs::path& Modele() {
     return chemin;
 }
 
-}  // namespace
-
-void Livre_test::SetUp() {
-    Dossier_temporaire::SetUp();
-    dossier = dossier_;
-    fs::copy_file(Modele(), dossier / "ZEM_BASE.MDB");
+void Ouvrir_livre(const fs::path& dossier, int langue) {
     store::Reinitialiser_etat();
     store::Etat& e = store::etat();
     e.Dossier_programme = dossier;
     e.Chemin_base = (dossier / "ZEM_BASE.MDB").string();
     e.Espace_travail = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
     e.Exercice_courant = 2025;
-    e.Langue = -1;
+    e.Langue = langue;
     store::Ouvrir_base();
+}
+
+void Livre_test::SetUp() {
+    Dossier_temporaire::SetUp();
+    dossier = dossier_;
+    fs::copy_file(Modele(), dossier / "ZEM_BASE.MDB");
+    Ouvrir_livre(dossier, -1);
 }
 
 void Livre_test::TearDown() {
@@ -119,6 +118,21 @@ std::string Livre_test::Releve(std::initializer_list<const char*> tables) {
     }
     return r;
 }
+
+void Garder_livre(const fs::path& dossier, const std::string& nom) {
+    store::Fermer_base();
+    fs::copy_file(dossier / "ZEM_BASE.MDB", dossier / (nom + ".mdb"), fs::copy_options::overwrite_existing);
+    store::Ouvrir_base();
+}
+
+void Remettre_livre(const fs::path& dossier, const std::string& nom) {
+    store::Fermer_base();
+    fs::copy_file(dossier / (nom + ".mdb"), dossier / "ZEM_BASE.MDB", fs::copy_options::overwrite_existing);
+    store::Ouvrir_base();
+}
+
+void Livre_test::Garder_livre(const std::string& nom) { test_commun::Garder_livre(dossier, nom); }
+void Livre_test::Remettre_livre(const std::string& nom) { test_commun::Remettre_livre(dossier, nom); }
 
 int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs) {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from " + table);

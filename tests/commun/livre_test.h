@@ -39,10 +39,27 @@ public:
     // The book's running balances are what its rows add up to (store/cumuls.h);
     // done at the end of every test.
     void Verifier_cumuls();
+    // Keeps a copy of the book as it is now, under a name; Remettre_livre puts
+    // it back, the database closed and opened again (a new run of a loop on the
+    // same book).
+    void Garder_livre(const std::string& nom = "garde");
+    void Remettre_livre(const std::string& nom = "garde");
 
     std::filesystem::path dossier;  // the program folder
     forms::Headless h;
 };
+
+// The book of a program folder kept under a name, and put back: the database closed,
+// the file copied, the database opened again (Livre_test::Garder_livre for fixtures of
+// their own).
+void Garder_livre(const std::filesystem::path& dossier, const std::string& nom);
+void Remettre_livre(const std::filesystem::path& dossier, const std::string& nom);
+
+// The program's template, built once for the run.
+const std::filesystem::path& Modele();
+// Points the program's state at the book ZEM_BASE.MDB of `dossier` (fiscal year 2025,
+// the language given) and opens it as the program does.
+void Ouvrir_livre(const std::filesystem::path& dossier, int langue);
 
 // Adds one row to the table of the open database and returns its key.
 int64_t Inserer(const std::string& table, std::initializer_list<std::pair<const char*, rt::Variant>> champs);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/dao/panne.h"
 #include "tests/commun/base_abimee.h"
 #include "tests/dao/dao_fixture.h"
 
@@ -510,6 +511,54 @@ TEST_F(DaoTest, AResultLetGoOfStaysWhatItsQueryFoundWhenTheFileIsWritten) {
     for (int k = 0; k < 5; ++k) through.MoveNext();
     EXPECT_EQ(through("num").Long(), changed);
     EXPECT_EQ(through("montant").Double(), 12345.0);
+}
+
+// A write reads again the rows a result let go of; a fault at any step of that read
+// (or of the write) leaves the result whole: its current row stays, and once the fault
+// is gone the write and the result both work.
+TEST_F(DaoTest, AFaultWhileAResultIsReadAgainForAWriteLeavesTheResultWhole) {
+    ws.BeginTrans();
+    for (int k = 1; k <= 40; ++k) add_depense("01/02/2024", 1, k);
+    ws.CommitTrans();
+    std::vector<int64_t> tous(40);
+    for (int k = 0; k < 40; ++k) tous[k] = k + 1;
+    for (const bool au_bout : {true, false}) {
+        for (int etape = 1; etape < 60; ++etape) {
+            SCOPED_TRACE(std::string(au_bout ? "read to its end" : "read half") + ", fault at step " +
+                         std::to_string(etape));
+            Recordset rs = db.OpenRecordset("select num, montant from Depenses order by num");
+            for (int k = 0; k < (au_bout ? 40 : 20); ++k) rs.MoveNext();
+            rs.MoveFirst();
+            rs.FindFirst("num = ?", {5});
+            ASSERT_FALSE(rs.NoMatch());
+            bool termine = false;
+            {
+                dao::Panne_injectee panne(etape, dao::Panne::Verrou);
+                try {
+                    rs.Edit();
+                    rs("montant") = 7.0;
+                    rs.Update();
+                } catch (const dao::Erreur&) {
+                }
+                termine = dao::Panne_en_attente();
+            }
+            if (!termine) {
+                try {
+                    rs.CancelUpdate();
+                } catch (const dao::Erreur&) {
+                }
+            }
+            EXPECT_EQ(rs("num").Long(), 5);
+            rs.Edit();
+            rs("montant") = 7.0;
+            rs.Update();
+            rs.MoveFirst();
+            EXPECT_EQ(keys_onward(rs), tous);
+            rs.Close();
+            db.Execute("UPDATE Depenses SET montant = 1 WHERE num = 5", dao::dbFailOnError);
+            if (termine) break;
+        }
+    }
 }
 
 TEST_F(DaoTest, ClosingAndReopeningAnUnchangedFileKeepsItsConnection) {

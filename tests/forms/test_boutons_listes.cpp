@@ -130,6 +130,69 @@ TEST(Boutons, A_click_on_the_label_is_a_click_on_the_picture) {
     EXPECT_EQ(f.clics, (std::vector<std::string>{"Crecettes(2)", "Image1(1)"}));
 }
 
+TEST(Boutons, A_button_hides_as_one_piece_picture_caption_and_mark) {
+    Headless h;
+    Fenetre f;
+    f.Crecettes(1).User_mouse_move();
+    ASSERT_TRUE(f.marque(1));
+    // The window hides the picture only, as the registers do while an entry is open.
+    f.Crecettes(1).Visible(false);
+    EXPECT_FALSE(f.Label4(1).Visible());
+    EXPECT_TRUE(f.efface(1));
+    f.Label4(1).User_click();
+    f.Label4(1).Click();  // even called from code, the caption of a hidden picture does nothing
+    EXPECT_TRUE(f.clics.empty());
+    f.Crecettes(1).Visible(true);
+    EXPECT_TRUE(f.Label4(1).Visible());
+    f.Label4(1).User_click();
+    EXPECT_EQ(f.clics, std::vector<std::string>{"Crecettes(1)"});
+    // A disabled picture keeps its caption, which no longer acts.
+    f.Crecettes(2).Enabled(false);
+    f.Label4(2).Click();
+    EXPECT_EQ(f.clics.size(), 1u);
+    // Made a button while hidden, the caption starts hidden.
+    Image im{f, "Image9"};
+    Label legende{f, "Label9"};
+    im.Visible(false);
+    Bouton(im, legende);
+    EXPECT_FALSE(legende.Visible());
+}
+
+TEST(Boutons, A_caption_beside_its_picture_keeps_to_the_pictures_side_whatever_its_script) {
+    Headless h;
+    Form f("Cotes");
+    struct Cas {
+        const char* ou;
+        int x, y, largeur;
+        bool fixe;
+        int alignement;
+    };
+    // The picture at (1000, 300), 480 twips square.
+    for (const Cas& c : {Cas{"on its right", 1510, 420, 1100, true, vbLeftJustify},
+                         Cas{"on its left", -150, 420, 1100, true, vbRightJustify},
+                         Cas{"under it", 700, 840, 1080, false, vbCenter},
+                         Cas{"over it", 700, -200, 1080, false, vbCenter}}) {
+        SCOPED_TRACE(c.ou);
+        Image im{f, "Image1"};
+        Label l{f, "Label1"};
+        im.Move(1000, 300, 480, 480);
+        l.Move(c.x, c.y, c.largeur, 255);
+        l.Alignment(vbCenter);
+        l.Caption(" البطاقة الموالية ");
+        Bouton(im, l);
+        EXPECT_EQ(l.Cote_fixe(), c.fixe);
+        EXPECT_EQ(l.Alignment(), c.alignement);
+    }
+    // A label read from the right has its side mirrored by the face.
+    Image im{f, "Image2"};
+    Label l{f, "Label2"};
+    im.Move(1000, 300, 480, 480);
+    l.Move(1510, 420, 1100, 255);
+    l.RightToLeft(true);
+    Bouton(im, l);
+    EXPECT_EQ(l.Alignment(), vbRightJustify);
+}
+
 TEST(Boutons, Variants_the_label_alone_and_the_click_that_clears) {
     Headless h;
     Fenetre f;

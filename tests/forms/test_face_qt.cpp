@@ -3,12 +3,14 @@
 // the widgets show what the model holds.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
@@ -18,8 +20,10 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/forms/application.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/qt/apparence.h"
 #include "platform/forms/qt/desktop_qt.h"
@@ -234,11 +238,11 @@ TEST(Face_qt, Right_to_left_menus_and_an_empty_title) {
     f.Unload();
 }
 
-// The main window opens A modally, A opens B modally, and B's handler throws: the error
-// comes out of the Show that opened A, in the main window's handler, and the main
-// window then goes on as before, with nothing modal left over it. An error no handler
-// catches comes out of the main loop, and the main window is still there to go on with.
-TEST(Face_qt, An_error_in_nested_modal_windows_reaches_the_caller_and_the_main_window_goes_on) {
+// The main window opens A modally, A opens B modally, and B's handler throws: the
+// error is told in a box over B, and B stays open over A, with nothing else modal
+// left; B's next click is handled, and A's handler goes on once B is closed. End in
+// B's handler still ends every loop: it comes out of the main loop.
+TEST(Face_qt, An_error_in_a_nested_modal_window_is_told_there_and_the_window_stays) {
     test_forms::Sur_face_qt qt;
     Desktop_qt& face = qt.face;
 
@@ -251,63 +255,66 @@ TEST(Face_qt, An_error_in_nested_modal_windows_reaches_the_caller_and_the_main_w
     });
     garde.start(20000);
 
+    // Each box is read and closed as the clerk would; then what comes next.
+    std::vector<std::string> boites;
+    std::function<void()> apres_boite;
+    QTimer lecteur;
+    lecteur.setInterval(20);
+    QObject::connect(&lecteur, &QTimer::timeout, [&] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite) return;
+        boites.push_back(boite->text().toStdString());
+        boite->buttons().front()->click();
+        if (apres_boite) plus_tard(std::exchange(apres_boite, nullptr));
+    });
+    lecteur.start();
+
     Fenetre_a_clic principale("Principale", 0);
-    std::string attrapee;
-    bool b_a_rendu_la_main = false;
-    int clics = 0;
-    auto ouvrir_a_puis_b = [&] {
+    int clics = 0, clics_b = 0;
+    bool b_ouverte_apres_erreur = false, b_a_rendu_la_main = false;
+    auto ouvrir_a_puis_b = [&](std::function<void(Fenetre_a_clic&)> clic_b) {
         Fenetre_a_clic a("A", 600);
         a.clic = [&] {
             Fenetre_a_clic b("B", 1200);
-            b.clic = [] { throw std::runtime_error("échec dans B"); };
+            b.clic = [&] { clic_b(b); };
             plus_tard([&] { cliquer(face.widget(b.Image1)); });
             b.Show(vbModal);
             b_a_rendu_la_main = true;
+            a.Unload();
         };
         plus_tard([&] { cliquer(face.widget(a.Image1)); });
         a.Show(vbModal);
     };
     principale.clic = [&] {
-        switch (++clics) {
-        case 1:
-            try {
-                ouvrir_a_puis_b();
-            } catch (const std::runtime_error& e) {
-                attrapee = e.what();
-            }
-            plus_tard([&] {
-                // Only the main window is left, and nothing modal over it.
-                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-                int visibles = 0;
-                for (QWidget* w : QApplication::topLevelWidgets()) visibles += w->isVisible();
-                EXPECT_EQ(visibles, 1);
-                EXPECT_TRUE(face.widget(principale)->isEnabled());
-                cliquer(face.widget(principale.Image1));
+        if (++clics == 1) {
+            ouvrir_a_puis_b([&](Fenetre_a_clic& b) {
+                if (++clics_b == 2) return b.Unload();
+                apres_boite = [&] {
+                    b_ouverte_apres_erreur =
+                        b.Visible() && face.widget(b)->isVisible() && QApplication::activeModalWidget() == face.widget(b);
+                    cliquer(face.widget(b.Image1));
+                };
+                throw std::runtime_error("échec dans B");
             });
-            break;
-        case 2: ouvrir_a_puis_b(); break;  // no handler catches this time
-        default: principale.Unload();
+            plus_tard([&] { cliquer(face.widget(principale.Image1)); });
+        } else {
+            ouvrir_a_puis_b([](Fenetre_a_clic&) { End(3); });
         }
     };
     principale.Show();
     plus_tard([&] { cliquer(face.widget(principale.Image1)); });
     try {
         face.boucle_principale();
-        ADD_FAILURE() << "the error of the second opening did not come out";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "échec dans B");
+        ADD_FAILURE() << "End did not come out of the main loop";
+    } catch (const Fin_programme& e) {
+        EXPECT_EQ(e.code, 3);
     }
-    EXPECT_EQ(attrapee, "échec dans B");
-    EXPECT_FALSE(b_a_rendu_la_main);
+    lecteur.stop();
+    EXPECT_EQ(boites, std::vector<std::string>{"Erreur N°  51\néchec dans B"});
+    EXPECT_TRUE(b_ouverte_apres_erreur);
+    EXPECT_EQ(clics_b, 2);
+    EXPECT_TRUE(b_a_rendu_la_main);
     EXPECT_EQ(clics, 2);
-
-    // The main window is still there, and its next click is handled.
-    EXPECT_TRUE(principale.Visible());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    plus_tard([&] { cliquer(face.widget(principale.Image1)); });
-    face.boucle_principale();  // the third click unloads it
-    EXPECT_EQ(clics, 3);
-    EXPECT_FALSE(principale.Loaded());
 }
 
 // The tick glyphs of the slip windows are drawn, each its own, not the
@@ -385,5 +392,60 @@ TEST(Face_qt, Grid_columns_add_up_to_their_width_in_twips) {
     for (int k = 0; k < 7; ++k) somme += table->columnWidth(k);
     EXPECT_EQ(somme, forms::qt::px(6740));
     EXPECT_EQ(table->columnWidth(0) + table->columnWidth(1), forms::qt::px(1550));  // under the third title
+    f.Unload();
+}
+
+// The program's entry: the end of the program gives its code; an error of the start-up
+// itself (out of the first window's load) is told in the program's style, and gives 1.
+TEST(Application, The_start_up_ends_with_End_s_code_or_tells_its_error_and_gives_1) {
+    static int argc = 2;
+    static char nom[] = "tamervila", option[] = "--sans-ecran";
+    static char* argv[] = {nom, option, nullptr};
+    forms::Application app(argc, argv);
+    ASSERT_FALSE(app.avec_ecran());
+    EXPECT_EQ(app.run([] { End(3); }), 3);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.run([] { throw std::runtime_error("config illisible"); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tamervila : Erreur N°  51\nconfig illisible\n");
+}
+
+// The Arabic caption of a picture button, beside its picture on its right,
+// starts at the label's left end, next to its own picture; an ordinary label
+// aligned left shows an Arabic caption from its right end, next to the box it
+// names there.
+TEST(Face_qt, An_Arabic_button_caption_starts_beside_its_own_picture) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Barre : public Form {
+    public:
+        Image Image1{*this, "Image1"};
+        Label Label1{*this, "Label1"};
+        Label Label2{*this, "Label2"};
+        Barre() : Form("Barre") {
+            Move(1500, 1500, 6000, 3000);
+            Image1.Move(300, 300, 480, 480);
+            Image1.Picture("imprimer");
+            Label1.Move(810, 420, 1500, 255);
+            Label1.Caption(" طـباعـة ");
+            Label2.Move(810, 1200, 1500, 255);
+            Label2.Caption(" طـباعـة ");
+            Bouton(Image1, Label1);
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    // The first column of the label's picture holding a dark pixel.
+    auto debut_encre = [&](Label& l) {
+        const QImage i = face.widget(l)->grab().toImage();
+        for (int x = 0; x < i.width(); ++x)
+            for (int y = 0; y < i.height(); ++y)
+                if (qGray(i.pixel(x, y)) < 128) return x;
+        return -1;
+    };
+    const int largeur = forms::qt::px(1500);
+    EXPECT_GE(debut_encre(f.Label1), 0);
+    EXPECT_LT(debut_encre(f.Label1), largeur / 4);
+    EXPECT_GT(debut_encre(f.Label2), largeur / 2);
     f.Unload();
 }

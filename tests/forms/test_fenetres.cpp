@@ -126,7 +126,7 @@ TEST(Fenetres, Unscripted_modal_window_loads_and_is_closed_by_its_close_box) {
     // A window that refuses to close after its script is a fault of the test.
     F_Montant w3;
     w3.refuser_fermeture = 1;
-    EXPECT_THROW(w3.Show(vbModal), std::logic_error);
+    EXPECT_THROW(w3.Show(vbModal), Erreur_script);
 }
 
 TEST(Fenetres, A_form_unloaded_by_its_Form_Load_never_shows) {

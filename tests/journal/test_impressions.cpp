@@ -8,6 +8,7 @@
 #include "journal/jrnal.h"
 #include "platform/runtime/chaines.h"
 #include "store/etat.h"
+#include "tests/commun/gestes_en_panne.h"
 #include "tests/journal/fixture.h"
 
 namespace test_journal {
@@ -164,6 +165,25 @@ TEST_F(Livre, RecapImprimeDansSaLangue) {
     EXPECT_EQ(Champ("ch4"), "الـحـوصـلـة الـمـالـيـة");
     EXPECT_EQ(sortie->impressions().back().modele, "A_Recap.RPT");
     f.Unload();
+}
+
+// A print of a tab or of the recap that fails at any step of its writing (busy, disk
+// error, full disk) is told, and the journal stays open; printed again, it prints.
+TEST_F(Livre, UneImpressionEnPanneEstDiteEtLeJournalReste) {
+    Deux_mois();
+    Periode("01/02/2025", "28/02/2025");
+    Garder_livre();
+    for (const int onglet : {1, 5}) {
+        test_commun::Chaque_etape_du_geste_en_panne(
+            onglet == 5 ? "the recap" : "the repayments", h, [this] { Remettre_livre(); },
+            [&](const test_commun::Essai& essayer) {
+                Jrnal f;
+                f.Show();
+                f.SSTab1.User_click(onglet);
+                essayer({f, [&] { (onglet == 5 ? f.Image3(15) : f.Image3(4)).User_click(); }});
+                f.Unload();
+            });
+    }
 }
 
 TEST_F(Livre, ModeleAbsentRienNEstEcrit) {

@@ -7,6 +7,7 @@
 
 #include "lists/f24b.h"
 #include "store/etat.h"
+#include "tests/commun/gestes_en_panne.h"
 #include "tests/lists/fixture.h"
 
 namespace test_lists {
@@ -133,6 +134,20 @@ TEST_F(Endettes, ImpressionEtZoom) {
 
     f.Grid1.User_dblclick(1, 2);
     EXPECT_EQ(zooms, std::vector<int64_t>{hamidi});
+}
+
+// A print that fails at any step of its writing (busy, disk error, full disk) is
+// told, and the list stays open with its filter; printed again, it prints.
+TEST_F(Endettes, UneImpressionEnPanneEstDiteEtLaListeReste) {
+    Garder_livre();
+    test_commun::Chaque_etape_du_geste_en_panne(
+        "F24B prints", h, [this] { Remettre_livre(); }, [&](const test_commun::Essai& essayer) {
+            lists::F24B f;
+            f.Show();
+            f.Text1.Text("31/12/2025");
+            essayer({f, [&] { f.Image1(2).User_click(); }, [&] { return f.Text1.Text(); }});
+            f.Unload();
+        });
 }
 
 TEST_F(Endettes, ListeVideALOuverture) {

@@ -281,26 +281,26 @@ TEST_P(Corrections, AFailureAtAnyStepLeavesTheBookAsItWas) {
             TearDown();
             SetUp();
             const std::string livre = Livre();
-            bool echec = false;
+            bool ouverte = false;
             h.answer(forms::vbYes);
             Ouvrir([&](Corrector& w) {
                 forms::Grille_liste& g = c.grille == 1 ? w.Aides : c.grille == 2 ? w.Prets : w.Remboursements;
                 Cliquer(w, g, c.grille, Ligne_de(g, this->*c.cle));
                 {
                     dao::Panne_injectee panne(static_cast<int>(n), dao::Panne::Disque_plein);
-                    try {
-                        w.Image2(c.grille).User_click();
-                    } catch (const dao::Erreur&) {
-                        echec = true;  // a refill after the write: the write is done
-                    }
+                    w.Image2(c.grille).User_click();
                 }
+                ouverte = w.Visible();
             });
-            if (store::etat().Correction_faite == 0) {
-                EXPECT_FALSE(echec);
-                EXPECT_EQ(Livre(), livre);
-                ASSERT_FALSE(Messages().empty());
-                EXPECT_NE(Messages().back().find("Erreur N°"), std::string::npos) << Messages().back();
-            }
+            // Told, whether the write failed (the book as it was) or the refill after it
+            // (the write done), and the sheet still open.
+            EXPECT_TRUE(ouverte);
+            const std::vector<std::string> m = Messages();
+            ASSERT_FALSE(m.empty());
+            std::string tout;
+            for (const std::string& t : m) tout += "[" + t + "] ";
+            EXPECT_NE(tout.find("Erreur N°"), std::string::npos) << tout;
+            if (store::etat().Correction_faite == 0) EXPECT_EQ(Livre(), livre);
         }
     }
 }

@@ -247,6 +247,35 @@ TEST_F(Registres, EarlierLoansFilterModifyDeleteAndPrint) {
     EXPECT_EQ(imp.texte.find("7 500.00"), std::string::npos);
 }
 
+// While the entry or the filter panel is open, the buttons it hides are gone
+// whole: a click on the caption of "Supprimer" during a new entry asks nothing
+// and deletes nothing.
+TEST_F(Registres, HiddenButtonsOfBothRegistersActNeitherByPictureNorByCaption) {
+    Passif(1, ali, "05/01/2010", 7, 10000, 2500);
+    Instance(ali, "05/01/2024", 7, 2, "", 0);
+    auto essayer = [&](auto& w, int ouvrir) {
+        w.Grid1.User_click(0, 0);
+        w.Crecettes(ouvrir).User_click();
+        EXPECT_FALSE(w.Crecettes(2).Visible());
+        EXPECT_FALSE(w.Label2(2).Visible());
+        EXPECT_TRUE(w.Label2(5).Visible());  // "Quitter" stays, with its caption
+        w.Label2(2).User_click();
+        w.Label2(2).Click();
+        EXPECT_EQ(w.Liste.Nombre(), 1);
+        EXPECT_TRUE(h.boxes().empty());
+        w.Crecettes(5).User_click();
+    };
+    for (int ouvrir : {0, 3}) {  // "Nouveau", then "Filtre"
+        SCOPED_TRACE(ouvrir);
+        h.on_show<F_Passif>([&](F_Passif& w) { essayer(w, ouvrir); });
+        F_Passif().Show(forms::vbModal);
+        h.on_show<F_Inst>([&](F_Inst& w) { essayer(w, ouvrir); });
+        F_Inst().Show(forms::vbModal);
+    }
+    EXPECT_EQ(Compter("select * from Passif"), 1);
+    EXPECT_EQ(Compter("select * from Instces"), 1);
+}
+
 // A period that ends on the calendar's last day lists the loans of that day.
 TEST_F(Registres, EarlierLoansOfAPeriodEndingOnTheCalendarsLastDay) {
     Passif(1, ali, "05/01/2010", 7, 10000, 2500);

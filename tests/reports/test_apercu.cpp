@@ -46,6 +46,15 @@ Document trois_pages() {
     return doc;
 }
 
+// The pixels of a page painted at `dpi` darker than `seuil` in a rectangle in mm.
+int Encre(const QImage& image, double dpi, double x_mm, double y_mm, double l_mm, double h_mm, int seuil) {
+    int n = 0;
+    for (int y = int(y_mm * dpi / 25.4); y < int((y_mm + h_mm) * dpi / 25.4); ++y)
+        for (int x = int(x_mm * dpi / 25.4); x < int((x_mm + l_mm) * dpi / 25.4); ++x)
+            if (qGray(image.pixel(x, y)) < seuil) ++n;
+    return n;
+}
+
 }  // namespace
 
 TEST(Apercu, PagesEtZoom) {
@@ -71,13 +80,50 @@ TEST(Apercu, UnePagePeinteEnImage) {
     EXPECT_EQ(image.width(), int(210 * 50 / 25.4 + 0.5));
     // Ink in the box's corner and where the text stands, white elsewhere.
     auto encre = [&](double x_mm, double y_mm, double l_mm, double h_mm) {
-        int n = 0;
-        for (int y = int(y_mm * 50 / 25.4); y < int((y_mm + h_mm) * 50 / 25.4); ++y)
-            for (int x = int(x_mm * 50 / 25.4); x < int((x_mm + l_mm) * 50 / 25.4); ++x)
-                if (qGray(image.pixel(x, y)) < 240) ++n;
-        return n;
+        return Encre(image, 50, x_mm, y_mm, l_mm, h_mm, 240);
     };
     EXPECT_GT(encre(9, 9, 2, 2), 0);
     EXPECT_GT(encre(20, 20, 40, 8), 20);
     EXPECT_EQ(encre(120, 120, 50, 50), 0);
+}
+
+// A one-line text a little wider than its column is drawn narrower and shows whole
+// inside it; one much wider is cut at the column's edge, and the measure of the
+// pages reports it (with the wrapped text taller than its box).
+TEST(Apercu, UnTexteUnPeuTropLargeEstSerreBeaucoupTropLargeEstCoupe) {
+    Document doc;
+    const uint16_t police = doc.police(Police{"DejaVu Sans", 10});
+    Page p;
+    auto texte = [&](double y, const std::string& s, double largeur, bool retour = false, double hauteur = 5) {
+        Trace t;
+        t.x = 20, t.y = y, t.largeur = largeur, t.hauteur = hauteur;
+        t.police = police;
+        t.texte = s;
+        t.retour_ligne = retour;
+        p.traces.push_back(t);
+    };
+    // "un stock négatif porte son signe." is some 57 mm wide at 10 points.
+    const std::string phrase = "un stock négatif porte son signe.";
+    texte(20, phrase, 52);       // about 10 % too wide: narrower
+    texte(40, phrase, 30);       // far too wide: cut
+    texte(60, phrase + " " + phrase + " " + phrase, 40, true, 9);  // three lines' worth in two
+    texte(80, phrase, 100);      // fits
+    doc.pages.push_back(p);
+
+    const std::vector<Texte_coupe> coupes = textes_coupes(doc);
+    ASSERT_EQ(coupes.size(), 2u);
+    EXPECT_EQ(coupes[0].texte, phrase);
+    EXPECT_DOUBLE_EQ(coupes[0].place, 30);
+    EXPECT_GT(coupes[0].besoin, 50);
+    EXPECT_TRUE(coupes[1].retour_ligne);
+
+    QImage image = image_de_page(doc, 0, 300);
+    auto encre = [&](double x_mm, double y_mm, double l_mm, double h_mm) {
+        return Encre(image, 300, x_mm, y_mm, l_mm, h_mm, 160);
+    };
+    // The narrowed text: its end (the full stop) inside the column, nothing past it.
+    EXPECT_GT(encre(20 + 48, 20, 4, 5), 0);
+    EXPECT_EQ(encre(20 + 52.3, 20, 10, 5), 0);
+    // The cut one: nothing past its column either, and its end is lost.
+    EXPECT_EQ(encre(20 + 30.3, 40, 30, 5), 0);
 }

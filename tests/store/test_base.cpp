@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dao/panne.h"
+#include "platform/forms/evenement.h"
 #include "platform/forms/msgbox.h"
 #include "platform/runtime/chaines.h"
 #include "store/base.h"
@@ -292,4 +294,114 @@ TEST_F(Ouvrir_base_test, le_dossier_des_archives_trouve_quelle_que_soit_sa_casse
     for (const auto& e : fs::directory_iterator(dossier))
         if (e.is_directory()) dossiers.push_back(e.path().filename().string());
     EXPECT_EQ(dossiers, std::vector<std::string>{"archives"});
+}
+
+// Once the start-up is past, a failed open goes back to the window that asked: no
+// message, no repair, no end. The database stays closed, with every shared recordset,
+// until the clerk's next event opens it again before its handler runs.
+TEST_F(Ouvrir_base_test, une_reouverture_qui_echoue_revient_a_la_fenetre_et_le_prochain_evenement_rouvre) {
+    Installer_base();
+    Ouvrir_base();
+    Etat& e = etat();
+    int reparations = 0;
+    e.Ouvrir_reparation = [&] { ++reparations; };
+    struct Sorte {
+        dao::Panne panne;
+        long numero;
+    };
+    for (const Sorte s : {Sorte{dao::Panne::Verrou, dao::errLocked}, Sorte{dao::Panne::Entree_sortie, dao::errDiskIO},
+                          Sorte{dao::Panne::Disque_plein, dao::errDiskFull}}) {
+        bool ouverte = false;
+        for (int etape = 1; etape < 100 && !ouverte; ++etape) {
+            SCOPED_TRACE("step " + std::to_string(etape));
+            Fermer_base();
+            {
+                dao::Panne_injectee p(etape, s.panne);
+                try {
+                    Ouvrir_base();
+                } catch (const dao::Erreur& err) {
+                    EXPECT_EQ(err.Number, s.numero);
+                }
+                ouverte = dao::Panne_en_attente();
+            }
+            if (ouverte) break;
+            EXPECT_TRUE(Boites().empty());
+            EXPECT_EQ(reparations, 0);
+            for (dao::Recordset* rs : Tables_partagees(e)) EXPECT_FALSE(rs->IsOpen());
+            bool dans_le_gestionnaire = false;
+            forms::Executer_gestionnaire([&] { dans_le_gestionnaire = e.Table_agents.IsOpen(); });
+            EXPECT_TRUE(dans_le_gestionnaire);
+            for (dao::Recordset* rs : Tables_partagees(e)) EXPECT_TRUE(rs->IsOpen());
+        }
+        EXPECT_TRUE(ouverte);
+    }
+}
+
+// While another program holds the book, the clerk's events find it closed and say
+// nothing (they do not wait for the lock either); the first event after the lock
+// goes opens it.
+TEST_F(Ouvrir_base_test, une_base_tenue_pendant_la_session_est_rouverte_des_qu_elle_est_rendue) {
+    Installer_base();
+    Ouvrir_base();
+    Etat& e = etat();
+    const int attente = dao::DBEngine::LockTimeout;
+    dao::DBEngine::LockTimeout = 50;
+    Fermer_base();
+    {
+        test_commun::Autre_programme autre(base.string());
+        autre.Executer("BEGIN EXCLUSIVE");
+        try {
+            Ouvrir_base();
+            ADD_FAILURE() << "opened";
+        } catch (const dao::Erreur& err) {
+            EXPECT_EQ(err.Number, dao::errLocked);
+        }
+        for (int i = 0; i < 2; ++i) forms::Executer_gestionnaire([] {});
+        EXPECT_FALSE(e.Table_agents.IsOpen());
+        EXPECT_EQ(dao::DBEngine::LockTimeout, 50);
+    }
+    forms::Executer_gestionnaire([] {});
+    EXPECT_TRUE(e.Table_agents.IsOpen());
+    EXPECT_TRUE(Boites().empty());
+    dao::DBEngine::LockTimeout = attente;
+}
+
+// A window's own recordsets come back with the database: whichever step of its reopen
+// failed (the database's or its own), the clerk's next event opens what was left undone.
+TEST_F(Ouvrir_base_test, les_recordsets_d_une_fenetre_reviennent_avec_la_base) {
+    Installer_base();
+    Ouvrir_base();
+    Etat& e = etat();
+    dao::Recordset agents, articles;
+    Recordsets_propres propres{[&] {
+        agents = e.Base_donnees.OpenRecordset("select * from AGENTS");
+        articles = e.Base_donnees.OpenRecordset("select * from Articles");
+    }};
+    bool ouverte = false;
+    int echecs_de_la_base = 0, echecs_des_siens = 0;
+    for (int etape = 1; etape < 100 && !ouverte; ++etape) {
+        SCOPED_TRACE("step " + std::to_string(etape));
+        {
+            dao::Panne_injectee p(etape, dao::Panne::Verrou);
+            try {
+                propres.Rouvrir();
+            } catch (const dao::Erreur& err) {
+                EXPECT_EQ(err.Number, dao::errLocked);
+            }
+            ouverte = dao::Panne_en_attente();
+        }
+        if (ouverte) break;
+        ++(e.Table_agents.IsOpen() ? echecs_des_siens : echecs_de_la_base);
+        EXPECT_FALSE(articles.IsOpen());
+        bool dans_le_gestionnaire = false;
+        forms::Executer_gestionnaire(
+            [&] { dans_le_gestionnaire = e.Table_agents.IsOpen() && agents.IsOpen() && articles.IsOpen(); });
+        EXPECT_TRUE(dans_le_gestionnaire);
+    }
+    EXPECT_TRUE(ouverte);
+    EXPECT_GT(echecs_de_la_base, 0);
+    EXPECT_GT(echecs_des_siens, 0);
+    EXPECT_TRUE(agents.IsOpen());
+    EXPECT_TRUE(articles.IsOpen());
+    EXPECT_TRUE(Boites().empty());
 }

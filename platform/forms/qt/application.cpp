@@ -12,6 +12,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/qt/apparence.h"
 #include "platform/forms/qt/desktop_qt.h"
+#include "platform/runtime/erreurs.h"
 
 namespace forms {
 
@@ -63,9 +64,11 @@ int Application::run(const std::function<void()>& demarrage) {
         return 0;
     } catch (const Fin_programme& e) {
         return e.code;
-    } catch (const std::exception& e) {
+    } catch (...) {
+        // An error of the start-up itself (the handlers of the windows tell theirs):
+        // told in the program's style, then the program ends.
         try {
-            MsgBox(std::string("Erreur inattendue : ") + e.what(), vbCritical, "Tamervila");
+            MsgBox(rt::Texte_erreur(rt::Erreur_courante(), "\n"), vbCritical, "Tamervila");
         } catch (...) {
         }
         return 1;

@@ -647,7 +647,11 @@ void Desktop_qt::executer(const std::function<void()>& action) {
     if (d_->erreur) return;
     d_->purger();
     try {
-        action();
+        // An event of the loop: a level of its own, whatever handlers wait below
+        // (a modal window's loop, a message box). An error of its handler is told
+        // there; only the end of the program and a script's error come out.
+        Niveau_evenements niveau;
+        Executer_gestionnaire(action);
     } catch (...) {
         d_->erreur = std::current_exception();
         d_->tout_arreter();

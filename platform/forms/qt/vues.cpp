@@ -100,6 +100,17 @@ Qt::Alignment alignement(int a) {
     }
 }
 
+// A caption on a fixed side (Label::Cote_fixe): the control's alignment on the
+// screen, mirrored only when the control reads from the right, never by the
+// script of its text.
+Qt::Alignment alignement_fixe(int a, bool droite_gauche) {
+    switch (a) {
+        case vbRightJustify: return (droite_gauche ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
+        case vbCenter: return Qt::AlignHCenter;
+        default: return (droite_gauche ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    }
+}
+
 void couleurs(QWidget* w, long fond, long texte, bool remplir, QPalette::ColorRole role_fond = QPalette::Window,
               QPalette::ColorRole role_texte = QPalette::WindowText) {
     QPalette p = w->palette();
@@ -144,7 +155,8 @@ public:
         // here have taller ascents than the old ones.
         int ligne = QFontMetrics(l->font()).height() + (m.BorderStyle() ? 2 : 0);
         bool une_ligne = px(m.Height()) < 2 * ligne;
-        l->setAlignment(alignement(m.Alignment()) | (une_ligne ? Qt::AlignVCenter : Qt::AlignTop));
+        const Qt::Alignment h = m.Cote_fixe() ? alignement_fixe(m.Alignment(), m.RightToLeft()) : alignement(m.Alignment());
+        l->setAlignment(h | (une_ligne ? Qt::AlignVCenter : Qt::AlignTop));
         l->setWordWrap(!une_ligne);
         l->setFrameStyle(m.BorderStyle() ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
         couleurs(l, m.BackColor(), m.ForeColor(), m.BackStyle() != 0);

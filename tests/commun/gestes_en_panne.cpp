@@ -1,0 +1,110 @@
+#include "tests/commun/gestes_en_panne.h"
+
+#include <gtest/gtest.h>
+
+#include <exception>
+
+#include "platform/dao/dao.h"
+#include "platform/dao/panne.h"
+
+namespace test_commun {
+
+namespace {
+
+struct Sorte {
+    dao::Panne panne;
+    long numero;
+    const char* nom;
+};
+constexpr Sorte Sortes[] = {
+    {dao::Panne::Verrou, dao::errLocked, "busy"},
+    {dao::Panne::Entree_sortie, dao::errDiskIO, "disk error"},
+    {dao::Panne::Disque_plein, dao::errDiskFull, "full disk"},
+};
+
+std::string Boites_depuis(const forms::Headless& h, std::size_t debut) {
+    std::string t;
+    for (std::size_t i = debut; i < h.boxes().size(); ++i) t += "[" + h.boxes()[i].text + "] ";
+    return t;
+}
+
+// "Erreur N° " and its number, or "Erreur n° " as the archive window writes it.
+bool Est_une_erreur(const std::string& t) {
+    return t.find("Erreur N°") != std::string::npos || t.find("Erreur n°") != std::string::npos;
+}
+
+bool Erreur_dite(const forms::Headless& h, std::size_t debut, long numero) {
+    for (std::size_t i = debut; i < h.boxes().size(); ++i) {
+        const std::string& t = h.boxes()[i].text;
+        if (Est_une_erreur(t) && t.find(std::to_string(numero)) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool Une_erreur_dite(const forms::Headless& h, std::size_t debut) {
+    for (std::size_t i = debut; i < h.boxes().size(); ++i)
+        if (Est_une_erreur(h.boxes()[i].text)) return true;
+    return false;
+}
+
+}  // namespace
+
+void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, const std::function<void()>& remettre,
+                                    const std::function<void(const Essai&)>& scenario, int max_etapes) {
+    for (const Sorte& s : Sortes) {
+        bool termine = false;
+        int etape = 1;
+        for (; etape < max_etapes && !termine; ++etape) {
+            SCOPED_TRACE(nom + ", " + s.nom + " at step " + std::to_string(etape));
+            remettre();
+            bool joue = false;
+            std::string sortie;
+            try {
+                scenario([&](const Geste_en_panne& g) {
+                    joue = true;
+                    const std::string saisie = g.saisie ? g.saisie() : std::string();
+                    const std::size_t avant = h.boxes().size();
+                    {
+                        dao::Panne_injectee p(etape, s.panne);
+                        g.geste();
+                        termine = dao::Panne_en_attente();
+                    }
+                    h.clear_answers();
+                    h.clear_scripts();
+                    if (termine) return;
+                    EXPECT_TRUE(g.fenetre.Visible()) << "the window closed behind the clerk";
+                    if (!g.passe_outre || !g.passe_outre())
+                        EXPECT_TRUE(Erreur_dite(h, avant, s.numero)) << "no \"Erreur N° " << s.numero
+                                                                     << "\" told: " << Boites_depuis(h, avant);
+                    if (g.saisie) EXPECT_EQ(g.saisie(), saisie) << "the typing was lost";
+                    // The window is usable: another action, then the same gesture, the fault
+                    // gone, work.
+                    if (g.autre) {
+                        const std::size_t apres = h.boxes().size();
+                        g.autre();
+                        h.clear_answers();
+                        h.clear_scripts();
+                        EXPECT_FALSE(Une_erreur_dite(h, apres)) << "another action fails: " << Boites_depuis(h, apres);
+                    }
+                    const std::size_t apres = h.boxes().size();
+                    g.geste();
+                    h.clear_answers();
+                    h.clear_scripts();
+                    EXPECT_FALSE(Une_erreur_dite(h, apres)) << "the gesture made again fails: " << Boites_depuis(h, apres);
+                });
+            } catch (const forms::Fin_programme&) {
+                sortie = "the program ended";
+            } catch (const std::exception& e) {
+                sortie = std::string("an error left the handler: ") + e.what();
+            }
+            if (!sortie.empty() || !joue) {
+                ADD_FAILURE() << (joue ? sortie : "the scenario made no gesture");
+                return;
+            }
+        }
+        EXPECT_TRUE(termine) << nom << ": still failing at step " << max_etapes;
+        EXPECT_GT(etape, 2) << nom << ": the gesture never reached the database";
+    }
+}
+
+}  // namespace test_commun

@@ -1,0 +1,38 @@
+// A program folder for the check of the screens: the template, the configuration
+// in the language asked, the workgroup, and a book holding every kind of row the
+// windows list, with names, designations and amounts as long as a working book
+// has them. The program's state points at it; the database is closed (the main
+// window's start-up opens it).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace test_ecrans {
+
+// The widest CCP account the book takes: 19 digits, the most a 64-bit field holds
+// (the engine refuses above 9.2e18).
+inline constexpr int64_t Ccp_le_plus_long = 9'199'999'999'999'999'999;
+
+// The sixteen identity strings, each as long as its slot of the configuration
+// but the fifth, the fund's CCP account.
+std::array<std::string, 16> Identites_longues();
+
+class Livre_exemple {
+public:
+    explicit Livre_exemple(int langue);
+    ~Livre_exemple();
+    Livre_exemple(const Livre_exemple&) = delete;
+    Livre_exemple& operator=(const Livre_exemple&) = delete;
+
+    std::filesystem::path dossier;
+    int64_t agent = 0;        // an active beneficiary with every kind of row
+    int64_t article = 0;      // an article with credit
+    int64_t bordereau = 0;    // a slip of aids and loans
+    int64_t bordereau2 = 0;   // a slip of operating expenses
+    int64_t pret = 0;         // a loan of `agent`
+};
+
+}  // namespace test_ecrans

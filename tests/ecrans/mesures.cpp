@@ -1,0 +1,422 @@
+#include "tests/ecrans/mesures.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QImage>
+#include <QPainter>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTableView>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/survol.h"
+#include "platform/forms/tab.h"
+
+namespace test_ecrans {
+
+std::string Nom_controle(const forms::Control& c) {
+    return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
+}
+
+namespace {
+
+using forms::Control;
+
+std::string u8(const QString& s) { return s.toStdString(); }
+
+// ---- Texts and their letters -------------------------------------------------------
+
+// Where the letters of a text fall when it is drawn in `r` as the face draws it
+// (font, alignment, direction), nothing clipped: found on the drawn pixels, so
+// that the glyphs an Arabic text takes from another font count with their own
+// heights and widths.
+QRect encre(const QFont& f, const QRect& r, int drapeaux, const QString& t, Qt::LayoutDirection sens) {
+    const int marge = std::max(64, r.height() * 2);
+    QImage image(r.width() + 2 * marge + 400, r.height() + 2 * marge, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setFont(f);
+        p.setLayoutDirection(sens);
+        p.setPen(Qt::black);
+        // Room on the right too: a text wider than its place runs out on the side
+        // its alignment leaves free.
+        p.drawText(QRect(marge, marge, r.width(), r.height()), drapeaux | Qt::TextDontClip, t);
+    }
+    int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(ligne[x]) >= 96) {  // a pixel one sees, not the faint edge of a stroke
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0) return {};
+    return QRect(x0 - marge + r.left(), y0 - marge + r.top(), x1 - x0 + 1, y1 - y0 + 1);
+}
+
+// One line of a text: its advance without the blanks around it.
+int largeur(const QFont& f, const QString& t) { return QFontMetrics(f).horizontalAdvance(t.trimmed()); }
+
+// ---- The window's widgets ----------------------------------------------------------
+
+QRect dans_fenetre(QWidget* w, const QRect& r, QWidget* haut) { return QRect(w->mapTo(haut, r.topLeft()), r.size()); }
+
+// What the containers of `w` let show of it, in the window's coordinates.
+QRect visible(QWidget* w, QWidget* haut) {
+    QRect r = dans_fenetre(w, w->rect(), haut);
+    for (QWidget* p = w->parentWidget(); p && p != haut; p = p->parentWidget())
+        r &= dans_fenetre(p, p->rect(), haut);
+    return r;
+}
+
+bool ancetre(QWidget* a, QWidget* w) {
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (p == a) return true;
+    return false;
+}
+
+// True when `a` is drawn over `b`.
+bool devant(QWidget* a, QWidget* b) {
+    if (ancetre(b, a)) return true;
+    if (ancetre(a, b)) return false;
+    std::vector<QWidget*> ca, cb;
+    for (QWidget* p = a; p; p = p->parentWidget()) ca.push_back(p);
+    for (QWidget* p = b; p; p = p->parentWidget()) cb.push_back(p);
+    // Walk down from the window until the chains part.
+    auto ia = ca.rbegin(), ib = cb.rbegin();
+    while (ia != ca.rend() && ib != cb.rend() && *ia == *ib) ++ia, ++ib;
+    if (ia == ca.rend() || ib == cb.rend() || ia == ca.rbegin()) return false;
+    QWidget* parent = *(ia - 1);
+    const QObjectList& enfants = parent->children();
+    return enfants.indexOf(*ia) > enfants.indexOf(*ib);
+}
+
+// Digits with their separators and signs: an account, an amount, a date, a count.
+bool nombre(const QString& s) {
+    bool chiffre = false;
+    for (QChar c : s) {
+        if (c.isDigit()) chiffre = true;
+        else if (!c.isSpace() && !QStringLiteral(".,-+/:%").contains(c)) return false;
+    }
+    return chiffre;
+}
+
+double distance(const QRect& a, const QRect& b) {
+    const int dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
+    const int dy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
+    return std::hypot(dx, dy);
+}
+
+// A text of the window as it stands on the screen.
+struct Texte {
+    const Control* c = nullptr;
+    QWidget* w = nullptr;   // the widget that draws it
+    QString texte;
+    QRect place;            // where it may go, in the widget
+    QRect encre;            // where its letters are, in the widget
+    std::string quoi;       // "" or what part of the control ("onglet 2")
+};
+
+void texte_ligne(std::vector<Texte>& v, const Control* c, QWidget* w, const QString& t, const QFont& f,
+                 const QRect& place, Qt::Alignment a, std::string quoi = {}) {
+    if (t.trimmed().isEmpty()) return;
+    const Qt::LayoutDirection sens = t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int drapeaux = static_cast<int>(QStyle::visualAlignment(sens, a)) | Qt::TextSingleLine;
+    const QRect e = encre(f, place, drapeaux, t, sens);
+    if (e.isEmpty()) return;
+    v.push_back(Texte{c, w, t, place, e, std::move(quoi)});
+}
+
+void textes_label(std::vector<Texte>& v, const Control* c, QLabel* l) {
+    const QString t = l->text();
+    if (t.trimmed().isEmpty()) return;
+    // A label whose letters have the colour of its background shows nothing.
+    if (l->autoFillBackground() && l->palette().color(QPalette::WindowText) == l->palette().color(QPalette::Window))
+        return;
+    QRect cr = l->contentsRect();
+    const Qt::LayoutDirection sens = t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::Alignment a = QStyle::visualAlignment(sens, l->alignment());
+    const int retrait = l->indent() >= 0 ? l->indent()
+                        : l->frameWidth() > 0 ? QFontMetrics(l->font()).horizontalAdvance(QLatin1Char('x')) / 2
+                                              : 0;
+    if (a & Qt::AlignLeft) cr.setLeft(cr.left() + retrait);
+    if (a & Qt::AlignRight) cr.setRight(cr.right() - retrait);
+    const int drapeaux = static_cast<int>(a) | (l->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+    const QRect e = encre(l->font(), cr, drapeaux, t, sens);
+    if (!e.isEmpty()) v.push_back(Texte{c, l, t, cr, e, {}});
+}
+
+void textes_bouton(std::vector<Texte>& v, const Control* c, QAbstractButton* b) {
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.text = b->text();
+    QRect place;
+    Qt::Alignment a = Qt::AlignHCenter | Qt::AlignVCenter;
+    if (qobject_cast<QCheckBox*>(b)) {
+        place = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, b);
+        a = QStyle::visualAlignment(b->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
+    } else if (qobject_cast<QRadioButton*>(b)) {
+        place = b->style()->subElementRect(QStyle::SE_RadioButtonContents, &o, b);
+        a = QStyle::visualAlignment(b->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        place = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+        if (!b->icon().isNull()) place.setLeft(place.left() + b->iconSize().width() + 4);
+    }
+    texte_ligne(v, c, b, b->text(), b->font(), place, a);
+}
+
+// ---- The faults --------------------------------------------------------------------
+
+class Controle {
+public:
+    Controle(forms::Desktop_qt& face, forms::Form& f) : face_(face), f_(f), haut_(face.widget(f)) {}
+
+    std::vector<Defaut> faire() {
+        if (!haut_) return {{f_.Name(), "", "la fenêtre ne s'affiche pas"}};
+        for (Control* c : f_.Controls()) {
+            QWidget* w = face_.widget(*c);
+            if (!w || !w->isVisible()) continue;
+            widgets_[c] = w;
+            relever(c, w);
+        }
+        for (const Texte& t : textes_) coupe(t);
+        couvertures();
+        boutons();
+        return std::move(defauts_);
+    }
+
+private:
+    void defaut(const Control* c, const QString& texte, std::string raison, const std::string& quoi = {}) {
+        std::string nom = c ? Nom_controle(*c) : f_.Name();
+        if (!quoi.empty()) nom += " " + quoi;
+        defauts_.push_back({nom, u8(texte.trimmed()), std::move(raison)});
+    }
+
+    void relever(Control* c, QWidget* w) {
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            textes_label(textes_, c, l);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            textes_bouton(textes_, c, b);
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            QStyleOptionGroupBox o;
+            o.initFrom(g);
+            o.text = g->title();
+            o.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            o.textAlignment = g->alignment();
+            o.lineWidth = 1;
+            QRect r = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+            if (!g->title().trimmed().isEmpty())
+                texte_ligne(textes_, c, g, g->title(), g->font(), QRect(r.left(), r.top(), g->width() - r.left(), r.height()),
+                            Qt::AlignLeft | Qt::AlignVCenter, "(titre)");
+        } else if (auto* p = dynamic_cast<forms::Panel*>(c); p && qobject_cast<QFrame*>(w)) {
+            const QString t = QString::fromStdString(p->Caption()).remove(QLatin1Char('&'));
+            const Qt::Alignment a = p->Alignment() == forms::vbCenter ? Qt::AlignHCenter
+                                    : p->Alignment() == forms::vbRightJustify ? Qt::AlignRight
+                                                                             : Qt::AlignLeft;
+            texte_ligne(textes_, c, w, t, w->font(), static_cast<QFrame*>(w)->contentsRect().adjusted(4, 0, -4, 0),
+                        a | Qt::AlignVCenter, "(titre)");
+        } else if (auto* t = dynamic_cast<forms::TabControl*>(c)) {
+            if (auto* barre = w->findChild<QTabBar*>()) {
+                const int marge = barre->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, barre) / 2;
+                for (int i = 0; i < barre->count(); ++i) {
+                    if (!barre->isTabVisible(i)) continue;
+                    QRect r = barre->tabRect(i).adjusted(marge, 0, -marge, 0);
+                    texte_ligne(textes_, c, barre, barre->tabText(i), barre->font(), r, Qt::AlignHCenter | Qt::AlignVCenter,
+                                "onglet " + std::to_string(i));
+                }
+            }
+            (void)t;
+        } else if (auto* g = dynamic_cast<forms::Grid*>(c)) {
+            grille(*g, qobject_cast<QTableView*>(w));
+        }
+    }
+
+    // The letters of a text must stand inside its control, and inside the
+    // containers that hold it.
+    void coupe(const Texte& t) {
+        const QRect encre = dans_fenetre(t.w, t.encre, haut_);
+        const QRect place = dans_fenetre(t.w, t.place, haut_);
+        if (!place.contains(encre)) {
+            std::string s;
+            if (encre.width() > place.width()) s = "trop large (" + std::to_string(encre.width()) + " px pour " +
+                                                       std::to_string(place.width()) + ")";
+            else if (encre.height() > place.height()) s = "trop haut (" + std::to_string(encre.height()) +
+                                                              " px pour " + std::to_string(place.height()) + ")";
+            else s = "hors de sa place";
+            defaut(t.c, t.texte, "texte coupé : " + s, t.quoi);
+            return;
+        }
+        const QRect vu = visible(t.w, haut_);
+        if (!vu.contains(encre)) defaut(t.c, t.texte, "texte coupé par le bord de son conteneur", t.quoi);
+    }
+
+    // Does the control draw over what lies under it?
+    bool opaque(const Control* c, QWidget* w) const {
+        if (auto* l = dynamic_cast<const forms::Label*>(c)) return l->BackStyle() != 0 && w->autoFillBackground();
+        if (auto* i = dynamic_cast<const forms::Image*>(c)) return !i->Picture().empty();
+        if (auto* s = dynamic_cast<const forms::Shape*>(c)) return s->FillStyle() == 0 || s->BackStyle() != 0;
+        if (dynamic_cast<const forms::CheckBox*>(c) || dynamic_cast<const forms::OptionButton*>(c) ||
+            dynamic_cast<const forms::Frame*>(c))
+            return false;
+        return true;
+    }
+
+    QString texte_de(const Control* c) const {
+        for (const Texte& t : textes_)
+            if (t.c == c) return t.texte.trimmed();
+        return {};
+    }
+
+    const Control* controle_de(QWidget* w) const {
+        for (const auto& [c, x] : widgets_)
+            if (x == w) return c;
+        return nullptr;
+    }
+
+    static bool conteneur(const Control* c) {
+        return dynamic_cast<const forms::Panel*>(c) || dynamic_cast<const forms::Frame*>(c) ||
+               dynamic_cast<const forms::TabControl*>(c);
+    }
+
+    // What stands for `w` beside `autre`: its outermost container that does not
+    // hold `autre` too (a panel opened over the window), or `w` itself.
+    QWidget* representant(QWidget* w, QWidget* autre) const {
+        QWidget* r = w;
+        for (QWidget* p = w->parentWidget(); p && p != haut_ && !ancetre(p, autre) && p != autre; p = p->parentWidget())
+            if (const Control* c = controle_de(p); c && conteneur(c)) r = p;
+        return r;
+    }
+
+    // A panel opened over the window hides what lies under it as a whole: that
+    // is no fault of the layout.
+    bool sous_un_panneau(QWidget* dessus, QWidget* dessous) const {
+        QWidget* r = representant(dessus, dessous);
+        const Control* c = controle_de(r);
+        return c && conteneur(c) && devant(r, dessous);
+    }
+
+    // No control covers part of another's letters; no two texts run into each other.
+    void couvertures() {
+        std::set<std::pair<const Control*, const Control*>> vus;
+        for (const Texte& t : textes_) {
+            const QRect encre = dans_fenetre(t.w, t.encre, haut_) & visible(t.w, haut_);
+            if (encre.isEmpty()) continue;
+            for (const auto& [c, w] : widgets_) {
+                if (c == t.c || w == t.w || ancetre(w, t.w) || conteneur(c) || sous_un_panneau(w, t.w) ||
+                    sous_un_panneau(t.w, w))
+                    continue;
+                const QRect r = visible(w, haut_) & encre;
+                if (r.width() < 2 || r.height() < 2) continue;
+                // Covered whole, the text is hidden rather than cut.
+                if (r == encre) continue;
+                // A label laid over another's letters hides them too, even
+                // without a background: the face draws a label's whole box.
+                const bool legende = dynamic_cast<const forms::Label*>(c) && !texte_de(c).isEmpty();
+                if (((opaque(c, w) && devant(w, t.w)) || legende) && vus.insert({c, t.c}).second)
+                    defaut(t.c, t.texte, "texte couvert par " + Nom_controle(*c), t.quoi);
+            }
+            for (const Texte& u : textes_) {
+                if (&u == &t || u.c == t.c || ancetre(u.w, t.w) || ancetre(t.w, u.w)) continue;
+                if (sous_un_panneau(u.w, t.w) || sous_un_panneau(t.w, u.w)) continue;
+                const QRect autre = dans_fenetre(u.w, u.encre, haut_);
+                // A title drawn twice a few pixels apart is its shadow.
+                if (u.texte.trimmed() == t.texte.trimmed() && std::abs(autre.left() - encre.left()) <= 4 &&
+                    std::abs(autre.top() - encre.top()) <= 4)
+                    continue;
+                const QRect r = (autre & visible(u.w, haut_)) & encre;
+                if (r.width() < 2 || r.height() < 2) continue;
+                if (vus.insert({std::min(t.c, u.c), std::max(t.c, u.c)}).second)
+                    defaut(t.c, t.texte, "texte mêlé à celui de " + Nom_controle(*u.c) + " « " + u8(u.texte.trimmed()) + " »",
+                           t.quoi);
+            }
+        }
+    }
+
+    // A caption stands nearer its own picture than any other button's picture.
+    void boutons() {
+        std::vector<std::pair<const forms::Image*, QRect>> images;
+        for (const forms::Bouton_image* b : forms::Survol_de(f_).Boutons()) {
+            auto it = widgets_.find(&b->image());
+            if (it != widgets_.end()) images.push_back({&b->image(), visible(it->second, haut_)});
+        }
+        for (const forms::Bouton_image* b : forms::Survol_de(f_).Boutons()) {
+            if (!b->etiquette() || !widgets_.count(&b->image())) continue;
+            for (const Texte& t : textes_) {
+                if (t.c != b->etiquette()) continue;
+                const QRect encre = dans_fenetre(t.w, t.encre, haut_);
+                const QRect sienne = visible(widgets_[&b->image()], haut_);
+                const double d = distance(encre, sienne);
+                for (const auto& [image, r] : images)
+                    if (image != &b->image() && distance(encre, r) <= d) {
+                        defaut(t.c, t.texte, "légende plus près de l'image de " + Nom_controle(*image) +
+                                                 " que de celle de son bouton " + Nom_controle(b->image()));
+                        break;
+                    }
+            }
+        }
+    }
+
+    // The columns of a grid fit in its frame, and a number (an account, an amount,
+    // a date) shows whole in its column: a number cut at the column's edge reads as
+    // another number. A name or a designation may be cut at the column's edge.
+    void grille(const forms::Grid& g, QTableView* t) {
+        if (!t) return;
+        // Room for the columns beside the vertical scroll bar, which shows once
+        // the rows outgrow the grid.
+        int total = 0;
+        for (int k = 0; k < t->model()->columnCount(); ++k) total += t->columnWidth(k);
+        const int place = t->viewport()->width() -
+                          (t->verticalScrollBar()->isVisible() ? 0 : t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t));
+        if (total > place)
+            defaut(&g, QString(), "colonnes plus larges que la grille (" + std::to_string(total) + " px pour " +
+                                      std::to_string(place) + ") : la dernière est coupée, une barre de défilement paraît");
+        const int marge = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+        const QAbstractItemModel* m = t->model();
+        for (int k = 0; k < m->columnCount(); ++k) {
+            int pire = 0;
+            QString texte;
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString s = m->data(m->index(r, k)).toString();
+                if (s.trimmed().isEmpty() || !nombre(s)) continue;
+                const int besoin = largeur(t->font(), s) + 2 * marge;
+                if (besoin > t->columnWidth(k) && besoin - t->columnWidth(k) > pire) {
+                    pire = besoin - t->columnWidth(k);
+                    texte = s;
+                }
+            }
+            if (pire > 0)
+                defaut(&g, texte, "cellule de la colonne " + std::to_string(k) + " trop étroite (" + std::to_string(pire) +
+                                      " px de trop)");
+        }
+    }
+
+    forms::Desktop_qt& face_;
+    forms::Form& f_;
+    QWidget* haut_;
+    std::map<const Control*, QWidget*> widgets_;
+    std::vector<Texte> textes_;
+    std::vector<Defaut> defauts_;
+};
+
+}  // namespace
+
+std::vector<Defaut> Controler_fenetre(forms::Desktop_qt& face, forms::Form& f) { return Controle(face, f).faire(); }
+
+}  // namespace test_ecrans

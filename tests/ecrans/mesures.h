@@ -1,0 +1,27 @@
+// What a clerk sees of a shown window on the Qt face, measured with the
+// window's own fonts: texts cut by their control, texts covered by another
+// control, captions standing nearer another button's picture than their own,
+// grids wider than their frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/forms/qt/desktop_qt.h"
+
+namespace test_ecrans {
+
+struct Defaut {
+    std::string controle;  // "Label6(4)"
+    std::string texte;     // the text concerned
+    std::string raison;    // what is wrong, in words
+};
+
+// Every fault of the window `f`, shown on `face`.
+std::vector<Defaut> Controler_fenetre(forms::Desktop_qt& face, forms::Form& f);
+
+// The name of a control as the window's code writes it: "Label6(4)", "Grid1".
+std::string Nom_controle(const forms::Control& c);
+
+}  // namespace test_ecrans

@@ -1,0 +1,482 @@
+// Every report template the program ships, laid out by the engine with the
+// longest values its print writes into each field (names as long as their
+// boxes take them, amounts filling their masks, as many lines as a list shows),
+// then measured with the fonts its pages are painted with: no text is cut at
+// the edge of its column, no wrapped text runs out of its box.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "platform/reports/mise_en_page.h"
+#include "platform/reports/modele.h"
+#include "platform/reports/rendu.h"
+#include "platform/runtime/dates.h"
+#include "tests/ecrans/livre_exemple.h"
+
+namespace test_ecrans {
+namespace {
+
+namespace fs = std::filesystem;
+using reports::Ref_champ;
+using reports::Segment;
+using rt::Variant;
+
+// What may stay as it is, each with its reason. Keep it short. None today.
+struct Exception {
+    const char* modele;
+    const char* texte;  // the start of the cut text
+    const char* pourquoi;
+};
+const std::vector<Exception> exceptions = {};
+
+// ---- Long values -----------------------------------------------------------------
+//
+// Texts as a working book has them at their longest (names, designations,
+// establishments, as typed into their boxes); numbers at the full width of the
+// masks they are shown with, accounts with all their digits; as many lines as a
+// list window shows.
+
+// A text cut to `n` characters (code points).
+std::string Couper(const std::string& s, size_t n) {
+    size_t i = 0, k = 0;
+    while (i < s.size() && k < n) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        i += c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        ++k;
+    }
+    return s.substr(0, i);
+}
+std::string Chiffres(size_t n) { return std::string(n, '9'); }
+
+const std::string Nom = "BENABDERRAHMANE", Prenom = "Abdelkader";
+const std::string Nom_ar = "بن عبد الرحمان", Prenom_ar = "عبد القادر";
+const std::string Nom_prenom = Nom + " " + Prenom, Nom_prenom_ar = Nom_ar + " " + Prenom_ar;
+const std::string Adresse = "Cité des 1000 logements bât 12", Adresse2 = "Route de l'aéroport", Ville = "Tamanrasset";
+const std::string Fonction = "PROF. ENSEIGNEMENT MOYEN", Fonction_ar = "أستاذ التعليم المتوسط";
+const std::string Etablissement = "LYCEE EMIR ABDELKADER TAMANRASSET", Etablissement_ar = "ثانوية الأمير عبد القادر تمنراست";
+const std::string Designation = "HUILE DE TABLE 5 LITRES ELIO", Unite = "BIDON";
+const std::string Article = "PRETS SOCIAUX REMBOURSABLES", Article_ar = "السلفات الاجتماعية المسترجعة";
+const std::string Objet = Article;
+const std::string Ligne_lettre = "مديرية التربية لولاية تمنراست مصلحة المستخدمين";
+const std::array<std::string, 16> identites = Identites_longues();
+const std::string Date_longue = "28/12/2028";
+const std::string Periode = "Période du 28/12/2028 au 28/12/2028";
+const std::string Periode_ar = "الفترة من 2028/12/28 إلى 2028/12/28";
+
+// The heading every print writes first: identity lines 1, 2 and 4, Latin or Arabic.
+void Entete(std::map<std::string, Variant>& v, bool arabe) {
+    v["textes.ch1"] = identites[arabe ? 8 : 0];
+    v["textes.ch2"] = identites[arabe ? 9 : 1];
+    v["textes.ch3"] = identites[arabe ? 11 : 3];
+}
+
+// An amount as a window writes it with a mask, filling it.
+std::string Montant(const std::string& masque, const std::string& suffixe = "") {
+    std::string r;
+    for (char c : masque) r += (c == '#' || c == '0') ? '9' : c;
+    return r + suffixe;
+}
+
+// The values each template's print writes into its own fields (textes and
+// Tampon), as its window writes them; the other fields take the longest value of
+// their table's field (Defaut), amounts the widest their masks show.
+std::map<std::string, Variant> Echantillon(const std::string& modele) {
+    std::map<std::string, Variant> v;
+    const std::string m = modele.substr(0, modele.find('.'));
+    auto commence = [&](const char* p) { return m.rfind(p, 0) == 0; };
+    if (m == "FF_SUIVI" || m == "F_SUIVI") {
+        const bool arabe = m == "F_SUIVI";
+        Entete(v, arabe);
+        v["textes.ch4"] = Nom_prenom_ar;
+        v["textes.ch5"] = Date_longue;
+        v["textes.ch6"] = Ville;
+        v["textes.ch7"] = arabe ? Fonction_ar : Fonction;
+        v["textes.ch8"] = arabe ? Etablissement_ar : Etablissement;
+        v["textes.ch9"] = Adresse;
+        v["textes.ch10"] = Adresse2;
+        v["textes.ch11"] = Ville;
+        for (const char* c : {"textes.ch16", "textes.ch17", "textes.ch18"}) v[c] = " " + Montant("### ### ###.00", " DA") + " ";
+        v["Tampon.objet"] = Designation;
+        v["Tampon.nature"] = 5;
+    } else if (m == "Fiche_V") {
+        Entete(v, false);
+    } else if (m == "L_Rech") {
+        Entete(v, false);
+        v["textes.ch4"] = Date_longue;
+        v["Tampon.objet"] = Nom;
+        v["Tampon.Obs"] = Prenom;
+        v["Tampon.Report"] = "F";
+    } else if (m.size() <= 3 && m[0] == 'P' && std::isdigit(static_cast<unsigned char>(m[1]))) {
+        // The request forms P1 to P14.
+        Entete(v, false);
+        v["textes.ch5"] = identites[4];
+        v["textes.ch6"] = "****** Commune ******";
+        v["textes.ch7"] = "2028/12/28";
+        v["textes.ch8"] = Chiffres(19) + "  99";
+        v["textes.ch9"] = Chiffres(20);
+    } else if (m == "A_ListeB") {
+        Entete(v, false);
+        v["textes.ch4"] = "Liste arrêtée au " + Date_longue;
+        v["Tampon.objet"] = "62-03-01" + Article;
+    } else if (m == "F_Etat") {
+        Entete(v, false);
+        v["textes.ch5"] = Date_longue;
+        for (int i = 6; i <= 13; ++i) v["textes.ch" + std::to_string(i)] = Montant("### ### ###");
+    } else if (m == "F_CCP") {
+        v["textes.ch1"] = "/home/caisse/Prelevements/PRELEVEMENTS_CCP_DECEMBRE_2028.TXT";
+        v["textes.ch2"] = "Alger CCP";
+        v["Tampon.ccp"] = Chiffres(19);
+        v["Tampon.objet"] = Nom_prenom;
+        v["Tampon.Obs"] = "REMBOURSEMENT PRET S";  // the file's 20 characters
+        v["Tampon.Report"] = "*";
+    } else if (commence("F_CH")) {
+        // A slip carries accounts below 10^18.
+        v["AGENTS.N_CCP"] = 987654321098765432.0;
+        v["textes.ch7"] = "ALGER C\\C   " + Chiffres(10) + " 99";
+        v["textes.ch8"] = identites[5];
+        v["textes.ch9"] = identites[6];
+        v["textes.ch10"] = identites[7];
+        v["textes.ch11"] = "Neuf cent quatre-vingt-dix-neuf millions neuf cent";
+        v["textes.ch12"] = "quatre-vingt-dix-neuf mille neuf cent quatre-vingt-";
+        v["textes.ch13"] = "dix-neuf dinars et quatre-vingt-dix-neuf centimes";
+    } else if (m == "Catalog1") {
+        Entete(v, false);
+        v["textes.ch4"] = Date_longue;
+    } else if (m == "DEDIRU5" || m == "DEDIRU55") {
+        Entete(v, false);
+        v["textes.ch4"] = Periode;
+        v["textes.ch5"] = m == "DEDIRU5" ? "Tous les produits, mouvementés ou non" : Designation;
+        v["textes.ch6"] = Unite;
+        v["textes.ch7"] = "-99999";
+        v["textes.ch8"] = "-99999";
+        v["Tampon.objet"] = m == "DEDIRU5" ? Designation : Nom_prenom;
+        v["Tampon.D2"] = m == "DEDIRU5" ? Unite : Date_longue;
+        // Quantities, with their sign, as the window writes them; numbers of movements.
+        for (const char* c : {"Tampon.C3", "Tampon.C4", "Tampon.C5", "Tampon.C6"}) v[c] = -99999.0;
+        if (m == "DEDIRU55") {
+            v["Tampon.C1"] = 99999.0;
+            v["Tampon.C4"] = 99999.0;
+            v["Tampon.C2"] = 99999.0;
+            v["Tampon.C3"] = 99999.0;
+        }
+    } else if (m == "F_Achats" || m == "F_Remb" || m == "F_ZOOM") {
+        Entete(v, false);
+        v["textes.ch4"] = m == "F_Achats" ? "Ventes de la coopérative" : m == "F_Remb" ? "Remboursements de la coopérative"
+                                                                                    : "Situation détaillée de la coopérative";
+        v["textes.ch5"] = m == "F_ZOOM" ? Nom_prenom : Periode;
+        v["textes.ch6"] = Montant("### ### ##0.00");
+        v["Tampon.objet"] = m == "F_ZOOM" ? Designation : Nom_prenom;
+        v["Tampon.Obs"] = m == "F_Achats" ? Designation : "PRELEVEMENT CCP";
+        v["Tampon.D2"] = Date_longue;
+        v["Tampon.mode"] = "VERSEMENT EN ESPECES";
+    } else if (m == "A_Recap" || m == "J_Recap") {
+        const bool arabe = m == "A_Recap";
+        Entete(v, arabe);
+        v["textes.ch4"] = arabe ? "الـحـوصـلـة الـمـالـيـة" : "Etat récapitulatif";
+        v["textes.ch5"] = arabe ? Periode_ar : Periode;
+        v["textes.ch11"] = arabe ? "الرصيد الدائن" : "Solde créditeur";
+        v["textes.ch12"] = arabe ? "الرصيد المدين" : "Solde débiteur";
+        v["textes.ch13"] = arabe ? "الرصيد" : "Solde";
+    } else if (commence("Journal") || commence("JrnalA")) {
+        const bool arabe = commence("JrnalA");
+        Entete(v, arabe);
+        v["textes.ch4"] = arabe ? "الإقتطاعات والتسديدات المستلمة" : "Etat détaillé des remboursements";
+        v["textes.ch5"] = arabe ? Periode_ar : Periode;
+        const std::string somme = Montant("### ### ### ### ###.00");
+        v["textes.ch7"] = arabe ? somme : "Report antérieur " + somme;
+        v["textes.ch8"] = arabe ? somme : "Total Général " + somme;
+        v["textes.ch9"] = "Exercice 2028";
+    } else if (m == "B_Liste") {
+        Entete(v, false);
+        v["textes.ch4"] = "Situation de la Daïra de AIN GUEZZAM";
+        v["textes.ch5"] = "arrêtée au " + Date_longue;
+    } else if (commence("List23")) {
+        Entete(v, false);
+        v["textes.ch4"] = "Liste détaillée des remboursements";
+        v["textes.ch5"] = Periode;
+        v["textes.ch6"] = Montant("# ### ###.00 ");
+        v["textes.ch7"] = Montant("# ### ###.00 ");
+    } else if (m == "Avis_ret" || m == "CONVOCAT" || m == "L_RAPPEL") {
+        // The letters: each line as the clerk types it, a text up to its box's 40
+        // characters, a date, an amount.
+        Entete(v, true);
+        const std::string ligne = Couper(Ligne_lettre, 40), somme = Montant("### ### ###.00", " DA");
+        auto lignes = [&](std::initializer_list<int> l, const std::string& x) {
+            for (int i : l) v["textes.ch" + std::to_string(i)] = x;
+        };
+        if (m == "Avis_ret") {
+            lignes({4, 5, 8, 9, 11, 12}, ligne);
+            lignes({6}, "9999/2028");
+            lignes({7, 10}, Date_longue);
+            lignes({13, 14}, somme);
+            lignes({15}, "ديسمبر 2028");
+            v["textes.ch16"] = identites[4];
+            for (int i = 17; i <= 19; ++i) v["textes.ch" + std::to_string(i)] = identites[size_t(i - 12)];
+        }
+        if (m == "CONVOCAT") {
+            lignes({4, 5, 6, 7, 11, 12, 13, 14, 15}, ligne);
+            lignes({8}, "2028/12/28");
+            lignes({9}, "الأربعاء 2028/12/28");
+            lignes({10}, "10:30");
+            v["textes.ch16"] = "caisse.oeuvres.sociales@education.dz";
+            v["textes.ch17"] = identites[5];
+            v["textes.ch18"] = "029 34 56 78 / 029 34 56 79";
+            v["textes.ch19"] = "www.oeuvres-sociales-education.dz";
+        }
+        if (m == "L_RAPPEL") {
+            lignes({4, 5, 6, 12, 13, 14}, ligne);
+            lignes({7}, Date_longue);
+            lignes({8, 9, 10, 11}, somme);
+        }
+    } else if (m == "P_Instce" || m == "P_Passif") {
+        Entete(v, false);
+        v["textes.ch4"] = m == "P_Instce" ? "Demandes en instance" : "Prêts antérieurs (Passif)";
+        v["textes.ch5"] = Periode;
+        v["textes.ch6"] = Article;
+    } else if (m == "SoldeCr") {
+        v["textes.ch1"] = "Soldes créditeurs";
+        v["textes.ch2"] = "Situation arrêtée au " + Date_longue;
+        v["Tampon.ccp"] = Chiffres(19);
+        v["Tampon.objet"] = Nom + "  " + Prenom;
+    }
+    return v;
+}
+
+// The longest value of a field of the book, as a working book holds it.
+Variant Defaut(const Ref_champ& c) {
+    std::string n = c.table + "." + c.champ;
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
+    static const std::map<std::string, Variant> valeurs = {
+        {"agents.nom", Nom},
+        {"agents.prenom", Prenom},
+        {"agents.a_nom", Nom_ar},
+        {"agents.a_prenom", Prenom_ar},
+        {"agents.lieu", Ville},
+        {"agents.adr1", Adresse},
+        {"agents.adr2", Adresse2},
+        {"agents.localite", Ville},
+        {"agents.tel", "029 34 56 78"},
+        {"agents.ccp", Chiffres(19)},
+        {"agents.n_ccp", 9199999999999999999.0},
+        {"agents.clef", "99"},
+        {"agents.rib", Chiffres(20)},
+        {"agents.num", 99999},
+        {"depenses.objet", Objet},
+        {"depenses.exercice", 2028},
+        {"depenses.page", 9999},
+        {"remb.num_cheque", "PRELEVEMENT CCP FEVRIER 2028"},
+        {"remb.exercice", 2028},
+        {"remb.num_depense", 99999},
+        {"recettes.exercice", 2028},
+        {"articles.code", "62-03-01"},
+        {"articles.rubrique", "6203"},
+        {"articles.libelle", Article},
+        {"articles.a_libelle", Article_ar},
+        {"chapitres.code", "62-01"},
+        {"chapitres.libelle", "AIDES ET ALLOCATIONS DE SOLIDARITE"},
+        {"chapitres.a_libelle", "المساعدات والمنح التضامنية"},
+        {"communes.denom", Etablissement},
+        {"communes.a_denom", Etablissement_ar},
+        {"fonctions.denom", Fonction},
+        {"fonctions.a_denom", Fonction_ar},
+        {"dairate.denom", "AIN GUEZZAM"},
+        {"dairate.a_denom", "عين قزام"},
+        {"produits.code", "P-000123"},
+        {"produits.denom", Designation},
+        {"produits.a_denom", "زيت المائدة 5 لتر إيليو"},
+        {"produits.unite", Unite},
+        {"produits.a_unite", "دلو"},
+        {"benefs.nom", Nom},
+        {"benefs.prenom", Prenom},
+        {"benefs.ccp", 987654321098765432LL},
+        {"benefs.clef", "99"},
+        {"bordereaux.ordre", 9999},
+        {"bordereaux.num_txt", "2"},
+        {"passif.objet", "PRETS SOCIAUX REMBOURSABLES 2010"},
+        {"instces.objet", "DEMANDE DE PRET SOCIAL URGENT"},
+        {"instces.nb_p", 99},
+        {"tampon.numero", 16350},
+        {"tampon.nature", 5},
+        {"tampon.objet", Designation},
+        {"tampon.obs", Prenom},
+        {"tampon.d2", Unite},
+        {"tampon.report", "F"},
+        {"tampon.ccp", Chiffres(19)},
+        {"tampon.mode", "VERSEMENT EN ESPECES"},
+    };
+    if (auto it = valeurs.find(n); it != valeurs.end()) return it->second;
+    const std::string champ = n.substr(n.find('.') + 1);
+    if (champ == "date" || champ == "date_tr" || champ == "sortie" || champ == "date_der" || champ == "naiss")
+        return Variant(rt::Date{2028, 12, 28});
+    return Variant();  // an amount: from its masks (Donnees_longues)
+}
+
+// The digits before the decimal point that a mask shows, and whether it has decimals.
+std::pair<int, bool> Place_du_masque(const std::string& m) {
+    const size_t point = m.find('.');
+    int n = 0;
+    for (size_t i = 0; i < std::min(point, m.size()); ++i) n += m[i] == '#' || m[i] == '0';
+    return {n, point != std::string::npos};
+}
+
+// The widest number a mask shows.
+double Plus_large(const std::string& masque) {
+    const auto [n, decimales] = Place_du_masque(masque);
+    const double entier = std::pow(10.0, n) - 1;
+    return decimales ? entier + 0.99 : entier;
+}
+
+struct Masques {
+    std::vector<std::string> detail, somme;
+};
+
+// Every mask each field is shown with, in the template.
+std::map<std::string, Masques> Masques_du_modele(const reports::Modele& m) {
+    std::map<std::string, Masques> r;
+    auto bande = [&](const reports::Bande& b) {
+        for (const reports::Element& e : b.elements)
+            for (const Segment& s : e.contenu) {
+                if (!s.masque || (s.genre != Segment::Genre::Champ && s.genre != Segment::Genre::Somme)) continue;
+                std::string n = s.champ.table + "." + s.champ.champ;
+                std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
+                (s.genre == Segment::Genre::Somme ? r[n].somme : r[n].detail).push_back(*s.masque);
+            }
+    };
+    for (const reports::Bande* b : {&m.entete_etat, &m.entete_page, &m.detail, &m.pied_etat, &m.pied_page}) bande(*b);
+    for (const reports::Groupe& g : m.groupes) {
+        bande(g.entete);
+        bande(g.pied);
+    }
+    return r;
+}
+
+bool Masque_de_date(const std::string& m) { return m.find("dd") != std::string::npos || m.find("yy") != std::string::npos; }
+
+// The rows of a list: as many as a list window shows, the first holding the
+// widest value of each amount, the others sharing what brings the total to the
+// widest its mask shows.
+constexpr int Lignes = 16350;
+
+reports::Donnees Donnees_longues(const reports::Modele& m) {
+    reports::Donnees d;
+    std::map<std::string, Variant> echantillon;
+    for (auto& [k, v] : Echantillon(m.nom)) {
+        std::string n = k;
+        std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
+        echantillon[n] = v;
+    }
+    const std::map<std::string, Masques> masques = Masques_du_modele(m);
+    std::set<std::string> lues;  // the tables a row is read from
+    std::string source = m.source;
+    std::transform(source.begin(), source.end(), source.begin(), [](unsigned char x) { return char(std::tolower(x)); });
+    lues.insert(source);
+    for (const reports::Jointure& j : m.jointures) {
+        std::string a = j.alias;
+        std::transform(a.begin(), a.end(), a.begin(), [](unsigned char x) { return char(std::tolower(x)); });
+        lues.insert(a);
+    }
+    std::vector<Variant> premiere, suivantes;
+    for (const Ref_champ& c : reports::champs_du_modele(m)) {
+        std::string n = c.table + "." + c.champ, table = c.table;
+        std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
+        std::transform(table.begin(), table.end(), table.begin(), [](unsigned char x) { return char(std::tolower(x)); });
+        Variant v = echantillon.count(n) ? echantillon[n] : Defaut(c);
+        Variant reste = v;
+        if (auto it = masques.find(n); it != masques.end() && v.is_null()) {
+            // An amount: the widest its narrowest mask shows; the total the widest its sum's mask shows.
+            const auto plus_petit = [](const std::vector<std::string>& l) {
+                double p = 1e300;
+                for (const std::string& x : l)
+                    if (!Masque_de_date(x)) p = std::min(p, Plus_large(x));
+                return p;
+            };
+            const double detail = it->second.detail.empty() ? 999999.99 : plus_petit(it->second.detail);
+            const double total = it->second.somme.empty() ? detail : plus_petit(it->second.somme);
+            const double premier = std::min(detail, total);
+            v = premier;
+            reste = std::round((total - premier) / (Lignes - 1) * 100) / 100;
+        } else if (v.is_null()) {
+            v = 999999.99;
+            reste = 0.0;
+        } else if (v.is_number()) {
+            reste = 0.0;  // a quantity or a number: the first line holds the widest, the total stays so
+        }
+        if (table == "textes" || !lues.count(table)) {
+            if (!v.is_number() && !v.is_null() && table == "textes" && !echantillon.count(n))
+                ADD_FAILURE() << m.nom << " : pas de valeur d'exemple pour " << n;
+            d.constantes.push_back({c, v});
+        } else {
+            d.colonnes.push_back(c);
+            premiere.push_back(v);
+            suivantes.push_back(reste);
+        }
+    }
+    if (!m.source.empty()) {
+        d.lignes.push_back(premiere);
+        for (int i = 1; i < Lignes; ++i) d.lignes.push_back(suivantes);
+    }
+    return d;
+}
+
+std::vector<fs::path> Modeles() {
+    std::vector<fs::path> r;
+    for (const auto& d : fs::directory_iterator(TAMERVILA_SOURCE))
+        if (fs::is_directory(d.path() / "templates"))
+            for (const auto& f : fs::directory_iterator(d.path() / "templates"))
+                if (f.path().extension() == ".RPT") r.push_back(f.path());
+    std::sort(r.begin(), r.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    return r;
+}
+
+bool excepte(const std::string& modele, const std::string& texte) {
+    for (const Exception& e : exceptions)
+        if (modele == e.modele && texte.rfind(e.texte, 0) == 0) return true;
+    return false;
+}
+
+TEST(Modeles, Chaque_modele_avec_ses_valeurs_les_plus_longues) {
+    const std::vector<fs::path> modeles = Modeles();
+    ASSERT_GT(modeles.size(), 40u);
+    ASSERT_TRUE(reports::assurer_application_qt());
+    std::vector<std::string> defauts;
+    for (const fs::path& f : modeles) {
+        SCOPED_TRACE(f.filename().string());
+        const reports::Modele m = reports::charger_modele(f.string());
+        const reports::Document doc = reports::mettre_en_page(m, Donnees_longues(m), rt::Date{2028, 12, 28});
+        // With TV_CAPTURES=<folder>: the first and the last page, to be looked at.
+        if (const char* captures = std::getenv("TV_CAPTURES"); captures && !doc.pages.empty()) {
+            fs::create_directories(captures);
+            const std::string nom = (fs::path(captures) / f.stem()).string();
+            reports::image_de_page(doc, 0, 110).save(QString::fromStdString(nom + "_1.png"));
+            if (doc.pages.size() > 1)
+                reports::image_de_page(doc, doc.pages.size() - 1, 110).save(QString::fromStdString(nom + "_fin.png"));
+        }
+        std::set<std::string> vus;
+        for (const reports::Texte_coupe& t : reports::textes_coupes(doc)) {
+            // One report for the lines of a column that differ by their digits only.
+            std::string cle = t.texte;
+            std::replace_if(cle.begin(), cle.end(), [](char x) { return x >= '0' && x <= '9'; }, '9');
+            if (excepte(m.nom, t.texte) || !vus.insert(cle).second) continue;
+            std::ostringstream o;
+            o.precision(1);
+            o << std::fixed << m.nom << " page " << t.page + 1 << " « " << t.texte << " » : "
+              << (t.retour_ligne ? "haut de " : "large de ") << t.besoin << " mm pour " << t.place;
+            defauts.push_back(o.str());
+        }
+    }
+    std::ostringstream o;
+    for (const std::string& d : defauts) o << "\n  " << d;
+    EXPECT_TRUE(defauts.empty()) << defauts.size() << " textes coupés :" << o.str();
+}
+
+}  // namespace
+}  // namespace test_ecrans
