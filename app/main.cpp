@@ -7,6 +7,7 @@
 
 #include "app/fenetres.h"
 #include "platform/forms/application.h"
+#include "platform/runtime/memoire.h"
 #include "platform/system/poste.h"
 #include "platform/system/poste_bureau.h"
 #include "shell/dossier.h"
@@ -18,6 +19,7 @@
 // windows of one subsystem open another's only by name (platform/forms/catalogue.h).
 
 int main(int argc, char** argv) {
+    rt::Regler_allocation();
     std::string erreur;
     const auto dossier = shell::Dossier_programme_demande(argc, argv, erreur);
     if (!dossier) {

@@ -1,5 +1,7 @@
 #include "benchmarks/livre/mesure.h"
 
+#include "platform/runtime/memoire.h"
+
 #include <malloc.h>
 #include <time.h>
 
@@ -11,6 +13,10 @@
 namespace bench {
 
 namespace {
+
+// Every benchmark process takes its memory as the program does from its start
+// (app/main.cpp), its baselines included.
+[[maybe_unused]] const bool allocation_reglee = (rt::Regler_allocation(), true);
 
 double Ligne_status_mo(const char* cle) {
     std::ifstream f("/proc/self/status");

@@ -1,0 +1,18 @@
+#include "platform/runtime/memoire.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace rt {
+
+void Regler_allocation() {
+#if defined(__GLIBC__)
+    // Both are needed: a fixed threshold alone still gives the heap back at once, a
+    // trimming threshold alone leaves the large arrays mapped apart.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
+}
+
+}  // namespace rt
