@@ -1,5 +1,7 @@
 #include "platform/runtime/memoire.h"
 
+#include <cstdlib>  // defines __GLIBC__ on the GNU C library
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
