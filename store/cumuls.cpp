@@ -344,7 +344,10 @@ Requetes_cumul Requetes(const Selection_cumul& s, const dao::Variant& borne, boo
     r.v_lignes = Et({mois, borne}, c.v_lignes);
     if (groupe) {
         r.balances += " group by Num_Article";
-        r.lignes += std::string(" group by ") + src.article;
+        // Grouped on the article as a value, not a column: the engine then reads the
+        // days of the month from the date index instead of walking every row of the
+        // kind in article order (Depenses has both indexes).
+        r.lignes += std::string(" group by +") + src.article;
     }
     return r;
 }

@@ -204,7 +204,7 @@ void BM_Disponib(benchmark::State& state) {
                            std::to_string(c.source) + c.genre + " AND Mois < ? GROUP BY Num_Article",
                        mois);
                 b.Lire(std::string("SELECT ") + c.article + ", sum(centimes(montant)), count(montant) FROM " + c.table +
-                           " WHERE Date >= ? AND Date <= ?" + c.type + " GROUP BY " + c.article,
+                           " WHERE Date >= ? AND Date <= ?" + c.type + " GROUP BY +" + c.article,
                        jours);
             }
         }));
