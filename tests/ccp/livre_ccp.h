@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ccp/fenetres.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/variant.h"
 #include "store/etat.h"
@@ -15,6 +16,11 @@ namespace test_ccp {
 
 class Livre_ccp : public test_commun::Livre_test {
 public:
+    // The slip windows in the catalogue and their templates in the program folder.
+    void Fenetres_et_modeles() {
+        ccp::Enregistrer_fenetres_ccp();
+        test_commun::Installer_modeles(dossier, "ccp");
+    }
     int64_t Agent(const std::string& nom, const std::string& prenom, rt::Variant n_ccp, const std::string& clef = " /68") {
         return test_commun::Inserer("AGENTS", {{"Nom", nom}, {"Prenom", prenom}, {"N_CCP", n_ccp}, {"clef", clef}});
     }

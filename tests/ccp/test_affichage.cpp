@@ -38,8 +38,7 @@ class Affichage : public test_ccp::Livre_ccp {
 protected:
     void SetUp() override {
         Livre_ccp::SetUp();
-        ccp::Enregistrer_fenetres_ccp();
-        test_commun::Installer_modeles(dossier, "ccp");
+        Fenetres_et_modeles();
         store::Etat& e = store::etat();
         e.Identite_latine_5 = " 7654321 ";
         e.Identite_latine_6 = "OEUVRES SOCIALES DE LA DIRECTION";

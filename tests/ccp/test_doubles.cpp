@@ -27,8 +27,7 @@ class Doubles : public test_ccp::Livre_ccp {
 protected:
     void SetUp() override {
         Livre_ccp::SetUp();
-        ccp::Enregistrer_fenetres_ccp();
-        test_commun::Installer_modeles(dossier, "ccp");
+        Fenetres_et_modeles();
         a = Agent("BENALI", "AHMED", 12345.0);
         b = Agent("KHELIFI", "NADIA", 23456.0);
     }

@@ -56,8 +56,7 @@ class Import : public test_ccp::Livre_ccp {
 protected:
     void SetUp() override {
         Livre_ccp::SetUp();
-        ccp::Enregistrer_fenetres_ccp();
-        test_commun::Installer_modeles(dossier, "ccp");
+        Fenetres_et_modeles();
         store::etat().Exercice_courant = 2024;
         sortie = std::make_unique<reports::Sortie_sans_ecran>(dossier / "etats");
         benali = Agent("BENALI", "AHMED", 12345.0);
