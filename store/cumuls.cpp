@@ -428,10 +428,11 @@ std::map<int64_t, Cumul> Cumuls_par_article(dao::Database& base, const Selection
     return par_article;
 }
 
-std::map<int64_t, std::array<Cumul, 6>> Cumuls_des_agents(dao::Database& base) {
+namespace {
+
+// The blocks of the beneficiaries of rows (num_agent, Bloc, S, N) of Cumuls_agents.
+std::map<int64_t, std::array<Cumul, 6>> Blocs_lus(dao::Recordset rs) {
     std::map<int64_t, std::array<Cumul, 6>> agents;
-    dao::Recordset rs = base.OpenRecordset(
-        "select num_agent, Bloc, Centimes as S, Lignes as N from Cumuls_agents where num_agent is not null");
     for (; !rs.Eof(); rs.MoveNext()) {
         const int64_t bloc = rs("Bloc").Long();
         if (bloc < 1 || bloc > 5) continue;
@@ -439,6 +440,20 @@ std::map<int64_t, std::array<Cumul, 6>> Cumuls_des_agents(dao::Database& base) {
     }
     rs.Close();
     return agents;
+}
+
+constexpr const char* Blocs_sql = "select num_agent, Bloc, Centimes as S, Lignes as N from Cumuls_agents";
+
+}  // namespace
+
+std::map<int64_t, std::array<Cumul, 6>> Cumuls_des_agents(dao::Database& base) {
+    return Blocs_lus(base.OpenRecordset(std::string(Blocs_sql) + " where num_agent is not null"));
+}
+
+std::array<Cumul, 6> Cumuls_de_l_agent(dao::Database& base, int64_t num_agent) {
+    auto agents = Blocs_lus(base.OpenRecordset(std::string(Blocs_sql) + " where num_agent = ?", {dao::Variant(num_agent)}));
+    const auto it = agents.find(num_agent);
+    return it == agents.end() ? std::array<Cumul, 6>{} : it->second;
 }
 
 void Completer_cumuls(dao::Workspace& espace, dao::Database& base) {

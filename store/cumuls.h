@@ -86,6 +86,8 @@ std::map<int64_t, Cumul> Cumuls_par_article(dao::Database& base, const Selection
 // block (1 aids, 2 loans, 3 loan repayments, 4 cooperative purchases, 5 cooperative
 // repayments; index 0 unused).
 std::map<int64_t, std::array<Cumul, 6>> Cumuls_des_agents(dao::Database& base);
+// The same for one beneficiary (every block empty when he has no rows).
+std::array<Cumul, 6> Cumuls_de_l_agent(dao::Database& base, int64_t num_agent);
 
 // At an open: a book that lacks them, or holds them as another release kept them,
 // gets them made from its rows, in one transaction of `espace`. A book that has

@@ -274,20 +274,17 @@ const Somme Sommes[] = {
 
 const Somme& Somme_de(Bloc b) { return Sommes[static_cast<int>(b) - 1]; }
 
-}  // namespace
-
 // A beneficiary's blocks as the book's running balances keep them (store/cumuls.h):
 // the sums of the same rows, each amount counted for its centimes.
-Totaux_agent Totaux_de(int64_t num) {
+Totaux_agent Totaux_des_blocs(const std::array<store::Cumul, 6>& blocs) {
     Totaux_agent t;
-    dao::Recordset rs = Base().OpenRecordset(
-        "select Bloc, Centimes as S from Cumuls_agents where num_agent = ? and Bloc >= 1 and Bloc <= 5",
-        {dao::Variant(num)});
-    for (; !rs.Eof(); rs.MoveNext())
-        t.*Sommes[rs("Bloc").Long() - 1].champ = dao::Somme_lue(rs("S").Value());
-    rs.Close();
+    for (int b = 1; b <= 5; ++b) t.*Sommes[b - 1].champ = blocs[static_cast<std::size_t>(b)].somme;
     return t;
 }
+
+}  // namespace
+
+Totaux_agent Totaux_de(int64_t num) { return Totaux_des_blocs(store::Cumuls_de_l_agent(Base(), num)); }
 
 dao::Recordset Ouvrir_bloc(Bloc b, int64_t num) {
     const Somme& s = Somme_de(b);
@@ -300,10 +297,7 @@ const char* Champ_objet(Bloc b) { return Somme_de(b).objet; }
 
 std::map<int64_t, Totaux_agent> Totaux_de_tous() {
     std::map<int64_t, Totaux_agent> tous;
-    for (const auto& [agent, blocs] : store::Cumuls_des_agents(Base())) {
-        Totaux_agent& t = tous[agent];
-        for (int b = 1; b <= 5; ++b) t.*Sommes[b - 1].champ = blocs[static_cast<std::size_t>(b)].somme;
-    }
+    for (const auto& [agent, blocs] : store::Cumuls_des_agents(Base())) tous[agent] = Totaux_des_blocs(blocs);
     return tous;
 }
 
