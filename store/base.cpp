@@ -150,6 +150,15 @@ void Creer_table(const char* nom) {
     b.TableDefs_Append(Table_du_schema(nom).Definition);
 }
 
+// What an open adds to a book once its tables are there: the fields, look-up
+// indexes and running balances of this release. Ouvrir_base and Completer_base
+// both end with it, so that the check of an archive wants what an open makes.
+void Completer_apres_tables(dao::Workspace& espace, dao::Database& b) {
+    Completer_champs(espace, b);
+    Completer_index(b);
+    Completer_cumuls(espace, b);
+}
+
 }  // namespace
 
 void Creer_table_Benefs() { Creer_table("Benefs"); }
@@ -181,9 +190,7 @@ void Ouvrir_base() {
         Creer_table_Benefs();
         Creer_table_Passif();
         Creer_table_Prelevmt();
-        Completer_champs(s.Espace_travail, s.Base_donnees);
-        Completer_index(s.Base_donnees);
-        Completer_cumuls(s.Espace_travail, s.Base_donnees);
+        Completer_apres_tables(s.Espace_travail, s.Base_donnees);
 
         for (const Recordset_partage& r : Recordsets_partages) s.*r.membre = s.Base_donnees.OpenRecordset(r.table);
     } catch (const forms::Fin_programme&) {
@@ -236,9 +243,7 @@ void Completer_base(dao::Workspace& espace, dao::Database& b) {
             b.TableDefs_Append(t.Definition);
         }
     }
-    Completer_champs(espace, b);
-    Completer_index(b);
-    Completer_cumuls(espace, b);
+    Completer_apres_tables(espace, b);
 }
 
 void Essayer_ouverture(const std::string& chemin) {
