@@ -20,6 +20,8 @@ namespace dao {
 // The application id written into the files the layer creates ("TVLA").
 inline constexpr int kApplicationId = 0x54564C41;
 
+class DatabaseImpl;
+
 namespace detail {
 
 [[noreturn]] void fail(long number, std::string description);
@@ -106,9 +108,42 @@ Variant column_raw(sqlite3_stmt* s, int i);
 // The schema of the file of `db` in its canonical form (schema.cpp).
 std::vector<SchemaObject> describe_schema(sqlite3* db);
 
+// ---- files and connections (connections.cpp) ----------------------------------
+
+// The path with every link resolved (the path itself when it cannot be resolved).
+std::string canonical(const std::string& path);
+bool file_exists(const std::string& path);
+// True while a handle of this process has the file open.
+bool is_open_here(const std::string& path);
+// The message of a file that is not a database of this program.
+std::string not_ours(const std::string& path);
+// Checks that the file exists and is a database of this program (or a plain one,
+// application id 0) without changing it. Returns the header's "write version" byte.
+int check_file(const std::string& path);
+// Runs a statement whose failure throws (one step of the fault switch).
+void exec_raw(sqlite3* db, const char* sql);
+// A new engine connection with the layer's settings and functions.
+sqlite3* open_connection(const std::string& path, int flags);
+void fsync_path(const std::string& path, bool dir = false);
+void remove_with_journals(const std::string& path);
+std::string dir_of(const std::string& path);
+// Closes the connections kept for a file about to be replaced or repaired.
+void oublier_connexions(const std::string& path);
+
 }  // namespace detail
 
 class WorkspaceImpl;
+
+namespace detail {
+
+// The workspace, or errObjectClosed when it is closed (transactions.cpp).
+WorkspaceImpl& live_ws(const std::shared_ptr<WorkspaceImpl>& p);
+// A database opened inside a transaction joins it at the workspace's depth.
+void join_transaction(DatabaseImpl& d, int depth);
+// A new handle on an engine connection, registered with its workspace (connections.cpp).
+std::shared_ptr<DatabaseImpl> attach(const std::shared_ptr<WorkspaceImpl>& ws, sqlite3* db, const std::string& path);
+
+}  // namespace detail
 
 class DatabaseImpl : public std::enable_shared_from_this<DatabaseImpl> {
 public:

@@ -1,0 +1,486 @@
+// Connections: the files open in this process, opening a database and the connections kept after a close.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "platform/dao/brut.h"
+#include "platform/dao/dao_impl.h"
+#include "platform/dao/jet_functions.h"
+#include "platform/dao/panne.h"
+#include "platform/dao/recordset_impl.h"
+#include "platform/runtime/dossiers.h"
+#include "platform/runtime/fichiers.h"
+
+namespace dao {
+
+using namespace detail;
+
+// ---------------------------------------------------------------------------
+// Files open in this process (a file being repaired must not be open)
+// ---------------------------------------------------------------------------
+
+namespace detail {
+
+std::mutex g_open_mutex;
+// Handles open in this process, by file.
+std::map<std::string, std::vector<std::weak_ptr<DatabaseImpl>>> g_open_files;
+
+std::string canonical(const std::string& path) {
+    char buf[PATH_MAX];
+    if (realpath(path.c_str(), buf)) return buf;
+    return path;
+}
+
+void note_open(const std::shared_ptr<DatabaseImpl>& d) {
+    std::lock_guard<std::mutex> lock(g_open_mutex);
+    auto& v = g_open_files[d->canonical_path];
+    std::erase_if(v, [](const std::weak_ptr<DatabaseImpl>& w) { return w.expired(); });
+    v.push_back(d);
+}
+
+void note_closed(const DatabaseImpl* d) {
+    std::lock_guard<std::mutex> lock(g_open_mutex);
+    auto it = g_open_files.find(d->canonical_path);
+    if (it == g_open_files.end()) return;
+    std::erase_if(it->second, [d](const std::weak_ptr<DatabaseImpl>& w) {
+        auto p = w.lock();
+        return !p || p.get() == d;
+    });
+    if (it->second.empty()) g_open_files.erase(it);
+}
+
+std::vector<std::shared_ptr<DatabaseImpl>> handles_on(const std::string& canonical_path) {
+    std::lock_guard<std::mutex> lock(g_open_mutex);
+    std::vector<std::shared_ptr<DatabaseImpl>> out;
+    if (auto it = g_open_files.find(canonical_path); it != g_open_files.end())
+        for (auto& w : it->second)
+            if (auto p = w.lock(); p && p->open) out.push_back(p);
+    return out;
+}
+
+bool is_open_here(const std::string& path) { return !handles_on(canonical(path)).empty(); }
+
+bool file_exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string not_ours(const std::string& path) {
+    return "Impossible d'ouvrir la base de données '" + path +
+           "'. Il ne s'agit peut-être pas d'une base de données reconnue par cette application, ou le fichier "
+           "est peut-être endommagé.";
+}
+
+// Checks that the file exists and is a database of this program (or a plain one, application
+// id 0) without changing it. Returns the header's "write version" byte (2 when in WAL mode).
+int check_file(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) fail(errFileNotFound, "Fichier '" + path + "' introuvable.");
+    if (S_ISDIR(st.st_mode)) fail(errCannotOpen, not_ours(path));
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EACCES || errno == EPERM) fail(errPermissionDenied, "Permission refusée : '" + path + "'.");
+        fail(errCannotOpen, not_ours(path));
+    }
+    unsigned char h[100];
+    ssize_t n = ::read(fd, h, sizeof h);
+    ::close(fd);
+    if (n == 0 && st.st_size == 0) return 0;  // an empty file is an empty database
+    if (n != 100 || std::memcmp(h, "SQLite format 3", 16) != 0) fail(errCannotOpen, not_ours(path));
+    uint32_t app = (uint32_t(h[68]) << 24) | (uint32_t(h[69]) << 16) | (uint32_t(h[70]) << 8) | h[71];
+    if (app != 0 && app != static_cast<uint32_t>(kApplicationId)) fail(errCannotOpen, not_ours(path));
+    return h[18];
+}
+
+// Runs statements whose failure throws (a BEGIN, COMMIT, savepoint or definition counts as
+// one step of the fault switch). Rollbacks call sqlite3_exec directly: they never fail here.
+void exec_raw(sqlite3* db, const char* sql) {
+    if (int code = injected_fault()) fail_sqlite(db, code, sql);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(err);
+        fail_sqlite(db, rc, sql);
+    }
+}
+
+sqlite3* open_connection(const std::string& path, int flags) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_PERM || rc == SQLITE_READONLY) fail(errPermissionDenied, "Permission refusée : " + msg);
+        fail(errCannotOpen, not_ours(path) + " (" + msg + ")");
+    }
+    sqlite3_extended_result_codes(db, 1);
+    Regler_connexion(db);
+    return db;
+}
+
+}  // namespace detail
+
+void Regler_connexion(sqlite3* db) {
+    sqlite3_busy_timeout(db, DBEngine::LockTimeout);
+    // A page cache of 64 MiB (allocated as pages are read): the lists walk the same
+    // indexes and beneficiaries again at every filter, and a cache this size keeps
+    // them from being read again through the system at every query.
+    sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    // Statement journals in memory: every operation runs under a savepoint, and
+    // an import of ten thousand repayments would otherwise write each savepoint's
+    // pages to a temporary file.
+    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    detail::register_functions(db);
+}
+
+namespace detail {
+
+void fsync_path(const std::string& path, bool dir) {
+    int fd = ::open(path.c_str(), (dir ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void remove_with_journals(const std::string& path) {
+    ::unlink(path.c_str());
+    ::unlink((path + "-wal").c_str());
+    ::unlink((path + "-shm").c_str());
+    ::unlink((path + "-journal").c_str());
+}
+
+std::string dir_of(const std::string& path) {
+    size_t p = path.find_last_of('/');
+    if (p == std::string::npos) return ".";
+    if (p == 0) return "/";
+    return path.substr(0, p);
+}
+
+// ---- Connections kept after a close -------------------------------------------
+//
+// Closing a database keeps its engine connection, with its page cache and its prepared
+// statements, for the next open of the same file (the entry windows close and reopen the
+// book before every save). The file must be the very same, unchanged since: same device,
+// inode, size and time of last change. Anything else (a file renamed over it, a write by
+// another connection, a copy over it) and the connection is closed and a new one opened.
+// The system stamps a change with a coarse clock: a file changed in the last moments
+// could be changed again under the same stamp, so its connection is not kept.
+// A kept connection holds no lock and no transaction: once it is idle the file alone
+// holds all the data, as after a real close.
+
+struct Fichier_vu {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime = {};
+    bool operator==(const Fichier_vu& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+std::optional<Fichier_vu> fichier_vu(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return Fichier_vu{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// True when the file's last change is far enough in the past (50 ms) that a change
+// made now gets another stamp.
+bool stamp_settled(const Fichier_vu& vu) {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t ecart_ns = (int64_t(now.tv_sec) - vu.mtime.tv_sec) * 1'000'000'000 + (now.tv_nsec - vu.mtime.tv_nsec);
+    return ecart_ns >= 50'000'000;
+}
+
+int64_t g_connexions_ouvertes = 0;
+
+struct Connexion_gardee {
+    std::string canonical_path;
+    Fichier_vu vu;
+    sqlite3* db = nullptr;
+    DatabaseImpl::Statements statements;
+};
+
+void fermer_gardee(Connexion_gardee& c) {
+    c.statements.release_all();
+    sqlite3_close_v2(c.db);
+    c.db = nullptr;
+}
+
+// Two at most: the program's book, and one other file (an archive checked, a copy).
+constexpr size_t Connexions_gardees_max = 2;
+
+struct Connexions_gardees {
+    std::mutex m;
+    std::vector<Connexion_gardee> liste;  // the most recent last
+    ~Connexions_gardees() {
+        for (Connexion_gardee& c : liste) fermer_gardee(c);
+    }
+};
+
+Connexions_gardees& gardees() {
+    static Connexions_gardees g;
+    return g;
+}
+
+void garder_connexion(Connexion_gardee c) {
+    std::vector<Connexion_gardee> a_fermer;
+    {
+        Connexions_gardees& g = gardees();
+        std::lock_guard<std::mutex> lock(g.m);
+        g.liste.push_back(std::move(c));
+        while (g.liste.size() > Connexions_gardees_max) {
+            a_fermer.push_back(std::move(g.liste.front()));
+            g.liste.erase(g.liste.begin());
+        }
+    }
+    for (Connexion_gardee& x : a_fermer) fermer_gardee(x);
+}
+
+// The connection kept for this file, when the file is as it left it; those kept for
+// the file that is no longer as they left it are closed.
+std::optional<Connexion_gardee> reprendre_connexion(const std::string& canonical_path) {
+    std::optional<Connexion_gardee> pris;
+    std::vector<Connexion_gardee> a_fermer;
+    {
+        Connexions_gardees& g = gardees();
+        std::lock_guard<std::mutex> lock(g.m);
+        const std::optional<Fichier_vu> vu = fichier_vu(canonical_path);
+        for (auto it = g.liste.end(); it != g.liste.begin();) {
+            --it;
+            if (it->canonical_path != canonical_path) continue;
+            if (!pris && vu && *vu == it->vu) pris = std::move(*it);
+            else a_fermer.push_back(std::move(*it));
+            it = g.liste.erase(it);
+        }
+    }
+    for (Connexion_gardee& x : a_fermer) fermer_gardee(x);
+    return pris;
+}
+
+// Closes the connections kept for a file about to be replaced or repaired.
+void oublier_connexions(const std::string& path) {
+    const std::string c = canonical(path);
+    std::vector<Connexion_gardee> a_fermer;
+    {
+        Connexions_gardees& g = gardees();
+        std::lock_guard<std::mutex> lock(g.m);
+        for (auto it = g.liste.begin(); it != g.liste.end();) {
+            if (it->canonical_path == c) {
+                a_fermer.push_back(std::move(*it));
+                it = g.liste.erase(it);
+            } else
+                ++it;
+        }
+    }
+    for (Connexion_gardee& x : a_fermer) fermer_gardee(x);
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// DatabaseImpl
+// ---------------------------------------------------------------------------
+
+void DatabaseImpl::Statements::release_all() {
+    tables.clear();
+    for (auto& [k, s] : pool) sqlite3_finalize(s);
+    pool.clear();
+}
+
+DatabaseImpl::~DatabaseImpl() { close(); }
+
+void DatabaseImpl::check_open() const {
+    if (!open) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");
+}
+
+sqlite3_stmt* DatabaseImpl::acquire(const std::string& sql) {
+    auto it = stmts_.pool.find(sql);
+    if (it != stmts_.pool.end()) {
+        sqlite3_stmt* s = it->second;
+        stmts_.pool.erase(it);
+        return s;
+    }
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        fail_sqlite(db, rc, sql);
+    }
+    return s;
+}
+
+void DatabaseImpl::release(const std::string& sql, sqlite3_stmt* s) {
+    if (!s) return;
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (!open || stmts_.pool.size() > 512) {
+        sqlite3_finalize(s);
+        return;
+    }
+    stmts_.pool.emplace(sql, s);
+}
+
+void DatabaseImpl::exec(const char* sql) { exec_raw(db, sql); }
+
+void DatabaseImpl::before_write() {
+    // A result still being read keeps a read lock on the file, and one moved through has
+    // let go of the rows behind it: every handle of this process on the same file has its
+    // results read and kept first, so the write does not wait on us and each result stays
+    // what its query found.
+    auto keep = [](DatabaseImpl& d) {
+        for (auto& w : d.recordsets)
+            if (auto rs = w.lock(); rs && rs->open) rs->before_write();
+    };
+    keep(*this);
+    for (auto& other : handles_on(canonical_path))
+        if (other.get() != this) keep(*other);
+}
+
+void DatabaseImpl::track(const std::shared_ptr<RecordsetImpl>& rs) {
+    if (recordsets.size() >= 64)
+        std::erase_if(recordsets, [](const std::weak_ptr<RecordsetImpl>& w) {
+            auto r = w.lock();
+            return !r || !r->open;
+        });
+    recordsets.push_back(rs);
+}
+
+void DatabaseImpl::close() {
+    if (!open) return;
+    for (auto& w : recordsets)
+        if (auto rs = w.lock()) rs->close();
+    recordsets.clear();
+    const bool in_transaction = trans_depth > 0;
+    if (in_transaction) {
+        // Only a handle dropped inside a transaction (or the workspace closing) gets here:
+        // its part is rolled back, and the transaction can no longer commit.
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (auto w = workspace.lock(); w && w->depth > 0) w->lost = true;
+    }
+    trans_depth = 0;
+    open = false;
+    note_closed(this);
+    // An idle connection is kept for the next open of the file, as the file is now.
+    bool idle = !in_transaction && sqlite3_get_autocommit(db);
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); idle && s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s)) idle = false;
+    const std::optional<Fichier_vu> vu = idle ? fichier_vu(canonical_path) : std::nullopt;
+    if (vu && stamp_settled(*vu)) {
+        garder_connexion(Connexion_gardee{canonical_path, *vu, db, std::move(stmts_)});
+        stmts_ = Statements{};
+    } else {
+        stmts_.release_all();
+        sqlite3_close_v2(db);
+    }
+    db = nullptr;
+}
+
+namespace detail {
+
+std::shared_ptr<DatabaseImpl> attach(const std::shared_ptr<WorkspaceImpl>& ws, sqlite3* db, const std::string& path) {
+    auto d = std::make_shared<DatabaseImpl>();
+    d->db = db;
+    d->path = path;
+    d->canonical_path = canonical(path);
+    d->open = true;
+    d->workspace = ws;
+    note_open(d);
+    if (ws->depth > 0) join_transaction(*d, ws->depth);
+    ws->databases.push_back(d);
+    return d;
+}
+
+
+}  // namespace detail
+
+namespace {
+
+// and once the handles are closed the file alone holds everything (a plain copy is a backup).
+void set_durability(sqlite3* db, int write_version) {
+    if (write_version != 1) sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    exec_raw(db, "PRAGMA synchronous=FULL");
+}
+
+}  // namespace
+
+Database Workspace::OpenDatabase(const std::string& path) {
+    WorkspaceImpl& w = live_ws(impl_);
+    int write_version = check_file(path);
+    std::optional<Connexion_gardee> gardee = reprendre_connexion(canonical(path));
+    sqlite3* db = gardee ? gardee->db : open_connection(path, SQLITE_OPEN_READWRITE);
+    if (!gardee) ++g_connexions_ouvertes;
+    try {
+        set_durability(db, write_version);
+    } catch (...) {
+        if (gardee) gardee->statements.release_all();
+        sqlite3_close_v2(db);
+        throw;
+    }
+    (void)w;
+    auto d = attach(impl_, db, path);
+    if (gardee) d->adopt(std::move(gardee->statements));
+    try {
+        d->load_schema();  // a quick read: a damaged first page or schema fails here, not later
+    } catch (const Erreur& e) {
+        std::string msg = sqlite3_errmsg(db);
+        d->close();
+        // A file that another process holds is busy, not damaged.
+        if (e.Number == errLocked) throw;
+        fail(errCannotOpen, not_ours(path) + " (" + msg + ")");
+    }
+    return Database(d);
+}
+
+Database Workspace::CreateDatabase(const std::string& path) {
+    live_ws(impl_);
+    if (file_exists(path)) fail(3204, "La base de données existe déjà.");
+    sqlite3* db = open_connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    ++g_connexions_ouvertes;
+    try {
+        std::string pragma = "PRAGMA application_id = " + std::to_string(kApplicationId);
+        exec_raw(db, pragma.c_str());
+        set_durability(db, 1);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        remove_with_journals(path);
+        throw;
+    }
+    return Database(attach(impl_, db, path));
+}
+
+// ---------------------------------------------------------------------------
+// DBEngine
+// ---------------------------------------------------------------------------
+
+std::string DBEngine::IniPath;
+std::string DBEngine::DefaultUser = "admin";
+std::string DBEngine::DefaultPassword;
+std::string DBEngine::SystemDB;
+int DBEngine::LockTimeout = 5000;
+
+int64_t DBEngine::Connexions_ouvertes() { return g_connexions_ouvertes; }
+
+Workspace DBEngine::CreateWorkspace(const std::string& name, const std::string& user, const std::string& password) {
+    auto w = std::make_shared<WorkspaceImpl>();
+    w->name = name;
+    w->user = user.empty() ? DefaultUser : user;
+    (void)password;  // the files carry no user accounts; nothing is kept
+    return Workspace(w);
+}
+}  // namespace dao

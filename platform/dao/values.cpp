@@ -1,0 +1,353 @@
+// Errors, values and the fault switch of the database layer.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "platform/dao/dao_impl.h"
+#include "platform/dao/jet_functions.h"
+#include "platform/dao/panne.h"
+#include "platform/dao/recordset_impl.h"
+#include "platform/runtime/dossiers.h"
+#include "platform/runtime/fichiers.h"
+
+namespace dao {
+
+using namespace detail;
+
+using namespace detail;
+
+// ---------------------------------------------------------------------------
+// Errors and values
+// ---------------------------------------------------------------------------
+
+namespace detail {
+
+void fail(long number, std::string description) { throw Erreur(number, std::move(description)); }
+
+Erreur sqlite_error(sqlite3* db, int rc, std::string_view context) {
+    int ext = rc;
+    std::string msg;
+    if (db && (sqlite3_extended_errcode(db) & 0xFF) == (rc & 0xFF)) {
+        ext = sqlite3_extended_errcode(db);
+        msg = sqlite3_errmsg(db);
+    } else
+        msg = sqlite3_errstr(rc);
+    const int prim = ext & 0xFF;
+    std::string ctx = context.empty() ? std::string() : " (" + std::string(context) + ")";
+    switch (ext) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return Erreur(3022, "Les modifications apportées à la table n'ont pas été effectuées car elles auraient créé "
+                            "des doublons dans l'index, la clé primaire ou la relation. " + msg);
+    case SQLITE_CONSTRAINT_NOTNULL: return Erreur(3314, "Un champ obligatoire ne peut pas contenir de valeur Null. " + msg);
+    case SQLITE_CONSTRAINT_CHECK: return Erreur(3315, "Un champ ne peut pas être une chaîne de longueur nulle. " + msg);
+    default: break;
+    }
+    switch (prim) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Erreur(errLocked, "Impossible de mettre à jour ; la base est verrouillée par une autre session. " + msg);
+    case SQLITE_READONLY:
+        return Erreur(3051, "Impossible d'écrire dans le fichier ; il est en lecture seule ou vous n'avez pas "
+                            "l'autorisation de le modifier. " + msg);
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Erreur(errPermissionDenied, "Permission refusée. " + msg);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return Erreur(errCannotOpen, "Base de données endommagée ou non reconnue : " + msg + ctx);
+    case SQLITE_FULL: return Erreur(errDiskFull, "Espace disque insuffisant. " + msg);
+    case SQLITE_IOERR: return Erreur(errDiskIO, "Erreur de disque ou de réseau. " + msg);
+    case SQLITE_CANTOPEN: return Erreur(errCannotOpen, "Impossible d'ouvrir la base de données. " + msg + ctx);
+    case SQLITE_CONSTRAINT: return Erreur(3022, "Contrainte non respectée : " + msg);
+    case SQLITE_TOOBIG:
+    case SQLITE_MISMATCH: return Erreur(3421, "Erreur de conversion de type de données. " + msg);
+    default: break;
+    }
+    if (msg.starts_with("no such table:"))
+        return Erreur(3078, "Table ou requête source '" + msg.substr(15) + "' introuvable" + ctx + ".");
+    if (msg.starts_with("no such column:"))
+        return Erreur(errTooFewParameters,
+                      "Trop peu de paramètres : '" + msg.substr(16) + "' n'est pas un champ connu" + ctx + ".");
+    if (msg.starts_with("no such function:"))
+        return Erreur(3085, "Fonction '" + msg.substr(18) + "' non définie dans l'expression" + ctx + ".");
+    if (msg.find("already exists") != std::string::npos) return Erreur(3010, msg + ".");
+    return Erreur(errSyntax, "Erreur de syntaxe dans l'expression : " + msg + ctx + ".");
+}
+
+void fail_sqlite(sqlite3* db, int rc, std::string_view context) { throw sqlite_error(db, rc, context); }
+
+// ---- the fault switch --------------------------------------------------------
+
+namespace {
+long g_steps = 0;      // steps counted since Compter_etapes
+int g_fault_in = 0;    // steps until the fault, 0 when none is due
+int g_fault_code = 0;  // its SQLite code
+}  // namespace
+
+int injected_fault() {
+    ++g_steps;
+    if (g_fault_in > 0 && --g_fault_in == 0) return g_fault_code;
+    return 0;
+}
+
+int step(sqlite3_stmt* s) {
+    if (int code = injected_fault()) return code;
+    return sqlite3_step(s);
+}
+
+std::string lower_ascii(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+TypeChamp type_from_decl(std::string_view decl, bool pk, bool& untyped, int& size) {
+    std::string d;
+    for (char c : decl) d += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    untyped = false;
+    size = 0;
+    auto starts = [&](const char* p) { return d.rfind(p, 0) == 0; };
+    if (d.empty()) { untyped = true; return TypeChamp::Memo; }
+    if (starts("BOOL") || starts("BIT") || starts("YESNO") || starts("LOGICAL")) return TypeChamp::Boolean;
+    if (starts("COUNTER") || starts("AUTOINCREMENT")) return TypeChamp::Counter;
+    if (starts("INTEGER") || starts("SMALLINT") || starts("SHORT") || starts("TINYINT") || starts("BYTE"))
+        return pk ? TypeChamp::Counter : TypeChamp::Integer;
+    if (starts("LONGTEXT") || starts("MEMO") || starts("CLOB") || starts("LONGCHAR")) return TypeChamp::Memo;
+    if (starts("LONG") || starts("INT") || starts("BIGINT")) return TypeChamp::Long;
+    if (starts("DOUBLE") || starts("REAL") || starts("FLOAT") || starts("NUMERIC") || starts("DECIMAL") ||
+        starts("CURRENCY") || starts("MONEY") || starts("SINGLE"))
+        return TypeChamp::Double;
+    if (starts("DATE") || starts("TIME")) return TypeChamp::Date;
+    if (starts("TEXT") || starts("VARCHAR") || starts("CHAR") || starts("NVARCHAR") || starts("STRING")) {
+        size = 255;
+        if (size_t p = d.find('('); p != std::string::npos) size = std::max(1, std::atoi(d.c_str() + p + 1));
+        return TypeChamp::Text;
+    }
+    untyped = true;
+    return TypeChamp::Memo;
+}
+
+Variant column_raw(sqlite3_stmt* s, int i) {
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return Variant(static_cast<long long>(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, i));
+    default: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        return Variant(std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+    }
+    }
+}
+
+void bind_value(sqlite3_stmt* s, int i, const Variant& v) {
+    switch (v.type()) {
+    case Variant::Type::Null: sqlite3_bind_null(s, i); break;
+    case Variant::Type::Bool: sqlite3_bind_int(s, i, v.to_bool() ? 1 : 0); break;
+    case Variant::Type::Long: sqlite3_bind_int64(s, i, v.to_long()); break;
+    case Variant::Type::Double: sqlite3_bind_double(s, i, v.to_double()); break;
+    case Variant::Type::Date: {
+        std::string iso = v.to_date()->iso();
+        sqlite3_bind_text(s, i, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Variant::Type::Text: {
+        const std::string* t = v.text_ptr();
+        sqlite3_bind_text(s, i, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+void check_parameter_count(sqlite3_stmt* s, size_t given, size_t internal,
+                           const std::function<void()>& before_failing) {
+    const int expected = sqlite3_bind_parameter_count(s) - static_cast<int>(internal);
+    if (expected == static_cast<int>(given)) return;
+    if (before_failing) before_failing();
+    fail(errTooFewParameters, "Trop peu de paramètres. " + std::to_string(expected) + " attendu(s), " +
+                                  std::to_string(given) + " donné(s).");
+}
+
+namespace {
+
+std::optional<rt::Date> iso_date(const std::string& s) {
+    if ((s.size() == 10 || s.size() == 19) && s[4] == '-') return rt::Date::from_iso(s);
+    return std::nullopt;
+}
+
+// The whole text (blanks aside) is a number.
+bool whole_number(const std::string& s) {
+    std::string t;
+    for (char c : s)
+        if (c != ' ' && c != '\t') t += c;
+    if (t.empty()) return false;
+    const char* b = t.c_str();
+    char* end = nullptr;
+    errno = 0;
+    std::strtod(b, &end);
+    if (end != b + t.size()) return false;
+    for (char c : t)  // no hexadecimal, infinity or NaN spellings
+        if (std::isalpha(static_cast<unsigned char>(c)) && c != 'e' && c != 'E') return false;
+    return true;
+}
+
+size_t utf8_length(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+[[noreturn]] void mismatch() { fail(3421, "Erreur de conversion de type de données."); }
+
+}  // namespace
+
+Variant typed_value(const Variant& raw, const ColumnInfo& c) {
+    using T = Variant::Type;
+    if (raw.is_null()) return raw;
+    if (c.untyped) {
+        if (const std::string* s = raw.text_ptr())
+            if (auto d = iso_date(*s)) return Variant(*d);
+        return raw;
+    }
+    switch (c.type) {
+    case TypeChamp::Boolean:
+        if (raw.type() == T::Long || raw.type() == T::Double) return Variant(raw.to_double() != 0);
+        return Variant(raw.to_bool());
+    case TypeChamp::Integer:
+    case TypeChamp::Long:
+    case TypeChamp::Counter:
+        if (raw.type() == T::Double) return Variant(static_cast<long long>(raw.to_long()));
+        return raw;
+    case TypeChamp::Double:
+        if (raw.type() == T::Long) return Variant(raw.to_double());
+        return raw;
+    case TypeChamp::Date:
+        if (const std::string* s = raw.text_ptr()) {
+            if (auto d = rt::Date::from_iso(*s)) return Variant(*d);
+            return raw;
+        }
+        return Variant(rt::Date::from_days(static_cast<int64_t>(std::floor(raw.to_double()))));
+    case TypeChamp::Text:
+    case TypeChamp::Memo:
+        if (raw.type() != T::Text) return Variant(raw.to_text());
+        return raw;
+    }
+    return raw;
+}
+
+Variant stored_value(const Variant& v, const ColumnInfo& c) {
+    using T = Variant::Type;
+    if (v.is_null() || c.untyped) {
+        if (v.type() == T::Date) return Variant(v.to_date()->iso());
+        if (v.type() == T::Bool) return Variant(v.to_bool() ? 1 : 0);
+        return v;
+    }
+    switch (c.type) {
+    case TypeChamp::Boolean: {
+        if (v.type() == T::Text) {
+            std::string t = lower_ascii(*v.text_ptr());
+            if (t == "true" || t == "vrai" || t == "yes" || t == "oui") return Variant(1);
+            if (t == "false" || t == "faux" || t == "no" || t == "non") return Variant(0);
+            if (!whole_number(t)) mismatch();
+        }
+        return Variant(v.to_double() != 0 ? 1 : 0);
+    }
+    case TypeChamp::Integer:
+    case TypeChamp::Long:
+    case TypeChamp::Counter: {
+        double x;
+        if (v.type() == T::Text) {
+            if (!whole_number(*v.text_ptr())) mismatch();
+            x = v.to_double();
+        } else if (v.type() == T::Date)
+            x = static_cast<double>(v.to_date()->days());
+        else
+            x = v.to_double();
+        // Stored on 64 bits: the 16- and 32-bit limits of the old kinds are not enforced,
+        // so that no value the clerk typed (a long account number) is refused or cut.
+        if (!(x >= -9.2e18 && x <= 9.2e18)) fail(6, "Dépassement de capacité.");
+        return Variant(static_cast<long long>(Variant(x).to_long()));
+    }
+    case TypeChamp::Double:
+        if (v.type() == T::Text) {
+            if (!whole_number(*v.text_ptr())) mismatch();
+            return Variant(v.to_double());
+        }
+        if (v.type() == T::Date) return Variant(static_cast<double>(v.to_date()->days()));
+        return Variant(v.to_double());
+    case TypeChamp::Date: {
+        if (v.type() == T::Date) return Variant(v.to_date()->iso());
+        if (v.type() == T::Text) {
+            auto d = v.to_date();
+            if (!d || !d->valid()) mismatch();
+            return Variant(d->iso());
+        }
+        if (v.type() == T::Bool) mismatch();
+        return Variant(rt::Date::from_days(static_cast<int64_t>(std::floor(v.to_double()))).iso());
+    }
+    case TypeChamp::Text:
+    case TypeChamp::Memo: {
+        std::string t = v.type() == T::Text ? *v.text_ptr() : v.to_text();
+        if (c.type == TypeChamp::Text && c.size > 0 && utf8_length(t) > static_cast<size_t>(c.size))
+            fail(3163, "Le champ est trop petit pour accepter la quantité de données que vous avez tenté "
+                       "d'ajouter. Essayez d'insérer ou de coller une quantité de données moins importante.");
+        return Variant(std::move(t));
+    }
+    }
+    return v;
+}
+
+int TableSchema::find(std::string_view n) const {
+    auto it = by_lower.find(lower_ascii(n));
+    return it == by_lower.end() ? -1 : it->second;
+}
+
+sqlite3_stmt* CursorStatements::get(int which) {
+    if (!stmts[which]) {
+        int rc = sqlite3_prepare_v3(db, sql[which].c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmts[which], nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmts[which]);
+            stmts[which] = nullptr;
+            fail_sqlite(db, rc, sql[which]);
+        }
+    }
+    return stmts[which];
+}
+
+CursorStatements::~CursorStatements() {
+    for (sqlite3_stmt* s : stmts) sqlite3_finalize(s);
+}
+
+TableStatements::~TableStatements() {
+    for (sqlite3_stmt* s : {by_rowid, del, count, any}) sqlite3_finalize(s);
+    for (auto& [k, s] : inserts) sqlite3_finalize(s);
+    for (auto& [k, s] : updates) sqlite3_finalize(s);
+}
+
+}  // namespace detail
+
+void Injecter_panne(int etape, Panne panne) {
+    g_steps = 0;
+    g_fault_in = etape > 0 ? etape : 0;
+    switch (panne) {
+    case Panne::Verrou: g_fault_code = SQLITE_BUSY; break;
+    case Panne::Entree_sortie: g_fault_code = SQLITE_IOERR_WRITE; break;
+    case Panne::Disque_plein: g_fault_code = SQLITE_FULL; break;
+    }
+}
+void Retirer_panne() { g_fault_in = 0; }
+bool Panne_en_attente() { return g_fault_in > 0; }
+long Etapes_comptees() { return g_steps; }
+void Compter_etapes() { g_steps = 0; }
+}  // namespace dao
