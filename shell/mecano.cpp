@@ -13,6 +13,7 @@
 #include "store/base.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
+#include "store/schema.h"
 
 namespace shell {
 
@@ -102,18 +103,24 @@ void Mecano::Reparer_base() {
             throw rt::Erreur_fichier(53, "Fichier introuvable", nom);
         const fs::path base = dossier / nom;
 
+        // A journal that holds no transaction, left by a process stopped midway, would
+        // stop the repair; a live one (another program writing) stops it.
+        dao::DBEngine::Regler_journal(base.string());
+
         // The database stays as it is until the repaired file is in place; it is
         // not touched at all while a journal stands beside it or another program
-        // holds it.
-        const dao::RepairReport r = dao::DBEngine::RepairDatabase(
-            base.string(), (dossier / Fichier_reparation).string(), Fichier_original(dossier).string(), Etape_maintenance);
+        // holds it. Its counters go back to its rows' largest keys.
+        const dao::RepairReport r =
+            dao::DBEngine::RepairDatabase(base.string(), (dossier / Fichier_reparation).string(),
+                                          Fichier_original(dossier).string(), Etape_maintenance, store::Compteurs_minimaux());
 
-        forms::MsgBox(r.RowsLost() ? Message_pertes(r) : std::string("Base de données réparée avec succès"),
-                      forms::vbExclamation, Titre_programme);
+        Etape_de_maintenance("reouverture");
         store::Ouvrir_base();
         // The running balances copied from the damaged file are made again from the
-        // rows the repair kept.
-        store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees);
+        // rows the repair kept; only then is the repair done.
+        store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees, Avancement_de_maintenance());
+        forms::MsgBox(r.RowsLost() ? Message_pertes(r) : std::string("Base de données réparée avec succès"),
+                      forms::vbExclamation, Titre_programme);
     } catch (const forms::Fin_programme&) {
         throw;
     } catch (...) {

@@ -142,6 +142,9 @@ void Regler_connexion(sqlite3* db) {
     // an import of ten thousand repayments would otherwise write each savepoint's
     // pages to a temporary file.
     sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    // A row that INSERT OR REPLACE takes the place of is deleted as a DELETE deletes
+    // it, its triggers fired: the running balances lose what they had of it.
+    sqlite3_exec(db, "PRAGMA recursive_triggers = ON", nullptr, nullptr, nullptr);
     detail::register_functions(db);
 }
 

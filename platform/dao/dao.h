@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -310,9 +311,28 @@ public:
     // existing rows take its default, Null when it has none. Nothing happens when the
     // table has a field of that name already. A counter cannot be added (3376).
     void Fields_Append(std::string_view table, const FieldDef& field);
+    // Runs a script of the program's own (statements separated by semicolons, as the
+    // engine's tool reads them): one step of the fault switch. Never a text typed or
+    // read from outside.
+    void Executer_script(std::string_view script);
     // Drops the optimizer's statistics (what an ANALYZE left in the file), so that
     // every query runs on the plans its indexes give, the same on every book.
     void Statistiques_Supprimer();
+
+    // The number a program keeps in the file's header for its own use (the engine's
+    // user_version): 0 until one is written. Reading it runs nothing of the file.
+    int64_t Version_utilisateur() const;
+    // Writes it; inside a transaction it is written, or rolled back, with the transaction.
+    void Ecrire_version_utilisateur(int64_t version);
+    // The AutoNumber counters of the file (the engine's sqlite_sequence): for each table
+    // that has one, the last number given, and the largest key its rows hold (Null when
+    // it has none). Reading them runs nothing of the file.
+    struct Compteur {
+        std::string Table;
+        Variant Dernier;
+        Variant Plus_grande_cle;
+    };
+    std::vector<Compteur> Compteurs() const;
 
     // Closes the database and every recordset opened on it. Inside a transaction of its
     // workspace it throws errInTransaction and closes nothing: commit or roll back first.
@@ -414,6 +434,9 @@ struct RepairReport {
 // runs: a test makes one throw (or stop the process) to see what is left there.
 using StepHook = std::function<void(std::string_view step)>;
 
+// Progress of a long file operation: the step's name, units done, units in all (0: unknown).
+using Avancement = std::function<void(std::string_view etape, int64_t fait, int64_t total)>;
+
 // The engine's settings and its file-level operations.
 //
 // The files the operations make are written under a temporary name beside their
@@ -450,18 +473,42 @@ struct DBEngine {
     // True when a rollback journal or a write-ahead log stands beside the file: a
     // transaction is under way in some process, or was cut short.
     static bool HasJournal(const std::string& path);
+    // What a start finds beside a database file, and what it did with it.
+    enum class Journal {
+        Aucun,     // no rollback journal
+        Annule,    // the journal of a writer that stopped midway: played back, its transaction undone
+        Supprime,  // a journal that held no transaction (its header never written, or cleared): removed
+        Occupe,    // another program holds the file, its journal is live: left as it is
+    };
+    // Settles the rollback journal beside a database file before anything else opens
+    // it: a live one (another program writing) is left; one a writer left when it
+    // stopped is played back by the engine; one that holds no transaction, which the
+    // engine ignores but which would stop every repair and import, is removed, while
+    // the file is held so that no writer can be starting one.
+    static Journal Regler_journal(const std::string& path);
     // Repairs a database file: every row that can be read is copied, table by table,
     // into the new file `work` (which must not exist), whose indexes are rebuilt and
     // which is then checked; the rows of every table are counted before and after.
     // The repaired file takes the place of `path`; when rows were lost the original
-    // is first kept under `keep` (the report says so). Refused, the file untouched:
-    // errInUse while a journal stands beside the file or another process holds it
-    // (the file is held for the whole repair, so none can start writing meanwhile),
-    // errAlreadyOpen while this process has it open, errCannotOpen when not even its
-    // list of tables can be read. Steps "reparation", "verification", "renommage".
+    // is first kept under `keep` (the report says so). It keeps the file's application
+    // id and user version; every AutoNumber counter is set back to its table's largest
+    // key, or to the value `compteurs_minimaux` gives its table when that is larger (a
+    // counter far past its rows, or at its end, would fail every new row). Refused, the
+    // file untouched: errInUse while a journal stands beside the file or another process
+    // holds it (the file is held for the whole repair, so none can start writing
+    // meanwhile), errAlreadyOpen while this process has it open, errCannotOpen when not
+    // even its list of tables can be read. Steps "reparation", "verification",
+    // "renommage".
     static RepairReport RepairDatabase(const std::string& path, const std::string& work,
-                                       const std::string& keep, const StepHook& step = {});
+                                       const std::string& keep, const StepHook& step = {},
+                                       const std::map<std::string, int64_t>& compteurs_minimaux = {});
 };
+
+// The schema (in the form of Database::SchemaObjects) that a script of definitions
+// makes: CREATE statements separated by semicolons, as a file keeps them. The script
+// runs on an empty database in memory, never on a file; a statement that is not a
+// definition, or fails, throws errSyntax.
+std::vector<SchemaObject> Schema_du_script(std::string_view script);
 
 // Escapes the LIKE wildcards of a typed text so it matches literally ("AB*" -> "AB[*]").
 std::string EchapperLike(std::string_view typed);

@@ -1052,3 +1052,66 @@ TEST_F(DaoTest, CheckFindsAnIndexAtOddsWithItsTableAndABusyFileIsNotDamaged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs statements on a raw connection; the engine's message, or "" when they ran.
+std::string run_raw(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) == SQLITE_OK) return {};
+    std::string m = err ? err : "?";
+    sqlite3_free(err);
+    return m;
+}
+
+// The layer's functions read their arguments and nothing else: a book's trigger may
+// call them where the engine trusts no schema, and (but the clock's) an index may be
+// made on them.
+TEST(DaoFunctions, AreInnocuousAndAllButTheClocksDeterministic) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr), SQLITE_OK);
+    dao::Regler_connexion(raw);
+    EXPECT_EQ(run_raw(raw, "PRAGMA trusted_schema = OFF; CREATE TABLE t (x); CREATE TABLE s (c); "
+                           "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO s VALUES (centimes(NEW.x) + "
+                           "jlen(jucase('ab')) + (jdate() IS NOT NULL) + ('Ab' LIKE 'a*')); END; "
+                           "INSERT INTO t VALUES (1.005)"),
+              "");
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT c FROM s", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(s, 0), 101 + 2 + 1 + 1);
+    sqlite3_finalize(s);
+    EXPECT_EQ(run_raw(raw, "CREATE INDEX ix_c ON t (centimes(x), jucase(x))"), "");
+    EXPECT_NE(run_raw(raw, "CREATE INDEX ix_d ON t (jdate())"), "");
+    sqlite3_close_v2(raw);
+}
+
+// The canonical schema of a script of definitions, which runs in memory only; the
+// number a program keeps in the header; the counters of a file beside its largest keys.
+TEST_F(DaoTest, ScriptSchemaUserVersionAndCounters) {
+    const std::vector<dao::SchemaObject> script =
+        dao::Schema_du_script("CREATE TABLE \"T\" (\"num\" INTEGER PRIMARY KEY AUTOINCREMENT, \"x\" TEXT(10));\n"
+                              "CREATE INDEX \"T__ix\" ON \"T\" (\"x\");");
+    ASSERT_EQ(script.size(), 4u);
+    EXPECT_EQ(script[2].Definition, "1: text ( 10 )");
+    EXPECT_EQ(script[3].Definition, "create index t__ix on t ( x )");
+    EXPECT_THROW(dao::Schema_du_script("CREATE TABLE (;"), dao::Erreur);
+
+    EXPECT_EQ(db.Version_utilisateur(), 0);
+    db.Ecrire_version_utilisateur(7);
+    EXPECT_EQ(db.Version_utilisateur(), 7);
+    {
+        dao::Transaction t(ws);
+        db.Ecrire_version_utilisateur(9);
+    }
+    EXPECT_EQ(db.Version_utilisateur(), 7);
+
+    for (int k = 0; k < 3; ++k) add_depense("05/01/2024", k, k);
+    db.Execute("DELETE FROM Depenses WHERE montant = 2", dao::dbFailOnError);
+    std::vector<dao::Database::Compteur> c = db.Compteurs();
+    const auto d = std::find_if(c.begin(), c.end(), [](const auto& x) { return x.Table == "Depenses"; });
+    ASSERT_NE(d, c.end());
+    EXPECT_EQ(d->Plus_grande_cle.to_long() + 1, d->Dernier.to_long());
+}
+
+}  // namespace

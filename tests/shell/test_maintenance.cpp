@@ -21,74 +21,20 @@
 #include "store/base.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
+#include "store/format.h"
 #include "store/schema.h"
 #include "tests/commun/base_abimee.h"
+#include "tests/shell/maintenance_test.h"
 #include "tests/shell/programme_test.h"
 
 namespace test_shell {
 namespace {
 
-namespace fs = std::filesystem;
 using forms::vbNo;
 using forms::vbYes;
 using shell::F_Arch2;
 using shell::F_ecrase;
 using shell::Mecano;
-
-std::string Contenu(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void Ecrire(const fs::path& p, const std::string& octets) { std::ofstream(p, std::ios::binary) << octets; }
-
-std::string Aujourdhui() { return rt::Date::today().dmy(); }
-std::string Nom_archive() { return rt::Format(rt::Date::today(), "yyyymmdd") + ".ZEM"; }
-
-class Maintenance : public Programme {
-protected:
-    void SetUp() override {
-        Programme::SetUp();
-        shell::Etape_maintenance = nullptr;
-        Executer_sql("INSERT INTO Chapitres (num, code, libelle) VALUES (1, '01', 'Aides')");
-        ASSERT_TRUE(Demarrer());
-        shell::Enregistrer_fenetres_maintenance();
-        f->Actualiser_actions();
-        Messages();
-    }
-    void TearDown() override {
-        shell::Etape_maintenance = nullptr;
-        Programme::TearDown();
-    }
-
-    fs::path Base() const { return dossier / "ZEM_BASE.MDB"; }
-    fs::path Archives() const { return dossier / "ARCHIVES"; }
-    int64_t Chapitres() { return Valeur("SELECT count(*) FROM Chapitres").to_long(); }
-    // The program's own database is open and reads the file.
-    bool Base_ouverte() {
-        store::Etat& e = store::etat();
-        return e.Base_donnees.IsOpen() && e.Table_chapitres.IsOpen() &&
-               e.Base_donnees.OpenRecordset("SELECT count(*) FROM Chapitres")(0).Long() == Chapitres();
-    }
-
-    // Archive from the menu, with these answers to the questions.
-    void Archiver(std::vector<int> reponses = {vbYes}) {
-        for (int r : reponses) h.answer(r);
-        h.on_show<F_Arch2>([](F_Arch2& w) { w.SSCommand1(0).User_click(); });
-        Choisir("mnu_4");
-    }
-    // Import the selected row of the import list (the last archive), answering yes.
-    void Importer(std::function<void(F_Arch2&)> avant = {}) {
-        h.on_show<F_ecrase>([](F_ecrase& w) { w.SSCommand2(1).User_click(); });
-        h.on_show<F_Arch2>([avant](F_Arch2& w) {
-            if (avant) avant(w);
-            w.SSCommand1(2).User_click();
-        });
-        h.answer(vbYes);
-        h.answer(vbYes);
-        Choisir("mnu_Imp");
-    }
-};
 
 TEST_F(Maintenance, Archive_then_import_restores_the_data) {
     EXPECT_TRUE(f->mnu_4.Enabled());
@@ -289,9 +235,11 @@ TEST_F(Maintenance, An_archive_is_imported_only_when_it_is_the_programs_own_kind
         store::Ouvrir_base();
     }
 
-    // Taken: a copy of the book, and a book of an earlier release (without the tables
-    // and the field the first open adds, a look-up index missing, one of an earlier
-    // definition, one given up since).
+    // Taken: a copy of the book, and a book of an earlier release (without the field
+    // the first open adds, a look-up index missing, one of an earlier definition, one
+    // given up since).
+    const fs::path ancienne = dossier / "ANCIENNE.MDB";
+    store::Creer_livre_de(store::Schemas_publies().front(), ancienne.string());
     const struct {
         const char* cas;
         fs::path depuis;
@@ -299,13 +247,9 @@ TEST_F(Maintenance, An_archive_is_imported_only_when_it_is_the_programs_own_kind
         std::vector<std::string> lignes;
     } acceptees[] = {
         {"a copy of the book", Base(), "", {"INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Prêts')"}},
-        {"a book of an earlier release", Modele(),
-         "DROP INDEX Depenses__ix_type_date; DROP INDEX Depenses__ix_num_agent; "
-         "CREATE INDEX Depenses__ix_num_agent ON Depenses (num_agent); "
-         "CREATE INDEX Depenses__ix_num_produit ON Depenses (num_produit)",
+        {"a book of an earlier release", ancienne, "",
          {"INSERT INTO Chapitres (num, code, libelle) VALUES (1, '01', 'Aides')",
-          "INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Prêts')",
-          "ALTER TABLE Depenses DROP COLUMN flag_totaux"}},
+          "INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Prêts')"}},
     };
     for (const auto& c : acceptees) {
         SCOPED_TRACE(c.cas);
