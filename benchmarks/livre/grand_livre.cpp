@@ -18,6 +18,7 @@
 #include "platform/dao/brut.h"
 #include "store/base.h"
 #include "store/etat.h"
+#include "store/format.h"
 #include "store/schema.h"
 
 namespace bench {
@@ -80,7 +81,7 @@ void Retirer_restes(const fs::path& livres) {
 constexpr int Version_generateur = 1;
 
 std::string Cle_du_livre(const Volumes& v, const fs::path& modele) {
-    std::string texte = std::to_string(Version_generateur);
+    std::string texte = std::to_string(Version_generateur) + v.schema;
     for (long x : {long(v.chapitres), long(v.articles_par_chapitre), long(v.agents), long(v.depenses),
                    long(v.depenses_mandatees), long(v.toutes_natures), long(v.remb), long(v.recettes),
                    long(v.transferts), long(v.mois), long(v.instances), long(v.passif), long(v.produits),
@@ -104,6 +105,49 @@ std::string Cle_du_livre(const Volumes& v, const fs::path& modele) {
 
 void Ecrire_boutique(sqlite3* db, const Volumes& v);
 
+// A schema kept in store/formats, by name.
+const store::Schema_publie& Schema_publie(const std::string& nom) {
+    for (const store::Schema_publie& s : store::Schemas_publies())
+        if (s.nom == nom) return s;
+    throw std::invalid_argument("no schema kept under the name " + nom);
+}
+
+// Chapters, articles and beneficiaries as the program's layer writes them (the same
+// rows, in the same order).
+void Ecrire_references(sqlite3* db, const Volumes& v) {
+    sqlite3_stmt* ch = nullptr;
+    sqlite3_stmt* ar = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT INTO Chapitres (code, libelle, a_Libelle) VALUES (?, 'Chapitre', 'باب')", -1, &ch,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Articles (code, Rubrique, libelle, a_Libelle, Num_Chapitre) "
+                           "VALUES (?, 'R', 'Article', 'مادة', ?)",
+                           -1, &ar, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    for (int c = 1; c <= v.chapitres; ++c) {
+        const std::string code = std::to_string(100 + c);
+        sqlite3_bind_text(ch, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(ch) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(ch);
+        const int64_t num_ch = sqlite3_last_insert_rowid(db);
+        for (int a = 1; a <= v.articles_par_chapitre; ++a) {
+            const std::string code_ar = std::to_string(1000 + (c - 1) * v.articles_par_chapitre + a);
+            sqlite3_bind_text(ar, 1, code_ar.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(ar, 2, num_ch);
+            if (sqlite3_step(ar) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+            sqlite3_reset(ar);
+        }
+    }
+    sqlite3_finalize(ch);
+    sqlite3_finalize(ar);
+    Remplir(db, "INSERT INTO AGENTS (Nom, Prenom, N_CCP, clef) VALUES (?, 'Mohamed', ?, '12')", v.agents,
+            [](sqlite3_stmt* st, int i) {
+                const std::string nom = "AGENT" + std::to_string(i + 1);
+                sqlite3_bind_text(st, 1, nom.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(st, 2, 1000000 + i + 1);
+            });
+}
+
 }  // namespace
 
 Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
@@ -113,11 +157,15 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
     dossier_ = livres / ("tv_bench_livre_" + std::to_string(::getpid()) + "_" + std::to_string(compteur_dossiers++));
     fs::remove_all(dossier_);
     fs::create_directories(dossier_);
-    store::Creer_modele(base());
-    // What the first open adds (tables, indexes, the running balances) belongs to
-    // the book's schema too.
-    Ouvrir();
-    store::Fermer_base();
+    if (v.schema.empty()) {
+        store::Creer_modele(base());
+        // What the first open adds (tables, indexes, the running balances) belongs to
+        // the book's schema too.
+        Ouvrir();
+        store::Fermer_base();
+    } else {
+        store::Creer_livre_de(Schema_publie(v.schema), base().string());
+    }
 
     // A book of the same volumes and the same schema is made once and kept beside
     // the others; each program works on a copy of it.
@@ -128,6 +176,15 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
         return;
     }
 
+    if (!v.schema.empty()) {
+        // An earlier release's book: nothing of it through the program, whose open
+        // would bring it up to date.
+        sqlite3* db = Ouvrir_brut(base());
+        Executer(db, "BEGIN");
+        Ecrire_references(db, v);
+        Executer(db, "COMMIT");
+        sqlite3_close(db);
+    } else {
     // Chapters, articles and agents through the program's layer (their text keys are
     // ordered by its own collation).
     Ouvrir();
@@ -165,6 +222,7 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
         t.Valider();
     }
     store::Fermer_base();
+    }
     Lire_articles();
 
     sqlite3* db = Ouvrir_brut(base());
@@ -447,13 +505,24 @@ const Grand_livre& Livre_ouvert(const Volumes& v) {
     return livre;
 }
 
-const Grand_livre& Livre_de_travail() {
+Volumes Volumes_de_travail() {
     Volumes v;
     v.agents = 10'000;
     v.mois = 60;
     v.instances = 10'000;
     v.passif = 5'000;
-    return Livre_ouvert(v);
+    return v;
+}
+
+const Grand_livre& Livre_de_travail() { return Livre_ouvert(Volumes_de_travail()); }
+
+const Grand_livre& Livre_de_travail_ancien() {
+    static const Grand_livre livre{[] {
+        Volumes v = Volumes_de_travail();
+        v.schema = store::Schemas_publies().front().nom;
+        return v;
+    }()};
+    return livre;
 }
 
 sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule) {
