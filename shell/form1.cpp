@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -36,7 +37,7 @@ constexpr long Jaune_clair = forms::RGB(255, 255, 128);
 
 Form1* Form1::Instance() { return instance_; }
 
-Form1::Form1() : Form("Form1") {
+Form1::Form1(std::filesystem::path dossier_installe) : Form("Form1"), dossier_installe_(std::move(dossier_installe)) {
     instance_ = this;
     forms::Definir_fenetre_principale(this);
     Caption(std::string(Titre_programme) + " " + Version_programme() + " - " + Date_version());
