@@ -160,6 +160,7 @@ public:
     void Verrouiller_dossier();
     void Preparer_dossier();
     void Verifier_fichiers();
+    void Suivre_installation();
     void Ouvrir_espace_travail();
     void Lire_config();
     void Creer_base();
@@ -185,6 +186,7 @@ private:
     void Ajouter(const std::string& nom, std::vector<std::string> fenetres, std::function<void()> faire);
     void Disposer();
     void Appliquer_acces_restreint();
+    bool Installation_a_suivre() const;
     void Basculer_langue();
     void Libeller_exercice();
     void Regler_survols();

@@ -46,6 +46,7 @@ void Form1::Form_Load() {
         Preparer_dossier();
         systeme::Fixer_format_date();
         Verifier_fichiers();
+        Suivre_installation();
         Ouvrir_espace_travail();
         store::Remplir_noms_mois();
         Lire_config();
@@ -108,26 +109,17 @@ void Form1::Verrouiller_dossier() {
     Supprimer_restes(Dossier());
 }
 
-// A new program folder is made from the installed files, its master code shown
-// once; the templates and pictures of any other follow the installed ones
-// (shell/installation.h). Nothing happens without installed files, or when the
-// program folder is the installed folder itself.
-void Form1::Preparer_dossier() {
-    if (!Installation_complete(dossier_installe_)) return;
+// The installed files a program folder is made from and follows: none without
+// an installation, or when the program folder is the installed folder itself.
+bool Form1::Installation_a_suivre() const {
     std::error_code ec;
-    if (std::filesystem::equivalent(dossier_installe_, Dossier(), ec)) return;
-    if (!Premier_demarrage_a_faire(Dossier())) {
-        try {
-            Suivre_fichiers_installes(Dossier(), dossier_installe_);
-        } catch (...) {
-            // The copies not brought up to date stay as they were: usable.
-            const Erreur_decrite d = Erreur_courante();
-            forms::MsgBox(Texte_erreur(d.Numero, d.Description, "\n") +
-                              "\nLes modèles d'état et les images du dossier n'ont pas tous été mis à jour.",
-                          forms::vbExclamation, Titre_programme);
-        }
-        return;
-    }
+    return Installation_complete(dossier_installe_) && !std::filesystem::equivalent(dossier_installe_, Dossier(), ec);
+}
+
+// A new program folder is made from the installed files, its master code shown
+// once (shell/installation.h).
+void Form1::Preparer_dossier() {
+    if (!Installation_a_suivre() || !Premier_demarrage_a_faire(Dossier())) return;
     std::string code;
     try {
         Commencer_premier_demarrage(Dossier());
@@ -141,6 +133,21 @@ void Form1::Preparer_dossier() {
     }
     forms::MsgBox(Texte_code_maitre(code), forms::vbInformation, Titre_programme);
     Finir_premier_demarrage(Dossier());
+}
+
+// The templates and pictures of a program folder (found whole by
+// Verifier_fichiers) follow the installed ones (shell/installation.h).
+void Form1::Suivre_installation() {
+    if (!Installation_a_suivre()) return;
+    try {
+        Suivre_fichiers_installes(Dossier(), dossier_installe_);
+    } catch (...) {
+        // The copies not brought up to date stay as they were: usable.
+        const Erreur_decrite d = Erreur_courante();
+        forms::MsgBox(Texte_erreur(d.Numero, d.Description, "\n") +
+                          "\nLes modèles d'état et les images du dossier n'ont pas tous été mis à jour.",
+                      forms::vbExclamation, Titre_programme);
+    }
 }
 
 void Form1::Verifier_fichiers() {
