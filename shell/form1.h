@@ -182,6 +182,7 @@ private:
     };
 
     void Construire_barre();
+    void Poser_images();
     void Construire_actions();
     void Ajouter(const std::string& nom, std::vector<std::string> fenetres, std::function<void()> faire);
     void Disposer();

@@ -133,6 +133,7 @@ void Form1::Preparer_dossier() {
     }
     forms::MsgBox(Texte_code_maitre(code), forms::vbInformation, Titre_programme);
     Finir_premier_demarrage(Dossier());
+    Poser_images();  // the folder has its pictures now
 }
 
 // The templates and pictures of a program folder (found whole by

@@ -74,7 +74,7 @@ void Creer_installation(const fs::path& installe) {
     fs::create_directories(installe / "images");
     fs::copy_file(Modele(), installe / "ZEM_00.MDB");
     shell::Ecrire_configuration(installe / "ZEM_CFIG.CFG", -1, Identites());
-    for (const char* nom : {"A.RPT", "B.RPT", "images/x.png"}) rt::Ecrire_fichier_sur(installe / nom, nom);
+    for (const char* nom : {"A.RPT", "B.RPT", "images/recettes.png"}) rt::Ecrire_fichier_sur(installe / nom, nom);
 }
 
 void Programme::SetUp() {

@@ -41,7 +41,7 @@ const std::filesystem::path& Modele();
 
 // An installed folder as the package holds it: the template book, the sample
 // configuration, two report templates (A.RPT, B.RPT) and a picture
-// (images/x.png), each with a text of its own.
+// (images/recettes.png), each with a text of its own.
 void Creer_installation(const std::filesystem::path& installe);
 
 class Programme : public ::testing::Test {

@@ -81,9 +81,11 @@ TEST_F(Installation, A_new_folder_is_made_from_the_installed_files_and_its_maste
     for (const auto& [nom, octets] : Entrees(dossier)) EXPECT_EQ(octets.find(code), std::string::npos) << nom;
 
     // The installed files, copied; the book made; everything the owner's only.
-    for (const char* nom : {"ZEM_00.MDB", "ZEM_CFIG.CFG", "A.RPT", "B.RPT", "images/x.png"})
+    for (const char* nom : {"ZEM_00.MDB", "ZEM_CFIG.CFG", "A.RPT", "B.RPT", "images/recettes.png"})
         EXPECT_EQ(Contenu(dossier / nom), Contenu(installe / nom)) << nom;
     EXPECT_EQ(Valeur("SELECT exercice FROM Permn").to_long(), 2025);
+    // The main window shows the folder's pictures (made after the window was).
+    EXPECT_EQ(f->Image5(6).Picture(), (dossier / "images" / "recettes.png").string());
     EXPECT_EQ(Mode(dossier), 0700u);
     EXPECT_EQ(Mode(dossier / "images"), 0700u);
     for (const auto& [nom, octets] : Entrees(dossier)) {
@@ -185,8 +187,8 @@ TEST_F(Installation, Templates_and_pictures_the_clerk_did_not_change_follow_a_ne
     // The clerk changes B and deletes the picture; a new version changes A, B
     // and the picture and brings C.
     rt::Ecrire_fichier_sur(dossier / "B.RPT", "B du commis");
-    fs::remove(dossier / "images" / "x.png");
-    for (const char* nom : {"A.RPT", "B.RPT", "C.RPT", "images/x.png"})
+    fs::remove(dossier / "images" / "recettes.png");
+    for (const char* nom : {"A.RPT", "B.RPT", "C.RPT", "images/recettes.png"})
         rt::Ecrire_fichier_sur(installe / nom, std::string(nom) + " v2");
 
     ASSERT_TRUE(Redemarrer()) << code_fin;
@@ -194,7 +196,7 @@ TEST_F(Installation, Templates_and_pictures_the_clerk_did_not_change_follow_a_ne
     EXPECT_EQ(Contenu(dossier / "A.RPT"), "A.RPT v2");
     EXPECT_EQ(Contenu(dossier / "B.RPT"), "B du commis");
     EXPECT_EQ(Contenu(dossier / "C.RPT"), "C.RPT v2");
-    EXPECT_EQ(Contenu(dossier / "images" / "x.png"), "images/x.png v2");
+    EXPECT_EQ(Contenu(dossier / "images" / "recettes.png"), "images/recettes.png v2");
     // The book, the configuration and the codes are the clerk's.
     EXPECT_EQ(Contenu(dossier / "ZEM_BASE.MDB"), livre);
     EXPECT_EQ(Contenu(dossier / "ZEM_CFIG.CFG"), config);
@@ -243,7 +245,7 @@ TEST_F(Suivi_des_fichiers, Each_copy_is_replaced_kept_or_put_in_place_by_what_th
         {"F.RPT", "F.RPT", "F.RPT v2", false, "F.RPT v2", nullptr},
         // Names are matched without regard to case, and the folder's is kept.
         {"G.RPT", "g.rpt", "G.RPT v1", true, "G.RPT v2", &shell::Suivi::Remplaces},
-        {"images/x.png", "Images/X.PNG", "images/x.png v1", true, "images/x.png v2", &shell::Suivi::Remplaces},
+        {"images/recettes.png", "Images/RECETTES.PNG", "images/recettes.png v1", true, "images/recettes.png v2", &shell::Suivi::Remplaces},
     };
     std::string releve;
     for (const Cas& c : cas) {
