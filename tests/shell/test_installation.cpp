@@ -208,6 +208,37 @@ TEST_F(Installation, Templates_and_pictures_the_clerk_did_not_change_follow_a_ne
     EXPECT_EQ(Contenu(dossier / "B.RPT"), "B.RPT v2");
 }
 
+TEST_F(Installation, A_folder_that_cannot_be_made_or_brought_up_to_date_is_told) {
+    // Its parent folder is missing: the start-up says so and ends.
+    const fs::path premier = dossier;
+    dossier = dossier / "absent" / "Tamervila";
+    store::etat().Dossier_programme = dossier;
+    EXPECT_FALSE(Demarrer());
+    EXPECT_EQ(code_fin, store::Code_fin_erreur);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Le dossier du programme ne peut pas être créé :\n" + dossier.string()});
+    EXPECT_FALSE(fs::exists(premier));
+
+    // A picture that cannot be put in place (a file stands where its folder goes) is
+    // told; the program starts, with what could be brought up to date.
+    dossier = premier;
+    ASSERT_TRUE(Redemarrer()) << code_fin;
+    fs::remove_all(dossier / "images");
+    std::ofstream(dossier / "images") << "pas un dossier";
+    rt::Ecrire_fichier_sur(installe / "A.RPT", "A.RPT v2");
+    ASSERT_TRUE(Redemarrer()) << code_fin;
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].starts_with("Erreur N° ")) << m[0];
+    EXPECT_TRUE(m[0].ends_with("\nLes modèles d'état et les images du dossier n'ont pas tous été mis à jour.")) << m[0];
+    EXPECT_EQ(Contenu(dossier / "A.RPT"), "A.RPT v2");
+    // What was done is recorded: A is not taken for the clerk's own next time.
+    rt::Ecrire_fichier_sur(installe / "A.RPT", "A.RPT v3");
+    fs::remove(dossier / "images");
+    ASSERT_TRUE(Redemarrer()) << code_fin;
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Contenu(dossier / "A.RPT"), "A.RPT v3");
+}
+
 // ---- The followed files, one by one -------------------------------------------------
 
 class Suivi_des_fichiers : public ::testing::Test {
