@@ -192,6 +192,11 @@ void Form1::Construire_barre() {
         g.Visible(false);
     }
     Label4(8).FontSize(11);
+    // The toolbar, the about picture and the identity frame are within reach of
+    // the keys too (Tab, then Space or Enter).
+    for (int i = 0; i <= 8; ++i) Image5(i).Bouton_clavier(&Label4(i));
+    Image4.Bouton_clavier();
+    Image7.Bouton_clavier();
 
     List1.Load(0).Visible(false);
     List1.Load(1).Visible(false);

@@ -34,6 +34,7 @@
 #include "shell/form_v2.h"
 #include "shell/identif.h"
 #include "store/etat.h"
+#include "tests/ecrans/clavier.h"
 #include "tests/ecrans/livre_exemple.h"
 #include "tests/ecrans/mesures.h"
 
@@ -208,9 +209,19 @@ void Verifier_langue(int langue) {
                 w->grab().save(QString::fromStdString(
                     (fs::path(captures) / (prefixe + "_" + f.Name() + suffixe + ".png")).string()));
     };
+    auto noter = [&](forms::Form& f, const std::vector<Defaut>& defauts) {
+        for (const Defaut& d : defauts) {
+            if (excepte(f.Name(), d)) continue;
+            std::string s = f.Name() + " : " + d.controle + " : " + d.raison;
+            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
+        }
+    };
     qt.regarder = [&](forms::Form& f) {
         r.vues.insert(f.Name());
         controler(f, "");
+        // The keys: the first focus, Tab round the window.
+        noter(f, Controler_clavier(qt, f));
+        if (!f.Visible()) return;
         // Every tab of the window, each clicked as a clerk would.
         const std::vector<forms::Control*> controles = f.Controls();
         for (forms::Control* c : controles) {
@@ -222,8 +233,12 @@ void Verifier_langue(int langue) {
                 qt.executer([t, i] { t->User_click(i); });
                 if (!f.Visible()) return;
                 controler(f, "_" + std::to_string(i));
+                noter(f, Controler_clavier(qt, f, false));
+                if (!f.Visible()) return;
             }
         }
+        // Escape closes a modal window that has a cancel or close button.
+        noter(f, Controler_echap(qt, f));
     };
 
     // The main window first: its start-up opens the book, and the large windows
