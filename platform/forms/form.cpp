@@ -244,8 +244,42 @@ void Form::survol_deplacement(Control* c) {
     if (survol_) survol_->Deplacement(c);
 }
 
+namespace {
+
+bool joignable(const Control* c) { return c && c->visible_effectif() && c->actif_effectif(); }
+
+// The first field among `v`, else the first of them.
+Control* premier_champ(const std::vector<Control*>& v) {
+    for (Control* x : v)
+        if (x->champ()) return x;
+    return v.empty() ? nullptr : v.front();
+}
+
+// The control that had the focus went (hidden, disabled with its panel): the
+// focus goes to the first field of the window, so that the keys still land.
+void reprendre_focus(Form& f) {
+    if (!f.Loaded() || !f.Visible() || joignable(f.ActiveControl())) return;
+    if (Control* c = premier_champ(f.arrets_tabulation())) f.deplacer_focus(c);
+}
+
+}  // namespace
+
 void Form::visibilite_changee(Control* c) {
     if (survol_) survol_->Visibilite(c);
+    // A panel opened over the window while the focus can stay nowhere (its
+    // control was disabled or hidden for it): the focus goes into the panel.
+    auto* k = dynamic_cast<Conteneur*>(c);
+    if (!k || !c->Visible() || !visible_ || !loaded_ || joignable(actif_)) return;
+    std::vector<Control*> dedans;
+    for (Control* x : arrets_tabulation())
+        for (Conteneur* p = &x->Container(); p; p = p->controle() ? &p->controle()->Container() : nullptr)
+            if (p == k) {
+                dedans.push_back(x);
+                break;
+            } else if (!p->controle()) {
+                break;
+            }
+    if (Control* x = premier_champ(dedans)) deplacer_focus(x);
 }
 
 void Form::enregistrer(Menu* m) {
@@ -278,9 +312,11 @@ struct Element_lecture {
 int recouvrement(int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); }
 
 // Sorts siblings in reading order: lines from top to bottom, a line taking what
-// stands beside its first element for half its height or more; along each line
-// in the reading direction.
+// stands beside its first element for half its height or more; in a line, the
+// columns (what stands over one another) in the reading direction, each read
+// the same way, from its top.
 void trier_lecture(std::vector<Element_lecture>& v, bool droite_gauche) {
+    if (v.size() < 2) return;
     std::stable_sort(v.begin(), v.end(), [](const Element_lecture& a, const Element_lecture& b) { return a.haut < b.haut; });
     std::vector<Element_lecture> r;
     std::vector<bool> pris(v.size(), false);
@@ -298,11 +334,41 @@ void trier_lecture(std::vector<Element_lecture>& v, bool droite_gauche) {
             pris[j] = true;
             bas = std::max(bas, v[j].bas);
         }
-        std::stable_sort(ligne.begin(), ligne.end(), [droite_gauche](const Element_lecture& a, const Element_lecture& b) {
-            if (droite_gauche) return a.droite != b.droite ? a.droite > b.droite : a.haut < b.haut;
-            return a.gauche != b.gauche ? a.gauche < b.gauche : a.haut < b.haut;
+        // The columns of the line: what overlaps across for half the narrower width.
+        std::vector<std::vector<Element_lecture>> colonnes;
+        std::vector<std::pair<int, int>> bornes;
+        std::stable_sort(ligne.begin(), ligne.end(), [](const Element_lecture& a, const Element_lecture& b) { return a.gauche < b.gauche; });
+        for (const Element_lecture& e : ligne) {
+            const int l = std::max(1, e.droite - e.gauche);
+            std::size_t k = 0;
+            for (; k < colonnes.size(); ++k) {
+                const int commun = recouvrement(bornes[k].first, bornes[k].second, e.gauche, e.droite);
+                if (2 * commun >= std::min(l, std::max(1, bornes[k].second - bornes[k].first))) break;
+            }
+            if (k == colonnes.size()) {
+                colonnes.emplace_back();
+                bornes.emplace_back(e.gauche, e.droite);
+            }
+            colonnes[k].push_back(e);
+            bornes[k] = {std::min(bornes[k].first, e.gauche), std::max(bornes[k].second, e.droite)};
+        }
+        std::vector<std::size_t> ordre(colonnes.size());
+        for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
+        std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+            return droite_gauche ? bornes[a].second > bornes[b].second : bornes[a].first < bornes[b].first;
         });
-        r.insert(r.end(), ligne.begin(), ligne.end());
+        for (std::size_t k : ordre) {
+            std::vector<Element_lecture>& c = colonnes[k];
+            if (colonnes.size() > 1) {
+                trier_lecture(c, droite_gauche);
+            } else {
+                std::stable_sort(c.begin(), c.end(), [droite_gauche](const Element_lecture& a, const Element_lecture& b) {
+                    if (a.haut != b.haut) return a.haut < b.haut;
+                    return droite_gauche ? a.droite > b.droite : a.gauche < b.gauche;
+                });
+            }
+            r.insert(r.end(), c.begin(), c.end());
+        }
     }
     v = std::move(r);
 }
@@ -532,6 +598,7 @@ static Control* destinataire(Control* c) {
 
 void Form::Press(int k) {
     Executer_gestionnaire([&] {
+        reprendre_focus(*this);
         Control* c = destinataire(actif_);
         // Enter and Escape go to the Default and Cancel buttons when the form has
         // them, unless a button has the focus: Enter clicks that one.
@@ -555,6 +622,7 @@ void Form::Press(int k) {
         }
         // Escape that nothing took: the window's cancel.
         if (k == 27) Annuler_par_echap();
+        reprendre_focus(*this);
     });
 }
 
@@ -565,6 +633,7 @@ void Form::Key_down(int code, int shift) {
             return;
         }
         if ((shift & vbAltMask) && Touche_acces(code)) return;
+        reprendre_focus(*this);
         Control* c = destinataire(actif_);
         if (key_preview_ || !c) {
             Form_KeyDown(code, shift);
@@ -572,6 +641,7 @@ void Form::Key_down(int code, int shift) {
         }
         c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);
         if (code != 0) c->touche_bas(code, shift);
+        reprendre_focus(*this);
     });
 }
 
