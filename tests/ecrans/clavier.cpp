@@ -98,6 +98,11 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
     auto defaut = [&](const Control* c, std::string raison) { defauts.push_back({nom(c), "", std::move(raison)}); };
     const std::set<const Control*> attendus = a_atteindre(f);
     if (attendus.empty()) return defauts;
+    // The window takes the keys, as the clerk's window does.
+    if (QWidget* haut = face.widget(f)) {
+        haut->activateWindow();
+        QApplication::processEvents();
+    }
 
     // The first focus: in a field when the window has one.
     const Control* premier = f.ActiveControl();
@@ -144,9 +149,21 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
     // Reading order: in one container, Tab never goes back up a column, and
     // along a line it follows the window's reading direction.
     const bool droite_gauche = f.Lecture_droite_gauche();
-    for (std::size_t i = 0; i + 1 < tour.size(); ++i) {
+    // The round goes back up to the window's start once: the pair that climbs
+    // the most is that return.
+    std::size_t retour_au_debut = tour.size();
+    int montee = -1;
+    for (std::size_t i = 0; i < tour.size(); ++i) {
+        const int m = place(*tour[i]).h - place(*tour[(i + 1) % tour.size()]).h;
+        if (m > montee) {
+            montee = m;
+            retour_au_debut = i;
+        }
+    }
+    for (std::size_t i = 0; i + 1 < tour.size() + 1 && tour.size() > 1; ++i) {
+        if (i == retour_au_debut) continue;
         const Control* a = tour[i];
-        const Control* b = tour[i + 1];
+        const Control* b = tour[(i + 1) % tour.size()];
         if (&a->Container() != &b->Container()) continue;
         const Rect ra = place(*a), rb = place(*b);
         const int ha = ra.b - ra.h, hb = rb.b - rb.h, la = ra.d - ra.g, lb = rb.d - rb.g;
@@ -200,7 +217,9 @@ std::vector<Defaut> Controler_echap(forms::Desktop_qt& face, forms::Form& f) {
         }
     }
     if (!a_une_sortie) return {};
-    Touche(face, f, Qt::Key_Escape, 0, QString(QChar(27)));
+    // Each Escape cancels the innermost level (a panel opened over the window),
+    // the last one the window itself.
+    for (int i = 0; i < 4 && f.Visible(); ++i) Touche(face, f, Qt::Key_Escape, 0, QString(QChar(27)));
     if (f.Visible()) return {{f.Name(), "", "Échap ne ferme pas la fenêtre, qui a un bouton pour l'annuler ou la fermer"}};
     return {};
 }

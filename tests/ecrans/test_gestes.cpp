@@ -175,8 +175,8 @@ void Faire_les_gestes(int langue) {
     octroi(1, montant_aide);
     octroi(2, montant_pret);
 
-    // A registration: the toolbar's "Nouveaux", the names typed with Enter
-    // from box to box, the CCP account, the Arabic names copied by their
+    // A registration: the toolbar's "Nouveaux", the CCP account and the names
+    // typed with Enter from box to box, the Arabic names copied by their
     // picture, the save picture reached by Tab; Escape quits.
     scripts["Form29"] = [&](forms::Form& f) {
         std::map<int, forms::Control*> boites;
@@ -189,12 +189,15 @@ void Faire_les_gestes(int langue) {
             }
         }
         ASSERT_TRUE(copier && enregistrer);
-        EXPECT_EQ(f.ActiveControl(), boites[0]) << "le premier focus n'est pas dans le nom";
+        // The first field in reading order: the CCP account, at the top; Enter
+        // goes on to the name.
+        EXPECT_EQ(f.ActiveControl(), boites[8]) << "le premier focus n'est pas dans le compte CCP";
+        k.Taper(f, "7654321");
+        k.Entree(f);
+        EXPECT_EQ(f.ActiveControl(), boites[0]);
         k.Taper(f, "KLAVIER");
         k.Entree(f);
         k.Taper(f, "AMINE");
-        ASSERT_TRUE(k.Aller(f, *boites[8]));
-        k.Taper(f, "7654321");
         ASSERT_TRUE(k.Aller(f, *copier));
         k.Entree(f);
         ASSERT_TRUE(k.Aller(f, *enregistrer));

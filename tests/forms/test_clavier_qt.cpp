@@ -65,6 +65,7 @@ TEST(Clavier_qt, A_picture_button_reached_by_Tab_is_framed_with_its_caption_and_
     Desktop_qt& face = qt.face;
     Saisie f;
     f.Show();
+    QApplication::processEvents();  // the window becomes the active one
     ASSERT_EQ(f.ActiveControl(), &f.Text1);
     const QImage image_avant = Autour(face, f, f.Image1);
     const QImage legende_avant = Autour(face, f, f.Label1);
@@ -87,6 +88,7 @@ TEST(Clavier_qt, A_picture_button_reached_by_Tab_is_framed_with_its_caption_and_
     Touche(face, f, Qt::Key_Space, Qt::NoModifier, " ");
     EXPECT_EQ(f.clics, 1);
     EXPECT_EQ(proprietaire, face.widget(f));
+    QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), face.widget(f.Image1));
     f.Unload();
 }
@@ -96,6 +98,7 @@ TEST(Clavier_qt, A_check_box_given_the_focus_by_the_window_shows_it) {
     Desktop_qt& face = qt.face;
     Saisie f;
     f.Show();
+    QApplication::processEvents();
     const QImage sans = Autour(face, f, f.Check1);
     face.executer([&] { f.Check1.SetFocus(); });
     EXPECT_EQ(QApplication::focusWidget(), face.widget(f.Check1));
