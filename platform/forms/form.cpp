@@ -37,6 +37,19 @@ constexpr int barre_de_menus = 285;
 // The window the pointer moved over last.
 Form* survole = nullptr;
 
+Control* premier_champ(const std::vector<Control*>& v);
+
+// The window whose Escape key cancelled it, whose Escape character is dropped.
+const Form* echap_pris = nullptr;
+
+// A Cancel command button, which takes Escape's character (as before).
+bool a_un_bouton_annuler(const Form& f) {
+    for (Control* x : f.Controls())
+        if (auto* b = dynamic_cast<CommandButton*>(x); b && b->Cancel() && b->visible_effectif() && b->actif_effectif())
+            return true;
+    return false;
+}
+
 // The windows shown, in the order they were shown.
 std::vector<Form*>& montrees() {
     static std::vector<Form*> v;
@@ -57,6 +70,7 @@ Form::Form(std::string name) : name_(std::move(name)), caption_(name_) {}
 
 Form::~Form() {
     retirer_montree(this);
+    if (echap_pris == this) echap_pris = nullptr;
     if (survole == this) survole = nullptr;
     if (homologue_) homologue_->objet_detruit();
     if (Fenetre_principale() == this) Definir_fenetre_principale(nullptr);
@@ -175,13 +189,7 @@ void Form::premier_focus() {
         c = actif_;
     } else {
         // The first field in reading order, else the first control Tab stops at.
-        const std::vector<Control*> v = arrets_tabulation();
-        for (Control* x : v)
-            if (x->champ()) {
-                c = x;
-                break;
-            }
-        if (!c && !v.empty()) c = v.front();
+        c = premier_champ(arrets_tabulation());
     }
     focus_en_attente_ = false;
     actif_ = c;
@@ -248,8 +256,11 @@ namespace {
 
 bool joignable(const Control* c) { return c && c->visible_effectif() && c->actif_effectif(); }
 
-// The first field among `v`, else the first of them.
+// The first field among `v` where one types or picks from a list, else the
+// first option or check box, else the first of them.
 Control* premier_champ(const std::vector<Control*>& v) {
+    for (Control* x : v)
+        if (x->champ() && !dynamic_cast<OptionButton*>(x) && !dynamic_cast<CheckBox*>(x)) return x;
     for (Control* x : v)
         if (x->champ()) return x;
     return v.empty() ? nullptr : v.front();
@@ -597,6 +608,11 @@ static Control* destinataire(Control* c) {
 }
 
 void Form::Press(int k) {
+    // The character of an Escape that already cancelled the window goes no further.
+    if (k == 27 && echap_pris == this) {
+        echap_pris = nullptr;
+        return;
+    }
     Executer_gestionnaire([&] {
         reprendre_focus(*this);
         Control* c = destinataire(actif_);
@@ -627,6 +643,7 @@ void Form::Press(int k) {
 }
 
 void Form::Key_down(int code, int shift) {
+    echap_pris = nullptr;
     Executer_gestionnaire([&] {
         if (code == vbKeyTab && !(shift & (vbCtrlMask | vbAltMask))) {
             focus_suivant((shift & vbShiftMask) ? -1 : 1);
@@ -635,12 +652,16 @@ void Form::Key_down(int code, int shift) {
         if ((shift & vbAltMask) && Touche_acces(code)) return;
         reprendre_focus(*this);
         Control* c = destinataire(actif_);
-        if (key_preview_ || !c) {
-            Form_KeyDown(code, shift);
-            if (code == 0 || !c) return;
+        if (key_preview_ || !c) Form_KeyDown(code, shift);
+        if (c && code != 0) {
+            c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);
+            if (code != 0) c->touche_bas(code, shift);
         }
-        c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);
-        if (code != 0) c->touche_bas(code, shift);
+        // Escape that no handler took cancels the window here, before any key
+        // filter of a box (a date box's) can drop its character.
+        if (code == vbKeyEscape && !dynamic_cast<CommandButton*>(destinataire(actif_)) && !a_un_bouton_annuler(*this) &&
+            Annuler_par_echap())
+            echap_pris = this;
         reprendre_focus(*this);
     });
 }

@@ -127,8 +127,14 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
         // What the control that had the focus looks like without it.
         if (precedent && precedent != a && !image_precedent.isNull() && precedent->visible_effectif()) {
             const QImage sans = pixels(face, f, *precedent);
-            if (!sans.isNull() && sans == image_precedent)
+            if (!sans.isNull() && sans == image_precedent) {
                 defaut(precedent, "ne montre pas qu'il a le focus");
+                if (const char* d = std::getenv("TV_DEBUG_FOCUS")) {
+                    image_precedent.save(QString("%1/%2_%3_avec.png").arg(d, QString::fromStdString(f.Name()), QString::fromStdString(nom(precedent))));
+                    QWidget* haut = face.widget(f);
+                    haut->grab().save(QString("%1/%2_%3_fen.png").arg(d, QString::fromStdString(f.Name()), QString::fromStdString(nom(precedent))));
+                }
+            }
         }
         if (!a) {
             defaut(nullptr, "Tab laisse la fenêtre sans focus");
@@ -149,21 +155,13 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
     // Reading order: in one container, Tab never goes back up a column, and
     // along a line it follows the window's reading direction.
     const bool droite_gauche = f.Lecture_droite_gauche();
-    // The round goes back up to the window's start once: the pair that climbs
-    // the most is that return.
-    std::size_t retour_au_debut = tour.size();
-    int montee = -1;
-    for (std::size_t i = 0; i < tour.size(); ++i) {
-        const int m = place(*tour[i]).h - place(*tour[(i + 1) % tour.size()]).h;
-        if (m > montee) {
-            montee = m;
-            retour_au_debut = i;
-        }
-    }
-    for (std::size_t i = 0; i + 1 < tour.size() + 1 && tour.size() > 1; ++i) {
-        if (i == retour_au_debut) continue;
+    // The round goes back to the window's start once: that step is not read.
+    const std::vector<Control*> arrets = f.arrets_tabulation();
+    const Control* debut = arrets.empty() ? nullptr : arrets.front();
+    for (std::size_t i = 0; i < tour.size() && tour.size() > 1; ++i) {
         const Control* a = tour[i];
         const Control* b = tour[(i + 1) % tour.size()];
+        if (b == debut) continue;
         if (&a->Container() != &b->Container()) continue;
         const Rect ra = place(*a), rb = place(*b);
         const int ha = ra.b - ra.h, hb = rb.b - rb.h, la = ra.d - ra.g, lb = rb.d - rb.g;

@@ -114,67 +114,6 @@ void Faire_les_gestes(int langue) {
     EXPECT_EQ(Compter("select count(*) from Recettes where montant = ?", {dao::Variant(montant_recette)}), 1)
         << "la recette tapée n'est pas enregistrée";
 
-    // A typed repayment of the beneficiary's loan: date, Enter, amount, Enter saves.
-    store::Etat& e = store::etat();
-    Preparer("Remb", livre);
-    e.Pret_a_rembourser = livre.pret;
-    scripts["Remb"] = [&](forms::Form& f) {
-        k.Taper(f, "20012025");
-        k.Entree(f);
-        k.Taper(f, "100");
-        k.Entree(f);
-    };
-    forms::Afficher_fenetre("Remb");
-    EXPECT_EQ(e.Retour_dialogue, 1);
-    EXPECT_EQ(Compter("select count(*) from Remb where num_agent = ? and montant = ?",
-                      {dao::Variant(livre.agent), dao::Variant(montant_remb)}),
-              1)
-        << "le remboursement tapé n'est pas enregistré";
-
-    // An aid, then a loan: the chapter opened from its list with its picture,
-    // an article picked with the arrows, date, amount and object typed, the
-    // save picture reached by Tab and clicked with Enter.
-    auto octroi = [&](int nature, double montant) {
-        Preparer("F_Pret", livre);
-        e.Nature_depense = nature;
-        e.Params_dialogue[6] = std::to_string(nature);
-        scripts["F_Pret"] = [&, montant](forms::Form& f) {
-            forms::Image* ouvrir = nullptr;
-            forms::Image* enregistrer = nullptr;
-            forms::Grid* articles = nullptr;
-            std::map<int, forms::Control*> boites;
-            for (forms::Control* c : f.Controls()) {
-                if (auto* im = dynamic_cast<forms::Image*>(c)) {
-                    if (im->Picture() == "ouvrir") ouvrir = im;
-                    if (im->Picture() == "enregistrer") enregistrer = im;
-                }
-                if (c->Name() == "Grid1") articles = dynamic_cast<forms::Grid*>(c);
-                if (c->Name() == "Text1") boites[c->Index()] = c;
-            }
-            ASSERT_TRUE(ouvrir && enregistrer && articles);
-            ASSERT_TRUE(k.Aller(f, *ouvrir));
-            k.Entree(f);
-            ASSERT_TRUE(k.Aller(f, *articles));
-            k.Bas(f);
-            k.Haut(f);
-            ASSERT_TRUE(k.Aller(f, *boites[0]));
-            k.Taper(f, "21012025");
-            k.Entree(f);
-            k.Taper(f, std::to_string(static_cast<int>(montant)));
-            k.Entree(f);
-            k.Taper(f, "CLAVIER");
-            ASSERT_TRUE(k.Aller(f, *enregistrer));
-            k.Entree(f);
-        };
-        forms::Afficher_fenetre("F_Pret");
-        EXPECT_EQ(Compter("select count(*) from Depenses where num_agent = ? and montant = ? and Type_Dep = ?",
-                          {dao::Variant(livre.agent), dao::Variant(montant), dao::Variant(static_cast<int64_t>(nature))}),
-                  1)
-            << (nature == 1 ? "l'aide" : "le prêt") << " tapé n'est pas enregistré";
-    };
-    octroi(1, montant_aide);
-    octroi(2, montant_pret);
-
     // A registration: the toolbar's "Nouveaux", the CCP account and the names
     // typed with Enter from box to box, the Arabic names copied by their
     // picture, the save picture reached by Tab; Escape quits.
@@ -209,19 +148,101 @@ void Faire_les_gestes(int langue) {
     EXPECT_EQ(Compter("select count(*) from Agents where Nom = ?", {dao::Variant(std::string("KLAVIER"))}), 1)
         << "l'inscription tapée n'est pas enregistrée";
 
-    // A slip's composition: a line ticked with Enter on the grid, the slip
-    // validated by its picture, then saved from the confirmation panel.
+    const int64_t nouvel_agent = Compter("select num from Agents where Nom = ?", {dao::Variant(std::string("KLAVIER"))});
+    ASSERT_GT(nouvel_agent, 0);
+    store::Etat& e = store::etat();
+    auto preparer = [&](const std::string& nom) {
+        Preparer(nom, livre);
+        e.Agent_courant = nouvel_agent;
+        e.Agent_zoom = nouvel_agent;
+    };
+
+    // An aid, then a loan, to the beneficiary just registered: the chapter
+    // opened from its list with its picture, an article picked with the
+    // arrows, date, amount and object typed, the save picture reached by Tab
+    // and clicked with Enter.
+    auto octroi = [&](int nature, double montant) {
+        preparer("F_Pret");
+        e.Nature_depense = nature;
+        e.Params_dialogue[6] = std::to_string(nature);
+        scripts["F_Pret"] = [&, montant](forms::Form& f) {
+            forms::Image* ouvrir = nullptr;
+            forms::Image* enregistrer = nullptr;
+            forms::Grid* articles = nullptr;
+            std::map<int, forms::Control*> boites;
+            for (forms::Control* c : f.Controls()) {
+                if (auto* im = dynamic_cast<forms::Image*>(c)) {
+                    if (im->Picture() == "ouvrir") ouvrir = im;
+                    if (im->Picture() == "enregistrer") enregistrer = im;
+                }
+                if (c->Name() == "Grid1") articles = dynamic_cast<forms::Grid*>(c);
+                if (c->Name() == "Text1") boites[c->Index()] = c;
+            }
+            ASSERT_TRUE(ouvrir && enregistrer && articles);
+            ASSERT_TRUE(k.Aller(f, *ouvrir));
+            k.Entree(f);
+            ASSERT_TRUE(k.Aller(f, *articles));
+            k.Bas(f);
+            k.Haut(f);
+            ASSERT_TRUE(k.Aller(f, *boites[0]));
+            k.Taper(f, "21012025");
+            k.Entree(f);
+            k.Taper(f, std::to_string(static_cast<int>(montant)));
+            k.Entree(f);
+            k.Taper(f, "CLAVIER");
+            ASSERT_TRUE(k.Aller(f, *enregistrer));
+            k.Entree(f);
+        };
+        forms::Afficher_fenetre("F_Pret");
+        EXPECT_EQ(Compter("select count(*) from Depenses where num_agent = ? and montant = ? and Type_Dep = ?",
+                          {dao::Variant(nouvel_agent), dao::Variant(montant), dao::Variant(static_cast<int64_t>(nature))}),
+                  1)
+            << (nature == 1 ? "l'aide" : "le prêt") << " tapé n'est pas enregistré";
+    };
+    octroi(1, montant_aide);
+    octroi(2, montant_pret);
+
+    // A typed repayment of that loan: date, Enter, amount, Enter saves.
+    preparer("Remb");
+    e.Pret_a_rembourser = Compter("select num from Depenses where num_agent = ? and Type_Dep = 2",
+                                  {dao::Variant(nouvel_agent)});
+    e.Reste_a_rembourser = montant_pret;
+    scripts["Remb"] = [&](forms::Form& f) {
+        k.Taper(f, "20012025");
+        k.Entree(f);
+        k.Taper(f, "100");
+        k.Entree(f);
+    };
+    forms::Afficher_fenetre("Remb");
+    EXPECT_EQ(e.Retour_dialogue, 1);
+    EXPECT_EQ(Compter("select count(*) from Remb where num_agent = ? and montant = ?",
+                      {dao::Variant(nouvel_agent), dao::Variant(montant_remb)}),
+              1)
+        << "le remboursement tapé n'est pas enregistré";
+
+    // A slip's composition: the aid's line reached with the arrows and ticked
+    // with Enter, the slip validated by its picture, then saved from the
+    // confirmation panel.
+    const int64_t aide = Compter("select num from Depenses where num_agent = ? and Type_Dep = 1", {dao::Variant(nouvel_agent)});
     const int64_t bordereaux = Compter("select count(*) from Bordereaux", {});
     scripts["BDetail"] = [&](forms::Form& f) {
         forms::Grid* grille = nullptr;
         forms::Image* valider = nullptr;
+        forms::ListBox* cles = nullptr;
         for (forms::Control* c : f.Controls()) {
+            if (c->Name() == "List1") cles = dynamic_cast<forms::ListBox*>(c);
             if (c->Name() == "Grid1") grille = dynamic_cast<forms::Grid*>(c);
             if (auto* im = dynamic_cast<forms::Image*>(c); im && im->Picture() == "enregistrer" && c->Name() == "Image1")
                 valider = im;
         }
-        ASSERT_TRUE(grille && valider);
+        ASSERT_TRUE(grille && valider && cles);
+        int ligne = -1;
+        for (int i = 0; i < cles->ListCount(); ++i)
+            if (cles->List(i) == std::to_string(aide)) ligne = i;
+        ASSERT_GE(ligne, 0) << "l'aide n'est pas dans la file des dépenses à mandater";
         ASSERT_TRUE(k.Aller(f, *grille));
+        while (grille->Row() > ligne) k.Haut(f);
+        while (grille->Row() < ligne) k.Bas(f);
         k.Entree(f);
         ASSERT_TRUE(k.Aller(f, *valider));
         k.Entree(f);

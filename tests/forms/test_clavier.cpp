@@ -136,12 +136,15 @@ TEST(Clavier, Escape_in_a_modal_window_cancels_what_is_nearest_the_focus_then_qu
         w.Text2.Type("\x1b");
         EXPECT_EQ(w.journal, std::vector<std::string>{"annuler panneau"});
         EXPECT_TRUE(w.Visible());
-        // Elsewhere: the quit picture.
+        // Elsewhere: the quit picture, from an empty date box too, whose key
+        // filter would drop the character with a beep.
         w.Text1(0).Type("\x1b");
         EXPECT_EQ(w.journal.back(), "quitter");
     });
+    Regle_date(f.Text1(0), Message_si_invalide::Aucun);
     f.Show(vbModal);
     EXPECT_FALSE(f.Loaded());
+    EXPECT_EQ(h.beeps(), 0);
 
     // A modeless window (the main window) does nothing on Escape.
     Saisie g;

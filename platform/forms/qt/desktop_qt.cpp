@@ -393,7 +393,10 @@ void Fenetre::cadre_du_focus() {
             r |= QRect(vl->w->mapTo(parent, QPoint(0, 0)), vl->w->size());
     r.adjust(-3, -3, 3, 3);
     if (!cadre_focus || cadre_focus->parentWidget() != parent) {
-        if (cadre_focus) cadre_focus->deleteLater();
+        if (cadre_focus) {
+            cadre_focus->hide();
+            cadre_focus->deleteLater();
+        }
         cadre_focus = new CadreFocus(parent);
     }
     cadre_focus->setGeometry(r);
