@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -24,17 +25,9 @@ struct Rect {
     int g, h, d, b;  // twips, in the form
 };
 
-// Where a control stands in its window (its containers' places added up).
 Rect place(const Control& c) {
-    int x = c.Left(), y = c.Top();
-    for (const forms::Conteneur* k = &c.Container(); k;) {
-        const Control* kc = const_cast<forms::Conteneur*>(k)->controle();
-        if (!kc) break;
-        x += kc->Left();
-        y += kc->Top();
-        k = &kc->Container();
-    }
-    return {x, y, x + c.Width(), y + c.Height()};
+    const QRect r = Place_dans_fenetre(c);
+    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
 }
 
 int recouvrement(int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); }
@@ -129,10 +122,13 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
             const QImage sans = pixels(face, f, *precedent);
             if (!sans.isNull() && sans == image_precedent) {
                 defaut(precedent, "ne montre pas qu'il a le focus");
-                if (const char* d = std::getenv("TV_DEBUG_FOCUS")) {
-                    image_precedent.save(QString("%1/%2_%3_avec.png").arg(d, QString::fromStdString(f.Name()), QString::fromStdString(nom(precedent))));
-                    QWidget* haut = face.widget(f);
-                    haut->grab().save(QString("%1/%2_%3_fen.png").arg(d, QString::fromStdString(f.Name()), QString::fromStdString(nom(precedent))));
+                // TV_CAPTURES_FOCUS=<folder>: the control with its focus and the
+                // window once the focus left it, to look at.
+                if (const char* d = std::getenv("TV_CAPTURES_FOCUS")) {
+                    const QString base = QString("%1/%2_%3").arg(d, QString::fromStdString(f.Name()),
+                                                                QString::fromStdString(nom(precedent)));
+                    image_precedent.save(base + "_avec.png");
+                    if (QWidget* haut = face.widget(f)) haut->grab().save(base + "_fenetre.png");
                 }
             }
         }

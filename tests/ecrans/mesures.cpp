@@ -31,6 +31,18 @@ std::string Nom_controle(const forms::Control& c) {
     return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
 }
 
+QRect Place_dans_fenetre(const forms::Control& c) {
+    int x = c.Left(), y = c.Top();
+    for (const forms::Conteneur* k = &c.Container(); k;) {
+        const forms::Control* kc = const_cast<forms::Conteneur*>(k)->controle();
+        if (!kc) break;
+        x += kc->Left();
+        y += kc->Top();
+        k = &kc->Container();
+    }
+    return QRect(x, y, c.Width(), c.Height());
+}
+
 namespace {
 
 using forms::Control;
@@ -376,17 +388,6 @@ private:
 
     // A panel of the window, shown or opened later (an edit panel), leaves its
     // headings in sight: a heading is a caption in bold of 11.5 points or more.
-    static QRect place(const Control& c) {
-        int x = c.Left(), y = c.Top();
-        for (const forms::Conteneur* k = &c.Container(); k;) {
-            const Control* kc = const_cast<forms::Conteneur*>(k)->controle();
-            if (!kc) break;
-            x += kc->Left();
-            y += kc->Top();
-            k = &kc->Container();
-        }
-        return QRect(x, y, c.Width(), c.Height());
-    }
     static bool dans(const Control& c, const Control& conteneur) {
         for (const forms::Conteneur* k = &c.Container(); k;) {
             const Control* kc = const_cast<forms::Conteneur*>(k)->controle();
@@ -414,11 +415,11 @@ private:
             // One hidden now is opened the time of the look, as its window opens it.
             const bool ouvrir = !panneau->Visible() && panneau->Container().visible_effectif();
             if (!ouvrir && !panneau->visible_effectif()) continue;
-            const QRect r = place(*panneau);
+            const QRect r = Place_dans_fenetre(*panneau);
             for (const Control* t : entetes) {
                 if (t == panneau || dans(*t, *panneau) || dans(*panneau, *t)) continue;
                 if (!ouvrir && panneau->ordre_z() < t->ordre_z() && dynamic_cast<const forms::Panel*>(t)) continue;
-                const QRect commun = r & place(*t);
+                const QRect commun = r & Place_dans_fenetre(*t);
                 if (commun.width() >= 30 && commun.height() >= 30)
                     defaut(t, QString::fromStdString(dynamic_cast<const forms::Label*>(t)
                                                           ? dynamic_cast<const forms::Label*>(t)->Caption()
