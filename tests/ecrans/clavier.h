@@ -4,7 +4,8 @@
 // left in a window that reads from the right), through every shown, enabled
 // control that acts or takes input, picture buttons included, and nothing
 // hidden; each control shows that it has the focus; Escape closes a modal
-// window that has a cancel or close button.
+// window that has a cancel or close button. With TV_CAPTURES_FOCUS=<folder>,
+// a control that does not show its focus leaves its pictures there.
 #pragma once
 
 #include <QString>
