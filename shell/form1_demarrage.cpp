@@ -6,6 +6,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
+#include "platform/forms/progression.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
@@ -23,6 +24,7 @@
 #include "store/cumuls.h"
 #include "store/etat.h"
 #include "store/outils.h"
+#include "store/suivi.h"
 
 namespace shell {
 
@@ -98,7 +100,9 @@ void Form1::Controler_cumuls() {
     store::Etat& e = store::etat();
     try {
         if (store::Totaux_des_cumuls_conformes(e.Base_donnees)) return;
-        store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees);
+        forms::Progression p("Cumuls de la base");
+        store::Suivi suivi(p);
+        store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees, suivi.Avancement());
     } catch (const dao::Erreur&) {
         return;
     }

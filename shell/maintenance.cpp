@@ -95,7 +95,9 @@ void Importer_fichier(const fs::path& source, const fs::path& base, const dao::A
     rt::Supprimer_provisoires(Dossier_de(base));
     rt::Fichier_provisoire copie(Dossier_de(base));
     Etape_de_maintenance("copie");
-    Copier_dans(source, copie);
+    Copier_dans(source, copie, [&](int64_t fait, int64_t total) {
+        if (avancement) avancement("Copie de l'archive", fait, total);
+    });
     Etape_de_maintenance("verification");
     try {
         Verifier_base_programme(copie.Chemin(), avancement);

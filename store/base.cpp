@@ -17,6 +17,7 @@
 #include "store/format.h"
 #include "store/outils.h"
 #include "store/schema.h"
+#include "store/suivi.h"
 
 namespace store {
 
@@ -213,7 +214,14 @@ void Ouvrir_base() {
         Creer_table_Benefs();
         Creer_table_Passif();
         Creer_table_Prelevmt();
-        Completer_apres_tables(s.Espace_travail, s.Base_donnees, format, {});
+        if (format < Format_courant) {
+            // A book of an earlier release is brought up to date in place: long on a
+            // large book, and never stopped halfway.
+            forms::Progression p("Mise à jour de la base");
+            Suivi suivi(p);
+            Completer_apres_tables(s.Espace_travail, s.Base_donnees, format, suivi.Avancement());
+        } else
+            Completer_apres_tables(s.Espace_travail, s.Base_donnees, format, {});
 
         for (const Recordset_partage& r : Recordsets_partages) s.*r.membre = s.Base_donnees.OpenRecordset(r.table);
     } catch (const forms::Fin_programme&) {

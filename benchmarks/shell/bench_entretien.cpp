@@ -33,6 +33,7 @@
 #include "store/cumuls.h"
 #include "store/etat.h"
 #include "store/format.h"
+#include "store/schema.h"
 
 namespace {
 

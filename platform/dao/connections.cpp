@@ -146,6 +146,8 @@ void Regler_connexion(sqlite3* db) {
     // it, its triggers fired: the running balances lose what they had of it.
     sqlite3_exec(db, "PRAGMA recursive_triggers = ON", nullptr, nullptr, nullptr);
     detail::register_functions(db);
+    // Long statements give signs of life to the progress window of the work (dao::Veille).
+    detail::Suivre_les_pas(db);
 }
 
 namespace detail {

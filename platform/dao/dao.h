@@ -85,6 +85,7 @@ inline constexpr long errDiskFull = 3026;          // not enough space on disk
 inline constexpr long errTooFewParameters = 3061;  // parameters given do not match the query's
 inline constexpr long errInUse = 3045;             // file in use (held by another process, or a journal beside it)
 inline constexpr long errAlreadyOpen = 3356;       // the file is open in this program
+inline constexpr long errAnnule = 3059;            // the clerk cancelled the work (a dao::Veille)
 
 struct Erreur : rt::Erreur_numerotee {
     using rt::Erreur_numerotee::Erreur_numerotee;
@@ -436,6 +437,27 @@ using StepHook = std::function<void(std::string_view step)>;
 
 // Progress of a long file operation: the step's name, units done, units in all (0: unknown).
 using Avancement = std::function<void(std::string_view etape, int64_t fait, int64_t total)>;
+
+// Work that one statement can make long (an index made on a million rows, the whole-file
+// check, the copy of a table) still gives signs of life: while a Veille lives, `signe` is
+// called every few thousand steps of the engine, within every statement of every
+// connection of this thread, the file operations' own included. A progress window keeps
+// its event loop alive with it. When `signe` returns true (the clerk cancelled), the
+// statement under way stops and throws errAnnule; the work's guards then take back what
+// it did. `signe` must not run statements itself: a call made while it runs is skipped.
+// Veilles nest; the innermost one is called.
+class Veille {
+public:
+    explicit Veille(std::function<bool()> signe);
+    ~Veille();
+    Veille(const Veille&) = delete;
+    Veille& operator=(const Veille&) = delete;
+
+private:
+    std::function<bool()> signe_;
+    Veille* precedente_;
+    friend int Signe_de_veille();
+};
 
 // The engine's settings and its file-level operations.
 //

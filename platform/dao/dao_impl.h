@@ -28,6 +28,8 @@ namespace detail {
 // The error of a failed SQLite call: `rc` is the code the call returned (extended codes
 // are on); the connection's message is used when it tells of that same failure.
 Erreur sqlite_error(sqlite3* db, int rc, std::string_view context);
+// The engine's progress handler that calls the live dao::Veille (set by Regler_connexion).
+void Suivre_les_pas(sqlite3* db);
 [[noreturn]] void fail_sqlite(sqlite3* db, int rc, std::string_view context);
 
 // sqlite3_step, unless the fault switch (panne.h) makes this step fail: it then returns

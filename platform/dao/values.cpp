@@ -70,6 +70,7 @@ Erreur sqlite_error(sqlite3* db, int rc, std::string_view context) {
     case SQLITE_IOERR: return Erreur(errDiskIO, "Erreur de disque ou de réseau. " + msg);
     case SQLITE_CANTOPEN: return Erreur(errCannotOpen, "Impossible d'ouvrir la base de données. " + msg + ctx);
     case SQLITE_CONSTRAINT: return Erreur(3022, "Contrainte non respectée : " + msg);
+    case SQLITE_INTERRUPT: return Erreur(errAnnule, "Opération annulée.");
     case SQLITE_TOOBIG:
     case SQLITE_MISMATCH: return Erreur(3421, "Erreur de conversion de type de données. " + msg);
     default: break;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -261,6 +262,121 @@ TEST_F(Livre_durable, la_reparation_ne_se_dit_reussie_qu_apres_la_reconstruction
     EXPECT_EQ(etapes.back(), "Cumuls des transferts");
     EXPECT_EQ(boites.back(), 0u);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Base de données réparée avec succès"});
+}
+
+// The repair shows its progress, from the copy of the rows to the running balances made
+// again, without Cancel (a Cancel pressed is taken and the repair goes on); its window is
+// gone when the box says the repair succeeded.
+TEST_F(Livre_durable, la_reparation_montre_son_avancement_jusqu_aux_cumuls_sans_annulation) {
+    Ecrire_mouvements(store::etat().Base_donnees);
+    h.clear_progressions();
+    h.cancel_at("Cumuls des dépenses");
+    bool ouverte_au_message = true;
+    shell::Etape_maintenance = [&](std::string_view) {
+        ouverte_au_message = !h.progressions().empty() && !h.progressions().back().fermee;
+    };
+    h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+    Choisir("mnu_mecano");
+    shell::Etape_maintenance = nullptr;
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Base de données réparée avec succès"});
+    ASSERT_EQ(h.progressions().size(), 1u);
+    const forms::Progression_vue& p = h.progressions()[0];
+    EXPECT_EQ(p.titre, "Réparation de la base");
+    EXPECT_FALSE(p.annulable);
+    EXPECT_TRUE(p.fermee);
+    EXPECT_TRUE(ouverte_au_message);
+    const std::vector<std::string> attendues = {"Copie des lignes lisibles", "Contrôle de la base réparée",
+                                                "Mise en place de la base réparée", "Ouverture de la base",
+                                                "Cumuls des recettes", "Cumuls des dépenses",
+                                                "Cumuls des remboursements", "Cumuls des transferts"};
+    EXPECT_EQ(p.noms_etapes(), attendues);
+    EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+}
+
+// The import shows its progress, from the copy of the archive to its running balances,
+// with Cancel: nothing of the book changes before the checked copy takes its place, so
+// a Cancel at any step leaves the book as it was, open, with nothing said and nothing
+// left in the folder. An older archive also shows its update.
+TEST_F(Livre_durable, l_importation_montre_son_avancement_et_s_annule_a_chaque_etape) {
+    const std::string avant = Livre();
+    store::Creer_livre_de(store::Schemas_publies().front(), Archive().string());
+    {
+        dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(Archive().string());
+        Ecrire_mouvements(db, 10);
+        db.Close();
+    }
+    h.clear_progressions();
+    const std::string copie = Contenu(Archive());
+    store::Fermer_base();
+    store::Ouvrir_base();
+    EXPECT_EQ(Importer_archive(), "Importation terminée avec succés");
+    ASSERT_EQ(h.progressions().size(), 1u);
+    const forms::Progression_vue vue = h.progressions()[0];
+    EXPECT_EQ(vue.titre, "Importation");
+    EXPECT_TRUE(vue.annulable);
+    EXPECT_TRUE(vue.fermee);
+    std::vector<std::string> etapes = vue.noms_etapes();
+    for (const char* e : {"Copie de l'archive", "Schéma de l'archive", "Contrôle du fichier", "Contenu de l'archive",
+                          "Champs de la base", "Cumuls des dépenses"})
+        EXPECT_NE(std::find(etapes.begin(), etapes.end(), e), etapes.end()) << e;
+    EXPECT_EQ(Valeur("SELECT count(*) FROM Depenses").to_long(), 10);
+
+    // Each step once more, on the book as it was, with Cancel pressed there.
+    Ecrire(Base(), avant);
+    Ecrire(Archive(), copie);
+    store::Fermer_base();
+    store::Ouvrir_base();
+    std::sort(etapes.begin(), etapes.end());
+    etapes.erase(std::unique(etapes.begin(), etapes.end()), etapes.end());
+    for (const std::string& etape : etapes) {
+        SCOPED_TRACE(etape);
+        h.clear_progressions();
+        h.cancel_at(etape);
+        // The last box is the last question: nothing is said after the Cancel.
+        EXPECT_EQ(Importer_archive(), "Les données à importer vont écraser\ndéfinitivement les données actuelles");
+        ASSERT_EQ(h.progressions().size(), 1u);
+        EXPECT_TRUE(h.progressions()[0].annulee);
+        EXPECT_TRUE(h.progressions()[0].fermee);
+        Livre_intact(avant);
+        std::vector<std::string> restes;
+        for (const auto& f : fs::directory_iterator(dossier))
+            if (f.path().filename().string().find(".tmp") != std::string::npos) restes.push_back(f.path().string());
+        EXPECT_TRUE(restes.empty()) << restes.front();
+    }
+}
+
+// The first open by this release of an older book brings it up to date under a progress
+// window without Cancel; the next open, of a book now of this release, shows none and
+// leaves the file as it was.
+TEST_F(Livre_durable, la_premiere_ouverture_d_un_livre_ancien_montre_sa_mise_a_jour) {
+    store::Fermer_base();
+    fs::remove(Base());
+    store::Creer_livre_de(store::Schemas_publies().front(), Base().string());
+    {
+        dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(Base().string());
+        Ecrire_mouvements(db, 10);
+        db.Close();
+    }
+    h.clear_progressions();
+    store::Ouvrir_base();
+    ASSERT_EQ(h.progressions().size(), 1u);
+    const forms::Progression_vue& p = h.progressions()[0];
+    EXPECT_EQ(p.titre, "Mise à jour de la base");
+    EXPECT_FALSE(p.annulable);
+    EXPECT_TRUE(p.fermee);
+    ASSERT_FALSE(p.etapes.empty());
+    EXPECT_EQ(p.etapes.front().nom, "Champs de la base");
+    EXPECT_EQ(p.etapes.back().nom, "Cumuls des transferts");
+    EXPECT_EQ(store::etat().Base_donnees.Version_utilisateur(), store::Format_courant);
+
+    store::Fermer_base();
+    const std::string a_jour = Contenu(Base());
+    h.clear_progressions();
+    store::Ouvrir_base();
+    EXPECT_TRUE(h.progressions().empty());
+    store::Fermer_base();
+    EXPECT_TRUE(Contenu(Base()) == a_jour);
+    store::Ouvrir_base();
 }
 
 // A repair stopped at any step (the process killed) leaves a book that the next start
