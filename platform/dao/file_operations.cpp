@@ -314,11 +314,14 @@ void DBEngine::BackupDatabase(const std::string& source, const std::string& dest
     try {
         // The copy's bytes written so far, against those of the pages it copies.
         const int fd = tmp->Descripteur();
-        Suivi suivi(db, avancement, Etape_copie, avancement ? taille_pages(db) : 0, [fd] {
+        const int64_t total = avancement ? taille_pages(db) : 0;
+        Suivi suivi(db, avancement, Etape_copie, total, [fd] {
             struct stat st {};
             return ::fstat(fd, &st) == 0 ? int64_t(st.st_size) : int64_t(0);
         });
         vacuum_into(db, copy, &suivi);
+        // The copy is smaller than the pages it read (free space left out): whole now.
+        if (avancement) avancement(Etape_copie, total, total);
     } catch (...) {
         sqlite3_close_v2(db);
         throw;
