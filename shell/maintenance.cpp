@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
+#include "platform/forms/progression.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/nombres.h"
 #include "shell/acces.h"
@@ -23,7 +24,6 @@ namespace fs = std::filesystem;
 std::function<void(std::string_view)> Etape_maintenance;
 
 namespace {
-
 
 fs::path Dossier_de(const fs::path& fichier) { return fichier.has_parent_path() ? fichier.parent_path() : "."; }
 
@@ -65,10 +65,11 @@ void Supprimer_restes(const fs::path& dossier) {
     }
 }
 
-void Sauvegarder_base(const fs::path& base, const fs::path& cible) {
+void Sauvegarder_base(const fs::path& base, const fs::path& cible, const std::string& titre) {
     rt::Supprimer_provisoires(Dossier_de(cible));
+    forms::Progression progression(titre, true);
     Etape_de_maintenance("copie");
-    dao::DBEngine::BackupDatabase(base.string(), cible.string(), Etape_maintenance);
+    dao::DBEngine::BackupDatabase(base.string(), cible.string(), Etape_maintenance, progression.Rapport());
 }
 
 namespace {

@@ -1,7 +1,5 @@
 #include "store/suivi.h"
 
-#include <string>
-
 namespace store {
 
 Suivi::Suivi(forms::Progression& p)
@@ -14,16 +12,8 @@ Suivi::Suivi(forms::Progression& p)
           return false;
       }) {}
 
-void Suivi::Etape(std::string_view nom) {
-    if (nom != p_.Nom_etape()) p_.Etape(std::string(nom));
-    p_.Avancer(0);
-}
+void Suivi::Etape(std::string_view nom) { p_.Rapporter(nom, 0, 0); }
 
-dao::Avancement Suivi::Avancement() {
-    return [this](std::string_view etape, int64_t fait, int64_t total) {
-        if (etape != p_.Nom_etape() || total != p_.Total()) p_.Etape(std::string(etape), total);
-        p_.Avancer(fait);
-    };
-}
+dao::Avancement Suivi::Avancement() { return p_.Rapport(); }
 
 }  // namespace store
