@@ -64,16 +64,7 @@ void Creer_livre_de(const Schema_publie& s, const std::string& chemin) {
     dao::Database b = espace.CreateDatabase(chemin);
     try {
         b.Executer_script(s.script);
-        for (const Table_schema& t : Schema()) {
-            if (t.Lignes_initiales.empty()) continue;
-            dao::Recordset rs = b.OpenRecordset(t.Definition.Name);
-            for (const Ligne_initiale& ligne : t.Lignes_initiales) {
-                rs.AddNew();
-                for (const auto& [champ, valeur] : ligne) rs(champ) = valeur;
-                rs.Update();
-            }
-            rs.Close();
-        }
+        for (const Table_schema& t : Schema()) Ecrire_lignes_initiales(b, t);
         b.Ecrire_version_utilisateur(s.format);
     } catch (...) {
         b.Close();

@@ -533,6 +533,17 @@ void Completer_champs(dao::Workspace& espace, dao::Database& base) {
     tr.Valider();
 }
 
+void Ecrire_lignes_initiales(dao::Database& base, const Table_schema& t) {
+    if (t.Lignes_initiales.empty()) return;
+    dao::Recordset rs = base.OpenRecordset(t.Definition.Name);
+    for (const Ligne_initiale& ligne : t.Lignes_initiales) {
+        rs.AddNew();
+        for (const auto& [champ, valeur] : ligne) rs(champ) = valeur;
+        rs.Update();
+    }
+    rs.Close();
+}
+
 void Creer_modele(const std::filesystem::path& chemin) {
     std::optional<rt::Fichier_provisoire> provisoire;
     provisoire.emplace(chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path("."));
@@ -542,14 +553,7 @@ void Creer_modele(const std::filesystem::path& chemin) {
         for (const Table_schema& t : Schema()) {
             if (t.Ajoutee_a_l_ouverture) continue;
             base.TableDefs_Append(t.Definition);
-            if (t.Lignes_initiales.empty()) continue;
-            dao::Recordset rs = base.OpenRecordset(t.Definition.Name);
-            for (const Ligne_initiale& ligne : t.Lignes_initiales) {
-                rs.AddNew();
-                for (const auto& [champ, valeur] : ligne) rs(champ) = valeur;
-                rs.Update();
-            }
-            rs.Close();
+            Ecrire_lignes_initiales(base, t);
         }
         Ecrire_format_courant(base);
     } catch (...) {

@@ -46,6 +46,9 @@ struct Table_schema {
 // Every table, in a fixed order.
 const std::vector<Table_schema>& Schema();
 
+// Writes the table's template rows into a book that holds the table.
+void Ecrire_lignes_initiales(dao::Database& base, const Table_schema& t);
+
 // The least value of each counter that starts above 0 (Depenses: 21, so that its
 // first key is 22), which a counter set back to its rows' largest key keeps.
 std::map<std::string, int64_t> Compteurs_minimaux();

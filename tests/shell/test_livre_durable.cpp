@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,25 @@ protected:
                    dao::dbFailOnError);
     }
 
+    // A book file written as another program would write it: a book of the release
+    // `version` made afresh, or, without one, a copy of the program's book; `ecrire`
+    // writes into it.
+    void Ecrire_livre(const fs::path& fichier, const store::Schema_publie* version,
+                      const std::function<void(dao::Database&)>& ecrire) {
+        if (version) {
+            fs::remove(fichier);
+            store::Creer_livre_de(*version, fichier.string());
+        } else {
+            store::Fermer_base();
+            Ecrire(fichier, Contenu(Base()));
+            store::Ouvrir_base();
+        }
+        dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(fichier.string());
+        ecrire(db);
+        db.Close();
+    }
+    const store::Schema_publie* Plus_ancienne() const { return &store::Schemas_publies().front(); }
+
     // The import of the archive, and the last message it gave.
     std::string Importer_archive() {
         Importer();
@@ -79,14 +99,10 @@ protected:
 TEST_F(Livre_durable, l_archive_de_chaque_version_anterieure_est_importee_et_mise_a_jour) {
     for (const store::Schema_publie& s : store::Schemas_publies()) {
         SCOPED_TRACE(s.nom);
-        fs::remove(Archive());
-        store::Creer_livre_de(s, Archive().string());
-        {
-            dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(Archive().string());
+        Ecrire_livre(Archive(), &s, [&](dao::Database& db) {
             db.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (5, '05', 'Secours')", dao::dbFailOnError);
             Ecrire_mouvements(db, 10);
-            db.Close();
-        }
+        });
         EXPECT_EQ(Importer_archive(), "Importation terminée avec succés");
         EXPECT_EQ(Chapitres(), 1);
         dao::Database& db = store::etat().Base_donnees;
@@ -119,16 +135,12 @@ TEST_F(Livre_durable, rien_d_une_archive_ne_s_execute_avant_que_son_schema_soit_
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
-        fs::remove(Archive());
         // A book of the oldest release: its first open updates its expenses.
-        store::Creer_livre_de(store::Schemas_publies().front(), Archive().string());
-        {
-            dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(Archive().string());
+        Ecrire_livre(Archive(), Plus_ancienne(), [&](dao::Database& db) {
             Ecrire_mouvements(db, 5);
             db.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (5, '05', 'Secours')", dao::dbFailOnError);
             db.Execute("INSERT INTO Permn (exercice) VALUES (2025)", dao::dbFailOnError);
-            db.Close();
-        }
+        });
         test_commun::Autre_programme(Archive().string()).Executer(c.sql);
         const std::string archive = Contenu(Archive());
         const std::string m = Importer_archive();
@@ -156,15 +168,10 @@ TEST_F(Livre_durable, une_archive_aux_compteurs_hors_de_portee_est_refusee) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
-        store::Fermer_base();
-        Ecrire(Archive(), Contenu(Base()));
-        store::Ouvrir_base();
-        {
-            dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(Archive().string());
+        Ecrire_livre(Archive(), nullptr, [](dao::Database& db) {
             db.Execute("INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES ('2025-01-02', 7, 10, 2025)",
                        dao::dbFailOnError);
-            db.Close();
-        }
+        });
         test_commun::Autre_programme(Archive().string()).Executer(c.sql);
         const std::string m = Importer_archive();
         if (!c.refusee) {
@@ -200,19 +207,13 @@ TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_e
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
-        store::Fermer_base();
-        Ecrire(Archive(), Contenu(Base()));
-        store::Ouvrir_base();
-        {
-            // Written as another program would write them.
-            dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(Archive().string());
+        Ecrire_livre(Archive(), nullptr, [&](dao::Database& db) {
             Ecrire_mouvements(db, 10);
             db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('UN', 'A')", dao::dbFailOnError);
             db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('DEUX', 'B')", dao::dbFailOnError);
             db.Execute(c.sql, dao::dbFailOnError, {c.valeur});
             EXPECT_EQ(db.RecordsAffected(), 1);
-            db.Close();
-        }
+        });
         const std::string m = Importer_archive();
         EXPECT_EQ(m.rfind("Erreur n°  " + std::to_string(dao::errTypeMismatch) + "\r", 0), 0u) << m;
         EXPECT_NE(m.find(std::string("La table ") + c.table + " "), std::string::npos) << m;
@@ -299,12 +300,7 @@ TEST_F(Livre_durable, la_reparation_montre_son_avancement_jusqu_aux_cumuls_sans_
 // left in the folder. An older archive also shows its update.
 TEST_F(Livre_durable, l_importation_montre_son_avancement_et_s_annule_a_chaque_etape) {
     const std::string avant = Livre();
-    store::Creer_livre_de(store::Schemas_publies().front(), Archive().string());
-    {
-        dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(Archive().string());
-        Ecrire_mouvements(db, 10);
-        db.Close();
-    }
+    Ecrire_livre(Archive(), Plus_ancienne(), [&](dao::Database& db) { Ecrire_mouvements(db, 10); });
     h.clear_progressions();
     const std::string copie = Contenu(Archive());
     store::Fermer_base();
@@ -350,13 +346,7 @@ TEST_F(Livre_durable, l_importation_montre_son_avancement_et_s_annule_a_chaque_e
 // leaves the file as it was.
 TEST_F(Livre_durable, la_premiere_ouverture_d_un_livre_ancien_montre_sa_mise_a_jour) {
     store::Fermer_base();
-    fs::remove(Base());
-    store::Creer_livre_de(store::Schemas_publies().front(), Base().string());
-    {
-        dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(Base().string());
-        Ecrire_mouvements(db, 10);
-        db.Close();
-    }
+    Ecrire_livre(Base(), Plus_ancienne(), [&](dao::Database& db) { Ecrire_mouvements(db, 10); });
     h.clear_progressions();
     store::Ouvrir_base();
     ASSERT_EQ(h.progressions().size(), 1u);
