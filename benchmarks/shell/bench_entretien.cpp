@@ -181,7 +181,8 @@ void Verifier_brut(const Brut& b) {
         }
     }
     for (const char* t : {"Recettes", "Depenses", "Remb", "Transf"})
-        b.Lire(std::string("SELECT ") + Mois + ", exercice, Num_Article, centimes(montant) FROM " + t +
+        b.Lire(std::string("SELECT ") + Mois + ", exercice, " + (std::string(t) == "Transf" ? "art_source, art_Dest" : "Num_Article") +
+               ", centimes(montant) FROM " + t +
                (std::string(t) == "Transf" ? "" : " NOT INDEXED"));
 }
 
