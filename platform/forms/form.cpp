@@ -339,13 +339,22 @@ void Form::Press(int k) {
                 }
             }
         }
-        if (key_preview_ || !c) {
+        if (!c) {
             Form_KeyPress(k);
-            if (k == 0 || !c) return;
+            return;
         }
-        c->KeyPress.appeler_tant_que([&k] { return k != 0; }, k);
+        k = filtrer_touche(*c, k);
         if (k != 0) c->touche_caractere(k);
     });
+}
+
+int Form::filtrer_touche(Control& c, int k) {
+    if (key_preview_) {
+        Form_KeyPress(k);
+        if (k == 0) return 0;
+    }
+    c.KeyPress.appeler_tant_que([&k] { return k != 0; }, k);
+    return k;
 }
 
 void Form::Key_down(int code, int shift) {

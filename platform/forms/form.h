@@ -141,6 +141,10 @@ public:
     std::vector<Control*> ordre_focus() const;
     // Moves the focus to the next (or previous) control in TabIndex order.
     void focus_suivant(int sens = 1);
+    // A character on its way to control c as a typed key: the form's KeyPress
+    // first with KeyPreview, then c's, each of which may change it or drop it.
+    // Returns the key that reaches c, 0 when dropped.
+    int filtrer_touche(Control& c, int KeyAscii);
     // Changes of the form itself (caption, size...), and of anything on it.
     std::uint64_t version() const { return version_; }
     std::uint64_t version_contenu() const { return version_contenu_; }
