@@ -152,8 +152,8 @@ void TextBox::Paste(std::string_view text) {
         // drops the character, one that changes it (a comma into a point, a
         // capital) changes it. What passes goes in at the caret, in place of the
         // selection, as long as MaxLength leaves room. A line break of a
-        // multi-line box goes in as it is; other control characters, which put
-        // nothing in a box when typed, are left out. The paste is one change of
+        // multi-line box goes in as the box's own ("\r\n"); other control
+        // characters, which put nothing in a box when typed, are left out. The paste is one change of
         // the text: Change runs once, at its end.
         const std::string avant = text_;
         const bool filtres = KeyPress || Parent().KeyPreview();
