@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -287,6 +288,9 @@ void BM_Reparation(benchmark::State& state) {
             return [&] {
                 const fs::path neuf = l.dossier() / "neuf_brut.MDB";
                 fs::remove(neuf);
+                // An empty file is an empty database: the raw connection, opened without
+                // leave to create, attaches it.
+                std::ofstream{neuf};
                 {
                     Brut b(livre);
                     b.Executer("ATTACH DATABASE '" + neuf.string() + "' AS neuf");
