@@ -268,12 +268,7 @@ void Completer_base(dao::Workspace& espace, dao::Database& b, const dao::Avancem
     const int64_t format = Lire_format(b);
     for (const Table_schema& t : Schema()) {
         if (!t.Ajoutee_a_l_ouverture) continue;
-        try {
-            b.TableDefs(t.Definition.Name);
-        } catch (const dao::Erreur& e) {
-            if (e.Number != dao::errItemNotFound) throw;
-            b.TableDefs_Append(t.Definition);
-        }
+        if (!Definition_lue(b, t.Definition.Name)) b.TableDefs_Append(t.Definition);
     }
     Completer_apres_tables(espace, b, format, avancement);
 }

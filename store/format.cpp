@@ -171,13 +171,9 @@ std::string Condition(const dao::FieldDef& champ, const std::string& f, bool cle
 
 void Verifier_contenu(dao::Database& base) {
     for (const Table_schema& t : Schema()) {
-        dao::TableDef lue;
-        try {
-            lue = base.TableDefs(t.Definition.Name);
-        } catch (const dao::Erreur& e) {
-            if (e.Number != dao::errItemNotFound) throw;
-            continue;
-        }
+        const std::optional<dao::TableDef> definition = Definition_lue(base, t.Definition.Name);
+        if (!definition) continue;
+        const dao::TableDef& lue = *definition;
         // The table's key: its counter, or the field of its key index.
         std::string cle;
         for (const dao::FieldDef& f : lue.Fields)

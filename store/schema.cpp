@@ -319,6 +319,15 @@ const Table_schema& Table_du_schema(std::string_view nom) {
     throw std::out_of_range("table inconnue : " + std::string(nom));
 }
 
+std::optional<dao::TableDef> Definition_lue(const dao::Database& base, const std::string& table) {
+    try {
+        return base.TableDefs(table);
+    } catch (const dao::Erreur& e) {
+        if (e.Number != dao::errItemNotFound) throw;
+        return std::nullopt;
+    }
+}
+
 namespace {
 
 // Indexes that an earlier release made and the schema no longer has: the first open
@@ -444,13 +453,9 @@ bool Completer_index_maintenant(dao::Database& base, const dao::Avancement& avan
     const std::string fichier = base.Name();
     try {
         for (const Table_schema& t : Schema()) {
-            dao::TableDef lue;
-            try {
-                lue = base.TableDefs(t.Definition.Name);
-            } catch (const dao::Erreur& e) {
-                if (e.Number != dao::errItemNotFound) throw;
-                continue;
-            }
+            const std::optional<dao::TableDef> definition = Definition_lue(base, t.Definition.Name);
+            if (!definition) continue;
+            const dao::TableDef& lue = *definition;
             for (const IndexDef& attendu : t.Definition.Indexes) {
                 if (Cle_de_table(attendu)) continue;
                 const auto present = std::find_if(lue.Indexes.begin(), lue.Indexes.end(),

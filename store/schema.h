@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,10 @@ std::map<std::string, int64_t> Compteurs_minimaux();
 // One table by name, without regard to case; throws std::out_of_range for a name
 // that is not a table of the program.
 const Table_schema& Table_du_schema(std::string_view nom);
+
+// A table's definition as the book holds it; none when the book has no such table
+// (a book of an earlier release). Any other fault throws.
+std::optional<dao::TableDef> Definition_lue(const dao::Database& base, const std::string& table);
 
 // The schema a book of the program holds once opened, in the canonical form of
 // dao::Database::SchemaObjects: a template made by Creer_modele, given what the
