@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -278,13 +279,81 @@ void Coder(std::string& cle, const dao::Variant& v) {
     }
 }
 
+// A group's key, compared by value: each of its values (at most five) as a kind and
+// 64 bits, as Coder makes them equal (a whole real is the integer, a date its text);
+// a text by its number in the calculation's list of texts, so that no key is a string
+// made per row.
+struct Cle_groupe {
+    enum Genre : uint8_t { Nul, Entier, Reel, Texte };
+    std::array<uint64_t, 5> v{};
+    std::array<uint8_t, 5> g{};
+    uint8_t n = 0;
+    bool operator==(const Cle_groupe&) const = default;
+};
+uint64_t Melanger(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+struct Hachage_cle {
+    size_t operator()(const Cle_groupe& c) const {
+        uint64_t h = c.n;
+        for (uint8_t i = 0; i < c.n; ++i) h = Melanger(h ^ c.v[i] ^ (uint64_t(c.g[i]) << 62));
+        return static_cast<size_t>(h);
+    }
+};
+
+// The texts of keys met, each once, by number.
+struct Textes {
+    struct Hachage_texte {
+        using is_transparent = void;
+        size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+    };
+    std::unordered_map<std::string, uint64_t, Hachage_texte, std::equal_to<>> numeros;
+    std::vector<std::string> liste;
+    uint64_t Numero(std::string_view t) {
+        const auto it = numeros.find(t);
+        if (it != numeros.end()) return it->second;
+        liste.emplace_back(t);
+        return numeros.emplace(std::string(t), liste.size() - 1).first->second;
+    }
+};
+
+// Adds a value to a key (equal keys as Coder makes them equal).
+void Ajouter_a_la_cle(Cle_groupe& cle, const dao::Variant& v, Textes& textes) {
+    using T = dao::Variant::Type;
+    const uint8_t i = cle.n++;
+    switch (v.type()) {
+    case T::Null: cle.g[i] = Cle_groupe::Nul; cle.v[i] = 0; return;
+    case T::Bool:
+    case T::Long: cle.g[i] = Cle_groupe::Entier; cle.v[i] = static_cast<uint64_t>(v.to_long()); return;
+    case T::Double: {
+        const double d = v.to_double();
+        if (d == std::trunc(d) && std::fabs(d) < 9e18) {
+            cle.g[i] = Cle_groupe::Entier;
+            cle.v[i] = static_cast<uint64_t>(static_cast<int64_t>(d));
+        } else {
+            cle.g[i] = Cle_groupe::Reel;
+            std::memcpy(&cle.v[i], &d, sizeof d);
+        }
+        return;
+    }
+    case T::Text: cle.g[i] = Cle_groupe::Texte; cle.v[i] = textes.Numero(*v.text_ptr()); return;
+    case T::Date: cle.g[i] = Cle_groupe::Texte; cle.v[i] = textes.Numero(v.to_date()->iso()); return;
+    }
+}
+
 struct Groupe {
     std::vector<dao::Variant> cle;
     Total total;
 };
-using Groupes = std::unordered_map<std::string, Groupe>;
-// The groups of each balance, in the order of Cibles.
-using Calcul = std::array<Groupes, std::size(Cibles)>;
+using Groupes = std::unordered_map<Cle_groupe, Groupe, Hachage_cle>;
+// The groups of each balance, in the order of Cibles, and the texts of their keys.
+struct Calcul {
+    std::array<Groupes, std::size(Cibles)> groupes;
+    Textes textes;
+};
 
 // Reads the money tables once each and adds every row to its groups.
 Calcul Calculer(dao::Database& base, const dao::Avancement& avancement) {
@@ -319,19 +388,30 @@ Calcul Calculer(dao::Database& base, const dao::Avancement& avancement) {
         dao::Recordset rs = base.OpenRecordset(sql);
         const size_t n = expressions.size();
         std::vector<dao::Variant> valeurs(n);
-        std::string cle;
+        std::vector<Cle_groupe> parts(n);
+        std::vector<size_t> rangs;
+        std::vector<bool> agents;
+        for (const Contribution& c : contributions) {
+            rangs.push_back(Rang_cible(c.cible));
+            agents.push_back(std::string_view(c.cible) == "Cumuls_agents");
+        }
         int64_t fait = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
-            for (size_t i = 0; i < n; ++i) valeurs[i] = rs(static_cast<int>(i)).Value();
+            for (size_t i = 0; i < n; ++i) {
+                valeurs[i] = rs(static_cast<int>(i)).Value();
+                parts[i].n = 0;
+                Ajouter_a_la_cle(parts[i], valeurs[i], calcul.textes);
+            }
             const dao::Variant centimes = rs(static_cast<int>(n)).Value();
             for (size_t j = 0; j < contributions.size(); ++j) {
-                const Contribution& c = contributions[j];
-                const size_t r = Rang_cible(c.cible);
                 // Rows of no block belong to no beneficiary's balance.
-                if (std::string_view(c.cible) == "Cumuls_agents" && valeurs[places[j][1]].is_null()) continue;
-                cle.clear();
-                for (size_t p : places[j]) Coder(cle, valeurs[p]);
-                Groupe& g = calcul[r][cle];
+                if (agents[j] && valeurs[places[j][1]].is_null()) continue;
+                Cle_groupe cle;
+                for (size_t p : places[j]) {
+                    cle.v[cle.n] = parts[p].v[0];
+                    cle.g[cle.n++] = parts[p].g[0];
+                }
+                Groupe& g = calcul.groupes[rangs[j]][cle];
                 if (g.total.lignes == 0)
                     for (size_t p : places[j]) g.cle.push_back(valeurs[p]);
                 g.total.Ajouter(centimes);
@@ -348,10 +428,23 @@ void Remplir(dao::Database& base, const Calcul& calcul) {
     for (size_t r = 0; r < std::size(Cibles); ++r) {
         const std::string cible = Cibles[r];
         base.Execute("DELETE FROM " + cible, dao::dbFailOnError);
-        std::vector<const std::pair<const std::string, Groupe>*> ordre;
-        ordre.reserve(calcul[r].size());
-        for (const auto& g : calcul[r]) ordre.push_back(&g);
-        std::sort(ordre.begin(), ordre.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        std::vector<const std::pair<const Cle_groupe, Groupe>*> ordre;
+        ordre.reserve(calcul.groupes[r].size());
+        for (const auto& g : calcul.groupes[r]) ordre.push_back(&g);
+        // In the order of their keys: by kind, then number or text.
+        const auto avant = [&](const Cle_groupe& a, const Cle_groupe& b) {
+            for (uint8_t i = 0; i < a.n; ++i) {
+                if (a.g[i] != b.g[i]) return a.g[i] < b.g[i];
+                if (a.v[i] == b.v[i]) continue;
+                switch (a.g[i]) {
+                case Cle_groupe::Entier: return static_cast<int64_t>(a.v[i]) < static_cast<int64_t>(b.v[i]);
+                case Cle_groupe::Texte: return calcul.textes.liste[a.v[i]] < calcul.textes.liste[b.v[i]];
+                default: return a.v[i] < b.v[i];
+                }
+            }
+            return false;
+        };
+        std::sort(ordre.begin(), ordre.end(), [&](auto* a, auto* b) { return avant(a->first, b->first); });
         std::string sql = "INSERT INTO " + cible + " (" + Colonnes(cible.c_str()) + ") VALUES (";
         const size_t n = ordre.empty() ? 0 : ordre.front()->second.cle.size();
         for (size_t i = 0; i < n + 2; ++i) sql += i ? ", ?" : "?";
@@ -367,9 +460,11 @@ void Remplir(dao::Database& base, const Calcul& calcul) {
 
 // True when the balances' tables hold exactly the groups, each once.
 bool Conformes(dao::Database& base, const Calcul& calcul) {
+    // Texts of the tables that no row gave are added to a copy: no group has them.
+    Textes textes = calcul.textes;
     for (size_t r = 0; r < std::size(Cibles); ++r) {
         const char* cible = Cibles[r];
-        const Groupes& groupes = calcul[r];
+        const Groupes& groupes = calcul.groupes[r];
         std::string sql = "select ";
         const std::string colonnes = Colonnes(cible);
         size_t n = 0;
@@ -384,12 +479,11 @@ bool Conformes(dao::Database& base, const Calcul& calcul) {
         sql += std::string(" from ") + cible;
         const size_t cles = n - 2;
         dao::Recordset rs = base.OpenRecordset(sql);
-        std::unordered_set<std::string> vus;
-        std::string cle;
+        std::unordered_set<Cle_groupe, Hachage_cle> vus;
         bool ok = true;
         for (; ok && !rs.Eof(); rs.MoveNext()) {
-            cle.clear();
-            for (size_t i = 0; i < cles; ++i) Coder(cle, rs(static_cast<int>(i)).Value());
+            Cle_groupe cle;
+            for (size_t i = 0; i < cles && i < cle.v.size(); ++i) Ajouter_a_la_cle(cle, rs(static_cast<int>(i)).Value(), textes);
             const auto g = groupes.find(cle);
             ok = g != groupes.end() && vus.insert(cle).second &&
                  Memes_centimes(rs(static_cast<int>(cles)).Value(), g->second.total.Valeur()) &&

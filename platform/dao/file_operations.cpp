@@ -128,12 +128,15 @@ uint64_t mix(uint64_t x) {
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     return x ^ (x >> 31);
 }
+// Read through the column's value once: its kind and its bytes or number straight
+// from it, nothing copied or converted.
 uint64_t value_hash(sqlite3_stmt* s, int c) {
-    switch (sqlite3_column_type(s, c)) {
+    sqlite3_value* v = sqlite3_column_value(s, c);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return mix(1);
-    case SQLITE_INTEGER: return mix(2 ^ mix(static_cast<uint64_t>(sqlite3_column_int64(s, c))));
+    case SQLITE_INTEGER: return mix(2 ^ mix(static_cast<uint64_t>(sqlite3_value_int64(v))));
     case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(s, c);
+        const double d = sqlite3_value_double(v);
         if (d == std::trunc(d) && std::fabs(d) < 9e18)
             return mix(2 ^ mix(static_cast<uint64_t>(static_cast<int64_t>(d))));
         uint64_t bits = 0;
@@ -141,8 +144,8 @@ uint64_t value_hash(sqlite3_stmt* s, int c) {
         return mix(3 ^ mix(bits));
     }
     default: {
-        const unsigned char* p = static_cast<const unsigned char*>(sqlite3_column_blob(s, c));
-        const int n = sqlite3_column_bytes(s, c);
+        const unsigned char* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+        const int n = sqlite3_value_bytes(v);
         uint64_t h = 1469598103934665603ull;
         for (int i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
         return mix(4 ^ h ^ static_cast<uint64_t>(n));
@@ -295,11 +298,14 @@ std::string index_fault(sqlite3* db) {
             continue;
         }
         std::vector<Digest> from_rows(indexes.size());
+        // Each column hashed once a row, whatever the indexes that hold it.
+        std::vector<uint64_t> hashes(columns.size() + 1);
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const uint64_t id = value_hash(s, 0);
+            for (size_t c = 0; c < hashes.size(); ++c) hashes[c] = value_hash(s, static_cast<int>(c));
+            const uint64_t id = hashes[0];
             for (size_t i = 0; i < indexes.size(); ++i) {
                 uint64_t h = id;
-                for (int p : places[i]) h = mix(h ^ value_hash(s, p));
+                for (int p : places[i]) h = mix(h ^ hashes[static_cast<size_t>(p)]);
                 from_rows[i].sum += h;
                 ++from_rows[i].count;
             }
@@ -332,7 +338,7 @@ std::string index_fault(sqlite3* db) {
                 bool any_null = false;
                 for (int c = 0; c < n; ++c) {
                     key[static_cast<size_t>(c)] = value_hash(s, c + 1);
-                    any_null = any_null || sqlite3_column_type(s, c + 1) == SQLITE_NULL;
+                    if (ix.unique) any_null = any_null || sqlite3_column_type(s, c + 1) == SQLITE_NULL;
                     h = mix(h ^ key[static_cast<size_t>(c)]);
                 }
                 d.sum += h;
