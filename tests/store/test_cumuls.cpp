@@ -308,13 +308,28 @@ TEST_F(Cumuls_test, le_controle_du_demarrage_voit_des_totaux_qui_different) {
         EXPECT_FALSE(Cumuls_conformes(Base()));
         t.Annuler();
     }
-    // A row moved from one month to another behind the triggers escapes it; the
-    // whole check sees it.
-    {
+    // A balance moved to another key behind the triggers (another month, a year that
+    // is no whole number, a month of no date, an article as a text) escapes it; the
+    // whole check sees it, each value compared with its kind.
+    const char* cles[] = {
+        "update Cumuls_mois set Mois = '2023-01' where Source = 1 and Mois = '2024-03'",
+        "update Cumuls_mois set exercice = exercice + 0.5 where Source = 1",
+        "update Cumuls_mois set Mois = NULL where Source = 1 and Mois = '2024-03'",
+        "update Cumuls_articles set Num_Article = 'a' || Num_Article where Source = 1",
+    };
+    for (const char* cle : cles) {
+        SCOPED_TRACE(cle);
         dao::Transaction t(etat().Espace_travail);
-        Executer("update Cumuls_mois set Mois = '2023-01' where Source = 1 and Mois = '2024-03'");
+        Executer(cle);
         EXPECT_TRUE(Totaux_des_cumuls_conformes(Base()));
         EXPECT_FALSE(Cumuls_conformes(Base()));
+        t.Annuler();
+    }
+    // Centimes written as a whole real are the same centimes.
+    {
+        dao::Transaction t(etat().Espace_travail);
+        Executer("update Cumuls_articles set Centimes = Centimes * 1.0 where Source = 1");
+        EXPECT_TRUE(Cumuls_conformes(Base()));
         t.Annuler();
     }
     EXPECT_TRUE(Totaux_des_cumuls_conformes(Base()));
