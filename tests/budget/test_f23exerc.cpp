@@ -281,6 +281,15 @@ TEST_F(Exercice, ArabicCaptionsLeaveTheCorrectionPanelInFrench) {
     F23EXERC().Show(forms::vbModal);
 }
 
+// Each tab's rows come in their order from an index that holds what the grid shows:
+// no row of a table is read for them (a repayment's loan is looked up by its key) and
+// nothing is sorted, whatever the size of the book.
+TEST_F(Exercice, EachTabReadsItsRowsFromAnIndexAlone) {
+    for (int t = 0; t < 5; ++t)
+        for (const std::string& etape : Plan(F23EXERC::Requete(t)))
+            EXPECT_TRUE(test_commun::Etape_par_index(etape)) << "onglet " << t << " : " << etape;
+}
+
 TEST_F(Exercice, DisplayCapStopsOneTabAfter16351Rows) {
     store::Etat& e = store::etat();
     e.Espace_travail.BeginTrans();

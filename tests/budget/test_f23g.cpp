@@ -305,6 +305,13 @@ TEST_F(Imputation, TheWindowsOpenByNameFromTheCatalogue) {
     EXPECT_EQ(h.shown(), noms);
 }
 
+// A kind's expenses come by chapter, date and key from an index that holds what the
+// grid shows: no row of the table is read for them and nothing is sorted.
+TEST_F(Imputation, EachKindIsReadFromAnIndexAlone) {
+    for (const std::string& etape : Plan(F23G::Requete_nature()))
+        EXPECT_TRUE(test_commun::Etape_par_index(etape)) << etape;
+}
+
 TEST_F(Imputation, DisplayCapStopsAfter16351Rows) {
     store::Etat& e = store::etat();
     e.Espace_travail.BeginTrans();
