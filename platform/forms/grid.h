@@ -64,6 +64,10 @@ public:
     bool GridLines() const { return grid_lines_; }
     void GridLines(bool v);
 
+    // Room for `n` rows in all, so that adding rows up to there moves no cell (a
+    // listing that knows how many rows it brings). The rows shown do not change.
+    void Reserver_lignes(int n);
+
     // Adds a row at the bottom (or before row index) with the tab-separated
     // texts in columns 0, 1...
     void AddItem(std::string_view texts, int index = -1);

@@ -437,11 +437,15 @@ TEST(Grille_liste, Blank_rows_set_stay_after_emptying_and_the_listing_grows_past
     EXPECT_EQ(Grid1.Rows(), 20);
     EXPECT_EQ(liste.Cle(19), 119);
     liste.Vider();
+    // Room reserved for a listing adds no row to what the grid shows.
+    liste.Reserver(100);
     ASSERT_EQ(Grid1.Rows(), 14);
+    EXPECT_EQ(liste.Nombre(), 0);
     for (int r : {0, 13}) EXPECT_EQ(Grid1.TextMatrix(r, 0) + Grid1.TextMatrix(r, 1), "") << r;
     liste.Ajouter({"1", "y"}, 7);
     EXPECT_EQ(Grid1.Rows(), 14);
     EXPECT_EQ(liste.Nombre(), 1);
+    EXPECT_EQ(Grid1.TextMatrix(0, 1), "y");
 }
 
 TEST(Grille_liste, The_display_cap_stops_after_the_row_of_index_16350) {
