@@ -4,6 +4,7 @@
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/nombres.h"
+#include "store/cumuls.h"
 #include "store/etat.h"
 
 namespace budget {
@@ -78,6 +79,11 @@ const char* const Requetes[] = {
     "select num, Date, Num_Chapitre, Num_Article, objet, montant, exercice from Depenses"
     " where Type_Dep = 3 and Date >= ? and Date <= ? order by Date, num",
 };
+// The rows of each tab, as the running balances name them.
+const store::Selection_cumul Selection[] = {
+    {store::Source_cumul::Recettes}, {store::Source_cumul::Remb}, {store::Source_cumul::Depenses, 2},
+    {store::Source_cumul::Depenses, 1}, {store::Source_cumul::Depenses, 3}};
+
 const char* const Tables[] = {"Recettes", "Remb", "Depenses", "Depenses", "Depenses"};
 
 std::string Texte_date(const dao::Variant& v) {
@@ -276,8 +282,12 @@ void F23EXERC::Remplir(int t) {
     lignes.Vider();
     if (!debut_ || !fin_) return;
 
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        Requete(t), {dao::Variant(*debut_), dao::Variant(rt::Fin_du_jour(*fin_))});
+    dao::Database& base = store::etat().Base_donnees;
+    const dao::Variant debut(*debut_), fin(rt::Fin_du_jour(*fin_));
+    // The rows the tab will list, as the running balances count them: the grid
+    // takes room for them at once.
+    lignes.Reserver(store::Cumul_entre(base, Selection[t], debut, fin).lignes);
+    dao::Recordset rs = base.OpenRecordset(Requete(t), {debut, fin});
     if (rs.Eof()) {
         rs.Close();
         return;

@@ -103,20 +103,14 @@ const Periode Periodes[] = {
     {"01/01/2024", "31/12/2025", "2024-01-01", "2025-12-31 23:59:59"},
 };
 
+// The window's own queries (F23EXERC::Requete), the same columns through the same
+// indexes, each stopped at the display cap.
 void F23EXERC_brut(Brut& b, const Periode& p) {
     const std::vector<std::string> bornes = {p.debut_iso, p.fin_iso};
-    b.Lire("SELECT * FROM Agents ORDER BY num");
-    b.Lire("SELECT * FROM Chapitres ORDER BY num");
-    b.Lire("SELECT * FROM Articles ORDER BY num");
-    b.Lire("SELECT * FROM Recettes WHERE Date >= ? AND Date <= ? ORDER BY Date, num", bornes, Plafond_lignes);
-    b.Lire("SELECT Remb.num, Remb.Date, Remb.montant, Remb.exercice, Depenses.num, Depenses.Num_Chapitre,"
-           " Depenses.Num_Article FROM Remb LEFT JOIN Depenses ON Depenses.num = Remb.Num_Depense"
-           " WHERE Remb.Date >= ? AND Remb.Date <= ? ORDER BY Remb.Date, Remb.num",
-           bornes, Plafond_lignes);
-    for (int nature : {2, 1, 3})
-        b.Lire("SELECT * FROM Depenses WHERE Date >= ? AND Date <= ? AND Type_Dep = " + std::to_string(nature) +
-                   " ORDER BY Date, num",
-               bornes, Plafond_lignes);
+    b.Lire("SELECT num, Nom, Prenom FROM Agents ORDER BY num");
+    b.Lire("SELECT num, code FROM Chapitres ORDER BY num");
+    b.Lire("SELECT num, code, libelle FROM Articles ORDER BY num");
+    for (int onglet = 0; onglet < 5; ++onglet) b.Lire(budget::F23EXERC::Requete(onglet), bornes, Plafond_lignes);
 }
 
 void BM_F23EXERC(benchmark::State& state) {
@@ -154,12 +148,9 @@ void BM_F23G(benchmark::State& state) {
             f.Unload();
         },
         Baseline([](Brut& b) {
-            b.Lire("SELECT * FROM Agents ORDER BY num");
-            b.Lire("SELECT * FROM Articles ORDER BY num");
-            for (int nature : {1, 2, 3})
-                b.Lire("SELECT * FROM Depenses WHERE Type_Dep = " + std::to_string(nature) +
-                           " ORDER BY Num_Chapitre, Date",
-                       {}, Plafond_lignes);
+            b.Lire("SELECT num, Nom, Prenom, a_nom, a_prenom FROM Agents");
+            b.Lire("SELECT num, code, libelle FROM Articles");
+            for (const char* nature : {"1", "2", "3"}) b.Lire(budget::F23G::Requete_nature(), {nature}, Plafond_lignes);
         }));
 }
 BENCHMARK(BM_F23G)->Apply(bench::Comparaison);

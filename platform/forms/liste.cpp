@@ -167,8 +167,10 @@ bool Grille_liste::Ajouter(const std::vector<std::string>& cellules, int64_t cle
 
 bool Grille_liste::Ajouter(std::vector<std::string>&& cellules, int64_t cle, const std::vector<std::string>& jointes) {
     const int ligne = Nombre();
-    if (ligne >= grille_.Rows()) grille_.AddItem("");
-    Ecrire(ligne, std::move(cellules));
+    if (ligne >= grille_.Rows())
+        grille_.Ajouter_ligne(std::move(cellules));
+    else
+        Ecrire(ligne, std::move(cellules));
     ajouter(cle, jointes);
     if (!cles_) ++sans_cle_;
     return !Limite_affichage(ligne, plafond_);
