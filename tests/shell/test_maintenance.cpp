@@ -513,10 +513,10 @@ TEST_F(Maintenance, A_repair_makes_the_running_balances_again_from_the_rows_kept
 }
 
 // A book where every read of one table fails: a damaged page of Depenses, or the fault
-// switch's lasting damaged page. A list of that table is being read when a save fails on
-// it: the save's transaction ends all the same (its rollback is sent though the list
-// cannot read its rows), so that Quit closes the book and ends the program, the program
-// starts again, and its repair mends the book.
+// switch's lasting damaged page. A save reads that table inside its transaction and
+// fails on it: the transaction ends all the same (its rollback is sent though a result
+// still being read cannot read its rows), so that Quit closes the book and ends the
+// program, the program starts again, and its repair mends the book.
 TEST_F(Maintenance, A_book_whose_table_cannot_be_read_is_quit_started_again_and_repaired) {
     for (const bool page_abimee : {true, false}) {
         SCOPED_TRACE(page_abimee ? "a damaged page" : "the fault switch");
@@ -534,16 +534,20 @@ TEST_F(Maintenance, A_book_whose_table_cannot_be_read_is_quit_started_again_and_
             store::Ouvrir_base();
         }
         {
-            // The list, read by a window up to its first rows.
-            dao::Recordset liste = e.Base_donnees.OpenRecordset("select num, montant from Depenses order by num");
-            liste.MoveNext();
+            // A save that writes a row, then reads the table inside its transaction: its
+            // rows one by one, and their total, which meets the fault. Its list is still
+            // being read when the transaction is rolled back, and cannot read its rows.
+            dao::Recordset liste, total;
             std::optional<dao::Panne_injectee> panne;
-            // A save that reads the whole table inside its transaction.
             EXPECT_THROW(
                 {
                     dao::Transaction t(e.Espace_travail);
+                    e.Base_donnees.Execute("UPDATE Depenses SET objet = 'Prêt social' WHERE num = 1",
+                                           dao::dbFailOnError);
+                    liste = e.Base_donnees.OpenRecordset("select num, montant from Depenses order by num");
+                    liste.MoveNext();
                     if (!page_abimee) panne.emplace(1, dao::Panne::Page_abimee, dao::Duree::Durable);
-                    e.Base_donnees.Execute("UPDATE Depenses SET objet = 'Prêt social'", dao::dbFailOnError);
+                    total = e.Base_donnees.OpenRecordset("select sum(montant) as S from Depenses");
                     t.Valider();
                 },
                 dao::Erreur);
