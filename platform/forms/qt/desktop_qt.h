@@ -30,6 +30,10 @@ public:
     int screen_width() const override;
     int screen_height() const override;
     void mouse_pointer(int p) override;
+    void progression_ouverte(Progression& p) override;
+    void progression_etape(Progression& p) override;
+    void progression_signe(Progression& p) override;
+    void progression_fermee(Progression& p) override;
 
     // Redraws every window from the model.
     void synchroniser();
@@ -43,6 +47,9 @@ public:
     // The window of a form and the widget of a control, once shown (else null).
     QWidget* widget(const Form& f) const;
     QWidget* widget(const Control& c) const;
+    // The dialog of a progress window once it shows (else null), and its Cancel button.
+    QWidget* widget(const Progression& p) const;
+    QWidget* bouton_annuler(const Progression& p) const;
 
     struct Impl;
 
