@@ -463,9 +463,10 @@ sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule) {
         sqlite3_close(db);
         throw std::runtime_error("open " + base.string());
     }
-    sqlite3_busy_timeout(db, 5000);
-    // The program's collation and query functions: the book's triggers call them.
-    dao::Enregistrer_fonctions(db);
+    // The program's connection settings (lock wait, page cache, statement journals,
+    // collation and query functions: the book's triggers call them), from the one
+    // place the layer takes its own from.
+    dao::Regler_connexion(db);
     return db;
 }
 

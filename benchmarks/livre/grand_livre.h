@@ -118,9 +118,10 @@ const Grand_livre& Livre_ouvert(const Volumes& v);
 // loans, opened (Ouvrir) the first time, copied once per program.
 const Grand_livre& Livre_de_travail();
 
-// A raw SQLite connection of its own on a book's file, for the baselines: it waits
-// for a lock like the program does, and carries the program's text collation and
-// query functions (platform/dao/brut.h), which the book's triggers call. The caller
+// A raw SQLite connection of its own on a book's file, for the baselines, with the
+// settings the program gives its own connections (dao::Regler_connexion,
+// platform/dao/brut.h: the lock wait, the page cache, statement journals in memory,
+// the text collation and query functions the book's triggers call). The caller
 // closes it with sqlite3_close.
 sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule = false);
 
