@@ -357,7 +357,10 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     // The backup copy of the database.
     try {
         const std::filesystem::path archives = Fichier_du_dossier(Dossier(), "ARCHIVES");
-        Sauvegarder_base(e.Chemin_base, Fichier_du_dossier(archives, "ZEM_BASE.MDB"));
+        Sauvegarder_base(e.Chemin_base, Fichier_du_dossier(archives, "ZEM_BASE.MDB"), "Sauvegarde de la base");
+    } catch (const forms::Annulation&) {
+        // The clerk chose to quit without waiting for the copy: the one of the last
+        // quit stays as it was.
     } catch (...) {
         signaler();
     }

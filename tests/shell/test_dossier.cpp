@@ -210,7 +210,7 @@ TEST_F(Dossier_partage, A_backup_taken_while_another_program_writes_is_sound) {
     int64_t precedent = 0;
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        shell::Sauvegarder_base(Base(), copie);
+        shell::Sauvegarder_base(Base(), copie, "Sauvegarde de la base");
         EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(copie.string()));
         // Each backup holds whole transactions, and no fewer than the one before.
         const int64_t n = Chapitres(copie);
