@@ -134,7 +134,7 @@ TEST_F(Exercice, CorrectsTheYearOfOneRowOnly) {
     EXPECT_EQ(Annee("Depenses", p1), 2025);
 }
 
-// A correction that fails at any step (busy, disk error, full disk) is told, and the
+// A correction that fails at any step (busy, disk error, full disk, lasting faults, a failing rollback) is told, and the
 // correction panel stays open with the year typed; saved again, it is stored.
 TEST_F(Exercice, ACorrectionThatFailsIsToldAndThePanelStays) {
     Garder_livre();

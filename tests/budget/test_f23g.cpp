@@ -150,7 +150,7 @@ TEST_F(Imputation, MoveCheckedAgainstTheTargetsCredit) {
 // Expenses whose articles were all removed outside the program: the correction
 // panel has no chapter and no article to offer, and confirming writes nothing
 // (the article left in Article_courant by an earlier window is no target).
-// A move that fails at any step (busy, disk error, full disk) is told, and the
+// A move that fails at any step (busy, disk error, full disk, lasting faults, a failing rollback) is told, and the
 // correction panel stays open on its target; moved again, it moves.
 TEST_F(Imputation, AMoveThatFailsIsToldAndThePanelStays) {
     const int64_t cible = Article(ch20, "T9", "Cible");
