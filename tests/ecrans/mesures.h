@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
+#include <QString>
+
 #include "platform/forms/form.h"
 #include "platform/forms/qt/desktop_qt.h"
 
@@ -20,6 +23,12 @@ struct Defaut {
 
 // Every fault of the window `f`, shown on `face`.
 std::vector<Defaut> Controler_fenetre(forms::Desktop_qt& face, forms::Form& f);
+
+// The first number of `texte` that does not read from left to right, its sign
+// before its digits and its groups in order, once the text is laid out in the
+// direction `sens` with the font `f` ("3-" for "-3"); empty when every number
+// reads right.
+QString Nombre_a_l_envers(const QFont& f, const QString& texte, Qt::LayoutDirection sens);
 
 // The name of a control as the window's code writes it: "Label6(4)", "Grid1".
 std::string Nom_controle(const forms::Control& c);

@@ -67,7 +67,10 @@ public:
     std::vector<std::string> boites;
 
     int message_box(const std::string& prompt, int flags, const std::string& title) override {
-        boites.push_back(title + " | " + prompt);
+        std::string texte = prompt;
+        for (char& c : texte)
+            if (c == '\r' || c == '\n') c = ' ';
+        boites.push_back(title.empty() ? texte : title + " : " + texte);
         switch (flags & 7) {
             case forms::vbOKCancel: return (flags & 0x300) ? forms::vbCancel : forms::vbOK;
             case forms::vbYesNoCancel:
@@ -78,6 +81,16 @@ public:
         }
     }
     forms::Menu* popup(forms::Form&, forms::Menu&) override { return nullptr; }
+
+    // The boxes shown since the last call, as faults of the window `nom`: a
+    // message box that shows while a window opens on a working book tells of a
+    // fault of the window or of the book.
+    std::vector<std::string> boites_inattendues(const std::string& nom) {
+        std::vector<std::string> r;
+        for (const std::string& b : boites) r.push_back(nom + " : MsgBox « " + b + " » : message inattendu à l'ouverture");
+        boites.clear();
+        return r;
+    }
 
     void show(forms::Form& f, bool modal) override {
         auto vivante = std::make_shared<bool>(true);
@@ -132,10 +145,10 @@ void Enregistrer_tout() {
 void Preparer(const std::string& nom, const Livre_exemple& livre) {
     store::Etat& e = store::etat();
     auto identite = [&] {
-        e.Params_dialogue[1] = "BENABDERRAHMANE Abdelkader";
+        e.Params_dialogue[1] = "BENABDERRAHMANE SAID Mohammed Abdelhakim";
         e.Params_dialogue[2] = "N° CCP : 9199999999999999999  Clé 99";
-        e.Params_dialogue[3] = "PROFESSEUR PRINCIPAL D'ENSEIGNEMENT";
-        e.Params_dialogue[4] = "LYCEE EMIR ABDELKADER TAMANRASSET";
+        e.Params_dialogue[3] = Fonction_la_plus_longue;
+        e.Params_dialogue[4] = Etablissement_le_plus_long;
     };
     e.Retour_dialogue = 0;
     e.Agent_courant = livre.agent;
@@ -226,10 +239,17 @@ void Verifier_langue(int langue) {
         }
     };
 
+    // None is expected.
+    auto boites = [&](const std::string& nom) {
+        for (std::string& s : qt.boites_inattendues(nom))
+            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
+    };
+
     // The main window first: its start-up opens the book, and the large windows
     // place themselves from its corner.
     auto principale = std::make_unique<shell::Form1>();
     principale->Show();
+    boites("Form1");
     ASSERT_TRUE(r.vues.count("Form1")) << "la fenêtre principale ne s'affiche pas";
     ASSERT_EQ(store::etat().Langue, langue);
 
@@ -245,11 +265,8 @@ void Verifier_langue(int langue) {
         } catch (const std::exception& x) {
             ADD_FAILURE() << nom << " : " << x.what();
         }
-        if (r.vues.size() == avant) {
-            std::string b;
-            for (const std::string& s : qt.boites) b += "\n    " + s;
-            ADD_FAILURE() << nom << " ne s'est pas affichée" << b;
-        }
+        if (r.vues.size() == avant) ADD_FAILURE() << nom << " ne s'est pas affichée";
+        boites(nom);
     };
     for (const std::string& nom : forms::Fenetres_enregistrees()) {
         if (nom == "pop") continue;  // a popup menu, not a window
@@ -272,6 +289,77 @@ void Verifier_langue(int langue) {
     std::ostringstream o;
     for (const std::string& d : r.defauts) o << "\n  " << d;
     EXPECT_TRUE(r.defauts.empty()) << r.defauts.size() << " défauts :" << o.str();
+}
+
+// The check itself, on a window made of faults: each kind of control it
+// measures reports its own.
+TEST(Ecrans, Le_controle_releve_chaque_defaut) {
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    class Fautive : public forms::Form {
+    public:
+        forms::Panel SSPanel1{*this, "SSPanel1"};
+        forms::Grid Grid1{*this, "Grid1"};
+        forms::Label Label1{*this, "Label1"};
+        forms::TextBox Text1{*this, "Text1"};
+        forms::TextBox Text2{*this, "Text2"};
+        forms::ComboBox Combo1{*this, "Combo1"};
+        forms::ListBox List1{*this, "List1"};
+        Fautive() : Form("Fautive") {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 9000, 6000);
+            Grid1.Move(120, 120, 2700, 1500);
+            Grid1.Cols(2);
+            Grid1.ColWidth(0, 1200);
+            Grid1.ColWidth(1, 900);
+            for (int k : {0, 1}) Grid1.ColAlignment(k, forms::vbCenter);
+            Grid1.TextMatrix(0, 0, "PRETS SOCIAUX REMBOURSABLES DE 2010");
+            Grid1.TextMatrix(0, 1, "99 876 543.21");
+            Label1.Move(120, 2000, 1500, 300);
+            Label1.Caption("Nature du dossier");
+            Text2.Move(60, 1950, 1700, 400);  // over the whole caption
+            Text1.Move(3300, 120, 900, 315);
+            Text1.Text("BENABDERRAHMANE SAID");
+            Combo1.Move(3300, 600, 1500, 315);
+            Combo1.Style(forms::vbComboDropdownList);
+            Combo1.AddItem("LYCEE EMIR ABDELKADER TAMANRASSET CENTRE");
+            List1.Move(3300, 1000, 1500, 900);
+            List1.AddItem("LYCEE EMIR ABDELKADER TAMANRASSET CENTRE");
+            SSPanel1.Move(4800, 4000, 3000, 3000);  // past the bottom of the window
+        }
+
+    protected:
+        void Form_Load() override { forms::MsgBox("Liste vide"); }
+    } f;
+    std::vector<Defaut> defauts;
+    qt.regarder = [&](forms::Form& vue) { defauts = Controler_fenetre(qt, vue); };
+    f.Show();
+    qt.regarder = nullptr;
+    auto releve = [&](const std::string& controle, const std::string& raison) {
+        for (const Defaut& d : defauts)
+            if (d.controle == controle && d.raison.find(raison) != std::string::npos) return true;
+        return false;
+    };
+    std::string tous;
+    for (const Defaut& d : defauts) tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
+    EXPECT_TRUE(releve("Grid1", "texte abrégé : colonne trop étroite")) << tous;
+    EXPECT_TRUE(releve("Grid1", "nombre abrégé")) << tous;
+    EXPECT_TRUE(releve("Text1", "texte coupé")) << tous;
+    EXPECT_TRUE(releve("Combo1 (liste)", "texte coupé")) << tous;
+    EXPECT_TRUE(releve("List1", "texte coupé")) << tous;
+    EXPECT_TRUE(releve("Label1", "texte caché par Text2")) << tous;
+    EXPECT_TRUE(releve("SSPanel1", "dépasse le bord bas de la fenêtre")) << tous;
+    EXPECT_EQ(qt.boites_inattendues("Fautive"),
+              std::vector<std::string>{"Fautive : MsgBox « Tamervila : Liste vide » : message inattendu à l'ouverture"});
+    f.Unload();
+    forms::Desktop::set_current(nullptr);
+
+    // A number laid out right to left without its isolates reads backwards.
+    const QFont police;
+    EXPECT_EQ(Nombre_a_l_envers(police, " -3", Qt::RightToLeft), QStringLiteral("-3"));
+    EXPECT_EQ(Nombre_a_l_envers(police, QString::fromUtf8("الباقي 1 234.56 دج"), Qt::RightToLeft), QStringLiteral("1 234.56"));
+    EXPECT_TRUE(Nombre_a_l_envers(police, QString::fromUtf8("الباقي \u20661 234.56\u2069 دج"), Qt::RightToLeft).isEmpty());
+    EXPECT_TRUE(Nombre_a_l_envers(police, QString::fromUtf8("مـن 2025/01/01"), Qt::RightToLeft).isEmpty());
 }
 
 TEST(Ecrans, Chaque_fenetre_en_francais) { Verifier_langue(-1); }

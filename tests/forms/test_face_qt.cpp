@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -448,4 +449,127 @@ TEST(Face_qt, An_Arabic_button_caption_starts_beside_its_own_picture) {
     EXPECT_LT(debut_encre(f.Label1), largeur / 4);
     EXPECT_GT(debut_encre(f.Label2), largeur / 2);
     f.Unload();
+}
+
+// A text wider than its column shows from its reading edge (the left for Latin,
+// the right for Arabic) to a "…", whole in the cell's tooltip, whatever the
+// column's alignment: never cut, at one edge or at both. A text that fits keeps
+// the column's alignment and has no tooltip.
+TEST(Face_qt, A_text_wider_than_its_cell_shows_shortened_from_its_reading_edge_and_whole_in_its_tooltip) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Cellules : public Form {
+    public:
+        Grid Grid1{*this, "Grid1"};
+        Cellules() : Form("Cellules") {
+            Move(1500, 1500, 8000, 4500);
+            Grid1.Move(120, 120, 6000 + 300, 2700);
+            Grid1.Cols(2);
+            Grid1.ColWidth(0, 1500);
+            Grid1.ColWidth(1, 4500);
+            for (int k : {0, 1}) Grid1.ColAlignment(k, vbCenter);
+            Grid1.Rows(3);
+            Grid1.TextMatrix(0, 0, " PRETS SOCIAUX REMBOURSABLES DE 2010");
+            Grid1.TextMatrix(1, 0, "قرض اجتماعي قابل للتسديد على عشرة أشهر");
+            Grid1.TextMatrix(2, 0, "COURT");
+            Grid1.TextMatrix(0, 1, " PRETS SOCIAUX REMBOURSABLES DE 2010");
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    auto* table = qobject_cast<QTableView*>(face.widget(f.Grid1));
+    ASSERT_NE(table, nullptr);
+    const QAbstractItemModel* m = table->model();
+    auto texte = [&](int r, int c) { return m->data(m->index(r, c)).toString(); };
+    auto bulle = [&](int r, int c) { return m->data(m->index(r, c), Qt::ToolTipRole).toString(); };
+    auto alignement = [&](int r, int c) { return Qt::Alignment(m->data(m->index(r, c), Qt::TextAlignmentRole).toInt()); };
+
+    // Latin: from the left, "…" at its end.
+    EXPECT_TRUE(texte(0, 0).endsWith(QChar(0x2026))) << texte(0, 0).toStdString();
+    EXPECT_TRUE(texte(0, 0).startsWith(QStringLiteral("PRETS")));
+    EXPECT_LE(QFontMetrics(table->font()).horizontalAdvance(texte(0, 0)), table->columnWidth(0));
+    EXPECT_EQ(bulle(0, 0), QStringLiteral("PRETS SOCIAUX REMBOURSABLES DE 2010"));
+    EXPECT_TRUE(alignement(0, 0) & Qt::AlignLeft);
+    EXPECT_TRUE(alignement(0, 0) & Qt::AlignAbsolute);
+    // Arabic: from the right.
+    EXPECT_TRUE(texte(1, 0).contains(QChar(0x2026)));
+    EXPECT_TRUE(alignement(1, 0) & Qt::AlignRight);
+    EXPECT_EQ(bulle(1, 0), QString::fromUtf8("قرض اجتماعي قابل للتسديد على عشرة أشهر"));
+    // What fits keeps its column's alignment, whole, without a tooltip.
+    EXPECT_EQ(texte(2, 0), QStringLiteral("COURT"));
+    EXPECT_TRUE(alignement(2, 0) & Qt::AlignHCenter);
+    EXPECT_TRUE(bulle(2, 0).isEmpty());
+    EXPECT_EQ(texte(0, 1), QStringLiteral(" PRETS SOCIAUX REMBOURSABLES DE 2010"));
+    EXPECT_TRUE(bulle(0, 1).isEmpty());
+    f.Unload();
+}
+
+// Laid out right to left, a number keeps its sign before its digits and its
+// groups in order: the face hands Qt every text written right to left (and any
+// text of a control laid out right to left) with its numbers isolated.
+TEST(Face_qt, Numbers_in_right_to_left_texts_read_from_left_to_right) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+    const QString debut(QChar(0x2066)), fin(QChar(0x2069));
+
+    class Textes : public Form {
+    public:
+        Label Label1{*this, "Label1"};
+        Label Label2{*this, "Label2"};
+        Grid Grid1{*this, "Grid1"};
+        Textes() : Form("Textes") {
+            Move(1500, 1500, 8000, 4500);
+            Label1.Move(120, 120, 4000, 300);
+            Label1.Caption("الباقي 1 234.56 دج");
+            Label2.Move(120, 480, 2000, 300);
+            Label2.RightToLeft(true);
+            Label2.Caption(" -3");
+            Grid1.Move(120, 1200, 5000, 2000);
+            Grid1.ColWidth(0, 4500);
+            Grid1.TextMatrix(0, 0, "مـن 2025/01/01 المبلغ -3");
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    auto* l1 = qobject_cast<QLabel*>(face.widget(f.Label1));
+    auto* l2 = qobject_cast<QLabel*>(face.widget(f.Label2));
+    ASSERT_TRUE(l1 && l2);
+    EXPECT_EQ(l1->text(), QString::fromUtf8("الباقي ") + debut + "1 234.56" + fin + QString::fromUtf8(" دج"));
+    EXPECT_EQ(l2->text(), " " + debut + "-3" + fin);
+    auto* table = qobject_cast<QTableView*>(face.widget(f.Grid1));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->model()->data(table->model()->index(0, 0)).toString(),
+              QString::fromUtf8("مـن ") + debut + "2025/01/01" + fin + QString::fromUtf8(" المبلغ ") + debut + "-3" + fin);
+    f.Unload();
+}
+
+// The message boxes' buttons are Qt's own, in Qt's translation of the
+// program's language: Arabic when it runs in Arabic, French otherwise.
+TEST(Face_qt, The_buttons_of_a_message_box_speak_the_language_of_the_program) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+    std::vector<QString> boutons;
+    QTimer lecteur;
+    lecteur.setInterval(20);
+    QObject::connect(&lecteur, &QTimer::timeout, [&] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite) return;
+        for (QAbstractButton* b : boite->buttons()) boutons.push_back(b->text().remove(QLatin1Char('&')));
+        boite->reject();
+    });
+    lecteur.start();
+    auto lire = [&](int langue) {
+        boutons.clear();
+        Langue_des_dialogues(langue);
+        EXPECT_EQ(face.langue_des_dialogues(), langue);
+        MsgBox("Confirmer suppression", vbYesNo | vbQuestion, "Confirmation");
+        std::sort(boutons.begin(), boutons.end());
+        return boutons;
+    };
+    const std::vector<QString> ar = lire(1);
+    ASSERT_EQ(ar.size(), 2u);
+    for (const QString& b : ar) EXPECT_TRUE(b.isRightToLeft()) << b.toStdString();
+    EXPECT_EQ(lire(-1), (std::vector<QString>{QStringLiteral("Non"), QStringLiteral("Oui")}));
+    Langue_des_dialogues(-1);
 }
