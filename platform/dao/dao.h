@@ -414,6 +414,9 @@ struct RepairReport {
 // runs: a test makes one throw (or stop the process) to see what is left there.
 using StepHook = std::function<void(std::string_view step)>;
 
+// Progress of a long file operation: the step's name, units done, units in all (0: unknown).
+using Avancement = std::function<void(std::string_view etape, int64_t fait, int64_t total)>;
+
 // The engine's settings and its file-level operations.
 //
 // The files the operations make are written under a temporary name beside their

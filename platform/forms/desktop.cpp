@@ -115,4 +115,49 @@ Menu* Headless::popup(Form& f, Menu& menu) {
     throw Erreur_script("forms::Headless : le menu " + menu.Name() + " n'a pas d'élément " + nom);
 }
 
+// ---- Progress windows (headless) ----------------------------------------------
+
+std::vector<std::string> Progression_vue::noms_etapes() const {
+    std::vector<std::string> noms;
+    for (const Etape_vue& e : etapes) noms.push_back(e.nom);
+    return noms;
+}
+
+void Headless::cancel_at(const std::string& step, int64_t done) { annulations_.push_back({step, done}); }
+
+Progression_vue* Headless::vue(Progression& p) {
+    for (auto& [q, i] : ouvertes_)
+        if (q == &p && i < progressions_.size()) return &progressions_[i];
+    return nullptr;
+}
+
+void Headless::annuler_si_demande(Progression& p) {
+    if (annulations_.empty() || p.Annulee()) return;
+    const Annulation_demandee& a = annulations_.front();
+    if (a.etape != p.Nom_etape() || p.Fait() < a.fait) return;
+    annulations_.pop_front();
+    p.Annuler();
+    if (Progression_vue* v = vue(p)) v->annulee = p.Annulee();
+}
+
+void Headless::progression_ouverte(Progression& p) {
+    progressions_.push_back(Progression_vue{p.Titre(), p.Annulable(), {}, false, false});
+    ouvertes_.emplace_back(&p, progressions_.size() - 1);
+}
+
+void Headless::progression_etape(Progression& p) {
+    if (Progression_vue* v = vue(p)) v->etapes.push_back(Etape_vue{p.Nom_etape(), p.Total(), 0});
+    annuler_si_demande(p);
+}
+
+void Headless::progression_signe(Progression& p) {
+    if (Progression_vue* v = vue(p); v && !v->etapes.empty()) v->etapes.back().fait = p.Fait();
+    annuler_si_demande(p);
+}
+
+void Headless::progression_fermee(Progression& p) {
+    if (Progression_vue* v = vue(p)) v->fermee = true;
+    std::erase_if(ouvertes_, [&p](const auto& o) { return o.first == &p; });
+}
+
 }  // namespace forms

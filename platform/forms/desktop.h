@@ -16,19 +16,25 @@
 // - A modeless Show runs the script the same way but leaves the form shown.
 // - PopupMenu chooses the next scripted item (choose), or nothing.
 // - Beep only counts.
+// - Every progress window is recorded with its steps (progressions); a
+//   scripted Cancel (cancel_at) is pressed in the next window that reaches
+//   its step, where the window offers Cancel.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/form.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/progression.h"
 
 namespace forms {
 
@@ -60,6 +66,15 @@ public:
     virtual int mouse_pointer() const { return pointer_; }
     virtual void mouse_pointer(int p) { pointer_ = p; }
 
+    // Progress windows (progression.h): made, a new step, a sign of the work going on
+    // (at every Avancer when progression_a_chaque_pas, else about fifty times a second
+    // of work), closed.
+    virtual void progression_ouverte(Progression& p) {}
+    virtual void progression_etape(Progression& p) {}
+    virtual void progression_signe(Progression& p) {}
+    virtual void progression_fermee(Progression& p) {}
+    virtual bool progression_a_chaque_pas() const { return false; }
+
 protected:
     int pointer_ = vbDefault;
     int langue_ = -1;
@@ -71,6 +86,21 @@ struct Boite {
     int flags = 0;
     std::string title;
     int answer = 0;
+};
+
+// A progress window as the headless face saw it.
+struct Etape_vue {
+    std::string nom;
+    int64_t total = 0;
+    int64_t fait = 0;  // the last units reported
+};
+struct Progression_vue {
+    std::string titre;
+    bool annulable = false;
+    std::vector<Etape_vue> etapes;
+    bool annulee = false;  // the clerk pressed Cancel
+    bool fermee = false;
+    std::vector<std::string> noms_etapes() const;
 };
 
 class Headless : public Desktop {
@@ -102,6 +132,10 @@ public:
     // The item chosen in the next popup menu, by name; "" closes it unchosen.
     void choose(const std::string& menu_item_name);
     void screen(int width_twips, int height_twips);
+    // The clerk presses Cancel in the next progress window that reaches the step
+    // named, once `done` units of it are reported (0: as the step starts). A window
+    // without Cancel takes the press and goes on.
+    void cancel_at(const std::string& step, int64_t done = 0);
 
     // The program run without a screen (--sans-ecran) also writes each box, its
     // title and text, to this stream, so that what it says is not lost.
@@ -115,6 +149,12 @@ public:
     const std::vector<std::string>& shown() const { return montrees_; }
     // Names of the popup menus shown.
     const std::vector<std::string>& popups() const { return popups_; }
+    // Every progress window made, in order, open ones included.
+    const std::vector<Progression_vue>& progressions() const { return progressions_; }
+    void clear_progressions() {
+        progressions_.clear();
+        ouvertes_.clear();
+    }
 
     int message_box(const std::string& prompt, int flags, const std::string& title) override;
     void beep() override { ++bips_; }
@@ -124,6 +164,11 @@ public:
     Menu* popup(Form& f, Menu& menu) override;
     int screen_width() const override { return largeur_; }
     int screen_height() const override { return hauteur_; }
+    void progression_ouverte(Progression& p) override;
+    void progression_etape(Progression& p) override;
+    void progression_signe(Progression& p) override;
+    void progression_fermee(Progression& p) override;
+    bool progression_a_chaque_pas() const override { return true; }
 
 private:
     struct Script {
@@ -132,6 +177,13 @@ private:
         bool une_fois;
     };
     void ajouter_script(std::function<bool(Form&)> pour, std::function<void(Form&)> action, bool une_fois);
+    Progression_vue* vue(Progression& p);
+    void annuler_si_demande(Progression& p);
+
+    struct Annulation_demandee {
+        std::string etape;
+        int64_t fait;
+    };
 
     bool en_place_ = false;
     Desktop* precedent_ = nullptr;
@@ -140,6 +192,9 @@ private:
     std::deque<std::string> choix_menu_;
     std::vector<Boite> boites_;
     std::vector<std::string> montrees_, popups_;
+    std::vector<Progression_vue> progressions_;
+    std::vector<std::pair<const Progression*, std::size_t>> ouvertes_;
+    std::deque<Annulation_demandee> annulations_;
     int bips_ = 0;
     int largeur_ = 1024 * 15, hauteur_ = 768 * 15;
     std::ostream* echo_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/progression.h"
 #include "platform/runtime/erreurs.h"
 
 namespace forms {
@@ -33,6 +34,10 @@ void Signaler_exception() {
         throw;
     } catch (const Erreur_script&) {
         throw;
+    } catch (const Annulation&) {
+        // The clerk cancelled long work: the work took back what it did, nothing to tell.
+        Screen.MousePointer(vbDefault);
+        return;
     } catch (...) {
         e = rt::Erreur_courante();
     }

@@ -15,6 +15,7 @@
 #include "platform/forms/menu.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/periode.h"
+#include "platform/forms/progression.h"
 #include "platform/forms/saisie.h"
 #include "platform/forms/survol.h"
 #include "platform/forms/tab.h"

@@ -17,6 +17,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/grid.h"
@@ -646,7 +647,9 @@ void Desktop_qt::synchroniser() {
 }
 
 void Desktop_qt::executer(const std::function<void()>& action) {
-    if (d_->erreur) return;
+    // Work showing its progress runs below: nothing else starts (Qt's modality already
+    // keeps the clerk's input to the progress dialog; this holds for anything else).
+    if (d_->erreur || d_->progressions_du_niveau > 0) return;
     d_->purger();
     try {
         // An event of the loop: a level of its own, whatever handlers wait below
@@ -700,7 +703,10 @@ void Desktop_qt::show(Form& f, bool modal) {
     if (!modal) return;
     QEventLoop boucle;
     d_->boucles[&f] = &boucle;
+    // A window shown modal from work in progress is a level of its own: its events run.
+    const int progressions_dessous = std::exchange(d_->progressions_du_niveau, 0);
     while (f.Visible() && !d_->erreur) boucle.exec();
+    d_->progressions_du_niveau = progressions_dessous;
     d_->boucles.erase(&f);
     if (d_->erreur) {
         std::exception_ptr e = d_->erreur;

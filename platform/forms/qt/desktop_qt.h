@@ -33,6 +33,10 @@ public:
     // Qt's own translation of its dialogs (qtbase_ar or qtbase_fr, from the
     // system's Qt translations), put in place of the one before.
     void langue_des_dialogues(int langue) override;
+    void progression_ouverte(Progression& p) override;
+    void progression_etape(Progression& p) override;
+    void progression_signe(Progression& p) override;
+    void progression_fermee(Progression& p) override;
 
     // Redraws every window from the model.
     void synchroniser();
@@ -46,6 +50,9 @@ public:
     // The window of a form and the widget of a control, once shown (else null).
     QWidget* widget(const Form& f) const;
     QWidget* widget(const Control& c) const;
+    // The dialog of a progress window once it shows (else null), and its Cancel button.
+    QWidget* widget(const Progression& p) const;
+    QWidget* bouton_annuler(const Progression& p) const;
 
     struct Impl;
 

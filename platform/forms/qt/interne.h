@@ -128,6 +128,10 @@ struct Desktop_qt::Impl : public QObject {
     std::exception_ptr erreur;
     bool en_synchro = false;
     bool curseur_force = false;
+    // Progress dialogs shown, and those of them shown in the current modal level: while
+    // one of the level shows, the only input is its own, and no event reaches the model.
+    int progressions_montrees = 0;
+    int progressions_du_niveau = 0;
     bool ignorer_relachement = false;
     // The text box that the last press gave the focus to: what its GotFocus
     // selected stays, so the press, the drag and the release that follow do not
