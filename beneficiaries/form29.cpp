@@ -31,7 +31,7 @@ forms::Label& Cadre(forms::Label& l, int x, int y, int largeur) {
 namespace {
 // The Daïra, establishment and function lists: wide enough for the longest
 // establishment (forty capitals).
-constexpr int Largeur_listes = 3840;
+constexpr int Largeur_listes = 3900;
 }  // namespace
 
 Form29::Form29() : Form("Form29") {

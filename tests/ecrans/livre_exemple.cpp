@@ -84,7 +84,7 @@ Livre_exemple::Livre_exemple(int langue) {
                                    {"Num_Chapitre", chapitre}});
     const int64_t article2 = Inserer("Articles", {{"code", "A-1204"},
                                                   {"Rubrique", "1204"},
-                                                  {"libelle", "FRAIS DE FONCTIONNEMENT DIVERS ET ANNEXES"},
+                                                  {"libelle", "FRAIS DIVERS DE FONCTIONNEMENT DU COMITE"},
                                                   {"a_Libelle", "مصاريف التسيير المختلفة"},
                                                   {"Num_Chapitre", chapitre}});
     for (int64_t a : {article, article2}) {
@@ -174,7 +174,7 @@ Livre_exemple::Livre_exemple(int langue) {
     }
     // Expenses still waiting for a slip.
     for (int64_t ag : agents) depense(ag, 1, 45678.9, "21/01/2025", "ALLOCATION DE RENTREE SCOLAIRE", article);
-    depense(-1, 3, 7654321.09, "22/01/2025", "REPARATION DU VEHICULE DE SERVICE", article2);
+    depense(-1, 3, 7654321.09, "22/01/2025", "REPARATION VEHICULE DE SERVICE", article2);
 
     // The shop.
     const int64_t fournisseur = Inserer("Fournisseurs", {{"code", "F-0001"},

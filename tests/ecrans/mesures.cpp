@@ -564,7 +564,9 @@ private:
                     if (nombre(entier)) raison = "nombre abrégé dans sa cellule";
                     else if (bulle != entier) raison = "texte abrégé sans son texte entier en bulle";
                     else if (!bord) raison = "texte abrégé qui ne part pas de son bord de lecture";
-                    else if (besoin <= place - total) raison = "texte abrégé alors que la grille a la place de l'afficher";
+                    else if (besoin <= place - total)
+                        raison = "texte abrégé alors que la grille a la place de l'afficher (" + std::to_string(besoin) + " px de trop, " +
+                                 std::to_string(place - total) + " px libres)";
                     else if (!g.ColAbregee(k))
                         raison = "texte abrégé : colonne trop étroite pour son champ (" + std::to_string(besoin) + " px de trop)";
                     if (!raison.empty()) raison += " (colonne " + std::to_string(k) + ")";

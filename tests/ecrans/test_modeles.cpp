@@ -217,8 +217,9 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, bool en_ar
         Entete(v, false);
         v["textes.ch4"] = "Liste détaillée des remboursements";
         v["textes.ch5"] = Periode;
-        v["textes.ch6"] = Montant("# ### ###.00 ");
-        v["textes.ch7"] = Montant("# ### ###.00 ");
+        // The two amounts as the window writes them: trimmed.
+        v["textes.ch6"] = Montant("# ### ###.00");
+        v["textes.ch7"] = Montant("# ### ###.00");
     } else if (m == "Avis_ret" || m == "CONVOCAT" || m == "L_RAPPEL") {
         // The letters: each line as the clerk types it, a text up to its box's 40
         // characters, a date, an amount.
@@ -469,11 +470,22 @@ public:
             f.setHintingPreference(QFont::PreferNoHinting);
             polices_.push_back(f);
         }
+        for (const QFont& f : polices_) metriques_.emplace_back(f, &support_);
         k_ = support_.logicalDpiX() / 25.4;
     }
     const QFont& police(const reports::Trace& t) const { return polices_[t.police]; }
+    // The pages repeat their texts line after line: each is measured once.
     double avance(const reports::Trace& t, const QString& s) const {
-        return QFontMetricsF(polices_[t.police], const_cast<QImage*>(&support_)).horizontalAdvance(s) / k_;
+        auto [i, nouveau] = avances_.try_emplace({t.police, s}, 0.0);
+        if (nouveau) i->second = metriques_[t.police].horizontalAdvance(s) / k_;
+        return i->second;
+    }
+    // The first number of a painted text that reads backwards (empty when none).
+    QString a_l_envers(const reports::Trace& t) const {
+        const QString s = reports::texte_peint(t);
+        auto [i, nouveau] = envers_.try_emplace({t.police, QString(t.droite_gauche ? QChar(u'<') : QChar(u'>')) + s}, QString());
+        if (nouveau) i->second = Nombre_a_l_envers(polices_[t.police], s, t.droite_gauche ? Qt::RightToLeft : Qt::LeftToRight);
+        return i->second;
     }
     // Where a one-line text's box starts on the paper, its whole advance, and
     // whether it holds in its column as it is (no narrowing).
@@ -497,6 +509,9 @@ public:
 private:
     QImage support_;
     std::vector<QFont> polices_;
+    std::vector<QFontMetricsF> metriques_;
+    mutable std::map<std::pair<uint16_t, QString>, double> avances_;
+    mutable std::map<std::pair<uint16_t, QString>, QString> envers_;
     double k_ = 1;
 };
 
@@ -527,8 +542,7 @@ std::vector<std::string> Nombres_mal_places(const reports::Document& doc) {
             if (t.genre == reports::Trace::Genre::Texte && !t.retour_ligne && !rt::Trim(t.texte).empty()) textes.push_back(&t);
         // Each number reads from left to right.
         for (const reports::Trace* t : textes) {
-            const QString a = Nombre_a_l_envers(papier.police(*t), reports::texte_peint(*t),
-                                                t->droite_gauche ? Qt::RightToLeft : Qt::LeftToRight);
+            const QString a = papier.a_l_envers(*t);
             if (!a.isEmpty()) signaler(n, t->texte, "nombre « " + a.toStdString() + " » lu à l'envers");
         }
         // The decimal points of a column of amounts stand one above the other.
@@ -548,12 +562,17 @@ std::vector<std::string> Nombres_mal_places(const reports::Document& doc) {
                                                     " mm de celle de « " + rt::Trim(max->second->texte) + " » dans sa colonne");
         }
         // A number stands apart from the end of an Arabic text (its left end).
+        // A caption that ends in a colon is followed by its value: that is no fault.
+        std::vector<std::pair<const reports::Trace*, std::pair<double, double>>> nombres;
+        for (const reports::Trace* c : textes)
+            if (!c->droite_gauche && Nombre_seul(rt::Trim(c->texte))) nombres.push_back({c, papier.encre(*c)});
         for (const reports::Trace* a : textes) {
             if (!a->droite_gauche || !rt::Ecriture_droite_gauche(a->texte)) continue;
+            if (const std::string s = rt::Trim(a->texte); !s.empty() && s.back() == ':') continue;
             const auto [a0, a1] = papier.encre(*a);
-            for (const reports::Trace* c : textes) {
-                if (c == a || c->droite_gauche || !Nombre_seul(rt::Trim(c->texte)) || std::abs(c->y - a->y) > 0.5) continue;
-                const auto [c0, c1] = papier.encre(*c);
+            for (const auto& [c, encre_c] : nombres) {
+                if (std::abs(c->y - a->y) > 0.5) continue;
+                const auto [c0, c1] = encre_c;
                 if (c1 <= a0 + 0.1 && a0 - c1 < 1.5)
                     signaler(n, c->texte, "nombre collé à la fin du texte arabe « " + rt::Trim(a->texte) + " »");
             }

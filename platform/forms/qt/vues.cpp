@@ -649,8 +649,13 @@ public:
         const int marge = vue->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue) + 1;
         return vue->columnWidth(colonne) - 2 * marge;
     }
+    // Too wide for its column, even without the blanks around it.
     bool abrege(const QString& t, int colonne) const {
-        return vue && !t.trimmed().isEmpty() && QFontMetrics(vue->font()).horizontalAdvance(t) > place(colonne);
+        return vue && !t.trimmed().isEmpty() && QFontMetrics(vue->font()).horizontalAdvance(t.trimmed()) > place(colonne);
+    }
+    // Wider than its column with its blanks: shown without them.
+    bool sans_blancs(const QString& t, int colonne) const {
+        return vue && QFontMetrics(vue->font()).horizontalAdvance(t) > place(colonne);
     }
 
     QVariant data(const QModelIndex& i, int role) const override {
@@ -660,7 +665,7 @@ public:
         switch (role) {
             case Qt::DisplayRole: {
                 const QString t = qs(g->TextMatrix(r, k));
-                if (!abrege(t, k)) return affiche(g->TextMatrix(r, k));
+                if (!abrege(t, k)) return sans_blancs(t, k) ? affiche(ss(t.trimmed())) : affiche(g->TextMatrix(r, k));
                 return affiche(ss(QFontMetrics(vue->font()).elidedText(t.trimmed(), Qt::ElideRight, place(k))));
             }
             case Qt::ToolTipRole: {
