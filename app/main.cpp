@@ -1,7 +1,9 @@
 // tamervila [--dossier <program folder>] [--ecran | --sans-ecran]
 //
-// The program folder is the executable's folder unless --dossier names
-// another. The main window's load event does the rest of the start-up.
+// The program folder is the one --dossier names, else the clerk's own
+// (~/Tamervila: shell/installation.h). The executable's folder holds the
+// installed, read-only files a new program folder is made from. The main
+// window's load event does the rest of the start-up.
 #include <iostream>
 #include <string>
 
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
     if (app.avec_ecran()) systeme::Poste::installer(&poste);
     app::Enregistrer_toutes_les_fenetres();
 
-    shell::Form1 f;
+    shell::Form1 f(shell::Dossier_executable());
     poste.fenetre_principale(&f);
     const int code = app.run([&] { f.Show(); });
     systeme::Poste::installer(nullptr);

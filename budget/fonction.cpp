@@ -21,7 +21,7 @@ Liste_reference::Modele Modele_fonctions() {
 
 constexpr int Largeur_fenetre = 7200;
 constexpr int Largeur_colonne = 2520;
-constexpr int Haut_grille = 1740;
+constexpr int Haut_grille = 2160;
 constexpr int Hauteur_grille = 3600;
 const char* const Titres[] = {" Dénomination", "الـتـسمـية"};
 }  // namespace
@@ -43,28 +43,28 @@ Fonction::Fonction() : Liste_reference("Fonction", Modele_fonctions(), Largeur_f
     // A double click does what its click does, and no more.
     Grid1.DblClick = [this] { Selectionner_ligne(Grid1.Row()); };
 
-    // The edit panel opens over the heading and the first three buttons;
-    // "Quitter" stays in sight to its right.
+    // The edit panel opens under the heading, over the first three buttons;
+    // "Quitter" stays in sight to its right, the heading above it.
     const int largeur_panneau = Crecettes(3).Left() - 300;
-    SSPanel2.Move(240, 120, largeur_panneau, 1260);
+    SSPanel2.Move(240, 720, largeur_panneau, 1140);
     Label& etat = Label1.Load(0, SSPanel2);
-    etat.Move(120, 90, 1500, 330);
+    etat.Move(120, 60, 1500, 330);
     etat.Alignment(vbCenter);
     etat.FontBold(true);
     const int largeur_boite = 1980;
     for (int i = 0; i < 2; ++i) {
         Label& l = Label1.Load(1 + i, SSPanel2);
-        l.Move(120 + i * (largeur_boite + 60), 540, largeur_boite, 255);
+        l.Move(120 + i * (largeur_boite + 60), 450, largeur_boite, 255);
         l.Caption(Titres[i]);
         TextBox& t = Text1.Load(i, SSPanel2);
-        t.Move(120 + i * (largeur_boite + 60), 810, largeur_boite, 315);
+        t.Move(120 + i * (largeur_boite + 60), 720, largeur_boite, 315);
         t.MaxLength(25);
     }
     Label1(2).Alignment(vbRightJustify);
     Text1(1).Alignment(vbRightJustify);
     Text1(1).RightToLeft(true);
-    Image1(0).Move(largeur_panneau - 960, 450, 480, 480);
-    Image1(1).Move(largeur_panneau - 510, 450, 480, 480);
+    Image1(0).Move(largeur_panneau - 960, 420, 480, 480);
+    Image1(1).Move(largeur_panneau - 510, 420, 480, 480);
 
     Move(0, 0, Largeur_fenetre, Haut_grille + Hauteur_grille + 840);
 }

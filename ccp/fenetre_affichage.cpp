@@ -345,8 +345,16 @@ void Fenetre_affichage::Exporter_fichier_CCP() {
                                "Confirmation") != forms::vbYes)
             return;
     }
-    const Resultat_virement r =
-        Ecrire_fichier_virement(dossier, Virement_du_bordereau(date_.value_or(rt::Date{}), numero_, lignes_));
+    Resultat_virement r;
+    try {
+        forms::Progression progression("Export du fichier", true);
+        r = Ecrire_fichier_virement(dossier, Virement_du_bordereau(date_.value_or(rt::Date{}), numero_, lignes_),
+                                    [&progression](int64_t fait, int64_t total) {
+                                        progression.Rapporter("Écriture du fichier", fait, total);
+                                    });
+    } catch (const forms::Annulation&) {
+        return;  // the file was still under its temporary name: nothing is left, an older one stays
+    }
     if (!r.ok) {
         forms::MsgBox(r.message, forms::vbCritical, Attention);
         return;

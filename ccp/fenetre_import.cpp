@@ -269,7 +269,12 @@ void Fenetre_import::Charger() {
     {
         forms::Sablier s;
         try {
-            imp = Charger_prelevements(origine_, chemin);
+            forms::Progression progression("Chargement du fichier", true);
+            imp = Charger_prelevements(origine_, chemin, &progression);
+        } catch (const forms::Annulation&) {
+            // Nothing changes on screen: the lines loaded before stay.
+            Label4(10).Caption(import_.chemin.string());
+            return;
         } catch (const dao::Erreur& x) {
             Label4(10).Caption(import_.chemin.string());
             forms::MsgBox(Texte_erreur(x), forms::vbExclamation, Titre);
@@ -298,7 +303,8 @@ void Fenetre_import::Enregistrer() {
     Import_enregistre r;
     {
         forms::Sablier s;
-        r = Enregistrer_prelevements(import_);
+        forms::Progression progression("Sauvegarde des prélèvements");
+        r = Enregistrer_prelevements(import_, &progression);
     }
     switch (r.etat) {
     case Import_enregistre::Etat::Deja_sauvegarde:

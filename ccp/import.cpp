@@ -6,6 +6,7 @@
 #include "ccp/commun.h"
 #include "loans/operations/operations.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/progression.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/encodages.h"
 #include "platform/runtime/nombres.h"
@@ -87,14 +88,17 @@ std::string Nom_archive(const std::filesystem::path& chemin) {
 }
 
 Import_prelevements Charger_prelevements(Origine origine, const std::filesystem::path& chemin,
-                                         Lecture_prelevements lecture, const Comptes_agents& comptes) {
+                                         Lecture_prelevements lecture, const Comptes_agents& comptes,
+                                         forms::Progression* progression) {
     Import_prelevements imp;
     imp.origine = origine;
     imp.chemin = chemin;
     imp.fichier = Nom_archive(chemin);
     imp.lecture = std::move(lecture);
     imp.agents.assign(imp.lecture.lignes.size(), 0);
+    if (progression) progression->Etape("Contrôle des bénéficiaires", int64_t(imp.lecture.lignes.size()));
     for (size_t i = 0; i < imp.lecture.lignes.size(); ++i) {
+        if (progression) progression->Avancer(int64_t(i));
         Ligne_prelevement& l = imp.lecture.lignes[i];
         if (!l.Saine()) continue;  // flagged lines are not looked up
         imp.agents[i] = comptes.Agent(*l.compte);
@@ -103,7 +107,12 @@ Import_prelevements Charger_prelevements(Origine origine, const std::filesystem:
     return imp;
 }
 
-Import_prelevements Charger_prelevements(Origine origine, const std::filesystem::path& chemin) {
+Import_prelevements Charger_prelevements(Origine origine, const std::filesystem::path& chemin,
+                                         forms::Progression* progression) {
+    if (progression) {
+        progression->Etape("Lecture du fichier");
+        progression->Avancer(0);
+    }
     Lecture_prelevements lecture = origine == Origine::DE ? Lire_fichier_prelevements_DE(chemin)
                                                                 : Lire_fichier_prelevements_CCP(chemin);
     if (!lecture.ok()) {
@@ -113,7 +122,8 @@ Import_prelevements Charger_prelevements(Origine origine, const std::filesystem:
         imp.lecture = std::move(lecture);
         return imp;
     }
-    return Charger_prelevements(origine, chemin, std::move(lecture), Comptes_agents::Lire());
+    if (progression) progression->Avancer(int64_t(lecture.lignes.size()));
+    return Charger_prelevements(origine, chemin, std::move(lecture), Comptes_agents::Lire(), progression);
 }
 
 std::vector<Fichier_archive> Fichiers_archives() {
@@ -155,7 +165,7 @@ std::string Import_enregistre::Message() const {
     return Texte_erreur(erreur, description);
 }
 
-Import_enregistre Enregistrer_prelevements(Import_prelevements& imp) {
+Import_enregistre Enregistrer_prelevements(Import_prelevements& imp, forms::Progression* progression) {
     Import_enregistre r;
     if (imp.enregistre) {
         r.etat = Import_enregistre::Etat::Deja_sauvegarde;
@@ -177,7 +187,12 @@ Import_enregistre Enregistrer_prelevements(Import_prelevements& imp) {
         // The accounts as the book holds them now, inside the transaction.
         const Comptes_agents comptes = Comptes_agents::Lire();
         const std::vector<Ligne_prelevement>& lignes = imp.lecture.lignes;
+        if (progression) {
+            progression->Annulable(false);
+            progression->Etape("Enregistrement des remboursements", int64_t(lignes.size()));
+        }
         for (size_t i = 0; i < lignes.size(); ++i) {
+            if (progression) progression->Avancer(int64_t(i));
             const Ligne_prelevement& l = lignes[i];
             if (!l.Saine()) continue;
             const int64_t agent = comptes.Agent(*l.compte);

@@ -148,12 +148,13 @@ Resultat_virement Composer_fichier_virement(const Bordereau_virement& b) {
     return r;
 }
 
-Resultat_virement Ecrire_fichier_virement(const std::filesystem::path& dossier, const Bordereau_virement& b) {
+Resultat_virement Ecrire_fichier_virement(const std::filesystem::path& dossier, const Bordereau_virement& b,
+                                          const std::function<void(int64_t fait, int64_t total)>& avancement) {
     Resultat_virement r = Composer_fichier_virement(b);
     if (!r.ok) return r;
     r.chemin = dossier / Nom_fichier_virement(b.date, b.numero);
     try {
-        rt::Ecrire_fichier_sur(r.chemin, r.octets);
+        rt::Ecrire_fichier_sur(r.chemin, r.octets, avancement);
     } catch (const rt::Erreur_fichier& e) {
         r.ok = false;
         r.message = "Erreur N° " + rt::Str(e.Number) + "   " + e.Description;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +64,12 @@ Resultat_virement Composer_fichier_virement(const Bordereau_virement& bordereau)
 // a temporary file in that folder, flushed, checked and renamed over any older file
 // of the same name, which survives every failure. `message` is " Fichier enregistré
 // avec succès" on success; otherwise the refusal, or "Erreur N° " with the number and
-// description of the file error.
+// description of the file error. `avancement`, when given, is told the bytes put on the
+// disk (rt::Ecrire_fichier_sur); what it throws stops the write and goes on, the older
+// file untouched and no temporary file left.
 Resultat_virement Ecrire_fichier_virement(const std::filesystem::path& dossier,
-                                          const Bordereau_virement& bordereau);
+                                          const Bordereau_virement& bordereau,
+                                          const std::function<void(int64_t fait, int64_t total)>& avancement = {});
 
 // The two record builders, on values that fit (std::invalid_argument otherwise).
 // `cle` is taken as the caller's text: its last two characters, blanks on the left.

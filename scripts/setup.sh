@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth
   fonts-dejavu-core fonts-noto-core
   poppler-utils
+  dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()

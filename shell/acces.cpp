@@ -35,6 +35,18 @@ bool Nom_utilisateur_valide(std::string_view u) {
 
 std::string Forme_code(std::string_view tape) { return rt::UCase(rt::Trim(tape)); }
 
+std::string Code_maitre_au_hasard() {
+    Initialiser_sodium();
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::string code;
+    for (int i = 0; i < 8; ++i) code += alphabet[randombytes_uniform(sizeof alphabet - 1)];
+    return code;
+}
+
+std::string Texte_code_maitre(std::string_view code) {
+    return "Code maître de Tamervila (à conserver, il ne sera plus affiché) : " + std::string(code);
+}
+
 std::string Empreinte_code(std::string_view code) {
     Initialiser_sodium();
     const std::string forme = Forme_code(code);

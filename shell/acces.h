@@ -12,8 +12,8 @@
 //
 // The workgroup file system.mdw of the program folder names the workgroup's
 // user and holds the hash of its password, which is also the master access
-// code. It is made when a program folder is set up (tv_make_workgroup), never
-// by the program:
+// code. It is made once per program folder: by the program at the folder's
+// first start (shell/installation.h), or by tv_make_workgroup:
 //     TAMERVILA-WORKGROUP 1
 //     user=ADMIN
 //     hash=$argon2id$v=19$m=...
@@ -52,6 +52,16 @@ bool Empreinte_valide(std::string_view empreinte);
 // The head of every hash the program makes: algorithm, version, memory, passes
 // and lanes ("$argon2id$v=19$m=65536,t=2,p=1$").
 std::string Reglages_empreinte();
+
+// The workgroup's user.
+inline constexpr const char* Utilisateur_groupe = "ADMIN";
+
+// A master code made up: eight characters from an alphabet without look-alikes
+// (no O/0, I/1), drawn by the system's random generator.
+std::string Code_maitre_au_hasard();
+
+// What the clerk is shown, once, of a master code made up for a folder.
+std::string Texte_code_maitre(std::string_view code);
 
 struct Groupe_travail {
     std::string Utilisateur;

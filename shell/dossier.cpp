@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "shell/installation.h"
+
 namespace shell {
 
 namespace fs = std::filesystem;
@@ -34,7 +36,12 @@ std::optional<fs::path> Dossier_programme_demande(int argc, char** argv, std::st
         fs::path p = fs::absolute(valeur, ec);
         return ec ? fs::path(valeur) : p.lexically_normal();
     }
-    return Dossier_executable();
+    fs::path defaut = Dossier_par_defaut(Dossier_executable(), Dossier_maison());
+    if (defaut.empty()) {
+        erreur = "le dossier personnel est inconnu : l'option --dossier doit nommer le dossier du programme";
+        return std::nullopt;
+    }
+    return defaut;
 }
 
 }  // namespace shell

@@ -1,9 +1,11 @@
 // The program folder and the files in it.
 //
-// The program folder holds the executable, the configuration files, the
-// template and the database, the report templates and the ARCHIVES folder. It
-// is the folder of the executable unless the command line names another
-// (--dossier <path>).
+// The program folder holds the configuration files, the template and the
+// database, the report templates, the pictures and the ARCHIVES folder. It is
+// the one the command line names (--dossier <path>), else the clerk's own
+// (~/Tamervila, or the executable's folder when that is a program folder
+// itself: shell/installation.h), made from the installed files at its first
+// start.
 //
 // Names in the program folder are matched without regard to case, so that a
 // folder copied from elsewhere ("ZEM_00.mdb", "zem_cfig.cfg") is used as it is.
@@ -41,8 +43,9 @@ rt::Verrou Verrouiller_dossier(const std::filesystem::path& dossier);
 std::filesystem::path Dossier_executable();
 
 // The program folder chosen by the command line: the value of "--dossier
-// <path>" (or "--dossier=<path>") when given, else the executable's folder.
-// nullopt with a message in `erreur` when the option has no value.
+// <path>" (or "--dossier=<path>") when given, else Dossier_par_defaut
+// (shell/installation.h). nullopt with a message in `erreur` when the option
+// has no value, or when no folder is given and the home folder is unknown.
 std::optional<std::filesystem::path> Dossier_programme_demande(int argc, char** argv, std::string& erreur);
 
 }  // namespace shell

@@ -267,12 +267,17 @@ void F_Arch2::Archiver_base() {
 
         store::Fermer_base();
         forms::Screen.MousePointer(forms::vbHourglass);
-        Sauvegarder_base(source, cible);
+        Sauvegarder_base(source, cible, "Archivage de la base");
         forms::Screen.MousePointer(forms::vbDefault);
         MsgBox("Archivage terminé", forms::vbInformation, Titre_programme);
         store::Ouvrir_base();
     } catch (const forms::Fin_programme&) {
         throw;
+    } catch (const forms::Annulation&) {
+        // The clerk stopped the copy: it was still in its temporary file, which is gone,
+        // and an archive of the same day stays as it was.
+        forms::Screen.MousePointer(forms::vbDefault);
+        store::Ouvrir_base();
     } catch (...) {
         forms::Screen.MousePointer(forms::vbDefault);
         Message_erreur();

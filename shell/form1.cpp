@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -36,7 +37,7 @@ constexpr long Jaune_clair = forms::RGB(255, 255, 128);
 
 Form1* Form1::Instance() { return instance_; }
 
-Form1::Form1() : Form("Form1") {
+Form1::Form1(std::filesystem::path dossier_installe) : Form("Form1"), dossier_installe_(std::move(dossier_installe)) {
     instance_ = this;
     forms::Definir_fenetre_principale(this);
     Caption(std::string(Titre_programme) + " " + Version_programme() + " - " + Date_version());
@@ -117,6 +118,15 @@ Form1::~Form1() {
     if (instance_ == this) instance_ = nullptr;
 }
 
+// The pictures of the program folder's images/ (else those the desktop face draws).
+void Form1::Poser_images() {
+    Image4.Picture(Image_programme("info"));
+    for (int i = 0; i <= 8; ++i) {
+        Image5(i).Picture(Image_programme(Boutons_images[i]));
+        Image6(i).Picture(Image_programme(Boutons_images[i]));
+    }
+}
+
 void Form1::Construire_barre() {
     // The background first: every other control stands in front of it.
     forms::Image& fond = Image1.Load(1);
@@ -164,16 +174,13 @@ void Form1::Construire_barre() {
     Label2.Alignment(forms::vbCenter);
     Label2.FontUnderline(true);
     Label2.ForeColor(forms::RGB(0, 0, 160));
-    Image4.Picture(Image_programme("info"));
     Image4.Stretch(true);
     Image4.ToolTipText("A propos de Tamervila");
     SSCommand1.Caption("Guide d'utilisation");
     SSCommand1.TabStop(false);
 
     for (int i = 0; i <= 8; ++i) {
-        forms::Image& p = Image5.Load(i);
-        p.Picture(Image_programme(Boutons_images[i]));
-        p.Stretch(true);
+        Image5.Load(i).Stretch(true);
     }
     for (int i = 0; i <= 8; ++i) {
         forms::Label& l = Label4.Load(i);
@@ -187,11 +194,16 @@ void Form1::Construire_barre() {
     Label4(4).Caption("Nouveau");  // its design caption, "Nouveaux" once the window is captioned
     for (int i = 0; i <= 8; ++i) {
         forms::Image& g = Image6.Load(i);
-        g.Picture(Image_programme(Boutons_images[i]));
         g.Stretch(true);
         g.Visible(false);
     }
     Label4(8).FontSize(11);
+    Poser_images();
+    // The toolbar, the about picture and the identity frame are within reach of
+    // the keys too (Tab, then Space or Enter).
+    for (int i = 0; i <= 8; ++i) Image5(i).Bouton_clavier(&Label4(i));
+    Image4.Bouton_clavier();
+    Image7.Bouton_clavier();
 
     List1.Load(0).Visible(false);
     List1.Load(1).Visible(false);

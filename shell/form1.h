@@ -117,7 +117,11 @@ public:
     forms::Menu mnu_hlp{mnu_aprpos, "mnu_hlp", "Aide"};
     forms::Menu mnu_aut{mnu_aprpos, "mnu_aut", "Auteur"};
 
-    Form1();
+    // `dossier_installe`: the folder of the installed, read-only files (the
+    // executable's folder) from which start-up makes a new program folder and
+    // brings its templates and pictures up to date (shell/installation.h); none
+    // when empty: the program folder is then used as it is.
+    explicit Form1(std::filesystem::path dossier_installe = {});
     ~Form1() override;
 
     // The main window while it exists (the other-software panel places itself
@@ -154,7 +158,9 @@ public:
 
     // Start-up steps (called by Form_Load, in this order).
     void Verrouiller_dossier();
+    void Preparer_dossier();
     void Verifier_fichiers();
+    void Suivre_installation();
     void Ouvrir_espace_travail();
     void Lire_config();
     void Creer_base();
@@ -176,10 +182,12 @@ private:
     };
 
     void Construire_barre();
+    void Poser_images();
     void Construire_actions();
     void Ajouter(const std::string& nom, std::vector<std::string> fenetres, std::function<void()> faire);
     void Disposer();
     void Appliquer_acces_restreint();
+    bool Installation_a_suivre() const;
     void Basculer_langue();
     void Libeller_exercice();
     void Regler_survols();
@@ -201,6 +209,7 @@ private:
     [[noreturn]] void Terminer(const std::string& message, int code = store::Code_fin_erreur);
 
     std::map<std::string, Action> actions_;
+    std::filesystem::path dossier_installe_;
     std::filesystem::path fichier_aide_;
     std::filesystem::path fichier_config_;
 };

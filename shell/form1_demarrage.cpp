@@ -17,6 +17,7 @@
 #include "shell/dossier.h"
 #include "shell/form1.h"
 #include "shell/form_v2.h"
+#include "shell/installation.h"
 #include "shell/maintenance.h"
 #include "store/base.h"
 #include "store/etat.h"
@@ -42,8 +43,10 @@ void Form1::Terminer(const std::string& message, int code) {
 void Form1::Form_Load() {
     try {
         Verrouiller_dossier();
+        Preparer_dossier();
         systeme::Fixer_format_date();
         Verifier_fichiers();
+        Suivre_installation();
         Ouvrir_espace_travail();
         store::Remplir_noms_mois();
         Lire_config();
@@ -87,6 +90,13 @@ void Form1::Form_Load() {
 // second copy ends here, having touched nothing. The first one then removes what
 // interrupted operations left behind.
 void Form1::Verrouiller_dossier() {
+    // A program folder that does not exist yet is made, owner only, when the
+    // installed files can fill it (only its last level: a mistyped path is
+    // refused below).
+    std::error_code ec;
+    if (Installation_complete(dossier_installe_) && !std::filesystem::exists(Dossier(), ec) &&
+        !rt::Creer_dossier_prive(Dossier()) && !std::filesystem::is_directory(Dossier(), ec))
+        Terminer("Le dossier du programme ne peut pas être créé :\n" + Dossier().string());
     rt::Verrou v;
     try {
         v = shell::Verrouiller_dossier(Dossier());
@@ -97,6 +107,48 @@ void Form1::Verrouiller_dossier() {
     if (v == rt::Verrou::Deja_pris_ailleurs)
         Terminer("Tamervila est déjà en cours d'utilisation sur ce dossier.", Code_fin_dossier_occupe);
     Supprimer_restes(Dossier());
+}
+
+// The installed files a program folder is made from and follows: none without
+// an installation, or when the program folder is the installed folder itself.
+bool Form1::Installation_a_suivre() const {
+    std::error_code ec;
+    return Installation_complete(dossier_installe_) && !std::filesystem::equivalent(dossier_installe_, Dossier(), ec);
+}
+
+// A new program folder is made from the installed files, its master code shown
+// once (shell/installation.h).
+void Form1::Preparer_dossier() {
+    if (!Installation_a_suivre() || !Premier_demarrage_a_faire(Dossier())) return;
+    std::string code;
+    try {
+        Commencer_premier_demarrage(Dossier());
+        Suivre_fichiers_installes(Dossier(), dossier_installe_);
+        Copier_fichiers_de_depart(Dossier(), dossier_installe_);
+        code = Creer_groupe_travail(Dossier());
+    } catch (...) {
+        // The mark stays: the next start takes the first start up again.
+        const Erreur_decrite d = Erreur_courante();
+        Terminer(Texte_erreur(d.Numero, d.Description, "\n") + "\nLe dossier du programme n'a pas pu être préparé.");
+    }
+    forms::MsgBox(Texte_code_maitre(code), forms::vbInformation, Titre_programme);
+    Finir_premier_demarrage(Dossier());
+    Poser_images();  // the folder has its pictures now
+}
+
+// The templates and pictures of a program folder (found whole by
+// Verifier_fichiers) follow the installed ones (shell/installation.h).
+void Form1::Suivre_installation() {
+    if (!Installation_a_suivre()) return;
+    try {
+        Suivre_fichiers_installes(Dossier(), dossier_installe_);
+    } catch (...) {
+        // The copies not brought up to date stay as they were: usable.
+        const Erreur_decrite d = Erreur_courante();
+        forms::MsgBox(Texte_erreur(d.Numero, d.Description, "\n") +
+                          "\nLes modèles d'état et les images du dossier n'ont pas tous été mis à jour.",
+                      forms::vbExclamation, Titre_programme);
+    }
 }
 
 void Form1::Verifier_fichiers() {
@@ -306,7 +358,10 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     // The backup copy of the database.
     try {
         const std::filesystem::path archives = Fichier_du_dossier(Dossier(), "ARCHIVES");
-        Sauvegarder_base(e.Chemin_base, Fichier_du_dossier(archives, "ZEM_BASE.MDB"));
+        Sauvegarder_base(e.Chemin_base, Fichier_du_dossier(archives, "ZEM_BASE.MDB"), "Sauvegarde de la base");
+    } catch (const forms::Annulation&) {
+        // The clerk chose to quit without waiting for the copy: the one of the last
+        // quit stays as it was.
     } catch (...) {
         signaler();
     }

@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
+#include "platform/forms/progression.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/nombres.h"
 #include "shell/acces.h"
@@ -55,10 +56,11 @@ void Supprimer_restes(const fs::path& dossier) {
     }
 }
 
-void Sauvegarder_base(const fs::path& base, const fs::path& cible) {
+void Sauvegarder_base(const fs::path& base, const fs::path& cible, const std::string& titre) {
     rt::Supprimer_provisoires(Dossier_de(cible));
+    forms::Progression progression(titre, true);
     Etape("copie");
-    dao::DBEngine::BackupDatabase(base.string(), cible.string(), Etape_maintenance);
+    dao::DBEngine::BackupDatabase(base.string(), cible.string(), Etape_maintenance, progression.Rapport());
 }
 
 namespace {

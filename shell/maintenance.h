@@ -35,8 +35,11 @@ inline constexpr const char* Fichier_reparation = "prov.mdb";
 void Supprimer_restes(const std::filesystem::path& dossier_programme);
 
 // A checked backup of the database file (closed by the program) into `cible`:
-// the quit backup and the archive. Throws dao::Erreur; `cible` is then as it was.
-void Sauvegarder_base(const std::filesystem::path& base, const std::filesystem::path& cible);
+// the quit backup and the archive, in a progress window titled `titre` that offers
+// Cancel (the copy is in a temporary file until its last step). Throws dao::Erreur, or
+// forms::Annulation when the clerk cancelled; `cible` is then as it was.
+void Sauvegarder_base(const std::filesystem::path& base, const std::filesystem::path& cible,
+                      const std::string& titre);
 
 // Puts the archive `source` in place of the database file `base` (closed by the
 // program) once a copy of it, made beside `base`, has passed the checks of

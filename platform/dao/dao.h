@@ -416,6 +416,12 @@ using StepHook = std::function<void(std::string_view step)>;
 
 // Progress of a long file operation: the step's name, units done, units in all (0: unknown).
 using Avancement = std::function<void(std::string_view etape, int64_t fait, int64_t total)>;
+// What the operation is told through it may throw (the clerk's Cancel): the operation then
+// stops, leaves what it stops as it was before, and lets the exception through.
+
+// The steps of BackupDatabase, as the clerk reads them.
+inline constexpr std::string_view Etape_copie = "Copie de la base";
+inline constexpr std::string_view Etape_verification = "Vérification de la copie";
 
 // The engine's settings and its file-level operations.
 //
@@ -444,9 +450,11 @@ struct DBEngine {
     // A backup of a database file: a consistent snapshot of what was committed, even
     // while another connection or process writes to it, checked (integrity_check),
     // then put in place of `destination` (replaced when it exists). Steps
-    // "verification" and "renommage".
+    // "verification" and "renommage". The copy (its bytes written, against those of the
+    // source's pages) and the check (units unknown) report through `avancement`; what it
+    // throws stops the backup before the rename: `destination` is then as it was.
     static void BackupDatabase(const std::string& source, const std::string& destination,
-                               const StepHook& step = {});
+                               const StepHook& step = {}, const Avancement& avancement = {});
     // Runs the engine's whole-file check (integrity_check): errCannotOpen with the
     // first fault found, errLocked when another holds the file. Writes nothing.
     static void CheckDatabase(const std::string& path);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -31,6 +32,54 @@ namespace {
 void run_step(const StepHook& step, std::string_view name) {
     if (step) step(name);
 }
+
+// Reports the progress of the long statements of one connection through `avancement`, from
+// the engine's progress handler, for as long as it lives. What the callback throws (the
+// clerk's Cancel) interrupts the statement and is thrown again by relancer() once the
+// statement has stopped; nothing crosses the engine's frames.
+class Suivi {
+public:
+    // `mesure` gives the units done so far; `total` is the units in all (0: unknown).
+    Suivi(sqlite3* db, const Avancement& avancement, std::string_view etape, int64_t total,
+          std::function<int64_t()> mesure)
+        : db_(db), avancement_(avancement), etape_(etape), total_(total), mesure_(std::move(mesure)) {
+        if (!avancement_) return;
+        avancement_(etape_, 0, total_);
+        // Some thousands of the engine's instructions between two calls: a few microseconds.
+        sqlite3_progress_handler(db_, 4000, &Suivi::appel, this);
+    }
+    ~Suivi() {
+        if (avancement_) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+    Suivi(const Suivi&) = delete;
+    Suivi& operator=(const Suivi&) = delete;
+
+    // Throws what the callback threw, if it did.
+    void relancer() const {
+        if (erreur_) std::rethrow_exception(erreur_);
+    }
+
+private:
+    static int appel(void* p) {
+        auto* s = static_cast<Suivi*>(p);
+        try {
+            ++s->appels_;
+            s->avancement_(s->etape_, s->mesure_ ? s->mesure_() : s->appels_, s->total_);
+            return 0;
+        } catch (...) {
+            s->erreur_ = std::current_exception();
+            return 1;
+        }
+    }
+
+    sqlite3* db_;
+    const Avancement& avancement_;
+    std::string_view etape_;
+    int64_t total_;
+    std::function<int64_t()> mesure_;
+    int64_t appels_ = 0;
+    std::exception_ptr erreur_;
+};
 
 // The engine error of a failure of the runtime's file layer: its number and
 // description, as a plain file copy would report them.
@@ -58,11 +107,13 @@ std::string integrity_fault(sqlite3* db) {
     return fault;
 }
 
-void check_database(const std::string& path) {
+void check_database(const std::string& path, const Avancement& avancement = {}) {
     sqlite3* db = open_connection(path, SQLITE_OPEN_READONLY);
     std::string fault;
     try {
+        Suivi suivi(db, avancement, Etape_verification, 0, {});
         fault = integrity_fault(db);
+        suivi.relancer();
     } catch (...) {
         sqlite3_close_v2(db);
         throw;
@@ -73,7 +124,7 @@ void check_database(const std::string& path) {
 }
 
 // A consistent copy of what `db` has committed, written into the empty file `into`.
-void vacuum_into(sqlite3* db, const std::string& into) {
+void vacuum_into(sqlite3* db, const std::string& into, const Suivi* suivi = nullptr) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &s, nullptr);
     if (rc == SQLITE_OK) {
@@ -81,7 +132,22 @@ void vacuum_into(sqlite3* db, const std::string& into) {
         rc = sqlite3_step(s);
     }
     sqlite3_finalize(s);
+    if (suivi) suivi->relancer();
     if (rc != SQLITE_DONE) fail_sqlite(db, rc, "VACUUM INTO");
+}
+
+// The bytes of the pages of a database (what a copy of it writes, free pages aside).
+int64_t taille_pages(sqlite3* db) {
+    int64_t taille = 1;
+    for (const char* pragma : {"PRAGMA page_count", "PRAGMA page_size"}) {
+        sqlite3_stmt* s = nullptr;
+        int64_t v = 0;
+        if (sqlite3_prepare_v2(db, pragma, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            v = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        taille *= v;
+    }
+    return taille;
 }
 
 std::vector<std::string> table_names(sqlite3* db, const std::string& path) {
@@ -230,7 +296,8 @@ void DBEngine::CompactDatabase(const std::string& source, const std::string& des
     fsync_path(dir_of(destination), true);
 }
 
-void DBEngine::BackupDatabase(const std::string& source, const std::string& destination, const StepHook& step) {
+void DBEngine::BackupDatabase(const std::string& source, const std::string& destination, const StepHook& step,
+                              const Avancement& avancement) {
     check_file(source);
     oublier_connexions(destination);
     std::optional<rt::Fichier_provisoire> tmp;
@@ -245,14 +312,23 @@ void DBEngine::BackupDatabase(const std::string& source, const std::string& dest
     // copy is read inside one read transaction.
     sqlite3* db = open_connection(source, SQLITE_OPEN_READWRITE);
     try {
-        vacuum_into(db, copy);
+        // The copy's bytes written so far, against those of the pages it copies.
+        const int fd = tmp->Descripteur();
+        const int64_t total = avancement ? taille_pages(db) : 0;
+        Suivi suivi(db, avancement, Etape_copie, total, [fd] {
+            struct stat st {};
+            return ::fstat(fd, &st) == 0 ? int64_t(st.st_size) : int64_t(0);
+        });
+        vacuum_into(db, copy, &suivi);
+        // The copy is smaller than the pages it read (free space left out): whole now.
+        if (avancement) avancement(Etape_copie, total, total);
     } catch (...) {
         sqlite3_close_v2(db);
         throw;
     }
     sqlite3_close_v2(db);
     run_step(step, "verification");
-    check_database(copy);
+    check_database(copy, avancement);
     run_step(step, "renommage");
     try {
         tmp->Mettre_en_place(destination);

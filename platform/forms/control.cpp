@@ -77,8 +77,8 @@ void Control::ZOrder(int position) {
     modifie();
 }
 
-bool Control::focus_utilisateur() {
-    if (!prend_focus()) return true;
+bool Control::focus_utilisateur(bool clic) {
+    if (clic ? !focus_au_clic() : !prend_focus()) return true;
     if (!a_le_focus()) SetFocus();
     return a_le_focus();
 }
@@ -86,7 +86,7 @@ bool Control::focus_utilisateur() {
 void Control::User_click() {
     Executer_gestionnaire([&] {
         if (!accepte_utilisateur()) return;
-        if (!focus_utilisateur()) return;
+        if (!focus_utilisateur(true)) return;
         clic();
     });
 }
@@ -94,7 +94,7 @@ void Control::User_click() {
 void Control::User_dblclick() {
     Executer_gestionnaire([&] {
         if (!accepte_utilisateur()) return;
-        if (!focus_utilisateur()) return;
+        if (!focus_utilisateur(true)) return;
         DblClick();
     });
 }

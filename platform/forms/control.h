@@ -193,6 +193,12 @@ public:
     // ---- For the faces.
     // Can this kind of control take the focus (text box, list, button...)?
     virtual bool prend_focus() const { return false; }
+    // Does a click with the mouse give it the focus? A picture button takes the
+    // focus from the keys only: a click leaves the focus where it was.
+    virtual bool focus_au_clic() const { return prend_focus(); }
+    // A field: a control that takes what the clerk types or chooses (a box, a
+    // list, an option, a check box, a grid), where a window's first focus goes.
+    virtual bool champ() const { return false; }
     // A number that changes each time a property shown by the face changes.
     std::uint64_t version() const { return version_; }
     int ordre_creation() const { return ordre_; }
@@ -211,7 +217,8 @@ protected:
     virtual void clic() { Click(); }
     bool accepte_utilisateur() const { return visible_effectif() && actif_effectif(); }
     // The focus part of a user action; false when the control did not get it.
-    bool focus_utilisateur();
+    // A click gives the focus only to a control that takes it on a click.
+    bool focus_utilisateur(bool clic = false);
 
 private:
     template <class T>

@@ -225,6 +225,16 @@ void Image::Picture(std::string v) { if (v != picture_) { picture_ = std::move(v
 void Image::BorderStyle(int v) { if (v != border_style_) { border_style_ = v; modifie(); } }
 void Image::Stretch(bool v) { if (v != stretch_) { stretch_ = v; modifie(); } }
 
+void Image::Bouton_clavier(Label* legende) {
+    clavier_ = true;
+    legende_ = legende;
+    modifie();
+}
+
+void Image::touche_caractere(int k) {
+    if (clavier_ && (k == 13 || k == 32)) clic();
+}
+
 // ---- Shape -------------------------------------------------------------------
 
 Shape::Shape(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
@@ -294,6 +304,10 @@ void OptionButton::Value(bool v) {
 }
 
 void OptionButton::clic() { Value(true); }
+
+void OptionButton::touche_caractere(int k) {
+    if (k == 32) clic();
+}
 
 CheckBox::CheckBox(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
 void CheckBox::Caption(std::string v) { if (v != caption_) { caption_ = std::move(v); modifie(); } }

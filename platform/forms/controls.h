@@ -88,6 +88,7 @@ public:
     void User_select(int start, int length);
 
     bool prend_focus() const override { return true; }
+    bool champ() const override { return true; }
     void touche_caractere(int KeyAscii) override;
     void touche_bas(int KeyCode, int Shift) override;
 
@@ -105,10 +106,25 @@ private:
 
 // ---- Image (picture buttons and pictures) -------------------------------------
 
-// Takes no focus: a click on a picture leaves the focus where it was.
+// A picture takes no focus, unless it is a picture button (Bouton_clavier):
+// then Tab reaches it, Space and Enter click it, and the face frames it with
+// its caption while it has the focus. A click with the mouse never moves the
+// focus: it leaves the focus where it was.
 class Image : public Control {
 public:
     Image(Conteneur& c, std::string name);
+
+    // Makes the picture a button of the keyboard, with its caption label (or
+    // none). The caption's marked letter ("&Valider") clicks it with Alt.
+    void Bouton_clavier(Label* legende = nullptr);
+    bool Au_clavier() const { return clavier_; }
+    Label* Legende() const { return legende_; }
+    // The caption label goes first (Form::oublier).
+    void oublier_legende() { legende_ = nullptr; }
+
+    bool prend_focus() const override { return clavier_; }
+    bool focus_au_clic() const override { return false; }
+    void touche_caractere(int KeyAscii) override;
 
     // The picture: a file path, or a name the face knows ("valider",
     // "annuler", "quitter", "imprimer"...). "" shows nothing.
@@ -123,7 +139,8 @@ public:
 private:
     std::string picture_;
     int border_style_ = 0;
-    bool stretch_ = false;
+    bool stretch_ = false, clavier_ = false;
+    Label* legende_ = nullptr;
 };
 
 // ---- Shape -------------------------------------------------------------------
@@ -253,6 +270,9 @@ public:
     void Alignment(int v);
 
     bool prend_focus() const override { return true; }
+    bool champ() const override { return true; }
+    // Space chooses the option.
+    void touche_caractere(int KeyAscii) override;
 
 protected:
     void clic() override;
@@ -278,6 +298,7 @@ public:
     void Alignment(int v);
 
     bool prend_focus() const override { return true; }
+    bool champ() const override { return true; }
     void touche_caractere(int KeyAscii) override;
 
 protected:
@@ -326,6 +347,7 @@ public:
     using Control::User_dblclick;
 
     bool prend_focus() const override { return true; }
+    bool champ() const override { return true; }
     void touche_bas(int KeyCode, int Shift) override;
 
 protected:

@@ -141,12 +141,14 @@ void Headless::annuler_si_demande(Progression& p) {
 }
 
 void Headless::progression_ouverte(Progression& p) {
+    // The face in use when none was chosen (a program without windows) keeps no record.
+    if (!en_place_) return;
     progressions_.push_back(Progression_vue{p.Titre(), p.Annulable(), {}, false, false});
     ouvertes_.emplace_back(&p, progressions_.size() - 1);
 }
 
 void Headless::progression_etape(Progression& p) {
-    if (Progression_vue* v = vue(p)) v->etapes.push_back(Etape_vue{p.Nom_etape(), p.Total(), 0});
+    if (Progression_vue* v = vue(p)) v->etapes.push_back(Etape_vue{p.Nom_etape(), p.Total(), 0, p.Annulable()});
     annuler_si_demande(p);
 }
 

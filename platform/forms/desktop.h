@@ -92,11 +92,12 @@ struct Boite {
 struct Etape_vue {
     std::string nom;
     int64_t total = 0;
-    int64_t fait = 0;  // the last units reported
+    int64_t fait = 0;        // the last units reported
+    bool annulable = false;  // Cancel was offered during the step
 };
 struct Progression_vue {
     std::string titre;
-    bool annulable = false;
+    bool annulable = false;  // Cancel was offered at the start
     std::vector<Etape_vue> etapes;
     bool annulee = false;  // the clerk pressed Cancel
     bool fermee = false;
@@ -168,7 +169,7 @@ public:
     void progression_etape(Progression& p) override;
     void progression_signe(Progression& p) override;
     void progression_fermee(Progression& p) override;
-    bool progression_a_chaque_pas() const override { return true; }
+    bool progression_a_chaque_pas() const override { return en_place_; }
 
 private:
     struct Script {

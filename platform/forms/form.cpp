@@ -1,12 +1,16 @@
 #include "platform/forms/form.h"
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/libelles.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/survol.h"
+#include "platform/forms/tab.h"
 #include "platform/forms/utf8.h"
 
 namespace forms {
@@ -33,6 +37,26 @@ constexpr int barre_de_menus = 285;
 // The window the pointer moved over last.
 Form* survole = nullptr;
 
+Control* premier_champ(const std::vector<Control*>& v);
+
+// The window whose Escape key cancelled it, whose Escape character is dropped.
+const Form* echap_pris = nullptr;
+
+// A Cancel command button, which takes Escape's character (as before).
+bool a_un_bouton_annuler(const Form& f) {
+    for (Control* x : f.Controls())
+        if (auto* b = dynamic_cast<CommandButton*>(x); b && b->Cancel() && b->visible_effectif() && b->actif_effectif())
+            return true;
+    return false;
+}
+
+// The windows shown, in the order they were shown.
+std::vector<Form*>& montrees() {
+    static std::vector<Form*> v;
+    return v;
+}
+void retirer_montree(const Form* f) { std::erase(montrees(), f); }
+
 // Restores a flag when a handler throws.
 struct Drapeau {
     bool& d;
@@ -45,6 +69,8 @@ struct Drapeau {
 Form::Form(std::string name) : name_(std::move(name)), caption_(name_) {}
 
 Form::~Form() {
+    retirer_montree(this);
+    if (echap_pris == this) echap_pris = nullptr;
     if (survole == this) survole = nullptr;
     if (homologue_) homologue_->objet_detruit();
     if (Fenetre_principale() == this) Definir_fenetre_principale(nullptr);
@@ -134,6 +160,8 @@ void Form::Show(int modal) {
     if (visible_) return;  // already shown
     visible_ = true;
     modal_ = modal == vbModal;
+    retirer_montree(this);
+    montrees().push_back(this);
     // The pointer is on the new window now: the one below keeps no hover border
     // (a button that opened it, a frame round a link).
     if (modal_ && survole && survole != this) survole->User_mouse_leave();
@@ -160,11 +188,8 @@ void Form::premier_focus() {
     if (focus_en_attente_ && actif_ && actif_->visible_effectif() && actif_->actif_effectif()) {
         c = actif_;
     } else {
-        for (Control* x : ordre_focus())
-            if (x->TabStop() && x->visible_effectif() && x->actif_effectif()) {
-                c = x;
-                break;
-            }
+        // The first field in reading order, else the first control Tab stops at.
+        c = premier_champ(arrets_tabulation());
     }
     focus_en_attente_ = false;
     actif_ = c;
@@ -175,6 +200,7 @@ void Form::premier_focus() {
 void Form::Hide() {
     if (!visible_) return;
     visible_ = false;
+    retirer_montree(this);
     modifie();
     Desktop::current().hide(*this);
 }
@@ -190,6 +216,7 @@ bool Form::decharger(int mode) {
     if (!Executer_gestionnaire([&] { Form_Unload(cancel); }) || cancel) return false;
     loaded_ = false;
     visible_ = false;
+    retirer_montree(this);
     actif_ = nullptr;
     focus_en_attente_ = false;
     modifie();
@@ -211,6 +238,8 @@ void Form::oublier(Control* c) {
     auto it = std::find(controles_.begin(), controles_.end(), c);
     if (it == controles_.end()) return;
     controles_.erase(it);
+    for (Control* x : controles_)
+        if (auto* im = dynamic_cast<Image*>(x); im && im->Legende() == c) im->oublier_legende();
     if (survol_) survol_->Oublier(c);
     if (libelles_) libelles_->Oublier(c);
     if (actif_ == c) actif_ = nullptr;
@@ -223,8 +252,45 @@ void Form::survol_deplacement(Control* c) {
     if (survol_) survol_->Deplacement(c);
 }
 
+namespace {
+
+bool joignable(const Control* c) { return c && c->visible_effectif() && c->actif_effectif(); }
+
+// The first field among `v` where one types or picks from a list, else the
+// first option or check box, else the first of them.
+Control* premier_champ(const std::vector<Control*>& v) {
+    for (Control* x : v)
+        if (x->champ() && !dynamic_cast<OptionButton*>(x) && !dynamic_cast<CheckBox*>(x)) return x;
+    for (Control* x : v)
+        if (x->champ()) return x;
+    return v.empty() ? nullptr : v.front();
+}
+
+// The control that had the focus went (hidden, disabled with its panel): the
+// focus goes to the first field of the window, so that the keys still land.
+void reprendre_focus(Form& f) {
+    if (!f.Loaded() || !f.Visible() || joignable(f.ActiveControl())) return;
+    if (Control* c = premier_champ(f.arrets_tabulation())) f.deplacer_focus(c);
+}
+
+}  // namespace
+
 void Form::visibilite_changee(Control* c) {
     if (survol_) survol_->Visibilite(c);
+    // A panel opened over the window while the focus can stay nowhere (its
+    // control was disabled or hidden for it): the focus goes into the panel.
+    auto* k = dynamic_cast<Conteneur*>(c);
+    if (!k || !c->Visible() || !visible_ || !loaded_ || joignable(actif_)) return;
+    std::vector<Control*> dedans;
+    for (Control* x : arrets_tabulation())
+        for (Conteneur* p = &x->Container(); p; p = p->controle() ? &p->controle()->Container() : nullptr)
+            if (p == k) {
+                dedans.push_back(x);
+                break;
+            } else if (!p->controle()) {
+                break;
+            }
+    if (Control* x = premier_champ(dedans)) deplacer_focus(x);
 }
 
 void Form::enregistrer(Menu* m) {
@@ -246,11 +312,131 @@ void Form::renumeroter(Control* c, int tab_index) {
     for (std::size_t i = 0; i < v.size(); ++i) v[i]->tab_index_ = static_cast<int>(i);
 }
 
+namespace {
+
+// A control or a block (a frame, a panel, a tab control) among its siblings.
+struct Element_lecture {
+    Control* c;
+    int gauche, haut, droite, bas;
+};
+
+int recouvrement(int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); }
+
+// Sorts siblings in reading order: lines from top to bottom, a line taking what
+// stands beside its first element for half its height or more; in a line, the
+// columns (what stands over one another) in the reading direction, each read
+// the same way, from its top.
+void trier_lecture(std::vector<Element_lecture>& v, bool droite_gauche) {
+    if (v.size() < 2) return;
+    std::stable_sort(v.begin(), v.end(), [](const Element_lecture& a, const Element_lecture& b) { return a.haut < b.haut; });
+    std::vector<Element_lecture> r;
+    std::vector<bool> pris(v.size(), false);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (pris[i]) continue;
+        std::vector<Element_lecture> ligne{v[i]};
+        pris[i] = true;
+        int haut = v[i].haut, bas = std::max(v[i].bas, v[i].haut + 1);
+        for (std::size_t j = i + 1; j < v.size() && v[j].haut < bas; ++j) {
+            if (pris[j]) continue;
+            const int h = std::max(1, v[j].bas - v[j].haut);
+            const int commun = recouvrement(haut, bas, v[j].haut, std::max(v[j].bas, v[j].haut + 1));
+            if (2 * commun < std::min(h, bas - haut)) continue;
+            ligne.push_back(v[j]);
+            pris[j] = true;
+            bas = std::max(bas, v[j].bas);
+        }
+        // The columns of the line: what overlaps across for half the narrower width.
+        std::vector<std::vector<Element_lecture>> colonnes;
+        std::vector<std::pair<int, int>> bornes;
+        std::stable_sort(ligne.begin(), ligne.end(), [](const Element_lecture& a, const Element_lecture& b) { return a.gauche < b.gauche; });
+        for (const Element_lecture& e : ligne) {
+            const int l = std::max(1, e.droite - e.gauche);
+            std::size_t k = 0;
+            for (; k < colonnes.size(); ++k) {
+                const int commun = recouvrement(bornes[k].first, bornes[k].second, e.gauche, e.droite);
+                if (2 * commun >= std::min(l, std::max(1, bornes[k].second - bornes[k].first))) break;
+            }
+            if (k == colonnes.size()) {
+                colonnes.emplace_back();
+                bornes.emplace_back(e.gauche, e.droite);
+            }
+            colonnes[k].push_back(e);
+            bornes[k] = {std::min(bornes[k].first, e.gauche), std::max(bornes[k].second, e.droite)};
+        }
+        std::vector<std::size_t> ordre(colonnes.size());
+        for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
+        std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+            return droite_gauche ? bornes[a].second > bornes[b].second : bornes[a].first < bornes[b].first;
+        });
+        for (std::size_t k : ordre) {
+            std::vector<Element_lecture>& c = colonnes[k];
+            if (colonnes.size() > 1) {
+                trier_lecture(c, droite_gauche);
+            } else {
+                std::stable_sort(c.begin(), c.end(), [droite_gauche](const Element_lecture& a, const Element_lecture& b) {
+                    if (a.haut != b.haut) return a.haut < b.haut;
+                    return droite_gauche ? a.droite > b.droite : a.gauche < b.gauche;
+                });
+            }
+            r.insert(r.end(), c.begin(), c.end());
+        }
+    }
+    v = std::move(r);
+}
+
+}  // namespace
+
 std::vector<Control*> Form::ordre_focus() const {
+    std::map<const Conteneur*, std::vector<Control*>> enfants;
+    for (Control* c : controles_) enfants[&c->Container()].push_back(c);
+    // The containers of a control: a frame or a panel holds its own; a tab
+    // control its pages, the current one first.
+    auto pages = [](Control* c) {
+        std::vector<const Conteneur*> v;
+        if (auto* t = dynamic_cast<TabControl*>(c)) {
+            v.push_back(&t->Page(t->Tab()));
+            for (int i = 0; i < t->Tabs(); ++i)
+                if (i != t->Tab()) v.push_back(&t->Page(i));
+        } else if (auto* k = dynamic_cast<const Conteneur*>(c)) {
+            v.push_back(k);
+        }
+        return v;
+    };
+    std::map<const Conteneur*, bool> memo;
+    std::function<bool(const Conteneur*)> a_du_focus = [&](const Conteneur* k) {
+        if (auto it = memo.find(k); it != memo.end()) return it->second;
+        bool r = false;
+        for (Control* c : enfants[k]) {
+            if (c->prend_focus()) r = true;
+            for (const Conteneur* p : pages(c)) r = r || a_du_focus(p);
+            if (r) break;
+        }
+        memo[k] = r;
+        return r;
+    };
+    std::vector<Control*> ordre;
+    std::function<void(const Conteneur*)> lire = [&](const Conteneur* k) {
+        std::vector<Element_lecture> v;
+        for (Control* c : enfants[k]) {
+            bool garde = c->prend_focus();
+            for (const Conteneur* p : pages(c)) garde = garde || a_du_focus(p);
+            if (garde) v.push_back({c, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
+        }
+        trier_lecture(v, lecture_dg_);
+        for (const Element_lecture& e : v) {
+            if (e.c->prend_focus()) ordre.push_back(e.c);
+            for (const Conteneur* p : pages(e.c)) lire(p);
+        }
+    };
+    lire(this);
+    return ordre;
+}
+
+std::vector<Control*> Form::arrets_tabulation() const {
     std::vector<Control*> v;
-    for (Control* c : controles_)
-        if (c->prend_focus()) v.push_back(c);
-    std::stable_sort(v.begin(), v.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+    for (Control* c : ordre_focus())
+        if (c->TabStop() && c->visible_effectif() && c->actif_effectif() && c->Width() > 0 && c->Height() > 0)
+            v.push_back(c);
     return v;
 }
 
@@ -281,14 +467,109 @@ void Form::deplacer_focus(Control* cible) {
 }
 
 void Form::focus_suivant(int sens) {
-    std::vector<Control*> v;
-    for (Control* c : ordre_focus())
-        if (c->TabStop() && c->visible_effectif() && c->actif_effectif()) v.push_back(c);
+    std::vector<Control*> v = arrets_tabulation();
     if (v.empty()) return;
     auto it = std::find(v.begin(), v.end(), actif_);
     int n = static_cast<int>(v.size());
     int i = it == v.end() ? (sens > 0 ? 0 : n - 1) : (static_cast<int>(it - v.begin()) + (sens > 0 ? 1 : n - 1)) % n;
     deplacer_focus(v[i]);
+}
+
+namespace {
+
+// The caption of a button, when it marks `lettre` as its access key ("&Valider").
+bool marque_la_lettre(const std::string& caption, int lettre) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(caption[i + 1]);
+        return c < 128 && std::toupper(c) == std::toupper(lettre);
+    }
+    return false;
+}
+
+// What a picture does to a window by its name: 2 cancels or closes
+// ("annuler", "fermer", "retour"), 1 quits ("quitter"), 0 anything else.
+int role_annulation(const std::string& image) {
+    std::string nom = image;
+    if (auto p = nom.find_last_of("/\\"); p != std::string::npos) nom = nom.substr(p + 1);
+    if (auto p = nom.rfind('.'); p != std::string::npos) nom = nom.substr(0, p);
+    for (char& ch : nom) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (nom == "annuler" || nom == "fermer" || nom == "retour") return 2;
+    if (nom == "quitter") return 1;
+    return 0;
+}
+
+// How many containers of `c` hold `autre` too: the nearer a control stands to
+// the focus, the higher.
+int proximite(const Control& c, const Control* autre) {
+    if (!autre) return 0;
+    std::vector<const Conteneur*> chaine;
+    for (const Conteneur* k = &autre->Container(); k;) {
+        chaine.push_back(k);
+        const Control* kc = const_cast<Conteneur*>(k)->controle();
+        k = kc ? &kc->Container() : nullptr;
+    }
+    int n = 0;
+    for (const Conteneur* k = &c.Container(); k;) {
+        if (std::find(chaine.begin(), chaine.end(), k) != chaine.end()) ++n;
+        const Control* kc = const_cast<Conteneur*>(k)->controle();
+        k = kc ? &kc->Container() : nullptr;
+    }
+    return n;
+}
+
+}  // namespace
+
+bool Form::Touche_acces(int code) {
+    if (code < '0' || code > 'Z') return false;
+    for (Control* c : controles_) {
+        if (!c->visible_effectif() || !c->actif_effectif()) continue;
+        if (auto* im = dynamic_cast<Image*>(c); im && im->Au_clavier() && im->Legende() &&
+                                                 marque_la_lettre(im->Legende()->Caption(), code)) {
+            im->User_click();
+            return true;
+        }
+        if (auto* b = dynamic_cast<CommandButton*>(c); b && marque_la_lettre(b->Caption(), code)) {
+            b->User_click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Form::Annuler_par_echap() {
+    if (!loaded_ || !visible_ || !modal_) return false;
+    for (Control* x : controles_)
+        if (auto* b = dynamic_cast<CommandButton*>(x); b && b->Cancel() && b->visible_effectif() && b->actif_effectif()) {
+            b->User_click();
+            return true;
+        }
+    Image* choix = nullptr;
+    std::pair<int, int> meilleur{-1, -1};
+    for (Control* x : controles_) {
+        auto* im = dynamic_cast<Image*>(x);
+        if (!im || !im->Au_clavier() || !im->visible_effectif() || !im->actif_effectif()) continue;
+        const int role = role_annulation(im->Picture());
+        if (role == 0) continue;
+        const std::pair<int, int> rang{proximite(*im, actif_), role};
+        if (rang > meilleur) {
+            meilleur = rang;
+            choix = im;
+        }
+    }
+    if (choix) {
+        choix->User_click();
+        return true;
+    }
+    if (control_box_) {
+        User_close();
+        return true;
+    }
+    return false;
 }
 
 // ---- Keys and mouse ----------------------------------------------------------
@@ -327,10 +608,18 @@ static Control* destinataire(Control* c) {
 }
 
 void Form::Press(int k) {
+    // The character of an Escape that already cancelled the window goes no further.
+    if (k == 27 && echap_pris == this) {
+        echap_pris = nullptr;
+        return;
+    }
     Executer_gestionnaire([&] {
+        reprendre_focus(*this);
         Control* c = destinataire(actif_);
-        // Enter and Escape go to the Default and Cancel buttons when the form has them.
-        if ((k == 13 || k == 27) && !dynamic_cast<CommandButton*>(c)) {
+        // Enter and Escape go to the Default and Cancel buttons when the form has
+        // them, unless a button has the focus: Enter clicks that one.
+        const bool bouton = dynamic_cast<CommandButton*>(c) || (dynamic_cast<Image*>(c) && c->prend_focus());
+        if ((k == 13 && !bouton) || (k == 27 && !dynamic_cast<CommandButton*>(c))) {
             for (Control* x : controles_) {
                 auto* b = dynamic_cast<CommandButton*>(x);
                 if (b && (k == 13 ? b->Default() : b->Cancel()) && b->visible_effectif() && b->actif_effectif()) {
@@ -341,26 +630,39 @@ void Form::Press(int k) {
         }
         if (key_preview_ || !c) {
             Form_KeyPress(k);
-            if (k == 0 || !c) return;
+            if (k == 0) return;
         }
-        c->KeyPress.appeler_tant_que([&k] { return k != 0; }, k);
-        if (k != 0) c->touche_caractere(k);
+        if (c) {
+            c->KeyPress.appeler_tant_que([&k] { return k != 0; }, k);
+            if (k != 0) c->touche_caractere(k);
+        }
+        // Escape that nothing took: the window's cancel.
+        if (k == 27) Annuler_par_echap();
+        reprendre_focus(*this);
     });
 }
 
 void Form::Key_down(int code, int shift) {
+    echap_pris = nullptr;
     Executer_gestionnaire([&] {
         if (code == vbKeyTab && !(shift & (vbCtrlMask | vbAltMask))) {
             focus_suivant((shift & vbShiftMask) ? -1 : 1);
             return;
         }
+        if ((shift & vbAltMask) && Touche_acces(code)) return;
+        reprendre_focus(*this);
         Control* c = destinataire(actif_);
-        if (key_preview_ || !c) {
-            Form_KeyDown(code, shift);
-            if (code == 0 || !c) return;
+        if (key_preview_ || !c) Form_KeyDown(code, shift);
+        if (c && code != 0) {
+            c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);
+            if (code != 0) c->touche_bas(code, shift);
         }
-        c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);
-        if (code != 0) c->touche_bas(code, shift);
+        // Escape that no handler took cancels the window here, before any key
+        // filter of a box (a date box's) can drop its character.
+        if (code == vbKeyEscape && !dynamic_cast<CommandButton*>(destinataire(actif_)) && !a_un_bouton_annuler(*this) &&
+            Annuler_par_echap())
+            echap_pris = this;
+        reprendre_focus(*this);
     });
 }
 
@@ -400,8 +702,22 @@ void Form::PopupMenu(Menu& menu) {
 
 // ---- Helpers -----------------------------------------------------------------
 
+Form* Fenetre_au_premier_plan(const Form* sauf) {
+    const std::vector<Form*>& v = montrees();
+    for (auto it = v.rbegin(); it != v.rend(); ++it)
+        if (*it != sauf && (*it)->Visible()) return *it;
+    return nullptr;
+}
+
 void Centrer_form(Form& f) {
-    f.Move((Screen.Width() - f.Width()) / 2, (Screen.Height() - f.Height()) / 2);
+    const Form* p = Fenetre_au_premier_plan(&f);
+    if (!p || p->WindowState() != vbNormal) {
+        f.Move((Screen.Width() - f.Width()) / 2, (Screen.Height() - f.Height()) / 2);
+        return;
+    }
+    const int x = p->Left() + (p->Width() - f.Width()) / 2, y = p->Top() + (p->Height() - f.Height()) / 2;
+    f.Move(std::clamp(x, 0, std::max(0, Screen.Width() - f.Width())),
+           std::clamp(y, 0, std::max(0, Screen.Height() - f.Height())));
 }
 
 void Cadre_fixe(Form& f, int bordure) {

@@ -85,6 +85,10 @@ public:
     void KeyPreview(bool v) { key_preview_ = v; }
     bool RightToLeft() const { return rtl_; }
     void RightToLeft(bool v);
+    // The window reads from the right (its captions are Arabic): Tab runs
+    // along each line from right to left. Libeller sets it.
+    bool Lecture_droite_gauche() const { return lecture_dg_; }
+    void Lecture_droite_gauche(bool v) { lecture_dg_ = v; }
     const Police& Font() const { return police_; }
     void Font(const Police& p);
     const std::string& Tag() const { return tag_; }
@@ -123,7 +127,7 @@ public:
     void User_click();
     void User_dblclick();
     void User_mouse_move(float x = 0, float y = 0, int button = 0, int shift = 0);
-    // The pointer leaves the window: its hover marks go (but the persistent ones).
+    // The pointer leaves the window: its hover marks go, the persistent ones too.
     // Showing a modal window does the same for the window the pointer was over.
     void User_mouse_leave();
     // Keys typed while this form is active go to its active control (or to the
@@ -137,10 +141,22 @@ public:
     const std::vector<Control*>& Controls() const { return controles_; }
     // Menus of the menu bar, in order.
     const std::vector<Menu*>& Menus() const { return menus_; }
-    // Controls that can take the focus, in TabIndex order.
+    // Controls that can take the focus, in the reading order of the window:
+    // the lines from top to bottom, each along the window's reading direction;
+    // what a frame, a panel or a tab holds is read in its place, as one block.
     std::vector<Control*> ordre_focus() const;
-    // Moves the focus to the next (or previous) control in TabIndex order.
+    // Moves the focus to the next (or previous) control in reading order,
+    // skipping what is hidden, disabled or has no size; it never leaves the window.
     void focus_suivant(int sens = 1);
+    // The controls Tab stops at now (shown, enabled, with a size), in order.
+    std::vector<Control*> arrets_tabulation() const;
+    // Alt with a letter: the picture button (or command button) whose caption
+    // marks that letter ("&Valider") is clicked. False when none does.
+    bool Touche_acces(int KeyCode);
+    // Escape in a modal window: its Cancel command button, else its cancel or
+    // quit picture button nearest the focus, else its close box. False when it
+    // has none of them.
+    bool Annuler_par_echap();
     // Changes of the form itself (caption, size...), and of anything on it.
     std::uint64_t version() const { return version_; }
     std::uint64_t version_contenu() const { return version_contenu_; }
@@ -200,7 +216,7 @@ private:
     int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
     int border_style_ = vbSizable, window_state_ = vbNormal, pointer_ = vbDefault;
     bool control_box_ = true, max_button_ = true, min_button_ = true;
-    bool key_preview_ = false, rtl_ = false;
+    bool key_preview_ = false, rtl_ = false, lecture_dg_ = false;
     long back_color_ = vbButtonFace;
     Police police_;
 
@@ -218,7 +234,13 @@ private:
     std::unique_ptr<Libelles> libelles_;
 };
 
-// Centres the window on the screen (twips).
+// The window shown last that is still shown (other than `sauf`), or null: the
+// owner of a dialog being loaded, the window a message box stands over.
+Form* Fenetre_au_premier_plan(const Form* sauf = nullptr);
+
+// Centres the window over the window it is opened from (its owner, as
+// Fenetre_au_premier_plan gives it), or on the screen when there is none or the
+// owner is maximised; kept within the screen.
 void Centrer_form(Form& f);
 
 // A window that is neither resized, minimised nor closed from its title bar:

@@ -232,9 +232,15 @@ void Grid::touche_bas(int code, int shift) {
         case vbKeyPageDown: r = std::min(rows_ - 1, r + 10); break;
         default: return;
     }
+    const bool bouge = r != row_ || c != col_;
     row_ = sel_start_row_ = sel_end_row_ = r;
     col_ = sel_start_col_ = sel_end_col_ = c;
     modifie();
+    if (bouge) Click();
+}
+
+void Grid::touche_caractere(int k) {
+    if (k == 13 && row_ >= fixed_rows_ && row_ < rows_) DblClick();
 }
 
 }  // namespace forms

@@ -85,8 +85,13 @@ public:
     using Control::User_click;
     using Control::User_dblclick;
 
+    // From the keys: the arrows and the page keys move to a cell as a click on
+    // it does (Click runs once the row or column changed); Enter does what a
+    // double click on the current cell does.
     bool prend_focus() const override { return true; }
+    bool champ() const override { return true; }
     void touche_bas(int KeyCode, int Shift) override;
+    void touche_caractere(int KeyAscii) override;
 
     // For the face: changes of the shape (rows, columns, widths) and of the
     // cells are counted apart, so the view can tell a new listing from an edit.

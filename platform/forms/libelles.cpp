@@ -19,14 +19,24 @@ void Libelles::Inscrire(const void* cle, int onglet, std::string francais, std::
     entrees_.push_back(std::move(e));
 }
 
-void Libelles::Appliquer(int langue) const {
-    if (langue != 1) return;
+bool Libelles::Appliquer(int langue) const {
+    if (langue != 1) return false;
+    bool arabe = false;
     for (const Entree& e : entrees_)
-        if (!e.arabe.empty()) e.poser(e.arabe);
+        if (!e.arabe.empty()) {
+            e.poser(e.arabe);
+            arabe = true;
+        }
+    return arabe;
 }
 
-void Libelles::Appliquer_tout(int langue) const {
-    for (const Entree& e : entrees_) e.poser(langue == 1 && !e.arabe.empty() ? e.arabe : e.francais);
+bool Libelles::Appliquer_tout(int langue) const {
+    bool arabe = false;
+    for (const Entree& e : entrees_) {
+        arabe = arabe || (langue == 1 && !e.arabe.empty());
+        e.poser(langue == 1 && !e.arabe.empty() ? e.arabe : e.francais);
+    }
+    return arabe;
 }
 
 void Libelles::Oublier(const void* cle) {
@@ -49,8 +59,10 @@ void Libelle(Menu& m, std::string francais, std::string arabe) {
                                    [p](const std::string& s) { p->Caption(s); });
 }
 
-void Libeller(Form& f, int langue) { Libelles_de(f).Appliquer(langue); }
+void Libeller(Form& f, int langue) {
+    if (Libelles_de(f).Appliquer(langue)) f.Lecture_droite_gauche(true);
+}
 
-void Relibeller(Form& f, int langue) { Libelles_de(f).Appliquer_tout(langue); }
+void Relibeller(Form& f, int langue) { f.Lecture_droite_gauche(Libelles_de(f).Appliquer_tout(langue)); }
 
 }  // namespace forms

@@ -34,10 +34,11 @@ public:
     void Inscrire(const void* cle, int onglet, std::string francais, std::string arabe,
                   std::function<void(const std::string&)> poser);
     // Arabic captions when `langue` is 1 (controls without one keep their
-    // French caption); otherwise nothing changes.
-    void Appliquer(int langue) const;
+    // French caption); otherwise nothing changes. True when an Arabic caption
+    // was set.
+    bool Appliquer(int langue) const;
     // The captions of the language, French ones included.
-    void Appliquer_tout(int langue) const;
+    bool Appliquer_tout(int langue) const;
     // A control or a menu goes.
     void Oublier(const void* cle);
 
@@ -62,7 +63,8 @@ void Libelle(TabControl& t, int onglet, std::string francais, std::string arabe 
 void Libelle(Menu& m, std::string francais, std::string arabe = {});
 
 // At load: the Arabic captions when `langue` is 1; otherwise the French ones
-// stay as declared.
+// stay as declared. A window that takes Arabic captions reads from the right:
+// Tab runs along its lines from right to left (Form::Lecture_droite_gauche).
 void Libeller(Form& f, int langue);
 // Recaptions an open window in either language (the main window's switch).
 void Relibeller(Form& f, int langue);

@@ -53,6 +53,15 @@ void Progression::Avancer(int64_t fait) {
     if (annulee_) throw Annulation();
 }
 
+void Progression::Rapporter(std::string_view etape, int64_t fait, int64_t total) {
+    if (etape != etape_ || total != total_) Etape(std::string(etape), total);
+    Avancer(fait);
+}
+
+std::function<void(std::string_view, int64_t, int64_t)> Progression::Rapport() {
+    return [this](std::string_view etape, int64_t fait, int64_t total) { Rapporter(etape, fait, total); };
+}
+
 void Progression::regarder() {
     const auto maintenant = Horloge::now();
     const auto ecart = maintenant - dernier_regard_;
@@ -65,6 +74,12 @@ void Progression::regarder() {
     if (maintenant - dernier_signe_ < Intervalle_signe) return;
     dernier_signe_ = maintenant;
     face_.progression_signe(*this);
+}
+
+void Progression::Annulable(bool oui) {
+    annulable_ = oui;
+    // A Cancel chosen before it was withdrawn and not yet acted on is dropped.
+    if (!oui) annulee_ = false;
 }
 
 void Progression::Annuler() {

@@ -25,7 +25,9 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace forms {
 
@@ -54,9 +56,19 @@ public:
     void Avancer(int64_t fait);
     bool Annulee() const { return annulee_; }
 
+    // The same work told by a layer below the window kit, which names its steps itself
+    // (dao::Avancement): a name other than the step's starts a new step, then its units.
+    void Rapporter(std::string_view etape, int64_t fait, int64_t total);
+    // That procedure as a callback:   dao::DBEngine::BackupDatabase(a, b, {}, p.Rapport());
+    std::function<void(std::string_view, int64_t, int64_t)> Rapport();
+
     // What the faces read and do.
     const std::string& Titre() const { return titre_; }
     bool Annulable() const { return annulable_; }
+    // Offers Cancel from the next step on, or withdraws it: work whose first steps leave
+    // nothing behind (reading, checking, laying out) and whose last ones do not (pages
+    // sent to a printer, the writes of a transaction) shows one window throughout.
+    void Annulable(bool oui);
     const std::string& Nom_etape() const { return etape_; }
     int64_t Total() const { return total_; }
     int64_t Fait() const { return fait_; }

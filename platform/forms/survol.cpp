@@ -36,8 +36,7 @@ void Survol::Effacer_tout() {
 }
 
 void Survol::Sortie() {
-    for (auto& m : marques_)
-        if (!m->persistante_) m->effacer_();
+    for (auto& m : marques_) m->effacer_();
 }
 
 void Survol::Deplacement(Control* sous) {
@@ -113,6 +112,8 @@ Survol& Survol_de(Form& f) { return f.survol(); }
 
 Bouton_image::Bouton_image(Survol& s, Image& image, Label* etiquette)
     : survol_(s), image_(image), etiquette_(etiquette) {
+    // A button is within reach of the keys: Tab reaches it, Space and Enter click it.
+    image_.Bouton_clavier(etiquette_);
     if (!etiquette_) {
         survol_.Ajouter({&image_}, [this] { Marquer(); }, [this] { Effacer(); }).bouton_ = this;
         return;

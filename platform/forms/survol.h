@@ -22,9 +22,11 @@
 // stays behind when the pointer leaves for a neighbouring control or panel.
 // A hidden or disabled control draws no mark (it still clears the others).
 //
-// The main window keeps its marks until the pointer reaches its background:
-// such marks are made persistent, each in a group (a mark clears the other
-// marks of its group), and the zones that clear them are declared with Zone.
+// The main window keeps its marks while the pointer moves within it, until it
+// reaches its background: such marks are made persistent, each in a group (a
+// mark clears the other marks of its group), and the zones that clear them are
+// declared with Zone. Leaving the window, or a window opened over it, clears
+// them all.
 #pragma once
 
 #include <functional>
@@ -77,7 +79,7 @@ public:
     // Clears every mark, persistent ones included.
     void Effacer_tout();
     // The pointer left the window (for another window, a modal window opened
-    // over it, or the desktop): the marks that are not persistent go.
+    // over it, or the desktop): every mark goes, the persistent ones too.
     void Sortie();
 
     // The pointer moved over `sous` (null: the window's background). Called by

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/progression.h"
 #include "platform/reports/rendu.h"
 
 namespace reports {
@@ -170,8 +171,12 @@ void Apercu::imprimer_avec_dialogue() {
     QPrintDialog dialogue(&imprimante, this);
     dialogue.setWindowTitle(QStringLiteral("Imprimer"));
     if (dialogue.exec() != QDialog::Accepted) return;
-    if (!imprimer(doc_, imprimante))
-        QMessageBox::critical(this, QStringLiteral("Tamervila"), QStringLiteral("Impression impossible"));
+    bool ok;
+    {
+        forms::Progression progression("Impression");
+        ok = imprimer(doc_, imprimante, &progression);
+    }
+    if (!ok) QMessageBox::critical(this, QStringLiteral("Tamervila"), QStringLiteral("Impression impossible"));
 }
 
 void Apercu::enregistrer_pdf() {
@@ -182,7 +187,10 @@ void Apercu::enregistrer_pdf() {
     if (chemin.isEmpty()) return;
     if (!chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) chemin += QStringLiteral(".pdf");
     try {
-        ecrire_pdf(doc_, chemin.toStdString());
+        forms::Progression progression("Enregistrement en PDF", true);
+        ecrire_pdf(doc_, chemin.toStdString(), &progression);
+    } catch (const forms::Annulation&) {
+        // No file: what was written went with its temporary name.
     } catch (const Erreur_etat& e) {
         QMessageBox::critical(this, QStringLiteral("Tamervila"), QString::fromUtf8(e.what()));
     }

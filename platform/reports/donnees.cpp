@@ -1,5 +1,7 @@
 #include "platform/reports/donnees.h"
 
+#include "platform/forms/progression.h"
+
 #include <algorithm>
 #include <map>
 
@@ -184,7 +186,7 @@ Requete preparer_requete(const dao::Database& db, const Modele& m, const Formule
     return Preparation(db, m).faire(selection);
 }
 
-Donnees lire_donnees(dao::Database& db, const Modele& m, const Formule& selection) {
+Donnees lire_donnees(dao::Database& db, const Modele& m, const Formule& selection, forms::Progression* progression) {
     Requete q = preparer_requete(db, m, selection);
     Donnees d;
     d.colonnes = q.colonnes;
@@ -203,9 +205,11 @@ Donnees lire_donnees(dao::Database& db, const Modele& m, const Formule& selectio
         d.lignes.emplace_back();
         return d;
     }
+    if (progression) progression->Etape("Lecture des données");
     dao::Recordset rs = db.OpenRecordset(q.sql, q.valeurs);
     const size_t n = q.colonnes.size();
     while (!rs.Eof()) {
+        if (progression) progression->Avancer(int64_t(d.lignes.size()));
         std::vector<rt::Variant> ligne;
         ligne.reserve(n);
         for (size_t i = 0; i < n; ++i) {

@@ -8,6 +8,10 @@
 #include "platform/reports/mise_en_page.h"
 #include "platform/reports/modele.h"
 
+namespace forms {
+class Progression;
+}
+
 namespace reports {
 
 // The query that reads a template's rows: the source with its joins, the template's
@@ -27,7 +31,9 @@ struct Requete {
 // formula that does not parse.
 Requete preparer_requete(const dao::Database& db, const Modele& m, const Formule& selection);
 
-// Runs it. A report without source gets one row without columns.
-Donnees lire_donnees(dao::Database& db, const Modele& m, const Formule& selection);
+// Runs it. A report without source gets one row without columns. The rows read are
+// told to `progression` (step "Lecture des données"), whose Cancel stops the reading.
+Donnees lire_donnees(dao::Database& db, const Modele& m, const Formule& selection,
+                     forms::Progression* progression = nullptr);
 
 }  // namespace reports

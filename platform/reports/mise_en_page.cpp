@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/forms/progression.h"
+
 #include "platform/runtime/dates.h"
 #include "platform/runtime/ecriture.h"
 #include "platform/runtime/nombres.h"
@@ -99,8 +101,8 @@ int decimales_du_masque(const std::string* masque) {
 
 class Mise_en_page {
 public:
-    Mise_en_page(const Modele& m, const Donnees& d, const rt::Date& aujourdhui)
-        : m_(m), d_(d), aujourdhui_(aujourdhui) {
+    Mise_en_page(const Modele& m, const Donnees& d, const rt::Date& aujourdhui, forms::Progression* progression)
+        : m_(m), d_(d), aujourdhui_(aujourdhui), progression_(progression) {
         doc_.titre = m.nom;
         doc_.largeur = m.largeur_page;
         doc_.hauteur = m.hauteur_page;
@@ -159,11 +161,13 @@ public:
         }
 
         courant_.assign(A, Cumul{});
+        if (progression_) progression_->Etape("Mise en page", int64_t(n));
         const std::vector<rt::Variant>* premiere = n ? &lignes[0] : nullptr;
         nouvelle_page(premiere, true);
         std::vector<size_t> debut_groupe(G, 0);
         const std::vector<rt::Variant>* precedente = nullptr;
         for (size_t i = 0; i < n; ++i) {
+            if (progression_) progression_->Avancer(int64_t(i));
             const auto& ligne = lignes[i];
             size_t k = rupture[i];
             if (i > 0)
@@ -423,6 +427,7 @@ private:
     const Modele& m_;
     const Donnees& d_;
     rt::Date aujourdhui_;
+    forms::Progression* progression_;
     Document doc_;
     std::vector<Agregat> agregats_;
     Bande_compilee entete_etat_, entete_page_, detail_, pied_etat_, pied_page_;
@@ -479,8 +484,9 @@ std::string formater(const rt::Variant& v, const std::string* masque) {
     return v.to_text();
 }
 
-Document mettre_en_page(const Modele& m, const Donnees& d, const rt::Date& aujourdhui) {
-    return Mise_en_page(m, d, aujourdhui).faire();
+Document mettre_en_page(const Modele& m, const Donnees& d, const rt::Date& aujourdhui,
+                        forms::Progression* progression) {
+    return Mise_en_page(m, d, aujourdhui, progression).faire();
 }
 
 }  // namespace reports

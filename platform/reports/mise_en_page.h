@@ -8,6 +8,10 @@
 #include "platform/reports/modele.h"
 #include "platform/runtime/variant.h"
 
+namespace forms {
+class Progression;
+}
+
 namespace reports {
 
 // The rows a report prints, as the data layer read them.
@@ -30,7 +34,9 @@ std::string formater(const rt::Variant& v, const std::string* masque);
 
 // Lays the rows out into pages. A report without source gets one pass of its detail
 // band. `aujourdhui` is the date printed by {#today}. Throws Erreur_etat(errNomInconnu)
-// for a field that is neither a column nor a constant.
-Document mettre_en_page(const Modele& m, const Donnees& d, const rt::Date& aujourdhui);
+// for a field that is neither a column nor a constant. The rows laid out are told to
+// `progression` (step "Mise en page"), whose Cancel stops the layout.
+Document mettre_en_page(const Modele& m, const Donnees& d, const rt::Date& aujourdhui,
+                        forms::Progression* progression = nullptr);
 
 }  // namespace reports

@@ -20,6 +20,7 @@ inline constexpr int errFormule = 3;           // selection formula that does no
 inline constexpr int errNomInconnu = 4;        // table or field the database does not have
 inline constexpr int errBase = 5;              // database missing or unreadable
 inline constexpr int errSortie = 6;            // PDF file or printer that cannot be written
+inline constexpr int errAnnulee = 7;           // the clerk cancelled it: nothing printed, nothing told
 
 struct Erreur_etat : std::runtime_error {
     int Numero;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/runtime/ecriture.h"
+#include "platform/forms/progression.h"
 
 namespace reports {
 
@@ -197,14 +198,16 @@ QImage image_de_page(const Document& doc, size_t n, double dpi) {
     return image;
 }
 
-void ecrire_pdf(const Document& doc, const std::string& chemin) {
+void ecrire_pdf(const Document& doc, const std::string& chemin, forms::Progression* progression) {
     if (!assurer_application_qt())
         throw Erreur_etat(errSortie, "Impossible d'écrire le fichier " + chemin + " : pas d'affichage graphique");
     std::filesystem::path cible(chemin);
     std::filesystem::path provisoire = cible;
     provisoire += ".part";
+    std::error_code ec;
     bool ok;
-    {
+    if (progression) progression->Etape("Écriture du fichier", int64_t(doc.pages.size()));
+    try {
         QPdfWriter pdf(QString::fromStdString(provisoire.string()));
         pdf.setResolution(1200);
         pdf.setTitle(QString::fromStdString(doc.titre));
@@ -214,13 +217,17 @@ void ecrire_pdf(const Document& doc, const std::string& chemin) {
         ok = p.begin(&pdf);
         if (ok) {
             for (size_t n = 0; n < doc.pages.size(); ++n) {
+                if (progression) progression->Avancer(int64_t(n));
                 if (n) pdf.newPage();
                 peindre_page(p, doc, n);
             }
             ok = p.end();
         }
+    } catch (...) {
+        // Cancelled: what was written so far goes with its temporary name.
+        std::filesystem::remove(provisoire, ec);
+        throw;
     }
-    std::error_code ec;
     if (ok) std::filesystem::rename(provisoire, cible, ec);
     if (!ok || ec) {
         std::filesystem::remove(provisoire, ec);
@@ -228,13 +235,18 @@ void ecrire_pdf(const Document& doc, const std::string& chemin) {
     }
 }
 
-bool imprimer(const Document& doc, QPrinter& imprimante) {
+bool imprimer(const Document& doc, QPrinter& imprimante, forms::Progression* progression) {
     imprimante.setFullPage(true);
     imprimante.setPageLayout(mise_en_page_qt(doc));
     imprimante.setDocName(QString::fromStdString(doc.titre));
+    if (progression) {
+        progression->Annulable(false);
+        progression->Etape("Impression des pages", int64_t(doc.pages.size()));
+    }
     QPainter p;
     if (!p.begin(&imprimante)) return false;
     for (size_t n = 0; n < doc.pages.size(); ++n) {
+        if (progression) progression->Avancer(int64_t(n));
         if (n) imprimante.newPage();
         peindre_page(p, doc, n);
     }

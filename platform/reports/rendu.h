@@ -11,6 +11,10 @@ class QPrinter;
 class QImage;
 class QString;
 
+namespace forms {
+class Progression;
+}
+
 namespace reports {
 
 // Paints page `n` (0-based); the painter's device coordinates start at the paper's
@@ -26,13 +30,16 @@ QString texte_peint(const Trace& t);
 QImage image_de_page(const Document& doc, size_t n, double dpi);
 
 // Writes the document to a PDF file. The file is written under a temporary name and
-// renamed when complete, so a failure leaves no half-written file. Throws
-// Erreur_etat(errSortie).
-void ecrire_pdf(const Document& doc, const std::string& chemin);
+// renamed when complete, so a failure, or the Cancel of `progression` (step "Écriture du
+// fichier", the pages written), leaves no file. Throws Erreur_etat(errSortie), or
+// forms::Annulation.
+void ecrire_pdf(const Document& doc, const std::string& chemin, forms::Progression* progression = nullptr);
 
 // Prints every page on a printer already chosen; returns false when the printer
-// cannot be opened.
-bool imprimer(const Document& doc, QPrinter& imprimante);
+// cannot be opened. The pages printed are told to `progression` (step "Impression des
+// pages"), which offers no Cancel there: the print system takes a job that was begun
+// whole, and a Cancel would leave part of it on the printer.
+bool imprimer(const Document& doc, QPrinter& imprimante, forms::Progression* progression = nullptr);
 
 // A text of the laid-out pages that does not hold in its place: a one-line text
 // wider than its column (cut at the column's edge), a wrapped text taller than its

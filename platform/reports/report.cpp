@@ -5,10 +5,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <fstream>
+#include <optional>
 
 #include "platform/dao/dao.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/progression.h"
 #include "platform/reports/apercu.h"
 #include "platform/reports/donnees.h"
 #include "platform/reports/formule.h"
@@ -54,7 +56,7 @@ std::string& Report::DataFiles(int index) {
 }
 
 Document preparer_document(const std::string& base, const std::string& modele, const std::string& formule,
-                           const rt::Date& aujourdhui) {
+                           const rt::Date& aujourdhui, forms::Progression* progression) {
     // The template and the formula are read before the database is opened: a print
     // refused for them touches nothing.
     Modele m = charger_modele(modele);
@@ -62,7 +64,7 @@ Document preparer_document(const std::string& base, const std::string& modele, c
     dao::Database db = ouvrir_base(base);
     Donnees d;
     try {
-        d = lire_donnees(db, m, f);
+        d = lire_donnees(db, m, f, progression);
     } catch (const dao::Erreur& e) {
         db.Close();
         throw Erreur_etat(errBase, "Erreur N° " + std::to_string(e.Number) + "\n" + e.Description);
@@ -71,14 +73,17 @@ Document preparer_document(const std::string& base, const std::string& modele, c
         throw;
     }
     db.Close();
-    return mettre_en_page(m, d, aujourdhui);
+    return mettre_en_page(m, d, aujourdhui, progression);
 }
 
 int Report::PrintReport() {
     numero_erreur_ = 0;
     texte_erreur_.clear();
     try {
-        Document doc = preparer_document(DataFiles(0), ReportFileName, SelectionFormula);
+        // Closed before the preview shows, or once the pages are out.
+        std::optional<forms::Progression> progression(std::in_place, "Impression", true);
+        Document doc = preparer_document(DataFiles(0), ReportFileName, SelectionFormula, rt::Date::today(),
+                                         &*progression);
         // The screen is used only by a program with windows on the Qt face; tests
         // driving windows headless never stop on a preview.
         Sortie_sans_ecran* sortie = Sortie_sans_ecran::active();
@@ -86,13 +91,14 @@ int Report::PrintReport() {
                      !dynamic_cast<forms::Headless*>(&forms::Desktop::current());
         if (!sortie && !ecran) sortie = &sortie_par_defaut();
         if (sortie) {
-            sortie->ecrire(doc, SelectionFormula, Destination);
+            sortie->ecrire(doc, SelectionFormula, Destination, &*progression);
         } else if (Destination == 1) {
             if (QPrinterInfo::defaultPrinter().isNull())
                 throw Erreur_etat(errSortie, "Aucune imprimante n'est installée");
             QPrinter imprimante(QPrinter::HighResolution);
-            if (!imprimer(doc, imprimante)) throw Erreur_etat(errSortie, "Impression impossible");
+            if (!imprimer(doc, imprimante, &*progression)) throw Erreur_etat(errSortie, "Impression impossible");
         } else {
+            progression.reset();
             // The window that prints has set the hourglass; the clerk reads the
             // preview with the normal pointer, and the hourglass comes back after.
             const bool sablier = QApplication::overrideCursor() != nullptr;
@@ -101,6 +107,10 @@ int Report::PrintReport() {
             apercu.exec();
             if (sablier) QApplication::restoreOverrideCursor();
         }
+    } catch (const forms::Annulation&) {
+        // The clerk stopped it: nothing was shown, printed or written.
+        numero_erreur_ = errAnnulee;
+        return numero_erreur_;
     } catch (const Erreur_etat& e) {
         numero_erreur_ = e.Numero;
         texte_erreur_ = e.what();
@@ -126,7 +136,8 @@ Sortie_sans_ecran::~Sortie_sans_ecran() {
 
 Sortie_sans_ecran* Sortie_sans_ecran::active() { return g_active; }
 
-const Impression& Sortie_sans_ecran::ecrire(const Document& doc, const std::string& formule, int destination) {
+const Impression& Sortie_sans_ecran::ecrire(const Document& doc, const std::string& formule, int destination,
+                                             forms::Progression* progression) {
     std::error_code ec;
     std::filesystem::create_directories(dossier_, ec);
     if (ec) throw Erreur_etat(errSortie, "Impossible de créer le dossier " + dossier_.string());
@@ -145,7 +156,7 @@ const Impression& Sortie_sans_ecran::ecrire(const Document& doc, const std::stri
     }
     imp.pdf = dossier_ / (numero + racine + ".pdf");
     imp.fichier_texte = dossier_ / (numero + racine + ".txt");
-    ecrire_pdf(doc, imp.pdf.string());
+    ecrire_pdf(doc, imp.pdf.string(), progression);
     {
         std::ofstream f(imp.fichier_texte, std::ios::binary);
         f << imp.texte;

@@ -11,7 +11,9 @@
 // shows them in the modal preview window (or sends them to the default printer). A
 // failure (template missing or unreadable, formula refused, database error) shows a
 // message (critical icon, title "Tamervila"), prints nothing and leaves its number in
-// Numero_erreur().
+// Numero_erreur(). A long print shows its progress ("Impression": the rows read, laid
+// out, then the pages printed or written); the clerk's Cancel, offered until the pages
+// go to a printer, prints nothing and tells nothing (errAnnulee).
 //
 // Without a screen (no QApplication, or the headless window face) every print is written to a
 // folder instead, as a PDF file and a plain-text file: the folder of the Sortie_sans_ecran
@@ -24,6 +26,10 @@
 
 #include "platform/reports/document.h"
 #include "platform/runtime/variant.h"
+
+namespace forms {
+class Progression;
+}
 
 namespace reports {
 
@@ -64,9 +70,10 @@ private:
     std::string texte_erreur_;
 };
 
-// Lays out a report without showing it. Throws Erreur_etat.
+// Lays out a report without showing it, telling `progression` the rows read and laid
+// out. Throws Erreur_etat, or forms::Annulation when the clerk cancelled.
 Document preparer_document(const std::string& base, const std::string& modele, const std::string& formule,
-                           const rt::Date& aujourdhui = rt::Date::today());
+                           const rt::Date& aujourdhui = rt::Date::today(), forms::Progression* progression = nullptr);
 
 // One print written without a screen.
 struct Impression {
@@ -96,8 +103,9 @@ public:
     // The object in use, or null.
     static Sortie_sans_ecran* active();
 
-    // Writes one document (used by Report).
-    const Impression& ecrire(const Document& doc, const std::string& formule, int destination);
+    // Writes one document (used by Report), telling `progression` the pages written.
+    const Impression& ecrire(const Document& doc, const std::string& formule, int destination,
+                             forms::Progression* progression = nullptr);
 
 private:
     std::filesystem::path dossier_;

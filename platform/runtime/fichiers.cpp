@@ -195,6 +195,11 @@ long panne_apres = -1;  // tests: bytes a safe write may write before it fails (
 void Simuler_disque_plein(long octets) { panne_apres = octets; }
 
 void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets) {
+    Ecrire_fichier_sur(chemin, octets, {});
+}
+
+void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets,
+                        const std::function<void(int64_t fait, int64_t total)>& avancement) {
     const std::string cible = chemin.string();
     const std::filesystem::path dossier = chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path(".");
     Supprimer_provisoires(dossier);
@@ -209,7 +214,23 @@ void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view oc
         ecrire_tout(fd, octets.substr(0, size_t(permis)), -1, cible);
         echec(61, cible);
     }
-    ecrire_tout(fd, octets, -1, cible);
+    if (avancement) {
+        // A part at a time, each pushed to the disk and waited for: the progress told is
+        // the disk's, and the final flush has little left to do.
+        constexpr size_t Partie = size_t(1) << 18;
+        const int64_t total = int64_t(octets.size());
+        avancement(0, total);
+        for (size_t fait = 0; fait < octets.size();) {
+            const std::string_view partie = octets.substr(fait, Partie);
+            ecrire_tout(fd, partie, -1, cible);
+            sync_file_range(fd, off_t(fait), off_t(partie.size()),
+                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            fait += partie.size();
+            avancement(int64_t(fait), total);
+        }
+    } else {
+        ecrire_tout(fd, octets, -1, cible);
+    }
     if (fsync(fd) != 0) echec_systeme(errno, cible);
     // What reached the disk is what was meant: the same size, or the old file stays.
     struct stat ecrit {};

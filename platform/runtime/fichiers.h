@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -75,6 +76,12 @@ void Ecrire_entier16(std::string& octets, size_t position, int16_t valeur);
 // program's temporary files no one is writing, is removed first
 // (Supprimer_provisoires): an export folder never fills with them.
 void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets);
+// The same, a part at a time, each part put on the disk before `avancement` is told the
+// bytes done and in all: a long write on a slow disk shows its progress. What
+// `avancement` throws (the clerk's Cancel) stops the write: the temporary file goes, the
+// old file stays, and the exception goes on.
+void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets,
+                        const std::function<void(int64_t fait, int64_t total)>& avancement);
 
 // The whole content of a file, as bytes.
 std::string Lire_fichier(const std::filesystem::path& chemin);

@@ -170,6 +170,25 @@ TEST_F(Affichage, ExportWritesTheLibrarysRecordsIntoTheChosenFolder) {
         f.Image3(0).User_click();
         EXPECT_EQ(Messages(), V{"Confirmation|Le fichier 2024_7.TXT existe déjà dans ce dossier.\nVoulez-vous le remplacer ?"});
         EXPECT_EQ(rt::Lire_fichier(fichier), "deja envoye");
+
+        // Cancelled once the bytes are in the temporary file: nothing is left of it and
+        // the file there stays; nothing is told.
+        h.clear_boxes();
+        h.clear_progressions();
+        h.answer(forms::vbYes);
+        h.cancel_at("Écriture du fichier", 1);
+        f.Image2(0).User_click();
+        f.Image3(0).User_click();
+        ASSERT_EQ(h.progressions().size(), 1u);
+        EXPECT_EQ(h.progressions()[0].titre, "Export du fichier");
+        EXPECT_TRUE(h.progressions()[0].annulable);
+        EXPECT_TRUE(h.progressions()[0].annulee);
+        EXPECT_EQ(h.progressions()[0].etapes.back().fait, int64_t(test_ccp::Fichier_exemple().size()));
+        EXPECT_EQ(Messages().size(), 1u);  // the question only
+        EXPECT_EQ(rt::Lire_fichier(fichier), "deja envoye");
+        for (const auto& e : fs::directory_iterator(dossier / "Archives"))
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+
         h.answer(forms::vbYes);
         f.Image2(0).User_click();
         f.Image3(0).User_click();

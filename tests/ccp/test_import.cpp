@@ -287,6 +287,47 @@ TEST_F(Import, AFailedOrRefusedLoadKeepsTheLinesShown) {
     EXPECT_TRUE(f.SSPanel2.Visible());
 }
 
+TEST_F(Import, TheLoadShowsItsProgressACancelKeepsTheLinesShownAndTheSaveOffersNoCancel) {
+    Ecrire("MARS.TXT", {Alger("0000012345", "BENALI AHMED", "00000000010.00", "05/03/2024")});
+    Ecrire("AVRIL.TXT", Fichier_alger());
+    ccp::Prelevmt f;
+    f.Load();
+    Charger(f, "MARS.TXT");
+    ASSERT_EQ(h.progressions().size(), 1u);
+    EXPECT_EQ(h.progressions()[0].titre, "Chargement du fichier");
+    EXPECT_TRUE(h.progressions()[0].annulable);
+    EXPECT_EQ(h.progressions()[0].noms_etapes(), (V{"Lecture du fichier", "Contrôle des bénéficiaires"}));
+    const V ligne = Cellules(f.Grid1, 0);
+
+    // Cancelled while it checks the beneficiaries: the chooser stays, the lines shown too.
+    h.clear_progressions();
+    h.clear_boxes();
+    h.cancel_at("Contrôle des bénéficiaires", 2);
+    Charger(f, "AVRIL.TXT");
+    EXPECT_TRUE(h.progressions().at(0).annulee);
+    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_TRUE(f.SSPanel2.Visible());
+    EXPECT_EQ(f.Grid1.Rows(), 1);
+    EXPECT_EQ(Cellules(f.Grid1, 0), ligne);
+    EXPECT_EQ(f.Import().fichier, "MARS.TXT");
+    EXPECT_EQ(f.Label4(10).Caption(), (dossier / "MARS.TXT").string());
+
+    // The save's writes offer no Cancel: a press there stops nothing.
+    f.Fermer_choix();
+    h.clear_progressions();
+    h.cancel_at("Enregistrement des remboursements");
+    f.Image1(0).User_click();
+    ASSERT_EQ(h.progressions().size(), 1u);
+    const forms::Progression_vue p = h.progressions()[0];
+    EXPECT_EQ(p.titre, "Sauvegarde des prélèvements");
+    EXPECT_FALSE(p.annulable);
+    EXPECT_EQ(p.noms_etapes(), V{"Enregistrement des remboursements"});
+    EXPECT_FALSE(p.etapes[0].annulable);
+    EXPECT_FALSE(p.annulee);
+    EXPECT_EQ(Compter("select * from Remb where num_agent = ?", {benali}), 1);
+    EXPECT_EQ(Compter("select * from Prelevmt"), 1);
+}
+
 // Every debit of a file reaches the book, whatever ends its lines; a line the
 // repayment would refuse is shown flagged and left aside, never the cause of a
 // refused save.

@@ -1027,6 +1027,65 @@ TEST_F(DaoTest, BackupIsACheckedSnapshotOfWhatWasCommitted) {
     EXPECT_EQ(error_of([&] { dao::DBEngine::BackupDatabase(path, (dir / "absent" / "x.mdb").string()); }), 76);
 }
 
+TEST_F(DaoTest, BackupReportsItsProgressAndWhatTheReportThrowsStopsItMidwayLeavingTheEarlierCopy) {
+    {
+        dao::Transaction t(ws);
+        for (int k = 0; k < 3000; ++k) add_depense("05/01/2024", 1, k);
+        t.Valider();
+    }
+    db.Close();
+    const std::string dest = (dir / "copie.mdb").string();
+    std::ofstream(dest) << "ancienne copie";
+
+    // Each step from 0, the copy's bytes against the source's pages, the check's units unknown.
+    struct Rapport {
+        std::string etape;
+        int64_t fait, total;
+    };
+    std::vector<Rapport> rapports;
+    dao::DBEngine::BackupDatabase(path, dest, {}, [&](std::string_view e, int64_t fait, int64_t total) {
+        rapports.push_back({std::string(e), fait, total});
+    });
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(dest));
+    ASSERT_GT(rapports.size(), 4u);
+    EXPECT_EQ(rapports.front().etape, dao::Etape_copie);
+    EXPECT_EQ(rapports.front().fait, 0);
+    EXPECT_EQ(rapports.back().etape, dao::Etape_verification);
+    int64_t plus_grand = 0;
+    size_t copies = 0;
+    for (const Rapport& r : rapports) {
+        if (r.etape != dao::Etape_copie) {
+            EXPECT_EQ(r.total, 0);
+            continue;
+        }
+        ++copies;
+        EXPECT_EQ(r.total, int64_t(std::filesystem::file_size(path)));
+        EXPECT_GE(r.fait, plus_grand);
+        EXPECT_LE(r.fait, r.total);
+        plus_grand = r.fait;
+    }
+    EXPECT_GT(copies, 2u);
+
+    // A throw from the report (the clerk's Cancel) in the middle of either step goes
+    // through: the earlier copy stays and no temporary file is left.
+    struct Arret {};
+    const std::string earlier = read_file(dest);
+    for (std::string_view etape : {dao::Etape_copie, dao::Etape_verification}) {
+        SCOPED_TRACE(std::string(etape));
+        int appels = 0;
+        EXPECT_THROW(dao::DBEngine::BackupDatabase(path, dest, {},
+                                                   [&](std::string_view e, int64_t, int64_t) {
+                                                       if (e == etape && ++appels == 3) throw Arret{};
+                                                   }),
+                     Arret);
+        EXPECT_EQ(appels, 3);
+        EXPECT_EQ(read_file(dest), earlier);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+    }
+    // The file it copied is as sound as before.
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
+}
+
 TEST_F(DaoTest, CheckFindsAnIndexAtOddsWithItsTableAndABusyFileIsNotDamaged) {
     for (int k = 0; k < 50; ++k) add_depense("05/01/2024", k, k);
     db.Close();

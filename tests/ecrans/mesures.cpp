@@ -78,6 +78,18 @@ QString Nombre_a_l_envers(const QFont& f, const QString& texte, Qt::LayoutDirect
     return {};
 }
 
+QRect Place_dans_fenetre(const forms::Control& c) {
+    int x = c.Left(), y = c.Top();
+    for (const forms::Conteneur* k = &c.Container(); k;) {
+        const forms::Control* kc = const_cast<forms::Conteneur*>(k)->controle();
+        if (!kc) break;
+        x += kc->Left();
+        y += kc->Top();
+        k = &kc->Container();
+    }
+    return QRect(x, y, c.Width(), c.Height());
+}
+
 namespace {
 
 using forms::Control;
@@ -255,6 +267,7 @@ public:
         couvertures();
         boutons();
         cadre();
+        titres();
         return std::move(defauts_);
     }
 
@@ -510,6 +523,50 @@ private:
                                                  " que de celle de son bouton " + Nom_controle(b->image()));
                         break;
                     }
+            }
+        }
+    }
+
+    // A panel of the window, shown or opened later (an edit panel), leaves its
+    // headings in sight: a heading is a caption in bold of 11.5 points or more.
+    static bool dans(const Control& c, const Control& conteneur) {
+        for (const forms::Conteneur* k = &c.Container(); k;) {
+            const Control* kc = const_cast<forms::Conteneur*>(k)->controle();
+            if (!kc) return false;
+            if (kc == &conteneur) return true;
+            k = &kc->Container();
+        }
+        return false;
+    }
+    void titres() {
+        std::vector<const Control*> entetes;
+        for (const Control* c : f_.Controls()) {
+            std::string texte;
+            if (auto* l = dynamic_cast<const forms::Label*>(c)) texte = l->Caption();
+            else if (auto* p = dynamic_cast<const forms::Panel*>(c)) texte = p->Caption();
+            else continue;
+            if (c->visible_effectif() && c->Font().Bold && c->Font().Size >= 11.5 &&
+                !QString::fromStdString(texte).trimmed().isEmpty())
+                entetes.push_back(c);
+        }
+        if (entetes.empty()) return;
+        for (Control* c : f_.Controls()) {
+            auto* panneau = dynamic_cast<forms::Panel*>(c);
+            if (!panneau || panneau->Width() <= 0 || panneau->Height() <= 0) continue;
+            // One hidden now is opened the time of the look, as its window opens it.
+            const bool ouvrir = !panneau->Visible() && panneau->Container().visible_effectif();
+            if (!ouvrir && !panneau->visible_effectif()) continue;
+            const QRect r = Place_dans_fenetre(*panneau);
+            for (const Control* t : entetes) {
+                if (t == panneau || dans(*t, *panneau) || dans(*panneau, *t)) continue;
+                if (!ouvrir && panneau->ordre_z() < t->ordre_z() && dynamic_cast<const forms::Panel*>(t)) continue;
+                const QRect commun = r & Place_dans_fenetre(*t);
+                if (commun.width() >= 30 && commun.height() >= 30)
+                    defaut(t, QString::fromStdString(dynamic_cast<const forms::Label*>(t)
+                                                          ? dynamic_cast<const forms::Label*>(t)->Caption()
+                                                          : dynamic_cast<const forms::Panel*>(t)->Caption()),
+                           std::string("titre couvert par le panneau ") + Nom_controle(*panneau) +
+                               (ouvrir ? " une fois ouvert" : ""));
             }
         }
     }

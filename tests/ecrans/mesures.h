@@ -4,6 +4,8 @@
 // grids wider than their frame.
 #pragma once
 
+#include <QRect>
+
 #include <string>
 #include <vector>
 
@@ -32,5 +34,8 @@ QString Nombre_a_l_envers(const QFont& f, const QString& texte, Qt::LayoutDirect
 
 // The name of a control as the window's code writes it: "Label6(4)", "Grid1".
 std::string Nom_controle(const forms::Control& c);
+
+// Where a control stands in its window, in twips (its containers' places added up).
+QRect Place_dans_fenetre(const forms::Control& c);
 
 }  // namespace test_ecrans

@@ -34,6 +34,8 @@
 #include "shell/form_v2.h"
 #include "shell/identif.h"
 #include "store/etat.h"
+#include "tests/ecrans/clavier.h"
+#include "tests/ecrans/face_controle.h"
 #include "tests/ecrans/livre_exemple.h"
 #include "tests/ecrans/mesures.h"
 
@@ -56,141 +58,6 @@ bool excepte(const std::string& fenetre, const Defaut& d) {
     for (const Exception& e : exceptions)
         if (fenetre == e.fenetre && d.controle == e.controle) return true;
     return false;
-}
-
-// The Qt face, looking at each window once it shows: a modal window is looked at
-// from inside its own loop, then closed. Message boxes are answered with their
-// default button without showing.
-class Face_controle : public forms::Desktop_qt {
-public:
-    std::function<void(forms::Form&)> regarder;
-    std::vector<std::string> boites;
-
-    int message_box(const std::string& prompt, int flags, const std::string& title) override {
-        std::string texte = prompt;
-        for (char& c : texte)
-            if (c == '\r' || c == '\n') c = ' ';
-        boites.push_back(title.empty() ? texte : title + " : " + texte);
-        switch (flags & 7) {
-            case forms::vbOKCancel: return (flags & 0x300) ? forms::vbCancel : forms::vbOK;
-            case forms::vbYesNoCancel:
-            case forms::vbYesNo: return (flags & 0x300) ? forms::vbNo : forms::vbYes;
-            case forms::vbRetryCancel: return (flags & 0x300) ? forms::vbCancel : forms::vbRetry;
-            case forms::vbAbortRetryIgnore: return forms::vbAbort;
-            default: return forms::vbOK;
-        }
-    }
-    forms::Menu* popup(forms::Form&, forms::Menu&) override { return nullptr; }
-
-    // The boxes shown since the last call, as faults of the window `nom`: a
-    // message box that shows while a window opens on a working book tells of a
-    // fault of the window or of the book.
-    std::vector<std::string> boites_inattendues(const std::string& nom) {
-        std::vector<std::string> r;
-        for (const std::string& b : boites) r.push_back(nom + " : MsgBox « " + b + " » : message inattendu à l'ouverture");
-        boites.clear();
-        return r;
-    }
-
-    void show(forms::Form& f, bool modal) override {
-        auto vivante = std::make_shared<bool>(true);
-        vivantes_[&f] = vivante;
-        if (!modal) {
-            forms::Desktop_qt::show(f, false);
-            if (regarder) regarder(f);
-            return;
-        }
-        forms::Form* pf = &f;
-        QTimer::singleShot(0, qApp, [this, pf, vivante] {
-            if (!*vivante) return;
-            if (pf->Visible() && regarder) regarder(*pf);
-            if (!*vivante) return;
-            executer([pf] { pf->Unload(); });
-            if (*vivante && pf->Visible()) executer([pf] { pf->Hide(); });
-        });
-        forms::Desktop_qt::show(f, true);
-    }
-    void unloaded(forms::Form& f) override {
-        if (auto it = vivantes_.find(&f); it != vivantes_.end()) {
-            *it->second = false;
-            vivantes_.erase(it);
-        }
-        forms::Desktop_qt::unloaded(f);
-    }
-
-private:
-    std::map<const forms::Form*, std::shared_ptr<bool>> vivantes_;
-};
-
-Face_controle& face() {
-    static int argc = 1;
-    static char nom[] = "test_ecrans";
-    static char* argv[] = {nom, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Made once for the run and never destroyed: the windows' widgets may still
-    // wait for their deletion when the program ends.
-    static QApplication* app = new QApplication(argc, argv);
-    static Face_controle* f = new Face_controle;
-    (void)app;
-    return *f;
-}
-
-// The windows as the program registers them.
-void Enregistrer_tout() {
-    forms::Vider_catalogue();
-    app::Enregistrer_toutes_les_fenetres();
-}
-
-// What a window's caller hands it before showing it.
-void Preparer(const std::string& nom, const Livre_exemple& livre) {
-    store::Etat& e = store::etat();
-    auto identite = [&] {
-        e.Params_dialogue[1] = "BENABDERRAHMANE SAID Mohammed Abdelhakim";
-        e.Params_dialogue[2] = "N° CCP : 9199999999999999999  Clé 99";
-        e.Params_dialogue[3] = Fonction_la_plus_longue;
-        e.Params_dialogue[4] = Etablissement_le_plus_long;
-    };
-    e.Retour_dialogue = 0;
-    e.Agent_courant = livre.agent;
-    e.Agent_zoom = livre.agent;
-    e.Article_courant = -1;
-    if (nom == "RAD") {
-        e.Retour_dialogue = 1;
-        e.Recordset_travail = e.Base_donnees.OpenRecordset("select * from Agents where suppr = False order by N_CCP");
-    } else if (nom == "F_Pret") {
-        identite();
-        e.Nature_depense = 2;
-        e.Params_dialogue[5] = "Prêts et crédits remboursables";
-        e.Params_dialogue[6] = "2";
-    } else if (nom == "Remb") {
-        identite();
-        e.Reste_a_rembourser = 987654.32;
-        e.Article_courant = livre.article;
-    } else if (nom == "Aff_Bord" || nom == "Aff_Brd2") {
-        // The slip's number of the year, its date and its key, as its register hands them.
-        const int64_t b = nom == "Aff_Bord" ? livre.bordereau : livre.bordereau2;
-        e.Bordereau_affiche = static_cast<int>(b);
-        e.Texte_travail = "20/01/2025";
-        e.Texte_auxiliaire = std::to_string(b);
-    } else if (nom == "Jrnal" || nom == "F23EXERC") {
-        e.Params_dialogue[1] = "01/01/2025";
-        e.Params_dialogue[2] = "31/12/2025";
-        e.Params_dialogue[3] = "Période du 01/01/2025 au 31/12/2025";
-        e.Params_dialogue[4] = " الفترة من 2025/01/01 إلى 2025/12/31";
-    } else if (nom == "j_STOCK") {
-        e.Params_dialogue[1] = "3";
-        e.Params_dialogue[2] = "01/01/2025";
-        e.Params_dialogue[3] = "31/12/2025";
-        e.Params_dialogue[4] = "12";
-    } else if (nom == "retenue" || nom == "Convoc" || nom == "L_Rappel") {
-        for (int i = 0; i <= 12; ++i) e.Params_dialogue[i] = "";
-        e.Params_dialogue[0] = "BENABDERRAHMANE Abdelkader";
-        e.Params_dialogue[1] = "بن عبد الرحمان عبد القادر";
-        e.Params_dialogue[2] = "ثانوية الأمير عبد القادر تمنراست";
-    } else if (nom == "Form24B") {
-        e.Recherche_agent = {};
-        e.Recherche_agent.Actifs_seulement = false;
-    }
 }
 
 struct Resultat {
@@ -221,9 +88,31 @@ void Verifier_langue(int langue) {
                 w->grab().save(QString::fromStdString(
                     (fs::path(captures) / (prefixe + "_" + f.Name() + suffixe + ".png")).string()));
     };
+    auto noter = [&](forms::Form& f, const std::vector<Defaut>& defauts) {
+        for (const Defaut& d : defauts) {
+            if (excepte(f.Name(), d)) continue;
+            std::string s = f.Name() + " : " + d.controle + " : " + d.raison;
+            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
+        }
+    };
+    // The message boxes shown while a window opens: none is expected.
+    auto boites = [&](const std::string& nom) {
+        for (std::string& s : qt.boites_inattendues(nom))
+            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
+    };
     qt.regarder = [&](forms::Form& f) {
         r.vues.insert(f.Name());
+        boites(f.Name());
         controler(f, "");
+        // What the keys' round below makes the window say is the keys' check's
+        // business, not a message of the opening.
+        struct Oubli {
+            Face_controle& qt;
+            ~Oubli() { qt.boites.clear(); }
+        } oubli{qt};
+        // The keys: the first focus, Tab round the window.
+        noter(f, Controler_clavier(qt, f));
+        if (!f.Visible()) return;
         // Every tab of the window, each clicked as a clerk would.
         const std::vector<forms::Control*> controles = f.Controls();
         for (forms::Control* c : controles) {
@@ -235,14 +124,12 @@ void Verifier_langue(int langue) {
                 qt.executer([t, i] { t->User_click(i); });
                 if (!f.Visible()) return;
                 controler(f, "_" + std::to_string(i));
+                noter(f, Controler_clavier(qt, f, false));
+                if (!f.Visible()) return;
             }
         }
-    };
-
-    // None is expected.
-    auto boites = [&](const std::string& nom) {
-        for (std::string& s : qt.boites_inattendues(nom))
-            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
+        // Escape closes a modal window that has a cancel or close button.
+        noter(f, Controler_echap(qt, f));
     };
 
     // The main window first: its start-up opens the book, and the large windows

@@ -241,8 +241,9 @@ TEST(Boutons, Persistent_marks_stay_until_their_group_or_a_zone_clears_them) {
 }
 
 // A border never stays behind the pointer: leaving the window, or a modal
-// window opened by the button (the pointer is on it now), clears the marks;
-// the persistent ones of a main window stay.
+// window opened by the button (the pointer is on it now), clears the marks,
+// the persistent ones of a main window too (a toolbar's caption stays lit no
+// more once the window it opened has closed).
 TEST(Boutons, Leaving_the_window_or_opening_a_modal_one_clears_the_marks) {
     Headless h;
     Fenetre f;
@@ -254,7 +255,7 @@ TEST(Boutons, Leaving_the_window_or_opening_a_modal_one_clears_the_marks) {
     ASSERT_TRUE(f.marque(0));
     f.User_mouse_leave();
     EXPECT_TRUE(f.efface(0));
-    EXPECT_EQ(f.List2.Tag(), "marque");
+    EXPECT_EQ(f.List2.Tag(), "");
 
     Form dialogue("Dialogue");
     bool bordure_pendant = true;

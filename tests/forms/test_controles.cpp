@@ -32,12 +32,18 @@ public:
     std::vector<std::string> journal;
 
     Fiche() : Form("Fiche") {
-        Text1.Load(0);
-        Text1.Load(1);
-        Text1.Load(2, Frame1);
-        Option1.Load(0, Frame1);
-        Option1.Load(1, Frame1);
-        Option1.Load(2);
+        Text1.Load(0).Move(120, 120, 1500, 315);
+        Text1.Load(1).Move(120, 600, 1500, 315);
+        Frame1.Move(120, 1080, 3000, 1500);
+        Text1.Load(2, Frame1).Move(120, 240, 1200, 315);
+        Command1.Move(120, 720, 1200, 375);
+        Option1.Load(0, Frame1).Move(1500, 240, 1200, 255);
+        Option1.Load(1, Frame1).Move(1500, 720, 1200, 255);
+        Option1.Load(2).Move(3300, 1080, 1200, 255);
+        Image1.Move(3300, 1560, 480, 480);
+        Combo1.Move(120, 2700, 1200, 315);
+        List1.Move(1500, 2700, 1200, 600);
+        SSTab1.Move(120, 3420, 4000, 1500);
         Text1.GotFocus = [this](int i) { journal.push_back("GotFocus " + std::to_string(i)); };
         Text1.LostFocus = [this](int i) { journal.push_back("LostFocus " + std::to_string(i)); };
         Text1.Change = [this](int i) { journal.push_back("Change " + std::to_string(i)); };
@@ -149,13 +155,22 @@ TEST_F(Controles, Focus_moves_through_LostFocus_then_GotFocus_and_SetFocus_insid
     EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
     EXPECT_EQ(std::count(f.journal.begin(), f.journal.end(), "Command1"), 0);
 
-    // Tab goes to the next control in TabIndex order.
+    // Tab goes to the next control in reading order, whatever the TabIndex:
+    // a frame's controls in their place, line after line.
     f.Text1(1).LostFocus = nullptr;
-    f.Text1(0).TabIndex(0);
-    f.Text1(2).TabIndex(1);
+    f.Text1(2).TabIndex(0);
     f.Text1(0).SetFocus();
-    f.Key_down(vbKeyTab);
-    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+    std::vector<Control*> tour;
+    for (int i = 0; i < 11; ++i) {
+        f.Key_down(vbKeyTab);
+        tour.push_back(f.ActiveControl());
+    }
+    EXPECT_EQ(tour, (std::vector<Control*>{&f.Text1(1), &f.Text1(2), &f.Option1(0), &f.Command1, &f.Option1(1),
+                                           &f.Option1(2), &f.Combo1, &f.List1, &f.SSTab1, &f.Text1(0), &f.Text1(1)}));
+    f.Key_down(vbKeyTab, vbShiftMask);
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+    f.Key_down(vbKeyTab, vbShiftMask);
+    EXPECT_EQ(f.ActiveControl(), &f.SSTab1);
 }
 
 TEST_F(Controles, A_disabled_or_hidden_container_disables_or_hides_what_it_holds) {
@@ -176,7 +191,8 @@ TEST_F(Controles, A_disabled_or_hidden_container_disables_or_hides_what_it_holds
     EXPECT_TRUE(f.journal.empty());
     f.Frame1.Visible(true);
     f.Command1.User_click();
-    EXPECT_EQ(f.journal, std::vector<std::string>{"Command1"});
+    // The window opened with the focus in its first field.
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"LostFocus 0", "Command1"}));
 
     // Keys do not reach a box hidden with its frame while it had the focus.
     f.Text1(2).SetFocus();

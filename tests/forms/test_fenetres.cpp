@@ -85,8 +85,9 @@ TEST(Fenetres, A_modal_window_is_scripted_by_the_test_and_its_answer_read_back) 
     h.answer(vbNo);   // first confirmation: No
     h.answer(vbYes);  // second: Yes
     h.on_show<F_Montant>([](F_Montant& w) {
-        EXPECT_EQ(w.Left(), 4000);  // centred at load
-        EXPECT_EQ(w.Top(), 3500);
+        // Centred at load over the window it is opened from, kept on the screen.
+        EXPECT_EQ(w.Left(), 3000 + (4800 - 4000) / 2);
+        EXPECT_EQ(w.Top(), 2000 + (3600 - 2000) / 2);
         EXPECT_EQ(w.ActiveControl(), &w.Text1);
         w.Image1(0).Click();  // empty: refused
         w.Text1.Type("1a5,7");
@@ -94,6 +95,7 @@ TEST(Fenetres, A_modal_window_is_scripted_by_the_test_and_its_answer_read_back) 
         w.Image1(0).Click();  // Yes: saved and closed
     });
     F_Appel appel;
+    appel.Move(3000, 2000);
     appel.Show();
     appel.Image1.User_click();
 

@@ -114,6 +114,30 @@ TEST(Progression, A_cancel_is_pressed_once_in_the_next_window_reaching_its_step)
     EXPECT_FALSE(avec.Annulee());
 }
 
+TEST(Progression, Cancel_withdrawn_before_a_step_no_longer_stops_the_work) {
+    Headless h;
+    h.cancel_at("Enregistrement", 1);
+    Progression p("Importation", true);
+    p.Etape("Lecture", 3);
+    p.Avancer(3);
+    p.Annulable(false);
+    p.Etape("Enregistrement", 3);
+    for (int64_t i = 1; i <= 3; ++i) EXPECT_NO_THROW(p.Avancer(i));
+    const Progression_vue& v = h.progressions()[0];
+    EXPECT_TRUE(v.etapes[0].annulable);
+    EXPECT_FALSE(v.etapes[1].annulable);
+    EXPECT_FALSE(v.annulee);
+
+    // A Cancel chosen just before it was withdrawn is dropped.
+    Progression q("Impression", true);
+    q.Etape("Mise en page", 2);
+    q.Annuler();
+    q.Annulable(false);
+    q.Etape("Impression des pages", 2);
+    EXPECT_NO_THROW(q.Avancer(1));
+    EXPECT_FALSE(q.Annulee());
+}
+
 class Fenetre_travail : public Form {
 public:
     CommandButton Command1{*this, "Command1"};

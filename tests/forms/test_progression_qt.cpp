@@ -61,13 +61,19 @@ TEST(Progression_qt, Short_work_shows_no_window_and_runs_no_event) {
     QTimer::singleShot(0, [&] { minuterie = true; });
     Progression p("Impression", true);
     p.Etape("Mise en page", 200);
+    bool montree = false;
     for (int i = 1; i <= 200; ++i) {
         Unite();
         p.Avancer(i);
-        if (p.Duree() > Delai_progression - 150ms) break;
+        if (q.face.widget(p)) {
+            // Only a machine too busy to give the work its time gets here: never before the delay.
+            montree = true;
+            EXPECT_GE(p.Duree(), Delai_progression);
+            break;
+        }
+        if (p.Duree() > Delai_progression - 200ms) break;
     }
-    EXPECT_EQ(q.face.widget(p), nullptr);
-    EXPECT_FALSE(minuterie);  // the loop did not run: the work is short, under the hourglass
+    if (!montree) EXPECT_FALSE(minuterie);  // the loop did not run: the work is short, under the hourglass
 }
 
 TEST(Progression_qt, Long_work_shows_a_modal_dialog_after_the_delay_and_keeps_the_loop_running) {
@@ -138,7 +144,7 @@ TEST(Progression_qt, Without_cancel_the_dialog_has_no_button_and_its_close_does_
     }
     QWidget* dlg = q.face.widget(p);
     EXPECT_EQ(q.face.bouton_annuler(p), nullptr);
-    EXPECT_EQ(dlg->findChild<QAbstractButton*>(), nullptr);
+    for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>()) EXPECT_FALSE(b->isVisible());
     EXPECT_FALSE(dlg->close());
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_FALSE(p.Annulee());

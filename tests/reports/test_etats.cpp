@@ -166,6 +166,40 @@ text x=30 w=100 right "Total {sum(Depenses.montant):# ### ##0.00} ({count})"
 
 }  // namespace
 
+TEST_F(Etats, UneImpressionMontreSaProgressionEtAnnuleeNeLaisseRienNiNeDitRien) {
+    textes({{"ch4", "Liste détaillée des allocations"}});
+    // Three pages or so of lines.
+    std::vector<int> cles;
+    for (int i = 0; i < 150; ++i) cles.push_back(1 + i % 5);
+    tampon(cles);
+    const fs::path m = modele("List23A.RPT", Modele_liste_tampon);
+    ASSERT_EQ(imprimer(m), 0);
+    ASSERT_EQ(desktop->progressions().size(), 1u);
+    const forms::Progression_vue p = desktop->progressions()[0];
+    EXPECT_EQ(p.titre, "Impression");
+    EXPECT_TRUE(p.annulable);
+    EXPECT_EQ(p.noms_etapes(), (std::vector<std::string>{"Lecture des données", "Mise en page", "Écriture du fichier"}));
+    EXPECT_EQ(p.etapes[1].total, 150);
+    EXPECT_EQ(p.etapes[2].total, int64_t(derniere().pages));
+    EXPECT_GT(derniere().pages, 1u);
+    EXPECT_TRUE(p.fermee);
+
+    // Cancelled at any step, in the middle of its work: no file, no box, errAnnulee.
+    for (const auto& [etape, apres] : std::vector<std::pair<std::string, int64_t>>{
+             {"Lecture des données", 10}, {"Mise en page", 100}, {"Écriture du fichier", 1}}) {
+        SCOPED_TRACE(etape);
+        desktop->clear_progressions();
+        desktop->cancel_at(etape, apres);
+        const size_t fichiers = std::distance(fs::directory_iterator(dossier / "sortie"), fs::directory_iterator());
+        EXPECT_EQ(imprimer(m), errAnnulee);
+        EXPECT_TRUE(desktop->progressions().at(0).annulee);
+        EXPECT_EQ(desktop->progressions()[0].noms_etapes().back(), etape);
+        EXPECT_EQ(sortie->impressions().size(), 1u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dossier / "sortie"), fs::directory_iterator()), fichiers);
+        EXPECT_TRUE(desktop->boxes().empty());
+    }
+}
+
 TEST_F(Etats, ListeDesClesDeTamponJointeASaTable) {
     textes({{"ch1", "CAISSE DES OEUVRES SOCIALES"}, {"ch4", "Liste détaillée des allocations"},
             {"ch5", "accordées du 01/03/2024 au 31/03/2024"}, {"ch6", "500.00"}, {"ch7", "138 000.50"}});

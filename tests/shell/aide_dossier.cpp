@@ -3,6 +3,8 @@
 //   tv_aide_dossier tenir <folder>   takes the folder's lock as the program does,
 //       opens its book, adds 50 chapters inside one transaction, prints "pret",
 //       waits for a line on its input, then commits and ends;
+//   tv_aide_dossier verrou <folder>  takes the folder's lock as the program does,
+//       prints "pret" and waits for a line on its input;
 //   tv_aide_dossier ecrire <book>    commits transactions of 20 chapters each,
 //       100 a second at most, printing "pret" after the first, until its input
 //       is closed; then prints the number of chapters it added.
@@ -50,6 +52,13 @@ int main(int argc, char** argv) {
             std::getline(std::cin, ligne);
             espace.CommitTrans();
             db.Close();
+            return 0;
+        }
+        if (mode == "verrou") {
+            if (shell::Verrouiller_dossier(argv[2]) != rt::Verrou::Pris) return 3;
+            std::cout << "pret" << std::endl;
+            std::string ligne;
+            std::getline(std::cin, ligne);
             return 0;
         }
         if (mode == "ecrire") {

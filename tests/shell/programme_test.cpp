@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/forms/catalogue.h"
+#include "platform/runtime/fichiers.h"
 #include "shell/acces.h"
 #include "shell/config.h"
 #include "store/base.h"
@@ -69,6 +70,13 @@ const fs::path& Modele() {
     return chemin;
 }
 
+void Creer_installation(const fs::path& installe) {
+    fs::create_directories(installe / "images");
+    fs::copy_file(Modele(), installe / "ZEM_00.MDB");
+    shell::Ecrire_configuration(installe / "ZEM_CFIG.CFG", -1, Identites());
+    for (const char* nom : {"A.RPT", "B.RPT", "images/recettes.png"}) rt::Ecrire_fichier_sur(installe / nom, nom);
+}
+
 void Programme::SetUp() {
     dossier = Dossier_unique("tv_shell_");
     fs::create_directories(dossier);
@@ -88,6 +96,8 @@ void Programme::TearDown() {
     forms::Vider_catalogue();
     std::error_code ec;
     fs::remove_all(dossier, ec);
+    if (!installe.empty()) fs::remove_all(installe, ec);
+    installe.clear();
 }
 
 void Programme::Ecrire_config(int langue) { shell::Ecrire_configuration(dossier / "ZEM_CFIG.CFG", langue, Identites()); }
@@ -119,7 +129,7 @@ dao::Variant Programme::Valeur(const std::string& sql) {
 }
 
 bool Programme::Demarrer() {
-    f = std::make_unique<shell::Form1>();
+    f = std::make_unique<shell::Form1>(installe);
     try {
         f->Show();
     } catch (const forms::Fin_programme& e) {
@@ -127,6 +137,15 @@ bool Programme::Demarrer() {
         return false;
     }
     return true;
+}
+
+bool Programme::Redemarrer() {
+    f.reset();
+    store::Fermer_base();
+    store::Reinitialiser_etat();
+    store::etat().Dossier_programme = dossier;
+    h.clear_boxes();
+    return Demarrer();
 }
 
 bool Programme::Quitter(bool oui) {

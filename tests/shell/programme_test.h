@@ -39,6 +39,11 @@ std::string Lignes_de_la_base(const std::filesystem::path& fichier);
 // The template built once for the run.
 const std::filesystem::path& Modele();
 
+// An installed folder as the package holds it: the template book, the sample
+// configuration, two report templates (A.RPT, B.RPT) and a picture
+// (images/recettes.png), each with a text of its own.
+void Creer_installation(const std::filesystem::path& installe);
+
 class Programme : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -58,6 +63,9 @@ protected:
     // The start-up road: makes the main window and shows it. False when the
     // road ended the program (its exit status in code_fin).
     bool Demarrer();
+    // The program ended (without its quit road) and started again on the same
+    // folder, as a new process would.
+    bool Redemarrer();
     // The quit road from the menu, answering the confirmation. True when the
     // program ended (its exit status in code_fin).
     bool Quitter(bool oui = true);
@@ -70,6 +78,8 @@ protected:
     std::vector<std::string> Messages();
 
     std::filesystem::path dossier;
+    // The installed files the main window is given (none when empty).
+    std::filesystem::path installe;
     forms::Headless h;
     systeme::Poste_sans_ecran poste;
     std::unique_ptr<shell::Form1> f;

@@ -407,6 +407,36 @@ TEST_F(Demarrage, Language_switched_back_leaves_the_file_alone_and_an_odd_word_b
     EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
 }
 
+TEST_F(Demarrage, The_quit_backup_shows_its_progress_and_a_cancel_keeps_the_earlier_copy) {
+    ASSERT_TRUE(Demarrer());
+    EXPECT_TRUE(Quitter());
+    ASSERT_EQ(h.progressions().size(), 1u);
+    const forms::Progression_vue p = h.progressions()[0];
+    EXPECT_EQ(p.titre, "Sauvegarde de la base");
+    EXPECT_TRUE(p.annulable);
+    EXPECT_EQ(p.noms_etapes(), (std::vector<std::string>{"Copie de la base", "Vérification de la copie"}));
+    EXPECT_GT(p.etapes[0].total, 0);
+    EXPECT_TRUE(p.fermee);
+
+    // Cancelled, the quit goes on without a word; the copy of the last quit stays.
+    TearDown();
+    SetUp();
+    h.clear_progressions();
+    ASSERT_TRUE(Demarrer());
+    std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
+    f->Image5(7).Click();
+    Messages();
+    h.cancel_at("Vérification de la copie");
+    EXPECT_TRUE(Quitter());
+    ASSERT_EQ(h.progressions().size(), 1u);
+    EXPECT_TRUE(h.progressions()[0].annulee);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"تأكـيد  انـتهاء  الـحـصـة"});
+    EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "ancienne");
+    for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES"))
+        EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
+    EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
+}
+
 TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
     ASSERT_TRUE(Demarrer());
     // The copy cannot replace a folder standing where it goes.

@@ -183,6 +183,26 @@ TEST_F(Dossier_partage, A_second_start_on_a_folder_in_use_ends_with_its_message_
     EXPECT_EQ(Lancer_programme(&dit), 0) << dit;
 }
 
+// A new folder another copy holds (its own first start) is left to it: this
+// start makes up no second master code and copies nothing.
+class Dossier_neuf_partage : public Programme {};
+
+TEST_F(Dossier_neuf_partage, A_new_folder_in_use_is_left_as_it_is) {
+    installe = dossier.string() + "_installe";
+    Creer_installation(installe);
+    fs::remove_all(dossier);
+    fs::create_directory(dossier);
+    Processus autre({TV_AIDE_DOSSIER, "verrou", dossier.string()});
+    ASSERT_EQ(autre.Lire_ligne(), "pret") << autre.Erreurs();
+
+    EXPECT_FALSE(Demarrer());
+    EXPECT_EQ(code_fin, shell::Code_fin_dossier_occupe);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Tamervila est déjà en cours d'utilisation sur ce dossier."});
+    EXPECT_EQ(Fichiers(dossier), (std::map<std::string, std::string>{{shell::Fichier_verrou, ""}}));
+    autre.Ecrire_ligne("");
+    EXPECT_EQ(autre.Attendre(), 0);
+}
+
 TEST_F(Dossier_partage, A_backup_taken_while_another_program_writes_is_sound) {
     Processus ecrivain({TV_AIDE_DOSSIER, "ecrire", Base().string()});
     ASSERT_EQ(ecrivain.Lire_ligne(), "pret") << ecrivain.Erreurs();
@@ -190,7 +210,7 @@ TEST_F(Dossier_partage, A_backup_taken_while_another_program_writes_is_sound) {
     int64_t precedent = 0;
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        shell::Sauvegarder_base(Base(), copie);
+        shell::Sauvegarder_base(Base(), copie, "Sauvegarde de la base");
         EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(copie.string()));
         // Each backup holds whole transactions, and no fewer than the one before.
         const int64_t n = Chapitres(copie);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -210,8 +211,14 @@ TEST_F(Fichiers, The_program_folder_comes_from_the_command_line) {
         EXPECT_FALSE(erreur.empty());
     }
     {
+        // Without the option: the clerk's own folder, in the home folder.
+        const char* maison = std::getenv("HOME");
+        const std::string avant = maison ? maison : "";
+        ::setenv("HOME", "/home/commis", 1);
         char* argv[] = {nom, nullptr};
-        EXPECT_EQ(shell::Dossier_programme_demande(1, argv, erreur), shell::Dossier_executable());
+        EXPECT_EQ(shell::Dossier_programme_demande(1, argv, erreur), fs::path("/home/commis/Tamervila"));
+        if (maison) ::setenv("HOME", avant.c_str(), 1);
+        else ::unsetenv("HOME");
     }
 }
 

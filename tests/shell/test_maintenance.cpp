@@ -164,6 +164,36 @@ TEST_F(Maintenance, Archiving_twice_the_same_day_asks_and_no_keeps_the_earlier_a
     store::Ouvrir_base();
 }
 
+TEST_F(Maintenance, Archiving_shows_its_progress_and_a_cancel_leaves_the_earlier_archive) {
+    Archiver();
+    ASSERT_EQ(h.progressions().size(), 1u);
+    EXPECT_EQ(h.progressions()[0].titre, "Archivage de la base");
+    EXPECT_TRUE(h.progressions()[0].annulable);
+    EXPECT_EQ(h.progressions()[0].noms_etapes(),
+              (std::vector<std::string>{"Copie de la base", "Vérification de la copie"}));
+    const std::string premiere = Contenu(Archives() / Nom_archive());
+    store::etat().Base_donnees.Execute("DELETE * FROM Chapitres", dao::dbFailOnError);
+    Messages();
+
+    for (const char* etape : {"Copie de la base", "Vérification de la copie"}) {
+        SCOPED_TRACE(etape);
+        h.clear_progressions();
+        h.cancel_at(etape);
+        Archiver({vbYes, vbYes});
+        ASSERT_EQ(h.progressions().size(), 1u);
+        EXPECT_TRUE(h.progressions()[0].annulee);
+        // Nothing told after the questions; the archive of the day is the earlier one.
+        EXPECT_EQ(Messages(), (std::vector<std::string>{
+                                  "Confirmer archivage à la date du " + Aujourdhui() + "\n",
+                                  "Un archivage à la date du " + Aujourdhui() + " existe déjà\nConfirmer son remplacement"}));
+        EXPECT_EQ(Contenu(Archives() / Nom_archive()), premiere);
+        for (const auto& e : fs::directory_iterator(Archives()))
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();  // no temporary file
+        EXPECT_TRUE(Base_ouverte());
+        EXPECT_EQ(forms::Screen.MousePointer(), forms::vbDefault);
+    }
+}
+
 TEST_F(Maintenance, An_import_that_is_not_a_database_of_the_program_is_refused) {
     dao::Workspace w = dao::DBEngine::CreateWorkspace("Autre", "ADMIN", "");
     w.CreateDatabase((dossier / "vide.db").string()).Close();

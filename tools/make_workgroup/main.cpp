@@ -4,7 +4,9 @@
 // (ADMIN) and the salted hash of its password, which is also the program's
 // master access code. On a terminal the code is asked twice (not echoed);
 // without a terminal one is made up and written once on the standard output,
-// for whoever sets the folder up to keep. The code itself is never stored.
+// for whoever sets the folder up to keep. The code itself is never stored. (The
+// program makes the file itself at a new folder's first start, showing the
+// code made up in a window: shell/installation.h.)
 //
 // An existing system.mdw is left alone unless --remplacer is given.
 #include <sodium.h>
@@ -43,14 +45,6 @@ bool Lire_sans_echo(const char* invite, std::string& ligne) {
     if (terminal) tcsetattr(STDIN_FILENO, TCSAFLUSH, &avant);
     std::cerr << "\n";
     return lu;
-}
-
-// Eight characters from an alphabet without look-alikes (no O/0, I/1).
-std::string Code_au_hasard() {
-    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::string code;
-    for (int i = 0; i < 8; ++i) code += alphabet[randombytes_uniform(sizeof alphabet - 1)];
-    return code;
 }
 
 }  // namespace
@@ -97,17 +91,17 @@ int main(int argc, char** argv) {
             break;
         }
     } else {
-        code = Code_au_hasard();
+        code = shell::Code_maitre_au_hasard();
     }
 
     try {
-        shell::Ecrire_groupe_travail(cible, shell::Groupe_travail{"ADMIN", shell::Empreinte_code(code)});
+        shell::Ecrire_groupe_travail(cible, shell::Groupe_travail{shell::Utilisateur_groupe, shell::Empreinte_code(code)});
     } catch (const std::exception& e) {
         sodium_memzero(code.data(), code.size());
         return Echec(e.what());
     }
     if (!isatty(STDIN_FILENO)) {
-        std::cout << "Code maître de Tamervila (à conserver, il ne sera plus affiché) : " << code << std::endl;
+        std::cout << shell::Texte_code_maitre(code) << std::endl;
     } else {
         std::cerr << "Fichier " << cible.string() << " écrit.\n";
     }

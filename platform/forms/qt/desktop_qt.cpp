@@ -12,9 +12,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -339,12 +341,79 @@ void Fenetre::synchroniser() {
         else
             surface->setGeometry(0, mh, w, h);
     }
-    // The keyboard focus follows the model.
+    // The keyboard focus follows the model. The style draws its focus frame
+    // however the focus came: by Tab, by a click or given by the window.
     QWidget* cible = surface;
     if (Control* a = f->ActiveControl())
         if (auto* v = dynamic_cast<Vue*>(a->homologue()); v && &v->fenetre == this && v->widget_focus())
             cible = v->widget_focus();
     if (cible && top->focusWidget() != cible) cible->setFocus(Qt::OtherFocusReason);
+    if (!top->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        top->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (cible) cible->update();
+    }
+    cadre_du_focus();
+}
+
+namespace {
+
+// A frame drawn round the control that has the focus, over it, letting the
+// pointer through.
+class CadreFocus : public QWidget {
+public:
+    explicit CadreFocus(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(couleur(vbHighlight), 2, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+};
+
+}  // namespace
+
+void Fenetre::cadre_du_focus() {
+    Control* a = f ? f->ActiveControl() : nullptr;
+    auto* v = a ? dynamic_cast<Vue*>(a->homologue()) : nullptr;
+    const bool encadre = v && &v->fenetre == this && v->w && v->w->isVisible() &&
+                         (dynamic_cast<Image*>(a) || dynamic_cast<Grid*>(a) ||
+                          (dynamic_cast<ListBox*>(a) && !dynamic_cast<ComboBox*>(a)));
+    if (!encadre) {
+        if (cadre_focus) cadre_focus->hide();
+        return;
+    }
+    QWidget* parent = v->w->parentWidget();
+    QRect r = v->w->geometry();
+    // A picture button is framed with its caption.
+    if (auto* im = dynamic_cast<Image*>(a); im && im->Legende())
+        if (auto* vl = dynamic_cast<Vue*>(im->Legende()->homologue()); vl && vl->w && vl->w->isVisible())
+            r |= QRect(vl->w->mapTo(parent, QPoint(0, 0)), vl->w->size());
+    r.adjust(-3, -3, 3, 3);
+    if (!cadre_focus || cadre_focus->parentWidget() != parent) {
+        if (cadre_focus) {
+            cadre_focus->hide();
+            cadre_focus->deleteLater();
+        }
+        cadre_focus = new CadreFocus(parent);
+    }
+    cadre_focus->setGeometry(r);
+    cadre_focus->show();
+    cadre_focus->raise();
+    cadre_focus->update();
+}
+
+void Fenetre::reprendre_les_touches() {
+    if (!top || !top->isVisible()) return;
+    top->raise();
+    top->activateWindow();
+    QWidget* cible = top->focusWidget() ? top->focusWidget() : surface.data();
+    if (cible) cible->setFocus(Qt::OtherFocusReason);
 }
 
 void Fenetre::retour_geometrie() {
@@ -384,6 +453,11 @@ Fenetre* Desktop_qt::Impl::trouver(const Form& f) const {
 }
 
 void Desktop_qt::Impl::purger() { a_detruire.clear(); }
+
+void Desktop_qt::Impl::rendre_les_touches() {
+    if (Form* f = Fenetre_au_premier_plan())
+        if (Fenetre* w = trouver(*f)) w->reprendre_les_touches();
+}
 
 void Desktop_qt::Impl::tout_arreter() {
     for (auto& [f, b] : boucles) b->exit();
@@ -437,9 +511,24 @@ bool Desktop_qt::Impl::eventFilter(QObject* o, QEvent* e) {
 bool Desktop_qt::Impl::clavier(const Cible& c, QKeyEvent* e) {
     Form* f = c.fenetre->f;
     Qt::KeyboardModifiers m = e->modifiers();
-    if (m & Qt::AltModifier) return false;  // access keys of the menu bar
     int shift = modificateurs(m);
     int code = code_touche(e->key());
+    if (m & Qt::AltModifier) {
+        // Alt with a letter: the button whose caption marks it; else the menu bar's.
+        bool pris = false;
+        if (e->type() == QEvent::KeyPress && code)
+            desktop.executer([f, code, &pris] { pris = f->Loaded() && f->Touche_acces(code); });
+        return pris;
+    }
+    // F10 opens the menu bar, whose menus the arrows and Enter then go through.
+    if (e->type() == QEvent::KeyPress && e->key() == Qt::Key_F10 && !(m & (Qt::ShiftModifier | Qt::ControlModifier)) &&
+        c.fenetre->barre && c.fenetre->barre->isVisible()) {
+        for (QAction* a : c.fenetre->barre->actions())
+            if (a->isVisible() && a->isEnabled()) {
+                c.fenetre->barre->setActiveAction(a);
+                return true;
+            }
+    }
     if (e->type() == QEvent::KeyRelease) {
         if (code && !e->isAutoRepeat())
             desktop.executer([f, code, shift] {
@@ -689,6 +778,14 @@ void Desktop_qt::show(Form& f, bool modal) {
     Fenetre& fen = d_->fenetre(f);
     fen.synchroniser();
     QWidget* top = fen.top;
+    // A dialog stands over the window it is opened from.
+    if (Form* proprietaire = Fenetre_au_premier_plan(&f))
+        if (Fenetre* p = d_->trouver(*proprietaire); p && p->top && p != &fen) {
+            top->winId();
+            p->top->winId();
+            if (top->windowHandle() && p->top->windowHandle())
+                top->windowHandle()->setTransientParent(p->top->windowHandle());
+        }
     top->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     if (f.WindowState() == vbMaximized)
         top->showMaximized();
@@ -718,6 +815,7 @@ void Desktop_qt::show(Form& f, bool modal) {
 void Desktop_qt::hide(Form& f) {
     if (Fenetre* w = d_->trouver(f); w && w->top) w->top->hide();
     if (auto it = d_->boucles.find(&f); it != d_->boucles.end()) it->second->exit();
+    d_->rendre_les_touches();
     d_->fin_si_plus_de_fenetre();
 }
 
@@ -728,12 +826,19 @@ void Desktop_qt::unloaded(Form& f) {
         d_->a_detruire.push_back(std::move(it->second));
         d_->fenetres.erase(it);
     }
+    d_->rendre_les_touches();
     d_->fin_si_plus_de_fenetre();
 }
 
 int Desktop_qt::message_box(const std::string& prompt, int flags, const std::string& title) {
     synchroniser();
-    QMessageBox mb(QApplication::activeWindow());
+    // The box stands centred over the window that shows it, whatever the
+    // desktop's manager does, and gives the keys back to it once answered.
+    Fenetre* proprietaire = nullptr;
+    if (Form* f = Fenetre_au_premier_plan()) proprietaire = d_->trouver(*f);
+    QWidget* dessus = proprietaire && proprietaire->top && proprietaire->top->isVisible() ? proprietaire->top.data()
+                                                                                          : QApplication::activeWindow();
+    QMessageBox mb(dessus);
     mb.setWindowTitle(qs(title));
     mb.setTextFormat(Qt::PlainText);
     QString texte = affiche(prompt);
@@ -780,6 +885,7 @@ int Desktop_qt::message_box(const std::string& prompt, int flags, const std::str
         if (liste[i].reponse == vbCancel || (liste.size() == 1)) echap = static_cast<int>(i);
     if (echap >= 0) mb.setEscapeButton(qboutons[echap]);
     mb.exec();
+    if (proprietaire && d_->trouver(*proprietaire->f) == proprietaire) proprietaire->reprendre_les_touches();
     for (std::size_t i = 0; i < qboutons.size(); ++i)
         if (mb.clickedButton() == qboutons[i]) return liste[i].reponse;
     return echap >= 0 ? liste[echap].reponse : liste[defaut].reponse;

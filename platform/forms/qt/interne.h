@@ -83,12 +83,19 @@ public:
     QWidget* parent_pour(Control& c);
     void retirer(Vue* v);
     void retour_geometrie();
+    // The frame round the control that has the focus, where its widget draws
+    // none of its own: a picture button with its caption, a grid, a list.
+    void cadre_du_focus();
+    // Brings the window to the front and gives it the keys (after a message
+    // box or a dialog over it closed).
+    void reprendre_les_touches();
 
     Desktop_qt::Impl& d;
     Form* f;
     QPointer<QWidget> top;
     QPointer<QWidget> surface;
     QPointer<QMenuBar> barre;
+    QPointer<QWidget> cadre_focus;
     std::vector<std::unique_ptr<Vue>> vues;
     std::map<QAction*, Menu*> actions;
     std::uint64_t version_forme = 0, version_contenu = 0;
@@ -114,6 +121,8 @@ struct Desktop_qt::Impl : public QObject {
     qt::Fenetre& fenetre(Form& f);
     qt::Fenetre* trouver(const Form& f) const;
     void purger();
+    // The window in front takes the keys again (a window over it went).
+    void rendre_les_touches();
     void tout_arreter();
     void fin_si_plus_de_fenetre();
     bool souris(const qt::Cible& c, QEvent* e);

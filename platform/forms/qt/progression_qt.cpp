@@ -42,19 +42,16 @@ public:
         barre_ = new QProgressBar(this);
         barre_->setTextVisible(true);
         colonne->addWidget(barre_);
-        if (p.Annulable()) {
-            auto* rangee = new QHBoxLayout();
-            rangee->addStretch(1);
-            annuler_ = new QPushButton(QString::fromUtf8("Annuler"), this);
-            annuler_->setAutoDefault(false);
-            QObject::connect(annuler_, &QPushButton::clicked, this, [this] { annuler(); });
-            rangee->addWidget(annuler_);
-            colonne->addLayout(rangee);
-        }
+        auto* rangee = new QHBoxLayout();
+        rangee->addStretch(1);
+        annuler_ = new QPushButton(QString::fromUtf8("Annuler"), this);
+        annuler_->setAutoDefault(false);
+        annuler_->setVisible(p.Annulable());
+        QObject::connect(annuler_, &QPushButton::clicked, this, [this] { annuler(); });
+        rangee->addWidget(annuler_);
+        colonne->addLayout(rangee);
         setSizeGripEnabled(false);
         mettre_a_jour();
-        adjustSize();
-        setFixedSize(size());
     }
 
     // Redraws the step's name and the bar from the work.
@@ -69,10 +66,20 @@ public:
             const int valeur = static_cast<int>(fait * 1000 / p_.Total());
             if (barre_->value() != valeur) barre_->setValue(valeur);
         }
-        if (annuler_ && p_.Annulee()) annuler_->setEnabled(false);
+        annuler_->setEnabled(!p_.Annulee());
+        if (annuler_->isVisibleTo(this) != p_.Annulable() || !taille_faite_) {
+            // Cancel offered or withdrawn: the window takes the size of what it shows.
+            annuler_->setVisible(p_.Annulable());
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            adjustSize();
+            setFixedSize(size());
+            taille_faite_ = true;
+        }
     }
 
-    QPushButton* bouton_annuler() const { return annuler_; }
+    // The Cancel button while it is offered.
+    QPushButton* bouton_annuler() const { return p_.Annulable() ? annuler_ : nullptr; }
 
 protected:
     // The close box and Escape are Cancel where it is offered, nothing elsewhere.
@@ -101,6 +108,7 @@ private:
     QLabel* etape_ = nullptr;
     QProgressBar* barre_ = nullptr;
     QPushButton* annuler_ = nullptr;
+    bool taille_faite_ = false;
 };
 
 Dialogue_progression* dialogue(Progression& p) { return static_cast<Dialogue_progression*>(p.donnees_face); }

@@ -870,6 +870,8 @@ public:
         o->update();
     }
     int onglet_a(const QPoint& p) const { return static_cast<OngletsWidget*>(w.data())->barre->tabAt(p); }
+    // The row of tabs takes the keys: the style frames the current tab.
+    QWidget* widget_focus() override { return w ? static_cast<OngletsWidget*>(w.data())->barre : nullptr; }
 };
 
 // A control of a kind this face does not know: an empty area.

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds Tamervila and makes its Debian package with CPack:
+# build/paquet/tamervila_<version>_<arch>.deb, whose path it prints.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$here/scripts/setup.sh"
+bash "$here/scripts/build.sh"
+sortie="$here/build/paquet"
+mkdir -p "$sortie"
+rm -f "$sortie"/*.deb
+cpack --config "$here/build/CPackConfig.cmake" -G DEB -B "$sortie" >"$sortie/cpack.log" 2>&1 ||
+  { cat "$sortie/cpack.log" >&2; exit 1; }
+ls "$sortie"/*.deb

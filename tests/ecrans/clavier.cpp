@@ -1,0 +1,221 @@
+#include "tests/ecrans/clavier.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/survol.h"
+#include "platform/forms/tab.h"
+
+namespace test_ecrans {
+
+namespace {
+
+using forms::Control;
+
+struct Rect {
+    int g, h, d, b;  // twips, in the form
+};
+
+Rect place(const Control& c) {
+    const QRect r = Place_dans_fenetre(c);
+    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
+
+int recouvrement(int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); }
+
+bool arret_possible(const Control& c) {
+    return c.visible_effectif() && c.actif_effectif() && c.Width() > 0 && c.Height() > 0;
+}
+
+// What the clerk must reach: every shown, enabled control that takes input or
+// acts (by its kind, whatever it says of its focus), and every picture button.
+std::set<const Control*> a_atteindre(forms::Form& f) {
+    std::set<const Control*> v;
+    for (const Control* c : f.Controls()) {
+        if (!arret_possible(*c) || !c->TabStop()) continue;
+        if (dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::ListBox*>(c) ||
+            dynamic_cast<const forms::OptionButton*>(c) || dynamic_cast<const forms::CheckBox*>(c) ||
+            dynamic_cast<const forms::CommandButton*>(c) || dynamic_cast<const forms::Grid*>(c) ||
+            dynamic_cast<const forms::TabControl*>(c))
+            v.insert(c);
+        if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Au_clavier()) v.insert(c);
+    }
+    for (const forms::Bouton_image* b : forms::Survol_de(f).Boutons())
+        if (arret_possible(b->image())) v.insert(&b->image());
+    return v;
+}
+
+QWidget* qui_recoit(forms::Desktop_qt& face, forms::Form& f) {
+    if (Control* a = f.ActiveControl())
+        if (QWidget* w = face.widget(*a)) return w;
+    return face.widget(f);
+}
+
+// The pixels of a control and of what is round it, as the window draws them.
+QImage pixels(forms::Desktop_qt& face, forms::Form& f, const Control& c) {
+    QWidget* haut = face.widget(f);
+    QWidget* w = face.widget(c);
+    if (!haut || !w || !w->isVisible()) return {};
+    QRect r(w->mapTo(haut, QPoint(0, 0)), w->size());
+    r.adjust(-5, -5, 5, 5);
+    return haut->grab(r & haut->rect()).toImage();
+}
+
+std::string nom(const Control* c) { return c ? Nom_controle(*c) : "(aucun)"; }
+
+}  // namespace
+
+void Touche(forms::Desktop_qt& face, forms::Form& f, int cle_qt, int modificateurs, const QString& texte) {
+    QWidget* w = qui_recoit(face, f);
+    if (!w) return;
+    QKeyEvent appui(QEvent::KeyPress, cle_qt, Qt::KeyboardModifiers(modificateurs), texte);
+    QCoreApplication::sendEvent(w, &appui);
+    if (!f.Loaded()) return;
+    QWidget* w2 = qui_recoit(face, f);
+    if (!w2) return;
+    QKeyEvent relache(QEvent::KeyRelease, cle_qt, Qt::KeyboardModifiers(modificateurs), texte);
+    QCoreApplication::sendEvent(w2, &relache);
+}
+
+std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, bool a_l_ouverture) {
+    std::vector<Defaut> defauts;
+    auto defaut = [&](const Control* c, std::string raison) { defauts.push_back({nom(c), "", std::move(raison)}); };
+    const std::set<const Control*> attendus = a_atteindre(f);
+    if (attendus.empty()) return defauts;
+    // The window takes the keys, as the clerk's window does.
+    if (QWidget* haut = face.widget(f)) {
+        haut->activateWindow();
+        QApplication::processEvents();
+    }
+
+    // The first focus: in a field when the window has one.
+    const Control* premier = f.ActiveControl();
+    const bool a_un_champ = std::any_of(attendus.begin(), attendus.end(), [](const Control* c) { return c->champ(); });
+    if (!a_l_ouverture) {
+    } else if (!premier)
+        defaut(nullptr, "aucun contrôle n'a le focus à l'ouverture");
+    else if (a_un_champ && !premier->champ())
+        defaut(premier, "le premier focus n'est pas dans un champ");
+
+    // Tab round the window: every control to reach, once each, nothing else,
+    // each showing its focus; Shift+Tab the same way back.
+    const std::size_t n = attendus.size();
+    std::vector<const Control*> tour;
+    QImage avant_focus;
+    const Control* precedent = f.ActiveControl();
+    QImage image_precedent = precedent ? pixels(face, f, *precedent) : QImage();
+    for (std::size_t i = 0; i < 2 * n + 2 && f.Visible(); ++i) {
+        Touche(face, f, Qt::Key_Tab);
+        if (!f.Visible()) break;
+        const Control* a = f.ActiveControl();
+        // What the control that had the focus looks like without it.
+        if (precedent && precedent != a && !image_precedent.isNull() && precedent->visible_effectif()) {
+            const QImage sans = pixels(face, f, *precedent);
+            if (!sans.isNull() && sans == image_precedent) {
+                defaut(precedent, "ne montre pas qu'il a le focus");
+                // TV_CAPTURES_FOCUS=<folder>: the control with its focus and the
+                // window once the focus left it, to look at.
+                if (const char* d = std::getenv("TV_CAPTURES_FOCUS")) {
+                    const QString base = QString("%1/%2_%3").arg(d, QString::fromStdString(f.Name()),
+                                                                QString::fromStdString(nom(precedent)));
+                    image_precedent.save(base + "_avec.png");
+                    if (QWidget* haut = face.widget(f)) haut->grab().save(base + "_fenetre.png");
+                }
+            }
+        }
+        if (!a) {
+            defaut(nullptr, "Tab laisse la fenêtre sans focus");
+            break;
+        }
+        if (!tour.empty() && a == tour.front()) break;
+        tour.push_back(a);
+        precedent = a;
+        image_precedent = pixels(face, f, *a);
+    }
+    std::set<const Control*> vus(tour.begin(), tour.end());
+    for (const Control* c : attendus)
+        if (!vus.count(c)) defaut(c, "Tab ne l'atteint pas");
+    for (const Control* c : tour)
+        if (!attendus.count(c)) defaut(c, "Tab s'arrête sur un contrôle caché, inactif ou qui n'agit pas");
+    if (vus.size() != tour.size()) defaut(nullptr, "Tab passe deux fois par le même contrôle avant d'avoir fait le tour");
+
+    // Reading order: in one container, Tab never goes back up a column, and
+    // along a line it follows the window's reading direction.
+    const bool droite_gauche = f.Lecture_droite_gauche();
+    // The round goes back to the window's start once: that step is not read.
+    const std::vector<Control*> arrets = f.arrets_tabulation();
+    const Control* debut = arrets.empty() ? nullptr : arrets.front();
+    for (std::size_t i = 0; i < tour.size() && tour.size() > 1; ++i) {
+        const Control* a = tour[i];
+        const Control* b = tour[(i + 1) % tour.size()];
+        if (b == debut) continue;
+        if (&a->Container() != &b->Container()) continue;
+        const Rect ra = place(*a), rb = place(*b);
+        const int ha = ra.b - ra.h, hb = rb.b - rb.h, la = ra.d - ra.g, lb = rb.d - rb.g;
+        const bool meme_ligne = 2 * recouvrement(ra.h, ra.b, rb.h, rb.b) >= std::min(ha, hb);
+        const bool meme_colonne = 2 * recouvrement(ra.g, ra.d, rb.g, rb.d) >= std::min(la, lb);
+        if (meme_colonne && rb.b <= ra.h)
+            defaut(b, "Tab remonte de " + nom(a) + " à " + nom(b) + " dans la même colonne");
+        else if (meme_ligne && !meme_colonne && (droite_gauche ? rb.g > ra.g : rb.g < ra.g))
+            defaut(b, std::string("Tab va de ") + nom(a) + " à " + nom(b) + (droite_gauche ? " vers la droite" : " vers la gauche") +
+                          " sur la même ligne");
+    }
+
+    // Shift+Tab: the same round, the other way.
+    if (f.Visible() && !tour.empty()) {
+        std::vector<const Control*> retour;
+        for (std::size_t i = 0; i < tour.size() && f.Visible(); ++i) {
+            Touche(face, f, Qt::Key_Backtab, Qt::ShiftModifier);
+            retour.push_back(f.ActiveControl());
+        }
+        std::vector<const Control*> attendu;
+        for (std::size_t i = 1; i <= tour.size(); ++i) attendu.push_back(tour[(tour.size() - i) % tour.size()]);
+        if (retour != attendu) defaut(nullptr, "Maj+Tab ne refait pas le tour de Tab à l'envers");
+    }
+    // The focus back where it was at the opening.
+    if (premier && f.Visible() && premier->visible_effectif() && premier->actif_effectif())
+        face.executer([premier] { const_cast<Control*>(premier)->SetFocus(); });
+    return defauts;
+}
+
+namespace {
+
+std::string racine(const std::string& image) {
+    std::string n = image;
+    if (auto p = n.find_last_of("/\\"); p != std::string::npos) n = n.substr(p + 1);
+    if (auto p = n.rfind('.'); p != std::string::npos) n = n.substr(0, p);
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
+
+}  // namespace
+
+std::vector<Defaut> Controler_echap(forms::Desktop_qt& face, forms::Form& f) {
+    if (!f.Visible() || !f.Modal()) return {};
+    bool a_une_sortie = f.ControlBox();
+    for (const Control* c : f.Controls()) {
+        if (!arret_possible(*c)) continue;
+        if (auto* b = dynamic_cast<const forms::CommandButton*>(c); b && b->Cancel()) a_une_sortie = true;
+        if (auto* im = dynamic_cast<const forms::Image*>(c)) {
+            const std::string r = racine(im->Picture());
+            if (r == "annuler" || r == "fermer" || r == "retour" || r == "quitter") a_une_sortie = true;
+        }
+    }
+    if (!a_une_sortie) return {};
+    // Each Escape cancels the innermost level (a panel opened over the window),
+    // the last one the window itself.
+    for (int i = 0; i < 4 && f.Visible(); ++i) Touche(face, f, Qt::Key_Escape, 0, QString(QChar(27)));
+    if (f.Visible()) return {{f.Name(), "", "Échap ne ferme pas la fenêtre, qui a un bouton pour l'annuler ou la fermer"}};
+    return {};
+}
+
+}  // namespace test_ecrans

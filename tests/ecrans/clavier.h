@@ -1,0 +1,34 @@
+// What a clerk who works from the keyboard meets in a shown window on the Qt
+// face, the keys sent as real key events: the first focus stands in a field;
+// Tab and Shift+Tab go round the whole window, in its reading order (right to
+// left in a window that reads from the right), through every shown, enabled
+// control that acts or takes input, picture buttons included, and nothing
+// hidden; each control shows that it has the focus; Escape closes a modal
+// window that has a cancel or close button. With TV_CAPTURES_FOCUS=<folder>,
+// a control that does not show its focus leaves its pictures there.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/forms/qt/desktop_qt.h"
+#include "tests/ecrans/mesures.h"
+
+namespace test_ecrans {
+
+// The faults of the first focus (at the opening) and of the Tab order, the
+// focus put back where it was found.
+std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, bool a_l_ouverture = true);
+
+// Escape on a modal window that has a cancel or close button (a picture
+// "annuler", "fermer", "retour" or "quitter", a Cancel command button, or a
+// close box): the window must close. Sends it; one fault when it stays.
+std::vector<Defaut> Controler_echap(forms::Desktop_qt& face, forms::Form& f);
+
+// Sends a key to the window as the keyboard would: to the widget that has the
+// focus of the window (its control's), else to the window.
+void Touche(forms::Desktop_qt& face, forms::Form& f, int cle_qt, int modificateurs = 0, const QString& texte = {});
+
+}  // namespace test_ecrans

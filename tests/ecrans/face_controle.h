@@ -1,0 +1,93 @@
+// The Qt face of the screen checks: each window looked at once it shows, the
+// windows of the program registered, and what a window's caller hands it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "platform/forms/qt/desktop_qt.h"
+#include "tests/ecrans/livre_exemple.h"
+
+namespace test_ecrans {
+
+// The Qt face, looking at each window once it shows: a modal window is looked at
+// from inside its own loop, then closed. Message boxes are answered with their
+// default button without showing.
+class Face_controle : public forms::Desktop_qt {
+public:
+    std::function<void(forms::Form&)> regarder;
+    std::vector<std::string> boites;
+
+    int message_box(const std::string& prompt, int flags, const std::string& title) override {
+        std::string texte = prompt;
+        for (char& c : texte)
+            if (c == '\r' || c == '\n') c = ' ';
+        boites.push_back(title.empty() ? texte : title + " : " + texte);
+        switch (flags & 7) {
+            case forms::vbOKCancel: return (flags & 0x300) ? forms::vbCancel : forms::vbOK;
+            case forms::vbYesNoCancel:
+            case forms::vbYesNo: return (flags & 0x300) ? forms::vbNo : forms::vbYes;
+            case forms::vbRetryCancel: return (flags & 0x300) ? forms::vbCancel : forms::vbRetry;
+            case forms::vbAbortRetryIgnore: return forms::vbAbort;
+            default: return forms::vbOK;
+        }
+    }
+    forms::Menu* popup(forms::Form&, forms::Menu&) override { return nullptr; }
+
+    // The boxes shown since the last call, as faults of the window `nom`: a
+    // message box that shows while a window opens on a working book tells of a
+    // fault of the window or of the book.
+    std::vector<std::string> boites_inattendues(const std::string& nom) {
+        std::vector<std::string> r;
+        for (const std::string& b : boites) r.push_back(nom + " : MsgBox « " + b + " » : message inattendu à l'ouverture");
+        boites.clear();
+        return r;
+    }
+
+    void show(forms::Form& f, bool modal) override {
+        auto vivante = std::make_shared<bool>(true);
+        vivantes_[&f] = vivante;
+        if (!modal) {
+            forms::Desktop_qt::show(f, false);
+            if (regarder) regarder(f);
+            return;
+        }
+        forms::Form* pf = &f;
+        QTimer::singleShot(0, qApp, [this, pf, vivante] {
+            if (!*vivante) return;
+            if (pf->Visible() && regarder) regarder(*pf);
+            if (!*vivante) return;
+            executer([pf] { pf->Unload(); });
+            if (*vivante && pf->Visible()) executer([pf] { pf->Hide(); });
+        });
+        forms::Desktop_qt::show(f, true);
+    }
+    void unloaded(forms::Form& f) override {
+        if (auto it = vivantes_.find(&f); it != vivantes_.end()) {
+            *it->second = false;
+            vivantes_.erase(it);
+        }
+        forms::Desktop_qt::unloaded(f);
+    }
+
+private:
+    std::map<const forms::Form*, std::shared_ptr<bool>> vivantes_;
+};
+
+
+// The face, made once for the run (offscreen unless a display is given).
+Face_controle& face();
+
+// The windows as the program registers them.
+void Enregistrer_tout();
+
+// What a window's caller hands it before showing it.
+void Preparer(const std::string& nom, const Livre_exemple& livre);
+
+}  // namespace test_ecrans

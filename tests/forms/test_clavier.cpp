@@ -1,0 +1,209 @@
+// A window worked from the keyboard alone, headless: picture buttons that take
+// the focus from Tab and act on Space, Enter and Alt with their letter, Escape
+// in a modal window, Tab in reading order (from the right in a window captioned
+// in Arabic), the first focus in the first field, grids moved with the arrows,
+// a dialog centred over the window it is opened from.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+using namespace forms;
+
+namespace {
+
+// A dialog as the entry windows are made: two boxes on a line, a date box
+// under them, an option, an edit panel with its own cancel picture, and the
+// validate and quit pictures with their captions at the bottom.
+class Saisie : public Form {
+public:
+    Tableau<TextBox> Text1{*this, "Text1"};
+    OptionButton Option1{*this, "Option1"};
+    Panel SSPanel1{*this, "SSPanel1"};
+    TextBox Text2{SSPanel1, "Text2"};
+    Tableau<Image> Image2{*this, "Image2"};
+    Tableau<Image> Image1{*this, "Image1"};
+    Tableau<Label> Label1{*this, "Label1"};
+    Image Image3{*this, "Image3"};  // a picture that does nothing
+    std::vector<std::string> journal;
+
+    Saisie() : Form("Saisie") {
+        Cadre_fixe(*this, vbFixedDialog);
+        Move(0, 0, 6000, 5000);
+        // Loaded in an order unlike the reading order.
+        Text1.Load(2).Move(120, 900, 1500, 315);
+        Text1.Load(1).Move(1800, 240, 1500, 315);
+        Text1.Load(0).Move(120, 240, 1500, 315);
+        Option1.Move(120, 1400, 1500, 255);
+        SSPanel1.Move(3600, 900, 2000, 1200);
+        Text2.Move(120, 120, 1500, 315);
+        Image2.Load(0, SSPanel1).Move(120, 600, 480, 480);
+        Image2(0).Picture("annuler");
+        Image1.Load(1).Move(3000, 3600, 480, 480);
+        Image1(1).Picture("quitter");
+        Image1.Load(0).Move(600, 3600, 480, 480);
+        Image1(0).Picture("valider");
+        Libelle(Label1.Load(0), "&Valider", "تأكـيـد");
+        Label1(0).Move(1110, 3720, 900, 255);
+        Libelle(Label1.Load(1), "&Quitter", "مغادرة");
+        Label1(1).Move(3510, 3720, 900, 255);
+        Image3.Move(5000, 240, 480, 480);
+        Image3.Picture("info");
+        Boutons(Image1, Label1);
+        Boutons(Image2);
+        Image1.Click = [this](int i) {
+            journal.push_back(i == 0 ? "valider" : "quitter");
+            if (i == 1) Unload();
+        };
+        Image2.Click = [this](int) {
+            journal.push_back("annuler panneau");
+            SSPanel1.Visible(false);
+        };
+    }
+};
+
+std::vector<std::string> Noms(const std::vector<Control*>& v) {
+    std::vector<std::string> r;
+    for (Control* c : v) r.push_back(c->Index() >= 0 ? c->Name() + "(" + std::to_string(c->Index()) + ")" : c->Name());
+    return r;
+}
+
+}  // namespace
+
+TEST(Clavier, Tab_follows_the_reading_order_from_the_left_or_from_the_right) {
+    Headless h;
+    Saisie f;
+    f.Show();
+    // The first field, whatever the order the controls were made in.
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+    // Lines from top to bottom, what stands over one another in a line read
+    // as a column; the panel read in its place as one block; the picture
+    // buttons reached; the picture that does nothing is not.
+    EXPECT_EQ(Noms(f.arrets_tabulation()),
+              (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "Option1", "Text2", "Image2(0)", "Image1(0)",
+                                        "Image1(1)"}));
+    // Captioned in Arabic, the window reads from the right.
+    Libeller(f, 1);
+    EXPECT_TRUE(f.Lecture_droite_gauche());
+    EXPECT_EQ(Noms(f.arrets_tabulation()),
+              (std::vector<std::string>{"Text1(1)", "Text1(0)", "Text2", "Image2(0)", "Text1(2)", "Option1", "Image1(1)",
+                                        "Image1(0)"}));
+    // Tab and Shift+Tab go round, and never land on what is hidden, disabled or has no size.
+    f.Text1(1).Visible(false);
+    f.Option1.Enabled(false);
+    f.Text2.Width(0);
+    f.Text1(0).SetFocus();
+    std::vector<Control*> tour;
+    for (int i = 0; i < 5; ++i) {
+        f.Key_down(vbKeyTab);
+        tour.push_back(f.ActiveControl());
+    }
+    EXPECT_EQ(Noms(tour), (std::vector<std::string>{"Image2(0)", "Text1(2)", "Image1(1)", "Image1(0)", "Text1(0)"}));
+    f.Key_down(vbKeyTab, vbShiftMask);
+    EXPECT_EQ(f.ActiveControl(), &f.Image1(0));
+}
+
+TEST(Clavier, A_picture_button_acts_on_Space_Enter_and_Alt_with_its_letter_and_a_click_leaves_the_focus) {
+    Headless h;
+    Saisie f;
+    f.Show();
+    f.Text1(0).Type("12");
+    f.Image1(0).User_click();  // the mouse: the focus stays in the box
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+    EXPECT_EQ(f.journal, std::vector<std::string>{"valider"});
+    f.Type("\t\t\t\t\t\t");  // Text1(1), Text1(2), Option1, Text2, Image2(0), Image1(0)
+    ASSERT_EQ(f.ActiveControl(), &f.Image1(0));
+    f.Press(' ');
+    f.Press(13);
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"valider", "valider", "valider"}));
+    // Alt with the caption's marked letter, from wherever the focus stands.
+    f.Text1(2).SetFocus();
+    f.Key_down('V', vbAltMask);
+    EXPECT_EQ(f.journal.size(), 4u);
+    EXPECT_EQ(f.Text1(2).Text(), "");
+    f.Key_down('Q', vbAltMask);
+    EXPECT_EQ(f.journal.back(), "quitter");
+    EXPECT_FALSE(f.Loaded());
+}
+
+TEST(Clavier, Escape_in_a_modal_window_cancels_what_is_nearest_the_focus_then_quits) {
+    Headless h;
+    Saisie f;
+    h.on_show<Saisie>([](Saisie& w) {
+        // In the panel: its own cancel picture.
+        w.Text2.Type("\x1b");
+        EXPECT_EQ(w.journal, std::vector<std::string>{"annuler panneau"});
+        EXPECT_TRUE(w.Visible());
+        // Elsewhere: the quit picture, from an empty date box too, whose key
+        // filter would drop the character with a beep.
+        w.Text1(0).Type("\x1b");
+        EXPECT_EQ(w.journal.back(), "quitter");
+    });
+    Regle_date(f.Text1(0), Message_si_invalide::Aucun);
+    f.Show(vbModal);
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_EQ(h.beeps(), 0);
+
+    // A modeless window (the main window) does nothing on Escape.
+    Saisie g;
+    g.Show();
+    g.Text1(0).Type("\x1b");
+    EXPECT_TRUE(g.journal.empty());
+    EXPECT_TRUE(g.Visible());
+
+    // A dialog without such a picture closes by its close box.
+    struct Simple : Form {
+        TextBox Text1{*this, "Text1"};
+        Simple() : Form("Simple") {}
+    } s;
+    h.on_show("Simple", [](Form& w) {
+        dynamic_cast<Simple&>(w).Text1.Type("\x1b");
+        EXPECT_FALSE(w.Loaded());
+    });
+    s.Show(vbModal);
+}
+
+TEST(Clavier, A_grid_moves_with_the_arrows_as_with_clicks_and_Enter_is_its_double_click) {
+    Headless h;
+    Form f("Grille");
+    Grid g{f, "Grid1"};
+    std::vector<std::string> journal;
+    g.Rows(3);
+    g.Cols(2);
+    g.Click = [&] { journal.push_back("Click " + std::to_string(g.Row())); };
+    g.DblClick = [&] { journal.push_back("DblClick " + std::to_string(g.Row())); };
+    f.Show();
+    EXPECT_EQ(f.ActiveControl(), &g);
+    g.Key_down(vbKeyDown);
+    g.Key_down(vbKeyDown);
+    g.Key_down(vbKeyDown);  // the last row: nothing moves
+    g.Press(13);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Click 1", "Click 2", "DblClick 2"}));
+}
+
+TEST(Clavier, A_dialog_stands_centred_over_its_owner_within_the_screen) {
+    Headless h;
+    h.screen(15000, 12000);
+    Form carte("Carte");
+    carte.Move(9000, 6000, 6000, 6000);
+    Form dialogue("Dialogue");
+    dialogue.Move(0, 0, 4000, 2000);
+    carte.Show();
+    Centrer_form(dialogue);
+    EXPECT_EQ(dialogue.Left(), 10000);
+    EXPECT_EQ(dialogue.Top(), 8000);
+    // Kept on the screen.
+    carte.Move(13000, 11000);
+    Centrer_form(dialogue);
+    EXPECT_EQ(dialogue.Left(), 11000);
+    EXPECT_EQ(dialogue.Top(), 10000);
+    // Over a maximised window or none: on the screen.
+    carte.WindowState(vbMaximized);
+    Centrer_form(dialogue);
+    EXPECT_EQ(dialogue.Left(), 5500);
+    EXPECT_EQ(dialogue.Top(), 5000);
+    carte.Hide();
+    EXPECT_EQ(Fenetre_au_premier_plan(), nullptr);
+}

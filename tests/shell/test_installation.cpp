@@ -1,0 +1,329 @@
+// A program folder made from the installed files at its first start, its master
+// code shown once, and its templates and pictures following the installed ones.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/runtime/fichiers.h"
+#include "shell/acces.h"
+#include "shell/config.h"
+#include "shell/dossier.h"
+#include "shell/installation.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "tests/shell/programme_test.h"
+
+namespace test_shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contenu(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+unsigned Mode(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+// Every entry of the folder (subfolders included) with its bytes ("" for a folder).
+std::map<std::string, std::string> Entrees(const fs::path& dossier) {
+    std::map<std::string, std::string> e;
+    for (const auto& x : fs::recursive_directory_iterator(dossier))
+        e[fs::relative(x.path(), dossier).string()] = x.is_regular_file() ? Contenu(x.path()) : "";
+    return e;
+}
+
+const std::string Debut_code = "Code maître de Tamervila (à conserver, il ne sera plus affiché) : ";
+
+class Installation : public Programme {
+protected:
+    void SetUp() override {
+        Programme::SetUp();
+        installe = dossier.string() + "_installe";
+        Creer_installation(installe);
+        // The clerk's folder does not exist yet.
+        fs::remove_all(dossier);
+    }
+
+    // The master code the only box shown gave; "" (and a failure) otherwise.
+    std::string Code_montre() {
+        const std::vector<forms::Boite>& b = h.boxes();
+        if (b.size() != 1u || !b[0].text.starts_with(Debut_code)) {
+            ADD_FAILURE() << "no single box with the master code (" << b.size() << " boxes)";
+            return "";
+        }
+        EXPECT_EQ(b[0].flags, forms::vbInformation);
+        EXPECT_EQ(b[0].title, "Tamervila");
+        return b[0].text.substr(Debut_code.size());
+    }
+    std::string Empreinte_maitre() {
+        const auto g = shell::Lire_groupe_travail(dossier / "system.mdw");
+        return g ? g->Empreinte : std::string();
+    }
+};
+
+TEST_F(Installation, A_new_folder_is_made_from_the_installed_files_and_its_master_code_shown_once) {
+    ASSERT_TRUE(Demarrer()) << code_fin;
+
+    // The code: eight characters, never written in clear, opening as the master code.
+    const std::string code = Code_montre();
+    EXPECT_EQ(code.size(), 8u);
+    EXPECT_TRUE(shell::Code_correspond(Empreinte_maitre(), code));
+    EXPECT_TRUE(shell::Code_correspond(store::etat().Code_maitre, code));
+    for (const auto& [nom, octets] : Entrees(dossier)) EXPECT_EQ(octets.find(code), std::string::npos) << nom;
+
+    // The installed files, copied; the book made; everything the owner's only.
+    for (const char* nom : {"ZEM_00.MDB", "ZEM_CFIG.CFG", "A.RPT", "B.RPT", "images/recettes.png"})
+        EXPECT_EQ(Contenu(dossier / nom), Contenu(installe / nom)) << nom;
+    EXPECT_EQ(Valeur("SELECT exercice FROM Permn").to_long(), 2025);
+    // The main window shows the folder's pictures (made after the window was).
+    EXPECT_EQ(f->Image5(6).Picture(), (dossier / "images" / "recettes.png").string());
+    EXPECT_EQ(Mode(dossier), 0700u);
+    EXPECT_EQ(Mode(dossier / "images"), 0700u);
+    for (const auto& [nom, octets] : Entrees(dossier)) {
+        if (fs::is_directory(dossier / nom)) EXPECT_EQ(Mode(dossier / nom), 0700u) << nom;
+        else EXPECT_EQ(Mode(dossier / nom), 0600u) << nom;
+    }
+    EXPECT_FALSE(fs::exists(dossier / shell::Fichier_premier_demarrage));
+
+    // Never again: the next start shows nothing and keeps the workgroup file.
+    const std::string groupe = Contenu(dossier / "system.mdw");
+    ASSERT_TRUE(Redemarrer()) << code_fin;
+    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_EQ(Contenu(dossier / "system.mdw"), groupe);
+}
+
+TEST_F(Installation, Only_a_missing_or_empty_folder_is_filled) {
+    struct Cas {
+        const char* nom;
+        std::function<void()> preparer;
+        bool premier;             // a first start: the code shown
+        const char* message;      // else the start-up's only message ("" for none)
+    } cas[] = {
+        {"an empty folder", [this] { fs::create_directory(dossier); }, true, ""},
+        {"a folder holding the lock file of an earlier start",
+         [this] {
+             fs::create_directory(dossier);
+             std::ofstream(dossier / shell::Fichier_verrou);
+         },
+         true, ""},
+        {"a folder holding a file of the clerk's",
+         [this] {
+             fs::create_directory(dossier);
+             std::ofstream(dossier / "notes.txt") << "à garder";
+         },
+         false, "Fichier 'ZEM_CFIG' absent"},
+        {"a program folder without its workgroup file",
+         [this] {
+             fs::create_directory(dossier);
+             fs::copy_file(Modele(), dossier / "ZEM_00.MDB");
+             Ecrire_config(-1);
+         },
+         false, "Un fichier system est absent"},
+        {"the installed folder itself, set up before the package",
+         [this] {
+             fs::copy(installe, dossier, fs::copy_options::recursive);
+             shell::Ecrire_groupe_travail(dossier / "system.mdw", {"ADMIN", Empreinte(Code_maitre)});
+             fs::remove_all(installe);
+             installe = dossier;
+         },
+         false, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        SetUp();
+        h.clear_boxes();
+        c.preparer();
+        const auto avant = Entrees(dossier);
+        if (c.premier) {
+            ASSERT_TRUE(Demarrer()) << code_fin;
+            EXPECT_TRUE(shell::Code_correspond(Empreinte_maitre(), Code_montre()));
+            EXPECT_EQ(Contenu(dossier / "A.RPT"), "A.RPT");
+        } else {
+            EXPECT_EQ(Demarrer(), std::string(c.message).empty());
+            EXPECT_EQ(Messages(), std::string(c.message).empty() ? std::vector<std::string>{}
+                                                                 : std::vector<std::string>{c.message});
+            // Nothing of the installation was added.
+            for (const char* nom : {"A.RPT", "images", "system.mdw", shell::Fichier_installes})
+                EXPECT_EQ(fs::exists(dossier / nom), avant.count(nom) > 0) << nom;
+        }
+    }
+}
+
+TEST_F(Installation, A_first_start_stopped_midway_is_taken_up_again_with_a_new_code) {
+    // Stopped after its workgroup file was written: the code may never have been seen.
+    fs::create_directory(dossier);
+    rt::Ecrire_fichier_sur(dossier / shell::Fichier_premier_demarrage, "");
+    shell::Ecrire_groupe_travail(dossier / "system.mdw", {"ADMIN", Empreinte(Code_maitre)});
+    Ecrire_config(1);
+    rt::Ecrire_fichier_sur(dossier / "A.RPT", "A.RPT");
+
+    ASSERT_TRUE(Demarrer()) << code_fin;
+    const std::string code = Code_montre();
+    EXPECT_TRUE(shell::Code_correspond(Empreinte_maitre(), code));
+    EXPECT_FALSE(shell::Code_correspond(Empreinte_maitre(), Code_maitre));
+    // What was there already stays; what was missing is put in place.
+    EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
+    EXPECT_EQ(Contenu(dossier / "B.RPT"), "B.RPT");
+    EXPECT_FALSE(fs::exists(dossier / shell::Fichier_premier_demarrage));
+}
+
+TEST_F(Installation, Templates_and_pictures_the_clerk_did_not_change_follow_a_new_installation) {
+    ASSERT_TRUE(Demarrer()) << code_fin;
+    const std::string groupe = Contenu(dossier / "system.mdw");
+    const std::string config = Contenu(dossier / "ZEM_CFIG.CFG");
+    Executer_sql("INSERT INTO Chapitres (num, code, libelle) VALUES (1, '01', 'Aides')");
+    const std::string livre = Contenu(dossier / "ZEM_BASE.MDB");
+
+    // The clerk changes B and deletes the picture; a new version changes A, B
+    // and the picture and brings C.
+    rt::Ecrire_fichier_sur(dossier / "B.RPT", "B du commis");
+    fs::remove(dossier / "images" / "recettes.png");
+    for (const char* nom : {"A.RPT", "B.RPT", "C.RPT", "images/recettes.png"})
+        rt::Ecrire_fichier_sur(installe / nom, std::string(nom) + " v2");
+
+    ASSERT_TRUE(Redemarrer()) << code_fin;
+    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_EQ(Contenu(dossier / "A.RPT"), "A.RPT v2");
+    EXPECT_EQ(Contenu(dossier / "B.RPT"), "B du commis");
+    EXPECT_EQ(Contenu(dossier / "C.RPT"), "C.RPT v2");
+    EXPECT_EQ(Contenu(dossier / "images" / "recettes.png"), "images/recettes.png v2");
+    // The book, the configuration and the codes are the clerk's.
+    EXPECT_EQ(Contenu(dossier / "ZEM_BASE.MDB"), livre);
+    EXPECT_EQ(Contenu(dossier / "ZEM_CFIG.CFG"), config);
+    EXPECT_EQ(Contenu(dossier / "system.mdw"), groupe);
+
+    // The clerk takes the new B by removing theirs.
+    fs::remove(dossier / "B.RPT");
+    ASSERT_TRUE(Redemarrer()) << code_fin;
+    EXPECT_EQ(Contenu(dossier / "B.RPT"), "B.RPT v2");
+}
+
+TEST_F(Installation, A_folder_that_cannot_be_made_or_brought_up_to_date_is_told) {
+    // Its parent folder is missing: the start-up says so and ends.
+    const fs::path premier = dossier;
+    dossier = dossier / "absent" / "Tamervila";
+    store::etat().Dossier_programme = dossier;
+    EXPECT_FALSE(Demarrer());
+    EXPECT_EQ(code_fin, store::Code_fin_erreur);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Le dossier du programme ne peut pas être créé :\n" + dossier.string()});
+    EXPECT_FALSE(fs::exists(premier));
+
+    // A picture that cannot be put in place (a file stands where its folder goes) is
+    // told; the program starts, with what could be brought up to date.
+    dossier = premier;
+    ASSERT_TRUE(Redemarrer()) << code_fin;
+    fs::remove_all(dossier / "images");
+    std::ofstream(dossier / "images") << "pas un dossier";
+    rt::Ecrire_fichier_sur(installe / "A.RPT", "A.RPT v2");
+    ASSERT_TRUE(Redemarrer()) << code_fin;
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].starts_with("Erreur N° ")) << m[0];
+    EXPECT_TRUE(m[0].ends_with("\nLes modèles d'état et les images du dossier n'ont pas tous été mis à jour.")) << m[0];
+    EXPECT_EQ(Contenu(dossier / "A.RPT"), "A.RPT v2");
+    // What was done is recorded: A is not taken for the clerk's own next time.
+    rt::Ecrire_fichier_sur(installe / "A.RPT", "A.RPT v3");
+    fs::remove(dossier / "images");
+    ASSERT_TRUE(Redemarrer()) << code_fin;
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Contenu(dossier / "A.RPT"), "A.RPT v3");
+}
+
+// ---- The followed files, one by one -------------------------------------------------
+
+class Suivi_des_fichiers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        racine = fs::temp_directory_path() / ("tv_suivi_" + std::to_string(::getpid()));
+        fs::remove_all(racine);
+        installe = racine / "installe";
+        dossier = racine / "dossier";
+        fs::create_directories(installe / "images");
+        fs::create_directories(dossier);
+    }
+    void TearDown() override { fs::remove_all(racine); }
+    fs::path racine, installe, dossier;
+};
+
+TEST_F(Suivi_des_fichiers, Each_copy_is_replaced_kept_or_put_in_place_by_what_the_record_says) {
+    const auto v1 = [](const std::string& n) { return n + " v1"; };
+    const auto v2 = [](const std::string& n) { return n + " v2"; };
+    struct Cas {
+        std::string nom;                 // installed name
+        std::string copie;               // the folder's name for it ("" none)
+        std::string contenu;             // the folder's copy
+        bool enregistre;                 // the record holds v1
+        std::string attendu;             // the folder's copy afterwards
+        std::vector<std::string> shell::Suivi::*liste;  // where it is told (nullptr: nowhere)
+    };
+    const std::vector<Cas> cas = {
+        {"A.RPT", "A.RPT", "A.RPT v1", true, "A.RPT v2", &shell::Suivi::Remplaces},
+        {"B.RPT", "B.RPT", "changé", true, "changé", &shell::Suivi::Gardes},
+        {"C.RPT", "", "", true, "C.RPT v2", &shell::Suivi::Poses},
+        {"D.RPT", "", "", false, "D.RPT v2", &shell::Suivi::Poses},
+        // A folder made before the record: what differs is kept, what is equal known.
+        {"E.RPT", "E.RPT", "E.RPT v1", false, "E.RPT v1", &shell::Suivi::Gardes},
+        {"F.RPT", "F.RPT", "F.RPT v2", false, "F.RPT v2", nullptr},
+        // Names are matched without regard to case, and the folder's is kept.
+        {"G.RPT", "g.rpt", "G.RPT v1", true, "G.RPT v2", &shell::Suivi::Remplaces},
+        {"images/recettes.png", "Images/RECETTES.PNG", "images/recettes.png v1", true, "images/recettes.png v2", &shell::Suivi::Remplaces},
+    };
+    std::string releve;
+    for (const Cas& c : cas) {
+        rt::Ecrire_fichier_sur(installe / c.nom, v2(c.nom));
+        if (!c.copie.empty()) {
+            fs::create_directories((dossier / c.copie).parent_path());
+            rt::Ecrire_fichier_sur(dossier / c.copie, c.contenu);
+        }
+        if (c.enregistre) {
+            rt::Ecrire_fichier_sur(racine / "v1", v1(c.nom));
+            releve += shell::Empreinte_fichier(racine / "v1") + "  " + c.nom + "\n";
+        }
+    }
+    // A line that is not the record's own is passed over.
+    releve += "pas une ligne du relevé\n";
+    rt::Ecrire_fichier_sur(dossier / shell::Fichier_installes, releve);
+
+    const shell::Suivi s = shell::Suivre_fichiers_installes(dossier, installe);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const fs::path copie = dossier / (c.copie.empty() ? c.nom : c.copie);
+        EXPECT_EQ(Contenu(copie), c.attendu);
+        for (auto liste : {&shell::Suivi::Poses, &shell::Suivi::Remplaces, &shell::Suivi::Gardes}) {
+            const auto& l = s.*liste;
+            EXPECT_EQ(std::count(l.begin(), l.end(), c.nom), liste == c.liste ? 1 : 0);
+        }
+    }
+    EXPECT_FALSE(fs::exists(dossier / "G.RPT"));
+
+    // Run again with nothing new: nothing moves, and the kept copies stay kept.
+    const std::string apres = Contenu(dossier / shell::Fichier_installes);
+    const shell::Suivi t = shell::Suivre_fichiers_installes(dossier, installe);
+    EXPECT_TRUE(t.Poses.empty());
+    EXPECT_TRUE(t.Remplaces.empty());
+    EXPECT_EQ(t.Gardes, (std::vector<std::string>{"B.RPT", "E.RPT"}));
+    EXPECT_EQ(Contenu(dossier / shell::Fichier_installes), apres);
+}
+
+TEST(Dossier_par_defaut, Is_the_clerks_own_unless_the_executables_folder_is_a_program_folder) {
+    const fs::path exe = fs::temp_directory_path() / ("tv_exe_" + std::to_string(::getpid()));
+    fs::create_directories(exe);
+    EXPECT_EQ(shell::Dossier_par_defaut(exe, "/home/commis"), fs::path("/home/commis/Tamervila"));
+    EXPECT_EQ(shell::Dossier_par_defaut(exe, ""), fs::path());
+    std::ofstream(exe / "SYSTEM.MDW");
+    EXPECT_EQ(shell::Dossier_par_defaut(exe, "/home/commis"), exe);
+    fs::remove_all(exe);
+}
+
+}  // namespace
+}  // namespace test_shell
