@@ -9,6 +9,7 @@
 
 #include "app/fenetres.h"
 #include "platform/forms/application.h"
+#include "platform/runtime/imprevus.h"
 #include "platform/runtime/memoire.h"
 #include "platform/system/poste.h"
 #include "platform/system/poste_bureau.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     store::etat().Dossier_programme = *dossier;
+    // An unexpected error told to the clerk is also written to the folder's log.
+    rt::Dossier_journal_imprevus(*dossier);
 
     forms::Application app(argc, argv);
     systeme::Poste_bureau poste;

@@ -5,6 +5,7 @@
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/base.h"
+#include "store/chapitres.h"
 #include "store/etat.h"
 
 namespace budget {
@@ -127,10 +128,7 @@ void D_Fonct::Form_Load() {
     Preparer_grille();
 
     chapitres_ = e.Base_donnees.OpenRecordset(Requete_chapitres);
-    for (; !chapitres_.Eof(); chapitres_.MoveNext())
-        Chapitres.Ajouter(rt::Trim(chapitres_("code").Text()) + "   " + rt::Trim(chapitres_("libelle").Text()),
-                          chapitres_("num").Long());
-    if (List3.ListCount() > 0) List3.ListIndex(0);
+    Panneau.Remplir();
 
     Text1(0).Text(rt::Date::today().dmy());
     forms::Libeller(*this, e.Langue);
@@ -142,33 +140,22 @@ void D_Fonct::Preparer_grille() {
     Saisies.Disposer();
 }
 
-void D_Fonct::Autre_chapitre() {
-    SSPanel2.Visible(false);
-    Label3.Enabled(false);
-    SSPanel1.Visible(true);
-}
+void D_Fonct::Autre_chapitre() { Panneau.Montrer(); }
 
-void D_Fonct::Fermer_panneau_chapitres() {
-    Label3.Enabled(true);
-    SSPanel1.Visible(false);
-    SSPanel2.Visible(true);
-}
+void D_Fonct::Fermer_panneau_chapitres() { Panneau.Fermer(); }
 
 void D_Fonct::Choisir_chapitre() {
-    if (!Chapitres.A_une_cle(List3.ListIndex())) return;
-    chapitre_liste_ = Chapitres.Cle_choisie();
-    articles_ = store::etat().Base_donnees.OpenRecordset(
-        "select * from Articles where num_chapitre = ? order by code", {dao::Variant(chapitre_liste_)});
-    Lister_articles_crediteurs();
-    Fermer_panneau_chapitres();
+    const bool choisi = Panneau.Choisir([this](int64_t chapitre) {
+        chapitre_liste_ = chapitre;
+        Lister_articles_crediteurs();
+    });
     // The clerk types next: the focus leaves the chapter list, hidden now.
-    if (Image1(0).Enabled()) Text1(0).SetFocus();
+    if (choisi && Image1(0).Enabled()) Text1(0).SetFocus();
 }
 
 void D_Fonct::Lister_articles_crediteurs() {
     Articles.Vider();
-    for (const store::Article_credite& a : store::Articles_credites(articles_)) {
-        if (rt::Centimes_credit(a.credit) <= 0) continue;
+    for (const store::Article_credite& a : store::Articles_en_credit(chapitre_liste_)) {
         Articles.Ajouter({rt::Nombre_texte(Articles.Nombre() + 1), a.code, " " + a.libelle, Articles.Montant(3, a.credit)},
                          a.num, {rt::Nombre_texte(a.chapitre)});
     }
@@ -244,7 +231,6 @@ void D_Fonct::Rouvrir_chapitres() { propres_.Rouvrir(); }
 void D_Fonct::Ouvrir_recordsets_propres() {
     dao::Database& base = store::etat().Base_donnees;
     chapitres_ = base.OpenRecordset(Requete_chapitres);
-    articles_ = base.OpenRecordset("select * from Articles order by code");
 }
 
 void D_Fonct::Enregistrer() {

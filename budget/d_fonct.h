@@ -8,6 +8,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "store/base.h"
+#include "store/chapitres.h"
 
 namespace budget {
 
@@ -32,6 +33,7 @@ public:
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
     forms::Grid Grid2{SSPanel2, "Grid2"};
     forms::Liste_cles Chapitres{List3, List4};
+    store::Panneau_chapitres Panneau{SSPanel1, SSPanel2, Label3, Chapitres};
     forms::Grille_liste Articles{Grid1, List2,
                                  {{450, forms::vbCenter},
                                   {940, forms::vbCenter},
@@ -67,7 +69,6 @@ protected:
 
 private:
     dao::Recordset chapitres_;
-    dao::Recordset articles_;
     int64_t chapitre_liste_ = -1;
     double credit_choisi_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "store/outils.h"
@@ -46,7 +47,7 @@ std::string Refus_compte(const dao::Variant& n_ccp) {
 std::string Code_genre(Genre_bordereau genre) { return genre == Genre_bordereau::Ordinaire ? "1" : "2"; }
 
 std::string Echec_ecriture::Message_echec() const {
-    return "Erreur N° " + rt::Str(erreur) + "\n" + description + "\n" + "Sauvegarde avortée";
+    return rt::Texte_erreur({erreur, description}) + "\n" + "Sauvegarde avortée";
 }
 
 std::vector<Depense_a_mandater> Depenses_a_mandater(Genre_bordereau genre) {

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/encodages.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
 
@@ -172,16 +173,19 @@ std::optional<rt::Date> Date_jma(std::string_view t) {
 }
 
 // An amount the program holds to the centime (below 10^13 dinars either way):
-// what a repayment may carry, and what a file's total may reach.
+// what a file's total may reach.
 bool Montant_tenu(int64_t centimes) { return rt::Centimes(double(centimes) / 100).has_value(); }
 
 // The line joins the file: its amount is added to the total. An amount the
 // program cannot hold, or one that would bring the total where it cannot hold
 // it, makes the line incorrect and is left out of the total, which thus never
-// overflows however many lines the file holds.
+// overflows however many lines the file holds. An amount above the bound of
+// every amount (rt::Centimes_maximum), which a repayment refuses, makes the line
+// incorrect too, but stays in the total: the file's total is the sum of its lines.
 void Ajouter_ligne(Lecture_prelevements& r, Ligne_prelevement l) {
     if (Montant_tenu(l.centimes) && Montant_tenu(r.total_centimes + l.centimes)) r.total_centimes += l.centimes;
     else l.drapeau = Drapeau::Inc;
+    if (l.centimes > rt::Centimes_maximum || l.centimes < -rt::Centimes_maximum) l.drapeau = Drapeau::Inc;
     r.lignes.push_back(std::move(l));
 }
 
@@ -201,7 +205,7 @@ Lecture_prelevements Lire_chemin(const std::filesystem::path& chemin,
     try {
         octets = rt::Lire_fichier(chemin);
     } catch (const rt::Erreur_fichier& e) {
-        return Echec(Echec_lecture::Illisible, "Erreur N° " + rt::Str(e.Number) + "   " + e.Description);
+        return Echec(Echec_lecture::Illisible, rt::Texte_erreur({e.Number, e.Description}, "   "));
     }
     return lire(octets);
 }

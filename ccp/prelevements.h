@@ -11,9 +11,10 @@
 // nothing but blanks, line ends and further Ctrl-Z follow it. A line too short to
 // carry its account, amount or date, whose fields are not well formed, that holds a
 // control character (a NUL, a stray Ctrl-Z, a tab), whose date is before 1900 or
-// whose amount the program cannot hold (10^13 dinars or more) is kept and flagged
-// "Inc", and reading goes on with the next line: no debit of the file is dropped
-// unseen, and no line a repayment would refuse is offered as clean.
+// whose amount is above what a repayment takes (rt::Montant_maximum, 999 999 999.99
+// dinars) is kept and flagged "Inc", and reading goes on with the next line: no
+// debit of the file is dropped unseen, and no line a repayment would refuse is
+// offered as clean.
 #pragma once
 
 #include <array>
@@ -107,8 +108,10 @@ struct Lecture_prelevements {
     std::string message;
 
     std::vector<Ligne_prelevement> lignes;
-    // The sum of every line's amount, flagged lines included, but for an amount the
-    // program cannot hold: always below 10^13 dinars either way.
+    // The sum of every line's amount, flagged lines included (an amount above a
+    // repayment's bound too), but for an amount the program cannot hold (10^13
+    // dinars or more) and one that would bring the sum there: always below 10^13
+    // dinars either way.
     int64_t total_centimes = 0;
     std::optional<Entete_DE> entete;  // the D.E. file's header
 
@@ -135,7 +138,7 @@ std::string Oter_zeros(std::string_view texte);
 // "dd/mm/yyyy" in 52-61 and the object in 75-94. A line is "Inc" when it is shorter
 // than 74 characters (trailing blanks count), when its account has a character other
 // than a digit or is all zeros, when its amount is not a decimal number to the
-// centime or is out of range, when its date is not a real date from 1900 on, or when
+// centime or is above 999 999 999.99, when its date is not a real date from 1900 on, or when
 // it holds a control character; "Mont" when its amount is zero. The
 // file is refused when the first ten characters of its first line are not worth more
 // than zero.
@@ -147,8 +150,8 @@ Lecture_prelevements Lire_prelevements_CCP(std::string_view octets);
 // of its blanks, then holds digits in positions 2-35 (the account in 10-20, the
 // amount in centimes in 23-35) and the name in 36-62. A line is "Inc" when its
 // trimmed text ends before position 35, when positions 2-35 hold a non-digit, when
-// its account is all zeros, when it holds a control character or when the header's
-// year is before 1900; "Mont" when its amount is zero. Every line is dated the first
+// its account is all zeros, when its amount is above 999 999 999.99 dinars, when it
+// holds a control character or when the header's year is before 1900; "Mont" when its amount is zero. Every line is dated the first
 // of the header's month, with the object "MM/YYYY DE".
 Lecture_prelevements Lire_prelevements_DE(std::string_view octets);
 

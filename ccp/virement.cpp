@@ -5,6 +5,7 @@
 
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/encodages.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
 
@@ -157,7 +158,7 @@ Resultat_virement Ecrire_fichier_virement(const std::filesystem::path& dossier, 
         rt::Ecrire_fichier_sur(r.chemin, r.octets, avancement);
     } catch (const rt::Erreur_fichier& e) {
         r.ok = false;
-        r.message = "Erreur N° " + rt::Str(e.Number) + "   " + e.Description;
+        r.message = rt::Texte_erreur({e.Number, e.Description}, "   ");
         return r;
     }
     r.message = " Fichier enregistré avec succès";

@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
@@ -54,7 +55,7 @@ bool Sans_erreur(const std::function<void()>& ecriture) {
         ecriture();
         return true;
     } catch (const dao::Erreur& x) {
-        forms::MsgBox("Erreur N° " + rt::Nombre_texte(x.Number) + "\n" + x.Description, forms::vbCritical, "ATTENTION");
+        forms::MsgBox(rt::Texte_erreur({x.Number, x.Description}), forms::vbCritical, "ATTENTION");
         return false;
     }
 }

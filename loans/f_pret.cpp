@@ -149,11 +149,7 @@ void F_Pret::Form_Load() {
     forms::Placer_sous_principale(*this, 450);
     Articles.Disposer();
 
-    dao::Recordset rs = e.Base_donnees.OpenRecordset("select * from Chapitres order by code");
-    for (; !rs.Eof(); rs.MoveNext())
-        Chapitres.Ajouter(rt::Trim(rs("code").Text()) + "   " + rt::Trim(rs("libelle").Text()), rs("num").Long());
-    rs.Close();
-    if (List3.ListCount() > 0) List3.ListIndex(0);
+    Panneau.Remplir();
 
     Text1(0).Text(rt::Date::today().dmy());
     for (int i = 1; i <= 4; ++i) Label1(i).Caption(e.Params_dialogue[i].Lire_entier());
@@ -169,35 +165,19 @@ void F_Pret::Form_QueryUnload(int& Cancel, int) {
     if (!fini_) store::etat().Retour_dialogue = 8;
 }
 
-void F_Pret::Autre_chapitre() {
-    SSPanel2.Visible(false);
-    Label3.Enabled(false);
-    SSPanel1.Visible(true);
-}
+void F_Pret::Autre_chapitre() { Panneau.Montrer(); }
 
-void F_Pret::Fermer_panneau_chapitres() {
-    Label3.Enabled(true);
-    SSPanel1.Visible(false);
-    SSPanel2.Visible(true);
-}
+void F_Pret::Fermer_panneau_chapitres() { Panneau.Fermer(); }
 
 void F_Pret::Choisir_chapitre() {
-    if (!Chapitres.A_une_cle(List3.ListIndex())) return;
-    Lister_articles_crediteurs();
-    Fermer_panneau_chapitres();
-    if (Image1(0).Enabled()) Text1(0).SetFocus();
+    if (Panneau.Choisir([this](int64_t) { Lister_articles_crediteurs(); }) && Image1(0).Enabled()) Text1(0).SetFocus();
 }
 
 void F_Pret::Lister_articles_crediteurs() {
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        "select * from Articles where num_chapitre = ? order by code", {dao::Variant(Chapitres.Cle_choisie())});
     Articles.Vider();
-    for (const store::Article_credite& a : store::Articles_credites(rs)) {
-        if (rt::Centimes_credit(a.credit) <= 0) continue;
+    for (const store::Article_credite& a : store::Articles_en_credit(Chapitres.Cle_choisie()))
         Articles.Ajouter({rt::Nombre_texte(Articles.Nombre() + 1), a.code, " " + a.libelle, "  " + Articles.Montant(3, a.credit)},
                          a.num, {rt::Nombre_texte(a.chapitre)});
-    }
-    rs.Close();
     // The selection belongs to the list just made: none until a row is chosen.
     article_ = 0;
     limite_ = 0;

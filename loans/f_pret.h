@@ -19,6 +19,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "store/chapitres.h"
 
 namespace loans {
 
@@ -48,6 +49,7 @@ public:
     forms::Tableau<forms::Image> Image3{*this, "Image3"};
 
     forms::Liste_cles Chapitres{List3, List4};
+    store::Panneau_chapitres Panneau{SSPanel1, SSPanel2, Label3, Chapitres};
     forms::Grille_liste Articles{Grid1, List2,
                                  {{450, forms::vbCenter},
                                   {950, forms::vbCenter},

@@ -4,6 +4,7 @@
 #include "platform/forms/catalogue.h"
 #include "platform/forms/progression.h"
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 #include "shell/acces.h"
 #include "shell/commun.h"
@@ -131,8 +132,7 @@ void Supprimer_si_present(const fs::path& fichier) {
 }
 
 std::string Message_erreur_courante(std::string_view debut, std::string_view separateur) {
-    const Erreur_decrite d = Erreur_courante();
-    return std::string(debut) + rt::Str(static_cast<int64_t>(d.Numero)) + std::string(separateur) + d.Description;
+    return rt::Texte_erreur(Erreur_courante(), separateur, debut);
 }
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
 namespace store {
@@ -29,6 +30,45 @@ void Lister_articles(int64_t chapitre, forms::Liste_cles& articles) {
         "select * from Articles where num_Chapitre = ? order by code", {dao::Variant(chapitre)});
     for (; !rs.Eof(); rs.MoveNext()) articles.Ajouter(rt::Trim(rs("libelle").Text()), rs("num").Long(), {rs("code").Text()});
     rs.Close();
+}
+
+std::vector<Article_credite> Articles_en_credit(int64_t chapitre) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        "select * from Articles where num_chapitre = ? order by code", {dao::Variant(chapitre)});
+    std::vector<Article_credite> articles;
+    for (const Article_credite& a : Articles_credites(rs))
+        if (rt::Centimes_credit(a.credit) > 0) articles.push_back(a);
+    rs.Close();
+    return articles;
+}
+
+void Panneau_chapitres::Remplir() {
+    liste_.Vider();
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from Chapitres order by code");
+    for (; !rs.Eof(); rs.MoveNext())
+        liste_.Ajouter(rt::Trim(rs("code").Text()) + "   " + rt::Trim(rs("libelle").Text()), rs("num").Long());
+    rs.Close();
+    if (liste_.liste().ListCount() > 0) liste_.liste().ListIndex(0);
+}
+
+void Panneau_chapitres::Montrer() {
+    saisie_.Visible(false);
+    lien_.Enabled(false);
+    chapitres_.Visible(true);
+}
+
+void Panneau_chapitres::Fermer() {
+    lien_.Enabled(true);
+    chapitres_.Visible(false);
+    saisie_.Visible(true);
+}
+
+bool Panneau_chapitres::Choisir(const std::function<void(int64_t)>& lister) {
+    const int i = liste_.liste().ListIndex();
+    if (!liste_.A_une_cle(i)) return false;
+    lister(liste_.Cle(i));
+    Fermer();
+    return true;
 }
 
 }  // namespace store

@@ -1,11 +1,14 @@
-// The chapters and articles as the choosers of the budget and list windows list them.
+// The chapters and articles as the choosers of the budget, loan and list windows list
+// them, and the chapter panel of the entry windows.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "store/credit.h"
 
 namespace store {
 
@@ -23,5 +26,42 @@ std::vector<Chapitre_liste> Chapitres_avec_articles();
 // the trimmed label shown, the key, and, in the chooser's first joined list
 // when it has one, the code.
 void Lister_articles(int64_t chapitre, forms::Liste_cles& articles);
+
+// The articles of `chapitre` whose available credit is above zero (in whole
+// centimes), in code order, each with that credit: what the grant and
+// operating-expense windows offer to charge. Like Articles_credites, it leaves
+// Article_courant and Credit_article at the chapter's last article.
+std::vector<Article_credite> Articles_en_credit(int64_t chapitre);
+
+// The chapter panel of the grant and operating-expense windows: the list of every
+// chapter over the entry panel, and the link "Autre Chapitre" that shows it again.
+//
+//     store::Panneau_chapitres Panneau{SSPanel1, SSPanel2, Label3, Chapitres};
+//     Form_Load:        Panneau.Remplir(); ... Panneau.Montrer();
+//     the link:         Panneau.Montrer();
+//     its "Retour":     Panneau.Fermer();
+//     its "valider":    Panneau.Choisir([this](int64_t chapitre) { ...list its articles... });
+class Panneau_chapitres {
+public:
+    Panneau_chapitres(forms::Panel& chapitres, forms::Panel& saisie, forms::Label& lien, forms::Liste_cles& liste)
+        : chapitres_(chapitres), saisie_(saisie), lien_(lien), liste_(liste) {}
+
+    // Every chapter, in code order, "code   label" trimmed (one without articles
+    // too: choosing it says that it has no credit); the first one chosen.
+    void Remplir();
+    // The chapters over the entry panel; the link is off while they show.
+    void Montrer();
+    // The entry panel back, the link on.
+    void Fermer();
+    // The chapter chosen in the list: `lister` gets its key, then the entry panel
+    // comes back. False, and nothing done, when no chapter is chosen.
+    bool Choisir(const std::function<void(int64_t)>& lister);
+
+private:
+    forms::Panel& chapitres_;
+    forms::Panel& saisie_;
+    forms::Label& lien_;
+    forms::Liste_cles& liste_;
+};
 
 }  // namespace store

@@ -6,6 +6,7 @@
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
+#include "store/depenses.h"
 #include "store/etat.h"
 #include "store/remboursements.h"
 
@@ -96,28 +97,23 @@ Resultat_vente Vendre(const Vente& v) {
 
 namespace {
 
+// A sale of the beneficiary before its deletion, and why it may not go.
 struct Vente_lue {
     Refus_vente Motif = Refus_vente::Aucun;
-    int64_t Produit = 0;
-    double Quantite = 0;
+    store::Depense_agent Ligne;
 };
 
 Vente_lue Lire_vente(int64_t vente, int64_t agent) {
-    dao::Recordset d = Base().OpenRecordset("select * from Depenses where num = ? and num_agent = ? and Type_Dep = ?",
-                                            {dao::Variant(vente), dao::Variant(agent), dao::Variant(Nature_vente)});
-    if (d.Eof()) return {Refus_vente::Introuvable};
-    Vente_lue l;
+    const std::optional<store::Depense_agent> d = store::Lire_depense_agent(vente, agent);
+    if (!d || d->Nature != Nature_vente) return {Refus_vente::Introuvable, {}};
     rt::Somme_centimes montant;
-    montant.Ajouter(d("montant").Double());
-    l.Produit = d("num_produit").Long();
-    l.Quantite = d("sortie").Double();
-    d.Close();
+    montant.Ajouter(d->Montant);
     // His repayments may not exceed the purchases left; equal passes. With a
     // sum out of reach, a sale goes only when he has no repayment at all.
     const Compte_coop c = Compte_coop_de(agent);
     const std::optional<int64_t> reste = (c.Achats - montant - c.Remboursements).centimes();
-    if (reste ? *reste < 0 : !c.Remboursements.nulle()) return {Refus_vente::Remboursement_entame};
-    return l;
+    if (reste ? *reste < 0 : !c.Remboursements.nulle()) return {Refus_vente::Remboursement_entame, {}};
+    return {Refus_vente::Aucun, *d};
 }
 
 }  // namespace
@@ -128,9 +124,9 @@ Resultat_vente Supprimer_vente(int64_t vente, int64_t agent) {
     dao::Transaction t(store::etat().Espace_travail);
     const Vente_lue l = Lire_vente(vente, agent);
     if (l.Motif != Refus_vente::Aucun) return {l.Motif};
-    Base().Execute("delete * from Depenses where num = ?", dao::dbFailOnError, {dao::Variant(vente)});
+    store::Supprimer_depense_agent(vente, agent, l.Ligne);
     // A product that is gone changes nothing; the sale goes all the same.
-    Rendre_au_stock(l.Produit, l.Quantite);
+    Rendre_au_stock(l.Ligne.Produit, l.Ligne.Quantite);
     t.Valider();
     return {};
 }

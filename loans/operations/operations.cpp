@@ -6,9 +6,9 @@
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/credit.h"
+#include "store/depenses.h"
 #include "store/etat.h"
 #include "store/remboursements.h"
-#include "store/schema.h"
 
 namespace loans {
 
@@ -16,25 +16,13 @@ namespace {
 
 dao::Database& Base() { return store::etat().Base_donnees; }
 
-// A running total moved by a stored amount, kept to the centime.
-double Total_plus(double total, double montant) { return rt::Montant_au_centime(total + montant); }
+using store::Total_plus;
 
 // The beneficiary's balances, for an edit; Eof when he does not exist. Only the
 // fields the grants, deletions and cancellations read or write.
 dao::Recordset Agent(int64_t agent) {
     return Base().OpenRecordset("select num, suppr, sortie, debit, Credit, Date_der from AGENTS where num = ?",
                                 {dao::Variant(agent)});
-}
-
-// An aid or loan of `montant` (negative when it is taken back) carried to the
-// beneficiary's running totals: his debit, and his Credit too for an aid, which
-// is never repaid.
-void Porter_depense(dao::Recordset& ag, int nature, double montant) {
-    if (ag.Eof()) return;
-    ag.Edit();
-    ag("debit") = Total_plus(ag("debit").Double(), montant);
-    if (nature == Nature_aide) ag("Credit") = Total_plus(ag("Credit").Double(), montant);
-    ag.Update();
 }
 
 // The repaid total of loan `pret` moved by a repayment recorded (+) or
@@ -109,7 +97,7 @@ Resultat Accorder(const Octroi& o) {
     const int64_t num = d("num").Long();
     d.Close();
 
-    if (porte) Porter_depense(ag, o.Nature, *montant);
+    if (porte) store::Porter_depense(ag, o.Nature, *montant);
     ag.Close();
     t.Valider();
     return {Refus::Aucun, num};
@@ -159,38 +147,27 @@ Resultat Enregistrer_remboursement_en_lot(const Remboursement& r) {
 
 namespace {
 
-// What is known of an aid or loan before its deletion.
+// An aid or loan of the beneficiary before its deletion, and why it may not go.
 struct Depense_lue {
     Refus Motif = Refus::Aucun;
-    int Nature = 0;
-    double Montant = 0;
-    dao::Variant Porte;  // flag_totaux: what the grant did to the totals
-    dao::Variant Date;
+    store::Depense_agent Ligne;
 };
 
 Depense_lue Lire_depense(int64_t depense, int64_t agent) {
-    Depense_lue l;
-    dao::Recordset d = Base().OpenRecordset("select * from Depenses where num = ? and num_agent = ?",
-                                            {dao::Variant(depense), dao::Variant(agent)});
-    if (d.Eof()) return {Refus::Introuvable};
-    l.Nature = int(d("Type_Dep").Long());
-    l.Montant = d("montant").Double();
-    l.Porte = d("flag_totaux").Value();
-    l.Date = d("Date").Value();
-    const int64_t page = d("Page").IsNull() ? 0 : d("Page").Long();
-    d.Close();
-    if (l.Nature == Nature_vente_coop) return {Refus::Cooperatif};
-    if (l.Nature != Nature_aide && l.Nature != Nature_pret) return {Refus::Introuvable};
+    const std::optional<store::Depense_agent> d = store::Lire_depense_agent(depense, agent);
+    if (!d) return {Refus::Introuvable, {}};
+    if (d->Nature == Nature_vente_coop) return {Refus::Cooperatif, {}};
+    if (d->Nature != Nature_aide && d->Nature != Nature_pret) return {Refus::Introuvable, {}};
     // A loan that this beneficiary's typed repayments name: they go first.
-    if (l.Nature == Nature_pret) {
+    if (d->Nature == Nature_pret) {
         dao::Recordset rb = Base().OpenRecordset("select num from Remb where Num_Depense = ? and num_agent = ?",
                                                  {dao::Variant(depense), dao::Variant(agent)});
         const bool rembourse = !rb.Eof();
         rb.Close();
-        if (rembourse) return {Refus::Remboursements};
+        if (rembourse) return {Refus::Remboursements, {}};
     }
-    if (page > 0) return {Refus::Mandatee};
-    return l;
+    if (d->Page > 0) return {Refus::Mandatee, {}};
+    return {Refus::Aucun, *d};
 }
 
 }  // namespace
@@ -201,12 +178,8 @@ Resultat Supprimer_depense(int64_t depense, int64_t agent) {
     dao::Transaction t(store::etat().Espace_travail);
     const Depense_lue l = Lire_depense(depense, agent);
     if (l.Motif != Refus::Aucun) return {l.Motif};
-    Base().Execute("delete * from Depenses where num = ?", dao::dbFailOnError, {dao::Variant(depense)});
     // What the grant carried comes off, whatever his state now.
-    dao::Recordset ag = Agent(agent);
-    if (!ag.Eof() && store::Octroi_porte(l.Porte, ag("suppr").Bool(), ag("sortie").Value(), l.Date))
-        Porter_depense(ag, l.Nature, -l.Montant);
-    ag.Close();
+    store::Supprimer_depense_agent(depense, agent, l.Ligne);
     t.Valider();
     return {};
 }

@@ -45,12 +45,13 @@
 #include <string>
 
 #include "platform/runtime/variant.h"
+#include "store/depenses.h"
 
 namespace loans {
 
 // Kinds of expense (Depenses.Type_Dep) met here.
-inline constexpr int Nature_aide = 1;
-inline constexpr int Nature_pret = 2;
+inline constexpr int Nature_aide = store::Nature_aide;
+inline constexpr int Nature_pret = store::Nature_pret;
 inline constexpr int Nature_vente_coop = 21;
 // What Remb.Num_Depense holds besides a loan's number.
 inline constexpr int64_t Origine_importee = -1;  // a repayment imported from a debit file

@@ -142,14 +142,62 @@ void TextBox::inserer(std::string_view s) {
 }
 
 void TextBox::Paste(std::string_view text) {
-    if (locked_ || !accepte_utilisateur()) return;
-    std::string_view t = text;
-    if (!multi_line_) t = t.substr(0, std::min(t.find('\r'), t.find('\n')));
-    if (max_length_ > 0) {
-        int place = std::max(0, max_length_ - (longueur() - sel_length_));
-        t = t.substr(0, utf8::octet(t, place));
+    Executer_gestionnaire([&] {
+        if (locked_ || !accepte_utilisateur()) return;
+        std::string_view t = text;
+        if (!multi_line_) t = t.substr(0, std::min(t.find('\r'), t.find('\n')));
+        // Each character goes through the key filters as a typed key does (the
+        // form's first with KeyPreview, then the box's), each judged against the
+        // text as the paste has left it so far: a filter that drops a typed key
+        // drops the character, one that changes it (a comma into a point, a
+        // capital) changes it. What passes goes in at the caret, in place of the
+        // selection, as long as MaxLength leaves room. A line break of a
+        // multi-line box goes in as the box's own ("\r\n"); other control
+        // characters, which put nothing in a box when typed, are left out. The paste is one change of
+        // the text: Change runs once, at its end.
+        const std::string avant = text_;
+        const bool filtres = KeyPress || Parent().KeyPreview();
+        Curseur_collage curseur;
+        std::size_t b = 0;
+        try {
+            while (b < t.size()) {
+                const char32_t u = utf8::lire(t, b);
+                if (u == U'\r' || u == U'\n') {
+                    if (u == U'\r' && b < t.size() && t[b] == '\n') ++b;
+                    coller(U'\r', curseur);
+                    coller(U'\n', curseur);
+                    continue;
+                }
+                if (u < 32 || u == 127) continue;
+                const int k = filtres ? Parent().filtrer_touche(*this, static_cast<int>(u)) : static_cast<int>(u);
+                if (k >= 32 && k != 127) coller(static_cast<char32_t>(k), curseur);
+            }
+        } catch (...) {
+            if (text_ != avant) Change();
+            throw;
+        }
+        if (text_ != avant) Change();
+    });
+}
+
+void TextBox::coller(char32_t c, Curseur_collage& k) {
+    // Where the last character went in, unless a filter changed the box since.
+    if (!(k.taille == text_.size() && k.caractere == sel_start_ && sel_length_ == 0)) {
+        k.longueur = longueur();
+        k.octet = utf8::octet(text_, sel_start_);
     }
-    remplacer_selection(t);
+    if (max_length_ > 0 && k.longueur - sel_length_ + 1 > max_length_) return;
+    const std::size_t fin = sel_length_ ? utf8::octet(text_, sel_start_ + sel_length_) : k.octet;
+    const std::string s = utf8::encoder(c);
+    text_.replace(k.octet, fin - k.octet, s);
+    k.longueur += 1 - sel_length_;
+    k.octet += s.size();
+    sel_start_ += 1;
+    sel_length_ = 0;
+    ancre_ = sel_start_;
+    k.taille = text_.size();
+    k.caractere = sel_start_;
+    modifie();
 }
 
 void TextBox::User_select(int start, int length) {

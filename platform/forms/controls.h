@@ -82,7 +82,10 @@ public:
     int BorderStyle() const { return border_style_; }
     void BorderStyle(int v);
 
-    // Text pasted by the user: replaces the selection (up to MaxLength), runs Change.
+    // Text pasted by the user, as if typed: each character through the key
+    // filters (KeyPress, the form's first with KeyPreview), what they keep in
+    // place of the selection up to MaxLength; then Change, once. A single-line
+    // box takes the text up to its first line break.
     void Paste(std::string_view text);
     // The caret and selection chosen with the mouse in the face.
     void User_select(int start, int length);
@@ -94,6 +97,13 @@ public:
 
 private:
     void remplacer_selection(std::string_view par);
+    // One character of a paste in place of the selection, Change left for its
+    // end; the cursor keeps where it went in, so that a long paste stays quick.
+    struct Curseur_collage {
+        std::size_t taille = std::string::npos, octet = 0;
+        int caractere = -1, longueur = 0;
+    };
+    void coller(char32_t c, Curseur_collage& k);
     void inserer(std::string_view s);
     int longueur() const;
 

@@ -642,6 +642,15 @@ void Form::Press(int k) {
     });
 }
 
+int Form::filtrer_touche(Control& c, int k) {
+    if (key_preview_) {
+        Form_KeyPress(k);
+        if (k == 0) return 0;
+    }
+    c.KeyPress.appeler_tant_que([&k] { return k != 0; }, k);
+    return k;
+}
+
 void Form::Key_down(int code, int shift) {
     echap_pris = nullptr;
     Executer_gestionnaire([&] {

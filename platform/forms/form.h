@@ -148,6 +148,10 @@ public:
     // Moves the focus to the next (or previous) control in reading order,
     // skipping what is hidden, disabled or has no size; it never leaves the window.
     void focus_suivant(int sens = 1);
+    // A character on its way to control c as a typed key: the form's KeyPress
+    // first with KeyPreview, then c's, each of which may change it or drop it.
+    // Returns the key that reaches c, 0 when dropped.
+    int filtrer_touche(Control& c, int KeyAscii);
     // The controls Tab stops at now (shown, enabled, with a size), in order.
     std::vector<Control*> arrets_tabulation() const;
     // Alt with a letter: the picture button (or command button) whose caption

@@ -17,6 +17,7 @@
 #include "platform/reports/mise_en_page.h"
 #include "platform/reports/modele.h"
 #include "platform/reports/rendu.h"
+#include "platform/runtime/erreurs.h"
 
 namespace reports {
 
@@ -43,7 +44,7 @@ dao::Database ouvrir_base(const std::string& chemin) {
             dao::DBEngine::CreateWorkspace("Etats", dao::DBEngine::DefaultUser, dao::DBEngine::DefaultPassword);
         return espace.OpenDatabase(chemin);
     } catch (const dao::Erreur& e) {
-        throw Erreur_etat(errBase, "Erreur N° " + std::to_string(e.Number) + "\n" + e.Description);
+        throw Erreur_etat(errBase, rt::Texte_erreur({e.Number, e.Description}));
     }
 }
 
@@ -67,7 +68,7 @@ Document preparer_document(const std::string& base, const std::string& modele, c
         d = lire_donnees(db, m, f, progression);
     } catch (const dao::Erreur& e) {
         db.Close();
-        throw Erreur_etat(errBase, "Erreur N° " + std::to_string(e.Number) + "\n" + e.Description);
+        throw Erreur_etat(errBase, rt::Texte_erreur({e.Number, e.Description}));
     } catch (...) {
         db.Close();
         throw;
@@ -116,7 +117,7 @@ int Report::PrintReport() {
         texte_erreur_ = e.what();
     } catch (const dao::Erreur& e) {
         numero_erreur_ = errBase;
-        texte_erreur_ = "Erreur N° " + std::to_string(e.Number) + "\n" + e.Description;
+        texte_erreur_ = rt::Texte_erreur({e.Number, e.Description});
     } catch (const std::exception& e) {
         numero_erreur_ = errSortie;
         texte_erreur_ = e.what();

@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "platform/runtime/imprevus.h"
 #include "platform/runtime/nombres.h"
 
 namespace rt {
@@ -25,14 +26,16 @@ Erreur_decrite Erreur_courante() {
     } catch (const std::bad_alloc&) {
         return {Erreur_memoire, "Mémoire insuffisante"};
     } catch (const std::exception& e) {
+        Noter_imprevu();
         return {Erreur_interne, e.what()};
     } catch (...) {
+        Noter_imprevu();
         return {Erreur_interne, "Erreur inconnue"};
     }
 }
 
-std::string Texte_erreur(const Erreur_decrite& e, std::string_view separateur) {
-    return "Erreur N° " + Str(static_cast<int64_t>(e.Numero)) + std::string(separateur) + e.Description;
+std::string Texte_erreur(const Erreur_decrite& e, std::string_view separateur, std::string_view debut) {
+    return std::string(debut) + Str(static_cast<int64_t>(e.Numero)) + std::string(separateur) + e.Description;
 }
 
 }  // namespace rt

@@ -44,7 +44,9 @@ struct Erreur_decrite {
 Erreur_decrite Erreur_courante();
 
 // "Erreur N° " with the number written with its sign position (" 3260"), then
-// `separateur` and the description.
-std::string Texte_erreur(const Erreur_decrite& e, std::string_view separateur = "\n");
+// `separateur` and the description. `debut` takes the place of "Erreur N° " where a
+// window says it otherwise (the archive windows: "Erreur n° ").
+std::string Texte_erreur(const Erreur_decrite& e, std::string_view separateur = "\n",
+                         std::string_view debut = "Erreur N° ");
 
 }  // namespace rt

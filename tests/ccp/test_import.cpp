@@ -18,6 +18,7 @@
 #include "platform/dao/panne.h"
 #include "platform/reports/report.h"
 #include "store/etat.h"
+#include "tests/ccp/fichiers_prelevements.h"
 #include "tests/ccp/livre_ccp.h"
 #include "tests/commun/modeles.h"
 
@@ -25,32 +26,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using test_ccp::Alger;
+using test_ccp::Cadre;
+using test_ccp::Charger;
+using test_ccp::DE;
+using test_ccp::Entete_DE;
 using test_commun::Cellules;
 using V = std::vector<std::string>;
-
-std::string Cadre(std::string_view t, size_t n) {
-    std::string r(t.substr(0, n));
-    r.resize(n, ' ');
-    return r;
-}
-
-// One line of the Alger file: account, name, amount, date, 13 unread characters, object.
-std::string Alger(std::string_view compte, std::string_view nom, std::string_view montant, std::string_view date,
-                  std::string_view objet = "PRET 12/2023") {
-    return Cadre(compte, 10) + Cadre(nom, 27) + Cadre(montant, 14) + Cadre(date, 10) + std::string(13, ' ') +
-           Cadre(objet, 20);
-}
-
-// The D.E. header (total in centimes, count, MMYYYY) and one of its lines.
-std::string Entete_DE(long long total, long nombre, std::string_view mois_annee) {
-    char t[14], n[8];
-    std::snprintf(t, sizeof t, "%013lld", total);
-    std::snprintf(n, sizeof n, "%07ld", nombre);
-    return std::string("*00000000") + std::string(13, '0') + t + n + std::string(mois_annee);
-}
-std::string DE(std::string_view compte, std::string_view centimes, std::string_view nom) {
-    return "*00000000" + std::string(compte) + "45" + std::string(centimes) + std::string(nom);
-}
 
 class Import : public test_ccp::Livre_ccp {
 protected:
@@ -74,15 +56,6 @@ protected:
     void Ecrire(const std::string& nom, const std::vector<std::string>& lignes, const char* fin = "\r\n") {
         std::ofstream f(dossier / nom, std::ios::binary);
         for (const auto& l : lignes) f << l << fin;
-    }
-
-    // The file `nom` picked in the file list and loaded.
-    static void Charger(ccp::Fenetre_import& f, const std::string& nom) {
-        f.Montrer_choix();
-        f.Origine_fichier.Ouvrir(f.Origine_fichier.Dossier());
-        for (int i = 0; i < f.File1.ListCount(); ++i)
-            if (f.File1.List(i) == nom) f.File1.User_click(i);
-        f.Image2(0).User_click();
     }
 
     // What the save touches, as text: every Remb row, the beneficiaries' totals, the history.
@@ -355,6 +328,49 @@ TEST_F(Import, EveryDebitOfTheFileIsShownAndTheCleanOnesSaved) {
     EXPECT_EQ(Valeur("select sum(montant) as s from Remb", "s").to_double(), 60);
     EXPECT_EQ(Valeur("select Date_der from AGENTS where num = ?", "Date_der", {benali}).to_date(), (rt::Date{2024, 3, 6}));
     EXPECT_EQ(Compter("select * from Remb where Num_cheque = ?", {"PRET 12/2023"}), 3);
+}
+
+// A debit above what a repayment takes (999 999 999.99 DA) is flagged at load,
+// up to 10^13 DA: the save records the clean lines, none lost, and leaves those
+// aside.
+TEST_F(Import, ADebitAboveTheBoundOfARepaymentIsLeftAsideAndTheCleanLinesSaved) {
+    Ecrire("BORNE.TXT", {Alger("0000012345", "BENALI AHMED", "999999999.99"),
+                         Alger("0000012345", "BENALI AHMED", "1000000000.00"),
+                         Alger("0000012345", "BENALI AHMED", "9999999999999"),  // 10^13 - 1 DA
+                         Alger("0000023456", "KHELIFI NADIA", "00000000010.00")});
+    Ecrire("DE_0524.TXT", {Entete_DE(99999999999 + 100000000000 + 999999999999 + 1000, 4),
+                           DE("00000012345", "0099999999999", "BENALI AHMED"),
+                           DE("00000012345", "0100000000000", "BENALI AHMED"),
+                           DE("00000012345", "0999999999999", "BENALI AHMED"),  // 9 999 999 999.99 DA
+                           DE("00000023456", "0000000001000", "KHELIFI NADIA")});
+    std::unique_ptr<ccp::Fenetre_import> fenetres[] = {std::make_unique<ccp::Prelevmt>(),
+                                                       std::make_unique<ccp::Prelv_DE>()};
+    const char* fichiers[] = {"BORNE.TXT", "DE_0524.TXT"};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(fichiers[k]);
+        ccp::Fenetre_import& f = *fenetres[k];
+        f.Load();
+        h.clear_boxes();
+        Charger(f, fichiers[k]);
+        EXPECT_TRUE(h.boxes().empty());
+        V obs;
+        for (int i = 0; i < f.Grid1.Rows(); ++i) obs.push_back(Cellules(f.Grid1, i)[6]);
+        EXPECT_EQ(obs, (V{"", "Inc", "Inc", ""}));
+        EXPECT_EQ(f.Label4(21).Caption(), " 2");
+        f.Image1(0).User_click();
+        ASSERT_EQ(h.boxes().size(), 1u);
+        EXPECT_EQ(h.boxes()[0].text, "prélevements enregistrés avec succès\n2 lignes enregistrées, 2 lignes écartées");
+        obs.clear();
+        for (int i = 0; i < f.Grid1.Rows(); ++i) obs.push_back(Cellules(f.Grid1, i)[6]);
+        EXPECT_EQ(obs, (V{"OUI", "Inc", "Inc", "OUI"}));
+        f.Unload();
+    }
+    EXPECT_EQ(Compter("select * from Remb where num_agent = ? and montant = 999999999.99", {benali}), 2);
+    EXPECT_EQ(Compter("select * from Remb where num_agent = ? and montant = 10", {khelifi}), 2);
+    EXPECT_EQ(Compter("select * from Remb"), 4);
+    EXPECT_DOUBLE_EQ(Valeur("select Credit from AGENTS where num = ?", "Credit", {benali}).to_double(),
+                     100 + 2 * 999999999.99);
+    EXPECT_EQ(Compter("select * from Prelevmt"), 2);
 }
 
 TEST_F(Import, DERoadSavesTheHeadersMonthAndRefusesAFileUnlikeItsHeader) {

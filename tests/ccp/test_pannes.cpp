@@ -14,6 +14,7 @@
 #include "ccp/fenetres.h"
 #include "ccp/prelevmt.h"
 #include "platform/reports/report.h"
+#include "tests/ccp/fichiers_prelevements.h"
 #include "tests/ccp/livre_ccp.h"
 #include "tests/commun/gestes_en_panne.h"
 
@@ -36,12 +37,8 @@ protected:
         Depense(1, agent, art, 50, "04/03/2024");  // waits for a slip
         Bordereau(1, 1, "10/03/2024", "1", {d1});
         Bordereau(2, 2, "11/03/2024", "1", {d2});
-        // One line of the Alger file: account, name, amount, date, 13 blanks, object.
-        auto cadre = [](std::string s, std::size_t n) { return s.append(n > s.size() ? n - s.size() : 0, ' '); };
         std::ofstream f(dossier / "MARS.TXT", std::ios::binary);
-        f << cadre("0000012345", 10) + cadre("BENALI AHMED", 27) + cadre("00000001500.50", 14) +
-                 cadre("05/03/2024", 10) + std::string(13, ' ') + cadre("PRET 12/2023", 20)
-          << "\r\n";
+        f << Alger("0000012345", "BENALI AHMED", "00000001500.50") << "\r\n";
         Garder_livre();
     }
     void TearDown() override {
@@ -125,11 +122,7 @@ TEST_F(Pannes, EveryHandlerOfTheSlipAndImportWindowsThatWritesTellsAFaultAndStay
          [&](const Essai& essayer) {
              ccp::Prelevmt f;
              f.Load();
-             f.Montrer_choix();
-             f.Origine_fichier.Ouvrir(f.Origine_fichier.Dossier());
-             for (int i = 0; i < f.File1.ListCount(); ++i)
-                 if (f.File1.List(i) == "MARS.TXT") f.File1.User_click(i);
-             f.Image2(0).User_click();
+             Charger(f, "MARS.TXT");
              f.Show();
              // The history listed again after the save may fail: the save is in the book.
              const auto enregistre = [this] {

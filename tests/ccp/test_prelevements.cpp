@@ -8,41 +8,18 @@
 #include <vector>
 
 #include "ccp/prelevements.h"
+#include "tests/ccp/fichiers_prelevements.h"
 
 namespace fs = std::filesystem;
 using ccp::Drapeau;
+using test_ccp::Alger;
+using test_ccp::Cadre;
+using test_ccp::DE;
+using test_ccp::Entete_DE;
 
 namespace {
 
-std::string Cadre(std::string_view t, size_t n) {
-    std::string r(t.substr(0, n));
-    r.resize(n, ' ');
-    return r;
-}
-
-// One line of the Alger file: account (1-10), name (11-37), amount (38-51), date
-// (52-61), 13 unread characters, object (75-94).
-std::string Alger(std::string_view compte, std::string_view nom, std::string_view montant,
-                  std::string_view date = "05/03/2024", std::string_view objet = "PRET 12/2023") {
-    return Cadre(compte, 10) + Cadre(nom, 27) + Cadre(montant, 14) + Cadre(date, 10) + std::string(13, ' ') +
-           Cadre(objet, 20);
-}
 const std::string Alger_sain = Alger("0000012345", "BENALI AHMED", "00000001500.50");
-
-// The D.E. header: the constant, 13 unread digits, the total in centimes (23-35), the
-// count (36-42), month and year (43-48).
-std::string Entete_DE(long long total, long nombre, std::string_view mois_annee = "052024") {
-    char t[14], n[8];
-    std::snprintf(t, sizeof t, "%013lld", total);
-    std::snprintf(n, sizeof n, "%07ld", nombre);
-    return std::string("*00000000") + std::string(13, '0') + t + n + std::string(mois_annee) + std::string(14, ' ');
-}
-
-// One D.E. line: "*", 8 zeros, the account (10-20), two digits (21-22), the amount in
-// centimes (23-35), the name (36-62).
-std::string DE(std::string_view compte, std::string_view montant, std::string_view nom) {
-    return "*00000000" + std::string(compte) + "45" + std::string(montant) + std::string(nom);
-}
 
 // One line of a flag table: the line, the flag the reader gives it, its amount.
 struct Cas_drapeau {
@@ -224,11 +201,44 @@ TEST(Prelevements_CCP, TheTotalNeverOverflows) {
     const auto s = ccp::Lire_prelevements_CCP(presque + "\r\n" + presque + "\r\n" + Alger_sain + "\r\n" +
                                               Alger("0000012345", "X", "0.99"));
     ASSERT_EQ(s.lignes.size(), 4u);
-    EXPECT_EQ(s.lignes[0].drapeau, Drapeau::Aucun);
+    EXPECT_EQ(s.lignes[0].drapeau, Drapeau::Inc);  // above a repayment's bound, yet in the total
     EXPECT_EQ(s.lignes[1].drapeau, Drapeau::Inc);
     EXPECT_EQ(s.lignes[2].drapeau, Drapeau::Inc);
     EXPECT_EQ(s.lignes[3].drapeau, Drapeau::Aucun);
     EXPECT_EQ(s.total_centimes, 999999999999999);
+}
+
+// A line is clean only up to what a repayment takes, 999 999 999.99 dinars; above
+// it, up to the largest amount each file's field holds, it is incorrect, and it
+// still counts in the file's total (the D.E. header announces that sum).
+TEST(Prelevements, AnAmountAboveTheBoundOfARepaymentIsIncorrect) {
+    const struct {
+        const char* cas;
+        std::string alger, de;  // the amount fields: dinars (Alger), centimes (D.E.)
+        Drapeau drapeau;
+        int64_t alger_centimes, de_centimes;
+    } cas[] = {
+        {"the bound", "999999999.99", "0099999999999", Drapeau::Aucun, 99999999999, 99999999999},
+        {"one milliard", "1000000000.00", "0100000000000", Drapeau::Inc, 100000000000, 100000000000},
+        {"a centime above", "1000000000.01", "0100000000001", Drapeau::Inc, 100000000001, 100000000001},
+        {"the largest of each field", "9999999999999", "9999999999999", Drapeau::Inc, 999999999999900,
+         9999999999999},
+    };
+    for (const auto& k : cas) {
+        const auto a = ccp::Lire_prelevements_CCP(Alger("0000012345", "X", k.alger) + "\r\n");
+        ASSERT_EQ(a.lignes.size(), 1u) << k.cas;
+        EXPECT_EQ(a.lignes[0].drapeau, k.drapeau) << k.cas;
+        EXPECT_EQ(a.lignes[0].centimes, k.alger_centimes) << k.cas;
+        EXPECT_EQ(a.total_centimes, k.alger_centimes) << k.cas;
+        EXPECT_EQ(a.Compter().incorrects, k.drapeau == Drapeau::Inc ? 1 : 0) << k.cas;
+
+        const auto d = ccp::Lire_prelevements_DE(Entete_DE(k.de_centimes, 1) + "\r\n" + DE("00000012345", k.de, "X") +
+                                                 "\r\n");
+        ASSERT_EQ(d.lignes.size(), 1u) << k.cas;
+        EXPECT_EQ(d.lignes[0].drapeau, k.drapeau) << k.cas;
+        EXPECT_EQ(d.lignes[0].centimes, k.de_centimes) << k.cas;
+        EXPECT_TRUE(d.Concorde()) << k.cas;
+    }
 }
 
 TEST(Prelevements_CCP, RefusedFiles) {

@@ -6,6 +6,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/dao/panne.h"
+#include "platform/runtime/nombres.h"
 
 namespace test_commun {
 
@@ -33,10 +34,12 @@ bool Est_une_erreur(const std::string& t) {
     return t.find("Erreur N°") != std::string::npos || t.find("Erreur n°") != std::string::npos;
 }
 
+// The error told with its number written as every message writes it, the blank
+// of its sign before it ("Erreur N°  3260").
 bool Erreur_dite(const forms::Headless& h, std::size_t debut, long numero) {
     for (std::size_t i = debut; i < h.boxes().size(); ++i) {
         const std::string& t = h.boxes()[i].text;
-        if (Est_une_erreur(t) && t.find(std::to_string(numero)) != std::string::npos) return true;
+        if (Est_une_erreur(t) && t.find("° " + rt::Str(numero)) != std::string::npos) return true;
     }
     return false;
 }

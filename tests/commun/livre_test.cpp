@@ -50,18 +50,26 @@ void Livre_test::TearDown() {
 
 void Livre_test::Verifier_cumuls() {
     // Whatever the test wrote, and however: the running balances of the book are
-    // what its rows add up to (a file that is no book, or has none, is left alone).
+    // what its rows add up to. A book missing, or balances missing or unreadable,
+    // fail the test, unless the test said it leaves the folder so.
+    if (!raison_sans_cumuls_.empty()) return;
     const fs::path base = dossier / "ZEM_BASE.MDB";
-    if (!fs::exists(base)) return;
+    if (!fs::exists(base)) {
+        ADD_FAILURE() << "no book left to check the running balances of";
+        return;
+    }
     dao::Workspace w = dao::DBEngine::CreateWorkspace("Verification", "ADMIN", "");
     try {
         dao::Database b = w.OpenDatabase(base.string());
         b.TableDefs("Cumuls_mois");
         EXPECT_TRUE(store::Cumuls_conformes(b)) << "running balances of the book";
-    } catch (const dao::Erreur&) {
+    } catch (const dao::Erreur& e) {
+        ADD_FAILURE() << "running balances missing or unreadable: Erreur " << e.Number << " " << e.Description;
     }
     w.Close();
 }
+
+void Livre_test::Sans_verification_des_cumuls(std::string raison) { raison_sans_cumuls_ = std::move(raison); }
 
 int64_t Livre_test::Compter(const std::string& sql, std::vector<rt::Variant> valeurs) {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(sql, std::move(valeurs));

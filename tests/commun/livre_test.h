@@ -37,8 +37,13 @@ public:
     // did not change.
     std::string Releve(std::initializer_list<const char*> tables);
     // The book's running balances are what its rows add up to (store/cumuls.h);
-    // done at the end of every test.
+    // done at the end of every test. A book missing at the end, or its balances
+    // missing or unreadable, fail the test.
     void Verifier_cumuls();
+    // For a test that leaves on purpose no book, or one that has no balances or
+    // cannot be read (a damaged file, another program's): says why, and the end
+    // of the test checks nothing.
+    void Sans_verification_des_cumuls(std::string raison);
     // Keeps a copy of the book as it is now, under a name; Remettre_livre puts
     // it back, the database closed and opened again (a new run of a loop on the
     // same book).
@@ -47,6 +52,9 @@ public:
 
     std::filesystem::path dossier;  // the program folder
     forms::Headless h;
+
+private:
+    std::string raison_sans_cumuls_;
 };
 
 // The book of a program folder kept under a name, and put back: the database closed,

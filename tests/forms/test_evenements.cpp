@@ -3,8 +3,11 @@
 // and a test script's error go on; a dialog is a level of its own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -15,6 +18,7 @@
 #include "platform/forms/forms.h"
 #include "platform/runtime/erreurs.h"
 #include "platform/runtime/fichiers.h"
+#include "platform/runtime/imprevus.h"
 
 using namespace forms;
 
@@ -154,6 +158,11 @@ TEST(Evenements, The_number_told_is_the_errors_own_or_a_fixed_one) {
         {"other", [] { throw std::out_of_range("indice 26"); }, "Erreur N°  51\nindice 26"},
         {"not an exception", [] { throw 42; }, "Erreur N°  51\nErreur inconnue"},
     };
+    // The unexpected ones (51) are also written to the program folder's log.
+    const fs::path dossier = fs::temp_directory_path() / ("tv_" + std::to_string(::getpid()) + "_imprevus");
+    fs::remove_all(dossier);
+    fs::create_directories(dossier);
+    rt::Dossier_journal_imprevus(dossier);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         Headless h;
@@ -165,6 +174,16 @@ TEST(Evenements, The_number_told_is_the_errors_own_or_a_fixed_one) {
         EXPECT_EQ(Textes(h), std::vector<std::string>{c.texte});
         EXPECT_TRUE(f.Visible());
     }
+    rt::Dossier_journal_imprevus({});
+    std::ifstream journal(dossier / rt::Nom_journal_imprevus);
+    std::vector<std::string> entrees;
+    for (std::string ligne; std::getline(journal, ligne);)
+        if (ligne.rfind("---- ", 0) == 0) {
+            std::getline(journal, ligne);
+            entrees.push_back(ligne);
+        }
+    EXPECT_EQ(entrees, (std::vector<std::string>{"std::out_of_range : indice 26", "int : "}));
+    fs::remove_all(dossier);
 }
 
 // Inside a handler an error leaves every handler it crosses, up to the clerk's event,

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,6 +204,41 @@ TEST(Face_qt, A_click_inside_a_full_date_box_then_digits_give_the_typed_date) {
     cliquer_au_milieu(debut);
     taper(debut, "31122025");
     EXPECT_EQ(f.Text1.Text(), "31/12/2025");
+}
+
+// Ctrl+V and Shift+Insert in an amount box on the real window: what is pasted
+// goes through the box's key filter, as the same keys typed would.
+TEST(Face_qt, A_paste_into_an_amount_box_goes_through_its_key_filter) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Montant : public Form {
+    public:
+        TextBox Text1{*this, "Text1"};
+        Montant() : Form("Montant") {
+            Move(1500, 1500, 5000, 2000);
+            Text1.Move(120, 120, 1500, 315);
+            Regle_decimal(Text1);
+        }
+    } f;
+    f.Show();
+    auto* boite = qobject_cast<QLineEdit*>(face.widget(f.Text1));
+    ASSERT_NE(boite, nullptr);
+    const struct {
+        const char* colle;
+        const char* lu;
+    } cas[] = {{"1e9", "19"}, {"12,5", "12.5"}, {"1e-7", "1-7"}};
+    for (const auto& c : cas) {
+        for (const bool inser : {false, true}) {
+            f.Text1.Text("");
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.colle));
+            QKeyEvent v(QEvent::KeyPress, inser ? Qt::Key_Insert : Qt::Key_V,
+                        inser ? Qt::ShiftModifier : Qt::ControlModifier);
+            QApplication::sendEvent(boite, &v);
+            EXPECT_EQ(f.Text1.Text(), c.lu) << c.colle;
+            EXPECT_EQ(boite->text().toStdString(), c.lu) << c.colle;
+        }
+    }
 }
 
 // A form that reads from the right turns its menu bar and its drop-down menus

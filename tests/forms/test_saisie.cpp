@@ -192,6 +192,78 @@ TEST_F(Regles, Enter_Up_and_Down_move_between_boxes_and_the_last_Enter_validates
     EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
 }
 
+// Text pasted into a box goes through the box's key filters as the same keys
+// typed would: each character judged against the text the paste has left so
+// far, a refused one dropped, a changed one changed; the box then shows what is
+// read from it. One Change for the whole paste.
+TEST(Saisie_collage, Pasted_text_goes_through_the_key_filters_of_the_box) {
+    Headless h;
+    Form f("F");
+    TextBox montant(f, "Text1"), chiffres(f, "Text2"), date(f, "Text3"), nom(f, "Text4"), libre(f, "Text5");
+    Regle_decimal(montant);
+    Regle_chiffres(chiffres);
+    Regle_date(date, Message_si_invalide::Aucun);
+    Regle_majuscules(nom);
+    f.Show();
+    int changements = 0;
+    for (TextBox* b : {&montant, &chiffres, &date, &nom, &libre}) b->Change += [&changements] { ++changements; };
+    struct Cas {
+        TextBox* box;
+        const char* avant;  // the box's text, all of it selected
+        const char* colle;
+        const char* apres;
+    };
+    const Cas cas[] = {
+        {&montant, "", "1e9", "19"},
+        {&montant, "", "12,5", "12.5"},
+        {&montant, "", "1e-7", "1-7"},
+        {&montant, "", "1 234,50", "1 234.50"},
+        {&montant, "", "12.5.3", "12.53"},     // a second point is dropped, as typed
+        {&montant, "", "12,5,7", "12.57"},     // and a comma once the text holds a point
+        {&montant, "", "5\t0", "50"},          // a tab puts nothing in a box
+        {&montant, "", "12\r\n34", "12"},      // one line
+        {&montant, "75.5", "3,25", "3.25"},    // in place of the selection
+        {&chiffres, "", "12a3-4", "1234"},
+        {&date, "", "12/05/2024", "12/05/2024"},
+        {&date, "", "x12/05/2024", "12/05/2024"},  // no date starts with a letter
+        {&date, "", "12/05/20245", "12/05/2024"},  // up to the box's ten characters
+        {&date, "01/01/2020", "31/12/2025", "31/12/2025"},
+        {&nom, "", "benali élise", "BENALI ÉLISE"},
+        {&libre, "", "1e9, ok", "1e9, ok"},    // a box without filter takes the text as it is
+    };
+    for (const Cas& c : cas) {
+        c.box->Text(c.avant);
+        c.box->SelStart(0);
+        c.box->SelLength(static_cast<int>(c.box->Text().size()));
+        changements = 0;
+        c.box->Paste(c.colle);
+        EXPECT_EQ(c.box->Text(), c.apres) << c.colle;
+        EXPECT_EQ(changements, std::string(c.avant) == c.apres ? 0 : 1) << c.colle;
+    }
+    // The amount read is the amount shown.
+    montant.Text("");
+    montant.Paste("12,5");
+    EXPECT_DOUBLE_EQ(Montant_lu(montant.Text()), 12.5);
+    montant.Text("");
+    montant.Paste("1e9");
+    EXPECT_DOUBLE_EQ(Montant_lu(montant.Text()), 19);
+    // The caret ends after what was pasted, inside the text too.
+    montant.Text("1000");
+    montant.SelStart(1);
+    montant.Paste(",5x");
+    EXPECT_EQ(montant.Text(), "1.5000");
+    EXPECT_EQ(montant.SelStart(), 3);
+    // A long paste stays quick (each character filtered).
+    montant.Text("");
+    montant.Paste(std::string(200000, '7'));
+    EXPECT_EQ(montant.Text().size(), 200000u);
+    // A locked box takes nothing.
+    montant.Text("");
+    montant.Locked(true);
+    montant.Paste("12");
+    EXPECT_EQ(montant.Text(), "");
+}
+
 TEST(Saisie_majuscules, Surname_boxes_and_first_letter_boxes) {
     Headless h;
     Form f("F");

@@ -306,7 +306,7 @@ TEST_F(Etats, ModeleAbsentOuIncorrect) {
     base = dossier / "ABSENTE.MDB";
     EXPECT_EQ(imprimer(modele("L.RPT", liste_depenses)), errBase);
     ASSERT_EQ(desktop->boxes().size(), 4u);
-    EXPECT_EQ(desktop->boxes()[3].text.rfind("Erreur N° 3024\n", 0), 0u) << desktop->boxes()[3].text;
+    EXPECT_EQ(desktop->boxes()[3].text.rfind("Erreur N°  3024\n", 0), 0u) << desktop->boxes()[3].text;
     EXPECT_EQ(desktop->boxes()[0].text, "Fichier 'P7.RPT' absent");
     EXPECT_EQ(desktop->boxes()[0].flags, forms::vbCritical);
     EXPECT_EQ(desktop->boxes()[0].title, "Tamervila");

@@ -1,0 +1,257 @@
+#include "platform/runtime/imprevus.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#ifdef TV_AVEC_LIBBACKTRACE
+#include <backtrace.h>
+#endif
+
+#include "platform/runtime/dossiers.h"
+#include "platform/runtime/erreurs.h"
+
+namespace rt {
+
+namespace {
+
+// ---- Where each exception was thrown -------------------------------------------
+
+constexpr int Appels_gardes = 40;
+
+struct Lancement {
+    const void* objet = nullptr;  // the exception object: the same from its throw to its catch
+    int n = 0;
+    std::array<void*, Appels_gardes> appels{};
+    bool note = false;
+};
+
+// The last throws of the thread: the one being told is among them, even when
+// others were thrown and caught while it went up.
+thread_local std::array<Lancement, 8> lancements;
+thread_local unsigned prochain = 0;
+
+// The unwinder the calls are read with is loaded on first use: done once at start,
+// so that a throw for want of memory never has to load it.
+[[maybe_unused]] const int prechargement = [] {
+    void* p[1];
+    return backtrace(p, 1);
+}();
+
+// The throw of that exception object, the latest first; the latest throw of all for
+// an exception whose object is not known.
+Lancement* Lancement_de(const void* objet) {
+    for (unsigned i = 0; i < lancements.size(); ++i) {
+        Lancement& l = lancements[(prochain - 1 - i) % lancements.size()];
+        if (l.n > 0 && (!objet || l.objet == objet)) return &l;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+}  // namespace rt
+
+// Every throw of the process comes here before the runtime's own: its calls are
+// noted (a few microseconds), to be written if it ends as an unexpected error.
+namespace __cxxabiv1 {
+extern "C" void __cxa_throw(void* objet, std::type_info* type, void (*destructeur)(void*)) {
+    using Lancer = void (*)(void*, std::type_info*, void (*)(void*));
+    static const Lancer vrai = reinterpret_cast<Lancer>(dlsym(RTLD_NEXT, "__cxa_throw"));
+    if (!vrai) std::abort();
+    rt::Lancement& l = rt::lancements[rt::prochain++ % rt::lancements.size()];
+    l.objet = objet;
+    l.note = false;
+    l.n = backtrace(l.appels.data(), rt::Appels_gardes);
+    vrai(objet, type, destructeur);
+    __builtin_unreachable();
+}
+}  // namespace __cxxabiv1
+
+namespace rt {
+
+namespace {
+
+std::filesystem::path& dossier_journal() {
+    static std::filesystem::path d;
+    return d;
+}
+
+std::string Nom_lisible(const char* nom) {
+    if (!nom) return "?";
+    int etat = 0;
+    char* d = abi::__cxa_demangle(nom, nullptr, nullptr, &etat);
+    std::string r = etat == 0 && d ? d : nom;
+    std::free(d);
+    return r;
+}
+
+// The source files as the tree names them, without the folder it was built in.
+std::string_view Source_relative(std::string_view fichier) {
+    static const std::string_view racine = [] {
+        std::string_view ici = __FILE__;
+        constexpr std::string_view moi = "platform/runtime/imprevus.cpp";
+        return ici.size() >= moi.size() && ici.substr(ici.size() - moi.size()) == moi
+                   ? ici.substr(0, ici.size() - moi.size())
+                   : std::string_view();
+    }();
+    if (!racine.empty() && fichier.substr(0, racine.size()) == racine) fichier.remove_prefix(racine.size());
+    return fichier;
+}
+
+#ifdef TV_AVEC_LIBBACKTRACE
+backtrace_state* Etat_symboles() {
+    static backtrace_state* s = backtrace_create_state(nullptr, 0, [](void*, const char*, int) {}, nullptr);
+    return s;
+}
+
+struct Lieux {
+    std::string texte;
+    bool trouve = false;
+};
+#endif
+
+// One call: "function  file:line" (several lines for calls made inline), else the
+// symbol, else the module and the offset in it.
+std::string Lieu(void* adresse) {
+    const uintptr_t pc = reinterpret_cast<uintptr_t>(adresse) - 1;  // inside the call, not after it
+#ifdef TV_AVEC_LIBBACKTRACE
+    if (backtrace_state* s = Etat_symboles()) {
+        Lieux l;
+        backtrace_pcinfo(
+            s, pc,
+            [](void* d, uintptr_t, const char* fichier, int ligne, const char* fonction) {
+                auto& l = *static_cast<Lieux*>(d);
+                if (!fonction && !fichier) return 0;
+                l.texte += "  " + Nom_lisible(fonction);
+                if (fichier) l.texte += "  " + std::string(Source_relative(fichier)) + ":" + std::to_string(ligne);
+                l.texte += "\n";
+                l.trouve = true;
+                return 0;
+            },
+            [](void*, const char*, int) {}, &l);
+        if (l.trouve) return l.texte;
+        backtrace_syminfo(
+            s, pc,
+            [](void* d, uintptr_t, const char* symbole, uintptr_t, uintptr_t) {
+                auto& l = *static_cast<Lieux*>(d);
+                if (!symbole) return;
+                l.texte = "  " + Nom_lisible(symbole) + "\n";
+                l.trouve = true;
+            },
+            [](void*, const char*, int) {}, &l);
+        if (l.trouve) return l.texte;
+    }
+#endif
+    Dl_info info{};
+    if (dladdr(adresse, &info) && info.dli_fname) {
+        char decalage[32];
+        std::snprintf(decalage, sizeof decalage, "+0x%lx",
+                      static_cast<unsigned long>(pc - reinterpret_cast<uintptr_t>(info.dli_fbase)));
+        std::string t = "  ";
+        if (info.dli_sname) t += Nom_lisible(info.dli_sname) + "  ";
+        return t + info.dli_fname + decalage + "\n";
+    }
+    char brut[32];
+    std::snprintf(brut, sizeof brut, "  0x%lx\n", static_cast<unsigned long>(pc));
+    return brut;
+}
+
+// The log opened for adding, its owner's only, never through a link; -1 when it
+// cannot be. At its size limit it gives way to a new one.
+int Ouvrir_journal(const std::filesystem::path& dossier) {
+    const std::filesystem::path journal = Fichier_du_dossier(dossier, Nom_journal_imprevus);
+    const int drapeaux = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(journal.c_str(), drapeaux, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) >= Taille_journal_imprevus) {
+        ::close(fd);
+        const std::filesystem::path un = Fichier_du_dossier(dossier, Nom_journal_imprevus_1);
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(un, ec)))
+            std::filesystem::rename(un, Fichier_du_dossier(dossier, Nom_journal_imprevus_2), ec);
+        std::filesystem::rename(journal, dossier / Nom_journal_imprevus_1, ec);
+        fd = ::open((dossier / Nom_journal_imprevus).c_str(), drapeaux, 0600);
+        if (fd < 0) return -1;
+    }
+    ::fchmod(fd, 0600);
+    return fd;
+}
+
+std::string Horodatage() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char h[32];
+    std::strftime(h, sizeof h, "%d/%m/%Y %H:%M:%S", &tm);
+    return h;
+}
+
+// A text kept to a sensible length for the log.
+std::string Tronque(std::string t, std::size_t n = 4000) {
+    if (t.size() > n) t = t.substr(0, n) + " [...]";
+    return t;
+}
+
+}  // namespace
+
+void Dossier_journal_imprevus(const std::filesystem::path& dossier) { dossier_journal() = dossier; }
+const std::filesystem::path& Dossier_journal_imprevus() { return dossier_journal(); }
+
+void Noter_imprevu() {
+    try {
+        const std::filesystem::path& dossier = dossier_journal();
+        if (dossier.empty()) return;
+        std::string type, texte;
+        const void* objet = nullptr;
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            type = Nom_lisible(typeid(e).name());
+            texte = e.what();
+            objet = &e;
+        } catch (...) {
+            const std::type_info* t = abi::__cxa_current_exception_type();
+            type = Nom_lisible(t ? t->name() : nullptr);
+        }
+        Lancement* l = Lancement_de(objet);
+        if (l && l->note) return;
+
+        std::string entree = "---- " + Horodatage() + "  Erreur N° " + std::to_string(Erreur_interne) + "\n";
+        entree += Tronque(type + " : " + texte) + "\n";
+        if (l) {
+            entree += "Lancée :\n";
+            // The first call is the note taken at the throw itself.
+            for (int i = 1; i < l->n; ++i) entree += Lieu(l->appels[std::size_t(i)]);
+            l->note = true;
+        } else {
+            entree += "Lieu du lancement inconnu\n";
+        }
+        const int fd = Ouvrir_journal(dossier);
+        if (fd < 0) return;
+        std::string_view reste = entree;
+        while (!reste.empty()) {
+            const ssize_t n = ::write(fd, reste.data(), reste.size());
+            if (n <= 0) break;
+            reste.remove_prefix(std::size_t(n));
+        }
+        ::close(fd);
+    } catch (...) {
+    }
+}
+
+}  // namespace rt
