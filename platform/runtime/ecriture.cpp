@@ -55,8 +55,14 @@ std::vector<Plage> Plages(const std::vector<Caractere>& c) {
             continue;
         }
         size_t debut = i;
-        if (i > 0 && (c[i - 1].cp == U'-' || c[i - 1].cp == U'+') && (i < 2 || !lettre_ou_chiffre(c[i - 2].cp)))
-            debut = i - 1;
+        // An amount under one dinar is written ".50": its point belongs to it, unless
+        // it ends a word ("art.12").
+        if (debut > 0 && (c[debut - 1].cp == U'.' || c[debut - 1].cp == U',') &&
+            (debut < 2 || !lettre_ou_chiffre(c[debut - 2].cp)))
+            --debut;
+        if (debut > 0 && (c[debut - 1].cp == U'-' || c[debut - 1].cp == U'+') &&
+            (debut < 2 || !lettre_ou_chiffre(c[debut - 2].cp)))
+            --debut;
         size_t fin = i;
         while (fin < c.size() && chiffre(c[fin].cp)) ++fin;
         while (fin + 1 < c.size() && separateur(c[fin].cp) && chiffre(c[fin + 1].cp)) {

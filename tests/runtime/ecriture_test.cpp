@@ -28,6 +28,9 @@ TEST(Ecriture, Les_nombres_d_un_texte) {
         {"12-3", "[0,2)[3,4)"},
         {"N° 12 / 14", "[3,5)[8,10)"},
         {"1. 2", "[0,1)[3,4)"},
+        {".01", "[0,3)"},
+        {"-.50 DA", "[0,4)"},
+        {"art.12", "[4,6)"},
         {"مـن 2025/01/01", "[4,14)"},
         {"sans chiffre", ""},
     };
@@ -44,6 +47,7 @@ TEST(Ecriture, Les_nombres_isoles_dans_un_texte_arabe) {
     EXPECT_EQ(rt::Isoler_nombres(" -3"), " -3");  // written left to right: as it is
     EXPECT_EQ(rt::Isoler_nombres(" -3", true), " " + I + "-3" + F);
     EXPECT_EQ(rt::Isoler_nombres("زيت", true), "زيت");
+    EXPECT_EQ(rt::Isoler_nombres(".00", true), I + ".00" + F);  // not "00." under 1 010.01
     EXPECT_TRUE(rt::Ecriture_droite_gauche("Prêt سلفة"));
     EXPECT_FALSE(rt::Ecriture_droite_gauche("Prêt 12"));
     // A byte that is not UTF-8 stays as it is.
