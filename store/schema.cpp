@@ -109,18 +109,20 @@ std::vector<Table_schema> Construire() {
                       // ix_type_article_date the recap at a date (a kind's amounts article by
                       // article up to a day); ix_type_date also gives a kind's expenses of a
                       // period in date order (the fiscal-year correction);
-                      // ix_type_chapitre_date a kind's expenses by chapter and date (the
-                      // re-imputation).
+                      // ix_type_chapitre_date a kind's expenses by chapter, date and key
+                      // with what the re-imputation shows of them, from the index alone.
                       {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent", "Type_Dep", "Date"}),
                        Index("ix_num_bord", {"num_bord"}), Index("ix_num_article", {"Num_Article", "montant"}),
                        Index("ix_type_article_date", {"Type_Dep", "Num_Article", "Date", "montant"}),
                        Index("ix_type_bord", {"Type_Dep", "num_bord"}), Index("ix_date", {"Date"}),
                        // A kind's rows of a period in date then key order, with what
                        // the statements and lists show and sum of them (the journal's
-                       // tabs, the running balances' days), from this index alone.
+                       // tabs, the running balances' days, the fiscal-year correction),
+                       // from this index alone.
                        Index("ix_type_date", {"Type_Dep", "Date", "num", "exercice", "montant", "Num_Chapitre",
-                                              "Num_Article", "num_agent"}),
-                       Index("ix_type_chapitre_date", {"Type_Dep", "Num_Chapitre", "Date"}),
+                                              "Num_Article", "num_agent", "total_remb", "objet"}),
+                       Index("ix_type_chapitre_date", {"Type_Dep", "Num_Chapitre", "Date", "num", "Num_Article",
+                                                       "num_agent", "montant", "Page", "objet"}),
                        Index("ix_num_fourniss", {"num_fourniss"}),
                        // A product's exits up to a day or over a period, summed from the
                        // index alone (the stock report).

@@ -17,26 +17,38 @@
 //
 // Transactions belong to the workspace (BeginTrans, CommitTrans, Rollback). A write of
 // several rows holds one with the guard dao::Transaction (below), which rolls back unless
-// told to commit. A database is never closed inside a transaction: Close throws
-// errInTransaction and the database stays open.
+// told to commit. A transaction always ends: a rollback sends its ROLLBACK whatever failed
+// before it, a failed commit rolls back, and after any failure no transaction is open. A
+// database is never closed inside a transaction: Close throws errInTransaction and the
+// database stays open.
 //
 // Closing a Database closes every recordset opened on it: any later use of such a
 // recordset (or of one of its fields) throws errObjectClosed (3420).
 //
 // Files: a database of this program carries its application id in the SQLite header
 // (files with id 0, and empty files, are accepted too); anything else fails to open
-// with errCannotOpen and is left untouched. Commits are synced to disk (rollback
+// with errCannotOpen and is left untouched. The header is read through the engine's own
+// connection: no other descriptor of the file is opened while the engine may hold it
+// (closing one would drop the engine's locks). Commits are synced to disk (rollback
 // journal); once every handle on a file is closed, the file alone holds all the data.
 //
 // Query results are read as they are moved through, and a result moved through forward
-// holds only its current row (one that goes back runs its query again); before any write
-// through a handle on the same file, every result reads and keeps its rows, so a result
-// stays what the query found when it was opened. Table recordsets read one row at a time
-// by key.
+// holds only its current row (a result over one table keeps the keys of the rows it let
+// go). One that goes back runs its query again; when the book was written since it read
+// its rows (by this program, or by another: the engine's data version), a result over one
+// table finds each row it held by its key instead (one deleted since is passed over, and
+// no row it did not hold comes in), and any other result runs its query again and throws
+// errDataChanged. Before a write through a handle on the same file, a result still being
+// read reads and keeps the rows ahead of it (so that they are what the query found, and
+// no lock of ours holds up the write); nothing else is read again. A window closes the
+// results it no longer needs. Table recordsets read one row at a time by key.
 //
 // Closing a database keeps its idle engine connection (page cache, prepared statements)
-// for the next open of the same file, as long as the file is unchanged: the entry windows
-// close and reopen the book before their saves without losing the cache.
+// for the next open of the same file, as long as the file is provably unchanged (its
+// identity, size and time of last change, and the engine's change counter in its
+// header): the entry windows close and reopen the book before their saves without losing
+// the cache. Every open applies its settings (the lock wait, DBEngine::LockTimeout now),
+// to a kept connection too.
 #pragma once
 
 #include <cstdint>
@@ -86,6 +98,7 @@ inline constexpr long errTooFewParameters = 3061;  // parameters given do not ma
 inline constexpr long errInUse = 3045;             // file in use (held by another process, or a journal beside it)
 inline constexpr long errAlreadyOpen = 3356;       // the file is open in this program
 inline constexpr long errAnnule = 3059;            // the clerk cancelled the work (a dao::Veille)
+inline constexpr long errDataChanged = 3197;       // the data changed since it was read (read again)
 
 struct Erreur : rt::Erreur_numerotee {
     using rt::Erreur_numerotee::Erreur_numerotee;
@@ -198,8 +211,8 @@ public:
 
     // The rows the recordset holds in memory now. A query result moved through forward
     // holds only its current row; one moved back, searched, counted or written through,
-    // or open while the file was written, holds the rows it has read. A table recordset
-    // holds its current row at most.
+    // or still being read when the file was written (it then read the rows ahead of it),
+    // holds the rows it has read. A table recordset holds its current row at most.
     int64_t Lignes_gardees() const;
 
     // Fields by name (without regard to case) and by position.
@@ -361,10 +374,15 @@ public:
     Database CreateDatabase(const std::string& path);
 
     // One transaction over every database opened in this workspace (nested ones are
-    // savepoints). A failed CommitTrans throws and rolls the transaction back. If a
-    // database of the transaction was lost meanwhile (its last handle dropped), CommitTrans
-    // rolls everything back and throws errInTransaction: work is never reported saved when
-    // part of it is gone. Prefer the guard dao::Transaction to calling these by hand.
+    // savepoints). A failed CommitTrans throws and rolls the transaction back (so does a
+    // result still being read that cannot read the rows ahead of it first). Rollback ends
+    // the level whatever it meets: a result that cannot read its rows lets go of its
+    // statement, and a rollback the engine reports failed has ended the transaction all
+    // the same; it throws only when no transaction is open. If a database of the
+    // transaction was lost meanwhile (its last handle dropped, or the engine took the whole
+    // transaction back when a savepoint's rollback failed), CommitTrans rolls everything
+    // back and throws errInTransaction: work is never reported saved when part of it is
+    // gone. Prefer the guard dao::Transaction to calling these by hand.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
@@ -478,14 +496,15 @@ struct DBEngine {
     static std::string DefaultPassword;
     static std::string SystemDB;
     // How long, in milliseconds, a statement waits for a lock held by another session
-    // before failing with errLocked (5000). Applies to databases opened afterwards.
+    // before failing with errLocked (5000). Applies to databases opened afterwards (a
+    // connection kept from an earlier open takes it too).
     static int LockTimeout;
 
     static Workspace CreateWorkspace(const std::string& name, const std::string& user,
                                      const std::string& password);
     // The engine connections made for databases since the program started. Closing a
     // database keeps its connection, with its page cache, for the next open of the same
-    // file when that file is unchanged since: such an open makes none.
+    // file when that file is provably unchanged since: such an open makes none.
     static int64_t Connexions_ouvertes();
     // A consistent copy of a database file into a new file (which must not exist).
     static void CompactDatabase(const std::string& source, const std::string& destination);

@@ -309,9 +309,9 @@ void Database::TableDefs_Append(const TableDef& def) {
         }
         exec_raw(d.db, "RELEASE tv_def");
     } catch (...) {
-        sqlite3_exec(d.db, "ROLLBACK TO tv_def", nullptr, nullptr, nullptr);
-        sqlite3_exec(d.db, "RELEASE tv_def", nullptr, nullptr, nullptr);
+        rollback_raw(d.db, "tv_def");
         d.schema_changed();
+        d.transaction_lost();
         throw;
     }
     d.schema_changed();

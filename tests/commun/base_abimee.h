@@ -2,6 +2,8 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -115,5 +117,29 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+#ifdef TV_AUTRE_PROCESSUS
+enum class Issue { Faite, Occupee, Echouee };
+
+// Runs `sql` on the file from another process, which waits for no lock: Occupee when a
+// lock this process holds on the file stops it (a process of its own sees the locks
+// the system keeps, not what this process's engine believes it holds).
+inline Issue Dans_un_autre_processus(const std::string& chemin, const std::string& sql) {
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        ::execl(TV_AUTRE_PROCESSUS, TV_AUTRE_PROCESSUS, chemin.c_str(), sql.c_str(), static_cast<char*>(nullptr));
+        ::_exit(3);
+    }
+    int statut = 0;
+    ::waitpid(pid, &statut, 0);
+    if (!WIFEXITED(statut)) return Issue::Echouee;
+    switch (WEXITSTATUS(statut)) {
+    case 0: return Issue::Faite;
+    case 1: return Issue::Occupee;
+    default: return Issue::Echouee;
+    }
+}
+#endif
 
 }  // namespace test_commun

@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/dao/panne.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
@@ -482,6 +484,72 @@ TEST_F(Maintenance, A_repair_makes_the_running_balances_again_from_the_rows_kept
     store::etat().Base_donnees.Execute("INSERT INTO Depenses (Date, Type_Dep, num_agent, montant) VALUES (?, 1, 2, 10)",
                                        dao::dbFailOnError, {dao::Variant(rt::Date{2025, 3, 1})});
     EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+}
+
+// A book where every read of one table fails: a damaged page of Depenses, or the fault
+// switch's lasting damaged page. A save reads that table inside its transaction and
+// fails on it: the transaction ends all the same (its rollback is sent though a result
+// still being read cannot read its rows), so that Quit closes the book and ends the
+// program, the program starts again, and its repair mends the book.
+TEST_F(Maintenance, A_book_whose_table_cannot_be_read_is_quit_started_again_and_repaired) {
+    for (const bool page_abimee : {true, false}) {
+        SCOPED_TRACE(page_abimee ? "a damaged page" : "the fault switch");
+        store::Etat& e = store::etat();
+        e.Espace_travail.BeginTrans();
+        for (int k = 1; k <= 1500; ++k)
+            e.Base_donnees.Execute(
+                "INSERT INTO Depenses (Date, Type_Dep, Num_Article, num_agent, montant, exercice, objet) "
+                "VALUES (?, 2, 7, 1, ?, 2025, 'Prêt')",
+                dao::dbFailOnError, {dao::Variant(rt::Date{2025, 1 + k % 12, 1 + k % 28}), dao::Variant(k + 0.25)});
+        e.Espace_travail.CommitTrans();
+        if (page_abimee) {
+            store::Fermer_base();
+            test_commun::Abimer_page(Base().string(), "Depenses", 3);
+            store::Ouvrir_base();
+        }
+        {
+            // A save that writes a row, then reads the table inside its transaction: its
+            // rows one by one, and their total, which meets the fault. Its list is still
+            // being read when the transaction is rolled back, and cannot read its rows.
+            dao::Recordset liste, total;
+            std::optional<dao::Panne_injectee> panne;
+            EXPECT_THROW(
+                {
+                    dao::Transaction t(e.Espace_travail);
+                    e.Base_donnees.Execute("UPDATE Depenses SET objet = 'Prêt social' WHERE num = 1",
+                                           dao::dbFailOnError);
+                    liste = e.Base_donnees.OpenRecordset("select num, montant from Depenses order by num");
+                    liste.MoveNext();
+                    if (!page_abimee) panne.emplace(1, dao::Panne::Page_abimee, dao::Duree::Durable);
+                    total = e.Base_donnees.OpenRecordset("select sum(montant) as S from Depenses");
+                    t.Valider();
+                },
+                dao::Erreur);
+            EXPECT_FALSE(e.Espace_travail.InTransaction());
+            EXPECT_FALSE(dao::Transaction_ouverte());
+            EXPECT_TRUE(Quitter());
+        }
+        dao::Retirer_panne();
+        EXPECT_FALSE(e.Base_donnees.IsOpen());
+        Messages();
+
+        ASSERT_TRUE(Demarrer());
+        shell::Enregistrer_fenetres_maintenance();
+        f->Actualiser_actions();
+        h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+        Choisir("mnu_mecano");
+        const std::vector<std::string> m = Messages();
+        ASSERT_FALSE(m.empty());
+        if (page_abimee)
+            EXPECT_EQ(m.back().rfind("Base de données réparée, mais des lignes n'ont pas pu être récupérées", 0), 0u)
+                << m.back();
+        else
+            EXPECT_EQ(m.back(), "Base de données réparée avec succès");
+        EXPECT_TRUE(Base_ouverte());
+        EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(Base().string()));
+        for (const auto& entree : fs::directory_iterator(dossier))
+            if (entree.path().filename().string().starts_with("ZEM_BASE_AVANT")) fs::remove(entree.path());
+    }
 }
 
 TEST_F(Maintenance, A_repair_leaves_a_book_in_use_as_it_was) {
