@@ -4,6 +4,7 @@
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/nombres.h"
+#include "store/cumuls.h"
 #include "store/etat.h"
 
 namespace budget {
@@ -65,19 +66,29 @@ std::vector<std::string> Titres(int onglet, bool arabe) {
     return t;
 }
 
-// The queries of the five tabs; the two bound values are the first day and
-// the last second of the last (rt::Fin_du_jour).
+// The queries of the five tabs, each reading only what its grid shows, from an index
+// in date then key order that carries it (no row of the table read); the two bound
+// values are the first day and the last second of the last (rt::Fin_du_jour).
 const char* const Requetes[] = {
-    "select * from Recettes where date >= ? and date <= ? order by date,num",
+    "select num, Date, Num_Chapitre, Num_Article, montant, exercice from Recettes"
+    " where Date >= ? and Date <= ? order by Date, num",
     // A repayment shows the chapter and article of the loan it repays.
     "select Remb.num as num, Remb.Date as Date, Remb.montant as montant, Remb.exercice as exercice,"
     " Depenses.num as D_num, Depenses.Num_Chapitre as D_chapitre, Depenses.Num_Article as D_article"
     " from Remb left join Depenses on Depenses.num = Remb.Num_Depense"
     " where Remb.Date >= ? and Remb.Date <= ? order by Remb.Date, Remb.num",
-    "select * from Depenses where date >= ? and date <= ? and type_dep = 2 order by date,num",
-    "select * from Depenses where date >= ? and date <= ? and Type_Dep = 1 order by Date, num",
-    "select * from Depenses where Date >= ? and Date <= ? and type_dep = 3 order by Date, num",
+    "select num, Date, Num_Chapitre, Num_Article, num_agent, montant, total_remb, exercice from Depenses"
+    " where Type_Dep = 2 and Date >= ? and Date <= ? order by Date, num",
+    "select num, Date, Num_Chapitre, Num_Article, num_agent, montant, exercice from Depenses"
+    " where Type_Dep = 1 and Date >= ? and Date <= ? order by Date, num",
+    "select num, Date, Num_Chapitre, Num_Article, objet, montant, exercice from Depenses"
+    " where Type_Dep = 3 and Date >= ? and Date <= ? order by Date, num",
 };
+// The rows of each tab, as the running balances name them.
+const store::Selection_cumul Selection[] = {
+    {store::Source_cumul::Recettes}, {store::Source_cumul::Remb}, {store::Source_cumul::Depenses, 2},
+    {store::Source_cumul::Depenses, 1}, {store::Source_cumul::Depenses, 3}};
+
 const char* const Tables[] = {"Recettes", "Remb", "Depenses", "Depenses", "Depenses"};
 
 std::string Texte_date(const dao::Variant& v) {
@@ -204,6 +215,8 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
     };
 }
 
+const char* F23EXERC::Requete(int onglet) { return Requetes[onglet]; }
+
 forms::Grid& F23EXERC::Grille(int onglet) {
     forms::Grid* g[] = {&Grid1, &Grid2, &Grid3, &Grid4, &Grid5};
     return *g[onglet];
@@ -240,14 +253,14 @@ void F23EXERC::Preparer_grilles() {
 
 void F23EXERC::Ouvrir_recherches() {
     dao::Database& base = store::etat().Base_donnees;
-    dao::Recordset rs = base.OpenRecordset("select * from Agents order by num");
+    dao::Recordset rs = base.OpenRecordset("select num, Nom, Prenom from Agents order by num");
     for (; !rs.Eof(); rs.MoveNext())
         agents_[rs("num").Long()] = {rt::Trim(rs("Nom").Text()), rt::Trim(rs("Prenom").Text())};
     rs.Close();
-    rs = base.OpenRecordset("select * from Chapitres order by num");
+    rs = base.OpenRecordset("select num, code from Chapitres order by num");
     for (; !rs.Eof(); rs.MoveNext()) chapitres_[rs("num").Long()] = rs("code").Text();
     rs.Close();
-    rs = base.OpenRecordset("select * from Articles order by num");
+    rs = base.OpenRecordset("select num, code, libelle from Articles order by num");
     for (; !rs.Eof(); rs.MoveNext()) articles_[rs("num").Long()] = {rs("code").Text(), rs("libelle").Text()};
     rs.Close();
 }
@@ -274,53 +287,63 @@ void F23EXERC::Remplir(int t) {
     lignes.Vider();
     if (!debut_ || !fin_) return;
 
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        Requetes[t], {dao::Variant(*debut_), dao::Variant(rt::Fin_du_jour(*fin_))});
+    dao::Database& base = store::etat().Base_donnees;
+    const dao::Variant debut(*debut_), fin(rt::Fin_du_jour(*fin_));
+    // The rows the tab will list, as the running balances count them: the grid
+    // takes room for them at once.
+    lignes.Reserver(store::Cumul_entre(base, Selection[t], debut, fin).lignes);
+    dao::Recordset rs = base.OpenRecordset(Requete(t), {debut, fin});
     if (rs.Eof()) {
         rs.Close();
         return;
     }
+    // The fields found once, read at every row; those a tab's query lacks stand
+    // for the key and are never read.
+    auto champ = [&](bool present, const char* nom) { return rs(present ? nom : "num"); };
+    const dao::Field num = rs("num"), date = rs("Date"), montant = rs("montant"), exercice = rs("exercice");
+    const dao::Field d_num = champ(t == 1, "D_num"), chapitre_f = champ(t != 1, "Num_Chapitre"),
+                     article_f = champ(t != 1, "Num_Article"), d_chapitre = champ(t == 1, "D_chapitre"),
+                     d_article = champ(t == 1, "D_article"), agent = champ(t == 2 || t == 3, "num_agent"),
+                     objet_f = champ(t == 4, "objet"), total_remb = champ(t == 2, "total_remb");
     for (; !rs.Eof(); rs.MoveNext()) {
         std::vector<std::string> cellules(colonnes);
         cellules[0] = rt::Str(lignes.Nombre() + 1);
-        cellules[1] = Texte_date(rs("Date").Value());
+        cellules[1] = Texte_date(date.Value());
         std::string chapitre, article, libelle;
         if (t == 0) {
-            chapitre = Chapitre_code(rs("Num_Chapitre").Long());
-            if (const Article* a = Article_de(rs("Num_Article").Long())) {
+            chapitre = Chapitre_code(chapitre_f.Long());
+            if (const Article* a = Article_de(article_f.Long())) {
                 article = a->code;
                 libelle = " " + a->libelle;
             }
         } else if (t == 1) {
-            if (!rs("D_num").IsNull()) {
-                chapitre = Chapitre_code(rs("D_chapitre").Long());
-                if (const Article* a = Article_de(rs("D_article").Long())) {
+            if (!d_num.IsNull()) {
+                chapitre = Chapitre_code(d_chapitre.Long());
+                if (const Article* a = Article_de(d_article.Long())) {
                     article = a->code;
                     libelle = " " + a->libelle;
                 }
             }
         } else {
-            chapitre = Chapitre_code(rs("Num_Chapitre").Long());
-            if (const Article* a = Article_de(rs("Num_Article").Long())) article = a->code;
+            chapitre = Chapitre_code(chapitre_f.Long());
+            if (const Article* a = Article_de(article_f.Long())) article = a->code;
             if (t == 4) {
-                const dao::Variant objet = rs("objet").Value();
-                if (!objet.is_null()) libelle = " " + rt::Trim(objet.to_text());
+                if (!objet_f.IsNull()) libelle = " " + rt::Trim(objet_f.Text());
             } else {
-                const auto ag = agents_.find(rs("num_agent").Long());
+                const auto ag = agents_.find(agent.Long());
                 if (ag != agents_.end()) libelle = " " + ag->second.nom + " " + ag->second.prenom;
             }
         }
-        cellules[2] = chapitre;
-        cellules[3] = article;
-        cellules[4] = libelle;
-        cellules[5] = lignes.Montant(5, rs("montant").Double());
+        cellules[2] = std::move(chapitre);
+        cellules[3] = std::move(article);
+        cellules[4] = std::move(libelle);
+        cellules[5] = lignes.Montant(5, montant.Double());
         if (t == 2) {
-            const double rembourse = rs("total_remb").Double();
+            const double rembourse = total_remb.Double();
             cellules[6] = rembourse > 0 ? lignes.Montant(6, rembourse) : "";
         }
-        const dao::Variant exercice = rs("exercice").Value();
-        cellules[colonnes - 1] = exercice.is_null() ? "" : rt::Str(exercice.to_long());
-        if (!lignes.Ajouter(cellules, rs("num").Long())) break;
+        cellules[colonnes - 1] = exercice.IsNull() ? "" : rt::Str(exercice.Long());
+        if (!lignes.Ajouter(std::move(cellules), num.Long())) break;
     }
     rs.Close();
     Choisir_ligne(t, 0);

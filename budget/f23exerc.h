@@ -49,6 +49,10 @@ public:
 
     F23EXERC();
 
+    // The query of a tab (0 receipts, 1 repayments, 2 loans, 3 aids, 4 operating
+    // expenses); its values are the first day and the last second of the range.
+    static const char* Requete(int onglet);
+
     void Preparer_grilles();
     void Remplir_recettes();
     void Remplir_remboursements();

@@ -34,7 +34,9 @@ const char* const Survols[] = {"Corriger", "ZOOM", "Quitter", "Filtre"};
 const char* const Images_boutons[] = {"modifier", "agents", "quitter", "rechercher"};
 const int X_boutons[] = {600, 1500, 11880, 2400};
 
-// The available credit to the cent, as a credit is shown and compared.
+// What a tab shows of an expense: a kind's expenses by chapter, date and key come with
+// it from their index alone, no row of the table read.
+constexpr const char* Colonnes_lues = "select num, Date, Num_Article, num_agent, objet, montant, Page from Depenses";
 
 }  // namespace
 
@@ -244,12 +246,12 @@ void F23G::Form_Load() {
     SSTab1.Tab(0);
 
     dao::Database& base = store::etat().Base_donnees;
-    dao::Recordset rs = base.OpenRecordset("Select * from Agents");
+    dao::Recordset rs = base.OpenRecordset("select num, Nom, Prenom, a_nom, a_prenom from Agents");
     for (; !rs.Eof(); rs.MoveNext())
         agents_[rs("num").Long()] = {rs("Nom").Text(), rs("Prenom").Text(), rs("a_nom").Text(),
                                      rs("a_prenom").Text()};
     rs.Close();
-    rs = base.OpenRecordset("Select * from Articles");
+    rs = base.OpenRecordset("select num, code, libelle from Articles");
     for (; !rs.Eof(); rs.MoveNext()) articles_[rs("num").Long()] = {rs("code").Text(), rs("libelle").Text()};
     rs.Close();
 
@@ -276,9 +278,12 @@ void F23G::Remplir_aides() { Remplir_nature(0); }
 void F23G::Remplir_prets() { Remplir_nature(1); }
 void F23G::Remplir_depenses_fonct() { Remplir_nature(2); }
 
+std::string F23G::Requete_nature() {
+    return std::string(Colonnes_lues) + " where Type_Dep = ? order by Num_Chapitre, Date, num";
+}
+
 void F23G::Remplir_nature(int t) {
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        "select * from Depenses where Type_Dep = ? order by num_chapitre, Date, num", {dao::Variant(t + 1)});
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(Requete_nature(), {dao::Variant(t + 1)});
     Remplir(t, rs);
 }
 
@@ -298,27 +303,28 @@ void F23G::Remplir(int t, dao::Recordset& rs) {
         return;
     }
 
+    // The fields found once, read at every row.
+    const dao::Field num = rs("num"), date = rs("Date"), article = rs("Num_Article"), agent = rs("num_agent"),
+                     objet = rs("objet"), montant = rs("montant"), page_f = rs("Page");
     for (; !rs.Eof(); rs.MoveNext()) {
         std::vector<std::string> cellules(9);
         cellules[0] = rt::Nombre_texte(lignes.Nombre() + 1);
-        const dao::Variant date = rs("Date").Value();
-        cellules[1] = date.is_null() ? "" : date.to_date()->dmy();
+        cellules[1] = date.IsNull() ? "" : date.Value().to_date()->dmy();
         // The lists stay in step with the rows: an article or a beneficiary not
         // found leaves an empty label and "-1".
-        const auto a = articles_.find(rs("Num_Article").Long());
+        const auto a = articles_.find(article.Long());
         if (a != articles_.end()) cellules[2] = a->second.code;
-        const auto b = agents_.find(rs("num_agent").Long());
+        const auto b = agents_.find(agent.Long());
         if (b != agents_.end()) {
             cellules[4] = arabe ? " " + b->second.a_nom : "  " + b->second.nom;
             cellules[5] = arabe ? " " + b->second.a_prenom : "  " + b->second.prenom;
         }
-        const dao::Variant objet = rs("objet").Value();
-        cellules[6] = objet.is_null() ? "" : " " + rt::Trim(objet.to_text());
-        cellules[7] = lignes.Montant(7, rs("montant").Double());
-        const int64_t page = rs("Page").Long();
+        if (!objet.IsNull()) cellules[6] = " " + rt::Trim(objet.Text());
+        cellules[7] = lignes.Montant(7, montant.Double());
+        const int64_t page = page_f.Long();
         if (page > 0) cellules[8] = rt::Nombre_texte(page);
         const bool suite = lignes.Ajouter(
-            cellules, rs("num").Long(),
+            std::move(cellules), num.Long(),
             {b != agents_.end() ? rt::Nombre_texte(b->first) : "-1", a != articles_.end() ? a->second.libelle : ""});
         if (!suite) break;
     }
@@ -460,7 +466,7 @@ bool F23G::Filtrer_depenses() {
         forms::MsgBox("Critère de filtre omis", forms::vbCritical, "ATTENTION");
         return false;
     }
-    std::string sql = "select * from Depenses where Type_Dep = ?";
+    std::string sql = std::string(Colonnes_lues) + " where Type_Dep = ?";
     std::vector<dao::Variant> valeurs = {dao::Variant(nature_)};
     if (periode) {
         const std::string du = rt::Trim(Text1(0).Text());

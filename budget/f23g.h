@@ -61,6 +61,10 @@ public:
 
     F23G();
 
+    // The query of a tab: the expenses of a kind (its one value) by chapter, date
+    // and key.
+    static std::string Requete_nature();
+
     void Lister_chapitres();
     void Preparer_grilles();
     void Remplir_aides();

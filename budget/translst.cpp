@@ -101,33 +101,34 @@ void Translst::Lister_transferts() {
     Transferts.Vider();
     ligne_ = 0;
 
-    if (transferts_.IsSet() && transferts_.IsOpen()) transferts_.Close();
-    transferts_ = store::etat().Base_donnees.OpenRecordset(Requete_transferts);
-    const bool vide = transferts_.Eof();
+    // Read once into the grid, then closed: the window keeps no result open behind it.
+    dao::Recordset transferts = store::etat().Base_donnees.OpenRecordset(Requete_transferts);
+    const bool vide = transferts.Eof();
     for (int i : {1, 2}) {
         Image1(i).Visible(!vide);
         Label3(i).Visible(!vide);
     }
     if (vide) return;
 
-    for (; !transferts_.Eof(); transferts_.MoveNext()) {
+    for (; !transferts.Eof(); transferts.MoveNext()) {
         std::vector<std::string> cellules(7);
         cellules[0] = rt::Str(Transferts.Nombre() + 1);
-        const dao::Variant date = transferts_("Date").Value();
+        const dao::Variant date = transferts("Date").Value();
         cellules[1] = date.is_null() ? "" : date.to_date()->dmy();
-        const int64_t source = transferts_("art_source").Long();
+        const int64_t source = transferts("art_source").Long();
         // An article that no longer exists leaves its two cells empty.
-        if (!transferts_("S_code").IsNull()) {
-            cellules[2] = " " + transferts_("S_code").Text();
-            cellules[3] = " " + transferts_("S_libelle").Text();
+        if (!transferts("S_code").IsNull()) {
+            cellules[2] = " " + transferts("S_code").Text();
+            cellules[3] = " " + transferts("S_libelle").Text();
         }
-        cellules[4] = Transferts.Montant(4, transferts_("montant").Double());
-        if (!transferts_("D_code").IsNull()) {
-            cellules[5] = " " + transferts_("D_code").Text();
-            cellules[6] = " " + transferts_("D_libelle").Text();
+        cellules[4] = Transferts.Montant(4, transferts("montant").Double());
+        if (!transferts("D_code").IsNull()) {
+            cellules[5] = " " + transferts("D_code").Text();
+            cellules[6] = " " + transferts("D_libelle").Text();
         }
-        Transferts.Ajouter(cellules, transferts_("num").Long(), {rt::Nombre_texte(source)});
+        Transferts.Ajouter(cellules, transferts("num").Long(), {rt::Nombre_texte(source)});
     }
+    transferts.Close();
     Choisir_ligne(0);
 }
 

@@ -45,7 +45,6 @@ protected:
 
 private:
     void Choisir_ligne(int ligne);
-    dao::Recordset transferts_;
     // False (after saying why) when deleting the transfer would leave the article
     // it fed with a credit below zero.
     bool Suppression_autorisee(int64_t num);

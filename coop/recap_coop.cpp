@@ -206,13 +206,19 @@ Recap_Coop::Recap_Coop() : Form("Recap_Coop") {
     };
 }
 
+const char* Recap_Coop::Requete_bornes() {
+    // Each bound is a query of its own: asked together, min and max would scan the
+    // whole date index; apart, each reads one end of it.
+    return "select (select min(Date) from Depenses) as D1, (select max(Date) from Depenses) as D2";
+}
+
 void Recap_Coop::Form_Load() {
     store::Etat& e = store::etat();
     SSTab1.Tab(0);
     Caption(" ");
     forms::Placer_sous_principale(*this, 450);
     // The default period: the first and the last expense of any kind.
-    dao::Recordset rs = e.Base_donnees.OpenRecordset("select min(Date) as D1, max(Date) as D2 from Depenses");
+    dao::Recordset rs = e.Base_donnees.OpenRecordset(Requete_bornes());
     if (!rs.Eof() && !rs("D1").IsNull()) {
         Text1(1).Text(Date_texte(rs("D1")));
         Text1(2).Text(Date_texte(rs("D2")));

@@ -62,6 +62,9 @@ public:
 
     Recap_Coop();
 
+    // The default period's query: the first and the last day of the expenses.
+    static const char* Requete_bornes();
+
     void Valider_periode();
     void Zoom(int onglet);
     void Imprimer(int onglet);

@@ -403,6 +403,7 @@ void Jrnal::Remplir(Categorie c) {
             Ecrire_montant(report, sommes_[t].report);
         }
         const std::string cooperative = store::etat().Langue == 1 ? " التعاونية - تسديد" : " Remb. Coopérative";
+        liste.Reserver(sommes_[t].lignes);
         Lignes_categorie(base, c, *periode_, [&](Ligne& l) {
             std::vector<std::string> cellules;
             cellules.reserve(9);

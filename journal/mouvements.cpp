@@ -103,6 +103,7 @@ Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p) {
     const store::Cumul pendant =
         store::Cumul_entre(db, selection, dao::Variant(p.debut), dao::Variant(rt::Fin_du_jour(p.fin)));
     if (pendant.lignes > 0) r.mouvements = pendant.somme;
+    r.lignes = pendant.lignes;
     return r;
 }
 

@@ -46,6 +46,9 @@ using Montant = std::optional<rt::Somme_centimes>;
 struct Sommes {
     Montant report;
     Montant mouvements;
+    // The period's rows of an amount, as the running balances count them (what the
+    // tab will list, to reserve its grid).
+    int64_t lignes = 0;
 };
 
 Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p);

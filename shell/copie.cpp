@@ -25,7 +25,8 @@ struct Descripteur {
 
 }  // namespace
 
-void Copier_dans(const fs::path& source, rt::Fichier_provisoire& cible) {
+void Copier_dans(const fs::path& source, rt::Fichier_provisoire& cible,
+                 const std::function<void(int64_t, int64_t)>& avancement) {
     Descripteur entree;
     entree.fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (entree.fd < 0) rt::Erreur_systeme(errno, source.string());
@@ -35,6 +36,7 @@ void Copier_dans(const fs::path& source, rt::Fichier_provisoire& cible) {
 
     const int sortie = cible.Descripteur();
     std::vector<char> tampon(1 << 16);
+    int64_t copie = 0;
     for (;;) {
         const ssize_t lu = ::read(entree.fd, tampon.data(), tampon.size());
         if (lu < 0) {
@@ -51,6 +53,8 @@ void Copier_dans(const fs::path& source, rt::Fichier_provisoire& cible) {
             if (n == 0) rt::Erreur_systeme(ENOSPC, cible.Chemin().string());
             fait += n;
         }
+        copie += lu;
+        if (avancement) avancement(copie, st.st_size);
     }
     if (::fsync(sortie) != 0) rt::Erreur_systeme(errno, cible.Chemin().string());
 }

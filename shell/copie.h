@@ -9,7 +9,9 @@
 // the engine's backup (dao::DBEngine::BackupDatabase).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "platform/runtime/dossiers.h"
 
@@ -17,8 +19,10 @@ namespace shell {
 
 // Copies the bytes of `source` into the temporary file, then syncs it. Throws
 // rt::Erreur_fichier (53 source not found, 70 permission denied, 61 disk full,
-// 57 I/O error, 75 other).
-void Copier_dans(const std::filesystem::path& source, rt::Fichier_provisoire& cible);
+// 57 I/O error, 75 other). `avancement` hears of the bytes copied and of the
+// source's size; what it throws stops the copy.
+void Copier_dans(const std::filesystem::path& source, rt::Fichier_provisoire& cible,
+                 const std::function<void(int64_t fait, int64_t total)>& avancement = {});
 
 // Copies `source` over `cible`. Throws rt::Erreur_fichier with the numbers above
 // (76 for a target folder that does not exist); the target is then as it was.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/forms/progression.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/fichiers.h"
@@ -11,6 +12,7 @@
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/outils.h"
+#include "store/suivi.h"
 
 namespace shell {
 
@@ -303,9 +305,24 @@ void F_Arch2::Importer_archive(int k) {
 
         forms::Screen.MousePointer(forms::vbHourglass);
         store::Fermer_base();
-        // The archive is copied beside the database and checked there; only a
-        // database the program can work on takes the database's place.
-        Importer_fichier(source, base);
+        {
+            // The archive is copied beside the database and checked there; only a
+            // database the program can work on takes the database's place. Until then
+            // the book is untouched: the clerk may stop the import, which leaves it as
+            // it was.
+            forms::Progression p("Importation", true);
+            store::Suivi suivi(p);
+            try {
+                Importer_fichier(source, base, suivi.Avancement());
+            } catch (const forms::Fin_programme&) {
+                throw;
+            } catch (...) {
+                if (!suivi.Annulee()) throw;
+                forms::Screen.MousePointer(forms::vbDefault);
+                store::Ouvrir_base();
+                return;
+            }
+        }
         forms::Screen.MousePointer(forms::vbDefault);
         MsgBox("Importation terminée avec succés", forms::vbInformation, Titre_programme);
         store::Ouvrir_base();

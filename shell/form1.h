@@ -165,6 +165,7 @@ public:
     void Lire_config();
     void Creer_base();
     void Demander_code();
+    void Controler_cumuls();
     void Lire_resolution();
     void Lire_identifs_exercice();
 

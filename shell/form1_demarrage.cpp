@@ -6,6 +6,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
+#include "platform/forms/progression.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
@@ -20,8 +21,10 @@
 #include "shell/installation.h"
 #include "shell/maintenance.h"
 #include "store/base.h"
+#include "store/cumuls.h"
 #include "store/etat.h"
 #include "store/outils.h"
+#include "store/suivi.h"
 
 namespace shell {
 
@@ -52,10 +55,14 @@ void Form1::Form_Load() {
         Lire_config();
         Creer_base();
         store::etat().Chemin_base = Fichier_du_dossier(Dossier(), "ZEM_BASE.MDB").string();
+        // Before anything else opens the book: the journal a program stopped midway
+        // left beside it is played back, or removed when it holds nothing.
+        dao::DBEngine::Regler_journal(store::etat().Chemin_base);
         // A database that cannot be opened gets the repair window, then the program ends.
         store::etat().Ouvrir_reparation = [] { forms::Afficher_fenetre("Mecano"); };
         store::Ouvrir_base();
         Demander_code();
+        Controler_cumuls();
 
         // Screen, contact lines, fiscal year, captions, help.
         store::Etat& e = store::etat();
@@ -84,6 +91,23 @@ void Form1::Form_Load() {
                       Titre_programme);
         forms::End(store::Code_fin_erreur);
     }
+}
+
+// The running balances against the rows, cheaply (each table's rows and centimes by
+// kind): whoever wrote the book without its balances, they are made again, and the
+// clerk is told. A book that cannot be read for it is left to the windows.
+void Form1::Controler_cumuls() {
+    store::Etat& e = store::etat();
+    try {
+        if (store::Totaux_des_cumuls_conformes(e.Base_donnees)) return;
+        forms::Progression p("Cumuls de la base");
+        store::Suivi suivi(p);
+        store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees, suivi.Avancement());
+    } catch (const dao::Erreur&) {
+        return;
+    }
+    forms::MsgBox("Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des lignes.",
+                  forms::vbInformation, Titre_programme);
 }
 
 // One running copy per program folder, before anything of the folder is read. A

@@ -15,6 +15,7 @@
 #include "shell/mecano.h"
 #include "shell/pop.h"
 #include "store/base.h"
+#include "store/format.h"
 #include "store/schema.h"
 
 namespace shell {
@@ -25,13 +26,21 @@ std::function<void(std::string_view)> Etape_maintenance;
 
 namespace {
 
-void Etape(std::string_view nom) {
-    if (Etape_maintenance) Etape_maintenance(nom);
-}
-
 fs::path Dossier_de(const fs::path& fichier) { return fichier.has_parent_path() ? fichier.parent_path() : "."; }
 
 }  // namespace
+
+void Etape_de_maintenance(std::string_view etape) {
+    if (Etape_maintenance) Etape_maintenance(etape);
+}
+
+dao::Avancement Avancement_de_maintenance() {
+    return [derniere = std::string()](std::string_view etape, int64_t, int64_t) mutable {
+        if (etape == derniere) return;
+        derniere = etape;
+        Etape_de_maintenance(etape);
+    };
+}
 
 void Enregistrer_fenetres_maintenance() {
     forms::Enregistrer_fenetre<F_Arch2>("F_Arch2");
@@ -60,7 +69,7 @@ void Supprimer_restes(const fs::path& dossier) {
 void Sauvegarder_base(const fs::path& base, const fs::path& cible, const std::string& titre) {
     rt::Supprimer_provisoires(Dossier_de(cible));
     forms::Progression progression(titre, true);
-    Etape("copie");
+    Etape_de_maintenance("copie");
     dao::DBEngine::BackupDatabase(base.string(), cible.string(), Etape_maintenance, progression.Rapport());
 }
 
@@ -79,7 +88,7 @@ std::string Au_nom_de(std::string description, const fs::path& copie, const fs::
 
 }  // namespace
 
-void Importer_fichier(const fs::path& source, const fs::path& base) {
+void Importer_fichier(const fs::path& source, const fs::path& base, const dao::Avancement& avancement) {
     // A journal beside the archive holds part of its content, or a transaction
     // under way: the file alone is not the archive.
     if (dao::DBEngine::HasJournal(source.string()))
@@ -87,28 +96,37 @@ void Importer_fichier(const fs::path& source, const fs::path& base) {
                                              "' : un journal de transaction se trouve à côté du fichier.");
     rt::Supprimer_provisoires(Dossier_de(base));
     rt::Fichier_provisoire copie(Dossier_de(base));
-    Etape("copie");
-    Copier_dans(source, copie);
-    Etape("verification");
+    Etape_de_maintenance("copie");
+    Copier_dans(source, copie, [&](int64_t fait, int64_t total) {
+        if (avancement) avancement("Copie de l'archive", fait, total);
+    });
+    Etape_de_maintenance("verification");
     try {
-        Verifier_base_programme(copie.Chemin());
+        Verifier_base_programme(copie.Chemin(), avancement);
     } catch (const dao::Erreur& e) {
         throw dao::Erreur(e.Number, Au_nom_de(e.Description, copie.Chemin(), source));
     }
-    Etape("renommage");
+    Etape_de_maintenance("renommage");
     copie.Mettre_en_place(base);
 }
 
-void Verifier_base_programme(const fs::path& fichier) {
+void Verifier_base_programme(const fs::path& fichier, const dao::Avancement& avancement) {
     const std::string chemin = fichier.string();
-    dao::DBEngine::CheckDatabase(chemin);
+    auto etape = [&](const char* nom) {
+        if (avancement) avancement(nom, 0, 0);
+    };
     dao::Workspace espace = dao::DBEngine::CreateWorkspace("Verification", "ADMIN", "");
     dao::Database db = espace.OpenDatabase(chemin);
     try {
-        // Given what the first open gives a book of an earlier release, its schema
-        // must be the program's own.
-        store::Completer_base(espace, db);
-        store::Verifier_schema(db);
+        // Nothing of the archive runs before it is proved the program's own: its format,
+        // then its schema as the file holds it, which must be a release's.
+        etape("Schéma de l'archive");
+        store::Prouver_archive(db);
+        etape("Contrôle du fichier");
+        dao::DBEngine::CheckDatabase(chemin);
+        etape("Contenu de l'archive");
+        store::Verifier_compteurs(db);
+        store::Verifier_contenu(db);
         // Codes made otherwise than by this program could make each check of
         // the code prompt as slow and as large as they please.
         dao::Recordset mdps = db.OpenRecordset("MDPS");
@@ -118,12 +136,17 @@ void Verifier_base_programme(const fs::path& fichier) {
                     throw dao::Erreur(dao::errCannotOpen,
                                       "Les codes d'accès de la base '" + chemin + "' ne sont pas reconnus.");
         }
+        mdps.Close();
+        // A book of an earlier release is brought up to date; then it holds this
+        // release's schema.
+        store::Completer_base(espace, db, avancement);
+        store::Verifier_schema(db);
     } catch (...) {
         db.Close();
         throw;
     }
     db.Close();
-    store::Essayer_ouverture(chemin);
+    store::Essayer_ouverture(chemin, avancement);
 }
 
 void Supprimer_si_present(const fs::path& fichier) {

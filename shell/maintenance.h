@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dao/dao.h"
+
 namespace shell {
 
 // Registers F_Arch2, F_ecrase and Mecano.
@@ -24,6 +26,11 @@ void Enregistrer_fenetres_maintenance();
 // throw, or stop the process, to see what a failure there leaves. Unset in the
 // program.
 extern std::function<void(std::string_view etape)> Etape_maintenance;
+// Calls Etape_maintenance when set.
+void Etape_de_maintenance(std::string_view etape);
+// The progress of a long step, which tells Etape_maintenance of each new step it
+// names ("Cumuls des dépenses" ...).
+dao::Avancement Avancement_de_maintenance();
 
 // The name of the repair's work file in the program folder.
 inline constexpr const char* Fichier_reparation = "prov.mdb";
@@ -46,15 +53,21 @@ void Sauvegarder_base(const std::filesystem::path& base, const std::filesystem::
 // Verifier_base_programme. Refused (dao::Erreur errInUse) while a journal stands
 // beside the archive. Throws dao::Erreur or rt::Erreur_fichier; `base` is then
 // byte for byte as it was.
-void Importer_fichier(const std::filesystem::path& source, const std::filesystem::path& base);
+// `avancement` hears of each step of the check.
+void Importer_fichier(const std::filesystem::path& source, const std::filesystem::path& base,
+                      const dao::Avancement& avancement = {});
 
-// Throws dao::Erreur unless the file is a database the program can work on: it
-// passes the engine's whole-file check, holds the program's schema and nothing
-// else once given what the first open gives a book (store::Completer_base,
-// store::Verifier_schema), its access codes are hashes of the program's own kind,
-// and it opens as start-up opens the database (every table recordset). The check
-// gives the file what the first open gives it.
-void Verifier_base_programme(const std::filesystem::path& fichier);
+// Throws dao::Erreur unless the file is a database the program can work on. Before
+// anything of it runs, its format and its schema as the file holds it must be those of
+// a release of the program (store::Prouver_archive); then it passes the whole-file
+// check, its AutoNumber counters and every value of its rows are such that the windows
+// can take them (store::Verifier_compteurs, store::Verifier_contenu), its access codes
+// are hashes of the program's own kind; a book of an earlier release is brought up to
+// date (store::Completer_base) and must then hold this release's schema
+// (store::Verifier_schema); and it opens as start-up opens the database (every table
+// recordset), its running balances made again unless they are what its rows add up
+// to. `avancement` hears of each step.
+void Verifier_base_programme(const std::filesystem::path& fichier, const dao::Avancement& avancement = {});
 
 // Removes a file when it is there; never reports anything.
 void Supprimer_si_present(const std::filesystem::path& fichier);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dao/dao.h"
+#include "platform/forms/progression.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/fichiers.h"
 #include "shell/commun.h"
@@ -13,6 +14,8 @@
 #include "store/base.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
+#include "store/schema.h"
+#include "store/suivi.h"
 
 namespace shell {
 
@@ -73,6 +76,14 @@ fs::path Fichier_original(const fs::path& dossier) {
     return dossier / ("ZEM_BASE_AVANT_REPARATION_" + std::string(horodatage) + ".MDB");
 }
 
+// What the progress window calls each step of the file's repair.
+std::string Nom_etape_reparation(std::string_view etape) {
+    if (etape == "reparation") return "Copie des lignes lisibles";
+    if (etape == "verification") return "Contrôle de la base réparée";
+    if (etape == "renommage") return "Mise en place de la base réparée";
+    return std::string(etape);
+}
+
 std::string Message_pertes(const dao::RepairReport& r) {
     std::string m = "Base de données réparée, mais des lignes n'ont pas pu être récupérées :\n";
     for (const dao::RowCount& t : r.Tables) {
@@ -102,18 +113,40 @@ void Mecano::Reparer_base() {
             throw rt::Erreur_fichier(53, "Fichier introuvable", nom);
         const fs::path base = dossier / nom;
 
+        // A journal that holds no transaction, left by a process stopped midway, would
+        // stop the repair; a live one (another program writing) stops it.
+        dao::DBEngine::Regler_journal(base.string());
+
         // The database stays as it is until the repaired file is in place; it is
         // not touched at all while a journal stands beside it or another program
-        // holds it.
-        const dao::RepairReport r = dao::DBEngine::RepairDatabase(
-            base.string(), (dossier / Fichier_reparation).string(), Fichier_original(dossier).string(), Etape_maintenance);
+        // holds it. Its counters go back to its rows' largest keys.
+        dao::RepairReport r;
+        {
+            // Long on a large book, and never stopped halfway: no Cancel.
+            forms::Progression p("Réparation de la base");
+            store::Suivi suivi(p);
+            r = dao::DBEngine::RepairDatabase(
+                base.string(), (dossier / Fichier_reparation).string(), Fichier_original(dossier).string(),
+                [&](std::string_view etape) {
+                    Etape_de_maintenance(etape);
+                    suivi.Etape(Nom_etape_reparation(etape));
+                },
+                store::Compteurs_minimaux());
 
+            Etape_de_maintenance("reouverture");
+            suivi.Etape("Ouverture de la base");
+            store::Ouvrir_base();
+            // The running balances copied from the damaged file are made again from the
+            // rows the repair kept; only then is the repair done.
+            const dao::Avancement maintenance = Avancement_de_maintenance(), fenetre = suivi.Avancement();
+            store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees,
+                                       [&](std::string_view etape, int64_t fait, int64_t total) {
+                                           maintenance(etape, fait, total);
+                                           fenetre(etape, fait, total);
+                                       });
+        }
         forms::MsgBox(r.RowsLost() ? Message_pertes(r) : std::string("Base de données réparée avec succès"),
                       forms::vbExclamation, Titre_programme);
-        store::Ouvrir_base();
-        // The running balances copied from the damaged file are made again from the
-        // rows the repair kept.
-        store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees);
     } catch (const forms::Fin_programme&) {
         throw;
     } catch (...) {

@@ -14,8 +14,10 @@
 #include "platform/runtime/nombres.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
+#include "store/format.h"
 #include "store/outils.h"
 #include "store/schema.h"
+#include "store/suivi.h"
 
 namespace store {
 
@@ -36,13 +38,18 @@ void Fermer_sans_erreur(dao::Database& base) {
 // A file that another program holds: busy, not damaged.
 bool Occupee(const Erreur_decrite& e) { return e.Numero == dao::errLocked || e.Numero == dao::errInUse; }
 
+// A file the repair has nothing to mend in: busy, or a book of another format (a newer
+// release's, which this one must not rewrite).
+bool Sans_reparation(const Erreur_decrite& e) { return Occupee(e) || e.Numero == errFormat; }
+
 // The end of a failed open: the message, the repair window, the end of the program.
-// A file that another program holds is busy, not damaged: the repair is not offered.
+// A file that another program holds is busy, not damaged, and a newer release's book
+// is whole: the repair is not offered.
 [[noreturn]] void Echec_ouverture(const Erreur_decrite& e) {
     Etat& s = etat();
     // The repair works on the file: nothing of this open may keep it.
     Fermer_sans_erreur(s.Base_donnees);
-    if (Occupee(e)) {
+    if (Sans_reparation(e)) {
         forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
         forms::End(Code_fin_erreur);
     }
@@ -153,10 +160,24 @@ void Creer_table(const char* nom) {
 // What an open adds to a book once its tables are there: the fields, look-up
 // indexes and running balances of this release. Ouvrir_base and Completer_base
 // both end with it, so that the check of an archive wants what an open makes.
-void Completer_apres_tables(dao::Workspace& espace, dao::Database& b) {
+// An older book is brought up to date in one transaction, which ends by writing
+// this release's format into it (unless an index could not be made: the next open
+// tries again).
+void Completer_apres_tables(dao::Workspace& espace, dao::Database& b, int64_t format,
+                            const dao::Avancement& avancement) {
+    if (format >= Format_courant) {
+        Completer_champs(espace, b);
+        Completer_index(b);
+        Completer_cumuls(espace, b);
+        return;
+    }
+    dao::Transaction t(espace);
+    if (avancement) avancement("Champs de la base", 0, 0);
     Completer_champs(espace, b);
-    Completer_index(b);
-    Completer_cumuls(espace, b);
+    const bool index = Completer_index_maintenant(b, avancement);
+    Completer_cumuls(espace, b, avancement);
+    if (index) Ecrire_format_courant(b);
+    t.Valider();
 }
 
 }  // namespace
@@ -187,10 +208,20 @@ void Ouvrir_base() {
             Echec_ouverture(e);
         }
 
+        // The book's format, before anything is written to it: a newer release's book
+        // is refused by name.
+        const int64_t format = Lire_format(s.Base_donnees);
         Creer_table_Benefs();
         Creer_table_Passif();
         Creer_table_Prelevmt();
-        Completer_apres_tables(s.Espace_travail, s.Base_donnees);
+        if (format < Format_courant) {
+            // A book of an earlier release is brought up to date in place: long on a
+            // large book, and never stopped halfway.
+            forms::Progression p("Mise à jour de la base");
+            Suivi suivi(p);
+            Completer_apres_tables(s.Espace_travail, s.Base_donnees, format, suivi.Avancement());
+        } else
+            Completer_apres_tables(s.Espace_travail, s.Base_donnees, format, {});
 
         for (const Recordset_partage& r : Recordsets_partages) s.*r.membre = s.Base_donnees.OpenRecordset(r.table);
     } catch (const forms::Fin_programme&) {
@@ -233,7 +264,8 @@ void Fermer_base() {
     Fermer_sans_erreur(etat().Base_donnees);
 }
 
-void Completer_base(dao::Workspace& espace, dao::Database& b) {
+void Completer_base(dao::Workspace& espace, dao::Database& b, const dao::Avancement& avancement) {
+    const int64_t format = Lire_format(b);
     for (const Table_schema& t : Schema()) {
         if (!t.Ajoutee_a_l_ouverture) continue;
         try {
@@ -243,17 +275,17 @@ void Completer_base(dao::Workspace& espace, dao::Database& b) {
             b.TableDefs_Append(t.Definition);
         }
     }
-    Completer_apres_tables(espace, b);
+    Completer_apres_tables(espace, b, format, avancement);
 }
 
-void Essayer_ouverture(const std::string& chemin) {
+void Essayer_ouverture(const std::string& chemin, const dao::Avancement& avancement) {
     dao::Workspace espace = dao::DBEngine::CreateWorkspace("Essai", "ADMIN", "");
     dao::Database b = espace.OpenDatabase(chemin);
     try {
-        Completer_base(espace, b);
+        Completer_base(espace, b, avancement);
         // An archive brings its running balances: made again from its rows unless
         // they are exactly what its rows add up to.
-        if (!Cumuls_conformes(b)) Reconstruire_cumuls(espace, b);
+        Refaire_cumuls_s_ils_different(espace, b, avancement);
         for (const Recordset_partage& r : Recordsets_partages) b.OpenRecordset(r.table).Close();
     } catch (...) {
         b.Close();

@@ -10,11 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace dao {
-struct Erreur;
-class Database;
-class Workspace;
-}
+#include "platform/dao/dao.h"
 
 namespace store {
 
@@ -89,13 +85,20 @@ private:
 // when a table or a field cannot be added. Whatever Ouvrir_base comes to add to a
 // book is added here too: the import's check (Verifier_schema) and the schema a
 // book holds once opened (Schema_attendu) are made with it.
-void Completer_base(dao::Workspace& espace, dao::Database& base);
+//
+// A book of an older format (store/format.h) is brought up to date in one transaction,
+// which ends by writing this release's format into it; `avancement` hears of each step
+// (the fields, each index made, the rows read for the running balances). Throws
+// dao::Erreur(errFormat) for a newer release's book, before anything is written.
+void Completer_base(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement = {});
 
 // Opens the database file `chemin` as Ouvrir_base opens the program's database
 // (Completer_base, the fifteen table recordsets), in a workspace of its own, and
 // closes it again. Throws dao::Erreur when Ouvrir_base would fail on that file.
 // Used to check a file before it takes the place of the database.
-void Essayer_ouverture(const std::string& chemin);
+// Its running balances are made again unless they are what its rows add up to.
+// `avancement` hears of each step.
+void Essayer_ouverture(const std::string& chemin, const dao::Avancement& avancement = {});
 
 // Closes Base_donnees and with it every recordset opened on it (the shared ones
 // included). Never reports anything: closing a database that is closed or was

@@ -1,6 +1,13 @@
 #include "store/cumuls.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,12 +53,13 @@ struct Contribution {
 struct Table_source {
     const char* table;
     const char* colonnes;
+    const char* etape;  // the step that reads its rows, as the progress window names it
 };
 const Table_source Tables_sources[] = {
-    {"Recettes", "Date, montant, Num_Article, exercice"},
-    {"Depenses", "Date, montant, Type_Dep, Num_Article, exercice, num_agent"},
-    {"Remb", "Date, montant, Num_Depense, Num_Article, exercice, num_agent"},
-    {"Transf", "Date, montant, art_source, art_Dest, exercice"},
+    {"Recettes", "Date, montant, Num_Article, exercice", "Cumuls des recettes"},
+    {"Depenses", "Date, montant, Type_Dep, Num_Article, exercice, num_agent", "Cumuls des dépenses"},
+    {"Remb", "Date, montant, Num_Depense, Num_Article, exercice, num_agent", "Cumuls des remboursements"},
+    {"Transf", "Date, montant, art_source, art_Dest, exercice", "Cumuls des transferts"},
 };
 
 // The balances a row of `table` adds to, its fields read with prefix `p`.
@@ -168,28 +176,15 @@ const std::vector<Objet>& Objets() {
     return objets;
 }
 
-// The balances as the rows make them, each table's rows grouped on its key.
-std::string Attendu(const char* cible) {
-    std::string sql;
-    for (const Table_source& t : Tables_sources)
-        for (const Contribution& c : Contributions(t.table, "")) {
-            if (std::string(c.cible) != cible) continue;
-            std::string cles, groupes;
-            for (const Cle& k : c.cle) {
-                cles += k.valeur + ", ";
-                // A constant (the source, a kind of 0) groups nothing: a number would
-                // name a column of the result.
-                if (k.valeur.find_first_not_of("0123456789") == std::string::npos) continue;
-                groupes += std::string(groupes.empty() ? "" : ", ") + k.valeur;
-            }
-            std::string garde = "montant IS NOT NULL";
-            if (std::string(cible) == "Cumuls_agents") garde += " AND " + c.cle[1].valeur + " IS NOT NULL";
-            sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT " + cles + "sum(" + Centimes_sql("montant") +
-                   "), count(montant) FROM " + t.table + " WHERE " + garde + " GROUP BY " + groupes;
-        }
-    return sql;
+constexpr const char* Cibles[] = {"Cumuls_mois", "Cumuls_articles", "Cumuls_agents"};
+
+size_t Rang_cible(const char* cible) {
+    for (size_t r = 0; r < std::size(Cibles); ++r)
+        if (std::string_view(Cibles[r]) == cible) return r;
+    return 0;
 }
 
+// The columns of a balance's table, key first.
 std::string Colonnes(const char* cible) {
     for (const Contribution& c : Contributions(cible == std::string("Cumuls_agents") ? "Depenses" : "Transf", "")) {
         if (std::string(c.cible) != cible) continue;
@@ -200,14 +195,211 @@ std::string Colonnes(const char* cible) {
     return {};
 }
 
-constexpr const char* Cibles[] = {"Cumuls_mois", "Cumuls_articles", "Cumuls_agents"};
+// ---- The balances as the rows make them -------------------------------------------------
+//
+// Each money table is read once, every row's keys given by the very expressions the
+// triggers use, and its centimes added to its group of each balance in memory: no sort
+// of the rows, whatever the size of the book.
 
-void Remplir(dao::Database& base) {
-    for (const char* cible : Cibles) {
-        base.Execute(std::string("DELETE FROM ") + cible, dao::dbFailOnError);
-        base.Execute(std::string("INSERT INTO ") + cible + " (" + Colonnes(cible) + ") " + Attendu(cible),
-                     dao::dbFailOnError);
+// What a group holds: its centimes as the engine adds them (whole while every amount
+// gave whole centimes and the sum stays within 64 bits, a real after), and its rows.
+struct Total {
+    int64_t entier = 0;
+    double reel = 0;
+    bool est_reel = false;
+    int64_t lignes = 0;
+
+    void Ajouter(const dao::Variant& centimes) {
+        ++lignes;
+        if (!est_reel && centimes.type() == dao::Variant::Type::Long) {
+            int64_t somme = 0;
+            if (!__builtin_add_overflow(entier, centimes.to_long(), &somme)) {
+                entier = somme;
+                return;
+            }
+        }
+        if (!est_reel) {
+            est_reel = true;
+            reel = static_cast<double>(entier);
+        }
+        reel += centimes.to_double();
     }
+    dao::Variant Valeur() const { return est_reel ? dao::Variant(reel) : dao::Variant(entier); }
+};
+
+// Two sums of the same centimes. Whole centimes add exactly, as integers or as reals
+// below 2^53 (a sum that took in an amount beyond every bound is a real); beyond,
+// equal up to the rounding of their order of addition.
+bool Memes_centimes(const dao::Variant& a, const dao::Variant& b) {
+    using T = dao::Variant::Type;
+    if (a.type() == T::Long && b.type() == T::Long) return a.to_long() == b.to_long();
+    if (!a.is_number() || !b.is_number()) return false;
+    const double x = a.to_double(), y = b.to_double();
+    constexpr double exact = 9007199254740992.0;  // 2^53
+    if (std::fabs(x) < exact && std::fabs(y) < exact) return x == y;
+    return x == y || std::fabs(x - y) <= 1e-12 * std::max(std::fabs(x), std::fabs(y));
+}
+
+// A key as a text that two equal keys share: each value with its kind (a whole real is
+// the integer a numeric column makes of it).
+void Coder(std::string& cle, const dao::Variant& v) {
+    using T = dao::Variant::Type;
+    auto octets = [&](const void* p, size_t n) { cle.append(static_cast<const char*>(p), n); };
+    switch (v.type()) {
+    case T::Null: cle += 'n'; return;
+    case T::Bool:
+    case T::Long: {
+        const int64_t x = v.to_long();
+        cle += 'i';
+        octets(&x, sizeof x);
+        return;
+    }
+    case T::Double: {
+        const double d = v.to_double();
+        if (d == std::trunc(d) && std::fabs(d) < 9e18) {
+            const int64_t x = static_cast<int64_t>(d);
+            cle += 'i';
+            octets(&x, sizeof x);
+        } else {
+            cle += 'r';
+            octets(&d, sizeof d);
+        }
+        return;
+    }
+    case T::Text:
+    case T::Date: {
+        const std::string t = v.type() == T::Date ? v.to_date()->iso() : v.to_text();
+        const uint64_t n = t.size();
+        cle += 't';
+        octets(&n, sizeof n);
+        cle += t;
+        return;
+    }
+    }
+}
+
+struct Groupe {
+    std::vector<dao::Variant> cle;
+    Total total;
+};
+using Groupes = std::unordered_map<std::string, Groupe>;
+// The groups of each balance, in the order of Cibles.
+using Calcul = std::array<Groupes, std::size(Cibles)>;
+
+// Reads the money tables once each and adds every row to its groups.
+Calcul Calculer(dao::Database& base, const dao::Avancement& avancement) {
+    Calcul calcul;
+    for (const Table_source& t : Tables_sources) {
+        const std::vector<Contribution> contributions = Contributions(t.table, "");
+        // Each key expression once; each contribution's keys by their place.
+        std::vector<std::string> expressions;
+        std::vector<std::vector<size_t>> places;
+        for (const Contribution& c : contributions) {
+            std::vector<size_t> p;
+            for (const Cle& k : c.cle) {
+                const auto it = std::find(expressions.begin(), expressions.end(), k.valeur);
+                p.push_back(static_cast<size_t>(it - expressions.begin()));
+                if (it == expressions.end()) expressions.push_back(k.valeur);
+            }
+            places.push_back(std::move(p));
+        }
+        // Every value as an expression: read as the engine gives it, whatever the
+        // field's declared kind.
+        std::string sql = "select ";
+        for (size_t i = 0; i < expressions.size(); ++i) sql += "+(" + expressions[i] + "), ";
+        sql += Centimes_sql("montant") + " from " + t.table + " where montant is not null";
+
+        int64_t total = 0;
+        if (avancement) {
+            dao::Recordset n = base.OpenRecordset(std::string("select count(montant) from ") + t.table);
+            total = n(0).Long();
+            n.Close();
+            avancement(t.etape, 0, total);
+        }
+        dao::Recordset rs = base.OpenRecordset(sql);
+        const size_t n = expressions.size();
+        std::vector<dao::Variant> valeurs(n);
+        std::string cle;
+        int64_t fait = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (size_t i = 0; i < n; ++i) valeurs[i] = rs(static_cast<int>(i)).Value();
+            const dao::Variant centimes = rs(static_cast<int>(n)).Value();
+            for (size_t j = 0; j < contributions.size(); ++j) {
+                const Contribution& c = contributions[j];
+                const size_t r = Rang_cible(c.cible);
+                // Rows of no block belong to no beneficiary's balance.
+                if (std::string_view(c.cible) == "Cumuls_agents" && valeurs[places[j][1]].is_null()) continue;
+                cle.clear();
+                for (size_t p : places[j]) Coder(cle, valeurs[p]);
+                Groupe& g = calcul[r][cle];
+                if (g.total.lignes == 0)
+                    for (size_t p : places[j]) g.cle.push_back(valeurs[p]);
+                g.total.Ajouter(centimes);
+            }
+            if (avancement && (++fait & 0xFFFF) == 0) avancement(t.etape, fait, total);
+        }
+        rs.Close();
+    }
+    return calcul;
+}
+
+// Writes the groups into the balances' tables, in the order of their keys.
+void Remplir(dao::Database& base, const Calcul& calcul) {
+    for (size_t r = 0; r < std::size(Cibles); ++r) {
+        const std::string cible = Cibles[r];
+        base.Execute("DELETE FROM " + cible, dao::dbFailOnError);
+        std::vector<const std::pair<const std::string, Groupe>*> ordre;
+        ordre.reserve(calcul[r].size());
+        for (const auto& g : calcul[r]) ordre.push_back(&g);
+        std::sort(ordre.begin(), ordre.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        std::string sql = "INSERT INTO " + cible + " (" + Colonnes(cible.c_str()) + ") VALUES (";
+        const size_t n = ordre.empty() ? 0 : ordre.front()->second.cle.size();
+        for (size_t i = 0; i < n + 2; ++i) sql += i ? ", ?" : "?";
+        sql += ")";
+        for (const auto* g : ordre) {
+            std::vector<dao::Variant> valeurs = g->second.cle;
+            valeurs.push_back(g->second.total.Valeur());
+            valeurs.push_back(dao::Variant(g->second.total.lignes));
+            base.Execute(sql, dao::dbFailOnError, std::move(valeurs));
+        }
+    }
+}
+
+// True when the balances' tables hold exactly the groups, each once.
+bool Conformes(dao::Database& base, const Calcul& calcul) {
+    for (size_t r = 0; r < std::size(Cibles); ++r) {
+        const char* cible = Cibles[r];
+        const Groupes& groupes = calcul[r];
+        std::string sql = "select ";
+        const std::string colonnes = Colonnes(cible);
+        size_t n = 0;
+        for (size_t debut = 0;;) {
+            const size_t fin = colonnes.find(", ", debut);
+            const std::string col = colonnes.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
+            sql += std::string(n ? ", " : "") + "+" + col;
+            ++n;
+            if (fin == std::string::npos) break;
+            debut = fin + 2;
+        }
+        sql += std::string(" from ") + cible;
+        const size_t cles = n - 2;
+        dao::Recordset rs = base.OpenRecordset(sql);
+        std::unordered_set<std::string> vus;
+        std::string cle;
+        bool ok = true;
+        for (; ok && !rs.Eof(); rs.MoveNext()) {
+            cle.clear();
+            for (size_t i = 0; i < cles; ++i) Coder(cle, rs(static_cast<int>(i)).Value());
+            const auto g = groupes.find(cle);
+            ok = g != groupes.end() && vus.insert(cle).second &&
+                 Memes_centimes(rs(static_cast<int>(cles)).Value(), g->second.total.Valeur()) &&
+                 rs(static_cast<int>(cles + 1)).Value().to_long() == g->second.total.lignes &&
+                 rs(static_cast<int>(cles + 1)).Value().type() == dao::Variant::Type::Long;
+        }
+        rs.Close();
+        if (!ok || vus.size() != groupes.size()) return false;
+    }
+    return true;
 }
 
 // The objects of the running balances the book has, by name, with their kind
@@ -456,7 +648,13 @@ std::array<Cumul, 6> Cumuls_de_l_agent(dao::Database& base, int64_t num_agent) {
     return it == agents.end() ? std::array<Cumul, 6>{} : it->second;
 }
 
-void Completer_cumuls(dao::Workspace& espace, dao::Database& base) {
+std::vector<std::string> Definitions_des_cumuls() {
+    std::vector<std::string> d;
+    for (const Objet& o : Objets()) d.push_back(o.sql);
+    return d;
+}
+
+void Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
     const std::map<std::string, std::string> lus = Objets_du_livre(base);
     bool conformes = lus.size() == Objets().size();
     for (const Objet& o : Objets())
@@ -465,32 +663,123 @@ void Completer_cumuls(dao::Workspace& espace, dao::Database& base) {
     dao::Transaction t(espace);
     Defaire(base, lus);
     Faire(base);
-    Remplir(base);
+    Remplir(base, Calculer(base, avancement));
     t.Valider();
 }
 
-void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base) {
+void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
     dao::Transaction t(espace);
     Defaire(base, Objets_du_livre(base));
     Faire(base);
-    Remplir(base);
+    Remplir(base, Calculer(base, avancement));
     t.Valider();
 }
 
-bool Cumuls_conformes(dao::Database& base) {
-    for (const char* cible : Cibles) {
-        const std::string tenus = std::string("SELECT ") + Colonnes(cible) + " FROM " + cible;
-        // The rows' groups as one select, so that EXCEPT takes them whole.
-        const std::string attendus = "SELECT * FROM (" + Attendu(cible) + ")";
-        dao::Recordset rs = base.OpenRecordset(
-            "select (select count(*) from (" + tenus + " EXCEPT " + attendus + ")) + (select count(*) from (" +
-            attendus + " EXCEPT " + tenus + ")) as E, (select count(*) from " + cible + ") as T, (select count(*) from (" +
-            attendus + ")) as A");
-        const bool ok = rs("E").Long() == 0 && rs("T").Long() == rs("A").Long();
-        rs.Close();
-        if (!ok) return false;
+bool Cumuls_conformes(dao::Database& base, const dao::Avancement& avancement) {
+    return Conformes(base, Calculer(base, avancement));
+}
+
+bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
+    const Calcul calcul = Calculer(base, avancement);
+    if (Conformes(base, calcul)) return false;
+    dao::Transaction t(espace);
+    Defaire(base, Objets_du_livre(base));
+    Faire(base);
+    Remplir(base, calcul);
+    t.Valider();
+    return true;
+}
+
+namespace {
+
+// Rows and centimes of each (source, kind), or of each block.
+using Totaux = std::map<std::string, std::pair<dao::Variant, int64_t>>;
+
+std::string Cle_totale(const dao::Variant& a, const dao::Variant& b) {
+    std::string cle;
+    Coder(cle, a);
+    Coder(cle, b);
+    return cle;
+}
+
+// Adds the row (S centimes, N rows) under `cle`; a group of no row counts for nothing.
+void Noter(Totaux& t, const std::string& cle, const dao::Variant& s, int64_t n) {
+    if (n == 0) return;
+    auto& [somme, lignes] = t[cle];
+    somme = somme.is_null() ? s : dao::Variant(s.type() == dao::Variant::Type::Long && somme.type() == dao::Variant::Type::Long
+                                                    ? somme.to_long() + s.to_long()
+                                                    : somme.to_double() + s.to_double());
+    lignes += n;
+}
+
+bool Memes_totaux(const Totaux& a, const Totaux& b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [cle, v] : a) {
+        const auto it = b.find(cle);
+        if (it == b.end() || it->second.second != v.second || !Memes_centimes(it->second.first, v.first)) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool Totaux_des_cumuls_conformes(dao::Database& base) {
+    const auto s = [](Source_cumul x) { return dao::Variant(static_cast<int64_t>(x)); };
+    const dao::Variant rien(static_cast<int64_t>(0));
+    Totaux lignes, blocs_attendus;
+    auto lire = [&](const std::string& sql, const std::function<void(const dao::Recordset&)>& f) {
+        dao::Recordset rs = base.OpenRecordset(sql);
+        for (; !rs.Eof(); rs.MoveNext()) f(rs);
+        rs.Close();
+    };
+    const std::string somme = "count(montant) as N, sum(" + Centimes_sql("montant") + ") as S";
+    lire("select " + somme + " from Recettes", [&](const dao::Recordset& rs) {
+        Noter(lignes, Cle_totale(s(Source_cumul::Recettes), rien), rs("S").Value(), rs("N").Long());
+    });
+    // A kind's rows in the order of an index that begins with it and holds the amount.
+    lire("select +Type_Dep as G, " + somme + " from Depenses group by Type_Dep", [&](const dao::Recordset& rs) {
+        const dao::Variant g = rs("G").Value();
+        Noter(lignes, Cle_totale(s(Source_cumul::Depenses), g), rs("S").Value(), rs("N").Long());
+        const int64_t bloc = g.is_null() || !g.is_number() ? 0 : g.to_long() == 1 ? 1 : g.to_long() == 2 ? 2 : g.to_long() == 21 ? 4 : 0;
+        if (bloc) Noter(blocs_attendus, Cle_totale(dao::Variant(bloc), rien), rs("S").Value(), rs("N").Long());
+    });
+    {
+        // The three kinds of a repayment in one reading.
+        std::string sql = "select ";
+        const char* genres[] = {"Num_Depense = 21", "Num_Depense <> 21", "Num_Depense IS NULL"};
+        for (int i = 0; i < 3; ++i)
+            sql += std::string(i ? ", " : "") + "count(CASE WHEN " + genres[i] + " THEN montant END) as N" +
+                   std::to_string(i) + ", sum(CASE WHEN " + genres[i] + " THEN " + Centimes_sql("montant") +
+                   " END) as S" + std::to_string(i);
+        lire(sql + " from Remb", [&](const dao::Recordset& rs) {
+            const dao::Variant g[] = {dao::Variant(Genre_remb_coop), dao::Variant(Genre_remb_autre), dao::Variant()};
+            const int64_t b[] = {5, 3, 0};
+            for (int i = 0; i < 3; ++i) {
+                const dao::Variant si = rs("S" + std::to_string(i)).Value();
+                const int64_t ni = rs("N" + std::to_string(i)).Long();
+                Noter(lignes, Cle_totale(s(Source_cumul::Remb), g[i]), si, ni);
+                if (b[i]) Noter(blocs_attendus, Cle_totale(dao::Variant(b[i]), rien), si, ni);
+            }
+        });
+    }
+    lire("select " + somme + " from Transf", [&](const dao::Recordset& rs) {
+        for (Source_cumul x : {Source_cumul::Transf_sortie, Source_cumul::Transf_entree})
+            Noter(lignes, Cle_totale(s(x), rien), rs("S").Value(), rs("N").Long());
+    });
+
+    for (const char* cible : {"Cumuls_mois", "Cumuls_articles"}) {
+        Totaux tenus;
+        lire(std::string("select +Source as A, +Genre as G, sum(Lignes) as N, sum(Centimes) as S from ") + cible +
+                 " group by Source, Genre",
+             [&](const dao::Recordset& rs) {
+                 Noter(tenus, Cle_totale(rs("A").Value(), rs("G").Value()), rs("S").Value(), rs("N").Long());
+             });
+        if (!Memes_totaux(lignes, tenus)) return false;
+    }
+    Totaux blocs;
+    lire("select +Bloc as B, sum(Lignes) as N, sum(Centimes) as S from Cumuls_agents group by Bloc",
+         [&](const dao::Recordset& rs) { Noter(blocs, Cle_totale(rs("B").Value(), rien), rs("S").Value(), rs("N").Long()); });
+    return Memes_totaux(blocs_attendus, blocs);
 }
 
 }  // namespace store

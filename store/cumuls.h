@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/dates.h"
@@ -89,15 +91,36 @@ std::map<int64_t, std::array<Cumul, 6>> Cumuls_des_agents(dao::Database& base);
 // The same for one beneficiary (every block empty when he has no rows).
 std::array<Cumul, 6> Cumuls_de_l_agent(dao::Database& base, int64_t num_agent);
 
+// The statements that make their tables, indexes and triggers, in the order they are
+// made: the very text the book keeps of them.
+std::vector<std::string> Definitions_des_cumuls();
+
 // At an open: a book that lacks them, or holds them as another release kept them,
 // gets them made from its rows, in one transaction of `espace`. A book that has
 // them is only read (its schema, which the open has read already).
-void Completer_cumuls(dao::Workspace& espace, dao::Database& base);
+void Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement = {});
 
 // Makes them again from the rows, in one transaction of `espace`.
-void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base);
+void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement = {});
 
-// True when they are exactly what the rows add up to.
-bool Cumuls_conformes(dao::Database& base);
+// True when they are exactly what the rows add up to, group by group.
+bool Cumuls_conformes(dao::Database& base, const dao::Avancement& avancement = {});
+
+// Makes them again from the rows, in one transaction of `espace`, unless they are
+// exactly what the rows add up to (the rows read once for both). True when they were
+// made again.
+bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base,
+                                    const dao::Avancement& avancement = {});
+
+// The cheap check of every open at start-up: for each money table and kind, the rows
+// and their centimes, from the covering indexes, against what the balances hold
+// (Cumuls_mois, Cumuls_articles, and for each block Cumuls_agents). A group that
+// moved from a month or an article to another escapes it; a row written, changed or
+// removed without its balances does not.
+bool Totaux_des_cumuls_conformes(dao::Database& base);
+
+// Reading the rows for these three, each money table is read once (its rows counted
+// first when `avancement` is given, which then hears of every 65 536 rows) and its rows
+// added to their groups in memory: no sort of the history, whatever the size of the book.
 
 }  // namespace store

@@ -12,6 +12,7 @@
 
 #include "platform/runtime/dossiers.h"
 #include "store/base.h"
+#include "store/format.h"
 
 namespace store {
 
@@ -108,18 +109,20 @@ std::vector<Table_schema> Construire() {
                       // ix_type_article_date the recap at a date (a kind's amounts article by
                       // article up to a day); ix_type_date also gives a kind's expenses of a
                       // period in date order (the fiscal-year correction);
-                      // ix_type_chapitre_date a kind's expenses by chapter and date (the
-                      // re-imputation).
+                      // ix_type_chapitre_date a kind's expenses by chapter, date and key
+                      // with what the re-imputation shows of them, from the index alone.
                       {Index("i_num", {"num"}, true), Index("ix_num_agent", {"num_agent", "Type_Dep", "Date"}),
                        Index("ix_num_bord", {"num_bord"}), Index("ix_num_article", {"Num_Article", "montant"}),
                        Index("ix_type_article_date", {"Type_Dep", "Num_Article", "Date", "montant"}),
                        Index("ix_type_bord", {"Type_Dep", "num_bord"}), Index("ix_date", {"Date"}),
                        // A kind's rows of a period in date then key order, with what
                        // the statements and lists show and sum of them (the journal's
-                       // tabs, the running balances' days), from this index alone.
+                       // tabs, the running balances' days, the fiscal-year correction),
+                       // from this index alone.
                        Index("ix_type_date", {"Type_Dep", "Date", "num", "exercice", "montant", "Num_Chapitre",
-                                              "Num_Article", "num_agent"}),
-                       Index("ix_type_chapitre_date", {"Type_Dep", "Num_Chapitre", "Date"}),
+                                              "Num_Article", "num_agent", "total_remb", "objet"}),
+                       Index("ix_type_chapitre_date", {"Type_Dep", "Num_Chapitre", "Date", "num", "Num_Article",
+                                                       "num_agent", "montant", "Page", "objet"}),
                        Index("ix_num_fourniss", {"num_fourniss"}),
                        // A product's exits up to a day or over a period, summed from the
                        // index alone (the stock report).
@@ -305,6 +308,13 @@ const std::vector<Table_schema>& Schema() {
     return schema;
 }
 
+std::map<std::string, int64_t> Compteurs_minimaux() {
+    std::map<std::string, int64_t> cles;
+    for (const Table_schema& t : Schema())
+        if (t.Definition.CounterSeed != 0) cles[t.Definition.Name] = t.Definition.CounterSeed;
+    return cles;
+}
+
 const Table_schema& Table_du_schema(std::string_view nom) {
     for (const Table_schema& t : Schema())
         if (Meme_nom(t.Definition.Name, nom)) return t;
@@ -323,6 +333,7 @@ struct Index_abandonne {
 constexpr Index_abandonne Index_abandonnes[] = {
     {"Depenses", "ix_num_produit"}, {"Remb", "ix_num_article"},   {"Recettes", "ix_num_article"},
     {"Transf", "ix_art_source"},    {"Transf", "ix_art_dest"},    {"MVM_STOCK", "ix_num_produit"},
+    {"Passif", "ix_num_agent"},
 };
 
 // The key of a table, the index its recordsets seek on ("i_num", "num"): made with
@@ -358,10 +369,6 @@ std::string Cle(const dao::SchemaObject& o) {
     return c;
 }
 
-[[noreturn]] void Hors_schema(const std::string& quoi) {
-    throw dao::Erreur(dao::errItemNotFound, "La base ne correspond pas au schéma du programme : " + quoi + ".");
-}
-
 }  // namespace
 
 const std::vector<dao::SchemaObject>& Schema_attendu(const std::filesystem::path& dossier) {
@@ -386,32 +393,57 @@ const std::vector<dao::SchemaObject>& Schema_attendu(const std::filesystem::path
     return *attendu;
 }
 
+dao::Erreur Erreur_de_schema(const std::string& difference) {
+    return dao::Erreur(dao::errItemNotFound, "La base ne correspond pas au schéma du programme : " + difference + ".");
+}
+
+Ecart_de_schema Comparer_schemas(const std::vector<dao::SchemaObject>& attendu, const std::vector<dao::SchemaObject>& lu) {
+    Ecart_de_schema e;
+    auto noter = [&](const std::string& quoi) {
+        if (e.nombre++ == 0) e.premier = quoi;
+    };
+    std::map<std::string, const dao::SchemaObject*> attendus, lus;
+    for (const dao::SchemaObject& o : attendu) attendus.emplace(Cle(o), &o);
+    for (const dao::SchemaObject& o : lu) lus.emplace(Cle(o), &o);
+    // Missing first, in the expected order; then what the file has in excess or
+    // otherwise, in its own order.
+    for (const dao::SchemaObject& o : attendu)
+        if (!lus.count(Cle(o)))
+            noter(Nommer(o) + (o.Type == "table" || o.Type == "view" || o.Type == "constraint" ? " absente" : " absent"));
+    for (const dao::SchemaObject& o : lu) {
+        const auto a = attendus.find(Cle(o));
+        if (a == attendus.end()) noter(Nommer(o) + " en trop");
+        else if (a->second->Definition != o.Definition)
+            noter(Nommer(o) + (o.Type == "table" || o.Type == "view" ? " définie autrement" : " défini autrement"));
+    }
+    return e;
+}
+
 void Verifier_schema(const dao::Database& base) {
     const std::filesystem::path fichier = base.Name();
     const std::vector<dao::SchemaObject>& attendu =
         Schema_attendu(fichier.has_parent_path() ? fichier.parent_path() : std::filesystem::path("."));
-    const std::vector<dao::SchemaObject> lu = base.SchemaObjects();
-    std::map<std::string, const dao::SchemaObject*> attendus, lus;
-    for (const dao::SchemaObject& o : attendu) attendus.emplace(Cle(o), &o);
-    for (const dao::SchemaObject& o : lu) lus.emplace(Cle(o), &o);
-    // Missing first, in the template's order; then what the file has in excess or
-    // otherwise, in its own order.
-    for (const dao::SchemaObject& o : attendu)
-        if (!lus.count(Cle(o)))
-            Hors_schema(Nommer(o) + (o.Type == "table" || o.Type == "view" || o.Type == "constraint" ? " absente"
-                                                                                                     : " absent"));
-    for (const dao::SchemaObject& o : lu) {
-        const auto a = attendus.find(Cle(o));
-        if (a == attendus.end()) Hors_schema(Nommer(o) + " en trop");
-        if (a->second->Definition != o.Definition)
-            Hors_schema(Nommer(o) + (o.Type == "table" || o.Type == "view" ? " définie autrement" : " défini autrement"));
-    }
+    const Ecart_de_schema e = Comparer_schemas(attendu, base.SchemaObjects());
+    if (e.nombre) throw Erreur_de_schema(e.premier);
 }
 
-void Completer_index(dao::Database& base) {
+namespace {
+
+// The files whose indexes were brought to the schema's in this process.
+std::set<std::string>& Index_faits() {
     static std::set<std::string> faits;
+    return faits;
+}
+
+}  // namespace
+
+bool Completer_index(dao::Database& base, const dao::Avancement& avancement) {
+    if (Index_faits().count(base.Name())) return true;
+    return Completer_index_maintenant(base, avancement);
+}
+
+bool Completer_index_maintenant(dao::Database& base, const dao::Avancement& avancement) {
     const std::string fichier = base.Name();
-    if (faits.count(fichier)) return;
     try {
         for (const Table_schema& t : Schema()) {
             dao::TableDef lue;
@@ -428,8 +460,10 @@ void Completer_index(dao::Database& base) {
                 // An index an earlier release defined otherwise is made again.
                 if (present != lue.Indexes.end() && !Meme_index(*present, attendu))
                     base.Indexes_Delete(t.Definition.Name, attendu.Name);
-                if (present == lue.Indexes.end() || !Meme_index(*present, attendu))
+                if (present == lue.Indexes.end() || !Meme_index(*present, attendu)) {
+                    if (avancement) avancement("Index de la table " + t.Definition.Name, 0, 0);
                     base.Indexes_Append(t.Definition.Name, attendu);
+                }
             }
         }
         for (const Index_abandonne& a : Index_abandonnes) {
@@ -444,9 +478,10 @@ void Completer_index(dao::Database& base) {
         // A book that cannot take an index now (held by another program, a full
         // disk) still opens and works, only slower; the next open tries again,
         // and the failure itself meets the first write.
-        return;
+        return false;
     }
-    faits.insert(fichier);
+    Index_faits().insert(fichier);
+    return true;
 }
 
 bool Octroi_porte(const dao::Variant& flag_totaux, bool suppr, const dao::Variant& sortie, const dao::Variant& date) {
@@ -500,6 +535,17 @@ void Completer_champs(dao::Workspace& espace, dao::Database& base) {
     tr.Valider();
 }
 
+void Ecrire_lignes_initiales(dao::Database& base, const Table_schema& t) {
+    if (t.Lignes_initiales.empty()) return;
+    dao::Recordset rs = base.OpenRecordset(t.Definition.Name);
+    for (const Ligne_initiale& ligne : t.Lignes_initiales) {
+        rs.AddNew();
+        for (const auto& [champ, valeur] : ligne) rs(champ) = valeur;
+        rs.Update();
+    }
+    rs.Close();
+}
+
 void Creer_modele(const std::filesystem::path& chemin) {
     std::optional<rt::Fichier_provisoire> provisoire;
     provisoire.emplace(chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path("."));
@@ -509,15 +555,9 @@ void Creer_modele(const std::filesystem::path& chemin) {
         for (const Table_schema& t : Schema()) {
             if (t.Ajoutee_a_l_ouverture) continue;
             base.TableDefs_Append(t.Definition);
-            if (t.Lignes_initiales.empty()) continue;
-            dao::Recordset rs = base.OpenRecordset(t.Definition.Name);
-            for (const Ligne_initiale& ligne : t.Lignes_initiales) {
-                rs.AddNew();
-                for (const auto& [champ, valeur] : ligne) rs(champ) = valeur;
-                rs.Update();
-            }
-            rs.Close();
+            Ecrire_lignes_initiales(base, t);
         }
+        Ecrire_format_courant(base);
     } catch (...) {
         base.Close();
         throw;

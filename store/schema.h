@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,13 @@ struct Table_schema {
 // Every table, in a fixed order.
 const std::vector<Table_schema>& Schema();
 
+// Writes the table's template rows into a book that holds the table.
+void Ecrire_lignes_initiales(dao::Database& base, const Table_schema& t);
+
+// The least value of each counter that starts above 0 (Depenses: 21, so that its
+// first key is 22), which a counter set back to its rows' largest key keeps.
+std::map<std::string, int64_t> Compteurs_minimaux();
+
 // One table by name, without regard to case; throws std::out_of_range for a name
 // that is not a table of the program.
 const Table_schema& Table_du_schema(std::string_view nom);
@@ -64,6 +72,19 @@ const std::vector<dao::SchemaObject>& Schema_attendu(const std::filesystem::path
 // those missing first, then those in excess or unlike.
 void Verifier_schema(const dao::Database& base);
 
+// The first difference between a schema and the one expected, in the words of
+// Verifier_schema ("index X de la table T absent", "déclencheur Y de la table T en
+// trop" ...: those missing first, then those in excess or unlike), and how many objects
+// differ; "" and 0 when they are alike.
+struct Ecart_de_schema {
+    std::string premier;
+    size_t nombre = 0;
+};
+Ecart_de_schema Comparer_schemas(const std::vector<dao::SchemaObject>& attendu, const std::vector<dao::SchemaObject>& lu);
+// The error Verifier_schema throws for that difference: errItemNotFound, "La base ne
+// correspond pas au schéma du programme : <difference>.".
+dao::Erreur Erreur_de_schema(const std::string& difference);
+
 // Brings the look-up indexes of a book made by an earlier release to the schema's:
 // adds those it lacks, makes again those it holds under a schema's name but defined
 // otherwise, drops those an earlier release made and the schema gave up (a renamed
@@ -76,7 +97,12 @@ void Verifier_schema(const dao::Database& base);
 // first open of the file); a failure (the file held by another program, a full
 // disk) stops it there, the book working as before, only slower at worst, and it
 // is tried again at the next open.
-void Completer_index(dao::Database& base);
+// Returns true when the book holds them all (false after such a failure); `avancement`
+// hears of each index made.
+bool Completer_index(dao::Database& base, const dao::Avancement& avancement = {});
+// The same now, whether this process did it for the file or not (a book of an older
+// format put in the place of another).
+bool Completer_index_maintenant(dao::Database& base, const dao::Avancement& avancement = {});
 
 // Gives a book made by an earlier release the fields of the schema it lacks, with
 // what its rows held before (Depenses.flag_totaux: each aid and loan as

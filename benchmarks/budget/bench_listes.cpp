@@ -51,9 +51,7 @@ const bench::Grand_livre& Le_livre() {
 
 class Brut {
 public:
-    explicit Brut(const fs::path& base) : db_(bench::Ouvrir_brut(base, true)) {
-        sqlite3_exec(db_, "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
-    }
+    explicit Brut(const fs::path& base) : db_(bench::Ouvrir_brut(base, true)) {}
     ~Brut() {
         for (auto& [sql, st] : st_) sqlite3_finalize(st);
         sqlite3_close(db_);
@@ -105,20 +103,14 @@ const Periode Periodes[] = {
     {"01/01/2024", "31/12/2025", "2024-01-01", "2025-12-31 23:59:59"},
 };
 
+// The window's own queries (F23EXERC::Requete), the same columns through the same
+// indexes, each stopped at the display cap.
 void F23EXERC_brut(Brut& b, const Periode& p) {
     const std::vector<std::string> bornes = {p.debut_iso, p.fin_iso};
-    b.Lire("SELECT * FROM Agents ORDER BY num");
-    b.Lire("SELECT * FROM Chapitres ORDER BY num");
-    b.Lire("SELECT * FROM Articles ORDER BY num");
-    b.Lire("SELECT * FROM Recettes WHERE Date >= ? AND Date <= ? ORDER BY Date, num", bornes, Plafond_lignes);
-    b.Lire("SELECT Remb.num, Remb.Date, Remb.montant, Remb.exercice, Depenses.num, Depenses.Num_Chapitre,"
-           " Depenses.Num_Article FROM Remb LEFT JOIN Depenses ON Depenses.num = Remb.Num_Depense"
-           " WHERE Remb.Date >= ? AND Remb.Date <= ? ORDER BY Remb.Date, Remb.num",
-           bornes, Plafond_lignes);
-    for (int nature : {2, 1, 3})
-        b.Lire("SELECT * FROM Depenses WHERE Date >= ? AND Date <= ? AND Type_Dep = " + std::to_string(nature) +
-                   " ORDER BY Date, num",
-               bornes, Plafond_lignes);
+    b.Lire("SELECT num, Nom, Prenom FROM Agents ORDER BY num");
+    b.Lire("SELECT num, code FROM Chapitres ORDER BY num");
+    b.Lire("SELECT num, code, libelle FROM Articles ORDER BY num");
+    for (int onglet = 0; onglet < 5; ++onglet) b.Lire(budget::F23EXERC::Requete(onglet), bornes, Plafond_lignes);
 }
 
 void BM_F23EXERC(benchmark::State& state) {
@@ -156,12 +148,9 @@ void BM_F23G(benchmark::State& state) {
             f.Unload();
         },
         Baseline([](Brut& b) {
-            b.Lire("SELECT * FROM Agents ORDER BY num");
-            b.Lire("SELECT * FROM Articles ORDER BY num");
-            for (int nature : {1, 2, 3})
-                b.Lire("SELECT * FROM Depenses WHERE Type_Dep = " + std::to_string(nature) +
-                           " ORDER BY Num_Chapitre, Date",
-                       {}, Plafond_lignes);
+            b.Lire("SELECT num, Nom, Prenom, a_nom, a_prenom FROM Agents");
+            b.Lire("SELECT num, code, libelle FROM Articles");
+            for (const char* nature : {"1", "2", "3"}) b.Lire(budget::F23G::Requete_nature(), {nature}, Plafond_lignes);
         }));
 }
 BENCHMARK(BM_F23G)->Apply(bench::Comparaison);
@@ -234,7 +223,8 @@ BENCHMARK(BM_Translst)->Apply(bench::Comparaison);
 
 // ---- What the indexes cost a bulk insert -----------------------------------------
 
-// Arg 0: the expenses indexes of the previous release; 1: today's.
+// Arg 0: the expenses indexes of the previous release; 1: today's. Each sample
+// writes into a fresh copy of the template, opened beforehand (untimed).
 void BM_Insertion_depenses(benchmark::State& state) {
     const bool aujourd_hui = state.range(0) == 1;
     const fs::path dossier = fs::temp_directory_path() / ("tv_bench_insertion_" + std::to_string(::getpid()));
@@ -249,29 +239,31 @@ void BM_Insertion_depenses(benchmark::State& state) {
         articles.push_back(i);
         chapitres.push_back((i - 1) / 20 + 1);
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path base = dossier / "BASE.MDB";
-        fs::copy_file(modele, base, fs::copy_options::overwrite_existing);
-        sqlite3* db = bench::Ouvrir_brut(base);
-        if (!aujourd_hui)
-            for (const char* ix : {"Depenses__ix_type_article_date", "Depenses__ix_type_chapitre_date"}) {
-                const std::string sql = std::string("DROP INDEX \"") + ix + "\"";
-                sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-            }
-        state.ResumeTiming();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        bench::Ecrire_mouvements(db, v, articles, chapitres);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        sqlite3_close(db);
-        state.ResumeTiming();
-    }
+    const fs::path base = dossier / "BASE.MDB";
+    std::shared_ptr<sqlite3> db;
+    bench::Mesurer(
+        state,
+        [&] {
+            sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
+            bench::Ecrire_mouvements(db.get(), v, articles, chapitres);
+            sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+        },
+        [&] {
+            db.reset();
+            fs::copy_file(modele, base, fs::copy_options::overwrite_existing);
+            db = std::shared_ptr<sqlite3>(bench::Ouvrir_brut(base), sqlite3_close);
+            if (!aujourd_hui)
+                for (const char* ix : {"Depenses__ix_type_article_date", "Depenses__ix_type_chapitre_date"}) {
+                    const std::string sql = std::string("DROP INDEX \"") + ix + "\"";
+                    sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr);
+                }
+        });
+    db.reset();
     state.counters["lignes"] = v.depenses;
     std::error_code ec;
     fs::remove_all(dossier, ec);
 }
-BENCHMARK(BM_Insertion_depenses)->ArgName("index_du_jour")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Insertion_depenses)->ArgName("index_du_jour")->DenseRange(0, 1)->Apply(bench::Comparaison);
 
 }  // namespace
 

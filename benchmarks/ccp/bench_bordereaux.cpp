@@ -237,7 +237,7 @@ void BM_Brut_recompter_par_bordereau_2375(benchmark::State& state) {
     sqlite3_stmt* bord = s.Preparer("select num from Bordereaux where (num_txt <> '2' or num_txt is null)");
     sqlite3_stmt* nombre = s.Preparer("select count(num) from Depenses where num_bord = ?");
     sqlite3_stmt* somme = s.Preparer("select sum(montant) from Depenses where num_bord = ?");
-    for (auto _ : state) {
+    bench::Mesurer(state, [&] {
         while (sqlite3_step(bord) == SQLITE_ROW) {
             const int64_t k = sqlite3_column_int64(bord, 0);
             for (sqlite3_stmt* st : {nombre, somme}) {
@@ -248,11 +248,11 @@ void BM_Brut_recompter_par_bordereau_2375(benchmark::State& state) {
             }
         }
         sqlite3_reset(bord);
-    }
+    });
     for (sqlite3_stmt* st : {bord, nombre, somme}) sqlite3_finalize(st);
-    state.SetItemsProcessed(state.iterations() * Bordereaux_du_livre);
+    state.counters["bordereaux"] = Bordereaux_du_livre;
 }
-BENCHMARK(BM_Brut_recompter_par_bordereau_2375)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Brut_recompter_par_bordereau_2375)->Apply(bench::Comparaison);
 
 }  // namespace
 

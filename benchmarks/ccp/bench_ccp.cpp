@@ -88,10 +88,10 @@ fs::path Dossier() {
 
 void BM_Composer_virement(benchmark::State& state) {
     const ccp::Bordereau_virement b = Bordereau();
-    for (auto _ : state) benchmark::DoNotOptimize(ccp::Composer_fichier_virement(b));
-    state.SetItemsProcessed(state.iterations() * Lignes_bordereau);
+    bench::Mesurer(state, [&] { benchmark::DoNotOptimize(ccp::Composer_fichier_virement(b)); });
+    state.counters["lignes"] = Lignes_bordereau;
 }
-BENCHMARK(BM_Composer_virement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Composer_virement)->Apply(bench::Comparaison);
 
 // The transfer file written (under a temporary name, synced, checked, renamed), beside
 // the same bytes through fwrite, flushed to disk the same way.

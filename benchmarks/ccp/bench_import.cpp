@@ -2,13 +2,19 @@
 // 10 000 lines, one for each beneficiary, loaded (read, checked against the
 // beneficiaries' accounts) and saved (10 000 repayments, 10 000 beneficiaries'
 // Credit and Date_der, the history row, one transaction). Beside it the raw
-// baseline through SQLite on the same file: the same rows inserted and updated
-// with statements prepared once, in one transaction, the two measured in turns
-// (benchmarks/livre/mesure.h). Each run is undone outside the measure.
+// baseline doing the same work on a connection of its own with the program's
+// settings: the file read, the accounts read, then in one transaction the history
+// read, the accounts read again, for each line the beneficiary's Credit read, the
+// repayment inserted and the beneficiary updated, the history row added; the same
+// rows, through statements prepared once, under the book's own triggers and
+// indexes. The two are measured in turns (benchmarks/livre/mesure.h); each side puts
+// the book back through its own connection before each of its runs, untimed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +22,7 @@
 #include <stdexcept>
 #include <vector>
 #include <string>
+#include <unordered_map>
 
 #include "benchmarks/livre/grand_livre.h"
 #include "benchmarks/livre/mesure.h"
@@ -64,13 +71,19 @@ const std::filesystem::path& Fichier() {
 
 // The book as it was before a save: the repayments above `dernier` removed, the
 // beneficiaries' Credit brought back, the history emptied.
+const char* const Defaire_sql[] = {
+    "update AGENTS set Credit = Credit - (select sum(montant) from Remb where Remb.num_agent = AGENTS.num "
+    "and Remb.num > ?) where num in (select num_agent from Remb where num > ?)",
+    "delete from Remb where num > ?",
+    "delete from Prelevmt",
+};
+
 void Defaire(int64_t dernier) {
     dao::Database& base = store::etat().Base_donnees;
-    base.Execute("update AGENTS set Credit = Credit - (select sum(montant) from Remb where Remb.num_agent = AGENTS.num "
-                 "and Remb.num > ?) where num in (select num_agent from Remb where num > ?)",
-                 dao::dbFailOnError, {dao::Variant(dernier), dao::Variant(dernier)});
-    base.Execute("delete from Remb where num > ?", dao::dbFailOnError, {dao::Variant(dernier)});
-    base.Execute("delete from Prelevmt", dao::dbFailOnError);
+    for (const char* sql : Defaire_sql) {
+        const auto n = std::count(sql, sql + std::strlen(sql), '?');
+        base.Execute(sql, dao::dbFailOnError, std::vector<dao::Variant>(n, dao::Variant(dernier)));
+    }
 }
 
 int64_t Dernier_remb() {
@@ -78,10 +91,120 @@ int64_t Dernier_remb() {
     return rs("m").Long();
 }
 
-// Load and save through the import core, as the window runs them; beside it the
-// same 10 000 repayments inserted and 10 000 beneficiaries updated, and the history
-// row, through statements prepared once, in one transaction. The book is put back
-// before each run, outside the measure.
+// The raw side: its connection, its statements prepared once.
+class Import_brut {
+public:
+    explicit Import_brut(int64_t dernier) : c_(Le_livre().base()), dernier_(dernier) {
+        for (const char* sql : Defaire_sql) defaire_.push_back(c_.Preparer(sql));
+        comptes_ = c_.Preparer("select num, N_CCP from AGENTS where N_CCP > 0 order by num");
+        historique_ = c_.Preparer("select Num, Fichier, Nombre, Total, N_CCP, Date from Prelevmt order by Num");
+        credit_ = c_.Preparer("select Credit from AGENTS where num = ?");
+        remb_ = c_.Preparer(
+            "insert into Remb (Date, MM, AA, montant, num_agent, Num_Depense, Num_Article, Num_cheque, exercice) "
+            "values (?, ?, ?, ?, ?, -1, -1, ?, 2025)");
+        agent_ = c_.Preparer("update AGENTS set Credit = ?, Date_der = ? where num = ?");
+        compte_historique_ = c_.Preparer("select count(*) from Prelevmt");
+        ligne_historique_ = c_.Preparer(
+            "insert into Prelevmt (Num, Fichier, Nombre, Total, N_CCP, Date) values (?, 'PRLV_0325.TXT', ?, ?, ?, ?)");
+    }
+    ~Import_brut() {
+        for (sqlite3_stmt* st : defaire_) sqlite3_finalize(st);
+        for (sqlite3_stmt* st : {comptes_, historique_, credit_, remb_, agent_, compte_historique_, ligne_historique_})
+            sqlite3_finalize(st);
+    }
+    Import_brut(const Import_brut&) = delete;
+    Import_brut& operator=(const Import_brut&) = delete;
+
+    // The book put back, on this connection.
+    void Defaire() const {
+        for (sqlite3_stmt* st : defaire_) {
+            for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) sqlite3_bind_int64(st, i, dernier_);
+            Pas(st);
+        }
+    }
+
+    // Load, then save.
+    void Importer() const {
+        struct Ligne {
+            int64_t compte;
+            double montant;
+            std::string date, objet;
+        };
+        std::vector<Ligne> lignes;
+        std::ifstream f(Fichier(), std::ios::binary);
+        for (std::string l; std::getline(f, l);) {
+            if (l.size() < 94) continue;
+            const std::string d = l.substr(51, 10);  // dd/mm/yyyy
+            lignes.push_back({std::stoll(l.substr(0, 10)), std::stod(l.substr(37, 14)),
+                              d.substr(6, 4) + "-" + d.substr(3, 2) + "-" + d.substr(0, 2), l.substr(74, 20)});
+        }
+        std::unordered_map<int64_t, int64_t> agents = Comptes();
+        benchmark::DoNotOptimize(agents.size());
+
+        c_.Executer("BEGIN");
+        bench::Lire_tout(historique_);
+        agents = Comptes();
+        double total = 0;
+        for (const Ligne& l : lignes) {
+            const auto it = agents.find(l.compte);
+            if (it == agents.end()) continue;
+            sqlite3_bind_int64(credit_, 1, it->second);
+            if (sqlite3_step(credit_) != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(c_.db));
+            const double credit = sqlite3_column_double(credit_, 0) + l.montant;
+            sqlite3_reset(credit_);
+            sqlite3_bind_text(remb_, 1, l.date.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_int(remb_, 2, std::stoi(l.date.substr(5, 2)));
+            sqlite3_bind_int(remb_, 3, std::stoi(l.date.substr(0, 4)));
+            sqlite3_bind_double(remb_, 4, l.montant);
+            sqlite3_bind_int64(remb_, 5, it->second);
+            const std::string mode = Sans_blancs(l.objet);
+            sqlite3_bind_text(remb_, 6, mode.c_str(), -1, SQLITE_STATIC);
+            Pas(remb_);
+            sqlite3_bind_double(agent_, 1, credit);
+            sqlite3_bind_text(agent_, 2, l.date.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_int64(agent_, 3, it->second);
+            Pas(agent_);
+            total += l.montant;
+        }
+        if (sqlite3_step(compte_historique_) != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(c_.db));
+        const int64_t num = sqlite3_column_int64(compte_historique_, 0) + 1;
+        sqlite3_reset(compte_historique_);
+        sqlite3_bind_int64(ligne_historique_, 1, num);
+        sqlite3_bind_int64(ligne_historique_, 2, static_cast<int64_t>(lignes.size()));
+        sqlite3_bind_double(ligne_historique_, 3, total);
+        sqlite3_bind_int64(ligne_historique_, 4, lignes.empty() ? 0 : lignes.front().compte);
+        sqlite3_bind_text(ligne_historique_, 5, lignes.empty() ? "" : lignes.front().date.c_str(), -1,
+                          SQLITE_TRANSIENT);
+        Pas(ligne_historique_);
+        c_.Executer("COMMIT");
+    }
+
+private:
+    void Pas(sqlite3_stmt* st) const {
+        if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(c_.db));
+        sqlite3_reset(st);
+    }
+    std::unordered_map<int64_t, int64_t> Comptes() const {
+        std::unordered_map<int64_t, int64_t> agents;
+        while (sqlite3_step(comptes_) == SQLITE_ROW)
+            agents.emplace(sqlite3_column_int64(comptes_, 1), sqlite3_column_int64(comptes_, 0));
+        sqlite3_reset(comptes_);
+        return agents;
+    }
+    static std::string Sans_blancs(const std::string& s) {
+        const auto a = s.find_first_not_of(' ');
+        if (a == std::string::npos) return {};
+        return s.substr(a, s.find_last_not_of(' ') - a + 1);
+    }
+
+    bench::Connexion_brute c_;
+    int64_t dernier_;
+    std::vector<sqlite3_stmt*> defaire_;
+    sqlite3_stmt *comptes_, *historique_, *credit_, *remb_, *agent_, *compte_historique_, *ligne_historique_;
+};
+
+// Load and save through the import core, as the window runs them, beside the raw
+// side; each undone by its own connection before each of its runs.
 void BM_Importer_10000(benchmark::State& state) {
     Le_livre();
     const std::filesystem::path& chemin = Fichier();
@@ -93,41 +216,11 @@ void BM_Importer_10000(benchmark::State& state) {
             const ccp::Import_enregistre r = ccp::Enregistrer_prelevements(imp);
             if (!r.ok() || r.enregistrees != Lignes) throw std::runtime_error(r.Message());
         },
-        [] {
-            auto s = std::make_shared<bench::Connexion_brute>(Le_livre().base());
-            auto st = std::make_shared<std::vector<sqlite3_stmt*>>(std::vector<sqlite3_stmt*>{
-                s->Preparer("insert into Remb (Date, MM, AA, montant, num_agent, Num_Depense, Num_Article, Num_cheque, "
-                            "exercice) values ('2025-03-05', 3, 2025, ?, ?, -1, -1, 'PRET 03/2025', 2025)"),
-                s->Preparer("update AGENTS set Credit = Credit + ?, Date_der = '2025-03-05' where num = ?"),
-                s->Preparer("insert into Prelevmt (Num, Fichier, Nombre, Total, N_CCP, Date) values (1, "
-                            "'PRLV_0325.TXT', ?, 0, 1000001, '2025-03-05')")});
-            auto fin = std::shared_ptr<void>(nullptr, [st](void*) {
-                for (sqlite3_stmt* x : *st) sqlite3_finalize(x);
-            });
-            return std::function<void()>([s, st, fin] {
-                sqlite3* const db = s->db;
-                sqlite3_stmt* remb = (*st)[0];
-                sqlite3_stmt* agent = (*st)[1];
-                sqlite3_stmt* histo = (*st)[2];
-                s->Executer("BEGIN");
-                for (int i = 0; i < Lignes; ++i) {
-                    const double montant = double(Centimes(i)) / 100;
-                    sqlite3_bind_double(remb, 1, montant);
-                    sqlite3_bind_int64(remb, 2, i + 1);
-                    if (sqlite3_step(remb) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
-                    sqlite3_reset(remb);
-                    sqlite3_bind_double(agent, 1, montant);
-                    sqlite3_bind_int64(agent, 2, i + 1);
-                    if (sqlite3_step(agent) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
-                    sqlite3_reset(agent);
-                }
-                sqlite3_bind_int(histo, 1, Lignes);
-                sqlite3_step(histo);
-                sqlite3_reset(histo);
-                s->Executer("COMMIT");
-            });
-        },
-        [&] { Defaire(dernier); });
+        [&] { Defaire(dernier); },
+        [dernier]() -> bench::Travail_brut {
+            auto b = std::make_shared<Import_brut>(dernier);
+            return {[b] { b->Importer(); }, [b] { b->Defaire(); }};
+        });
     Defaire(dernier);
     state.counters["lignes"] = Lignes;
 }

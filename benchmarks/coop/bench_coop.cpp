@@ -1,10 +1,11 @@
 // The shop's reports on a book of 1 000 000 expenses (a tenth of them
-// cooperative sales, each naming one of 2 000 products), 200 000 repayments
-// and 200 000 stock entries over two years: the stock-movements report opened
-// on a quarter (every product's four figures), a product's detail, the
-// cooperative recap opened (the whole history) and of a month; each beside the
-// raw SQLite of the same queries (same text, same indexes, every column read),
-// measured in turns (benchmarks/livre/mesure.h).
+// cooperative sales, each naming one of 2 000 products), 200 000 repayments,
+// 50 000 repayments of cooperative purchases and 200 000 stock entries over two
+// years: the stock-movements report opened on a quarter (every product's four
+// figures), a product's detail, the cooperative recap opened (the whole history:
+// both lists reach the display cap) and of a month; each beside the raw SQLite of
+// the same queries (same text, same indexes, every column read), measured in turns
+// (benchmarks/livre/mesure.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -26,6 +27,7 @@ const bench::Grand_livre& Le_livre() {
     bench::Volumes v;
     v.produits = 2'000;
     v.entrees_stock = 200'000;
+    v.remb_coop = 50'000;
     return bench::Livre_ouvert(v);
 }
 
@@ -154,11 +156,14 @@ const char* const Remboursements =
 void BM_Recap_ouverture(benchmark::State& state) {
     Le_livre();
     forms::Headless h;
-    double lignes = 0;
+    double lignes = 0, remboursements = 0;
     std::string d, f;
+    // The first and the last day of the expenses, each read from one end of the
+    // date index.
+    const char* const Bornes = "select (select min(Date) from Depenses), (select max(Date) from Depenses)";
     {
         const bench::Connexion_brute c(Le_livre().base(), true);
-        sqlite3_stmt* st = c.Preparer("select min(Date), max(Date) from Depenses");
+        sqlite3_stmt* st = c.Preparer(Bornes);
         if (sqlite3_step(st) == SQLITE_ROW) {
             d = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             f = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).substr(0, 10) + " 23:59:59";
@@ -171,12 +176,14 @@ void BM_Recap_ouverture(benchmark::State& state) {
             coop::Recap_Coop w;
             w.Load();
             lignes = double(w.List_Av(0).ListCount() + w.List1_Dep(0).ListCount());
+            remboursements = double(w.List1_Dep(0).ListCount());
             w.Unload();
         },
-        Baseline({{"select min(Date) as D1, max(Date) as D2 from Depenses", {}},
+        Baseline({{Bornes, {}},
                   {Ventes, {d, f}, 16351},
                   {Remboursements, {d, f}, 16351}}));
     state.counters["lignes"] = lignes;
+    state.counters["remboursements"] = remboursements;
 }
 BENCHMARK(BM_Recap_ouverture)->Apply(bench::Comparaison);
 

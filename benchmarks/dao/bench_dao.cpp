@@ -1,6 +1,6 @@
 // Costs of the database layer, each beside a raw SQLite baseline doing the same work on
-// an even footing: the program's own journal mode, synchronous setting, page cache and
-// temporary store, and the same indexes; the two measured in turns
+// an even footing: a raw connection of the program's settings (bench::Ouvrir_brut) on
+// the same file, the same journal mode and indexes; the two measured in turns
 // (benchmarks/livre/mesure.h):
 //   - 100 000 repayments added through a recordset, and through one prepared statement;
 //   - opening the book of a million expenses with the fifteen table recordsets, and a
@@ -22,7 +22,6 @@
 
 #include "benchmarks/livre/grand_livre.h"
 #include "benchmarks/livre/mesure.h"
-#include "platform/dao/brut.h"
 #include "platform/dao/dao.h"
 #include "store/base.h"
 #include "store/etat.h"
@@ -49,26 +48,6 @@ fs::path fresh_book(const fs::path& dir, const char* name) {
     store::Creer_modele(file);
     return file;
 }
-
-// A raw connection set up as the layer sets its own: rollback journal synced in full,
-// a page cache of 64 MiB, statement journals in memory.
-sqlite3* raw_open(const fs::path& file) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-        throw std::runtime_error("open " + file.string());
-    dao::Enregistrer_fonctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size = -65536; "
-                     "PRAGMA temp_store = MEMORY",
-                 nullptr, nullptr, nullptr);
-    return db;
-}
-
-// A raw connection held by an object.
-struct Raw {
-    sqlite3* db;
-    explicit Raw(const fs::path& file) : db(raw_open(file)) {}
-    ~Raw() { sqlite3_close(db); }
-};
 
 constexpr int kRows = 100000;
 
@@ -106,7 +85,7 @@ void BM_InsertRemb(benchmark::State& state) {
         },
         [&] {
             return std::function<void()>([&] {
-                Raw r(file);
+                bench::Connexion_brute r(file);
                 sqlite3_exec(r.db, "BEGIN", nullptr, nullptr, nullptr);
                 sqlite3_stmt* s = nullptr;
                 sqlite3_prepare_v2(r.db,
@@ -153,7 +132,7 @@ void BM_OpenDatabaseWith15TableRecordsets(benchmark::State& state) {
         },
         [&] {
             return std::function<void()>([&] {
-                Raw r(file);
+                bench::Connexion_brute r(file);
                 sqlite3_stmt* s = nullptr;
                 sqlite3_prepare_v2(r.db, "SELECT rowid,* FROM Depenses ORDER BY rowid LIMIT 1", -1, &s, nullptr);
                 benchmark::DoNotOptimize(sqlite3_step(s));
@@ -193,7 +172,7 @@ void BM_Fermer_Ouvrir_base_puis_parcours(benchmark::State& state) {
             rs.Close();
         },
         [&] {
-            auto r = std::make_shared<Raw>(livre.base());
+            auto r = std::make_shared<bench::Connexion_brute>(livre.base());
             return std::function<void()>([r] { benchmark::DoNotOptimize(raw_scan(r->db)); });
         });
     store::Fermer_base();
@@ -219,7 +198,7 @@ void BM_SumMontantOfEachArticle(benchmark::State& state) {
             benchmark::DoNotOptimize(total);
         },
         [&] {
-            auto r = std::make_shared<Raw>(livre.base());
+            auto r = std::make_shared<bench::Connexion_brute>(livre.base());
             sqlite3_stmt* s = nullptr;
             sqlite3_prepare_v2(r->db, "SELECT sum(montant) FROM Depenses WHERE Num_Article = ?", -1, &s, nullptr);
             auto st = std::shared_ptr<sqlite3_stmt>(s, sqlite3_finalize);
@@ -251,7 +230,7 @@ void BM_SumAllExpenses(benchmark::State& state) {
             rs.Close();
         },
         [&] {
-            auto r = std::make_shared<Raw>(livre.base());
+            auto r = std::make_shared<bench::Connexion_brute>(livre.base());
             return std::function<void()>([r] { benchmark::DoNotOptimize(raw_scan(r->db)); });
         });
     ws.Close();

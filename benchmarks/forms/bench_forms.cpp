@@ -1,11 +1,13 @@
 // Filling a list window's grid: 16 350 rows (the display cap of the lists),
-// in the model alone and then drawn by the Qt face (offscreen).
+// in the model alone and then drawn by the Qt face (offscreen); medians and peak
+// memory (benchmarks/livre/mesure.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <string>
 
+#include "benchmarks/livre/mesure.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/qt/desktop_qt.h"
 
@@ -46,12 +48,12 @@ void Remplir_grille_modele(benchmark::State& state) {
     forms::Headless h;
     Liste f;
     f.Show();
-    for (auto _ : state) {
+    bench::Mesurer(state, [&] {
         f.Remplir();
         benchmark::DoNotOptimize(f.Grid1.Rows());
-    }
+    });
 }
-BENCHMARK(Remplir_grille_modele)->Unit(benchmark::kMillisecond);
+BENCHMARK(Remplir_grille_modele)->Apply(bench::Comparaison);
 
 void Remplir_grille_ecran(benchmark::State& state) {
     forms::Desktop_qt face;
@@ -59,16 +61,16 @@ void Remplir_grille_ecran(benchmark::State& state) {
     {
         Liste f;
         f.Show();
-        for (auto _ : state) {
+        bench::Mesurer(state, [&] {
             f.Remplir();
             face.synchroniser();  // what follows the click handler that filled it
             QApplication::processEvents();
-        }
+        });
         f.Unload();
     }
     forms::Desktop::set_current(nullptr);
 }
-BENCHMARK(Remplir_grille_ecran)->Unit(benchmark::kMillisecond);
+BENCHMARK(Remplir_grille_ecran)->Apply(bench::Comparaison);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/dao/brut.h"
 #include "store/base.h"
 #include "store/etat.h"
+#include "store/format.h"
 #include "store/schema.h"
 
 namespace bench {
@@ -51,6 +52,19 @@ void Remplir(sqlite3* db, const char* sql, int n, Lier&& lier) {
     sqlite3_finalize(st);
 }
 
+// Binds day `j` of the two years covered (from Premier_jour) as the database keeps
+// a date at `i`, its month at `i` + 1 and, with `annee`, its year at `i` + 2; gives
+// the year.
+int Lier_jour(sqlite3_stmt* st, int i, int j, bool annee = true) {
+    const auto d = std::chrono::year_month_day{std::chrono::sys_days{Premier_jour} + std::chrono::days{j}};
+    char texte[16];
+    std::snprintf(texte, sizeof texte, "%04d-%02u-%02u", int(d.year()), unsigned(d.month()), unsigned(d.day()));
+    sqlite3_bind_text(st, i, texte, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, i + 1, static_cast<int>(unsigned(d.month())));
+    if (annee) sqlite3_bind_int(st, i + 2, int(d.year()));
+    return int(d.year());
+}
+
 int compteur_dossiers = 0;
 
 // Where the books are made and kept: $TV_BENCH_LIVRES, or the build folder's.
@@ -80,12 +94,15 @@ void Retirer_restes(const fs::path& livres) {
 constexpr int Version_generateur = 1;
 
 std::string Cle_du_livre(const Volumes& v, const fs::path& modele) {
-    std::string texte = std::to_string(Version_generateur);
+    std::string texte = std::to_string(Version_generateur) + v.schema;
     for (long x : {long(v.chapitres), long(v.articles_par_chapitre), long(v.agents), long(v.depenses),
                    long(v.depenses_mandatees), long(v.toutes_natures), long(v.remb), long(v.recettes),
                    long(v.transferts), long(v.mois), long(v.instances), long(v.passif), long(v.produits),
                    long(v.entrees_stock), long(v.fournisseurs)})
         texte += "," + std::to_string(x);
+    // Volumes added since are named only when they are asked for: the books made
+    // before them keep their name.
+    if (v.remb_coop > 0) texte += ",remb_coop=" + std::to_string(v.remb_coop);
     sqlite3* db = Ouvrir_brut(modele, true);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name", -1, &st, nullptr) ==
@@ -103,6 +120,50 @@ std::string Cle_du_livre(const Volumes& v, const fs::path& modele) {
 }
 
 void Ecrire_boutique(sqlite3* db, const Volumes& v);
+void Ecrire_remb_coop(sqlite3* db, const Volumes& v);
+
+// A schema kept in store/formats, by name.
+const store::Schema_publie& Schema_publie(const std::string& nom) {
+    for (const store::Schema_publie& s : store::Schemas_publies())
+        if (s.nom == nom) return s;
+    throw std::invalid_argument("no schema kept under the name " + nom);
+}
+
+// Chapters, articles and beneficiaries as the program's layer writes them (the same
+// rows, in the same order).
+void Ecrire_references(sqlite3* db, const Volumes& v) {
+    sqlite3_stmt* ch = nullptr;
+    sqlite3_stmt* ar = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT INTO Chapitres (code, libelle, a_Libelle) VALUES (?, 'Chapitre', 'باب')", -1, &ch,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Articles (code, Rubrique, libelle, a_Libelle, Num_Chapitre) "
+                           "VALUES (?, 'R', 'Article', 'مادة', ?)",
+                           -1, &ar, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    for (int c = 1; c <= v.chapitres; ++c) {
+        const std::string code = std::to_string(100 + c);
+        sqlite3_bind_text(ch, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(ch) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(ch);
+        const int64_t num_ch = sqlite3_last_insert_rowid(db);
+        for (int a = 1; a <= v.articles_par_chapitre; ++a) {
+            const std::string code_ar = std::to_string(1000 + (c - 1) * v.articles_par_chapitre + a);
+            sqlite3_bind_text(ar, 1, code_ar.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(ar, 2, num_ch);
+            if (sqlite3_step(ar) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+            sqlite3_reset(ar);
+        }
+    }
+    sqlite3_finalize(ch);
+    sqlite3_finalize(ar);
+    Remplir(db, "INSERT INTO AGENTS (Nom, Prenom, N_CCP, clef) VALUES (?, 'Mohamed', ?, '12')", v.agents,
+            [](sqlite3_stmt* st, int i) {
+                const std::string nom = "AGENT" + std::to_string(i + 1);
+                sqlite3_bind_text(st, 1, nom.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(st, 2, 1000000 + i + 1);
+            });
+}
 
 }  // namespace
 
@@ -113,11 +174,15 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
     dossier_ = livres / ("tv_bench_livre_" + std::to_string(::getpid()) + "_" + std::to_string(compteur_dossiers++));
     fs::remove_all(dossier_);
     fs::create_directories(dossier_);
-    store::Creer_modele(base());
-    // What the first open adds (tables, indexes, the running balances) belongs to
-    // the book's schema too.
-    Ouvrir();
-    store::Fermer_base();
+    if (v.schema.empty()) {
+        store::Creer_modele(base());
+        // What the first open adds (tables, indexes, the running balances) belongs to
+        // the book's schema too.
+        Ouvrir();
+        store::Fermer_base();
+    } else {
+        store::Creer_livre_de(Schema_publie(v.schema), base().string());
+    }
 
     // A book of the same volumes and the same schema is made once and kept beside
     // the others; each program works on a copy of it.
@@ -128,6 +193,15 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
         return;
     }
 
+    if (!v.schema.empty()) {
+        // An earlier release's book: nothing of it through the program, whose open
+        // would bring it up to date.
+        sqlite3* db = Ouvrir_brut(base());
+        Executer(db, "BEGIN");
+        Ecrire_references(db, v);
+        Executer(db, "COMMIT");
+        sqlite3_close(db);
+    } else {
     // Chapters, articles and agents through the program's layer (their text keys are
     // ordered by its own collation).
     Ouvrir();
@@ -165,12 +239,14 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
         t.Valider();
     }
     store::Fermer_base();
+    }
     Lire_articles();
 
     sqlite3* db = Ouvrir_brut(base());
     Executer(db, "BEGIN");
     Ecrire_mouvements(db, v, articles_, chapitres_);
     Ecrire_boutique(db, v);
+    Ecrire_remb_coop(db, v);
     Executer(db, "COMMIT");
     sqlite3_close(db);
 
@@ -210,14 +286,7 @@ void Ecrire_mouvements(sqlite3* db, const Volumes& v, const std::vector<int64_t>
     auto un_article = [&] { return articles[article(gen)]; };
     // Binds a date of the two years covered as the database keeps it, with its
     // month and year, at `i`, `i` + 1 and `i` + 2.
-    auto lier_date = [&](sqlite3_stmt* st, int i) {
-        const auto d = std::chrono::year_month_day{std::chrono::sys_days{Premier_jour} + std::chrono::days{jour(gen)}};
-        char texte[11];
-        std::snprintf(texte, sizeof texte, "%04d-%02u-%02u", int(d.year()), unsigned(d.month()), unsigned(d.day()));
-        sqlite3_bind_text(st, i, texte, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, i + 1, static_cast<int>(unsigned(d.month())));
-        sqlite3_bind_int(st, i + 2, int(d.year()));
-    };
+    auto lier_date = [&](sqlite3_stmt* st, int i) { Lier_jour(st, i, jour(gen)); };
     // Kinds as a fund's book holds them: loans, aids, operating expenses and
     // cooperative sales.
     auto une_nature = [&] {
@@ -393,13 +462,7 @@ void Ecrire_boutique(sqlite3* db, const Volumes& v) {
             "INSERT INTO MVM_STOCK (Date, MM, num_produit, Num_Fourniss, entree, PU, contrepartie, flag_fact, "
             "Num_Fact, Flag_Hist) VALUES (?, ?, ?, ?, ?, 9.5, ?, 0, 0, 0)",
             v.entrees_stock, [&](sqlite3_stmt* st, int) {
-                const auto d =
-                    std::chrono::year_month_day{std::chrono::sys_days{Premier_jour} + std::chrono::days{jour(gen)}};
-                char texte[11];
-                std::snprintf(texte, sizeof texte, "%04d-%02u-%02u", int(d.year()), unsigned(d.month()),
-                              unsigned(d.day()));
-                sqlite3_bind_text(st, 1, texte, -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int(st, 2, static_cast<int>(unsigned(d.month())));
+                Lier_jour(st, 1, jour(gen), false);
                 sqlite3_bind_int64(st, 3, produit(gen));
                 sqlite3_bind_int64(st, 4, fournisseur(gen));
                 sqlite3_bind_double(st, 5, 5 * quantite(gen));
@@ -410,6 +473,23 @@ void Ecrire_boutique(sqlite3* db, const Volumes& v) {
     const std::string ventes = "UPDATE Depenses SET num_produit = 1 + (num * 7) % " + std::to_string(v.produits) +
                                ", sortie = 1 + num % 5 WHERE Type_Dep = 21";
     Executer(db, ventes.c_str());
+}
+
+// The repayments of cooperative purchases, as the card records them (no article,
+// 21 for their expense, the way paid in Num_cheque).
+void Ecrire_remb_coop(sqlite3* db, const Volumes& v) {
+    std::mt19937 gen(13);
+    std::uniform_int_distribution<int> agent(1, v.agents > 0 ? v.agents : 1), centimes(500, 50000),
+        jour(0, Jours_couverts - 1), mode(0, 3);
+    Remplir(db,
+            "INSERT INTO Remb (Date, MM, AA, montant, num_agent, Num_Depense, Num_Article, Num_cheque, exercice) "
+            "VALUES (?, ?, ?, ?, ?, 21, -1, ?, ?)",
+            v.remb_coop, [&](sqlite3_stmt* st, int) {
+                sqlite3_bind_int(st, 7, Lier_jour(st, 1, jour(gen)));
+                sqlite3_bind_double(st, 4, centimes(gen) / 100.0);
+                sqlite3_bind_int64(st, 5, agent(gen));
+                sqlite3_bind_text(st, 6, mode(gen) == 0 ? "Chèque" : "Espèces", -1, SQLITE_STATIC);
+            });
 }
 
 }  // namespace
@@ -447,13 +527,24 @@ const Grand_livre& Livre_ouvert(const Volumes& v) {
     return livre;
 }
 
-const Grand_livre& Livre_de_travail() {
+Volumes Volumes_de_travail() {
     Volumes v;
     v.agents = 10'000;
     v.mois = 60;
     v.instances = 10'000;
     v.passif = 5'000;
-    return Livre_ouvert(v);
+    return v;
+}
+
+const Grand_livre& Livre_de_travail() { return Livre_ouvert(Volumes_de_travail()); }
+
+const Grand_livre& Livre_de_travail_ancien() {
+    static const Grand_livre livre{[] {
+        Volumes v = Volumes_de_travail();
+        v.schema = store::Schemas_publies().front().nom;
+        return v;
+    }()};
+    return livre;
 }
 
 sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule) {
@@ -463,9 +554,9 @@ sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule) {
         sqlite3_close(db);
         throw std::runtime_error("open " + base.string());
     }
-    sqlite3_busy_timeout(db, 5000);
-    // The program's collation and query functions: the book's triggers call them.
-    dao::Enregistrer_fonctions(db);
+    // The program's connection settings (lock wait, page cache, statement journals,
+    // its collation and query functions, which the book's triggers call).
+    dao::Regler_connexion(db);
     return db;
 }
 

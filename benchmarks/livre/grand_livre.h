@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -65,6 +66,15 @@ struct Volumes {
     int produits = 0;
     int entrees_stock = 0;
     int fournisseurs = 20;
+    // The book of an earlier release: the name of its schema as store/formats keeps it
+    // ("0-01" ...), the book made as that release made it and never opened by this one
+    // (its chapters, articles and beneficiaries written straight too). "": this
+    // release's book.
+    std::string schema;
+    // Repayments of cooperative purchases (Remb rows naming 21 as their expense),
+    // each by a beneficiary drawn at random on a day of the two years covered, paid
+    // in cash or by cheque. Drawn from a seed of their own, after every other row.
+    int remb_coop = 0;
 
     bool operator==(const Volumes&) const = default;
 };
@@ -117,11 +127,18 @@ const Grand_livre& Livre_ouvert(const Volumes& v);
 // years (mois = 60), 10 000 beneficiaries, 10 000 pending files and 5 000 earlier
 // loans, opened (Ouvrir) the first time, copied once per program.
 const Grand_livre& Livre_de_travail();
+// The volumes of the working book.
+Volumes Volumes_de_travail();
+// The working book as the oldest release kept (store/formats) made it: every index,
+// field and running balance this release adds at the first open still to be made.
+// Made (not opened) the first time, copied once per program.
+const Grand_livre& Livre_de_travail_ancien();
 
-// A raw SQLite connection of its own on a book's file, for the baselines: it waits
-// for a lock like the program does, and carries the program's text collation and
-// query functions (platform/dao/brut.h), which the book's triggers call. The caller
-// closes it with sqlite3_close.
+// A raw SQLite connection of its own on a book's file, for the baselines, with the
+// program's connection settings (dao::Regler_connexion, platform/dao/brut.h): the same
+// lock wait, page cache and statement journals, the program's text collation and
+// query functions, which the book's triggers call. The caller closes it with
+// sqlite3_close.
 sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule = false);
 
 // The same raw connection (Ouvrir_brut) held by an object and closed with it,

@@ -56,6 +56,61 @@ Temps Chronometrer(const std::function<void()>& f) {
     return {Maintenant_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu, Maintenant_ms(CLOCK_MONOTONIC) - mur};
 }
 
+double Charge() {
+    std::ifstream f("/proc/loadavg");
+    double une_minute = 0;
+    f >> une_minute;
+    return une_minute;
+}
+
+namespace {
+
+// Samples of one work: CPU and wall times.
+struct Serie {
+    std::vector<double> cpu, mur;
+    void Ajouter(const Temps& t) {
+        cpu.push_back(t.cpu_ms);
+        mur.push_back(t.mur_ms);
+    }
+    double Total_mur() const {
+        double s = 0;
+        for (double m : mur) s += m;
+        return s;
+    }
+};
+
+bool Assez(const Serie& s) {
+    return s.mur.size() >= static_cast<std::size_t>(Echantillons_minimum) && s.Total_mur() >= Duree_minimum_ms;
+}
+
+// The program's peak memory: its work run once after the memory freed so far went
+// back to the system and the peak was brought down to the present.
+double Mesurer_pic(const std::function<void()>& programme, const std::function<void()>& avant) {
+    ::malloc_trim(0);
+    if (avant) avant();
+    Remettre_pic();
+    programme();
+    return Pic_mo();
+}
+
+void Publier(benchmark::State& state, const Serie& p, const Serie* b, double pic) {
+    const double c = Mediane(p.cpu), m = Mediane(p.mur);
+    state.counters["cpu_ms"] = c;
+    state.counters["mur_ms"] = m;
+    if (b) {
+        const double bc = Mediane(b->cpu), bm = Mediane(b->mur);
+        state.counters["brut_cpu_ms"] = bc;
+        state.counters["brut_mur_ms"] = bm;
+        state.counters["ratio_cpu"] = bc > 0 ? c / bc : 0;
+        state.counters["ratio_mur"] = bm > 0 ? m / bm : 0;
+    }
+    state.counters["pic_mo"] = pic;
+    state.counters["echantillons"] = static_cast<double>(p.mur.size());
+    state.counters["charge"] = Charge();
+}
+
+}  // namespace
+
 void Comparer(benchmark::State& state, const std::function<void()>& programme,
               const std::function<std::function<void()>()>& preparer_brut) {
     Comparer(state, programme, preparer_brut, {});
@@ -63,60 +118,55 @@ void Comparer(benchmark::State& state, const std::function<void()>& programme,
 
 void Comparer(benchmark::State& state, const std::function<void()>& programme,
               const std::function<std::function<void()>()>& preparer_brut, const std::function<void()>& avant) {
-    auto une_fois = [&](const std::function<void()>& f) {
+    // One setting-up before every work, whichever side runs it.
+    Comparer(state, programme, avant, [&]() -> Travail_brut { return {preparer_brut(), avant}; });
+}
+
+void Comparer(benchmark::State& state, const std::function<void()>& programme,
+              const std::function<void()>& avant_programme, const std::function<Travail_brut()>& preparer_brut) {
+    auto une_fois = [](const std::function<void()>& f, const std::function<void()>& avant) {
         if (avant) avant();
         return Chronometrer(f);
     };
     // Once to warm the caches, once for the memory, before the baseline exists.
-    une_fois(programme);
-    ::malloc_trim(0);
-    if (avant) avant();
-    Remettre_pic();
-    programme();
-    const double pic = Pic_mo();
-    std::vector<double> cpu, mur, brut_cpu, brut_mur;
+    une_fois(programme, avant_programme);
+    const double pic = Mesurer_pic(programme, avant_programme);
+    Serie p, b;
     {
-        std::function<void()> brut = preparer_brut();
-        une_fois(brut);
+        const Travail_brut brut = preparer_brut();
+        une_fois(brut.travail, brut.avant);
         for (auto _ : state) {
-            const Temps p = une_fois(programme);
-            const Temps b = une_fois(brut);
-            cpu.push_back(p.cpu_ms);
-            mur.push_back(p.mur_ms);
-            brut_cpu.push_back(b.cpu_ms);
-            brut_mur.push_back(b.mur_ms);
-            state.SetIterationTime(p.mur_ms / 1e3);
+            // The two works in turn, each sample of one beside the other's.
+            while (!Assez(p)) {
+                p.Ajouter(une_fois(programme, avant_programme));
+                b.Ajouter(une_fois(brut.travail, brut.avant));
+            }
+            state.SetIterationTime(Mediane(p.mur) / 1e3);
         }
     }
     ::malloc_trim(0);
-    const double c = Mediane(cpu), m = Mediane(mur), bc = Mediane(brut_cpu), bm = Mediane(brut_mur);
-    state.counters["cpu_ms"] = c;
-    state.counters["mur_ms"] = m;
-    state.counters["brut_cpu_ms"] = bc;
-    state.counters["brut_mur_ms"] = bm;
-    state.counters["ratio_cpu"] = bc > 0 ? c / bc : 0;
-    state.counters["ratio_mur"] = bm > 0 ? m / bm : 0;
-    state.counters["pic_mo"] = pic;
+    Publier(state, p, &b, pic);
 }
 
-void Comparaison(benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond); }
+void Comparaison(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+}
 
-void Mesurer(benchmark::State& state, const std::function<void()>& programme) {
+void Mesurer(benchmark::State& state, const std::function<void()>& programme) { Mesurer(state, programme, {}); }
+
+void Mesurer(benchmark::State& state, const std::function<void()>& programme, const std::function<void()>& avant) {
+    if (avant) avant();
     programme();
-    ::malloc_trim(0);
-    Remettre_pic();
-    programme();
-    const double pic = Pic_mo();
-    std::vector<double> cpu, mur;
+    const double pic = Mesurer_pic(programme, avant);
+    Serie p;
     for (auto _ : state) {
-        const Temps p = Chronometrer(programme);
-        cpu.push_back(p.cpu_ms);
-        mur.push_back(p.mur_ms);
-        state.SetIterationTime(p.mur_ms / 1e3);
+        while (!Assez(p)) {
+            if (avant) avant();
+            p.Ajouter(Chronometrer(programme));
+        }
+        state.SetIterationTime(Mediane(p.mur) / 1e3);
     }
-    state.counters["cpu_ms"] = Mediane(cpu);
-    state.counters["mur_ms"] = Mediane(mur);
-    state.counters["pic_mo"] = pic;
+    Publier(state, p, nullptr, pic);
 }
 
 }  // namespace bench

@@ -2,9 +2,9 @@
 //
 // The machine the benchmarks run on is shared, and its load moves from one second to
 // the next: a figure means something only beside a baseline measured under the same
-// load. Comparer runs the program's work and the baseline's in turn at every
-// iteration, times each apart (the process's CPU time and the wall time), and
-// reports their medians and ratios as counters:
+// load. Comparer runs the program's work and the baseline's in turn, sample after
+// sample, times each apart (the process's CPU time and the wall time), and reports
+// their medians and ratios as counters:
 //
 //   cpu_ms, mur_ms             the program's work
 //   brut_cpu_ms, brut_mur_ms   the baseline (raw SQLite, raw Qt ...) doing the same work
@@ -12,9 +12,15 @@
 //   pic_mo                     the process's peak resident memory while the program's
 //                              work ran (measured before the baseline is set up, so
 //                              that none of the baseline's memory counts in it)
+//   echantillons               the samples each median is taken over
+//   charge                     the machine's load average over the last minute, read
+//                              as the measure ends (the figures mean little without it)
 //
-// The benchmark's own Time column is the program's wall time (manual time); its CPU
-// column counts both works.
+// Every median is taken over Echantillons_minimum samples at least, and more while
+// the program's work has taken less than Duree_minimum_ms in all: the helper takes
+// its samples itself, in the one iteration the benchmark runs (Comparaison). The
+// Time column is then the median of the program's wall time; the CPU column counts
+// every sample of both works.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -27,6 +33,12 @@ namespace bench {
 double Resident_mo();
 double Pic_mo();
 void Remettre_pic();
+
+inline constexpr int Echantillons_minimum = 5;
+inline constexpr double Duree_minimum_ms = 500;
+
+// The machine's load average over the last minute (/proc/loadavg).
+double Charge();
 
 struct Temps {
     double cpu_ms = 0;
@@ -44,11 +56,25 @@ void Comparer(benchmark::State& state, const std::function<void()>& programme,
 void Comparer(benchmark::State& state, const std::function<void()>& programme,
               const std::function<std::function<void()>()>& preparer_brut, const std::function<void()>& avant);
 
+// A baseline that puts back what it wrote itself: `avant` runs before each of its
+// works, untimed, on the baseline's own connection.
+struct Travail_brut {
+    std::function<void()> travail;
+    std::function<void()> avant = {};
+};
+// The program's work, `avant_programme` run before each of its works (untimed, by the
+// program), beside a baseline that undoes its own work: each side puts the book back
+// through its own connection, so that neither finds the other's pages to read again.
+void Comparer(benchmark::State& state, const std::function<void()>& programme,
+              const std::function<void()>& avant_programme, const std::function<Travail_brut()>& preparer_brut);
+
 // The settings of a benchmark made with Comparer or Mesurer (manual time,
 // milliseconds): BENCHMARK(BM_...)->Apply(bench::Comparaison).
 void Comparaison(benchmark::internal::Benchmark* b);
 
 // The same measure without a baseline: the program's medians and its peak memory.
 void Mesurer(benchmark::State& state, const std::function<void()>& programme);
+// The same, `avant` run before each work and not timed.
+void Mesurer(benchmark::State& state, const std::function<void()>& programme, const std::function<void()>& avant);
 
 }  // namespace bench

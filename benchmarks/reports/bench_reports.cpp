@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "benchmarks/livre/grand_livre.h"
 #include "benchmarks/livre/mesure.h"
 #include "platform/dao/dao.h"
 #include "platform/reports/report.h"
@@ -138,9 +139,7 @@ void BM_Lecture_et_mise_en_page(benchmark::State& state) {
             benchmark::DoNotOptimize(doc);
         },
         [&] {
-            sqlite3* db = nullptr;
-            sqlite3_open_v2(b.base.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-            auto c = std::shared_ptr<sqlite3>(db, sqlite3_close);
+            auto c = std::shared_ptr<sqlite3>(bench::Ouvrir_brut(b.base, true), sqlite3_close);
             return std::function<void()>([c] { Lire_brut(c.get()); });
         });
     state.counters["pages"] = double(pages);
@@ -181,9 +180,7 @@ void BM_Impression_complete(benchmark::State& state) {
             sortie.vider();
         },
         [&] {
-            sqlite3* db = nullptr;
-            sqlite3_open_v2(b.base.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-            auto c = std::shared_ptr<sqlite3>(db, sqlite3_close);
+            auto c = std::shared_ptr<sqlite3>(bench::Ouvrir_brut(b.base, true), sqlite3_close);
             return std::function<void()>([c, &doc, brut] {
                 Lire_brut(c.get());
                 Ecrire_pdf_brut(doc, brut);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -72,6 +73,23 @@ std::vector<std::shared_ptr<DatabaseImpl>> handles_on(const std::string& canonic
 
 bool is_open_here(const std::string& path) { return !handles_on(canonical(path)).empty(); }
 
+}  // namespace detail
+
+bool Transaction_ouverte() {
+    std::vector<std::shared_ptr<DatabaseImpl>> tous;
+    {
+        std::lock_guard<std::mutex> lock(g_open_mutex);
+        for (auto& [chemin, handles] : g_open_files)
+            for (auto& w : handles)
+                if (auto p = w.lock(); p && p->open) tous.push_back(p);
+    }
+    for (auto& d : tous)
+        if (d->trans_depth > 0 || (d->db && !sqlite3_get_autocommit(d->db))) return true;
+    return false;
+}
+
+namespace detail {
+
 bool file_exists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
@@ -83,31 +101,83 @@ std::string not_ours(const std::string& path) {
            "est peut-être endommagé.";
 }
 
-// Checks that the file exists and is a database of this program (or a plain one, application
-// id 0) without changing it. Returns the header's "write version" byte (2 when in WAL mode).
-int check_file(const std::string& path) {
+namespace {
+
+// What a stat of the file says: it exists and is no folder, else the error of an open.
+struct stat stat_for_open(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) fail(errFileNotFound, "Fichier '" + path + "' introuvable.");
     if (S_ISDIR(st.st_mode)) fail(errCannotOpen, not_ours(path));
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == EACCES || errno == EPERM) fail(errPermissionDenied, "Permission refusée : '" + path + "'.");
+    if (::access(path.c_str(), R_OK) != 0 && (errno == EACCES || errno == EPERM))
+        fail(errPermissionDenied, "Permission refusée : '" + path + "'.");
+    return st;
+}
+
+// Reads `n` bytes of the file at `offset` through the engine's own descriptor of the
+// connection's main file: no other descriptor of the file is opened, so none is closed
+// (closing any descriptor of a file drops every lock the process holds on it, the
+// engine's included). Bytes past the end read as 0. False when the read fails.
+bool read_through(sqlite3* db, void* into, int n, int64_t offset) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return false;
+    const int rc = f->pMethods->xRead(f, into, n, offset);
+    return rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ;
+}
+
+// Checks the header of the file a connection has open: a database of this program (or a
+// plain one, application id 0), or an empty file. Returns the header's "write version"
+// byte (2 when in WAL mode). Reads through the connection: nothing is changed.
+int check_header(sqlite3* db, const std::string& path, off_t size) {
+    if (size == 0) return 0;  // an empty file is an empty database
+    unsigned char h[100] = {};
+    if (size < 100 || !read_through(db, h, sizeof h, 0) || std::memcmp(h, "SQLite format 3", 16) != 0)
         fail(errCannotOpen, not_ours(path));
-    }
-    unsigned char h[100];
-    ssize_t n = ::read(fd, h, sizeof h);
-    ::close(fd);
-    if (n == 0 && st.st_size == 0) return 0;  // an empty file is an empty database
-    if (n != 100 || std::memcmp(h, "SQLite format 3", 16) != 0) fail(errCannotOpen, not_ours(path));
     uint32_t app = (uint32_t(h[68]) << 24) | (uint32_t(h[69]) << 16) | (uint32_t(h[70]) << 8) | h[71];
     if (app != 0 && app != static_cast<uint32_t>(kApplicationId)) fail(errCannotOpen, not_ours(path));
     return h[18];
 }
 
+}  // namespace
+
+// Checks that the file exists and is a database of this program (or a plain one, application
+// id 0) without changing it, through an engine connection of its own (which the engine
+// closes without dropping the locks another connection of the process holds on the file).
+// Returns the header's "write version" byte (2 when in WAL mode).
+int check_file(const std::string& path) {
+    const struct stat st = stat_for_open(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        fail(errCannotOpen, not_ours(path));
+    }
+    try {
+        const int version = check_header(db, path, st.st_size);
+        sqlite3_close_v2(db);
+        return version;
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+}
+
+namespace {
+
+// True for a statement that writes to the file (a definition, a row, the application id, a
+// commit); false for the other statements of a transaction and the connection's settings.
+bool writes_file(const char* sql) {
+    const std::string debut = lower_ascii(std::string_view(sql).substr(0, 20));
+    for (const char* mot : {"create", "drop", "alter", "insert", "update", "delete", "commit", "pragma application_id"})
+        if (debut.starts_with(mot)) return true;
+    return false;
+}
+
+}  // namespace
+
 // Runs statements whose failure throws (a BEGIN, COMMIT, savepoint or definition counts as
-// one step of the fault switch). Rollbacks call sqlite3_exec directly: they never fail here.
+// one step of the fault switch). Rollbacks go through rollback_raw, which never throws.
 void exec_raw(sqlite3* db, const char* sql) {
-    if (int code = injected_fault()) fail_sqlite(db, code, sql);
+    if (int code = injected_fault(writes_file(sql))) fail_sqlite(db, code, sql);
     char* err = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -130,9 +200,7 @@ sqlite3* open_connection(const std::string& path, int flags) {
     return db;
 }
 
-}  // namespace detail
-
-void Regler_connexion(sqlite3* db) {
+void apply_settings(sqlite3* db) {
     sqlite3_busy_timeout(db, DBEngine::LockTimeout);
     // A page cache of 64 MiB (allocated as pages are read): the lists walk the same
     // indexes and beneficiaries again at every filter, and a cache this size keeps
@@ -142,7 +210,18 @@ void Regler_connexion(sqlite3* db) {
     // an import of ten thousand repayments would otherwise write each savepoint's
     // pages to a temporary file.
     sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    // A row that INSERT OR REPLACE takes the place of is deleted as a DELETE deletes
+    // it, its triggers fired: the running balances lose what they had of it.
+    sqlite3_exec(db, "PRAGMA recursive_triggers = ON", nullptr, nullptr, nullptr);
+}
+
+}  // namespace detail
+
+void Regler_connexion(sqlite3* db) {
+    detail::apply_settings(db);
     detail::register_functions(db);
+    // Long statements give signs of life to the progress window of the work (dao::Veille).
+    detail::Suivre_les_pas(db);
 }
 
 namespace detail {
@@ -173,29 +252,36 @@ std::string dir_of(const std::string& path) {
 //
 // Closing a database keeps its engine connection, with its page cache and its prepared
 // statements, for the next open of the same file (the entry windows close and reopen the
-// book before every save). The file must be the very same, unchanged since: same device,
-// inode, size and time of last change. Anything else (a file renamed over it, a write by
-// another connection, a copy over it) and the connection is closed and a new one opened.
-// The system stamps a change with a coarse clock: a file changed in the last moments
-// could be changed again under the same stamp, so its connection is not kept.
-// A kept connection holds no lock and no transaction: once it is idle the file alone
-// holds all the data, as after a real close.
+// book before every save). The file must be provably the very same, unchanged since: same
+// device, inode and size, same time of the inode's last change (which no program can put
+// back: setting a file's times changes it), and the same change counter of the engine
+// (with the page and free-list counts beside it) in the file's header, read through the
+// kept connection's own descriptor. Anything else (a file renamed over it, a write by
+// another connection, a copy over it, its times put back) and the connection is closed
+// and a new one opened. The system stamps a change with a coarse clock: a file changed in
+// the last moments could be changed again under the same stamp, so its connection is not
+// kept. A kept connection holds no lock and no transaction: once it is idle the file
+// alone holds all the data, as after a real close.
 
 struct Fichier_vu {
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
-    struct timespec mtime = {};
+    struct timespec ctime = {};
+    unsigned char compteur[16] = {};  // the header's bytes 24 to 39: change counter, pages, free list
     bool operator==(const Fichier_vu& o) const {
-        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec;
+        return dev == o.dev && ino == o.ino && size == o.size && ctime.tv_sec == o.ctime.tv_sec &&
+               ctime.tv_nsec == o.ctime.tv_nsec && std::memcmp(compteur, o.compteur, sizeof compteur) == 0;
     }
 };
 
-std::optional<Fichier_vu> fichier_vu(const std::string& path) {
+// The file as the connection `db` finds it now; nothing when it cannot be told.
+std::optional<Fichier_vu> fichier_vu(const std::string& path, sqlite3* db) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return Fichier_vu{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    Fichier_vu vu{st.st_dev, st.st_ino, st.st_size, st.st_ctim};
+    if (st.st_size >= 100 && !read_through(db, vu.compteur, sizeof vu.compteur, 24)) return std::nullopt;
+    return vu;
 }
 
 // True when the file's last change is far enough in the past (50 ms) that a change
@@ -203,7 +289,7 @@ std::optional<Fichier_vu> fichier_vu(const std::string& path) {
 bool stamp_settled(const Fichier_vu& vu) {
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const int64_t ecart_ns = (int64_t(now.tv_sec) - vu.mtime.tv_sec) * 1'000'000'000 + (now.tv_nsec - vu.mtime.tv_nsec);
+    const int64_t ecart_ns = (int64_t(now.tv_sec) - vu.ctime.tv_sec) * 1'000'000'000 + (now.tv_nsec - vu.ctime.tv_nsec);
     return ecart_ns >= 50'000'000;
 }
 
@@ -260,11 +346,11 @@ std::optional<Connexion_gardee> reprendre_connexion(const std::string& canonical
     {
         Connexions_gardees& g = gardees();
         std::lock_guard<std::mutex> lock(g.m);
-        const std::optional<Fichier_vu> vu = fichier_vu(canonical_path);
         for (auto it = g.liste.end(); it != g.liste.begin();) {
             --it;
             if (it->canonical_path != canonical_path) continue;
-            if (!pris && vu && *vu == it->vu) pris = std::move(*it);
+            const std::optional<Fichier_vu> vu = pris ? std::nullopt : fichier_vu(canonical_path, it->db);
+            if (vu && *vu == it->vu) pris = std::move(*it);
             else a_fermer.push_back(std::move(*it));
             it = g.liste.erase(it);
         }
@@ -338,18 +424,33 @@ void DatabaseImpl::release(const std::string& sql, sqlite3_stmt* s) {
 
 void DatabaseImpl::exec(const char* sql) { exec_raw(db, sql); }
 
-void DatabaseImpl::before_write() {
-    // A result still being read keeps a read lock on the file, and one moved through has
-    // let go of the rows behind it: every handle of this process on the same file has its
-    // results read and kept first, so the write does not wait on us and each result stays
-    // what its query found.
-    auto keep = [](DatabaseImpl& d) {
+void DatabaseImpl::finish_pending_reads() {
+    // A result still being read keeps a read lock on the file, and would find the write
+    // in the rows still ahead of it: every handle of this process on the same file has
+    // its pending results read those rows first, so the write does not wait on us and
+    // each result stays what its query found.
+    auto finish = [](DatabaseImpl& d) {
         for (auto& w : d.recordsets)
             if (auto rs = w.lock(); rs && rs->open) rs->before_write();
     };
-    keep(*this);
+    finish(*this);
     for (auto& other : handles_on(canonical_path))
-        if (other.get() != this) keep(*other);
+        if (other.get() != this) finish(*other);
+}
+
+namespace {
+std::atomic<uint64_t> g_states{0};
+}  // namespace
+
+void DatabaseImpl::before_write() {
+    finish_pending_reads();
+    state = ++g_states;
+}
+
+uint32_t DatabaseImpl::data_version() const {
+    unsigned int v = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+    return v;
 }
 
 void DatabaseImpl::track(const std::shared_ptr<RecordsetImpl>& rs) {
@@ -374,13 +475,14 @@ void DatabaseImpl::close() {
         if (auto w = workspace.lock(); w && w->depth > 0) w->lost = true;
     }
     trans_depth = 0;
+    level_states.clear();
     open = false;
     note_closed(this);
     // An idle connection is kept for the next open of the file, as the file is now.
     bool idle = !in_transaction && sqlite3_get_autocommit(db);
     for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); idle && s; s = sqlite3_next_stmt(db, s))
         if (sqlite3_stmt_busy(s)) idle = false;
-    const std::optional<Fichier_vu> vu = idle ? fichier_vu(canonical_path) : std::nullopt;
+    const std::optional<Fichier_vu> vu = idle ? fichier_vu(canonical_path, db) : std::nullopt;
     if (vu && stamp_settled(*vu)) {
         garder_connexion(Connexion_gardee{canonical_path, *vu, db, std::move(stmts_)});
         stmts_ = Statements{};
@@ -401,9 +503,12 @@ std::shared_ptr<DatabaseImpl> attach(const std::shared_ptr<WorkspaceImpl>& ws, s
     d->open = true;
     d->workspace = ws;
     note_open(d);
+    return d;
+}
+
+void join_workspace(const std::shared_ptr<WorkspaceImpl>& ws, const std::shared_ptr<DatabaseImpl>& d) {
     if (ws->depth > 0) join_transaction(*d, ws->depth);
     ws->databases.push_back(d);
-    return d;
 }
 
 
@@ -411,6 +516,7 @@ std::shared_ptr<DatabaseImpl> attach(const std::shared_ptr<WorkspaceImpl>& ws, s
 
 namespace {
 
+// Commits synced in full (rollback journal, never a write-ahead log left beside the file),
 // and once the handles are closed the file alone holds everything (a plain copy is a backup).
 void set_durability(sqlite3* db, int write_version) {
     if (write_version != 1) sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
@@ -420,19 +526,33 @@ void set_durability(sqlite3* db, int write_version) {
 }  // namespace
 
 Database Workspace::OpenDatabase(const std::string& path) {
-    WorkspaceImpl& w = live_ws(impl_);
-    int write_version = check_file(path);
+    live_ws(impl_);
+    // The file is looked at through the engine's connection only: a descriptor of our own,
+    // once closed, would drop the locks that the engine holds on the file for another
+    // handle of this process (a result being read while a report opens the book).
+    const struct stat st = stat_for_open(path);
     std::optional<Connexion_gardee> gardee = reprendre_connexion(canonical(path));
     sqlite3* db = gardee ? gardee->db : open_connection(path, SQLITE_OPEN_READWRITE);
     if (!gardee) ++g_connexions_ouvertes;
     try {
+        const int write_version = check_header(db, path, st.st_size);
+        // A kept connection takes this open's settings (the lock wait may have changed).
+        // Its functions and collation, given when it was made, stay with it: they are
+        // given again only when missing (giving them again would make every statement it
+        // keeps be prepared again).
+        if (gardee) {
+            apply_settings(db);
+            sqlite3_stmt* essai = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT centimes(0), 'a' < 'b' COLLATE JETCI", -1, &essai, nullptr) != SQLITE_OK)
+                register_functions(db);
+            sqlite3_finalize(essai);
+        }
         set_durability(db, write_version);
     } catch (...) {
         if (gardee) gardee->statements.release_all();
         sqlite3_close_v2(db);
         throw;
     }
-    (void)w;
     auto d = attach(impl_, db, path);
     if (gardee) d->adopt(std::move(gardee->statements));
     try {
@@ -444,6 +564,7 @@ Database Workspace::OpenDatabase(const std::string& path) {
         if (e.Number == errLocked) throw;
         fail(errCannotOpen, not_ours(path) + " (" + msg + ")");
     }
+    join_workspace(impl_, d);
     return Database(d);
 }
 
@@ -461,7 +582,9 @@ Database Workspace::CreateDatabase(const std::string& path) {
         remove_with_journals(path);
         throw;
     }
-    return Database(attach(impl_, db, path));
+    auto d = attach(impl_, db, path);
+    join_workspace(impl_, d);
+    return Database(d);
 }
 
 // ---------------------------------------------------------------------------

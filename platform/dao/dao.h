@@ -17,30 +17,43 @@
 //
 // Transactions belong to the workspace (BeginTrans, CommitTrans, Rollback). A write of
 // several rows holds one with the guard dao::Transaction (below), which rolls back unless
-// told to commit. A database is never closed inside a transaction: Close throws
-// errInTransaction and the database stays open.
+// told to commit. A transaction always ends: a rollback sends its ROLLBACK whatever failed
+// before it, a failed commit rolls back, and after any failure no transaction is open. A
+// database is never closed inside a transaction: Close throws errInTransaction and the
+// database stays open.
 //
 // Closing a Database closes every recordset opened on it: any later use of such a
 // recordset (or of one of its fields) throws errObjectClosed (3420).
 //
 // Files: a database of this program carries its application id in the SQLite header
 // (files with id 0, and empty files, are accepted too); anything else fails to open
-// with errCannotOpen and is left untouched. Commits are synced to disk (rollback
+// with errCannotOpen and is left untouched. The header is read through the engine's own
+// connection: no other descriptor of the file is opened while the engine may hold it
+// (closing one would drop the engine's locks). Commits are synced to disk (rollback
 // journal); once every handle on a file is closed, the file alone holds all the data.
 //
 // Query results are read as they are moved through, and a result moved through forward
-// holds only its current row (one that goes back runs its query again); before any write
-// through a handle on the same file, every result reads and keeps its rows, so a result
-// stays what the query found when it was opened. Table recordsets read one row at a time
-// by key.
+// holds only its current row (a result over one table keeps the keys of the rows it let
+// go). One that goes back runs its query again; when the book was written since it read
+// its rows (by this program, or by another: the engine's data version), a result over one
+// table finds each row it held by its key instead (one deleted since is passed over, and
+// no row it did not hold comes in), and any other result runs its query again and throws
+// errDataChanged. Before a write through a handle on the same file, a result still being
+// read reads and keeps the rows ahead of it (so that they are what the query found, and
+// no lock of ours holds up the write); nothing else is read again. A window closes the
+// results it no longer needs. Table recordsets read one row at a time by key.
 //
 // Closing a database keeps its idle engine connection (page cache, prepared statements)
-// for the next open of the same file, as long as the file is unchanged: the entry windows
-// close and reopen the book before their saves without losing the cache.
+// for the next open of the same file, as long as the file is provably unchanged (its
+// identity, size and time of last change, and the engine's change counter in its
+// header): the entry windows close and reopen the book before their saves without losing
+// the cache. Every open applies its settings (the lock wait, DBEngine::LockTimeout now),
+// to a kept connection too.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -84,6 +97,8 @@ inline constexpr long errDiskFull = 3026;          // not enough space on disk
 inline constexpr long errTooFewParameters = 3061;  // parameters given do not match the query's
 inline constexpr long errInUse = 3045;             // file in use (held by another process, or a journal beside it)
 inline constexpr long errAlreadyOpen = 3356;       // the file is open in this program
+inline constexpr long errAnnule = 3059;            // the clerk cancelled the work (a dao::Veille)
+inline constexpr long errDataChanged = 3197;       // the data changed since it was read (read again)
 
 struct Erreur : rt::Erreur_numerotee {
     using rt::Erreur_numerotee::Erreur_numerotee;
@@ -196,8 +211,8 @@ public:
 
     // The rows the recordset holds in memory now. A query result moved through forward
     // holds only its current row; one moved back, searched, counted or written through,
-    // or open while the file was written, holds the rows it has read. A table recordset
-    // holds its current row at most.
+    // or still being read when the file was written (it then read the rows ahead of it),
+    // holds the rows it has read. A table recordset holds its current row at most.
     int64_t Lignes_gardees() const;
 
     // Fields by name (without regard to case) and by position.
@@ -310,9 +325,28 @@ public:
     // existing rows take its default, Null when it has none. Nothing happens when the
     // table has a field of that name already. A counter cannot be added (3376).
     void Fields_Append(std::string_view table, const FieldDef& field);
+    // Runs a script of the program's own (statements separated by semicolons, as the
+    // engine's tool reads them): one step of the fault switch. Never a text typed or
+    // read from outside.
+    void Executer_script(std::string_view script);
     // Drops the optimizer's statistics (what an ANALYZE left in the file), so that
     // every query runs on the plans its indexes give, the same on every book.
     void Statistiques_Supprimer();
+
+    // The number a program keeps in the file's header for its own use (the engine's
+    // user_version): 0 until one is written. Reading it runs nothing of the file.
+    int64_t Version_utilisateur() const;
+    // Writes it; inside a transaction it is written, or rolled back, with the transaction.
+    void Ecrire_version_utilisateur(int64_t version);
+    // The AutoNumber counters of the file (the engine's sqlite_sequence): for each table
+    // that has one, the last number given, and the largest key its rows hold (Null when
+    // it has none). Reading them runs nothing of the file.
+    struct Compteur {
+        std::string Table;
+        Variant Dernier;
+        Variant Plus_grande_cle;
+    };
+    std::vector<Compteur> Compteurs() const;
 
     // Closes the database and every recordset opened on it. Inside a transaction of its
     // workspace it throws errInTransaction and closes nothing: commit or roll back first.
@@ -340,10 +374,15 @@ public:
     Database CreateDatabase(const std::string& path);
 
     // One transaction over every database opened in this workspace (nested ones are
-    // savepoints). A failed CommitTrans throws and rolls the transaction back. If a
-    // database of the transaction was lost meanwhile (its last handle dropped), CommitTrans
-    // rolls everything back and throws errInTransaction: work is never reported saved when
-    // part of it is gone. Prefer the guard dao::Transaction to calling these by hand.
+    // savepoints). A failed CommitTrans throws and rolls the transaction back (so does a
+    // result still being read that cannot read the rows ahead of it first). Rollback ends
+    // the level whatever it meets: a result that cannot read its rows lets go of its
+    // statement, and a rollback the engine reports failed has ended the transaction all
+    // the same; it throws only when no transaction is open. If a database of the
+    // transaction was lost meanwhile (its last handle dropped, or the engine took the whole
+    // transaction back when a savepoint's rollback failed), CommitTrans rolls everything
+    // back and throws errInTransaction: work is never reported saved when part of it is
+    // gone. Prefer the guard dao::Transaction to calling these by hand.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
@@ -423,6 +462,27 @@ using Avancement = std::function<void(std::string_view etape, int64_t fait, int6
 inline constexpr std::string_view Etape_copie = "Copie de la base";
 inline constexpr std::string_view Etape_verification = "Vérification de la copie";
 
+// Work that one statement can make long (an index made on a million rows, the whole-file
+// check, the copy of a table) still gives signs of life: while a Veille lives, `signe` is
+// called every few thousand steps of the engine, within every statement of every
+// connection of this thread, the file operations' own included. A progress window keeps
+// its event loop alive with it. When `signe` returns true (the clerk cancelled), the
+// statement under way stops and throws errAnnule; the work's guards then take back what
+// it did. `signe` must not run statements itself: a call made while it runs is skipped.
+// Veilles nest; the innermost one is called.
+class Veille {
+public:
+    explicit Veille(std::function<bool()> signe);
+    ~Veille();
+    Veille(const Veille&) = delete;
+    Veille& operator=(const Veille&) = delete;
+
+private:
+    std::function<bool()> signe_;
+    Veille* precedente_;
+    friend int Signe_de_veille();
+};
+
 // The engine's settings and its file-level operations.
 //
 // The files the operations make are written under a temporary name beside their
@@ -436,14 +496,15 @@ struct DBEngine {
     static std::string DefaultPassword;
     static std::string SystemDB;
     // How long, in milliseconds, a statement waits for a lock held by another session
-    // before failing with errLocked (5000). Applies to databases opened afterwards.
+    // before failing with errLocked (5000). Applies to databases opened afterwards (a
+    // connection kept from an earlier open takes it too).
     static int LockTimeout;
 
     static Workspace CreateWorkspace(const std::string& name, const std::string& user,
                                      const std::string& password);
     // The engine connections made for databases since the program started. Closing a
     // database keeps its connection, with its page cache, for the next open of the same
-    // file when that file is unchanged since: such an open makes none.
+    // file when that file is provably unchanged since: such an open makes none.
     static int64_t Connexions_ouvertes();
     // A consistent copy of a database file into a new file (which must not exist).
     static void CompactDatabase(const std::string& source, const std::string& destination);
@@ -461,18 +522,42 @@ struct DBEngine {
     // True when a rollback journal or a write-ahead log stands beside the file: a
     // transaction is under way in some process, or was cut short.
     static bool HasJournal(const std::string& path);
+    // What a start finds beside a database file, and what it did with it.
+    enum class Journal {
+        Aucun,     // no rollback journal
+        Annule,    // the journal of a writer that stopped midway: played back, its transaction undone
+        Supprime,  // a journal that held no transaction (its header never written, or cleared): removed
+        Occupe,    // another program holds the file, its journal is live: left as it is
+    };
+    // Settles the rollback journal beside a database file before anything else opens
+    // it: a live one (another program writing) is left; one a writer left when it
+    // stopped is played back by the engine; one that holds no transaction, which the
+    // engine ignores but which would stop every repair and import, is removed, while
+    // the file is held so that no writer can be starting one.
+    static Journal Regler_journal(const std::string& path);
     // Repairs a database file: every row that can be read is copied, table by table,
     // into the new file `work` (which must not exist), whose indexes are rebuilt and
     // which is then checked; the rows of every table are counted before and after.
     // The repaired file takes the place of `path`; when rows were lost the original
-    // is first kept under `keep` (the report says so). Refused, the file untouched:
-    // errInUse while a journal stands beside the file or another process holds it
-    // (the file is held for the whole repair, so none can start writing meanwhile),
-    // errAlreadyOpen while this process has it open, errCannotOpen when not even its
-    // list of tables can be read. Steps "reparation", "verification", "renommage".
+    // is first kept under `keep` (the report says so). It keeps the file's application
+    // id and user version; every AutoNumber counter is set back to its table's largest
+    // key, or to the value `compteurs_minimaux` gives its table when that is larger (a
+    // counter far past its rows, or at its end, would fail every new row). Refused, the
+    // file untouched: errInUse while a journal stands beside the file or another process
+    // holds it (the file is held for the whole repair, so none can start writing
+    // meanwhile), errAlreadyOpen while this process has it open, errCannotOpen when not
+    // even its list of tables can be read. Steps "reparation", "verification",
+    // "renommage".
     static RepairReport RepairDatabase(const std::string& path, const std::string& work,
-                                       const std::string& keep, const StepHook& step = {});
+                                       const std::string& keep, const StepHook& step = {},
+                                       const std::map<std::string, int64_t>& compteurs_minimaux = {});
 };
+
+// The schema (in the form of Database::SchemaObjects) that a script of definitions
+// makes: CREATE statements separated by semicolons, as a file keeps them. The script
+// runs on an empty database in memory, never on a file; a statement that is not a
+// definition, or fails, throws errSyntax.
+std::vector<SchemaObject> Schema_du_script(std::string_view script);
 
 // Escapes the LIKE wildcards of a typed text so it matches literally ("AB*" -> "AB[*]").
 std::string EchapperLike(std::string_view typed);

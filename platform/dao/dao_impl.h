@@ -28,13 +28,18 @@ namespace detail {
 // The error of a failed SQLite call: `rc` is the code the call returned (extended codes
 // are on); the connection's message is used when it tells of that same failure.
 Erreur sqlite_error(sqlite3* db, int rc, std::string_view context);
+// The engine's progress handler that calls the live dao::Veille (set by Regler_connexion).
+void Suivre_les_pas(sqlite3* db);
 [[noreturn]] void fail_sqlite(sqlite3* db, int rc, std::string_view context);
 
 // sqlite3_step, unless the fault switch (panne.h) makes this step fail: it then returns
 // the fault's code without running the statement.
 int step(sqlite3_stmt* s);
-// The code of the fault due at this step, or 0 (counts the step).
-int injected_fault();
+// The code of the fault due at this step, or 0 (counts the step). `writes`: the step
+// writes to the file (a file made read-only fails only those).
+int injected_fault(bool writes = true);
+// The code of the fault due at this rollback, or 0.
+int injected_rollback_fault();
 
 struct ColumnInfo {
     std::string name;
@@ -122,6 +127,12 @@ std::string not_ours(const std::string& path);
 int check_file(const std::string& path);
 // Runs a statement whose failure throws (one step of the fault switch).
 void exec_raw(sqlite3* db, const char* sql);
+// Takes back the whole transaction (`savepoint` empty: ROLLBACK), or what was done since
+// the savepoint, which is then dropped. Never throws: returns the failure the engine
+// reported, 0 when none. The engine ends what it rolls back even when it reports a
+// failure; a failed rollback to a savepoint may take back the whole transaction
+// (transaction_perdue tells).
+int rollback_raw(sqlite3* db, const std::string& savepoint = {});
 // A new engine connection with the layer's settings and functions.
 sqlite3* open_connection(const std::string& path, int flags);
 void fsync_path(const std::string& path, bool dir = false);
@@ -140,8 +151,13 @@ namespace detail {
 WorkspaceImpl& live_ws(const std::shared_ptr<WorkspaceImpl>& p);
 // A database opened inside a transaction joins it at the workspace's depth.
 void join_transaction(DatabaseImpl& d, int depth);
-// A new handle on an engine connection, registered with its workspace (connections.cpp).
+// A new handle on an engine connection (connections.cpp); join_workspace then registers it
+// with its workspace, joining the workspace's transaction.
 std::shared_ptr<DatabaseImpl> attach(const std::shared_ptr<WorkspaceImpl>& ws, sqlite3* db, const std::string& path);
+void join_workspace(const std::shared_ptr<WorkspaceImpl>& ws, const std::shared_ptr<DatabaseImpl>& d);
+// The settings a connection takes at every open, new or kept: the lock wait
+// (DBEngine::LockTimeout now), the page cache, statement journals in memory.
+void apply_settings(sqlite3* db);
 
 }  // namespace detail
 
@@ -157,14 +173,33 @@ public:
     bool open = false;
     int64_t affected = 0;
     int trans_depth = 0;
+    // What the file holds as this connection sees it: a fresh number at every write made
+    // through it, and the number it had when a transaction's level began once a rollback
+    // takes that level back. With the engine's data version (data_version), a query result
+    // tells whether the book changed since it read its rows.
+    uint64_t state = 0;
+    std::vector<uint64_t> level_states;  // `state` when each level of the transaction began
 
     void check_open() const;
     // A statement from the pool of this connection (prepared once); give it back with release.
     sqlite3_stmt* acquire(const std::string& sql);
     void release(const std::string& sql, sqlite3_stmt* s);
     void exec(const char* sql);
-    // Rows still to be read by open query recordsets are read now, before a write.
+    // Before a write through this connection: pending reads are finished
+    // (finish_pending_reads), then `state` takes a fresh number.
     void before_write();
+    // Query results still being read on the file, through any handle of this process, read
+    // the rows still ahead of them now: a write would change what they find (or wait on
+    // their read lock, from another connection). The rows they let go of are left alone.
+    void finish_pending_reads();
+    // The engine's data version of the file: it changes at every commit, this connection's
+    // or another's (another's is known from this connection's next read on).
+    uint32_t data_version() const;
+    // After a rollback to a savepoint: when the engine took back the whole transaction
+    // instead (a failed rollback can), the transaction of the workspace is lost (it can
+    // only be rolled back) and this connection joins it again at its depth, so that
+    // nothing written from now on is kept either. True when that happened.
+    bool transaction_lost();
     void schema_changed();
 
     std::shared_ptr<const detail::Translation> translate(std::string_view jet);

@@ -127,6 +127,64 @@ TableDef Database::TableDefs(std::string_view name) const {
 
 std::vector<SchemaObject> Database::SchemaObjects() const { return describe_schema(live_db(impl_).db); }
 
+void Database::Executer_script(std::string_view script) {
+    DatabaseImpl& d = live_db(impl_);
+    d.before_write();
+    exec_raw(d.db, std::string(script).c_str());
+    d.schema_changed();
+}
+
+int64_t Database::Version_utilisateur() const {
+    DatabaseImpl& d = live_db(impl_);
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(d.db, "PRAGMA user_version", -1, &s, nullptr);
+    int64_t v = 0;
+    if (rc == SQLITE_OK && (rc = step(s)) == SQLITE_ROW) v = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) fail_sqlite(d.db, rc, "user_version");
+    return v;
+}
+
+void Database::Ecrire_version_utilisateur(int64_t version) {
+    DatabaseImpl& d = live_db(impl_);
+    d.before_write();
+    exec_raw(d.db, ("PRAGMA user_version = " + std::to_string(version)).c_str());
+}
+
+std::vector<Database::Compteur> Database::Compteurs() const {
+    DatabaseImpl& d = live_db(impl_);
+    std::vector<Compteur> compteurs;
+    std::vector<std::string> tables;
+    {
+        sqlite3_stmt* s = nullptr;
+        // No counter table: no table has a counter.
+        int rc = sqlite3_prepare_v2(
+            d.db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'", -1, &s, nullptr);
+        const bool present = rc == SQLITE_OK && (rc = step(s)) == SQLITE_ROW;
+        sqlite3_finalize(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_sqlite(d.db, rc, "sqlite_master");
+        if (!present) return compteurs;
+        rc = sqlite3_prepare_v2(d.db, "SELECT name, seq FROM sqlite_sequence", -1, &s, nullptr);
+        if (rc == SQLITE_OK)
+            while ((rc = step(s)) == SQLITE_ROW) {
+                const unsigned char* n = sqlite3_column_text(s, 0);
+                compteurs.push_back({n ? reinterpret_cast<const char*>(n) : "", column_raw(s, 1), Variant()});
+            }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) fail_sqlite(d.db, rc, "sqlite_sequence");
+    }
+    for (Compteur& c : compteurs) {
+        if (!d.table_name(c.Table)) continue;  // a counter of no table
+        sqlite3_stmt* s = nullptr;
+        const std::string q = "SELECT max(rowid) FROM " + quote_name(c.Table);
+        int rc = sqlite3_prepare_v2(d.db, q.c_str(), -1, &s, nullptr);
+        if (rc == SQLITE_OK && (rc = step(s)) == SQLITE_ROW) c.Plus_grande_cle = column_raw(s, 0);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_ROW) fail_sqlite(d.db, rc, q);
+    }
+    return compteurs;
+}
+
 std::vector<std::string> Database::TableNames() const {
     DatabaseImpl& d = live_db(impl_);
     std::vector<std::string> out;
@@ -251,9 +309,9 @@ void Database::TableDefs_Append(const TableDef& def) {
         }
         exec_raw(d.db, "RELEASE tv_def");
     } catch (...) {
-        sqlite3_exec(d.db, "ROLLBACK TO tv_def", nullptr, nullptr, nullptr);
-        sqlite3_exec(d.db, "RELEASE tv_def", nullptr, nullptr, nullptr);
+        rollback_raw(d.db, "tv_def");
         d.schema_changed();
+        d.transaction_lost();
         throw;
     }
     d.schema_changed();

@@ -85,25 +85,282 @@ private:
 // description, as a plain file copy would report them.
 [[noreturn]] void fail_file(const rt::Erreur_fichier& e, const std::string&) { fail(e.Number, e.Description); }
 
-// The first fault the engine's whole-file check finds, "" when the file is sound.
-std::string integrity_fault(sqlite3* db) {
+// The first row of a pragma as text: "" for no row.
+std::string pragma_first(sqlite3* db, const std::string& sql, int& rc) {
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &s, nullptr);
+    rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(s);
-        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) fail_sqlite(db, rc, "integrity_check");
-        return sqlite3_errmsg(db);
+        return {};
     }
-    std::string fault;
+    std::string r;
     rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
-        const char* r = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        if (!r || std::strcmp(r, "ok") != 0) fault = r ? r : "?";
-    } else if (rc != SQLITE_DONE) {
-        fault = sqlite3_errmsg(db);
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        r = t ? t : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
     }
     sqlite3_finalize(s);
-    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) fail_sqlite(db, rc, "integrity_check");
+    return r;
+}
+
+[[noreturn]] void busy_or_fault(sqlite3* db, int rc, const char* what) { fail_sqlite(db, rc, what); }
+
+bool busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+// The first fault of the file's structure (the engine's quick_check: every page and
+// b-tree, the order of every key, every record, NOT NULL and CHECK), "" when none.
+std::string structure_fault(sqlite3* db, const std::string& check) {
+    int rc = SQLITE_OK;
+    const std::string r = pragma_first(db, "PRAGMA " + check + "(1)", rc);
+    if (busy(rc)) busy_or_fault(db, rc, check.c_str());
+    if (rc != SQLITE_OK) return sqlite3_errmsg(db);
+    return r == "ok" ? std::string() : r.empty() ? "?" : r;
+}
+
+// A value's part of a row's hash: the same whether read from the table or from an
+// index (a whole real as the integer it equals).
+uint64_t mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+uint64_t value_hash(sqlite3_stmt* s, int c) {
+    switch (sqlite3_column_type(s, c)) {
+    case SQLITE_NULL: return mix(1);
+    case SQLITE_INTEGER: return mix(2 ^ mix(static_cast<uint64_t>(sqlite3_column_int64(s, c))));
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(s, c);
+        if (d == std::trunc(d) && std::fabs(d) < 9e18)
+            return mix(2 ^ mix(static_cast<uint64_t>(static_cast<int64_t>(d))));
+        uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        return mix(3 ^ mix(bits));
+    }
+    default: {
+        const unsigned char* p = static_cast<const unsigned char*>(sqlite3_column_blob(s, c));
+        const int n = sqlite3_column_bytes(s, c);
+        uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        return mix(4 ^ h ^ static_cast<uint64_t>(n));
+    }
+    }
+}
+
+// Which entries an index holds: the sum of its rows' hashes and their count.
+struct Digest {
+    uint64_t sum = 0;
+    int64_t count = 0;
+    bool operator==(const Digest&) const = default;
+};
+
+struct Index_columns {
+    std::string name;
+    bool unique = false;
+    std::vector<std::string> columns;  // in key order
+    // It holds the row id under a column's name (INTEGER PRIMARY KEY): a query reads
+    // that column from the row id, never from the entry, so its entries are sought.
+    bool row_id = false;
+};
+
+// The column that is the row id under another name, "" when none.
+std::string row_id_alias(sqlite3* db, const std::string& table, int& rc) {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db, ("PRAGMA table_info(" + quote_name(table) + ")").c_str(), -1, &s, nullptr);
+    std::string alias;
+    int keys = 0;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            if (sqlite3_column_int(s, 5) == 0) continue;
+            ++keys;
+            const char* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            if (type && lower_ascii(type) == "integer") alias = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        }
+    sqlite3_finalize(s);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    return keys == 1 ? alias : std::string();
+}
+
+// The indexes of a table whose entries can be read back as columns: false when one
+// is on an expression or partial (the engine's own check of that table is then run).
+bool plain_indexes(sqlite3* db, const std::string& table, std::vector<Index_columns>& out, int& rc) {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db, ("PRAGMA index_list(" + quote_name(table) + ")").c_str(), -1, &s, nullptr);
+    std::vector<std::pair<std::string, bool>> names;
+    bool plain = true;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), sqlite3_column_int(s, 2) != 0);
+            if (sqlite3_column_int(s, 4) != 0) plain = false;  // partial
+        }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return false;
+    const std::string alias = row_id_alias(db, table, rc);
+    if (rc != SQLITE_OK) return false;
+    for (const auto& [name, unique] : names) {
+        Index_columns ix{name, unique, {}};
+        rc = sqlite3_prepare_v2(db, ("PRAGMA index_xinfo(" + quote_name(name) + ")").c_str(), -1, &s, nullptr);
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                if (sqlite3_column_int(s, 5) == 0) continue;  // the row id that ends every entry
+                if (sqlite3_column_int(s, 1) < 0) {
+                    plain = false;  // an expression
+                } else {
+                    ix.columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+                    if (!alias.empty() && lower_ascii(ix.columns.back()) == lower_ascii(alias)) ix.row_id = true;
+                }
+            }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) return false;
+        rc = SQLITE_OK;
+        out.push_back(std::move(ix));
+    }
+    return plain;
+}
+
+// An index that holds the row id: each row sought in it by its values (the entry's
+// own key compared), and its entries counted.
+std::string sought_index_fault(sqlite3* db, const std::string& table, const Index_columns& ix, int64_t rows, int& rc) {
+    std::string same = "i.rowid = t.rowid";
+    for (const std::string& c : ix.columns) same += " AND i." + quote_name(c) + " IS t." + quote_name(c);
+    const std::string q = "SELECT (SELECT count(*) FROM " + quote_name(table) + " AS t NOT INDEXED WHERE NOT EXISTS " +
+                          "(SELECT 1 FROM " + quote_name(table) + " AS i INDEXED BY " + quote_name(ix.name) +
+                          " WHERE " + same + ")), (SELECT count(*) FROM " + quote_name(table) + " INDEXED BY " +
+                          quote_name(ix.name) + ")";
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr);
+    int64_t missing = 0, entries = 0;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        missing = sqlite3_column_int64(s, 0);
+        entries = sqlite3_column_int64(s, 1);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_OK) return {};
+    if (missing == 0 && entries == rows) return {};
+    return "l'index " + ix.name + " ne correspond pas aux lignes de la table " + table;
+}
+
+// The first index whose entries are not exactly its table's rows, or that holds one
+// key twice when unique; "" when every index agrees with its table. Each table is read
+// once and each index once, whatever their size: the engine's integrity_check seeks
+// every row in every index instead. A table whose rows have no row id, or with an
+// index on an expression, gets the engine's own check.
+std::string index_fault(sqlite3* db) {
+    auto failed = [&](int rc, const std::string& what) -> std::string {
+        if (busy(rc)) busy_or_fault(db, rc, what.c_str());
+        return std::string(sqlite3_errmsg(db));
+    };
+    std::vector<std::string> tables;
+    {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(db,
+                                    "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> "
+                                    "'sqlite_' AND substr(lower(sql), 1, 14) <> 'create virtual'",
+                                    -1, &s, nullptr);
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+                tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) return failed(rc, "sqlite_master");
+    }
+    for (const std::string& table : tables) {
+        std::vector<Index_columns> indexes;
+        int rc = SQLITE_OK;
+        const bool plain = plain_indexes(db, table, indexes, rc);
+        if (rc != SQLITE_OK) return failed(rc, table);
+        if (indexes.empty()) continue;
+        // The table's side: every index's columns from its rows.
+        std::vector<std::string> columns;
+        std::vector<std::vector<int>> places(indexes.size());
+        for (size_t i = 0; i < indexes.size(); ++i)
+            for (const std::string& c : indexes[i].columns) {
+                auto it = std::find(columns.begin(), columns.end(), c);
+                places[i].push_back(1 + static_cast<int>(it - columns.begin()));
+                if (it == columns.end()) columns.push_back(c);
+            }
+        std::string sql = "SELECT rowid";
+        for (const std::string& c : columns) sql += ", " + quote_name(c);
+        sql += " FROM " + quote_name(table) + " NOT INDEXED";
+        sqlite3_stmt* s = nullptr;
+        rc = plain ? sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) : SQLITE_ERROR;
+        if (rc != SQLITE_OK) {
+            // No row id, or an index the columns cannot give back: the engine's check.
+            sqlite3_finalize(s);
+            const std::string fault = structure_fault(db, "integrity_check(" + quote_name(table) + ")");
+            if (!fault.empty()) return fault;
+            continue;
+        }
+        std::vector<Digest> from_rows(indexes.size());
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const uint64_t id = value_hash(s, 0);
+            for (size_t i = 0; i < indexes.size(); ++i) {
+                uint64_t h = id;
+                for (int p : places[i]) h = mix(h ^ value_hash(s, p));
+                from_rows[i].sum += h;
+                ++from_rows[i].count;
+            }
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) return failed(rc, table);
+        // Each index's side, read from the index alone, in its order.
+        for (size_t i = 0; i < indexes.size(); ++i) {
+            const Index_columns& ix = indexes[i];
+            if (ix.row_id) {
+                const std::string fault = sought_index_fault(db, table, ix, from_rows[i].count, rc);
+                if (rc != SQLITE_OK) return failed(rc, ix.name);
+                if (!fault.empty()) return fault;
+                continue;
+            }
+            std::string q = "SELECT rowid";
+            for (const std::string& c : ix.columns) q += ", " + quote_name(c);
+            q += " FROM " + quote_name(table) + " INDEXED BY " + quote_name(ix.name);
+            rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(s);
+                return failed(rc, ix.name);
+            }
+            Digest d;
+            const int n = static_cast<int>(ix.columns.size());
+            std::vector<uint64_t> previous(static_cast<size_t>(n)), key(static_cast<size_t>(n));
+            bool has_previous = false, twice = false;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                uint64_t h = value_hash(s, 0);
+                bool any_null = false;
+                for (int c = 0; c < n; ++c) {
+                    key[static_cast<size_t>(c)] = value_hash(s, c + 1);
+                    any_null = any_null || sqlite3_column_type(s, c + 1) == SQLITE_NULL;
+                    h = mix(h ^ key[static_cast<size_t>(c)]);
+                }
+                d.sum += h;
+                ++d.count;
+                // In a unique index, two entries alike but for a Null stand side by side.
+                if (ix.unique && !any_null) {
+                    if (has_previous && key == previous) twice = true;
+                    previous = key;
+                    has_previous = true;
+                } else {
+                    has_previous = false;
+                }
+            }
+            sqlite3_finalize(s);
+            if (rc != SQLITE_DONE) return failed(rc, ix.name);
+            if (twice) return "entrée en double dans l'index unique " + ix.name;
+            if (!(d == from_rows[i]))
+                return "l'index " + ix.name + " ne correspond pas aux lignes de la table " + table;
+        }
+    }
+    return {};
+}
+
+// The first fault the whole-file check finds, "" when the file is sound: its structure
+// (every page, b-tree, key order and record), then every index against its table.
+std::string integrity_fault(sqlite3* db) {
+    std::string fault = structure_fault(db, "quick_check");
+    if (fault.empty()) fault = index_fault(db);
     return fault;
 }
 
@@ -346,8 +603,36 @@ bool DBEngine::HasJournal(const std::string& path) {
     return file_exists(path + "-journal") || file_exists(path + "-wal");
 }
 
+DBEngine::Journal DBEngine::Regler_journal(const std::string& path) {
+    const std::string journal = path + "-journal";
+    if (!file_exists(journal) || !file_exists(path)) return Journal::Aucun;
+    try {
+        check_file(path);
+    } catch (const Erreur&) {
+        return Journal::Aucun;  // not a book of the program: the open says so
+    }
+    sqlite3* db = open_connection(path, SQLITE_OPEN_READWRITE);
+    sqlite3_busy_timeout(db, 0);
+    // Taking the write lock reads the file first: a journal left by a writer that
+    // stopped is played back then, and removed. No other writer can hold the file
+    // while this lock is held.
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return busy(rc) ? Journal::Occupe : Journal::Aucun;
+    }
+    const bool reste = file_exists(journal);
+    if (reste) {
+        ::unlink(journal.c_str());
+        fsync_path(dir_of(path), true);
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return reste ? Journal::Supprime : Journal::Annule;
+}
+
 RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string& work, const std::string& keep,
-                                      const StepHook& step) {
+                                      const StepHook& step, const std::map<std::string, int64_t>& compteurs_minimaux) {
     check_file(path);
     if (is_open_here(path))
         fail(errAlreadyOpen, "La base de données '" + path + "' est déjà ouverte ; fermez-la avant de la réparer.");
@@ -380,6 +665,7 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
         struct Obj { std::string type, name, sql; };
         std::vector<Obj> objs;
         int appid = 0;
+        int64_t version = 0;
         {
             sqlite3_stmt* s = nullptr;
             rc = sqlite3_prepare_v2(src, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &s, nullptr);
@@ -394,6 +680,9 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
             if (sqlite3_prepare_v2(src, "PRAGMA application_id", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
                 appid = sqlite3_column_int(s, 0);
             sqlite3_finalize(s);
+            if (sqlite3_prepare_v2(src, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+                version = sqlite3_column_int64(s, 0);
+            sqlite3_finalize(s);
         }
         for (const std::string& t : table_names(src, path)) report.Tables.push_back({t, count_rows(src, t), 0});
 
@@ -402,26 +691,33 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
         work_made = true;
         dst = open_connection(work, SQLITE_OPEN_READWRITE);
         exec_raw(dst, ("PRAGMA application_id = " + std::to_string(appid)).c_str());
+        exec_raw(dst, ("PRAGMA user_version = " + std::to_string(version)).c_str());
         exec_raw(dst, "BEGIN");
         for (const Obj& o : objs)
             if (o.type == "table" && o.name.rfind("sqlite_", 0) != 0) exec_raw(dst, o.sql.c_str());
         for (RowCount& t : report.Tables)
             if (!copy_readable_rows(src, dst, t.Table)) t.ReadError = true;
-        // AutoNumber counters
-        {
-            sqlite3_stmt* r = nullptr;
-            if (sqlite3_prepare_v2(src, "SELECT name, seq FROM sqlite_sequence", -1, &r, nullptr) == SQLITE_OK) {
-                sqlite3_stmt* w = nullptr;
-                sqlite3_prepare_v2(dst, "INSERT INTO sqlite_sequence(name, seq) VALUES(?, ?)", -1, &w, nullptr);
-                while (w && sqlite3_step(r) == SQLITE_ROW) {
-                    sqlite3_bind_value(w, 1, sqlite3_column_value(r, 0));
-                    sqlite3_bind_value(w, 2, sqlite3_column_value(r, 1));
-                    sqlite3_step(w);
-                    sqlite3_reset(w);
-                }
-                sqlite3_finalize(w);
+        // AutoNumber counters: a row copied with its key has set its table's counter to
+        // the largest key; a table's first key, when given and larger, stands.
+        for (const auto& [table, minimum] : compteurs_minimaux) {
+            sqlite3_stmt* w = nullptr;
+            if (sqlite3_prepare_v2(dst,
+                                   "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)",
+                                   -1, &w, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(w, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(w, 2, minimum);
+                sqlite3_step(w);
             }
-            sqlite3_finalize(r);
+            sqlite3_finalize(w);
+            w = nullptr;
+            if (sqlite3_prepare_v2(dst, "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", -1, &w,
+                                   nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(w, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(w, 2, minimum);
+                sqlite3_step(w);
+            }
+            sqlite3_finalize(w);
         }
         for (const Obj& o : objs)
             if (o.type == "index") sqlite3_exec(dst, o.sql.c_str(), nullptr, nullptr, nullptr);

@@ -340,10 +340,15 @@ std::string format_value(sqlite3_value* v, std::string_view fmt) {
     return buf;
 }
 
+// Every function of the layer is innocuous (it reads its arguments and nothing else,
+// writes nothing), so that the book's triggers may call it even where the engine
+// trusts no schema; all but the clock's are deterministic.
+constexpr int Innocuous = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+
 void reg(sqlite3* db, const char* name, int argc, void (*fn)(sqlite3_context*, int, sqlite3_value**),
          bool deterministic = true) {
-    sqlite3_create_function_v2(db, name, argc, SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,
-                               fn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, name, argc, Innocuous | (deterministic ? SQLITE_DETERMINISTIC : 0), nullptr, fn,
+                               nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -387,10 +392,8 @@ rt::Variant untyped_value(sqlite3_value* v) {
 
 void register_functions(sqlite3* db) {
     sqlite3_create_collation_v2(db, "JETCI", SQLITE_UTF8, nullptr, collate_cb, nullptr);
-    sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, like_fn, nullptr,
-                               nullptr, nullptr);
-    sqlite3_create_function_v2(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, like_fn, nullptr,
-                               nullptr, nullptr);
+    reg(db, "like", 2, like_fn);
+    reg(db, "like", 3, like_fn);
 
     reg(db, "jyear", 1, date_part<[](const rt::Date& d) { return d.y; }>);
     reg(db, "jmonth", 1, date_part<[](const rt::Date& d) { return d.m; }>);

@@ -126,52 +126,149 @@ void RecordsetImpl::run_query() {
         }
     }
     rows.clear();
+    keys.clear();
+    held.clear();
     base = 0;
     keep_all = false;
     lost_any = false;
     broken = false;
+    by_keys = false;
     cur = -1;
-    if (fetch_one()) {
+    const bool une_ligne = fetch_one();
+    note_book();
+    if (une_ligne) {
         pos = Pos::Row;
         cur = 0;
     } else
         pos = Pos::Eof;
 }
 
-void RecordsetImpl::reread(int64_t need, bool keep) {
+void RecordsetImpl::note_book() {
+    state_read = dbi->state;
+    version_read = dbi->data_version();
+}
+
+bool RecordsetImpl::same_book() const { return state_read == dbi->state && version_read == dbi->data_version(); }
+
+void RecordsetImpl::book_changed() {
+    if (lazy) {
+        dbi->release(tr->sql, lazy);
+        lazy = nullptr;
+    }
+    // The rows as the book holds them now, from the first.
+    run_query();
+    fail(errDataChanged, "Les données ont changé depuis leur lecture (une autre opération ou un autre programme a "
+                         "écrit dans la base) ; elles ont été relues : recommencez l'opération.");
+}
+
+void RecordsetImpl::go_by_keys() {
+    std::vector<QRow> toutes;
+    toutes.reserve(keys.size() + rows.size());
+    for (const int64_t k : keys) {
+        QRow r;
+        r.rowid = k;
+        r.lost = true;
+        toutes.push_back(std::move(r));
+    }
+    if (!rows.empty() && rows.back().live) materialise_row(rows.back());
+    for (QRow& r : rows) toutes.push_back(std::move(r));
+    rows = std::move(toutes);
+    keys = {};
+    base = 0;
+    keep_all = true;
+    lost_any = true;
+    by_keys = true;
+}
+
+const RecordsetImpl::QRow* RecordsetImpl::keyed_row(int64_t j) {
+    while (kept_end() <= j && fetch_one()) {}
+    if (j >= kept_end() && broken) {
+        // The rows past a read that failed: the query run again, every row it holds
+        // passed over (found by their keys, they stay where they were).
+        held.clear();
+        for (const QRow& r : rows) held.insert(r.rowid);
+        if (lazy) dbi->release(tr->sql, lazy);
+        lazy = nullptr;
+        start_statement();
+        broken = false;
+        while (kept_end() <= j && fetch_one()) {}
+    }
+    if (j >= kept_end()) return nullptr;
+    QRow& r = at(j);
+    if (r.lost && !r.deleted) {
+        Pooled p(*dbi, refetch_sql);
+        sqlite3_bind_int64(p.s, 1, r.rowid);
+        const int rc = step(p.s);
+        if (rc == SQLITE_ROW) {
+            r.v.clear();
+            r.v.reserve(fields.size());
+            for (size_t i = 0; i < fields.size(); ++i) r.v.push_back(column_raw(p.s, static_cast<int>(i) + 1));
+        } else if (rc == SQLITE_DONE)
+            r.deleted = true;  // deleted since: passed over
+        else
+            fail_sqlite(dbi->db, rc, source);
+        r.lost = false;
+    }
+    return &r;
+}
+
+bool RecordsetImpl::reread(int64_t need, bool keep) {
     // The result as it stands comes back whole if a read fails on the way (a busy or
     // failing file): its current row stays, and the next read tries again.
     sqlite3_stmt* ancien = lazy;
     std::vector<QRow> anciennes = std::move(rows);
+    std::vector<int64_t> anciennes_cles = std::move(keys);
     const int64_t ancienne_base = base;
-    const bool ancien_keep = keep_all, ancien_lost = lost_any, ancien_done = done;
+    const bool ancien_keep = keep_all, ancien_lost = lost_any, ancien_done = done, ancien_broken = broken;
     lazy = nullptr;
-    try {
-        start_statement();
-        rows.clear();
-        base = 0;
-        lost_any = false;
-        broken = false;
-        if (keep) keep_all = true;
-        while (kept_end() <= need)
-            if (!fetch_one()) break;
-    } catch (...) {
+    auto remettre = [&] {
         if (lazy) dbi->release(tr->sql, lazy);
         lazy = ancien;
         rows = std::move(anciennes);
+        keys = std::move(anciennes_cles);
         base = ancienne_base;
         keep_all = ancien_keep;
         lost_any = ancien_lost;
         done = ancien_done;
+        broken = ancien_broken;
+    };
+    bool meme_livre = true;
+    try {
+        start_statement();
+        rows.clear();
+        keys.clear();
+        base = 0;
+        lost_any = false;
+        broken = false;
+        if (keep) keep_all = true;
+        // Its first row read, the engine knows of any change made to the file meanwhile.
+        bool encore = fetch_one();
+        meme_livre = same_book();
+        while (meme_livre && encore && kept_end() <= need) encore = fetch_one();
+    } catch (...) {
+        remettre();
         broken = true;
         throw;
     }
+    if (!meme_livre) {
+        // The query would not find the rows it found: they are found by their keys, or the
+        // clerk is told and the result read again.
+        remettre();
+        if (updatable) {
+            go_by_keys();
+            return false;
+        }
+        book_changed();
+    }
     if (ancien) dbi->release(tr->sql, ancien);
+    return true;
 }
 
 void RecordsetImpl::drop_behind() {
     if (keep_all || cur <= base) return;
     const int64_t n = std::min<int64_t>(cur - base, static_cast<int64_t>(rows.size()));
+    if (updatable)
+        for (int64_t i = 0; i < n; ++i) keys.push_back(rows[static_cast<size_t>(i)].rowid);
     // The storage of the last row let go serves the next row read.
     spare = std::move(rows[static_cast<size_t>(n - 1)]);
     rows.erase(rows.begin(), rows.begin() + n);
@@ -181,14 +278,15 @@ void RecordsetImpl::drop_behind() {
 
 const RecordsetImpl::QRow* RecordsetImpl::row_if(int64_t j, bool keep) {
     if (j < 0) return nullptr;
+    if (by_keys) return keyed_row(j);
     int64_t need = j;
     if (j < base || (j < kept_end() && at(j).lost) || (broken && j >= kept_end())) {
         // Rows already let go, or a read that failed: the query is run again from its
-        // first row. No write was made on the file since it was first run (a write makes
-        // every result keep its rows first), so it finds the same rows. A result that
-        // keeps its rows keeps its current one too.
+        // first row, which finds the same rows while nothing was written on the file since
+        // it was first run (else reread goes by keys, or says so). A result that keeps its
+        // rows keeps its current one too.
         if (keep && pos == Pos::Row && cur > need) need = cur;
-        reread(need, keep);
+        if (!reread(need, keep)) return keyed_row(j);
     }
     while (kept_end() <= need)
         if (!fetch_one()) break;
@@ -205,6 +303,7 @@ void RecordsetImpl::read_to_end(bool keep) {
     // Each row read, so that the last stays once the statement is done.
     while (fetch_one(true))
         if (rows.size() > 1) {
+            if (updatable) keys.push_back(rows.front().rowid);
             spare = std::move(rows.front());
             rows.erase(rows.begin());
             ++base;
@@ -212,10 +311,9 @@ void RecordsetImpl::read_to_end(bool keep) {
 }
 
 void RecordsetImpl::before_write() {
-    if (is_table || !open || (keep_all && !lazy && base == 0 && !broken)) return;
-    // From now on the rows of the result are those read before the write: every one
-    // is read now and kept.
-    if (base > 0 || lost_any || broken) reread(kept_end() - 1, true);
+    if (is_table || !open || !lazy) return;
+    // The rows still ahead are read now, and from now on every row is kept. The rows let
+    // go of stay so: a move back finds them again (row_if).
     keep_all = true;
     while (fetch_one()) {}
 }
@@ -240,6 +338,8 @@ bool RecordsetImpl::fetch_one(bool read_values) {
         avant = nullptr;
     }
     int rc = step(lazy);
+    // Going on by keys after a failed read: the rows it holds already are passed over.
+    while (rc == SQLITE_ROW && !held.empty() && held.count(sqlite3_column_int64(lazy, 0))) rc = step(lazy);
     if (avant) {
         avant->live = false;
         avant->lost = true;
@@ -261,6 +361,7 @@ bool RecordsetImpl::fetch_one(bool read_values) {
     sqlite3_stmt* s = lazy;
     lazy = nullptr;
     done = true;
+    held.clear();
     if (rc != SQLITE_DONE) {
         // The rows after this one are unknown: the next read runs the query again.
         broken = true;
@@ -351,7 +452,7 @@ bool RecordsetImpl::has_any() {
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_sqlite(dbi->db, rc, schema->name);
         return rc == SQLITE_ROW;
     }
-    // Rows let go were never deleted: no write was made since they were read.
+    // Rows were let go of: the result held some.
     if (base > 0) return true;
     for (int64_t j = 0; const QRow* r = row_if(j); ++j)
         if (!r->deleted) return true;
@@ -490,7 +591,7 @@ int64_t RecordsetImpl::absolute_position() {
     resolve();
     if (pos != Pos::Row) return -1;
     if (!is_table) {
-        if (base > 0) return cur;  // no row was deleted: nothing was written since they were read
+        if (base > 0) return cur;  // the rows let go of were not deleted through it (it keeps them once written through)
         return std::count_if(rows.begin(), rows.begin() + cur, [](const QRow& r) { return !r.deleted; });
     }
     CursorStatements& cs = dbi->cursor_statements(*schema, index);
@@ -672,6 +773,7 @@ const std::vector<Variant>& RecordsetImpl::current_values() {
     if (r.deleted) fail(errRecordDeleted, "Enregistrement supprimé.");
     if (r.lost) row_if(cur, true);  // read again: the statement left it
     QRow& courant = at(cur);
+    if (courant.deleted) fail(errRecordDeleted, "Enregistrement supprimé.");  // by another, since
     materialise_row(courant);
     return courant.v;
 }
@@ -839,6 +941,7 @@ void RecordsetImpl::update() {
     check_open();
     if (!edit_mode) fail(errUpdateWithoutEdit, "Update ou CancelUpdate sans AddNew ou Edit.");
     dbi->before_write();
+    if (!is_table) keep_all = true;  // written through: it keeps what it reads
     const TableSchema& t = *schema;
     auto column_of = [&](size_t i) -> const std::string& {
         return t.cols[is_table ? i : static_cast<size_t>(fields[i].table_col)].name;
@@ -946,6 +1049,7 @@ void RecordsetImpl::del() {
     current_values();  // a current, not deleted record
     edit_mode = 0;
     dbi->before_write();
+    if (!is_table) keep_all = true;  // written through: it keeps what it reads
     TableStatements& ts = dbi->table_statements(*schema);
     if (!ts.del) ts.del = dbi->acquire("DELETE FROM " + quote_name(schema->name) + " WHERE rowid = ?");
     ResetGuard g{ts.del};

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/dao/dao_impl.h"
@@ -42,10 +43,14 @@ public:
     bool row_deleted = false;
 
     // Query result. The rows read are kept from the index `base` on: a result moved
-    // through forward lets go of the rows behind its current one. One that must see an
-    // earlier row again runs its query again (no write was made on the file meanwhile,
-    // see before_write, so the rows are the same); one moved back, searched, counted or
-    // written through keeps every row it reads from then on (keep_all).
+    // through forward lets go of the rows behind its current one (a result over one table
+    // keeps their keys, `keys`). One that must see an earlier row again runs its query
+    // again; when the book changed since it read its rows (a write of this program, or a
+    // commit of another: `state` and the engine's data version), the query would not find
+    // the same rows: a result over one table then finds each row it held by its key (one
+    // deleted since is passed over), any other one says the book changed and runs its
+    // query again. One moved back, searched, counted or written through keeps every row it
+    // reads from then on (keep_all).
     std::string source;
     std::vector<Variant> params;
     std::shared_ptr<const detail::Translation> tr;
@@ -57,14 +62,20 @@ public:
         bool deleted = false;
         // Not read yet: its values are those of the statement, which stands on it.
         bool live = false;
-        // Its values went with the statement moving on: read again when needed.
+        // Its values went with the statement moving on: read again when needed (by its
+        // key once the result goes by keys).
         bool lost = false;
     };
     std::vector<QRow> rows;  // rows base, base + 1, ...
     int64_t base = 0;
+    std::vector<int64_t> keys;  // the keys of rows 0 .. base - 1, for a result over one table
     bool keep_all = false;
     bool lost_any = false;  // a row of the window is lost
     bool broken = false;    // a read failed before the end: the rows after are unknown
+    bool by_keys = false;   // the book changed since the rows were read: rows found by their keys
+    std::unordered_set<int64_t> held;  // going on by keys past a failed read: the keys it holds
+    uint64_t state_read = 0;    // the connection's state when the query ran
+    uint32_t version_read = 0;  // the engine's data version then
     QRow spare;  // the storage of a row let go, for the next one read
     int64_t cur = -1;
     bool updatable = false;
@@ -79,8 +90,9 @@ public:
 
     void check_open() const;
     void close();
-    // Before a write on the file: a query result reads and keeps every row it has not
-    // read yet, and those it let go, so that it stays what the query found.
+    // Before a write on the file (or a transaction's statement): a query result still
+    // being read reads and keeps the rows ahead of it, so that it stays what the query
+    // found. The rows it let go of are left alone.
     void before_write();
 
     bool eof();
@@ -136,8 +148,21 @@ private:
     void start_statement();
     void run_query();
     // The query run again from its first row up to row `need` (keeping every row from
-    // now on when `keep`); a read that fails leaves the result as it was.
-    void reread(int64_t need, bool keep);
+    // now on when `keep`); a read that fails leaves the result as it was. When the book
+    // changed since the query ran: a result over one table goes by the keys of its rows
+    // (false), any other one runs its query again and throws errDataChanged.
+    bool reread(int64_t need, bool keep);
+    // True when nothing was written on the file since the query ran (the engine's data
+    // version is current once the statement read its first row).
+    bool same_book() const;
+    void note_book();
+    // The book changed under a result that cannot find its rows by their keys: it runs its
+    // query again (from its first row) and throws errDataChanged.
+    [[noreturn]] void book_changed();
+    // From now on the rows are found by their keys: the rows let go of, and those lost.
+    void go_by_keys();
+    // Row j when the result goes by keys: read by its key when its values are not held.
+    const QRow* keyed_row(int64_t j);
     // Lets go of the rows before the current one (unless every row is kept).
     void drop_behind();
     // Row j of the result (read, or read again, as needed); nullptr past the last.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dao/brut.h"
 #include "platform/dao/dao_impl.h"
 
 namespace dao::detail {
@@ -175,3 +176,34 @@ std::vector<SchemaObject> describe_schema(sqlite3* db) {
 }
 
 }  // namespace dao::detail
+
+namespace dao {
+
+std::vector<SchemaObject> Schema_du_script(std::string_view script) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        detail::fail(errCannotOpen, "Base en mémoire impossible à ouvrir.");
+    }
+    // The collation and functions the definitions name.
+    Regler_connexion(db);
+    char* erreur = nullptr;
+    const std::string texte(script);
+    if (sqlite3_exec(db, texte.c_str(), nullptr, nullptr, &erreur) != SQLITE_OK) {
+        const std::string m = erreur ? erreur : "?";
+        sqlite3_free(erreur);
+        sqlite3_close_v2(db);
+        detail::fail(errSyntax, "Définitions incorrectes : " + m);
+    }
+    std::vector<SchemaObject> objets;
+    try {
+        objets = detail::describe_schema(db);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    return objets;
+}
+
+}  // namespace dao

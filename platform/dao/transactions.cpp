@@ -52,66 +52,150 @@ std::string Workspace::UserName() const { return live_ws(impl_).user; }
 namespace detail {
 
 void join_transaction(DatabaseImpl& d, int depth) {
-    for (int level = 1; level <= depth; ++level) {
-        if (level == 1) exec_raw(d.db, "BEGIN");
-        else exec_raw(d.db, ("SAVEPOINT tv_t" + std::to_string(level)).c_str());
+    try {
+        for (int level = d.trans_depth + 1; level <= depth; ++level) {
+            if (level == 1) exec_raw(d.db, "BEGIN");
+            else exec_raw(d.db, ("SAVEPOINT tv_t" + std::to_string(level)).c_str());
+            d.level_states.push_back(d.state);
+            d.trans_depth = level;
+        }
+    } catch (...) {
+        // Nothing of a half-joined transaction stays open.
+        if (d.trans_depth > 0) rollback_raw(d.db);
+        d.trans_depth = 0;
+        d.level_states.clear();
+        throw;
     }
-    d.trans_depth = depth;
+}
+
+int rollback_raw(sqlite3* db, const std::string& savepoint) {
+    if (int fault = injected_rollback_fault()) {
+        // The engine meets an error while it rolls back: it ends the whole transaction.
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fault;
+    }
+    if (savepoint.empty()) {
+        if (sqlite3_get_autocommit(db)) return SQLITE_OK;  // nothing open: nothing to take back
+        const int rc = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // A rollback ends the transaction whatever it meets; should one not, it is tried once more.
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+    int rc = sqlite3_exec(db, ("ROLLBACK TO " + savepoint).c_str(), nullptr, nullptr, nullptr);
+    const int rc2 = sqlite3_exec(db, ("RELEASE " + savepoint).c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !sqlite3_get_autocommit(db)) rc = rc2;
+    return rc;
 }
 
 }  // namespace detail
+
+namespace {
+
+// The level `level` of the transaction of `d` taken back; nothing of it stays open, and
+// the connection's state is what it was when that level began.
+void rollback_level(DatabaseImpl& d, int level) {
+    if (d.trans_depth >= level) {
+        if (level == 1) rollback_raw(d.db);
+        else rollback_raw(d.db, "tv_t" + std::to_string(level));
+    }
+    if (static_cast<int>(d.level_states.size()) >= level) {
+        d.state = d.level_states[static_cast<size_t>(level - 1)];
+        d.level_states.resize(static_cast<size_t>(level - 1));
+    }
+    d.trans_depth = std::min(d.trans_depth, level - 1);
+    d.schema_changed();
+    if (level > 1) d.transaction_lost();
+}
+
+// Pending reads finished before a transaction's statement; false when one failed.
+bool finish_reads(const std::vector<std::shared_ptr<DatabaseImpl>>& dbs, std::optional<Erreur>& error) {
+    for (auto& d : dbs) {
+        try {
+            d->finish_pending_reads();
+        } catch (const Erreur& e) {
+            // The result that failed lets go of its statement, and reads again when moved.
+            if (!error) error = e;
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr const char* Sans_transaction =
+    "Vous avez tenté de valider ou d'annuler une transaction sans avoir commencé de transaction.";
+
+}  // namespace
+
+bool DatabaseImpl::transaction_lost() {
+    if (trans_depth == 0 || !sqlite3_get_autocommit(db)) return false;
+    auto w = workspace.lock();
+    if (w && w->depth > 0) w->lost = true;
+    const int depth = trans_depth;
+    trans_depth = 0;
+    level_states.clear();
+    try {
+        join_transaction(*this, depth);
+    } catch (const Erreur&) {
+        // It cannot join again (the file fails): its writes fail as well, and the commit
+        // of the lost transaction is refused.
+    }
+    return true;
+}
 
 void Workspace::BeginTrans() {
     WorkspaceImpl& w = live_ws(impl_);
     auto dbs = w.live();
     int level = w.depth + 1;
-    for (auto& d : dbs) {
-        d->before_write();
-        if (level == 1) exec_raw(d->db, "BEGIN");
-        else exec_raw(d->db, ("SAVEPOINT tv_t" + std::to_string(level)).c_str());
-        d->trans_depth = level;
+    for (auto& d : dbs) d->finish_pending_reads();
+    for (size_t i = 0; i < dbs.size(); ++i) {
+        DatabaseImpl& d = *dbs[i];
+        try {
+            if (level == 1) exec_raw(d.db, "BEGIN");
+            else exec_raw(d.db, ("SAVEPOINT tv_t" + std::to_string(level)).c_str());
+        } catch (...) {
+            // The level is begun everywhere or nowhere.
+            for (size_t k = 0; k < i; ++k) rollback_level(*dbs[k], level);
+            throw;
+        }
+        d.level_states.push_back(d.state);
+        d.trans_depth = level;
     }
     w.depth = level;
 }
 
 void Workspace::CommitTrans() {
     WorkspaceImpl& w = live_ws(impl_);
-    if (w.depth == 0)
-        fail(3034, "Vous avez tenté de valider ou d'annuler une transaction sans avoir commencé de transaction.");
+    if (w.depth == 0) fail(3034, Sans_transaction);
     auto dbs = w.live();
-    int level = w.depth;
+    const int level = w.depth;
+    std::optional<Erreur> first_error;
     if (w.lost) {
-        // A database of the transaction was closed before its end: what it held is gone, so
-        // nothing of the transaction may be kept.
-        for (auto& d : dbs) {
-            d->before_write();
-            if (d->trans_depth > 0) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
-            d->trans_depth = 0;
-            d->schema_changed();
-        }
+        // A database of the transaction was closed before its end (or its engine took the
+        // transaction back): what it held is gone, so nothing of the transaction may be kept.
+        finish_reads(dbs, first_error);
+        for (auto& d : dbs) rollback_level(*d, 1);
         w.depth = 0;
         w.lost = false;
         fail(errInTransaction, "Opération non supportée dans les transactions : une base de données a été fermée "
                                "avant la fin de la transaction, qui a été annulée.");
     }
-    std::optional<Erreur> first_error;
-    for (auto& d : dbs) {
-        d->before_write();
-        try {
-            if (level == 1) exec_raw(d->db, "COMMIT");
-            else exec_raw(d->db, ("RELEASE tv_t" + std::to_string(level)).c_str());
-        } catch (Erreur& e) {
-            // A commit that fails undoes its level: nothing of it is kept.
-            if (!first_error) first_error = e;
-            if (level == 1) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
-            else {
-                std::string sp = "tv_t" + std::to_string(level);
-                sqlite3_exec(d->db, ("ROLLBACK TO " + sp).c_str(), nullptr, nullptr, nullptr);
-                sqlite3_exec(d->db, ("RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
+    // A read that cannot be finished first fails the commit: the transaction is rolled
+    // back, as for any failed commit.
+    if (!finish_reads(dbs, first_error)) {
+        for (auto& d : dbs) rollback_level(*d, level);
+    } else {
+        for (auto& d : dbs) {
+            try {
+                if (level == 1) exec_raw(d->db, "COMMIT");
+                else exec_raw(d->db, ("RELEASE tv_t" + std::to_string(level)).c_str());
+                if (!d->level_states.empty()) d->level_states.pop_back();
+                d->trans_depth = level - 1;
+            } catch (Erreur& e) {
+                // A commit that fails undoes its level: nothing of it is kept.
+                if (!first_error) first_error = e;
+                rollback_level(*d, level);
             }
-            d->schema_changed();
         }
-        d->trans_depth = level - 1;
     }
     w.depth = level - 1;
     if (w.depth == 0) w.lost = false;
@@ -120,26 +204,38 @@ void Workspace::CommitTrans() {
 
 void Workspace::Rollback() {
     WorkspaceImpl& w = live_ws(impl_);
-    if (w.depth == 0)
-        fail(3034, "Vous avez tenté de valider ou d'annuler une transaction sans avoir commencé de transaction.");
+    if (w.depth == 0) fail(3034, Sans_transaction);
     auto dbs = w.live();
-    int level = w.depth;
+    const int level = w.depth;
+    // The results still being read take their rows before the rollback changes what they
+    // would find; one that cannot (a failing file) lets go of its statement. The rollback
+    // itself is sent whatever happened before it, and ends the level whatever it meets.
     for (auto& d : dbs) {
-        d->before_write();
-        if (level == 1) sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
-        else {
-            std::string sp = "tv_t" + std::to_string(level);
-            sqlite3_exec(d->db, ("ROLLBACK TO " + sp).c_str(), nullptr, nullptr, nullptr);
-            sqlite3_exec(d->db, ("RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
+        try {
+            d->finish_pending_reads();
+        } catch (const Erreur&) {
         }
-        d->trans_depth = level - 1;
-        d->schema_changed();
     }
+    for (auto& d : dbs) rollback_level(*d, level);
     w.depth = level - 1;
     if (w.depth == 0) w.lost = false;
 }
 
 bool Workspace::InTransaction() const { return impl_ && impl_->open && impl_->depth > 0; }
+
+int Resultats_ouverts(const Database& base) {
+    const std::shared_ptr<DatabaseImpl>& d = base.impl();
+    if (!d || !d->open) return 0;
+    int n = 0;
+    for (auto& w : d->recordsets)
+        if (auto rs = w.lock(); rs && rs->open && !rs->is_table) ++n;
+    return n;
+}
+
+bool Transaction_ouverte_dans_le_moteur(const Database& base) {
+    const std::shared_ptr<DatabaseImpl>& d = base.impl();
+    return d && d->open && d->db && !sqlite3_get_autocommit(d->db);
+}
 
 void Workspace::Close() {
     if (!impl_ || !impl_->open) return;
@@ -164,13 +260,13 @@ Transaction::~Transaction() {
     try {
         Annuler();
     } catch (...) {
-        // A destructor reports nothing; the rollback itself does not fail.
+        // A destructor reports nothing (a rollback sends its ROLLBACK and ends the level
+        // whatever it meets: only a workspace closed meanwhile throws).
     }
 }
 
 void Transaction::Valider() {
-    if (terminee_)
-        fail(3034, "Vous avez tenté de valider ou d'annuler une transaction sans avoir commencé de transaction.");
+    if (terminee_) fail(3034, Sans_transaction);
     const std::shared_ptr<WorkspaceImpl>& w = ws_.impl();
     if (!w || !w->open) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");
     if (w->depth != niveau_)

@@ -26,8 +26,6 @@ namespace dao {
 
 using namespace detail;
 
-using namespace detail;
-
 // ---------------------------------------------------------------------------
 // Errors and values
 // ---------------------------------------------------------------------------
@@ -70,6 +68,7 @@ Erreur sqlite_error(sqlite3* db, int rc, std::string_view context) {
     case SQLITE_IOERR: return Erreur(errDiskIO, "Erreur de disque ou de réseau. " + msg);
     case SQLITE_CANTOPEN: return Erreur(errCannotOpen, "Impossible d'ouvrir la base de données. " + msg + ctx);
     case SQLITE_CONSTRAINT: return Erreur(3022, "Contrainte non respectée : " + msg);
+    case SQLITE_INTERRUPT: return Erreur(errAnnule, "Opération annulée.");
     case SQLITE_TOOBIG:
     case SQLITE_MISMATCH: return Erreur(3421, "Erreur de conversion de type de données. " + msg);
     default: break;
@@ -90,19 +89,53 @@ void fail_sqlite(sqlite3* db, int rc, std::string_view context) { throw sqlite_e
 // ---- the fault switch --------------------------------------------------------
 
 namespace {
-long g_steps = 0;      // steps counted since Compter_etapes
-int g_fault_in = 0;    // steps until the fault, 0 when none is due
-int g_fault_code = 0;  // its SQLite code
+long g_steps = 0;           // steps counted since Compter_etapes
+int g_fault_in = 0;         // steps until the fault, 0 when none is due
+int g_fault_code = 0;       // its SQLite code
+bool g_lasting = false;     // the fault, once reached, lasts
+bool g_lasting_on = false;  // a lasting fault's step has come: every step fails from then on
+bool g_lasting_hit = false; // a step did fail of it (on a file made read-only, the first write)
+int g_rollback_in = 0;      // rollbacks until a rollback fault, 0 when none is due
+int g_rollback_code = 0;
+
+int code_of(Panne panne) {
+    switch (panne) {
+    case Panne::Verrou: return SQLITE_BUSY;
+    case Panne::Entree_sortie: return SQLITE_IOERR_WRITE;
+    case Panne::Disque_plein: return SQLITE_FULL;
+    case Panne::Page_abimee: return SQLITE_CORRUPT;
+    case Panne::Lecture_seule: return SQLITE_READONLY;
+    }
+    return SQLITE_IOERR;
+}
 }  // namespace
 
-int injected_fault() {
+int injected_fault(bool writes) {
     ++g_steps;
-    if (g_fault_in > 0 && --g_fault_in == 0) return g_fault_code;
+    if (g_fault_in > 0 && --g_fault_in == 0) {
+        if (!g_lasting) return g_fault_code;
+        g_lasting_on = true;
+    }
+    // A file that became read-only still reads.
+    if (g_lasting_on && (writes || g_fault_code != SQLITE_READONLY)) {
+        g_lasting_hit = true;
+        return g_fault_code;
+    }
+    return 0;
+}
+
+int injected_rollback_fault() {
+    if (g_rollback_in > 0 && --g_rollback_in == 0) return g_rollback_code;
+    if (g_lasting_on) return g_fault_code == SQLITE_BUSY ? SQLITE_IOERR : g_fault_code;
     return 0;
 }
 
 int step(sqlite3_stmt* s) {
-    if (int code = injected_fault()) return code;
+    if (g_fault_in == 0 && !g_lasting_on) {
+        ++g_steps;
+        return sqlite3_step(s);
+    }
+    if (int code = injected_fault(!sqlite3_stmt_readonly(s))) return code;
     return sqlite3_step(s);
 }
 
@@ -337,17 +370,24 @@ TableStatements::~TableStatements() {
 
 }  // namespace detail
 
-void Injecter_panne(int etape, Panne panne) {
+void Injecter_panne(int etape, Panne panne, Duree duree) {
     g_steps = 0;
     g_fault_in = etape > 0 ? etape : 0;
-    switch (panne) {
-    case Panne::Verrou: g_fault_code = SQLITE_BUSY; break;
-    case Panne::Entree_sortie: g_fault_code = SQLITE_IOERR_WRITE; break;
-    case Panne::Disque_plein: g_fault_code = SQLITE_FULL; break;
-    }
+    g_fault_code = code_of(panne);
+    g_lasting = duree == Duree::Durable;
+    g_lasting_on = g_lasting_hit = false;
 }
-void Retirer_panne() { g_fault_in = 0; }
-bool Panne_en_attente() { return g_fault_in > 0; }
+void Injecter_panne_annulation(int annulation, Panne panne) {
+    g_rollback_in = annulation > 0 ? annulation : 0;
+    g_rollback_code = code_of(panne);
+}
+void Retirer_panne() {
+    g_fault_in = 0;
+    g_lasting = g_lasting_on = g_lasting_hit = false;
+    g_rollback_in = 0;
+}
+bool Panne_en_attente() { return g_fault_in > 0 || (g_lasting_on && !g_lasting_hit); }
+bool Panne_d_annulation_en_attente() { return g_rollback_in > 0; }
 long Etapes_comptees() { return g_steps; }
 void Compter_etapes() { g_steps = 0; }
 }  // namespace dao

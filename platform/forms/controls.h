@@ -328,6 +328,8 @@ public:
     ListBox(Conteneur& c, std::string name);
 
     // Adds at the end (or at index; a sorted list finds the place itself).
+    // Room for `n` entries in all (a listing that knows how many it brings).
+    void Reserver(int n) { items_.reserve(n > 0 ? static_cast<std::size_t>(n) : 0); }
     void AddItem(std::string text, int index = -1);
     void RemoveItem(int index);
     void Clear();

@@ -166,6 +166,19 @@ bool Grid::selectionnee(int r, int c) const {
            c >= std::min(sel_start_col_, sel_end_col_) && c <= std::max(sel_start_col_, sel_end_col_);
 }
 
+void Grid::Reserver_lignes(int n) {
+    if (n > rows_) cells_.reserve(static_cast<std::size_t>(n) * cols_);
+}
+
+void Grid::Ajouter_ligne(std::vector<std::string>&& cellules) {
+    const std::size_t debut = cells_.size();
+    cells_.resize(debut + cols_);
+    const std::size_t n = std::min(cellules.size(), static_cast<std::size_t>(cols_));
+    for (std::size_t c = 0; c < n; ++c) cells_[debut + c] = std::move(cellules[c]);
+    ++rows_;
+    structure_modifiee();
+}
+
 void Grid::AddItem(std::string_view texts, int index) {
     if (index < -1 || index > rows_) throw Erreur(30009, "AddItem : ligne non valide " + std::to_string(index) + " (" + Name() + ")");
     std::size_t p = index == -1 ? static_cast<std::size_t>(rows_) : static_cast<std::size_t>(index);

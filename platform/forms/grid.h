@@ -71,6 +71,14 @@ public:
     bool GridLines() const { return grid_lines_; }
     void GridLines(bool v);
 
+    // Room for `n` rows in all, so that adding rows up to there moves no cell (a
+    // listing that knows how many rows it brings). The rows shown do not change.
+    void Reserver_lignes(int n);
+
+    // Adds a row at the bottom with these cells, moved in (those past the last
+    // column dropped, the missing ones blank): a listing's rows, one change each.
+    void Ajouter_ligne(std::vector<std::string>&& cellules);
+
     // Adds a row at the bottom (or before row index) with the tab-separated
     // texts in columns 0, 1...
     void AddItem(std::string_view texts, int index = -1);

@@ -1,5 +1,8 @@
 #include "platform/forms/liste.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/forms/libelles.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/saisie.h"
@@ -9,6 +12,8 @@ namespace forms {
 
 namespace {
 constexpr int Derniere_ligne_affichee = 16349;
+// The rows a capped grid shows at most: the one that passes that index is the last.
+constexpr int Lignes_plafond = Derniere_ligne_affichee + 2;
 }
 
 bool Limite_affichage(int index, Plafond plafond) {
@@ -149,14 +154,24 @@ void Grille_liste::Vider() {
 
 int Grille_liste::Nombre() const { return cles_ ? Cles_jointes::Nombre() : sans_cle_; }
 
+void Grille_liste::Reserver(int64_t lignes) {
+    if (plafond_ != Plafond::Aucun) lignes = std::min<int64_t>(lignes, Lignes_plafond);
+    const int n = static_cast<int>(std::clamp<int64_t>(lignes, 0, std::numeric_limits<int>::max() / 64));
+    grille_.Reserver_lignes(n);
+    if (cles_) cles_->Reserver(n);
+    for (ListBox* l : jointes_) l->Reserver(n);
+}
+
 bool Grille_liste::Ajouter(const std::vector<std::string>& cellules, int64_t cle, const std::vector<std::string>& jointes) {
     return Ajouter(std::vector<std::string>(cellules), cle, jointes);
 }
 
 bool Grille_liste::Ajouter(std::vector<std::string>&& cellules, int64_t cle, const std::vector<std::string>& jointes) {
     const int ligne = Nombre();
-    if (ligne >= grille_.Rows()) grille_.AddItem("");
-    Ecrire(ligne, std::move(cellules));
+    if (ligne >= grille_.Rows())
+        grille_.Ajouter_ligne(std::move(cellules));
+    else
+        Ecrire(ligne, std::move(cellules));
     ajouter(cle, jointes);
     if (!cles_) ++sans_cle_;
     return !Limite_affichage(ligne, plafond_);

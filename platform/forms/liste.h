@@ -156,6 +156,10 @@ public:
     // One blank row (or the rows set by Lignes_vides); the key list and the
     // joined lists emptied.
     void Vider();
+    // Room for `lignes` rows (no more than the display cap lets through), in the
+    // grid, the key list and the joined lists: a listing that knows its count
+    // fills them without moving what it wrote.
+    void Reserver(int64_t lignes);
     // The rows listed: keys held, or rows added since Vider without a key list.
     int Nombre() const;
     // Writes the next row (added when the grid is too short) and appends its

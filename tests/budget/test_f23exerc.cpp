@@ -134,7 +134,7 @@ TEST_F(Exercice, CorrectsTheYearOfOneRowOnly) {
     EXPECT_EQ(Annee("Depenses", p1), 2025);
 }
 
-// A correction that fails at any step (busy, disk error, full disk) is told, and the
+// A correction that fails at any step (busy, disk error, full disk, lasting faults, a failing rollback) is told, and the
 // correction panel stays open with the year typed; saved again, it is stored.
 TEST_F(Exercice, ACorrectionThatFailsIsToldAndThePanelStays) {
     Garder_livre();
@@ -279,6 +279,15 @@ TEST_F(Exercice, ArabicCaptionsLeaveTheCorrectionPanelInFrench) {
         w.Image4(1).User_click();
     });
     F23EXERC().Show(forms::vbModal);
+}
+
+// Each tab's rows come in their order from an index that holds what the grid shows:
+// no row of a table is read for them (a repayment's loan is looked up by its key) and
+// nothing is sorted, whatever the size of the book.
+TEST_F(Exercice, EachTabReadsItsRowsFromAnIndexAlone) {
+    for (int t = 0; t < 5; ++t)
+        for (const std::string& etape : Plan(F23EXERC::Requete(t)))
+            EXPECT_TRUE(test_commun::Etape_par_index(etape)) << "onglet " << t << " : " << etape;
 }
 
 TEST_F(Exercice, DisplayCapStopsOneTabAfter16351Rows) {

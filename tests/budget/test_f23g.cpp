@@ -150,7 +150,7 @@ TEST_F(Imputation, MoveCheckedAgainstTheTargetsCredit) {
 // Expenses whose articles were all removed outside the program: the correction
 // panel has no chapter and no article to offer, and confirming writes nothing
 // (the article left in Article_courant by an earlier window is no target).
-// A move that fails at any step (busy, disk error, full disk) is told, and the
+// A move that fails at any step (busy, disk error, full disk, lasting faults, a failing rollback) is told, and the
 // correction panel stays open on its target; moved again, it moves.
 TEST_F(Imputation, AMoveThatFailsIsToldAndThePanelStays) {
     const int64_t cible = Article(ch20, "T9", "Cible");
@@ -303,6 +303,13 @@ TEST_F(Imputation, TheWindowsOpenByNameFromTheCatalogue) {
     for (const std::string& nom : noms) EXPECT_TRUE(forms::Afficher_fenetre(nom)) << nom;
     forms::Vider_catalogue();
     EXPECT_EQ(h.shown(), noms);
+}
+
+// A kind's expenses come by chapter, date and key from an index that holds what the
+// grid shows: no row of the table is read for them and nothing is sorted.
+TEST_F(Imputation, EachKindIsReadFromAnIndexAlone) {
+    for (const std::string& etape : Plan(F23G::Requete_nature()))
+        EXPECT_TRUE(test_commun::Etape_par_index(etape)) << etape;
 }
 
 TEST_F(Imputation, DisplayCapStopsAfter16351Rows) {

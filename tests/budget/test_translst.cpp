@@ -3,6 +3,7 @@
 #include "store/credit.h"
 #include "budget/transf_2.h"
 #include "budget/translst.h"
+#include "platform/dao/panne.h"
 #include "platform/reports/report.h"
 #include "store/etat.h"
 #include "tests/budget/ajout.h"
@@ -52,6 +53,8 @@ TEST_F(Liste_transferts, ByDateThenKey) {
         EXPECT_EQ(w.Source.List(0), std::to_string(b2));
         EXPECT_EQ(w.Ligne_choisie(), 0);
         for (int i = 0; i < 4; ++i) EXPECT_TRUE(w.Image1(i).Visible() && w.Label3(i).Visible()) << i;
+        // The list read into the grid, the window keeps no result open behind it.
+        EXPECT_EQ(dao::Resultats_ouverts(store::etat().Base_donnees), 0);
     });
     Translst().Show(forms::vbModal);
 }

@@ -2,36 +2,66 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 
+#include "platform/dao/brut.h"
+
 namespace test_commun {
 
 // Makes the index `index` of the file disagree with its table, as a torn write
-// or a faulty disk would: its entries stay those of the field they were made on,
-// while the file now says the index is on `autre_champ`. The tables' rows stay
-// readable; only the engine's whole-file check finds the fault.
+// or a faulty disk would: its entries become those of `autre_champ`, while the
+// file's schema stays as it was. The tables' rows stay readable; only the
+// whole-file check finds the fault.
 inline void Abimer_index(const std::string& chemin, const std::string& index, const std::string& autre_champ) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    auto ouvrir = [&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            throw std::runtime_error("ouverture impossible : " + chemin);
+        }
+        dao::Enregistrer_fonctions(db);
+        return db;
+    };
+    // The definition the file keeps of the index, and another one put in its place.
+    auto definir = [&](const std::string& sql_index) {
+        sqlite3* db = ouvrir();
+        sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE sqlite_master SET sql = ?1 WHERE type = 'index' AND name = ?2", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, sql_index.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, index.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        const int changes = sqlite3_changes(db);
         sqlite3_close_v2(db);
-        throw std::runtime_error("ouverture impossible : " + chemin);
+        if (rc != SQLITE_DONE || changes != 1) throw std::runtime_error("index introuvable : " + index);
+    };
+    std::string sql;
+    {
+        sqlite3* db = ouvrir();
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, index.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) sql = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close_v2(db);
     }
-    sqlite3_stmt* s = nullptr;
-    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db,
-                       "UPDATE sqlite_master SET sql = substr(sql, 1, instr(sql, ' (')) || '(\"' || ?1 || '\")' "
-                       "WHERE type = 'index' AND name = ?2",
-                       -1, &s, nullptr);
-    sqlite3_bind_text(s, 1, autre_champ.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 2, index.c_str(), -1, SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(s);
-    sqlite3_finalize(s);
-    const int changes = sqlite3_changes(db);
-    sqlite3_close_v2(db);
-    if (rc != SQLITE_DONE || changes != 1) throw std::runtime_error("index introuvable : " + index);
+    if (sql.empty()) throw std::runtime_error("index introuvable : " + index);
+    definir(sql.substr(0, sql.find(" (") + 1) + "(\"" + autre_champ + "\")");
+    {
+        // Its entries made again from the other field.
+        sqlite3* db = ouvrir();
+        const std::string reindex = "REINDEX \"" + index + "\"";
+        const int rc = sqlite3_exec(db, reindex.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        if (rc != SQLITE_OK) throw std::runtime_error("REINDEX impossible : " + index);
+    }
+    definir(sql);
 }
 
 // Spoils the head of one leaf page of a table (the rank-th in the file), as a
@@ -87,5 +117,29 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+#ifdef TV_AUTRE_PROCESSUS
+enum class Issue { Faite, Occupee, Echouee };
+
+// Runs `sql` on the file from another process, which waits for no lock: Occupee when a
+// lock this process holds on the file stops it (a process of its own sees the locks
+// the system keeps, not what this process's engine believes it holds).
+inline Issue Dans_un_autre_processus(const std::string& chemin, const std::string& sql) {
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        ::execl(TV_AUTRE_PROCESSUS, TV_AUTRE_PROCESSUS, chemin.c_str(), sql.c_str(), static_cast<char*>(nullptr));
+        ::_exit(3);
+    }
+    int statut = 0;
+    ::waitpid(pid, &statut, 0);
+    if (!WIFEXITED(statut)) return Issue::Echouee;
+    switch (WEXITSTATUS(statut)) {
+    case 0: return Issue::Faite;
+    case 1: return Issue::Occupee;
+    default: return Issue::Echouee;
+    }
+}
+#endif
 
 }  // namespace test_commun

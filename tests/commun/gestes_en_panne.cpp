@@ -7,6 +7,9 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/panne.h"
 #include "platform/runtime/nombres.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "tests/commun/pannes.h"
 
 namespace test_commun {
 
@@ -14,14 +17,34 @@ namespace {
 
 struct Sorte {
     dao::Panne panne;
+    dao::Duree duree;
+    bool annulation;  // the rollback that follows fails too
     long numero;
     const char* nom;
 };
 constexpr Sorte Sortes[] = {
-    {dao::Panne::Verrou, dao::errLocked, "busy"},
-    {dao::Panne::Entree_sortie, dao::errDiskIO, "disk error"},
-    {dao::Panne::Disque_plein, dao::errDiskFull, "full disk"},
+    {dao::Panne::Verrou, dao::Duree::Une_fois, false, dao::errLocked, "busy"},
+    {dao::Panne::Entree_sortie, dao::Duree::Une_fois, false, dao::errDiskIO, "disk error"},
+    {dao::Panne::Disque_plein, dao::Duree::Une_fois, false, dao::errDiskFull, "full disk"},
+    // Lasting: every step fails from then on (a vanished disk fails the same way, with
+    // the number of a disk error), or every write.
+    {dao::Panne::Page_abimee, dao::Duree::Durable, false, dao::errCannotOpen, "damaged page, lasting"},
+    {dao::Panne::Lecture_seule, dao::Duree::Durable, false, 3051, "read-only file, lasting"},
+    {dao::Panne::Entree_sortie, dao::Duree::Une_fois, true, dao::errDiskIO, "disk error, and its rollback"},
 };
+
+// What Quit does to the book: it closes (never refused: no transaction is open), and
+// the book opens again for the next run.
+void Verifier_quitter() {
+    try {
+        store::Fermer_base();
+    } catch (const dao::Erreur& e) {
+        ADD_FAILURE() << "Quit cannot close the book: " << e.Description;
+        return;
+    }
+    EXPECT_FALSE(store::etat().Base_donnees.IsOpen()) << "Quit leaves the book open";
+    store::Ouvrir_base();
+}
 
 std::string Boites_depuis(const forms::Headless& h, std::size_t debut) {
     std::string t;
@@ -68,7 +91,8 @@ void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, 
                     const std::string saisie = g.saisie ? g.saisie() : std::string();
                     const std::size_t avant = h.boxes().size();
                     {
-                        dao::Panne_injectee p(etape, s.panne);
+                        dao::Panne_injectee p(etape, s.panne, s.duree);
+                        if (s.annulation) dao::Injecter_panne_annulation(1, s.panne);
                         g.geste();
                         termine = dao::Panne_en_attente();
                     }
@@ -76,6 +100,7 @@ void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, 
                     h.clear_scripts();
                     if (termine) return;
                     EXPECT_TRUE(g.fenetre.Visible()) << "the window closed behind the clerk";
+                    Verifier_apres_panne();
                     if (!g.passe_outre || !g.passe_outre())
                         EXPECT_TRUE(Erreur_dite(h, avant, s.numero)) << "no \"Erreur N° " << s.numero
                                                                      << "\" told: " << Boites_depuis(h, avant);
@@ -104,9 +129,12 @@ void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, 
                 ADD_FAILURE() << (joue ? sortie : "the scenario made no gesture");
                 return;
             }
+            Verifier_quitter();
         }
-        EXPECT_TRUE(termine) << nom << ": still failing at step " << max_etapes;
-        EXPECT_GT(etape, 2) << nom << ": the gesture never reached the database";
+        EXPECT_TRUE(termine) << nom << ", " << s.nom << ": still failing at step " << max_etapes;
+        // A gesture that only reads meets no fault on a file made read-only.
+        if (s.panne != dao::Panne::Lecture_seule)
+            EXPECT_GT(etape, 2) << nom << ", " << s.nom << ": the gesture never reached the database";
     }
 }
 

@@ -1,15 +1,18 @@
 // The fault loop of the windows: a handler of a window that saves, deletes or
 // reopens the database, run with each of its steps failing in turn, for each kind
-// of fault (busy, disk error, full disk).
+// of fault: busy, disk error, full disk; a damaged page and a file made read-only,
+// lasting (every later step, or every later write, fails until the fault is gone);
+// a disk error whose rollback fails too.
 //
 // Each run puts the book back (`remettre`), opens the window as the clerk would and
 // types (`scenario`), then hands the clerk's gesture to the loop from inside the
 // window. The loop makes the step fail and checks what the clerk sees when the
 // fault is reached: the program has not ended, the window is still open, a box
-// says "Erreur N°" with the fault's number, what was typed is still there, and,
-// the fault gone, another action of the window and the same gesture made again
-// work without an error. The first run
-// whose gesture ends before its faulty step ends the loop for that kind.
+// says "Erreur N°" with the fault's number, what was typed is still there; that no
+// transaction is left open and the book passes the engine's check; and, the fault
+// gone, another action of the window and the same gesture made again work without
+// an error. Once the window is closed, Quit closes the book. The first run whose
+// gesture ends before its faulty step ends the loop for that kind.
 //
 //     test_commun::Chaque_etape_du_geste_en_panne("F_Pret, new aid", h, [&] { Remettre_livre(); },
 //         [&](const test_commun::Essai& essayer) {

@@ -1,8 +1,13 @@
 #include "tests/commun/livre_test.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
+#include "platform/dao/brut.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/jet_sql.h"
 #include "store/base.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
@@ -76,6 +81,32 @@ int64_t Livre_test::Compter(const std::string& sql, std::vector<rt::Variant> val
     const int64_t n = rs.RecordCount();
     rs.Close();
     return n;
+}
+
+std::vector<std::string> Livre_test::Plan(const std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(store::etat().Chemin_base.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        throw std::runtime_error("ouverture impossible : " + store::etat().Chemin_base);
+    }
+    dao::Regler_connexion(db);
+    const std::string texte = "EXPLAIN QUERY PLAN " + dao::detail::translate_statement(sql).sql;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, texte.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        const std::string m = sqlite3_errmsg(db);
+        sqlite3_close_v2(db);
+        throw std::runtime_error(m + " : " + texte);
+    }
+    std::vector<std::string> etapes;
+    while (sqlite3_step(st) == SQLITE_ROW) etapes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return etapes;
+}
+
+bool Etape_par_index(const std::string& etape) {
+    if (etape.find("TEMP B-TREE") != std::string::npos) return false;
+    return etape.find("COVERING INDEX") != std::string::npos || etape.find("INTEGER PRIMARY KEY") != std::string::npos;
 }
 
 rt::Variant Livre_test::Valeur(const std::string& sql, const std::string& champ, std::vector<rt::Variant> valeurs) {

@@ -30,6 +30,10 @@ public:
     // (Null when there is none).
     int64_t Compter(const std::string& sql, std::vector<rt::Variant> valeurs = {});
     rt::Variant Valeur(const std::string& sql, const std::string& champ, std::vector<rt::Variant> valeurs = {});
+    // The engine's plan of a query of the program, as the layer runs it on the book:
+    // one step a line ("SEARCH Depenses USING COVERING INDEX ...", "USE TEMP B-TREE
+    // FOR ORDER BY" ...).
+    std::vector<std::string> Plan(const std::string& sql);
 
     // The messages shown so far, as "title|text".
     std::vector<std::string> Messages() const;
@@ -56,6 +60,10 @@ public:
 private:
     std::string raison_sans_cumuls_;
 };
+
+// Whether a step of a query's plan (Livre_test::Plan) reads what it needs from an
+// index alone, or one row by its key, and sorts nothing.
+bool Etape_par_index(const std::string& etape);
 
 // The book of a program folder kept under a name, and put back: the database closed,
 // the file copied, the database opened again (Livre_test::Garder_livre for fixtures of

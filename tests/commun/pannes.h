@@ -4,13 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/dao/dao.h"
 #include "platform/dao/panne.h"
+#include "store/etat.h"
 
 namespace test_commun {
+
+// After a fault: no transaction is left open (for the layer or for the engine), and the
+// program's book passes the engine's whole-file check.
+inline void Verifier_apres_panne() {
+    EXPECT_FALSE(dao::Transaction_ouverte()) << "a transaction stays open";
+    const std::string& base = store::etat().Chemin_base;
+    if (base.empty() || !std::filesystem::exists(base)) return;
+    try {
+        dao::DBEngine::CheckDatabase(base);
+    } catch (const dao::Erreur& e) {
+        ADD_FAILURE() << "the book fails its check: " << e.Description;
+    }
+}
 
 // Runs `service` again and again with its step 1, 2, ... failing in turn (a
 // fault of kind `panne`), each run from the book that `preparer` puts in place
@@ -18,6 +33,9 @@ namespace test_commun {
 // or throws dao::Erreur, and `releve` finds the book as it was before the run;
 // the first run that ends before its fault reports success and changes the
 // book. A service still failing at step `max_etapes` is a failure of the test.
+// Each step fails three ways: once; from then on (a lasting fault: every later
+// step and rollback fails, until the fault is withdrawn); once, with the rollback
+// that follows it failing too. After each, Verifier_apres_panne.
 //
 //     int64_t ag = 0;
 //     test_commun::Chaque_etape_en_panne("grant", dao::Panne::Verrou, [&] { ag = Agent(); },
@@ -25,24 +43,31 @@ namespace test_commun {
 inline void Chaque_etape_en_panne(const std::string& nom, dao::Panne panne, const std::function<void()>& preparer,
                                   const std::function<std::string()>& releve, const std::function<bool()>& service,
                                   int max_etapes = 100) {
+    enum class Facon { Une_fois, Durable, Avec_annulation };
     bool termine = false;
     for (int etape = 1; etape < max_etapes && !termine; ++etape) {
-        SCOPED_TRACE(nom + ", step " + std::to_string(etape));
-        preparer();
-        const std::string avant = releve();
-        bool fait = false;
-        {
-            dao::Panne_injectee p(etape, panne);
-            try {
-                fait = service();
-            } catch (const dao::Erreur&) {
+        for (const Facon facon : {Facon::Une_fois, Facon::Durable, Facon::Avec_annulation}) {
+            SCOPED_TRACE(nom + ", step " + std::to_string(etape) +
+                         (facon == Facon::Durable ? ", lasting" : facon == Facon::Avec_annulation ? ", and its rollback" : ""));
+            preparer();
+            const std::string avant = releve();
+            bool fait = false;
+            {
+                dao::Panne_injectee p(etape, panne, facon == Facon::Durable ? dao::Duree::Durable : dao::Duree::Une_fois);
+                if (facon == Facon::Avec_annulation) dao::Injecter_panne_annulation(1, panne);
+                try {
+                    fait = service();
+                } catch (const dao::Erreur&) {
+                }
+                // The service ended before its faulty step.
+                if (facon == Facon::Une_fois) termine = dao::Panne_en_attente();
             }
-            termine = dao::Panne_en_attente();  // the service ended before its faulty step
-        }
-        if (termine) {
-            EXPECT_TRUE(fait);
-            EXPECT_NE(releve(), avant);
-        } else {
+            Verifier_apres_panne();
+            if (termine) {
+                EXPECT_TRUE(fait);
+                EXPECT_NE(releve(), avant);
+                break;
+            }
             EXPECT_FALSE(fait);
             EXPECT_EQ(releve(), avant);
         }

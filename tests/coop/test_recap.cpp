@@ -151,5 +151,13 @@ TEST_F(Recap, Period_checks_and_an_empty_tab) {
                                                     "ATTENTION|Liste vierge"}));
 }
 
+// The default period's two bounds each read one end of the date index: none of the
+// expenses is scanned for them, however many the book holds.
+TEST_F(Recap, The_default_period_reads_the_two_ends_of_the_date_index) {
+    const std::vector<std::string> plan = Plan(Recap_Coop::Requete_bornes());
+    ASSERT_FALSE(plan.empty());
+    for (const std::string& etape : plan) EXPECT_EQ(etape.find("SCAN Depenses"), std::string::npos) << etape;
+}
+
 }  // namespace
 }  // namespace test_coop

@@ -9,6 +9,9 @@
 #include <memory>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "platform/dao/panne.h"
 #include "tests/commun/base_abimee.h"
 #include "tests/dao/dao_fixture.h"
@@ -475,29 +478,46 @@ TEST_F(DaoTest, AResultMovedThroughForwardHoldsOnlyItsCurrentRowAndStillGoesBack
     EXPECT_EQ(keys_onward(counted).size(), 400u);
 }
 
-TEST_F(DaoTest, AResultLetGoOfStaysWhatItsQueryFoundWhenTheFileIsWritten) {
+// Rows from `premier` to `dernier`, in steps of 1.
+std::vector<int64_t> keys_from(int64_t premier, int64_t dernier) {
+    std::vector<int64_t> k;
+    for (int64_t n = premier; n <= dernier; ++n) k.push_back(n);
+    return k;
+}
+
+// The book written while a result has let go of rows (by this program or another): going
+// back, a result over one table finds the rows it held by their keys, those deleted since
+// passed over, never a row it did not hold; a result over several tables says the book
+// changed and reads again. A write costs the results read forward nothing.
+TEST_F(DaoTest, AResultLetGoOfShowsOnlyTheRowsItHeldWhenTheFileIsWritten) {
     ws.BeginTrans();
     for (int k = 1; k <= 300; ++k) add_depense("01/02/2024", 1, k);
     ws.CommitTrans();
-    std::vector<int64_t> first300(300);
-    for (int k = 0; k < 300; ++k) first300[k] = k + 1;
 
-    // Moved on, then the file is written (rows added that the query would find, rows
-    // removed that it found): going back still finds the rows of the opening.
+    // Moved on, then the file is written (a row added that the query would find, rows
+    // removed that it found): going back finds the rows it held that are still there.
     Recordset pending = db.OpenRecordset("select * from Depenses order by num");
     for (int k = 0; k < 50; ++k) pending.MoveNext();
     add_depense("02/02/2024", 1, 1);
     db.Execute("DELETE * FROM Depenses WHERE num <= 10", dao::dbFailOnError);
+    EXPECT_EQ(pending.Lignes_gardees(), 250);  // the rows ahead, read for the write; none of those let go
     pending.MoveFirst();
-    EXPECT_EQ(keys_onward(pending), first300);
+    EXPECT_EQ(keys_onward(pending), keys_from(11, 300));
 
     // The same for a result read to its end before the write.
     Recordset read = db.OpenRecordset("select * from Depenses order by num");
-    std::vector<int64_t> before = keys_onward(read);
+    EXPECT_EQ(keys_onward(read), keys_from(11, 301));
     ASSERT_EQ(read.Lignes_gardees(), 1);
     db.Execute("DELETE * FROM Depenses WHERE num <= 20", dao::dbFailOnError);
+    db.Execute("UPDATE Depenses SET montant = 0.5 WHERE num = 21", dao::dbFailOnError);
+    EXPECT_EQ(read.Lignes_gardees(), 1);
+    read.MoveLast();
+    EXPECT_EQ(read("num").Long(), 301);
     read.MoveFirst();
-    EXPECT_EQ(keys_onward(read), before);
+    EXPECT_EQ(read("num").Long(), 21);
+    EXPECT_EQ(read("montant").Double(), 0.5);  // as the book holds it now
+    EXPECT_EQ(keys_onward(read), keys_from(21, 301));
+    EXPECT_EQ(read.RecordCount(), 281);
 
     // Written through itself: the row changed and the row added are where they were put.
     Recordset through = db.OpenRecordset("select num, montant from Depenses where num > ? order by num", {100});
@@ -513,9 +533,52 @@ TEST_F(DaoTest, AResultLetGoOfStaysWhatItsQueryFoundWhenTheFileIsWritten) {
     EXPECT_EQ(through("montant").Double(), 12345.0);
 }
 
-// A write reads again the rows a result let go of; a fault at any step of that read
-// (or of the write) leaves the result whole: its current row stays, and once the fault
-// is gone the write and the result both work.
+// Another program writes the book while results are let go of: it adds -5 and -7, which
+// sort first. The result over one table moves back to its own last row, its first row,
+// and deletes the row it stands on, never one it did not hold; the result over several
+// tables says the book changed and holds the new rows.
+TEST_F(DaoTest, AnotherProgramsWritesNeverComeIntoAResultLetGoOf) {
+    ws.BeginTrans();
+    for (int k = 1; k <= 9; ++k) add_depense("01/02/2024", k, k * 10);
+    for (int k = 1; k <= 9; ++k) {
+        Recordset a = db.OpenRecordset("Articles");
+        a.AddNew();
+        a("code") = "A" + std::to_string(k);
+        a.Update();
+    }
+    ws.CommitTrans();
+    Recordset montants = db.OpenRecordset("select num, montant from Depenses order by montant");
+    Recordset jointure = db.OpenRecordset(
+        "select Depenses.montant as M, Articles.code as C from Depenses left join Articles on Articles.num = "
+        "Depenses.Num_Article order by Depenses.montant");
+    std::vector<double> vus;
+    for (; !montants.Eof(); montants.MoveNext()) vus.push_back(montants("montant").Double());
+    ASSERT_EQ(vus.size(), 9u);
+    for (; !jointure.Eof(); jointure.MoveNext()) {}
+    {
+        test_commun::Autre_programme autre(path);
+        autre.Executer("INSERT INTO Depenses (montant, Num_Article) VALUES (-5, 1), (-7, 2)");
+    }
+    montants.MovePrevious();
+    EXPECT_EQ(montants("montant").Double(), 90);
+    montants.MoveFirst();
+    EXPECT_EQ(montants("montant").Double(), 10);
+    montants.Delete();
+    Recordset reste = db.OpenRecordset("select montant from Depenses order by montant");
+    std::vector<double> restants;
+    for (; !reste.Eof(); reste.MoveNext()) restants.push_back(reste("montant").Double());
+    EXPECT_EQ(restants, (std::vector<double>{-7, -5, 20, 30, 40, 50, 60, 70, 80, 90}));
+    montants.MoveFirst();
+    EXPECT_EQ(montants("montant").Double(), 20);  // the deleted row is passed over
+
+    EXPECT_EQ(error_of([&] { jointure.MoveFirst(); }), dao::errDataChanged);
+    EXPECT_EQ(jointure("M").Double(), -7);  // read again: the rows of the book now
+    EXPECT_EQ(jointure.RecordCount(), 10);
+}
+
+// A write makes a result still being read read the rows ahead of it; a fault at any step
+// of that read (or of the write) leaves the result whole: its current row stays, and
+// once the fault is gone the write and the result both work.
 TEST_F(DaoTest, AFaultWhileAResultIsReadAgainForAWriteLeavesTheResultWhole) {
     ws.BeginTrans();
     for (int k = 1; k <= 40; ++k) add_depense("01/02/2024", 1, k);
@@ -609,6 +672,105 @@ TEST_F(DaoTest, ClosingAndReopeningAnUnchangedFileKeepsItsConnection) {
     Recordset n = db.OpenRecordset("select Nom from AGENTS");
     EXPECT_EQ(n.RecordCount(), 1);
     EXPECT_EQ(n("Nom").Text(), "CHERIF");
+}
+
+// Closing any descriptor of a file drops every lock the process holds on it: another open
+// of the book (a second handle, the report engine's, a check, a backup) while a result is
+// being read must leave the engine's read lock in place, so that another program's write
+// still waits for the read to end.
+TEST_F(DaoTest, AnotherOpenOfTheFileKeepsTheLocksOfTheEngine) {
+    for (int k = 1; k <= 50; ++k) add_depense("01/02/2024", 1, k);
+    Recordset lecture = db.OpenRecordset("select num from Depenses order by num");
+    lecture.MoveNext();  // being read: the engine holds the file for reading
+    const std::string sauvegarde = (dir / "copie.mdb").string();
+    const std::vector<std::pair<const char*, std::function<void()>>> ouvertures = {
+        {"a second handle", [&] { ws.OpenDatabase(path).Close(); }},
+        {"another workspace's handle, as a print opens the book",
+         [&] {
+             dao::Workspace etats = dao::DBEngine::CreateWorkspace("Etats", "ADMIN", "");
+             dao::Database e = etats.OpenDatabase(path);
+             e.OpenRecordset("select count(*) from Depenses").Close();
+             etats.Close();
+         }},
+        {"the whole-file check", [&] { dao::DBEngine::CheckDatabase(path); }},
+        {"a backup", [&] { dao::DBEngine::BackupDatabase(path, sauvegarde); }},
+    };
+    for (const auto& [nom, ouvrir] : ouvertures) {
+        SCOPED_TRACE(nom);
+        ouvrir();
+        EXPECT_EQ(test_commun::Dans_un_autre_processus(path, "DELETE FROM Depenses"), test_commun::Issue::Occupee);
+    }
+    EXPECT_EQ(lecture("num").Long(), 2);
+    lecture.Close();
+    EXPECT_EQ(test_commun::Dans_un_autre_processus(path, "DELETE FROM Depenses"), test_commun::Issue::Faite);
+}
+
+// The lock wait is that of each open, for a connection kept from an earlier open too: a
+// book that another program holds fails at once when no wait is asked for (the clerk's
+// next event after a failed reopen asks for none), instead of freezing the window.
+TEST_F(DaoTest, AKeptConnectionTakesTheLockWaitOfItsOpen) {
+    struct Delai {
+        int avant = dao::DBEngine::LockTimeout;
+        ~Delai() { dao::DBEngine::LockTimeout = avant; }
+    } delai;
+    add_agent("ALI");
+    usleep(80'000);
+    db.Close();  // kept, with the lock wait it was opened with (5 s)
+    dao::DBEngine::LockTimeout = 0;
+    const int64_t avant = dao::DBEngine::Connexions_ouvertes();
+    db = ws.OpenDatabase(path);
+    ASSERT_EQ(dao::DBEngine::Connexions_ouvertes(), avant);  // the kept one
+    // Another program holds the write lock, and lets it go a little later.
+    auto autre = std::make_unique<test_commun::Autre_programme>(path);
+    autre->Executer("BEGIN IMMEDIATE");
+    std::thread lacher([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        autre.reset();
+    });
+    const long erreur = error_of([&] { db.Execute("INSERT INTO AGENTS (Nom) VALUES ('BACHIR')"); });
+    lacher.join();
+    EXPECT_EQ(erreur, dao::errLocked);  // at once: the write did not wait for the lock to go
+}
+
+// A kept connection serves only the very file it left: here another book of the same
+// size and the same change counter copied over it in place, its times put back.
+TEST_F(DaoTest, AKeptConnectionIsTakenAgainOnlyForTheVerySameFile) {
+    auto lire = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    };
+    add_agent("AAAA");
+    const std::string autre = (dir / "autre.mdb").string();
+    {
+        dao::Database b = ws.CreateDatabase(autre);
+        create_schema(b);
+        Recordset rs = b.OpenRecordset("AGENTS");
+        rs.AddNew();
+        rs("Nom") = "BBBB";
+        rs("suppr") = false;
+        rs.Update();
+        b.Close();
+    }
+    EXPECT_EQ(db.OpenRecordset("select Nom from AGENTS")("Nom").Text(), "AAAA");
+    usleep(80'000);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    db.Close();  // kept
+    const std::string a = lire(path), b = lire(autre);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_EQ(a.substr(24, 16), b.substr(24, 16));  // the engine itself cannot tell them apart
+    {
+        std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+        f.write(b.data(), static_cast<std::streamsize>(b.size()));
+    }
+    const struct timespec temps[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), temps, 0), 0);
+    const int64_t avant = dao::DBEngine::Connexions_ouvertes();
+    db = ws.OpenDatabase(path);
+    EXPECT_EQ(dao::DBEngine::Connexions_ouvertes(), avant + 1);
+    EXPECT_EQ(db.OpenRecordset("select Nom from AGENTS")("Nom").Text(), "BBBB");
 }
 
 // What is known of the schemas of the files opened in a process is let go now and
@@ -1108,6 +1270,111 @@ TEST_F(DaoTest, CheckFindsAnIndexAtOddsWithItsTableAndABusyFileIsNotDamaged) {
     // The rows still read; only the whole-file check sees the fault.
     EXPECT_EQ(count_of(ws, copy, "Depenses"), 50);
     EXPECT_EQ(error_of([&] { dao::DBEngine::CheckDatabase(copy); }), dao::errCannotOpen);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs statements on a raw connection; the engine's message, or "" when they ran.
+std::string run_raw(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) == SQLITE_OK) return {};
+    std::string m = err ? err : "?";
+    sqlite3_free(err);
+    return m;
+}
+
+// The layer's functions read their arguments and nothing else: a book's trigger may
+// call them where the engine trusts no schema, and (but the clock's) an index may be
+// made on them.
+TEST(DaoFunctions, AreInnocuousAndAllButTheClocksDeterministic) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr), SQLITE_OK);
+    dao::Regler_connexion(raw);
+    EXPECT_EQ(run_raw(raw, "PRAGMA trusted_schema = OFF; CREATE TABLE t (x); CREATE TABLE s (c); "
+                           "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO s VALUES (centimes(NEW.x) + "
+                           "jlen(jucase('ab')) + (jdate() IS NOT NULL) + ('Ab' LIKE 'a*')); END; "
+                           "INSERT INTO t VALUES (1.005)"),
+              "");
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT c FROM s", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(s, 0), 101 + 2 + 1 + 1);
+    sqlite3_finalize(s);
+    EXPECT_EQ(run_raw(raw, "CREATE INDEX ix_c ON t (centimes(x), jucase(x))"), "");
+    EXPECT_NE(run_raw(raw, "CREATE INDEX ix_d ON t (jdate())"), "");
+    sqlite3_close_v2(raw);
+}
+
+// The canonical schema of a script of definitions, which runs in memory only; the
+// number a program keeps in the header; the counters of a file beside its largest keys.
+TEST_F(DaoTest, ScriptSchemaUserVersionAndCounters) {
+    const std::vector<dao::SchemaObject> script =
+        dao::Schema_du_script("CREATE TABLE \"T\" (\"num\" INTEGER PRIMARY KEY AUTOINCREMENT, \"x\" TEXT(10));\n"
+                              "CREATE INDEX \"T__ix\" ON \"T\" (\"x\");");
+    ASSERT_EQ(script.size(), 4u);
+    EXPECT_EQ(script[2].Definition, "1: text ( 10 )");
+    EXPECT_EQ(script[3].Definition, "create index t__ix on t ( x )");
+    EXPECT_THROW(dao::Schema_du_script("CREATE TABLE (;"), dao::Erreur);
+
+    EXPECT_EQ(db.Version_utilisateur(), 0);
+    db.Ecrire_version_utilisateur(7);
+    EXPECT_EQ(db.Version_utilisateur(), 7);
+    {
+        dao::Transaction t(ws);
+        db.Ecrire_version_utilisateur(9);
+    }
+    EXPECT_EQ(db.Version_utilisateur(), 7);
+
+    for (int k = 0; k < 3; ++k) add_depense("05/01/2024", k, k);
+    db.Execute("DELETE FROM Depenses WHERE montant = 2", dao::dbFailOnError);
+    std::vector<dao::Database::Compteur> c = db.Compteurs();
+    const auto d = std::find_if(c.begin(), c.end(), [](const auto& x) { return x.Table == "Depenses"; });
+    ASSERT_NE(d, c.end());
+    EXPECT_EQ(d->Plus_grande_cle.to_long() + 1, d->Dernier.to_long());
+}
+
+// A long statement gives signs of life to the live Veille, the innermost one; a sign that
+// asks to stop ends the statement with errAnnule, and the transaction around it is
+// rolled back whole. Without a Veille the statement runs to its end.
+TEST_F(DaoTest, UneVeilleEntendLesLonguesInstructionsEtLesArrete) {
+    const char* longue = "SELECT (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                         "SELECT count(*) FROM n)";
+    int exterieure = 0, interieure = 0;
+    {
+        dao::Veille v([&] { return ++exterieure, false; });
+        EXPECT_EQ(db.OpenRecordset(longue)(0).Long(), 300000);
+        EXPECT_GT(exterieure, 10);
+        {
+            dao::Veille w([&] { return ++interieure, false; });
+            const int avant = exterieure;
+            db.OpenRecordset(longue).Close();
+            EXPECT_EQ(exterieure, avant);
+            EXPECT_GT(interieure, 10);
+        }
+        add_depense("05/01/2024", 1, 10);
+        int signes = 0;
+        dao::Veille arret([&] { return ++signes >= 3; });
+        ws.BeginTrans();
+        add_depense("06/01/2024", 2, 20);
+        try {
+            db.Execute(std::string("INSERT INTO Depenses (Date, montant) SELECT '2024-01-07', i FROM (") +
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                           "SELECT i FROM n)",
+                       dao::dbFailOnError);
+            ADD_FAILURE() << "the statement ran to its end";
+        } catch (const dao::Erreur& e) {
+            EXPECT_EQ(e.Number, dao::errAnnule);
+        }
+        EXPECT_EQ(signes, 3);
+        ws.Rollback();
+    }
+    EXPECT_FALSE(ws.InTransaction());
+    EXPECT_EQ(db.OpenRecordset("SELECT count(*) FROM Depenses")(0).Long(), 1);
+    const int apres = exterieure;
+    EXPECT_EQ(db.OpenRecordset(longue)(0).Long(), 300000);
+    EXPECT_EQ(exterieure, apres);
 }
 
 }  // namespace

@@ -164,6 +164,107 @@ TEST_F(DaoTest, TheGuardCommitsOnlyWhenTold) {
     EXPECT_FALSE(ws.InTransaction());
 }
 
+// A transaction always ends. Under a lasting fault (a damaged page, a vanished disk, a
+// file made read-only, a lock, a full disk) that makes the read of a result still being
+// read fail before the commit or the rollback, and the rollback itself: the commit fails
+// and rolls back, the guard and the explicit rollback end the transaction; no transaction
+// is left open, in the layer or in the engine, the book is as it was and closes.
+TEST_F(DaoTest, ATransactionEndsWhateverFailsUnderALastingFault) {
+    enum class Fin { Commit, Garde, Rollback };
+    const std::pair<dao::Panne, const char*> pannes[] = {
+        {dao::Panne::Page_abimee, "damaged page"}, {dao::Panne::Entree_sortie, "vanished disk"},
+        {dao::Panne::Lecture_seule, "read-only"},  {dao::Panne::Verrou, "busy"},
+        {dao::Panne::Disque_plein, "full disk"}};
+    for (int k = 1; k <= 300; ++k) add_depense("05/01/2024", 7, k);
+    const Livre avant = livre(db);
+    for (const auto& [panne, nom] : pannes)
+        for (const Fin fin : {Fin::Commit, Fin::Garde, Fin::Rollback}) {
+            SCOPED_TRACE(std::string(nom) + " / " + std::to_string(static_cast<int>(fin)));
+            dao::Database autre = ws.OpenDatabase(path);
+            {
+                std::optional<dao::Transaction> t;
+                t.emplace(ws);
+                db.Execute("insert into Depenses (montant) values (1000)", dao::dbFailOnError);
+                db.Execute("update Depenses set montant = 0 where num = 1", dao::dbFailOnError);
+                // Results still being read, on both handles: their rows ahead are read before the end.
+                Recordset ici = db.OpenRecordset("select num from Depenses order by num");
+                Recordset la = autre.OpenRecordset("select num from Depenses order by montant");
+                ici.MoveNext();
+                la.MoveNext();
+                dao::Panne_injectee p(1, panne, dao::Duree::Durable);
+                switch (fin) {
+                case Fin::Commit: EXPECT_NE(error_of([&] { t->Valider(); }), 0); break;
+                case Fin::Garde: t.reset(); break;
+                case Fin::Rollback: EXPECT_EQ(error_of([&] { t->Annuler(); }), 0); break;
+                }
+                EXPECT_FALSE(ws.InTransaction());
+                EXPECT_FALSE(dao::Transaction_ouverte_dans_le_moteur(db));
+                EXPECT_FALSE(dao::Transaction_ouverte_dans_le_moteur(autre));
+            }
+            EXPECT_EQ(livre(db), avant);
+            EXPECT_EQ(error_of([&] { autre.Close(); }), 0);
+            EXPECT_EQ(error_of([&] { db.Close(); }), 0);
+            db = ws.OpenDatabase(path);
+        }
+}
+
+// A rollback that fails: the engine ends the transaction all the same. At the top, the
+// transaction is gone and nothing of it kept; inside, a savepoint's rollback that takes
+// back the whole transaction leaves the outer one able only to roll back: its commit is
+// refused, and nothing written after the failure is kept either.
+TEST_F(DaoTest, ARollbackThatFailsStillEndsTheTransaction) {
+    add_depense("05/01/2024", 7, 100);
+    const Livre avant = livre(db);
+    for (const dao::Panne panne : {dao::Panne::Entree_sortie, dao::Panne::Page_abimee, dao::Panne::Lecture_seule}) {
+        {
+            dao::Transaction t(ws);
+            db.Execute("insert into Depenses (montant) values (1)", dao::dbFailOnError);
+            dao::Injecter_panne_annulation(1, panne);
+        }
+        EXPECT_FALSE(dao::Panne_d_annulation_en_attente());
+        EXPECT_FALSE(ws.InTransaction());
+        EXPECT_FALSE(dao::Transaction_ouverte_dans_le_moteur(db));
+        EXPECT_EQ(livre(db), avant);
+
+        {
+            dao::Transaction dehors(ws);
+            db.Execute("insert into Depenses (montant) values (2)", dao::dbFailOnError);
+            {
+                dao::Transaction dedans(ws);
+                db.Execute("insert into Depenses (montant) values (4)", dao::dbFailOnError);
+                dao::Injecter_panne_annulation(1, panne);
+            }
+            EXPECT_FALSE(dao::Panne_d_annulation_en_attente());
+            db.Execute("insert into Depenses (montant) values (8)", dao::dbFailOnError);
+            EXPECT_EQ(error_of([&] { dehors.Valider(); }), dao::errInTransaction);
+        }
+        EXPECT_FALSE(ws.InTransaction());
+        EXPECT_FALSE(dao::Transaction_ouverte_dans_le_moteur(db));
+        EXPECT_EQ(livre(db), avant);
+    }
+    dao::Retirer_panne();
+    // The layer works on.
+    dao::Transaction t(ws);
+    db.Execute("insert into Depenses (montant) values (1)", dao::dbFailOnError);
+    t.Valider();
+    EXPECT_EQ(livre(db).lignes, avant.lignes + 1);
+}
+
+// A level of a transaction is begun on every database of the workspace or on none.
+TEST_F(DaoTest, ABeginThatFailsOnOneDatabaseBeginsNothing) {
+    dao::Database autre = ws.OpenDatabase(path);
+    for (int etape = 1; etape <= 2; ++etape) {
+        {
+            dao::Panne_injectee p(etape, dao::Panne::Entree_sortie);
+            EXPECT_EQ(error_of([&] { ws.BeginTrans(); }), dao::errDiskIO);
+        }
+        EXPECT_FALSE(ws.InTransaction());
+        EXPECT_FALSE(dao::Transaction_ouverte_dans_le_moteur(db));
+        EXPECT_FALSE(dao::Transaction_ouverte_dans_le_moteur(autre));
+    }
+    autre.Close();
+}
+
 // A lock held by another session: the statement waits, then raises, whatever the options.
 TEST_F(DaoTest, WritingToALockedDatabaseRaises) {
     struct Delai {

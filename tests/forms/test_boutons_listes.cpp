@@ -438,11 +438,29 @@ TEST(Grille_liste, Blank_rows_set_stay_after_emptying_and_the_listing_grows_past
     EXPECT_EQ(Grid1.Rows(), 20);
     EXPECT_EQ(liste.Cle(19), 119);
     liste.Vider();
+    // Room reserved for a listing adds no row to what the grid shows.
+    liste.Reserver(100);
     ASSERT_EQ(Grid1.Rows(), 14);
+    EXPECT_EQ(liste.Nombre(), 0);
     for (int r : {0, 13}) EXPECT_EQ(Grid1.TextMatrix(r, 0) + Grid1.TextMatrix(r, 1), "") << r;
     liste.Ajouter({"1", "y"}, 7);
     EXPECT_EQ(Grid1.Rows(), 14);
     EXPECT_EQ(liste.Nombre(), 1);
+    EXPECT_EQ(Grid1.TextMatrix(0, 1), "y");
+}
+
+TEST(Grille_liste, A_row_added_past_the_grid_keeps_its_columns_only) {
+    Form f("F");
+    Grid Grid1{f, "Grid1"};
+    Grille_liste liste{Grid1, {{450}, {900}}};
+    liste.Ajouter({"1", "a", "trop"});
+    liste.Ajouter({"2"});
+    liste.Ajouter({"3", "c"});
+    ASSERT_EQ(Grid1.Rows(), 3);
+    ASSERT_EQ(Grid1.Cols(), 2);
+    const std::vector<std::vector<std::string>> attendu = {{"1", "a"}, {"2", ""}, {"3", "c"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(Grid1.TextMatrix(r, c), attendu[r][c]) << r << "," << c;
 }
 
 TEST(Grille_liste, The_display_cap_stops_after_the_row_of_index_16350) {

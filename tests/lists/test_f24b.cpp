@@ -136,7 +136,7 @@ TEST_F(Endettes, ImpressionEtZoom) {
     EXPECT_EQ(zooms, std::vector<int64_t>{hamidi});
 }
 
-// A print that fails at any step of its writing (busy, disk error, full disk) is
+// A print that fails at any step of its writing (busy, disk error, full disk, lasting faults, a failing rollback) is
 // told, and the list stays open with its filter; printed again, it prints.
 TEST_F(Endettes, UneImpressionEnPanneEstDiteEtLaListeReste) {
     Garder_livre();

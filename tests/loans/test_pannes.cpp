@@ -1,5 +1,5 @@
 // Every handler of the card and of the loan windows that saves, deletes or reopens
-// the database, with each of its steps failing in turn (busy, disk error, full disk):
+// the database, with each of its steps failing in turn (busy, disk error, full disk, lasting faults, a failing rollback):
 // the message says so, the window stays open with what was typed, the program goes
 // on, and the same gesture then works.
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/desktop.h"
 #include "platform/reports/report.h"
+#include "tests/commun/base_abimee.h"
 #include "tests/reports/modele_liste.h"
 #include "tests/reports/modeles_livres.h"
 
@@ -165,6 +166,19 @@ text x=30 w=100 right "Total {sum(Depenses.montant):# ### ##0.00} ({count})"
 )M";
 
 }  // namespace
+
+// A print opens the book beside the program's own handle: the read the program is doing
+// keeps its lock through the print, and another program's write waits for it to end.
+TEST_F(Etats, UneImpressionLaisseALaLectureEnCoursSonVerrou) {
+    dao::Recordset lecture = db.OpenRecordset("select num from Depenses order by num");
+    lecture.MoveNext();
+    ASSERT_EQ(imprimer(modele("liste.rpt", liste_depenses)), 0);
+    EXPECT_EQ(test_commun::Dans_un_autre_processus(base.string(), "DELETE FROM Depenses"),
+              test_commun::Issue::Occupee);
+    EXPECT_EQ(lecture("num").Long(), 2);
+    lecture.Close();
+    EXPECT_EQ(test_commun::Dans_un_autre_processus(base.string(), "DELETE FROM Depenses"), test_commun::Issue::Faite);
+}
 
 TEST_F(Etats, UneImpressionMontreSaProgressionEtAnnuleeNeLaisseRienNiNeDitRien) {
     textes({{"ch4", "Liste détaillée des allocations"}});

@@ -230,7 +230,8 @@ TEST_F(Dossier_partage, An_archive_an_import_or_a_repair_stopped_dead_leaves_not
         const char* nom;
         const char* etape;  // where the process is killed
     } cas[] = {{"archive", "renommage"}, {"import", "renommage"}, {"repair", "renommage"}};
-    // An archive to import, made from the book itself.
+    // An archive to import, made from the book itself as an open leaves it.
+    store::Essayer_ouverture(Base().string());
     std::ofstream(dossier / "ARCHIVES" / "20240105.ZEM", std::ios::binary) << Contenu(Base());
     const int64_t chapitres = Chapitres(Base());
 

@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/dao/panne.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
@@ -21,74 +23,20 @@
 #include "store/base.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
+#include "store/format.h"
 #include "store/schema.h"
 #include "tests/commun/base_abimee.h"
+#include "tests/shell/maintenance_test.h"
 #include "tests/shell/programme_test.h"
 
 namespace test_shell {
 namespace {
 
-namespace fs = std::filesystem;
 using forms::vbNo;
 using forms::vbYes;
 using shell::F_Arch2;
 using shell::F_ecrase;
 using shell::Mecano;
-
-std::string Contenu(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void Ecrire(const fs::path& p, const std::string& octets) { std::ofstream(p, std::ios::binary) << octets; }
-
-std::string Aujourdhui() { return rt::Date::today().dmy(); }
-std::string Nom_archive() { return rt::Format(rt::Date::today(), "yyyymmdd") + ".ZEM"; }
-
-class Maintenance : public Programme {
-protected:
-    void SetUp() override {
-        Programme::SetUp();
-        shell::Etape_maintenance = nullptr;
-        Executer_sql("INSERT INTO Chapitres (num, code, libelle) VALUES (1, '01', 'Aides')");
-        ASSERT_TRUE(Demarrer());
-        shell::Enregistrer_fenetres_maintenance();
-        f->Actualiser_actions();
-        Messages();
-    }
-    void TearDown() override {
-        shell::Etape_maintenance = nullptr;
-        Programme::TearDown();
-    }
-
-    fs::path Base() const { return dossier / "ZEM_BASE.MDB"; }
-    fs::path Archives() const { return dossier / "ARCHIVES"; }
-    int64_t Chapitres() { return Valeur("SELECT count(*) FROM Chapitres").to_long(); }
-    // The program's own database is open and reads the file.
-    bool Base_ouverte() {
-        store::Etat& e = store::etat();
-        return e.Base_donnees.IsOpen() && e.Table_chapitres.IsOpen() &&
-               e.Base_donnees.OpenRecordset("SELECT count(*) FROM Chapitres")(0).Long() == Chapitres();
-    }
-
-    // Archive from the menu, with these answers to the questions.
-    void Archiver(std::vector<int> reponses = {vbYes}) {
-        for (int r : reponses) h.answer(r);
-        h.on_show<F_Arch2>([](F_Arch2& w) { w.SSCommand1(0).User_click(); });
-        Choisir("mnu_4");
-    }
-    // Import the selected row of the import list (the last archive), answering yes.
-    void Importer(std::function<void(F_Arch2&)> avant = {}) {
-        h.on_show<F_ecrase>([](F_ecrase& w) { w.SSCommand2(1).User_click(); });
-        h.on_show<F_Arch2>([avant](F_Arch2& w) {
-            if (avant) avant(w);
-            w.SSCommand1(2).User_click();
-        });
-        h.answer(vbYes);
-        h.answer(vbYes);
-        Choisir("mnu_Imp");
-    }
-};
 
 TEST_F(Maintenance, Archive_then_import_restores_the_data) {
     EXPECT_TRUE(f->mnu_4.Enabled());
@@ -319,9 +267,11 @@ TEST_F(Maintenance, An_archive_is_imported_only_when_it_is_the_programs_own_kind
         store::Ouvrir_base();
     }
 
-    // Taken: a copy of the book, and a book of an earlier release (without the tables
-    // and the field the first open adds, a look-up index missing, one of an earlier
-    // definition, one given up since).
+    // Taken: a copy of the book, and a book of an earlier release (without the field
+    // the first open adds, a look-up index missing, one of an earlier definition, one
+    // given up since).
+    const fs::path ancienne = dossier / "ANCIENNE.MDB";
+    store::Creer_livre_de(store::Schemas_publies().front(), ancienne.string());
     const struct {
         const char* cas;
         fs::path depuis;
@@ -329,13 +279,9 @@ TEST_F(Maintenance, An_archive_is_imported_only_when_it_is_the_programs_own_kind
         std::vector<std::string> lignes;
     } acceptees[] = {
         {"a copy of the book", Base(), "", {"INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Prêts')"}},
-        {"a book of an earlier release", Modele(),
-         "DROP INDEX Depenses__ix_type_date; DROP INDEX Depenses__ix_num_agent; "
-         "CREATE INDEX Depenses__ix_num_agent ON Depenses (num_agent); "
-         "CREATE INDEX Depenses__ix_num_produit ON Depenses (num_produit)",
+        {"a book of an earlier release", ancienne, "",
          {"INSERT INTO Chapitres (num, code, libelle) VALUES (1, '01', 'Aides')",
-          "INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Prêts')",
-          "ALTER TABLE Depenses DROP COLUMN flag_totaux"}},
+          "INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Prêts')"}},
     };
     for (const auto& c : acceptees) {
         SCOPED_TRACE(c.cas);
@@ -538,6 +484,72 @@ TEST_F(Maintenance, A_repair_makes_the_running_balances_again_from_the_rows_kept
     store::etat().Base_donnees.Execute("INSERT INTO Depenses (Date, Type_Dep, num_agent, montant) VALUES (?, 1, 2, 10)",
                                        dao::dbFailOnError, {dao::Variant(rt::Date{2025, 3, 1})});
     EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+}
+
+// A book where every read of one table fails: a damaged page of Depenses, or the fault
+// switch's lasting damaged page. A save reads that table inside its transaction and
+// fails on it: the transaction ends all the same (its rollback is sent though a result
+// still being read cannot read its rows), so that Quit closes the book and ends the
+// program, the program starts again, and its repair mends the book.
+TEST_F(Maintenance, A_book_whose_table_cannot_be_read_is_quit_started_again_and_repaired) {
+    for (const bool page_abimee : {true, false}) {
+        SCOPED_TRACE(page_abimee ? "a damaged page" : "the fault switch");
+        store::Etat& e = store::etat();
+        e.Espace_travail.BeginTrans();
+        for (int k = 1; k <= 1500; ++k)
+            e.Base_donnees.Execute(
+                "INSERT INTO Depenses (Date, Type_Dep, Num_Article, num_agent, montant, exercice, objet) "
+                "VALUES (?, 2, 7, 1, ?, 2025, 'Prêt')",
+                dao::dbFailOnError, {dao::Variant(rt::Date{2025, 1 + k % 12, 1 + k % 28}), dao::Variant(k + 0.25)});
+        e.Espace_travail.CommitTrans();
+        if (page_abimee) {
+            store::Fermer_base();
+            test_commun::Abimer_page(Base().string(), "Depenses", 3);
+            store::Ouvrir_base();
+        }
+        {
+            // A save that writes a row, then reads the table inside its transaction: its
+            // rows one by one, and their total, which meets the fault. Its list is still
+            // being read when the transaction is rolled back, and cannot read its rows.
+            dao::Recordset liste, total;
+            std::optional<dao::Panne_injectee> panne;
+            EXPECT_THROW(
+                {
+                    dao::Transaction t(e.Espace_travail);
+                    e.Base_donnees.Execute("UPDATE Depenses SET objet = 'Prêt social' WHERE num = 1",
+                                           dao::dbFailOnError);
+                    liste = e.Base_donnees.OpenRecordset("select num, montant from Depenses order by num");
+                    liste.MoveNext();
+                    if (!page_abimee) panne.emplace(1, dao::Panne::Page_abimee, dao::Duree::Durable);
+                    total = e.Base_donnees.OpenRecordset("select sum(montant) as S from Depenses");
+                    t.Valider();
+                },
+                dao::Erreur);
+            EXPECT_FALSE(e.Espace_travail.InTransaction());
+            EXPECT_FALSE(dao::Transaction_ouverte());
+            EXPECT_TRUE(Quitter());
+        }
+        dao::Retirer_panne();
+        EXPECT_FALSE(e.Base_donnees.IsOpen());
+        Messages();
+
+        ASSERT_TRUE(Demarrer());
+        shell::Enregistrer_fenetres_maintenance();
+        f->Actualiser_actions();
+        h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+        Choisir("mnu_mecano");
+        const std::vector<std::string> m = Messages();
+        ASSERT_FALSE(m.empty());
+        if (page_abimee)
+            EXPECT_EQ(m.back().rfind("Base de données réparée, mais des lignes n'ont pas pu être récupérées", 0), 0u)
+                << m.back();
+        else
+            EXPECT_EQ(m.back(), "Base de données réparée avec succès");
+        EXPECT_TRUE(Base_ouverte());
+        EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(Base().string()));
+        for (const auto& entree : fs::directory_iterator(dossier))
+            if (entree.path().filename().string().starts_with("ZEM_BASE_AVANT")) fs::remove(entree.path());
+    }
 }
 
 TEST_F(Maintenance, A_repair_leaves_a_book_in_use_as_it_was) {

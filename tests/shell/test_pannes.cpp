@@ -1,5 +1,5 @@
 // Every handler of the shell that saves or reopens the database once the program
-// runs, with each of its steps failing in turn (busy, disk error, full disk): the
+// runs, with each of its steps failing in turn (busy, disk error, full disk, lasting faults, a failing rollback): the
 // message says so, the window stays open (the main window, behind the archive
 // window, which closes after its message), the program goes on, and the same
 // gesture then works. The repair is left out: a failed repair ends the program.

@@ -4,9 +4,15 @@
 // made again by the import of an archive.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "platform/dao/brut.h"
 #include "platform/dao/panne.h"
 #include "store/base.h"
 #include "store/cumuls.h"
@@ -258,6 +264,62 @@ TEST_F(Cumuls_test, se_font_a_l_ouverture_d_un_livre_qui_ne_les_a_pas) {
     Comparer_aux_lignes();
 }
 
+// A writer with the program's connection settings that puts a row in the place of
+// another (INSERT OR REPLACE) takes the old row's part out of them, as a DELETE would.
+TEST_F(Cumuls_test, un_remplacement_de_ligne_les_laisse_avec_ses_lignes) {
+    Ecrire_livre();
+    Fermer_base();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(base.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        dao::Regler_connexion(db);
+        for (const char* sql :
+             {"INSERT OR REPLACE INTO Depenses (num, Date, Type_Dep, Num_Article, exercice, montant, num_agent) "
+              "SELECT min(num), '2024-05-05', 1, 8, 2025, 999.99, 2 FROM Depenses WHERE Type_Dep = 2",
+              "REPLACE INTO Remb (num, Date, Num_Depense, Num_Article, exercice, montant, num_agent) "
+              "SELECT num, Date, 21, Num_Article, exercice, montant + 1, num_agent FROM Remb"}) {
+            char* erreur = nullptr;
+            EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &erreur), SQLITE_OK) << (erreur ? erreur : "");
+            sqlite3_free(erreur);
+        }
+        sqlite3_close_v2(db);
+    }
+    Ouvrir_base();
+    Comparer_aux_lignes();
+}
+
+// The start-up's cheap check: each table's rows and centimes by kind against the
+// balances. A balance changed, a row of another kind, a repayment made cooperative
+// behind the triggers' back: each seen.
+TEST_F(Cumuls_test, le_controle_du_demarrage_voit_des_totaux_qui_different) {
+    Ecrire_livre();
+    EXPECT_TRUE(Totaux_des_cumuls_conformes(Base()));
+    const char* ecarts[] = {
+        "update Cumuls_mois set Centimes = Centimes + 1 where Source = 2 and Genre = 2",
+        "update Cumuls_articles set Lignes = Lignes + 1 where Source = 1",
+        "delete from Cumuls_agents where Bloc = 5",
+        "insert into Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes) values (2, 7, 2024, '2024-01', 5, 1)",
+    };
+    for (const char* ecart : ecarts) {
+        SCOPED_TRACE(ecart);
+        dao::Transaction t(etat().Espace_travail);
+        Executer(ecart);
+        EXPECT_FALSE(Totaux_des_cumuls_conformes(Base()));
+        EXPECT_FALSE(Cumuls_conformes(Base()));
+        t.Annuler();
+    }
+    // A row moved from one month to another behind the triggers escapes it; the
+    // whole check sees it.
+    {
+        dao::Transaction t(etat().Espace_travail);
+        Executer("update Cumuls_mois set Mois = '2023-01' where Source = 1 and Mois = '2024-03'");
+        EXPECT_TRUE(Totaux_des_cumuls_conformes(Base()));
+        EXPECT_FALSE(Cumuls_conformes(Base()));
+        t.Annuler();
+    }
+    EXPECT_TRUE(Totaux_des_cumuls_conformes(Base()));
+}
+
 TEST_F(Cumuls_test, l_essai_d_une_archive_les_refait_quand_ils_ne_sont_pas_ceux_des_lignes) {
     Ecrire_livre();
     Fermer_base();
@@ -272,6 +334,34 @@ TEST_F(Cumuls_test, l_essai_d_une_archive_les_refait_quand_ils_ne_sont_pas_ceux_
     dao::Database b = Ouvrir(base);
     EXPECT_TRUE(Cumuls_conformes(b));
     b.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// Text without its comments ("-- " to the end of a line) and its blanks.
+std::string Sans_blancs(const std::string& texte) {
+    std::string r;
+    for (size_t i = 0; i < texte.size(); ++i) {
+        if (texte.compare(i, 2, "--") == 0) {
+            while (i < texte.size() && texte[i] != '\n') ++i;
+            continue;
+        }
+        if (!std::isspace(static_cast<unsigned char>(texte[i]))) r += texte[i];
+    }
+    return r;
+}
+
+// The tables, indexes and triggers of the running balances, as cumuls.cpp builds them,
+// are those of tests/store/cumuls.sql, statement for statement.
+TEST(Cumuls_texte, le_texte_des_declencheurs_est_celui_ci) {
+    std::ifstream f(CUMULS_SQL);
+    ASSERT_TRUE(f) << CUMULS_SQL;
+    const std::string attendu{std::istreambuf_iterator<char>(f), {}};
+    std::string fait;
+    for (const std::string& d : Definitions_des_cumuls()) fait += d + ";\n";
+    EXPECT_EQ(Sans_blancs(fait), Sans_blancs(attendu));
 }
 
 }  // namespace

@@ -1,0 +1,347 @@
+// The book's life across releases, archives and repairs, on the working book of a
+// million expenses (benchmarks/livre/), each beside a raw baseline doing the same work
+// with the program's connection settings (dao::Regler_connexion), the two measured in
+// turns (benchmarks/livre/mesure.h):
+//   - the first open of a book of the oldest release kept (store::Ouvrir_base: its
+//     field, indexes, running balances and format), beside the same statements;
+//   - the check of an archive of this release (shell::Verifier_base_programme), beside
+//     the engine's structure check and one reading of every table, every index and
+//     every money row with its keys;
+//   - the import of an archive of the oldest release (shell::Importer_fichier), beside
+//     the copy, those readings, and the first open's statements;
+//   - the repair of the book (dao::DBEngine::RepairDatabase), beside every row copied
+//     into a new file, its indexes made, and the structure check;
+//   - the rebuild of the running balances after it (store::Reconstruire_cumuls),
+//     beside the statements that make them by grouped sums.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "benchmarks/livre/grand_livre.h"
+#include "benchmarks/livre/mesure.h"
+#include "platform/dao/brut.h"
+#include "platform/dao/dao.h"
+#include "shell/maintenance.h"
+#include "store/base.h"
+#include "store/cumuls.h"
+#include "store/etat.h"
+#include "store/format.h"
+#include "store/schema.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- The raw side --------------------------------------------------------------------
+
+// A raw connection with the program's settings.
+struct Brut {
+    sqlite3* db = nullptr;
+    explicit Brut(const fs::path& f) {
+        if (sqlite3_open_v2(f.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("open " + f.string());
+        dao::Regler_connexion(db);
+        sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    }
+    ~Brut() { sqlite3_close_v2(db); }
+    void Executer(const std::string& sql) const {
+        char* e = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &e) != SQLITE_OK) {
+            const std::string m = e ? e : "?";
+            sqlite3_free(e);
+            throw std::runtime_error(m + " in " + sql.substr(0, 200));
+        }
+    }
+    // Steps a query through, every column read.
+    void Lire(const std::string& sql) const {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in " + sql);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_value(st, c));
+        sqlite3_finalize(st);
+    }
+    std::vector<std::vector<std::string>> Lignes(const std::string& sql) const {
+        std::vector<std::vector<std::string>> r;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<std::string> l;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                l.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            }
+            r.push_back(std::move(l));
+        }
+        sqlite3_finalize(st);
+        return r;
+    }
+};
+
+std::string Nom_sql(const std::string& n) { return "\"" + n + "\""; }
+
+// The month of a row's date, the kind of a repayment: as the triggers give them.
+const std::string Mois =
+    "CASE typeof(Date) WHEN 'text' THEN substr(Date, 1, 7) WHEN 'integer' THEN '' WHEN 'real' THEN '' END";
+const std::string Genre_remb = "CASE WHEN Num_Depense = 21 THEN 21 WHEN Num_Depense IS NULL THEN NULL ELSE 0 END";
+
+// The running balances made from the rows by grouped sums, as SQL alone makes them.
+std::vector<std::string> Remplir_cumuls_sql() {
+    auto groupe = [](const std::string& source, const std::string& genre, const std::string& article,
+                     const std::string& table) {
+        const std::string a = article.empty() ? "" : article + " AS A, ";
+        return "SELECT " + source + ", G, " + (article.empty() ? "" : "A, ") +
+               "X, M, sum(centimes(montant)), count(montant) FROM (SELECT " + genre + " AS G, " + a +
+               "exercice AS X, " + Mois + " AS M, montant FROM " + table + " WHERE montant IS NOT NULL) GROUP BY G, " +
+               (article.empty() ? "" : "A, ") + "X, M";
+    };
+    auto tous = [&](bool article) {
+        return groupe("1", "0", article ? "Num_Article" : "", "Recettes") + " UNION ALL " +
+               groupe("2", "Type_Dep", article ? "Num_Article" : "", "Depenses") + " UNION ALL " +
+               groupe("3", Genre_remb, article ? "Num_Article" : "", "Remb") + " UNION ALL " +
+               groupe("4", "0", article ? "art_source" : "", "Transf") + " UNION ALL " +
+               groupe("5", "0", article ? "art_Dest" : "", "Transf");
+    };
+    const std::string agents =
+        "SELECT num_agent, B, sum(centimes(montant)), count(montant) FROM (SELECT num_agent, CASE Type_Dep WHEN 1 THEN "
+        "1 WHEN 2 THEN 2 WHEN 21 THEN 4 END AS B, montant FROM Depenses WHERE montant IS NOT NULL UNION ALL SELECT "
+        "num_agent, CASE WHEN Num_Depense = 21 THEN 5 WHEN Num_Depense <> 21 THEN 3 END, montant FROM Remb WHERE "
+        "montant IS NOT NULL) WHERE B IS NOT NULL GROUP BY num_agent, B";
+    return {"DELETE FROM Cumuls_mois",
+            "INSERT INTO Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes) " + tous(false),
+            "DELETE FROM Cumuls_articles",
+            "INSERT INTO Cumuls_articles (Source, Genre, Num_Article, exercice, Mois, Centimes, Lignes) " + tous(true),
+            "DELETE FROM Cumuls_agents",
+            "INSERT INTO Cumuls_agents (num_agent, Bloc, Centimes, Lignes) " + agents};
+}
+
+// The statements of a kept schema's script, one a line, by the name they make.
+std::vector<std::pair<std::string, std::string>> Instructions(const store::Schema_publie& s) {
+    std::vector<std::pair<std::string, std::string>> r;
+    std::istringstream lu(s.script);
+    for (std::string l; std::getline(lu, l);) {
+        if (l.rfind("CREATE ", 0) != 0) continue;
+        std::istringstream mots(l);
+        std::string m, nom;
+        while (mots >> m && nom.empty())
+            if (m != "CREATE" && m != "TABLE" && m != "UNIQUE" && m != "INDEX" && m != "TRIGGER") nom = m;
+        r.emplace_back(nom, l);
+    }
+    return r;
+}
+
+// What the first open of a book of the oldest release does, in SQL: the field and what
+// it holds, the indexes of this release (made, made again, dropped), the running
+// balances' tables, indexes and triggers and their rows, the format.
+std::vector<std::string> Mise_a_jour_sql() {
+    const store::Schema_publie& ancien = store::Schemas_publies().front();
+    const store::Schema_publie& courant = store::Schemas_publies().back();
+    const auto avant = Instructions(ancien), apres = Instructions(courant);
+    std::vector<std::string> sql = {"ALTER TABLE Depenses ADD COLUMN flag_totaux INTEGER",
+                                    "UPDATE Depenses SET flag_totaux = 1 WHERE Type_Dep IN (1, 2)"};
+    std::set<std::string> gardes;
+    for (const auto& [nom, texte] : avant) {
+        bool meme = false;
+        for (const auto& [n, t] : apres) meme = meme || (n == nom && t == texte);
+        if (meme) gardes.insert(nom);
+        else if (texte.rfind("CREATE INDEX", 0) == 0 || texte.rfind("CREATE UNIQUE INDEX", 0) == 0)
+            sql.push_back("DROP INDEX " + nom);
+    }
+    for (const auto& [nom, texte] : apres)
+        if (!gardes.count(nom) && texte.rfind("CREATE TABLE \"", 0) != 0) sql.push_back(texte);
+    for (const std::string& s : Remplir_cumuls_sql()) sql.push_back(s);
+    sql.push_back("PRAGMA user_version = " + std::to_string(store::Format_courant));
+    return sql;
+}
+
+void Mettre_a_jour_brut(const Brut& b) {
+    b.Executer("BEGIN");
+    for (const std::string& s : Mise_a_jour_sql()) b.Executer(s);
+    b.Executer("COMMIT");
+}
+
+// What the check of an archive reads, raw: the engine's structure check, then every
+// table, every index (read from the index alone) and every money row with its keys.
+void Verifier_brut(const Brut& b) {
+    b.Lire("PRAGMA quick_check");
+    for (const auto& t : b.Lignes("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'")) {
+        b.Lire("SELECT * FROM " + Nom_sql(t[0]) + " NOT INDEXED");
+        for (const auto& ix : b.Lignes("SELECT name FROM pragma_index_list(" + Nom_sql(t[0]) + ")")) {
+            std::string cols = "rowid";
+            for (const auto& c : b.Lignes("SELECT name FROM pragma_index_info(" + Nom_sql(ix[0]) + ")"))
+                cols += ", " + Nom_sql(c[0]);
+            b.Lire("SELECT " + cols + " FROM " + Nom_sql(t[0]) + " INDEXED BY " + Nom_sql(ix[0]));
+        }
+    }
+    for (const char* t : {"Recettes", "Depenses", "Remb", "Transf"})
+        b.Lire(std::string("SELECT ") + Mois + ", exercice, " + (std::string(t) == "Transf" ? "art_source, art_Dest" : "Num_Article") +
+               ", centimes(montant) FROM " + t +
+               (std::string(t) == "Transf" ? "" : " NOT INDEXED"));
+}
+
+// ---- The books -------------------------------------------------------------------------
+
+void Copier(const fs::path& de, const fs::path& vers) {
+    fs::remove(vers.string() + "-journal");
+    fs::copy_file(de, vers, fs::copy_options::overwrite_existing);
+}
+
+// The working book, closed, and the oldest release's, each with a working copy.
+const bench::Grand_livre& Actuel() {
+    const bench::Grand_livre& l = bench::Livre_de_travail();
+    return l;
+}
+
+// Points the program at a book file of a folder, as the start-up does.
+void Pointer(const fs::path& dossier, const fs::path& base) {
+    store::Etat& e = store::etat();
+    store::Fermer_base();
+    e.Dossier_programme = dossier;
+    e.Chemin_base = base.string();
+    if (!e.Espace_travail.IsSet()) e.Espace_travail = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
+}
+
+// ---- The measures ---------------------------------------------------------------------------
+
+void BM_Premiere_ouverture_livre_ancien(benchmark::State& state) {
+    const bench::Grand_livre& ancien = bench::Livre_de_travail_ancien();
+    const fs::path garde = ancien.dossier() / "garde.MDB";
+    if (!fs::exists(garde)) Copier(ancien.base(), garde);
+    const fs::path travail = ancien.base();
+    Pointer(ancien.dossier(), travail);
+    bench::Comparer(
+        state, [&] { store::Ouvrir_base(); },
+        [&] {
+            return [&] {
+                Brut b(travail);
+                Mettre_a_jour_brut(b);
+            };
+        },
+        [&] {
+            store::Fermer_base();
+            Copier(garde, travail);
+        });
+    store::Fermer_base();
+}
+BENCHMARK(BM_Premiere_ouverture_livre_ancien)->Apply(bench::Comparaison)->Iterations(5);
+
+void BM_Verification_archive(benchmark::State& state) {
+    const bench::Grand_livre& l = Actuel();
+    store::Fermer_base();
+    const fs::path archive = l.dossier() / "archive.MDB";
+    Copier(l.base(), archive);
+    bench::Comparer(
+        state, [&] { shell::Verifier_base_programme(archive); },
+        [&] {
+            return [&] {
+                Brut b(archive);
+                Verifier_brut(b);
+            };
+        });
+    fs::remove(archive);
+    l.Ouvrir();
+}
+BENCHMARK(BM_Verification_archive)->Apply(bench::Comparaison)->Iterations(5);
+
+void BM_Import_archive_ancienne(benchmark::State& state) {
+    const bench::Grand_livre& ancien = bench::Livre_de_travail_ancien();
+    const fs::path garde = ancien.dossier() / "garde.MDB";
+    if (!fs::exists(garde)) Copier(ancien.base(), garde);
+    const fs::path source = ancien.dossier() / "ARCHIVE.ZEM";
+    Copier(garde, source);
+    const fs::path base = ancien.base();
+    Pointer(ancien.dossier(), base);
+    bench::Comparer(
+        state, [&] { shell::Importer_fichier(source, base); },
+        [&] {
+            return [&] {
+                const fs::path copie = ancien.dossier() / "copie_brute.MDB";
+                fs::copy_file(source, copie, fs::copy_options::overwrite_existing);
+                {
+                    Brut b(copie);
+                    Verifier_brut(b);
+                    Mettre_a_jour_brut(b);
+                }
+                fs::rename(copie, base);
+            };
+        });
+}
+BENCHMARK(BM_Import_archive_ancienne)->Apply(bench::Comparaison)->Iterations(5);
+
+void BM_Reparation(benchmark::State& state) {
+    const bench::Grand_livre& l = Actuel();
+    store::Fermer_base();
+    const fs::path livre = l.dossier() / "A_REPARER.MDB", travail = l.dossier() / "prov.mdb";
+    const fs::path garde = l.dossier() / "AVANT.MDB";
+    bench::Comparer(
+        state,
+        [&] { dao::DBEngine::RepairDatabase(livre.string(), travail.string(), garde.string(), {}, store::Compteurs_minimaux()); },
+        [&] {
+            return [&] {
+                const fs::path neuf = l.dossier() / "neuf_brut.MDB";
+                fs::remove(neuf);
+                // An empty file is an empty database: the raw connection, opened without
+                // leave to create, attaches it.
+                std::ofstream{neuf};
+                {
+                    Brut b(livre);
+                    b.Executer("ATTACH DATABASE '" + neuf.string() + "' AS neuf");
+                    const auto objets = b.Lignes("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                                                 "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY type = 'table' DESC, rowid");
+                    b.Executer("BEGIN");
+                    for (const auto& o : objets)
+                        if (o[0] == "table") {
+                            std::string s = o[2];
+                            b.Executer(s.insert(s.find("CREATE TABLE ") + 13, "neuf."));
+                            b.Executer("INSERT INTO neuf." + Nom_sql(o[1]) + " SELECT * FROM main." + Nom_sql(o[1]));
+                        }
+                    for (const auto& o : objets)
+                        if (o[0] != "table") {
+                            std::string s = o[2];
+                            const size_t p = s.find(o[1]) != std::string::npos ? s.find(o[1]) : 0;
+                            b.Executer(s.insert(p > 0 && s[p - 1] == '"' ? p - 1 : p, "neuf."));
+                        }
+                    b.Executer("COMMIT");
+                    b.Executer("DETACH DATABASE neuf");
+                }
+                Brut n(neuf);
+                n.Lire("PRAGMA quick_check");
+            };
+        },
+        [&] {
+            fs::remove(travail);
+            Copier(l.base(), livre);
+        });
+    fs::remove(livre);
+    l.Ouvrir();
+}
+BENCHMARK(BM_Reparation)->Apply(bench::Comparaison)->Iterations(5);
+
+void BM_Reconstruction_cumuls(benchmark::State& state) {
+    const bench::Grand_livre& l = Actuel();
+    l.Ouvrir();
+    store::Etat& e = store::etat();
+    bench::Comparer(
+        state, [&] { store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees); },
+        [&] {
+            return [&] {
+                Brut b(l.base());
+                b.Executer("BEGIN");
+                for (const std::string& s : Remplir_cumuls_sql()) b.Executer(s);
+                b.Executer("COMMIT");
+            };
+        });
+}
+BENCHMARK(BM_Reconstruction_cumuls)->Apply(bench::Comparaison)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

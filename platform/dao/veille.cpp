@@ -1,0 +1,47 @@
+// Signs of life from within long statements (dao::Veille): every connection the layer
+// sets up calls the engine's progress handler, which hands over to the innermost live
+// Veille of the thread.
+#include <sqlite3.h>
+
+#include "platform/dao/dao.h"
+#include "platform/dao/dao_impl.h"
+
+namespace dao {
+
+int Signe_de_veille();
+
+namespace {
+
+thread_local Veille* g_veille = nullptr;
+thread_local bool g_dans_le_signe = false;
+
+// Steps of the engine between two looks: a few hundred microseconds of work.
+constexpr int Pas_de_veille = 20000;
+
+int Au_pas(void*) { return Signe_de_veille(); }
+
+}  // namespace
+
+int Signe_de_veille() {
+    Veille* v = g_veille;
+    if (!v || g_dans_le_signe) return 0;
+    g_dans_le_signe = true;
+    bool arreter = false;
+    try {
+        arreter = v->signe_();
+    } catch (...) {
+        arreter = true;
+    }
+    g_dans_le_signe = false;
+    return arreter ? 1 : 0;
+}
+
+Veille::Veille(std::function<bool()> signe) : signe_(std::move(signe)), precedente_(g_veille) { g_veille = this; }
+
+Veille::~Veille() { g_veille = precedente_; }
+
+namespace detail {
+void Suivre_les_pas(sqlite3* db) { sqlite3_progress_handler(db, Pas_de_veille, Au_pas, nullptr); }
+}  // namespace detail
+
+}  // namespace dao

@@ -1,0 +1,224 @@
+#include "store/format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <stdexcept>
+#include <string_view>
+#include <limits>
+#include <map>
+#include <mutex>
+
+#include "store/schema.h"
+
+namespace store {
+
+// The files of store/formats, compiled into the library (formats/embarquer.cmake).
+namespace formats {
+struct Fichier {
+    const char* nom;
+    const char* texte;
+};
+extern const Fichier Fichiers[];
+extern const size_t Nombre_fichiers;
+}  // namespace formats
+
+namespace {
+
+// "0-03" is of format 0, "1" of format 1.
+int64_t Format_du_nom(const std::string& nom) {
+    return std::stoll(nom.substr(0, nom.find('-')));
+}
+
+std::string Fichier_de(const dao::Database& base) { return base.Name(); }
+
+}  // namespace
+
+const std::vector<Schema_publie>& Schemas_publies() {
+    static const std::vector<Schema_publie> schemas = [] {
+        std::vector<Schema_publie> s;
+        for (size_t i = 0; i < formats::Nombre_fichiers; ++i) {
+            const std::string nom = formats::Fichiers[i].nom;
+            s.push_back({nom, Format_du_nom(nom), formats::Fichiers[i].texte});
+        }
+        // Oldest first: by format, then by name.
+        std::stable_sort(s.begin(), s.end(), [](const Schema_publie& a, const Schema_publie& b) {
+            return a.format != b.format ? a.format < b.format : a.nom < b.nom;
+        });
+        return s;
+    }();
+    return schemas;
+}
+
+const std::vector<dao::SchemaObject>& Objets_du_schema(const Schema_publie& s) {
+    static std::mutex m;
+    static std::map<std::string, std::vector<dao::SchemaObject>> faits;
+    std::lock_guard<std::mutex> verrou(m);
+    auto it = faits.find(s.nom);
+    if (it == faits.end()) it = faits.emplace(s.nom, dao::Schema_du_script(s.script)).first;
+    return it->second;
+}
+
+void Creer_livre_de(const Schema_publie& s, const std::string& chemin) {
+    dao::Workspace espace = dao::DBEngine::CreateWorkspace("Version", "ADMIN", "");
+    dao::Database b = espace.CreateDatabase(chemin);
+    try {
+        b.Executer_script(s.script);
+        for (const Table_schema& t : Schema()) Ecrire_lignes_initiales(b, t);
+        b.Ecrire_version_utilisateur(s.format);
+    } catch (...) {
+        b.Close();
+        throw;
+    }
+    b.Close();
+    espace.Close();
+}
+
+int64_t Lire_format(const dao::Database& base) {
+    const int64_t format = base.Version_utilisateur();
+    if (format > Format_courant)
+        throw dao::Erreur(errFormat, "La base '" + Fichier_de(base) +
+                                         "' a été écrite par une version plus récente de Tamervila (format " +
+                                         std::to_string(format) + ") : cette version (format " +
+                                         std::to_string(Format_courant) + ") ne peut pas l'ouvrir.");
+    const auto& s = Schemas_publies();
+    if (std::none_of(s.begin(), s.end(), [&](const Schema_publie& p) { return p.format == format; }))
+        throw dao::Erreur(errFormat, "La base '" + Fichier_de(base) + "' n'est pas une base de Tamervila (format " +
+                                         std::to_string(format) + " inconnu).");
+    return format;
+}
+
+int64_t Prouver_archive(const dao::Database& base) {
+    const int64_t format = Lire_format(base);
+    const std::vector<dao::SchemaObject> lu = base.SchemaObjects();
+    Ecart_de_schema plus_proche;
+    plus_proche.nombre = std::numeric_limits<size_t>::max();
+    for (const Schema_publie& s : Schemas_publies()) {
+        if (s.format != format) continue;
+        const Ecart_de_schema e = Comparer_schemas(Objets_du_schema(s), lu);
+        if (e.nombre == 0) return format;
+        if (e.nombre < plus_proche.nombre) plus_proche = e;
+    }
+    throw Erreur_de_schema(plus_proche.premier);
+}
+
+void Ecrire_format_courant(dao::Database& base) { base.Ecrire_version_utilisateur(Format_courant); }
+
+void Verifier_compteurs(const dao::Database& base) {
+    for (const dao::Database::Compteur& c : base.Compteurs()) {
+        int64_t graine = 0;
+        try {
+            graine = Table_du_schema(c.Table).Definition.CounterSeed;
+        } catch (const std::out_of_range&) {
+        }
+        const int64_t cle = c.Plus_grande_cle.is_null() ? 0 : c.Plus_grande_cle.to_long();
+        const int64_t depuis = std::max(cle, graine);
+        int64_t ecart = 0;
+        const bool entier = c.Dernier.type() == dao::Variant::Type::Long;
+        if (entier && !__builtin_sub_overflow(c.Dernier.to_long(), depuis, &ecart) && ecart <= Ecart_compteur_maximal)
+            continue;
+        throw dao::Erreur(dao::errCannotOpen,
+                          "Le compteur de la table " + c.Table + " de la base '" + Fichier_de(base) + "' est à " +
+                              c.Dernier.to_text() + ", loin de sa plus grande clé (" + std::to_string(cle) +
+                              ") : chaque nouvelle ligne de la table serait refusée.");
+    }
+}
+
+namespace {
+
+// What a value of a field must be, as an SQL condition on the field `f` (quoted).
+std::string Condition(const dao::FieldDef& champ, const std::string& f, bool cle) {
+    using T = dao::TypeChamp;
+    const std::string nul = f + " IS NULL OR ";
+    auto nom_est = [&](std::initializer_list<const char*> noms) {
+        for (const char* n : noms)
+            if (champ.Name.size() == std::string_view(n).size() &&
+                std::equal(champ.Name.begin(), champ.Name.end(), n,
+                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+                return true;
+        return false;
+    };
+    switch (champ.Type) {
+    case T::Counter: return "typeof(" + f + ") = 'integer' AND " + f + " >= 1";
+    case T::Boolean:
+    case T::Integer:
+    case T::Long: {
+        std::string c = nul + "(typeof(" + f + ") = 'integer'";
+        if (cle) c += " AND " + f + " >= 0";
+        if (nom_est({"exercice", "AA"})) c += " AND " + f + " BETWEEN 0 AND 9999";
+        if (nom_est({"MM"})) c += " AND " + f + " BETWEEN 0 AND 12";
+        return c + ")";
+    }
+    case T::Double: return nul + "(typeof(" + f + ") IN ('integer', 'real') AND " + f + " > -1e13 AND " + f + " < 1e13)";
+    case T::Date:
+        // As the layer writes it ("yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss"), or the old
+        // engine's day number from the year 100 to 9999.
+        return nul + "(typeof(" + f + ") = 'text' AND (length(" + f + ") = 10 OR (length(" + f + ") = 19 AND substr(" +
+               f + ", 11) GLOB ' [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')) AND " + f +
+               " GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*' AND substr(" + f +
+               ", 1, 4) >= '0001' AND substr(" + f + ", 6, 2) BETWEEN '01' AND '12' AND substr(" + f +
+               ", 9, 2) BETWEEN '01' AND '31') OR (typeof(" + f + ") IN ('integer', 'real') AND " + f +
+               " >= -657434 AND " + f + " < 2958466)";
+    case T::Text:
+    case T::Memo:
+        return nul + "(typeof(" + f + ") = 'text'" +
+               (champ.Type == T::Text ? " AND length(" + f + ") <= " + std::to_string(champ.Size) : std::string()) + ")";
+    }
+    return "1";
+}
+
+}  // namespace
+
+void Verifier_contenu(dao::Database& base) {
+    for (const Table_schema& t : Schema()) {
+        dao::TableDef lue;
+        try {
+            lue = base.TableDefs(t.Definition.Name);
+        } catch (const dao::Erreur& e) {
+            if (e.Number != dao::errItemNotFound) throw;
+            continue;
+        }
+        // The table's key: its counter, or the field of its key index.
+        std::string cle;
+        for (const dao::FieldDef& f : lue.Fields)
+            if (f.Type == dao::TypeChamp::Counter) cle = f.Name;
+        if (cle.empty())
+            for (const dao::IndexDef& i : t.Definition.Indexes)
+                if ((i.Name == "i_num" || i.Name == "num") && i.Fields.size() == 1) cle = i.Fields[0];
+        std::vector<std::pair<std::string, std::string>> conditions;
+        for (const dao::FieldDef& schema : t.Definition.Fields) {
+            // A field an older release did not have is not there to check.
+            const auto lu = std::find_if(lue.Fields.begin(), lue.Fields.end(), [&](const dao::FieldDef& f) {
+                return f.Name.size() == schema.Name.size() &&
+                       std::equal(f.Name.begin(), f.Name.end(), schema.Name.begin(), [](char a, char b) {
+                           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                       });
+            });
+            if (lu == lue.Fields.end()) continue;
+            conditions.emplace_back(schema.Name, "(" + Condition(schema, "[" + schema.Name + "]", schema.Name == cle) + ")");
+        }
+        if (conditions.empty()) continue;
+        std::string toutes, colonnes;
+        for (const auto& [nom, c] : conditions) {
+            toutes += std::string(toutes.empty() ? "" : " AND ") + c;
+            colonnes += ", " + c + " AS [ok_" + nom + "]";
+        }
+        const std::string numero = cle.empty() ? "rowid" : "[" + cle + "]";
+        dao::Recordset rs = base.OpenRecordset("select " + numero + " AS [cle_]" + colonnes + " from [" +
+                                               t.Definition.Name + "] where NOT (" + toutes + ") limit 1");
+        if (rs.Eof()) {
+            rs.Close();
+            continue;
+        }
+        std::string champ;
+        for (const auto& [nom, c] : conditions)
+            if (champ.empty() && !rs("ok_" + nom).Value().to_bool()) champ = nom;
+        const std::string ligne = rs("cle_").Value().to_text();
+        rs.Close();
+        throw dao::Erreur(dao::errTypeMismatch, "La table " + t.Definition.Name + " de la base '" + Fichier_de(base) +
+                                                    "' tient une valeur que le programme ne peut pas montrer : ligne N° " +
+                                                    ligne + ", champ " + champ + ".");
+    }
+}
+
+}  // namespace store

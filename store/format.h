@@ -1,0 +1,84 @@
+// The format of a book: the schema of the release that wrote it, and the number its
+// header carries to say so.
+//
+// Every schema a release of the program gave its books is kept here as data
+// (store/formats/*.sql: the definitions a book of that release holds once opened, a
+// script the engine's own tool runs as it is). A book carries in its header the
+// format of the release that last brought its schema up to date (the engine's
+// user_version): 0 for the releases before the format was written, Format_courant
+// for this one, which writes it when it makes a book (the template) and when it brings
+// an older book up to date.
+//
+// Every open reads it: an older book is brought up to date, a book of a newer release
+// is refused by name before anything is written to it, a book of no format of the
+// program is refused. An archive is proved further before anything of it runs: its
+// schema, as the file holds it, must be the schema of a release of its format
+// (Prouver_archive).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dao/dao.h"
+
+namespace store {
+
+// The format this release writes.
+inline constexpr int64_t Format_courant = 1;
+
+// The error of a book whose format the program cannot take: a newer release's, or
+// none of the program's ("Format de base de données non reconnu").
+inline constexpr long errFormat = 3343;
+
+// The schema a release gave its books, kept as data.
+struct Schema_publie {
+    std::string nom;     // its file in store/formats, without ".sql"
+    int64_t format = 0;  // the format its books carry
+    std::string script;  // its definitions, as its books hold them
+};
+// Every one, oldest first; this release's last.
+const std::vector<Schema_publie>& Schemas_publies();
+// A release's schema in the form of dao::Database::SchemaObjects.
+const std::vector<dao::SchemaObject>& Objets_du_schema(const Schema_publie& s);
+
+// Writes at `chemin` (a new file) a book as a release made it: its schema, the rows
+// of the template, and its format in the header. For the tests and the benchmarks
+// that take a book of an earlier release.
+void Creer_livre_de(const Schema_publie& s, const std::string& chemin);
+
+// The format of an open book, read from its header (nothing of the file runs).
+// Throws dao::Erreur(errFormat), naming the file, for a book of a newer release
+// ("une version plus récente de Tamervila") and for a format the program never wrote.
+int64_t Lire_format(const dao::Database& base);
+
+// Proves that an archive is the program's own before anything of it runs: its format
+// (Lire_format), then its schema as the file holds it, which must be, object for
+// object, the schema of a release of that format. Throws dao::Erreur(errItemNotFound)
+// naming the first object by which it differs from the nearest such release (the
+// message of Verifier_schema). Returns the format. Reads only the file's schema:
+// no trigger, check or index of the archive is run.
+int64_t Prouver_archive(const dao::Database& base);
+
+// Writes Format_courant into a book's header (a new book, an older one brought up to
+// date).
+void Ecrire_format_courant(dao::Database& base);
+
+// The AutoNumber counters of an archive: refused (dao::Erreur errCannotOpen, naming the
+// table and the counter) when one is not a whole number, or stands more than
+// Ecart_compteur_maximal past its table's largest key (at the engine's last number,
+// every new row would fail as if the disk were full).
+inline constexpr int64_t Ecart_compteur_maximal = int64_t{1} << 31;
+void Verifier_compteurs(const dao::Database& base);
+
+// The values of an archive's rows, which every window must be able to show: a value
+// of its field's kind (a number in a number field, a date in a date field, a text in a
+// text field no longer than the field), a key of a counter above 0 and of any other
+// key not below 0, an amount or any other number below 10^13 in size (beyond, no
+// centime of it can be told), a date from the year 1 to 9999, a fiscal year or a
+// date's year from 0 to 9999, a month from 0 to 12. Refused (dao::Erreur
+// errTypeMismatch) naming the table, the row (its key) and the field of the first
+// value that is not.
+void Verifier_contenu(dao::Database& base);
+
+}  // namespace store

@@ -1,0 +1,532 @@
+// The book across releases, archives and repairs: an archive proved the program's own
+// before anything of it runs, its counters and its values settled at the import, a
+// repair stopped at any step, a journal left beside the book, running balances that
+// someone wrote past.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dao/dao.h"
+#include "shell/maintenance.h"
+#include "shell/mecano.h"
+#include "store/base.h"
+#include "store/cumuls.h"
+#include "store/etat.h"
+#include "store/format.h"
+#include "store/schema.h"
+#include "tests/commun/base_abimee.h"
+#include "tests/shell/maintenance_test.h"
+
+namespace test_shell {
+namespace {
+
+using shell::Mecano;
+
+class Livre_durable : public Maintenance {
+protected:
+    fs::path Archive() const { return Archives() / "20240105.ZEM"; }
+
+    // Expenses, repayments and receipts of two months, written by the program.
+    void Ecrire_mouvements(dao::Database& db, int n = 60) {
+        for (int k = 1; k <= n; ++k) {
+            db.Execute("INSERT INTO Depenses (Date, Type_Dep, Num_Article, num_agent, montant, exercice) "
+                       "VALUES (?, ?, 7, ?, ?, 2025)",
+                       dao::dbFailOnError,
+                       {dao::Variant(rt::Date{2025, 1 + k % 2, 1 + k % 28}), dao::Variant(1 + k % 3),
+                        dao::Variant(k % 5), dao::Variant(k + 0.25)});
+            db.Execute("INSERT INTO Remb (Date, Num_Depense, Num_Article, num_agent, montant, exercice) "
+                       "VALUES (?, ?, 7, ?, ?, 2025)",
+                       dao::dbFailOnError,
+                       {dao::Variant(rt::Date{2025, 2, 1 + k % 28}), dao::Variant(k % 2 ? 21 : 40), dao::Variant(k % 5),
+                        dao::Variant(k * 0.5)});
+        }
+        db.Execute("INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES ('2025-01-02', 7, 1000, 2025)",
+                   dao::dbFailOnError);
+    }
+
+    // A book file written as another program would write it: a book of the release
+    // `version` made afresh, or, without one, a copy of the program's book; `ecrire`
+    // writes into it.
+    void Ecrire_livre(const fs::path& fichier, const store::Schema_publie* version,
+                      const std::function<void(dao::Database&)>& ecrire) {
+        if (version) {
+            fs::remove(fichier);
+            store::Creer_livre_de(*version, fichier.string());
+        } else {
+            store::Fermer_base();
+            Ecrire(fichier, Contenu(Base()));
+            store::Ouvrir_base();
+        }
+        dao::Database db = dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase(fichier.string());
+        ecrire(db);
+        db.Close();
+    }
+    const store::Schema_publie* Plus_ancienne() const { return &store::Schemas_publies().front(); }
+
+    // The import of the archive, and the last message it gave.
+    std::string Importer_archive() {
+        Importer();
+        const std::vector<std::string> m = Messages();
+        return m.empty() ? std::string() : m.back();
+    }
+
+    // The book is as it was, and open.
+    void Livre_intact(const std::string& avant) {
+        EXPECT_TRUE(Base_ouverte());
+        store::Fermer_base();
+        EXPECT_TRUE(Contenu(Base()) == avant);
+        store::Ouvrir_base();
+    }
+
+    std::string Livre() {
+        store::Fermer_base();
+        std::string c = Contenu(Base());
+        store::Ouvrir_base();
+        return c;
+    }
+};
+
+// An archive of an earlier release is brought up to date when imported: its rows, this
+// release's schema and format, its running balances.
+TEST_F(Livre_durable, l_archive_de_chaque_version_anterieure_est_importee_et_mise_a_jour) {
+    for (const store::Schema_publie& s : store::Schemas_publies()) {
+        SCOPED_TRACE(s.nom);
+        Ecrire_livre(Archive(), &s, [&](dao::Database& db) {
+            db.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (5, '05', 'Secours')", dao::dbFailOnError);
+            Ecrire_mouvements(db, 10);
+        });
+        EXPECT_EQ(Importer_archive(), "Importation terminée avec succés");
+        EXPECT_EQ(Chapitres(), 1);
+        dao::Database& db = store::etat().Base_donnees;
+        EXPECT_EQ(db.Version_utilisateur(), store::Format_courant);
+        EXPECT_NO_THROW(store::Verifier_schema(db));
+        EXPECT_TRUE(store::Cumuls_conformes(db));
+        EXPECT_EQ(Valeur("SELECT count(*) FROM Depenses").to_long(), 10);
+    }
+}
+
+// Nothing of an archive runs before its schema is proved a release's: what it carries
+// besides (a trigger that the first open's update would fire, an index on an
+// expression that the whole-file check would compute) is named, never run.
+TEST_F(Livre_durable, rien_d_une_archive_ne_s_execute_avant_que_son_schema_soit_prouve) {
+    const std::string avant = Livre();
+    const struct {
+        const char* cas;
+        const char* sql;
+        const char* objet;
+    } cas[] = {
+        // The first open's update of the expenses would fire it.
+        {"a trigger on the expenses",
+         "CREATE TRIGGER Piege AFTER UPDATE ON Depenses BEGIN SELECT RAISE(FAIL, 'le piège a été exécuté'); END",
+         "déclencheur Piege de la table Depenses en trop"},
+        // The whole-file check would run it on every row (and find the row it refuses).
+        {"a check on a column",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+         "'CREATE TABLE \"Permn\" (\"exercice\" INTEGER DEFAULT 0 CHECK (exercice < 2000))' WHERE name = 'Permn'",
+         "champ Permn.exercice défini autrement"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        // A book of the oldest release: its first open updates its expenses.
+        Ecrire_livre(Archive(), Plus_ancienne(), [&](dao::Database& db) {
+            Ecrire_mouvements(db, 5);
+            db.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (5, '05', 'Secours')", dao::dbFailOnError);
+            db.Execute("INSERT INTO Permn (exercice) VALUES (2025)", dao::dbFailOnError);
+        });
+        test_commun::Autre_programme(Archive().string()).Executer(c.sql);
+        const std::string archive = Contenu(Archive());
+        const std::string m = Importer_archive();
+        EXPECT_EQ(m.rfind("Erreur n°  " + std::to_string(dao::errItemNotFound) + "\r", 0), 0u) << m;
+        EXPECT_NE(m.find(c.objet), std::string::npos) << m;
+        EXPECT_EQ(m.find("piège"), std::string::npos) << m;
+        EXPECT_TRUE(Contenu(Archive()) == archive);
+        Livre_intact(avant);
+    }
+}
+
+// A counter at the engine's last number, or far past its table's rows, would make every
+// new row fail as a full disk: the import refuses it, naming the table.
+TEST_F(Livre_durable, une_archive_aux_compteurs_hors_de_portee_est_refusee) {
+    const std::string avant = Livre();
+    const struct {
+        const char* cas;
+        const char* sql;
+        bool refusee;
+    } cas[] = {
+        {"at the last number", "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'Recettes'", true},
+        {"far past the rows", "UPDATE sqlite_sequence SET seq = 2147483700 WHERE name = 'Recettes'", true},
+        {"not a number", "UPDATE sqlite_sequence SET seq = 'x' WHERE name = 'Recettes'", true},
+        {"rows deleted at the end", "UPDATE sqlite_sequence SET seq = seq + 1000 WHERE name = 'Recettes'", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        Ecrire_livre(Archive(), nullptr, [](dao::Database& db) {
+            db.Execute("INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES ('2025-01-02', 7, 10, 2025)",
+                       dao::dbFailOnError);
+        });
+        test_commun::Autre_programme(Archive().string()).Executer(c.sql);
+        const std::string m = Importer_archive();
+        if (!c.refusee) {
+            EXPECT_EQ(m, "Importation terminée avec succés");
+            continue;
+        }
+        EXPECT_EQ(m.rfind("Erreur n°  " + std::to_string(dao::errCannotOpen) + "\r", 0), 0u) << m;
+        EXPECT_NE(m.find("compteur de la table Recettes"), std::string::npos) << m;
+        Livre_intact(avant);
+    }
+}
+
+// Values the windows cannot show are settled at the import: the archive is refused,
+// naming the table, the row and the field of the first.
+TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_est_refusee) {
+    const std::string avant = Livre();
+    const struct {
+        const char* cas;
+        const char* sql;
+        dao::Variant valeur;
+        const char* table;
+        const char* champ;
+    } cas[] = {
+        {"text in an amount", "UPDATE Depenses SET montant = ? WHERE num = 30", dao::Variant("douze"), "Depenses", "montant"},
+        {"an amount of 1e308", "UPDATE Depenses SET montant = ? WHERE num = 30", dao::Variant(1e308), "Depenses", "montant"},
+        {"a date 'zzzz'", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("zzzz"), "Remb", "Date"},
+        {"a fiscal year of -2^31", "UPDATE Recettes SET exercice = ? WHERE num = 1", dao::Variant(-2147483648LL),
+         "Recettes", "exercice"},
+        {"a name of 100 KB", "UPDATE AGENTS SET Nom = ? WHERE num = 2", dao::Variant(std::string(100 * 1024, 'A')),
+         "AGENTS", "Nom"},
+        {"a negative key", "UPDATE AGENTS SET num = ? WHERE num = 2", dao::Variant(-4), "AGENTS", "num"},
+        {"a fiscal year as text", "UPDATE Permn SET exercice = ?", dao::Variant("deux mille"), "Permn", "exercice"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        Ecrire_livre(Archive(), nullptr, [&](dao::Database& db) {
+            Ecrire_mouvements(db, 10);
+            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('UN', 'A')", dao::dbFailOnError);
+            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('DEUX', 'B')", dao::dbFailOnError);
+            db.Execute(c.sql, dao::dbFailOnError, {c.valeur});
+            EXPECT_EQ(db.RecordsAffected(), 1);
+        });
+        const std::string m = Importer_archive();
+        EXPECT_EQ(m.rfind("Erreur n°  " + std::to_string(dao::errTypeMismatch) + "\r", 0), 0u) << m;
+        EXPECT_NE(m.find(std::string("La table ") + c.table + " "), std::string::npos) << m;
+        EXPECT_NE(m.find(std::string("champ ") + c.champ + "."), std::string::npos) << m;
+        EXPECT_NE(m.find("ligne N° "), std::string::npos) << m;
+        EXPECT_NE(m.find(Archive().string()), std::string::npos) << m;
+        Livre_intact(avant);
+    }
+}
+
+// The repair sets every counter back to its table's largest key; the expenses' stays
+// above the key no expense may take.
+TEST_F(Livre_durable, la_reparation_remet_chaque_compteur_a_la_plus_grande_cle) {
+    dao::Database& db = store::etat().Base_donnees;
+    for (int k = 0; k < 3; ++k)
+        db.Execute("INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES ('2025-01-02', 7, 10, 2025)",
+                   dao::dbFailOnError);
+    store::Fermer_base();
+    test_commun::Autre_programme(Base().string())
+        .Executer("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'Recettes'");
+    store::Ouvrir_base();
+    h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+    Choisir("mnu_mecano");
+    EXPECT_EQ(Messages().back(), "Base de données réparée avec succès");
+    EXPECT_EQ(Valeur("SELECT seq FROM sqlite_sequence WHERE name = 'Recettes'").to_long(), 3);
+    EXPECT_EQ(Valeur("SELECT seq FROM sqlite_sequence WHERE name = 'Depenses'").to_long(), 21);
+    store::etat().Base_donnees.Execute(
+        "INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES ('2025-01-03', 7, 10, 2025)",
+        dao::dbFailOnError);
+    EXPECT_EQ(Valeur("SELECT max(num) FROM Recettes").to_long(), 4);
+}
+
+// The "réparée avec succès" box comes once the running balances are made again, not
+// before.
+TEST_F(Livre_durable, la_reparation_ne_se_dit_reussie_qu_apres_la_reconstruction_des_cumuls) {
+    Ecrire_mouvements(store::etat().Base_donnees);
+    std::vector<std::string> etapes;
+    std::vector<size_t> boites;
+    shell::Etape_maintenance = [&](std::string_view e) {
+        etapes.emplace_back(e);
+        boites.push_back(h.boxes().size());
+    };
+    h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+    Choisir("mnu_mecano");
+    shell::Etape_maintenance = nullptr;
+    ASSERT_FALSE(etapes.empty());
+    EXPECT_EQ(etapes.back(), "Cumuls des transferts");
+    EXPECT_EQ(boites.back(), 0u);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Base de données réparée avec succès"});
+}
+
+// The repair shows its progress, from the copy of the rows to the running balances made
+// again, without Cancel (a Cancel pressed is taken and the repair goes on); its window is
+// gone when the box says the repair succeeded.
+TEST_F(Livre_durable, la_reparation_montre_son_avancement_jusqu_aux_cumuls_sans_annulation) {
+    Ecrire_mouvements(store::etat().Base_donnees);
+    h.clear_progressions();
+    h.cancel_at("Cumuls des dépenses");
+    bool ouverte_au_message = true;
+    shell::Etape_maintenance = [&](std::string_view) {
+        ouverte_au_message = !h.progressions().empty() && !h.progressions().back().fermee;
+    };
+    h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+    Choisir("mnu_mecano");
+    shell::Etape_maintenance = nullptr;
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Base de données réparée avec succès"});
+    ASSERT_EQ(h.progressions().size(), 1u);
+    const forms::Progression_vue& p = h.progressions()[0];
+    EXPECT_EQ(p.titre, "Réparation de la base");
+    EXPECT_FALSE(p.annulable);
+    EXPECT_TRUE(p.fermee);
+    EXPECT_TRUE(ouverte_au_message);
+    const std::vector<std::string> attendues = {"Copie des lignes lisibles", "Contrôle de la base réparée",
+                                                "Mise en place de la base réparée", "Ouverture de la base",
+                                                "Cumuls des recettes", "Cumuls des dépenses",
+                                                "Cumuls des remboursements", "Cumuls des transferts"};
+    EXPECT_EQ(p.noms_etapes(), attendues);
+    EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+}
+
+// The import shows its progress, from the copy of the archive to its running balances,
+// with Cancel: nothing of the book changes before the checked copy takes its place, so
+// a Cancel at any step leaves the book as it was, open, with nothing said and nothing
+// left in the folder. An older archive also shows its update.
+TEST_F(Livre_durable, l_importation_montre_son_avancement_et_s_annule_a_chaque_etape) {
+    const std::string avant = Livre();
+    Ecrire_livre(Archive(), Plus_ancienne(), [&](dao::Database& db) { Ecrire_mouvements(db, 10); });
+    h.clear_progressions();
+    const std::string copie = Contenu(Archive());
+    store::Fermer_base();
+    store::Ouvrir_base();
+    EXPECT_EQ(Importer_archive(), "Importation terminée avec succés");
+    ASSERT_EQ(h.progressions().size(), 1u);
+    const forms::Progression_vue vue = h.progressions()[0];
+    EXPECT_EQ(vue.titre, "Importation");
+    EXPECT_TRUE(vue.annulable);
+    EXPECT_TRUE(vue.fermee);
+    std::vector<std::string> etapes = vue.noms_etapes();
+    for (const char* e : {"Copie de l'archive", "Schéma de l'archive", "Contrôle du fichier", "Contenu de l'archive",
+                          "Champs de la base", "Cumuls des dépenses"})
+        EXPECT_NE(std::find(etapes.begin(), etapes.end(), e), etapes.end()) << e;
+    EXPECT_EQ(Valeur("SELECT count(*) FROM Depenses").to_long(), 10);
+
+    // Each step once more, on the book as it was, with Cancel pressed there.
+    Ecrire(Base(), avant);
+    Ecrire(Archive(), copie);
+    store::Fermer_base();
+    store::Ouvrir_base();
+    std::sort(etapes.begin(), etapes.end());
+    etapes.erase(std::unique(etapes.begin(), etapes.end()), etapes.end());
+    for (const std::string& etape : etapes) {
+        SCOPED_TRACE(etape);
+        h.clear_progressions();
+        h.cancel_at(etape);
+        // The last box is the last question: nothing is said after the Cancel.
+        EXPECT_EQ(Importer_archive(), "Les données à importer vont écraser\ndéfinitivement les données actuelles");
+        ASSERT_EQ(h.progressions().size(), 1u);
+        EXPECT_TRUE(h.progressions()[0].annulee);
+        EXPECT_TRUE(h.progressions()[0].fermee);
+        Livre_intact(avant);
+        std::vector<std::string> restes;
+        for (const auto& f : fs::directory_iterator(dossier))
+            if (f.path().filename().string().find(".tmp") != std::string::npos) restes.push_back(f.path().string());
+        EXPECT_TRUE(restes.empty()) << restes.front();
+    }
+}
+
+// The first open by this release of an older book brings it up to date under a progress
+// window without Cancel; the next open, of a book now of this release, shows none and
+// leaves the file as it was.
+TEST_F(Livre_durable, la_premiere_ouverture_d_un_livre_ancien_montre_sa_mise_a_jour) {
+    store::Fermer_base();
+    Ecrire_livre(Base(), Plus_ancienne(), [&](dao::Database& db) { Ecrire_mouvements(db, 10); });
+    h.clear_progressions();
+    store::Ouvrir_base();
+    ASSERT_EQ(h.progressions().size(), 1u);
+    const forms::Progression_vue& p = h.progressions()[0];
+    EXPECT_EQ(p.titre, "Mise à jour de la base");
+    EXPECT_FALSE(p.annulable);
+    EXPECT_TRUE(p.fermee);
+    ASSERT_FALSE(p.etapes.empty());
+    EXPECT_EQ(p.etapes.front().nom, "Champs de la base");
+    EXPECT_EQ(p.etapes.back().nom, "Cumuls des transferts");
+    EXPECT_EQ(store::etat().Base_donnees.Version_utilisateur(), store::Format_courant);
+
+    store::Fermer_base();
+    const std::string a_jour = Contenu(Base());
+    h.clear_progressions();
+    store::Ouvrir_base();
+    EXPECT_TRUE(h.progressions().empty());
+    store::Fermer_base();
+    EXPECT_TRUE(Contenu(Base()) == a_jour);
+    store::Ouvrir_base();
+}
+
+// A repair stopped at any step (the process killed) leaves a book that the next start
+// opens and that a repair then mends: what a stopped writer left beside the book
+// (a journal that holds nothing, the work file) goes at the start.
+TEST_F(Livre_durable, une_reparation_tuee_a_chaque_etape_puis_un_demarrage_et_une_autre_reparation) {
+    Ecrire_mouvements(store::etat().Base_donnees);
+    const int64_t depenses = Valeur("SELECT count(*) FROM Depenses").to_long();
+    const fs::path etapes_vues = dossier / "etapes.txt";
+
+    // Runs the repair from the menu in a child process, which is killed at `etape`
+    // ("" : never; the steps it meets are then written to etapes.txt). True when it
+    // was killed.
+    auto reparer_dans_un_enfant = [&](const std::string& etape) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            shell::Etape_maintenance = [&](std::string_view e) {
+                if (etape.empty()) std::ofstream(etapes_vues, std::ios::app) << e << "\n";
+                else if (e == etape) ::kill(::getpid(), SIGKILL);
+            };
+            h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+            try {
+                Choisir("mnu_mecano");
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int statut = 0;
+        ::waitpid(pid, &statut, 0);
+        return WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL;
+    };
+    auto redemarrer = [&] {
+        f.reset();
+        store::Fermer_base();
+        store::Reinitialiser_etat();
+        store::etat().Dossier_programme = dossier;
+        forms::Vider_catalogue();
+        const bool demarre = Demarrer();
+        if (demarre) {
+            shell::Enregistrer_fenetres_maintenance();
+            f->Actualiser_actions();
+        }
+        return demarre;
+    };
+
+    ASSERT_FALSE(reparer_dans_un_enfant(""));
+    std::vector<std::string> etapes;
+    {
+        std::ifstream lu(etapes_vues);
+        for (std::string l; std::getline(lu, l);) etapes.push_back(l);
+    }
+    for (const char* e : {"reparation", "verification", "renommage", "reouverture", "Cumuls des dépenses"})
+        EXPECT_NE(std::find(etapes.begin(), etapes.end(), e), etapes.end()) << e;
+    ASSERT_TRUE(redemarrer());
+    Messages();
+
+    for (const std::string& etape : etapes) {
+        SCOPED_TRACE(etape);
+        EXPECT_TRUE(reparer_dans_un_enfant(etape));
+        // Killed inside the rebuild's transaction: its journal stands beside the book.
+        if (etape.rfind("Cumuls", 0) == 0) EXPECT_TRUE(fs::exists(dossier / "ZEM_BASE.MDB-journal"));
+        ASSERT_TRUE(redemarrer());
+        EXPECT_FALSE(dao::DBEngine::HasJournal(Base().string()));
+        EXPECT_FALSE(fs::exists(dossier / "prov.mdb"));
+        for (const std::string& m : Messages()) EXPECT_EQ(m.find("Erreur"), std::string::npos) << m;
+        h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+        Choisir("mnu_mecano");
+        EXPECT_EQ(Messages().back(), "Base de données réparée avec succès");
+        EXPECT_EQ(Valeur("SELECT count(*) FROM Depenses").to_long(), depenses);
+        EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+        for (const auto& e : fs::directory_iterator(dossier))
+            if (e.path().filename().string().starts_with("ZEM_BASE_AVANT")) fs::remove(e.path());
+    }
+}
+
+// At the start, a journal beside the book that holds no transaction (its header never
+// written) is removed, and one a writer left when it stopped is played back: the book
+// is as that writer found it.
+TEST_F(Livre_durable, au_demarrage_le_journal_d_un_ecrivain_arrete_est_joue_ou_retire) {
+    dao::Database& db = store::etat().Base_donnees;
+    {
+        dao::Transaction t(store::etat().Espace_travail);
+        for (int k = 2; k <= 3000; ++k)
+            db.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, ?)", dao::dbFailOnError,
+                       {dao::Variant(k), dao::Variant(std::to_string(k)),
+                        dao::Variant("Chapitre de la caisse des oeuvres sociales N° " + std::to_string(k))});
+        t.Valider();
+    }
+    f.reset();
+    store::Fermer_base();
+    const std::string avant = Lignes_de_la_base(Base());
+
+    // A journal whose header is zero: the engine ignores it, every repair stopped on it.
+    Ecrire(dossier / "ZEM_BASE.MDB-journal", std::string(4096, '\0'));
+    EXPECT_EQ(dao::DBEngine::Regler_journal(Base().string()), dao::DBEngine::Journal::Supprime);
+    EXPECT_FALSE(fs::exists(dossier / "ZEM_BASE.MDB-journal"));
+
+    // A writer killed once its changes reached the file: its journal is hot.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        test_commun::Autre_programme autre(Base().string());
+        autre.Executer("PRAGMA cache_size = 2");
+        autre.Executer("BEGIN");
+        autre.Executer("UPDATE Chapitres SET libelle = 'Effacé par un écrivain arrêté'");
+        ::kill(::getpid(), SIGKILL);
+    }
+    int statut = 0;
+    ::waitpid(pid, &statut, 0);
+    ASSERT_TRUE(fs::exists(dossier / "ZEM_BASE.MDB-journal"));
+    store::Reinitialiser_etat();
+    store::etat().Dossier_programme = dossier;
+    forms::Vider_catalogue();
+    ASSERT_TRUE(Demarrer());
+    EXPECT_FALSE(fs::exists(dossier / "ZEM_BASE.MDB-journal"));
+    store::Fermer_base();
+    EXPECT_EQ(Lignes_de_la_base(Base()), avant);
+    store::Ouvrir_base();
+
+    // Another program writing now: its live journal is left, and the start says the
+    // book is busy.
+    {
+        test_commun::Autre_programme autre(Base().string());
+        autre.Executer("BEGIN");
+        autre.Executer("UPDATE Chapitres SET libelle = 'En cours' WHERE num = 2");
+        store::Fermer_base();
+        EXPECT_EQ(dao::DBEngine::Regler_journal(Base().string()), dao::DBEngine::Journal::Occupe);
+        EXPECT_TRUE(fs::exists(dossier / "ZEM_BASE.MDB-journal"));
+    }
+    EXPECT_EQ(dao::DBEngine::Regler_journal(Base().string()), dao::DBEngine::Journal::Aucun);
+}
+
+// Whoever wrote the book past its running balances, the start finds it from each
+// table's totals, makes them again and says so.
+TEST_F(Livre_durable, le_demarrage_refait_des_cumuls_qui_ne_sont_plus_ceux_des_lignes) {
+    Ecrire_mouvements(store::etat().Base_donnees);
+    f.reset();
+    store::Fermer_base();
+    // Another program changed a balance.
+    {
+        test_commun::Autre_programme autre(Base().string());
+        autre.Executer("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2");
+    }
+    store::Reinitialiser_etat();
+    store::etat().Dossier_programme = dossier;
+    forms::Vider_catalogue();
+    ASSERT_TRUE(Demarrer());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : ils "
+                                                   "ont été refaits à partir des lignes."});
+    EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+
+    // A start on a book whose balances are right says nothing.
+    f.reset();
+    store::Fermer_base();
+    store::Reinitialiser_etat();
+    store::etat().Dossier_programme = dossier;
+    forms::Vider_catalogue();
+    ASSERT_TRUE(Demarrer());
+    EXPECT_TRUE(Messages().empty());
+}
+
+}  // namespace
+}  // namespace test_shell

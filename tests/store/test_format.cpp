@@ -1,0 +1,163 @@
+// The book's format: the schema of every release kept as data, the number the header
+// carries, the open of an older book and of a newer release's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/forms/evenement.h"
+#include "platform/forms/msgbox.h"
+#include "store/base.h"
+#include "store/cumuls.h"
+#include "store/etat.h"
+#include "store/format.h"
+#include "store/schema.h"
+#include "tests/commun/base_abimee.h"
+#include "tests/store/base_test.h"
+#include "tests/store/boites.h"
+
+using namespace store;
+using test_store::Boites;
+using test_store::Dossier_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Contenu(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+using Format_test = Dossier_test;
+
+// A release that changes the schema keeps its predecessor's and writes its own under
+// the next format: this release's schema is the last one kept, and its format's.
+TEST_F(Format_test, le_schema_de_cette_version_est_le_dernier_garde) {
+    const std::vector<Schema_publie>& s = Schemas_publies();
+    ASSERT_GE(s.size(), 2u);
+    EXPECT_EQ(s.back().format, Format_courant);
+    EXPECT_EQ(s.front().format, 0);
+    const Ecart_de_schema e = Comparer_schemas(Objets_du_schema(s.back()), Schema_attendu(dossier));
+    EXPECT_EQ(e.nombre, 0u) << e.premier;
+    // Each kept schema is one of its own.
+    for (size_t i = 1; i + 1 < s.size(); ++i)
+        EXPECT_NE(Comparer_schemas(Objets_du_schema(s[i - 1]), Objets_du_schema(s[i])).nombre, 0u) << s[i].nom;
+}
+
+TEST_F(Format_test, un_livre_neuf_porte_le_format_courant) {
+    Installer_base();
+    dao::Database b = Ouvrir(base);
+    EXPECT_EQ(b.Version_utilisateur(), Format_courant);
+    EXPECT_EQ(Lire_format(b), Format_courant);
+    b.Close();
+}
+
+// A book of every earlier release, with rows of every money table, is brought up to
+// date by the open: this release's schema, its format in the header, the running
+// balances of its rows, the rows kept.
+TEST_F(Format_test, le_livre_de_chaque_version_anterieure_est_mis_a_jour_a_l_ouverture) {
+    for (const Schema_publie& s : Schemas_publies()) {
+        SCOPED_TRACE(s.nom);
+        fs::remove(base);
+        Creer_livre_de(s, base.string());
+        {
+            dao::Database b = Ouvrir(base);
+            EXPECT_EQ(Prouver_archive(b), s.format);
+            b.Execute("INSERT INTO Depenses (Date, Type_Dep, Num_Article, num_agent, montant, exercice) "
+                      "VALUES ('2024-03-10', 2, 7, 1, 100.1, 2024)",
+                      dao::dbFailOnError);
+            b.Execute("INSERT INTO Remb (Date, Num_Depense, Num_Article, num_agent, montant, exercice) "
+                      "VALUES ('2024-04-10', 21, -1, 1, 5.5, 2024)",
+                      dao::dbFailOnError);
+            b.Execute("INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES ('2024-01-02', 7, 1000, 2024)",
+                      dao::dbFailOnError);
+            b.Close();
+        }
+        Ouvrir_base();
+        EXPECT_TRUE(Boites().empty());
+        dao::Database& b = etat().Base_donnees;
+        EXPECT_EQ(b.Version_utilisateur(), Format_courant);
+        EXPECT_NO_THROW(Verifier_schema(b));
+        EXPECT_TRUE(Cumuls_conformes(b));
+        dao::Recordset rs = b.OpenRecordset("select count(*) as N from Depenses");
+        EXPECT_EQ(rs("N").Long(), 1);
+        rs.Close();
+        Fermer_base();
+    }
+}
+
+// A book that a newer release wrote is refused by name before anything is written to
+// it, and the repair is not offered; a format the program never wrote is refused too.
+TEST_F(Format_test, un_livre_d_une_version_plus_recente_ou_inconnue_est_refuse_sans_y_ecrire) {
+    struct Cas {
+        int64_t format;
+        const char* dit;
+    } cas[] = {{Format_courant + 1, "une version plus récente de Tamervila"}, {-3, "n'est pas une base de Tamervila"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.format);
+        fs::remove(base);
+        Installer_base();
+        {
+            // A newer book may lack what this release adds at the open.
+            dao::Database b = Ouvrir(base);
+            b.Execute("ALTER TABLE Depenses DROP COLUMN flag_totaux", dao::dbFailOnError);
+            b.Ecrire_version_utilisateur(c.format);
+            b.Close();
+        }
+        const std::string avant = Contenu(base);
+        test_store::Effacer_boites();
+        int reparations = 0;
+        etat().Ouvrir_reparation = [&] { ++reparations; };
+        EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
+        const std::vector<test_store::Boite> boites = Boites();
+        ASSERT_EQ(boites.size(), 1u);
+        EXPECT_EQ(boites[0].Texte.rfind("Erreur N°  " + std::to_string(errFormat) + "\n", 0), 0u) << boites[0].Texte;
+        EXPECT_NE(boites[0].Texte.find(c.dit), std::string::npos) << boites[0].Texte;
+        EXPECT_NE(boites[0].Texte.find(base.string()), std::string::npos) << boites[0].Texte;
+        EXPECT_EQ(boites[0].Texte.find("Chargeent"), std::string::npos) << boites[0].Texte;
+        EXPECT_EQ(reparations, 0);
+        EXPECT_TRUE(Contenu(base) == avant);
+        // Nor does the check of an archive bring it "up to date".
+        dao::Database b = Ouvrir(base);
+        try {
+            Completer_base(espace, b);
+            ADD_FAILURE();
+        } catch (const dao::Erreur& e) {
+            EXPECT_EQ(e.Number, errFormat);
+        }
+        b.Close();
+        EXPECT_TRUE(Contenu(base) == avant);
+    }
+}
+
+// The proof of an archive reads its schema only: one object more, less or otherwise
+// than in every release of its format, and it is refused naming the first difference
+// from the nearest one.
+TEST_F(Format_test, une_archive_n_est_prouvee_que_par_le_schema_d_une_version_de_son_format) {
+    const Schema_publie& ancienne = Schemas_publies().front();
+    Creer_livre_de(ancienne, base.string());
+    {
+        test_commun::Autre_programme autre(base.string());
+        autre.Executer("CREATE TRIGGER Notes AFTER UPDATE ON Depenses BEGIN SELECT 1; END");
+    }
+    dao::Database b = Ouvrir(base);
+    try {
+        Prouver_archive(b);
+        ADD_FAILURE();
+    } catch (const dao::Erreur& e) {
+        EXPECT_EQ(e.Number, dao::errItemNotFound);
+        EXPECT_EQ(e.Description,
+                  "La base ne correspond pas au schéma du programme : déclencheur Notes de la table Depenses en trop.");
+    }
+    // The same schema under this release's format is no book of this release.
+    b.Execute("DROP TRIGGER Notes", dao::dbFailOnError);
+    EXPECT_EQ(Prouver_archive(b), 0);
+    b.Ecrire_version_utilisateur(Format_courant);
+    EXPECT_THROW(Prouver_archive(b), dao::Erreur);
+    b.Close();
+}
+
+}  // namespace
