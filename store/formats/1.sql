@@ -35,8 +35,8 @@ CREATE INDEX "Depenses__ix_num_article" ON "Depenses" ("Num_Article", "montant")
 CREATE INDEX "Depenses__ix_type_article_date" ON "Depenses" ("Type_Dep", "Num_Article", "Date", "montant");
 CREATE INDEX "Depenses__ix_type_bord" ON "Depenses" ("Type_Dep", "num_bord");
 CREATE INDEX "Depenses__ix_date" ON "Depenses" ("Date");
-CREATE INDEX "Depenses__ix_type_date" ON "Depenses" ("Type_Dep", "Date", "num", "exercice", "montant", "Num_Chapitre", "Num_Article", "num_agent");
-CREATE INDEX "Depenses__ix_type_chapitre_date" ON "Depenses" ("Type_Dep", "Num_Chapitre", "Date");
+CREATE INDEX "Depenses__ix_type_date" ON "Depenses" ("Type_Dep", "Date", "num", "exercice", "montant", "Num_Chapitre", "Num_Article", "num_agent", "total_remb", "objet");
+CREATE INDEX "Depenses__ix_type_chapitre_date" ON "Depenses" ("Type_Dep", "Num_Chapitre", "Date", "num", "Num_Article", "num_agent", "montant", "Page", "objet");
 CREATE INDEX "Depenses__ix_num_fourniss" ON "Depenses" ("num_fourniss");
 CREATE INDEX "Depenses__ix_produit_date" ON "Depenses" ("num_produit", "Date", "sortie");
 CREATE UNIQUE INDEX "Remb__i_num" ON "Remb" ("num");
