@@ -23,7 +23,9 @@
 #include <QTableView>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -181,6 +183,41 @@ bool nombre(const QString& s) {
     }
     return chiffre;
 }
+
+}  // namespace
+
+bool Signe_a_gauche(const QImage& vue) {
+    // The ink: what stands out from the background (taken at the left of the
+    // middle) by at least half the strongest contrast of the picture.
+    const int fond = qGray(vue.pixel(0, vue.height() / 2));
+    int fort = 0;
+    for (int y = 0; y < vue.height(); ++y)
+        for (int x = 0; x < vue.width(); ++x) fort = std::max(fort, std::abs(qGray(vue.pixel(x, y)) - fond));
+    if (fort < 40) return true;  // nothing drawn
+    auto encre = [&](int x, int y) { return 2 * std::abs(qGray(vue.pixel(x, y)) - fond) >= fort; };
+    int haut = vue.height(), bas = -1;
+    for (int y = 0; y < vue.height(); ++y)
+        for (int x = 0; x < vue.width(); ++x)
+            if (encre(x, y)) {
+                haut = std::min(haut, y);
+                bas = std::max(bas, y);
+            }
+    // The first column inked at all, and the first inked in the upper third of
+    // the text, where a digit has ink and a minus none.
+    int debut = -1, debut_haut = -1;
+    for (int x = 0; x < vue.width() && debut_haut < 0; ++x)
+        for (int y = haut; y <= bas; ++y)
+            if (encre(x, y)) {
+                if (debut < 0) debut = x;
+                if (3 * (y - haut) <= bas - haut) {
+                    debut_haut = x;
+                    break;
+                }
+            }
+    return debut >= 0 && debut_haut - debut >= 2;
+}
+
+namespace {
 
 double distance(const QRect& a, const QRect& b) {
     const int dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
@@ -629,6 +666,8 @@ private:
                     if (!raison.empty()) raison += " (colonne " + std::to_string(k) + ")";
                 } else if (const QString n = Nombre_a_l_envers(t->font(), s, sens); !n.isEmpty()) {
                     raison = "nombre « " + u8(n) + " » lu à l'envers";
+                } else if (nombre(entier) && entier.startsWith('-') && !signe_a_gauche(t, i)) {
+                    raison = "nombre « " + u8(entier) + " » lu à l'envers à l'écran : son signe à droite";
                 }
                 if (!raison.empty()) {
                     defaut(&g, entier, raison);
@@ -638,9 +677,23 @@ private:
         }
     }
 
+    // A negative number as the window really shows it (its picture, as on the
+    // screen, not the layout the check works out): the flat stroke of its minus
+    // stands left of its digits. A cell out of sight passes.
+    bool signe_a_gauche(QTableView* t, const QModelIndex& i) {
+        const QRect r = t->visualRect(i).adjusted(2, 2, -2, -2);  // less the grid lines
+        if (r.isEmpty() || !t->viewport()->rect().contains(r)) return true;
+        if (image_.isNull()) image_ = haut_->grab().toImage();
+        const qreal k = image_.devicePixelRatio();
+        const QImage vue = image_.copy(QRect(t->viewport()->mapTo(haut_, r.topLeft()) * k, r.size() * k));
+        if (vue.isNull()) return true;
+        return Signe_a_gauche(vue);
+    }
+
     forms::Desktop_qt& face_;
     forms::Form& f_;
     QWidget* haut_;
+    QImage image_;  // the window's picture, taken once
     std::map<const Control*, QWidget*> widgets_;
     std::vector<Texte> textes_;
     std::vector<Defaut> defauts_;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "app/fenetres.h"
@@ -247,6 +250,26 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
     EXPECT_EQ(Nombre_a_l_envers(police, QString::fromUtf8("الباقي 1 234.56 دج"), Qt::RightToLeft), QStringLiteral("1 234.56"));
     EXPECT_TRUE(Nombre_a_l_envers(police, QString::fromUtf8("الباقي \u20661 234.56\u2069 دج"), Qt::RightToLeft).isEmpty());
     EXPECT_TRUE(Nombre_a_l_envers(police, QString::fromUtf8("مـن 2025/01/01"), Qt::RightToLeft).isEmpty());
+
+    // The picture of a cell tells a minus drawn before the digits from one drawn after.
+    auto signe_a_gauche = [&](const QString& texte, QColor fond, QColor encre) {
+        QImage image(90, 20, QImage::Format_RGB32);
+        image.fill(fond);
+        QPainter p(&image);
+        p.setFont(police);
+        p.setPen(encre);
+        p.drawText(image.rect(), Qt::AlignCenter | Qt::TextForceLeftToRight, texte);
+        p.end();
+        return Signe_a_gauche(image);
+    };
+    // On a plain cell and on a selected one.
+    const std::pair<QColor, QColor> couleurs[] = {{Qt::white, Qt::black}, {QColor(48, 112, 192), Qt::white}};
+    for (const auto& [fond, encre] : couleurs) {
+        EXPECT_TRUE(signe_a_gauche(QStringLiteral("-3"), fond, encre));
+        EXPECT_FALSE(signe_a_gauche(QStringLiteral("3-"), fond, encre));
+        EXPECT_TRUE(signe_a_gauche(QStringLiteral("-2 469 135.65"), fond, encre));
+        EXPECT_FALSE(signe_a_gauche(QStringLiteral("2 469 135.65-"), fond, encre));
+    }
 }
 
 TEST(Ecrans, Chaque_fenetre_en_francais) { Verifier_langue(-1); }

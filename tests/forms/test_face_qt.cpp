@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -578,6 +579,71 @@ TEST(Face_qt, Numbers_in_right_to_left_texts_read_from_left_to_right) {
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->model()->data(table->model()->index(0, 0)).toString(),
               QString::fromUtf8("مـن ") + debut + "2025/01/01" + fin + QString::fromUtf8(" المبلغ ") + debut + "-3" + fin);
+    f.Unload();
+}
+
+// In a window laid out right to left, a negative number in a grid cell shows
+// its sign before its digits in the window's own picture, as the screen
+// shows it (not only in a picture of the grid alone).
+TEST(Face_qt, A_negative_number_in_a_right_to_left_grid_shows_its_sign_first_in_the_window) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Stock : public Form {
+    public:
+        Label Label1{*this, "Label1"};
+        Grid Grid1{*this, "Grid1"};
+        Stock() : Form("Stock") {
+            Move(1500, 1500, 6000, 4500);
+            RightToLeft(true);
+            Lecture_droite_gauche(true);
+            Label1.Move(120, 120, 2400, 300);
+            Label1.RightToLeft(true);
+            Label1.Caption("م نهائي");
+            Grid1.Move(120, 600, 5000, 2000);
+            Grid1.RightToLeft(true);
+            Grid1.Cols(2);
+            Grid1.ColWidth(0, 2000);
+            Grid1.ColWidth(1, 2000);
+            for (int k : {0, 1}) Grid1.ColAlignment(k, vbCenter);
+            Grid1.Rows(2);
+            Grid1.TextMatrix(0, 0, "سكر قطع");
+            Grid1.TextMatrix(1, 0, "علبة");
+            Grid1.TextMatrix(1, 1, " -3");
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    QWidget* haut = face.widget(f);
+    auto* table = qobject_cast<QTableView*>(face.widget(f.Grid1));
+    ASSERT_TRUE(haut && table);
+    // The cell in the window's picture, less its grid lines.
+    const QRect cellule = table->visualRect(table->model()->index(1, 1)).adjusted(2, 2, -2, -2);
+    const QImage image = haut->grab().toImage();
+    const QPoint origine = table->viewport()->mapTo(haut, cellule.topLeft()) * image.devicePixelRatio();
+    const QImage vue = image.copy(QRect(origine, cellule.size() * image.devicePixelRatio()));
+    ASSERT_FALSE(vue.isNull());
+    // The rows a column of the cell inks, from its background.
+    const int fond = qGray(vue.pixel(0, vue.height() / 2));
+    auto hauteur_encre = [&](int x) {
+        int haut_encre = -1, bas = -1;
+        for (int y = 0; y < vue.height(); ++y)
+            if (std::abs(qGray(vue.pixel(x, y)) - fond) > 60) {
+                if (haut_encre < 0) haut_encre = y;
+                bas = y;
+            }
+        return haut_encre < 0 ? 0 : bas - haut_encre + 1;
+    };
+    int premiere = -1, derniere = -1;
+    for (int x = 0; x < vue.width(); ++x)
+        if (hauteur_encre(x) > 0) {
+            if (premiere < 0) premiere = x;
+            derniere = x;
+        }
+    ASSERT_GE(premiere, 0) << "la cellule ne montre rien";
+    // "-3": the flat stroke of the minus on the left, the digit's height on the right.
+    EXPECT_LE(hauteur_encre(premiere), 2) << "le signe n'est pas à gauche du chiffre";
+    EXPECT_GE(hauteur_encre(derniere), 4) << "le chiffre n'est pas à droite du signe";
     f.Unload();
 }
 
