@@ -28,16 +28,22 @@ forms::Label& Cadre(forms::Label& l, int x, int y, int largeur) {
 
 }  // namespace
 
+namespace {
+// The Daïra, establishment and function lists: wide enough for the longest
+// establishment (forty capitals).
+constexpr int Largeur_listes = 3900;
+}  // namespace
+
 Form29::Form29() : Form("Form29") {
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
     BackColor(Fond);
-    Move(0, 0, 10140, 8220);
+    Move(0, 0, 10140 + Largeur_listes - 2500, 8220);
     Disposer();
     Relier_saisie();
 }
 
 void Form29::Disposer() {
-    SSFrame1.Move(120, 60, 9840, 4860);
+    SSFrame1.Move(120, 60, 9840 + Largeur_listes - 2500, 4860);
     SSFrame1.BackColor(Fond);
     forms::Conteneur& f = SSFrame1;
 
@@ -75,11 +81,11 @@ void Form29::Disposer() {
     Text1.Load(7, f).Move(5000, 2700, 1800, 315);
 
     forms::Libelle(forms::Legende(Label1.Load(16, f), 5900, 1560, 1250), "Daïra", "الـدائـرة");
-    Combo1.Move(7200, 1530, 2500, 315);
+    Combo1.Move(7200, 1530, Largeur_listes, 315);
     forms::Libelle(forms::Legende(Label1.Load(13, f), 5900, 1950, 1250), "Etablissement", "الـمؤسسة");
-    Combo2.Move(7200, 1920, 2500, 315);
+    Combo2.Move(7200, 1920, Largeur_listes, 315);
     forms::Libelle(forms::Legende(Label1.Load(17, f), 5900, 2340, 1250), "Fonction", "الـوظـيفة");
-    Combo3.Move(7200, 2310, 2500, 315);
+    Combo3.Move(7200, 2310, Largeur_listes, 315);
     for (forms::ComboBox* c : {&Combo1, &Combo2, &Combo3}) c->Style(2);
 
     forms::Libelle(forms::Legende(Label1.Load(19, f), 240, 3240, 3000), "Nature du (1 er) dossier");

@@ -26,7 +26,7 @@ Commne::Commne()
     : Liste_cadre("Commne", Modele_etablissements(), 10560,
                   {{2020, forms::vbLeftJustify},
                    {3000, forms::vbRightJustify},
-                   {3370, forms::vbLeftJustify},
+                   {3570, forms::vbLeftJustify},  // the longest name (forty capitals)
                    {1390, forms::vbCenter}},
                   {"Daïra", "الـتـسـمـيـة", "Dénomination", "Niveau"}, 2160) {
     using namespace forms;

@@ -20,7 +20,7 @@ constexpr const char* Modele_recap = "F_Etat.RPT";
 constexpr const char* Masque_recap = "### ### ###";
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 
-const int Largeurs[] = {830, 3580, 1180, 1180, 1180, 1180, 1180, 1180, 1180, 1180};
+const int Largeurs[] = {800, 3610, 1180, 1180, 1180, 1180, 1180, 1180, 1180, 1180};  // the label: forty capitals
 const char* const Titres[] = {"Art.",         "Libellé", "Dotations", "(-) Moins", "(+) Plus",
                               "Aides/Alloc.", "Prëts",   "Remb.",     "Dép. Fonct", "Disponibilité"};
 const char* const Boutons[] = {"Filtre", "Imprimer", "Quitter"};

@@ -28,8 +28,13 @@ const char* const Boutons_ar[] = {"إنتقاء", "تـغـيير", "مغادر�
 const char* const Images_boutons[] = {"rechercher", "modifier", "quitter"};
 
 // Columns: widths of the seven-column grids, and of the loans grid.
-const int Largeurs7[] = {600, 1190, 1190, 1190, 3230, 1420, 600};
-const int Largeurs8[] = {600, 1190, 1190, 1190, 3230, 1420, 1420, 600};
+// The label, the object or the beneficiary's names: as wide as the longest name
+// (a surname and a first name of twenty characters each); the window, its tabs
+// and its grids widen by as much.
+constexpr int Largeur_libelle = 3770;
+constexpr int Elargissement = Largeur_libelle - 3230;
+const int Largeurs7[] = {600, 1190, 1190, 1190, Largeur_libelle, 1420, 600};
+const int Largeurs8[] = {600, 1190, 1190, 1190, Largeur_libelle, 1420, 1420, 600};
 
 int Colonnes(int onglet) { return onglet == 2 ? 8 : 7; }
 int Colonne_exer(int onglet) { return Colonnes(onglet) - 1; }
@@ -97,7 +102,7 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
     using namespace forms;
     Caption(" ");
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, 11880, 8280);
+    Move(0, 0, 11880 + Elargissement, 8280);
 
     // Heading.
     SSPanel1.Load(0).Move(120, 120, 4800, 420);
@@ -110,7 +115,7 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
     SSPanel1(1).FontBold(true);
 
     // The five tabs: column titles, grid, three buttons.
-    SSTab1.Move(120, 660, 11520, 7080);
+    SSTab1.Move(120, 660, 11520 + Elargissement, 7080);
     for (int t = 0; t < 5; ++t) Libelle(SSTab1, t, Onglets_fr[t], Onglets_ar[t]);
     const int y_titres = 480, y_grille = 735, h_grille = 5280, y_boutons = 6180;
     for (int t = 0; t < 5; ++t) {
@@ -125,7 +130,7 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
         for (int c = 0; c < Colonnes(t); ++c)
             etiquettes.push_back({Label1.Load(10 * t + c, page), titres[c], c + 1 < Colonnes(t) ? titres_ar[c] : ""});
         lignes.Poser_titres(std::move(etiquettes), 120, y_titres);
-        g.Move(120, y_grille, 11200, h_grille);
+        g.Move(120, y_grille, 11200 + Elargissement, h_grille);
         g.Rows(1);
         g.Click = [this, t] { Choisir_ligne(t, Grille(t).Row()); };
         g.DblClick = [this, t] {

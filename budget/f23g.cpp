@@ -21,10 +21,12 @@ constexpr long Jaune = forms::RGB(255, 255, 128);
 
 const char* const Onglets[] = {"Aides et Allocations", "Prêts", "Dép. de fonctionnement"};
 const char* const Titres[] = {"N°", "Date", "Actuel", "Nouveau", "NOM", "Prénom", "Objet", "Montant", "B."};
+// The names of twenty characters and the objects of thirty (the longest they
+// hold) show whole.
 const std::vector<forms::Colonne> Colonnes = {
     {500, forms::vbCenter},        {1040, forms::vbCenter},      {1070, forms::vbCenter},
-    {1070, forms::vbCenter},       {2150, forms::vbLeftJustify}, {2150, forms::vbLeftJustify},
-    {2600, forms::vbLeftJustify},  {1310, forms::vbRightJustify, forms::Masque_cellule + " "},
+    {1070, forms::vbCenter},       {2090, forms::vbLeftJustify}, {2090, forms::vbLeftJustify},
+    {2720, forms::vbLeftJustify},  {1310, forms::vbRightJustify, forms::Masque_cellule + " "},
     {500, forms::vbCenter},
 };
 // The pictures of a tab, by index: Correct, Zoom, Quit, Filter.

@@ -15,11 +15,16 @@ constexpr const char* Requete_chapitres = "select * from Chapitres order by code
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 }  // namespace
 
+namespace {
+// The window, the articles' grid and what stands on its right widen with the labels.
+constexpr int Elargissement = New_Rect::Largeur_libelle - 3340;
+}  // namespace
+
 New_Rect::New_Rect() : Form("New_Rect") {
     using namespace forms;
     Caption("  Enregistrement des Recettes ");
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, 13140, 6900);
+    Move(0, 0, 13140 + Elargissement, 6900);
 
     // Left: the chapter chooser and the articles with their credit.
     Libelle(Label2.Load(0), " Chapitre", "الباب");
@@ -35,11 +40,11 @@ New_Rect::New_Rect() : Form("New_Rect") {
     Label2(3).ForeColor(Bleu_fonce);
     const int y_titres1 = 900;
     Poser_titres_articles(Articles, Label2, *this, 120, y_titres1);
-    Grid1.Move(120, y_titres1 + 270, 6600, 5000);
+    Grid1.Move(120, y_titres1 + 270, 6600 + Elargissement, 5000);
     Grid1.Click = [this] { Choisir_article(Grid1.Row()); };
 
     // Right: the entry and the receipts saved since the window opened.
-    const int xd = 6960;
+    const int xd = 6960 + Elargissement;
     Libelle(Label2.Load(6), "Recettes", "إيـرادات");
     Label2(6).Move(xd, 105, 5880, 375);
     Label2(6).FontSize(12);

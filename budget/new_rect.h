@@ -23,10 +23,12 @@ public:
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
     forms::Grid Grid2{*this, "Grid2"};
     forms::Liste_cles Chapitres{Combo1, List1, {&F_Liste}};
+    // The articles' labels show whole: as wide as the longest (forty capitals).
+    static constexpr int Largeur_libelle = 3580;
     forms::Grille_liste Articles{Grid1, List2,
                                  {{450, forms::vbCenter},
                                   {1220, forms::vbCenter},
-                                  {3340},
+                                  {Largeur_libelle},
                                   {1320, forms::vbRightJustify, forms::Masque_montant + "  "}}};
     Saisies_faites Saisies{Grid2, forms::vbCenter};
 

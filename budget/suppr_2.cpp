@@ -11,7 +11,7 @@ Suppression_lignes::Description Description_depenses() {
         .Titre_barre = "  Suppression Dépenses de Fonctionnement ",
         .Titre = "Dépenses de fonctionnement",
         .Requete = "select * from Depenses where Type_DEp = 3 order by Date, num",
-        .Colonnes = {450, 1220, 1270, 1310, 2520},
+        .Colonnes = {450, 1220, 1270, 1310, 3600},  // the object: the longest label (forty capitals)
         .Message_vide = "Aucune dépense de fonctionnement enregistrée",
         .Avec_objet = true,
     };

@@ -38,13 +38,13 @@ public:
     forms::Grille_liste Origines{Grid1, List1,
                                  {{690, forms::vbCenter},
                                   {950, forms::vbCenter},
-                                  {3000},
+                                  forms::Colonne_abregee(3000),
                                   {1420, forms::vbRightJustify, "## ### ###.00 "}}};
     forms::Liste_cles Chapitres{Combo1, List_Ch};
     forms::Grille_liste Destinations{Grid2, List2,
                                      {{1090, forms::vbCenter},
                                       {1090, forms::vbCenter},
-                                      {2600},
+                                      forms::Colonne_abregee(2600),
                                       {1290, forms::vbRightJustify, forms::Masque_montant + "  "}}};
 
     Transf_2();

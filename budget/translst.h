@@ -20,12 +20,12 @@ public:
     forms::ListBox Source{*this, "Source"}; // their origin articles
     forms::Grille_liste Transferts{Grid1, List1,
                                    {{500, forms::vbCenter},
-                                    {1180, forms::vbCenter},
+                                    {1100, forms::vbCenter},
                                     {830, forms::vbCenter},
-                                    {3560},
+                                    {3600},  // the longest label (forty capitals)
                                     {1420, forms::vbRightJustify, forms::Masque_cumul + " "},
                                     {830, forms::vbCenter},
-                                    {3560}},
+                                    {3600}},
                                    {&Source}};
 
     reports::Report Report1;

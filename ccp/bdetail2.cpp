@@ -13,6 +13,10 @@ constexpr int Colonne_nom = 4;
 constexpr int Colonne_prenom = 5;
 constexpr int Colonne_compte = 6;
 constexpr const char* Attention = "ATTENTION";
+// The object's column holds the longest object (thirty capitals); the window
+// widens by as much.
+constexpr int Largeur_objet = 2600;
+constexpr int Elargissement = Largeur_objet - 2180;
 
 bool Que_des_chiffres(const std::string& t) {
     for (char c : t)
@@ -25,17 +29,17 @@ BDetail2::BDetail2()
     : Composition_bordereau("BDetail2", Genre_bordereau::Fonctionnement,
                             {{580, forms::vbCenter},
                              {1180, forms::vbCenter},
-                             {2180},
+                             {Largeur_objet},
                              {1280, forms::vbRightJustify, forms::Masque_montant + " "},
                              {1920},
                              {1920},
                              {1120, forms::vbRightJustify}}) {
     using namespace forms;
-    Move(0, 0, 11520, 8040);
-    SSPanel1.Move(60, 60, 11280, 7440);
+    Move(0, 0, 11520 + Elargissement, 8040);
+    SSPanel1.Move(60, 60, 11280 + Elargissement, 7440);
 
     // Tick (opens the payee panel), untick, validate, quit.
-    Rangee_boutons(Image1, SSPanel1, 7920, 300, 720,
+    Rangee_boutons(Image1, SSPanel1, 7920 + Elargissement, 300, 720,
                    {{"cocher", "Cocher la ligne", [this] { Cocher_ligne(); }},
                     {"decocher", "Décocher la ligne", [this] { Decocher_ligne(); }},
                     {"enregistrer", "Valider le bordereau", [this] { Valider(); }},
@@ -52,18 +56,18 @@ BDetail2::BDetail2()
                        x0, 1080, 510);
     // One title over the three payee columns.
     Liste.Poser_groupe({Label4.Load(30, SSPanel1), "Bordereau"}, 4, 6);
-    const int x_payee = x0 + 580 + 1180 + 2180 + 1280;
-    Grid1.Move(x0, 1590, 10500, 5100);
+    const int x_payee = x0 + 580 + 1180 + Largeur_objet + 1280;
+    Grid1.Move(x0, 1590, 10500 + Elargissement, 5100);
 
     // The queue total under "Montant", the ticked total under "Nom".
-    Label4.Load(2, SSPanel1).Move(x0 + 580 + 1180 + 2180, 6780, 1280, 285);
+    Label4.Load(2, SSPanel1).Move(x0 + 580 + 1180 + Largeur_objet, 6780, 1280, 285);
     Label4.Load(8, SSPanel1).Move(x_payee, 6780, 1920, 285);
     for (int i : {2, 8}) {
         Label4(i).Alignment(vbRightJustify);
         Label4(i).FontBold(true);
     }
 
-    SSPanel2.Move(6300, 2100, 4320, 3060);
+    SSPanel2.Move(6300 + Elargissement, 2100, 4320, 3060);
 
     // The payee panel, over the left half of the grid.
     SSPanel3.Move(600, 1800, 4860, 4200);

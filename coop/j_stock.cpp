@@ -55,9 +55,10 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
                   {{0, 120, "rechercher", "Autre date", "تـاريـخ  آ خـر"},
                    {1, 2100, "imprimer", "Tous le produits", "جميع المواد"},
                    {3, 4080, "imprimer", "Produits Mouvementés", "الـمـواد الـمـعـدلة"},
-                   {4, 6660, "rechercher", "ZOOM", "ZOOM"},
-                   {2, 8640, "quitter", "Quitter", "مـغـادرة"}},
+                   {4, 6660, "rechercher", "ZOOM", "ZOOM"}},
                   7290, 1860);
+    // The last caption ends inside the window.
+    Poser_boutons(Crecettes, Label2, *this, {{2, 8640, "quitter", "Quitter", "مـغـادرة"}}, 7290, 1200);
     Crecettes.Click = [this](int i) {
         switch (i) {
             case 0: Autre_date(); break;

@@ -15,7 +15,7 @@ MVM_FOND::MVM_FOND() : Form("MVM_FOND") {
     using namespace forms;
     Cadre_fixe(*this, vbFixedDialog);
     Move(0, 0, 5400, 4620);
-    SSPanel1.Move(0, 0, 5400, 4620);
+    SSPanel1.Move(0, 0, ScaleWidth(), ScaleHeight());
     Label2.Move(120, 120, 5160, 375);
     Label2.Alignment(vbCenter);
     Label2.FontBold(true);

@@ -9,7 +9,7 @@ Q_MVM::Q_MVM() : Form("Q_MVM") {
     using namespace forms;
     Cadre_fixe(*this, vbFixedSingle);
     Move(0, 0, 4440, 2520);
-    SSPanel1.Move(0, 0, 4440, 2520);
+    SSPanel1.Move(0, 0, ScaleWidth(), ScaleHeight());
     Libelle(Label2.Load(0, SSPanel1), "Mouvements  de  Stock  durant . . .", "حــركــة  الـبـضـائــع");
     Label2(0).Move(120, 150, 4200, 330);
     Label2(0).FontBold(true);

@@ -44,12 +44,19 @@ const std::string Requetes[2] = {
     "Remb.Date <= ? order by Remb.Date, Remb.num"};
 }  // namespace
 
+namespace {
+// The longest names (a surname and a first name of twenty characters each) and
+// designations show whole; the window widens by as much.
+constexpr int Largeur_noms = 3760, Largeur_objet = 2250;
+constexpr int Elargissement = Largeur_noms - 3580 + Largeur_objet - 1950;
+}  // namespace
+
 std::vector<forms::Colonne> Recap_Coop::Colonnes() {
     return {{600, forms::vbCenter},
             {1440, forms::vbCenter},
-            {3580},
+            {Largeur_noms},
             {1680, forms::vbRightJustify, Masque + " "},
-            {1950}};
+            {Largeur_objet}};
 }
 
 std::vector<forms::Colonne> Recap_Coop::Colonnes_zoom(int nature) {
@@ -60,16 +67,16 @@ std::vector<forms::Colonne> Recap_Coop::Colonnes_zoom(int nature) {
 Recap_Coop::Recap_Coop() : Form("Recap_Coop") {
     using namespace forms;
     Cadre_fixe(*this, vbFixedSingle);
-    Move(0, 0, 9960, 8160);
+    Move(0, 0, 9960 + Elargissement, 8160);
 
     Label1.Load(0).Move(240, 120, 5000, 390);
     Label1(0).Caption("Récap. Coopérative");
     Label1(0).FontBold(true);
     Label1(0).FontSize(14);
-    Label1.Load(4).Move(240, 540, 9480, 300);
+    Label1.Load(4).Move(240, 540, 9480 + Elargissement, 300);
     Label1(4).FontBold(true);
 
-    SSTab1.Move(120, 900, 9720, 6840);
+    SSTab1.Move(120, 900, 9720 + Elargissement, 6840);
     SSTab1.TabCaption(0, "Achats");
     SSTab1.TabCaption(1, "Remboursements");
     for (int o : {0, 1}) {
@@ -86,7 +93,7 @@ Recap_Coop::Recap_Coop() : Form("Recap_Coop") {
                                  {Label5.Load(t + 3, page), "Montant"},
                                  {Label5.Load(t + 4, page), o == 0 ? "Objet" : "Mode"}},
                                 120, 480);
-        g.Move(120, 735, 9495, 4680);  // its columns beside the vertical scroll bar
+        g.Move(120, 735, 9495 + Elargissement, 4680);  // its columns beside the vertical scroll bar
         g.Click = [this, o] {
             const int r = Grid1(o).Row();
             if (!Listes[o]->A_une_cle(r)) return;
@@ -98,7 +105,7 @@ Recap_Coop::Recap_Coop() : Form("Recap_Coop") {
             Zoom(o);
         };
         Label& total = Label4.Load(10 + o, page);
-        total.Move(120 + 600 + 1440 + 3580, 5490, 1680, 315);
+        total.Move(120 + 600 + 1440 + Largeur_noms, 5490, 1680, 315);
         total.BorderStyle(1);
         total.Alignment(vbRightJustify);
         const int b = 21 + o * 4;
@@ -151,7 +158,7 @@ Recap_Coop::Recap_Coop() : Form("Recap_Coop") {
     };
 
     // The zoom panel.
-    SSPanel2.Move(120, 900, 9720, 6840);
+    SSPanel2.Move(120, 900, 9720 + Elargissement, 6840);
     SSPanel2.Visible(false);
     Label2.Load(0, SSPanel2).Move(240, 120, 7200, 390);
     Label2(0).FontBold(true);

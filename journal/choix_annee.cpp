@@ -11,7 +11,7 @@ Choix_annee::Choix_annee(std::string nom, int largeur, int hauteur, int y_annee,
     Caption(" ");
     Cadre_fixe(*this, vbFixedDialog);
     Move(0, 0, largeur, hauteur);
-    SSPanel1.Move(0, 0, largeur, hauteur);
+    SSPanel1.Move(0, 0, ScaleWidth(), ScaleHeight());  // the window's inside, its frame kept
     Text1.Move((largeur - 1200) / 2, y_annee, 1200, 360);
     Text1.MaxLength(5);
     Text1.Alignment(vbCenter);

@@ -4,7 +4,7 @@
 
 namespace journal {
 
-Form8::Form8() : Choix_annee("Form8", 3120, 4920, 3480, 4080) {
+Form8::Form8() : Choix_annee("Form8", 3120, 4920, 3480, 3990) {
     List1.Move(240, 240, 2640, 2760);
     List1.FontBold(true);
     Label1.Move(240, 3120, 2640, 255);

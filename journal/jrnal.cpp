@@ -56,6 +56,12 @@ Intitule_colonne Titre_de_fin(int onglet, int colonne) {
     return {"Exerc", ""};
 }
 
+// The column of the designations and of the beneficiaries' names: as wide as
+// the longest name (a surname and a first name of twenty characters each); the
+// window, its tabs and its grids widen by as much.
+constexpr int Largeur_libelle = 3770;
+constexpr int Elargissement = Largeur_libelle - 3230;
+
 // The column holding the print mark of the loans and aids.
 int Colonne_marque(int onglet) { return onglet == 2 ? 7 : 6; }
 
@@ -66,8 +72,8 @@ std::string Cellule_exercice(const std::optional<int64_t>& e) { return e ? rt::S
 std::vector<forms::Colonne> Jrnal::Colonnes(int onglet) {
     using forms::vbCenter;
     using forms::vbRightJustify;
-    std::vector<forms::Colonne> c = {{600, vbCenter},  {1190, vbCenter}, {1190, vbCenter},
-                                     {1190, vbCenter}, {3230},           {1420, vbRightJustify}};
+    std::vector<forms::Colonne> c = {{600, vbCenter},  {1190, vbCenter},          {1190, vbCenter},
+                                     {1190, vbCenter}, {Largeur_libelle}, {1420, vbRightJustify}};
     switch (onglet) {
         case 2: c.insert(c.end(), {{1420, vbRightJustify}, {600, vbCenter}, {600, vbCenter}}); break;
         case 3: c.insert(c.end(), {{600, vbCenter}, {600, vbCenter}}); break;
@@ -80,7 +86,7 @@ Jrnal::Jrnal() : Form("Jrnal") {
     using namespace forms;
     Caption(" Ensemble des exercices ");
     Cadre_fixe(*this, vbFixedDialog);
-    Move(0, 0, 12360, 9000);
+    Move(0, 0, 12360 + Elargissement, 9000);
 
     // The two headings, each over its dark shadow.
     const int x_titres[2] = {120, 4560}, l_titres[2] = {4320, 7560};
@@ -94,7 +100,7 @@ Jrnal::Jrnal() : Form("Jrnal") {
     }
     Libelle(SSPanel1(0), "Journal d'activité", "حـوصـلة الـعـمـلـيات");
 
-    SSTab1.Move(120, 720, 12000, 7800);
+    SSTab1.Move(120, 720, 12000 + Elargissement, 7800);
     const char* onglets_fr[6] = {"Recettes", "Remboursements", "Prêts", "Aides", "Dép. de fonct.", "Récapitulatif"};
     const char* onglets_ar[6] = {" إيرادات ", " تسديد ", " سلفات ", " إعانات ", " نفقات ", " حـوصلة "};
     for (int t = 0; t < 6; ++t) Libelle(SSTab1, t, onglets_fr[t], onglets_ar[t]);
@@ -102,7 +108,7 @@ Jrnal::Jrnal() : Form("Jrnal") {
 
     // The five category tabs: brought forward, column titles, grid, total.
     const int y_report = 480, y_titres = 840, y_grille = 1095, h_grille = 5220, y_total = y_grille + h_grille + 60;
-    const int x_montant = 120 + 600 + 3 * 1190 + 3230;
+    const int x_montant = 120 + 600 + 3 * 1190 + Largeur_libelle;
     for (int t = 0; t < Nombre_onglets; ++t) {
         Conteneur& page = SSTab1.Page(t);
         Label& mots_report = Label6.Load(2 * t, page);
@@ -137,7 +143,7 @@ Jrnal::Jrnal() : Form("Jrnal") {
         }
         listes_[t].Poser_titres(std::move(titres), 120, y_titres);
         Grid& g = Grille(t);
-        g.Move(120, y_grille, 11760, h_grille);
+        g.Move(120, y_grille, 11760 + Elargissement, h_grille);
         g.Rows(1);
         g.Click = [this, t] { listes_[t].Surligner(Grille(t).Row()); };
     }

@@ -4,7 +4,7 @@
 
 namespace journal {
 
-Trimest::Trimest() : Choix_annee("Trimest", 3120, 4200, 2760, 3360) {
+Trimest::Trimest() : Choix_annee("Trimest", 3120, 4200, 2760, 3270) {
     using namespace forms;
     Label1.Move(240, 180, 2640, 255);
     Libelle(Label1, "Selection", "إختيار");

@@ -128,7 +128,7 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
     };
 
     // The selection panel, over the buttons.
-    SSPanel1.Move(600, 4920, 11880, 3660);
+    SSPanel1.Move(600, ScaleHeight() - 3660 - 60, 11880, 3660);
     SSPanel1.Visible(false);
     Label6.Move(120, 60, 6000, 285);
     Label6.Caption("  Sélection . . . ");

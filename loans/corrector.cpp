@@ -43,11 +43,23 @@ forms::Image& Image(forms::Image& i, int x, int y, const std::string& image, con
     return i;
 }
 
+// The natures take the room the sheet's grids have beyond the card's columns,
+// beside the vertical scroll bar.
+constexpr int Barre_defilement = 240;
+constexpr int Plus_nature_prets = Marge_grille - Barre_defilement,
+              Plus_nature_aides = 6690 - 6510 + Marge_grille - Barre_defilement;
+
+std::vector<forms::Colonne> Nature_elargie(std::vector<forms::Colonne> c, int plus) {
+    c[2].Largeur += plus;
+    return c;
+}
+
 }  // namespace
 
+// The references, as on the card, show shortened; they take the grid's room.
 std::vector<forms::Colonne> Corrector::Colonnes_remboursements() {
     return {{1000, vbCenter},
-            {1130, vbCenter},
+            forms::Colonne_abregee(1130 + Marge_grille - Barre_defilement, vbCenter),
             {1200, vbRightJustify, forms::Masque_montant + "  "},
             {550, vbCenter},
             {400, vbCenter}};
@@ -76,9 +88,11 @@ void Corrector::Disposer() {
         forms::Conteneur& p = SSTab1.Page(1);
         fiche::Poser_ligne_nom(Label4.Load(0, p), x0, 480);
         Poser(Label2.Load(10, p), x0, 840, 6740).FontBold(true);
+        Prets.Colonnes(Nature_elargie(fiche::Fiche_agent::Colonnes_prets(), Plus_nature_prets));
         fiche::Poser_titres_prets(Prets, Label2, p, x0, 1140);
         Grid2.Move(x0, 1400, 6740 + Marge_grille, Haut_grille);
-        forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + 2380, yt, 1200, forms::vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + 2380 + Plus_nature_prets, yt, 1200,
+                               forms::vbRightJustify);
 
         const int xr = x0 + 6740 + Marge_grille + 240;
         Poser(Label2.Load(11, p), xr, 840, 4280).FontBold(true);
@@ -89,9 +103,10 @@ void Corrector::Disposer() {
                                      {Label2.Load(30, p), Marque_meme_mois}},
                                     xr, 1140);
         Grid3.Move(xr, 1400, 4280 + Marge_grille, Haut_grille);
-        forms::Valeur_encadree(Label2.Load(14, p), xr + 1000 + 1130, yt, 1200, forms::vbRightJustify);
-        Poser(Label2.Load(18, p), xr, yt + 400, 2100).Alignment(vbRightJustify);
-        forms::Valeur_encadree(Label2.Load(15, p), xr + 1000 + 1130, yt + 370, 1200, forms::vbRightJustify).FontBold(true);
+        const int x_montant = xr + 1000 + 1130 + Marge_grille - Barre_defilement;
+        forms::Valeur_encadree(Label2.Load(14, p), x_montant, yt, 1200, forms::vbRightJustify);
+        Poser(Label2.Load(18, p), x_montant - 2130, yt + 400, 2100).Alignment(vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(15, p), x_montant, yt + 370, 1200, forms::vbRightJustify).FontBold(true);
 
         Image(Image4.Load(2, p), x0, yb, "nouveau", "Nouveau prêt");
         Image(Image2.Load(2, p), x0 + 660, yb, "supprimer", "Supprimer le prêt");
@@ -105,9 +120,11 @@ void Corrector::Disposer() {
         forms::Conteneur& p = SSTab1.Page(2);
         fiche::Poser_ligne_nom(Label4.Load(1, p), x0, 480);
         Poser(Label2.Load(6, p), x0, 840, 6510).FontBold(true);
+        Aides.Colonnes(Nature_elargie(fiche::Fiche_agent::Colonnes_aides(), Plus_nature_aides));
         fiche::Poser_titres_aides(Aides, Label2, p, x0, 1140);
         Grid1.Move(x0, 1400, 6690 + Marge_grille, Haut_grille);
-        forms::Valeur_encadree(Label2.Load(12, p), x0 + 450 + 1200 + 2400, yt, 1300, forms::vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(12, p), x0 + 450 + 1200 + 2400 + Plus_nature_aides, yt, 1300,
+                               forms::vbRightJustify);
 
         Image(Image4.Load(1, p), x0, yb, "nouveau", "Nouvelle aide");
         Image(Image2.Load(1, p), x0 + 660, yb, "supprimer", "Supprimer l'aide");

@@ -17,7 +17,7 @@ constexpr const char* Modele = "P_Instce.RPT";
 
 const std::vector<forms::Colonne> Colonnes = {{600, forms::vbCenter},       {1190, forms::vbCenter},
                                               {2250, forms::vbLeftJustify}, {2250, forms::vbLeftJustify},
-                                              {2400, forms::vbLeftJustify}, {580, forms::vbCenter},
+                                              {Largeur_nature, forms::vbLeftJustify}, {580, forms::vbCenter},
                                               {1190, forms::vbCenter},      {700, forms::vbCenter}};
 
 const std::string Requete =

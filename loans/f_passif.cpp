@@ -21,7 +21,7 @@ constexpr const char* Modele = "P_Passif.RPT";
 
 const std::vector<forms::Colonne> Colonnes = {{600, forms::vbCenter},         {1190, forms::vbCenter},
                                               {2250, forms::vbLeftJustify},   {2250, forms::vbLeftJustify},
-                                              {2400, forms::vbLeftJustify},   {1180, forms::vbRightJustify},
+                                              {Largeur_nature, forms::vbLeftJustify}, {1180, forms::vbRightJustify},
                                               {1180, forms::vbRightJustify},  {1180, forms::vbRightJustify}};
 
 std::string Montant_cellule(double x) { return x > 0 ? rt::Format(x, forms::Masque_cumul) : ""; }

@@ -57,8 +57,13 @@ F_Pret::F_Pret() : Form("F_Pret") {
     const int h_panneaux = 7680 - y_panneaux - 120;
 
     // The chapter panel.
+    // Its caption stands above the list, which would hide it in the middle of the panel.
     SSPanel1.Move(120, y_panneaux, 11600, h_panneaux);
-    SSPanel1.Caption("Chapitres");
+    Label4.Move(1800, 60, 7800, 270);
+    Label4.Caption("Chapitres");
+    Label4.Alignment(vbCenter);
+    Label4.FontBold(true);
+    Label4.BackStyle(0);
     List3.Move(1800, 360, 7800, h_panneaux - 720);
     Rangee_boutons(Image2, SSPanel1, 10080, 1800, 960,
                    {{"ouvrir", "Ouvrir ce chapitre", [this] { Choisir_chapitre(); }},

@@ -31,6 +31,7 @@ public:
     forms::Shape Shape1{*this, "Shape1"};  // its frame while hovered
     // The chapter panel.
     forms::Panel SSPanel1{*this, "SSPanel1"};
+    forms::Label Label4{SSPanel1, "Label4"};  // its caption, above the list
     forms::ListBox List3{SSPanel1, "List3"};
     forms::ListBox List4{SSPanel1, "List4"};  // chapter keys
     forms::Tableau<forms::Image> Image2{*this, "Image2"};

@@ -24,18 +24,24 @@ std::string Cellule(double montant, bool negatif_permis) {
 
 }  // namespace
 
+namespace {
+// A surname and a first name of twenty characters each.
+constexpr int Largeur_noms = 3760;
+}  // namespace
+
 std::vector<forms::Colonne> RAR_NEG::Colonnes() {
     using forms::vbCenter;
     using forms::vbRightJustify;
-    return {{480, vbCenter}, {forms::Largeur_colonne_ccp, vbRightJustify}, {3580}, {1550, vbRightJustify}, {1550, vbRightJustify},
-            {1550, vbRightJustify}};
+    return {{480, vbCenter}, {forms::Largeur_colonne_ccp, vbRightJustify}, {Largeur_noms}, {1550, vbRightJustify},
+            {1550, vbRightJustify}, {1550, vbRightJustify}};
 }
 
 RAR_NEG::RAR_NEG() : Form("RAR_NEG") {
     Caption(" ");
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    // Wide enough for the accounts' column, which shows the longest account whole.
-    constexpr int plus = forms::Largeur_colonne_ccp - 1310;
+    // Wide enough for the accounts' column, which shows the longest account whole,
+    // and for the longest names.
+    constexpr int plus = forms::Largeur_colonne_ccp - 1310 + Largeur_noms - 3580;
     Move(0, 0, 10656 + plus, 7608);
 
     forms::Poser_sur_ombre(Label1, Ombre_titre, 240, 180, 4200, 480);

@@ -28,6 +28,10 @@
 
 namespace loans {
 
+// The nature column of both registers: as wide as the longest nature a file
+// holds (35 capitals); the window widens to hold it.
+inline constexpr int Largeur_nature = 3450;
+
 class Registre_dossiers : public forms::Form {
 public:
     forms::Tableau<forms::Label> Label1{*this, "Label1"};  // 5 the title, 17 the filter's nature

@@ -23,9 +23,9 @@ Remb::Remb() : Form("Remb") {
     using namespace forms;
     Caption("Remboursements");
     Cadre_fixe(*this, vbFixedDialog);
-    // The identity lines are as wide as the card shows them: a function or an
-    // establishment of some thirty capitals holds in them.
-    constexpr int plus = 480;
+    // The identity lines hold the longest name (a surname and a first name of
+    // twenty characters each) and establishment (forty capitals).
+    constexpr int plus = 960;
     Move(0, 0, 4428 + plus + 90, 5244 + 420);
 
     const char* identite[] = {"Nom", "Prénom", "Fonction", " Lieu d'exercice"};

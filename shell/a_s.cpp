@@ -13,11 +13,11 @@ A_S::A_S() : Form("A_S") {
     forms::Cadre_fixe(*this, forms::vbFixedToolWindow);
     Move(0, 0, 3600, 2460);
 
-    SSPanel2.Move(0, 0, 3510, 480);
+    SSPanel2.Move(0, 0, ScaleWidth(), 480);
     forms::Libelle(SSPanel2, "Exercice", "الـسـنـة");
     SSPanel2.FontBold(true);
     SSPanel2.FontSize(10);
-    SSPanel1.Move(0, 480, 3510, 1680);
+    SSPanel1.Move(0, 480, ScaleWidth(), ScaleHeight() - 480);
     SSPanel1.BackColor(forms::RGB(255, 224, 192));
 
     Image1.Load(0).Move(300, 300, 480, 480);

@@ -22,7 +22,7 @@ F_mps::F_mps() : Form("F_mps") {
     forms::Cadre_fixe(*this, forms::vbFixedSingle);
     Move(0, 0, 5400, 4170);
 
-    SSPanel2.Move(0, 0, 5400, 540);
+    SSPanel2.Move(0, 0, ScaleWidth(), 540);
     forms::Libelle(SSPanel2, "Installation ou Modification du Code d'Accès", "إنشاء أو تغيير كلمة المرور");
     SSPanel2.FontBold(true);
     SSPanel2.FontSize(10);

@@ -293,6 +293,7 @@ void Form1::Libeller_exercice() {
 void Form1::Basculer_langue() {
     store::Etat& e = store::etat();
     e.Langue = e.Langue == 1 ? -1 : 1;
+    forms::Langue_des_dialogues(e.Langue);
     Libeller_menus();
 }
 

@@ -230,6 +230,7 @@ void Form1::Lire_config() {
     e.Identite_arabe_8 = e.Params_dialogue[16].Brut();
 
     e.Langue = c.Langue == 1 || c.Langue == -1 ? c.Langue : 1;
+    forms::Langue_des_dialogues(e.Langue);
 }
 
 // The database is made from the template when the folder has none.

@@ -17,6 +17,10 @@ using forms::vbRightJustify;
 // Amount cells: the mask and two blanks.
 const std::string Cellule = forms::Masque_montant + "  ";
 
+// The nature of a purchase and the mode of a repayment of the cooperative,
+// whose two grids stand side by side inside the card.
+constexpr int Largeur_nature_coop = 2260;
+
 // A caption label placed on its container.
 forms::Label& Poser(forms::Label& l, int x, int y, int largeur, int hauteur = 255) {
     l.Move(x, y, largeur, hauteur);
@@ -39,35 +43,41 @@ dao::Database& Base() { return store::etat().Base_donnees; }
 
 // ---- Columns ---------------------------------------------------------------------
 
+// The card has no room for the longest natures, references and modes: they
+// show shortened in their columns, whole in their tooltips.
+using forms::Colonne_abregee;
+
 std::vector<forms::Colonne> Fiche_agent::Colonnes_aides() {
-    return {{450, vbCenter}, {1200, vbCenter}, {2400, vbCenter}, {1300, vbRightJustify, Cellule},
+    return {{450, vbCenter}, {1200, vbCenter}, Colonne_abregee(2400, vbCenter), {1300, vbRightJustify, Cellule},
             {580, vbCenter}, {580, vbCenter}};
 }
 
 std::vector<forms::Colonne> Fiche_agent::Colonnes_prets() {
-    return {{450, vbCenter},  {1100, vbCenter}, {2380, vbCenter}, {1200, vbRightJustify, Cellule},
+    return {{450, vbCenter},  {1100, vbCenter}, Colonne_abregee(2380, vbCenter), {1200, vbRightJustify, Cellule},
             {450, vbCenter},  {580, vbCenter},  {580, vbCenter}};
 }
 
 std::vector<forms::Colonne> Fiche_agent::Colonnes_remboursements() {
-    return {{1000, vbCenter}, {1130, vbCenter}, {1200, vbRightJustify, Cellule}, {550, vbCenter}};
+    return {{1000, vbCenter}, Colonne_abregee(1130, vbCenter), {1200, vbRightJustify, Cellule}, {550, vbCenter}};
 }
 
 std::vector<forms::Colonne> Fiche_agent::Colonnes_instances() {
-    return {{450, vbCenter}, {2380, vbLeftJustify}, {750, vbCenter}, {1150, vbCenter}, {1150, vbCenter}, {750, vbCenter}};
+    return {{450, vbCenter}, Colonne_abregee(2380), {750, vbCenter}, {1150, vbCenter}, {1150, vbCenter}, {750, vbCenter}};
 }
 
 std::vector<forms::Colonne> Fiche_agent::Colonnes_passif() {
     return {{450, vbCenter},
             {1100, vbCenter},
-            {2380, vbCenter},
+            Colonne_abregee(2380, vbCenter),
             {1180, vbRightJustify, Cellule},
             {1180, vbRightJustify, Cellule},
             {1180, vbRightJustify, Cellule}};
 }
 
+// The purchases and the repayments of the cooperative side by side, both
+// inside the card: the nature and the mode a little narrower than the others'.
 std::vector<forms::Colonne> Fiche_agent::Colonnes_coop() {
-    return {{500, vbCenter}, {1180, vbCenter}, {2380, vbCenter}, {1200, vbRightJustify, Cellule}};
+    return {{500, vbCenter}, {1180, vbCenter}, Colonne_abregee(Largeur_nature_coop, vbCenter), {1200, vbRightJustify, Cellule}};
 }
 
 // ---- Layout ------------------------------------------------------------------------
@@ -142,7 +152,8 @@ void Identite_agent::Disposer_identite() {
 
     // Function, establishment and their Daïra: a label shows the entry, the
     // list takes its place while the clerk chooses.
-    const int xv = xa + 1500, lv = 3360;
+    // Wide enough for the longest establishment (forty capitals).
+    const int xv = xa + 1500, lv = 3600;
     Poser(Label1.Load(24, p), xa, 1830, 1400);
     forms::Valeur_encadree(Label1.Load(25, p), xv, 1800, lv);
     Combo2.Move(xv, 1800, lv, 315);
@@ -213,25 +224,26 @@ void Fiche_agent::Disposer_onglets() {
     // The cooperative.
     {
         forms::Conteneur& p = SSTab1.Page(3);
-        const int xr = x0 + 5260 + 560;
-        Poser(Label2.Load(55, p), x0, 840, 5260).FontBold(true);
+        const int lc = 500 + 1180 + Largeur_nature_coop + 1200;
+        const int xr = x0 + lc + 300 + 240;
+        Poser(Label2.Load(55, p), x0, 840, lc).FontBold(true);
         Achats_coop.Poser_titres({{Label2.Load(52, p), "N°"},
                                   {Label2.Load(53, p), "Date"},
                                   {Label2.Load(56, p), "Nature"},
                                   {Label2.Load(54, p), "Montant"}},
                                  x0, 1140);
-        Grid22.Move(x0, 1400, 5260 + 300, 3660);
-        Poser(Label2.Load(51, p), xr, 840, 5260).FontBold(true);
+        Grid22.Move(x0, 1400, lc + 300, 3660);
+        Poser(Label2.Load(51, p), xr, 840, lc).FontBold(true);
         Remb_coop.Poser_titres({{Label2.Load(44, p), "N°"},
                                 {Label2.Load(49, p), "Date"},
                                 {Label2.Load(47, p), "Mode"},
                                 {Label2.Load(50, p), "Montant"}},
                                xr, 1140);
-        Grid32.Move(xr, 1400, 5260 + 300, 3660);
-        forms::Valeur_encadree(L2.Load(1, p), x0 + 500 + 1180 + 2380, 5120, 1200, vbRightJustify);
-        forms::Valeur_encadree(L3.Load(1, p), xr + 500 + 1180 + 2380, 5120, 1200, vbRightJustify);
-        Poser(Label2.Load(48, p), xr + 1680, 5520, 2300).Alignment(vbRightJustify);
-        forms::Valeur_encadree(L4.Load(1, p), xr + 500 + 1180 + 2380, 5490, 1200, vbRightJustify).FontBold(true);
+        Grid32.Move(xr, 1400, lc + 300, 3660);
+        forms::Valeur_encadree(L2.Load(1, p), x0 + lc - 1200, 5120, 1200, vbRightJustify);
+        forms::Valeur_encadree(L3.Load(1, p), xr + lc - 1200, 5120, 1200, vbRightJustify);
+        Poser(Label2.Load(48, p), xr + lc - 1200 - 2360, 5520, 2300).Alignment(vbRightJustify);
+        forms::Valeur_encadree(L4.Load(1, p), xr + lc - 1200, 5490, 1200, vbRightJustify).FontBold(true);
     }
 
     // Pending files: one title over the two dates.

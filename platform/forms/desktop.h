@@ -59,6 +59,10 @@ public:
     // Screen size, twips.
     virtual int screen_width() const = 0;
     virtual int screen_height() const = 0;
+    // The language of the dialogs the face draws itself (Langue_des_dialogues):
+    // 1 Arabic, -1 French.
+    virtual void langue_des_dialogues(int langue) { langue_ = langue; }
+    int langue_des_dialogues() const { return langue_; }
     virtual int mouse_pointer() const { return pointer_; }
     virtual void mouse_pointer(int p) { pointer_ = p; }
 
@@ -73,6 +77,7 @@ public:
 
 protected:
     int pointer_ = vbDefault;
+    int langue_ = -1;
 };
 
 // A message box as the headless face saw it.

@@ -7,7 +7,7 @@
 namespace forms {
 
 Grid::Grid(Conteneur& c, std::string name)
-    : Control(c, std::move(name)), cells_(1), col_width_(1, 1200), col_alignment_(1, vbLeftJustify) {
+    : Control(c, std::move(name)), cells_(1), col_width_(1, 1200), col_alignment_(1, vbLeftJustify), col_abregee_(1, false) {
     BackColor(vbWindowBackground);
     ForeColor(vbWindowText);
 }
@@ -62,6 +62,7 @@ void Grid::Cols(int n) {
     cols_ = n;
     col_width_.resize(n, 1200);
     col_alignment_.resize(n, vbLeftJustify);
+    col_abregee_.resize(n, false);
     bornes_selection();
     structure_modifiee();
 }
@@ -130,6 +131,16 @@ void Grid::ColAlignment(int c, int a) {
     verifier_colonne(c);
     col_alignment_[c] = a;
     cellules_modifiees();
+}
+
+bool Grid::ColAbregee(int c) const {
+    verifier_colonne(c);
+    return col_abregee_[c];
+}
+
+void Grid::ColAbregee(int c, bool v) {
+    verifier_colonne(c);
+    col_abregee_[c] = v;
 }
 
 void Grid::RowHeight(int twips) {

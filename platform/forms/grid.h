@@ -47,6 +47,13 @@ public:
     void ColWidth(int c, int twips);
     int ColAlignment(int c) const;
     void ColAlignment(int c, int a);
+    // A column narrower than the longest values of its field, where the window
+    // has no room for them: a longer text shows there from its reading edge to
+    // a "…", whole in its tooltip. The faces shorten so a text wider than any
+    // column, never cut; outside such a column, a shortened text tells a
+    // column too narrow for its field (the check of the screens reports it).
+    bool ColAbregee(int c) const;
+    void ColAbregee(int c, bool v);
     int RowHeight() const { return row_height_; }
     void RowHeight(int twips);
 
@@ -117,6 +124,7 @@ private:
     bool grid_lines_ = true;
     std::vector<std::string> cells_;  // rows_ * cols_, row after row
     std::vector<int> col_width_, col_alignment_;
+    std::vector<bool> col_abregee_;
     std::uint64_t version_structure_ = 1, version_cellules_ = 1;
 };
 

@@ -106,6 +106,7 @@ void Grille_liste::Disposer() {
     for (int c = 0; c < static_cast<int>(colonnes_.size()); ++c) {
         grille_.ColWidth(c, colonnes_[c].Largeur);
         grille_.ColAlignment(c, colonnes_[c].Alignement);
+        grille_.ColAbregee(c, colonnes_[c].Abregee);
     }
 }
 

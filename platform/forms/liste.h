@@ -60,7 +60,12 @@ struct Colonne {
     // The mask of the amounts the column shows (Grille_liste::Montant),
     // blanks after the last digit included.
     std::string Masque = {};
+    // Narrower than the longest values of its field, where the window has no
+    // room for them: a longer name or designation shows shortened (Grid::ColAbregee).
+    bool Abregee = false;
 };
+// A column of names or designations narrower than its field's longest values.
+inline Colonne Colonne_abregee(int largeur, int alignement = vbLeftJustify) { return {largeur, alignement, {}, true}; }
 
 // A column title: the label above the column, its captions (no Arabic one:
 // it stays French) and the alignment of its text.

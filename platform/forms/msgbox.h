@@ -31,6 +31,13 @@ enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbY
 // Shows a box and waits for the answer. An empty title gives the program's name.
 int MsgBox(const std::string& prompt, int flags = vbOKOnly, const std::string& title = "");
 
+// The language of the dialogs the desktop draws itself (the buttons of the
+// message boxes, the file chooser, the print dialog), in its own translation:
+// 1 Arabic, any other value French. The program gives it the interface
+// language of its configuration, and again when the clerk switches language.
+// The texts of the program itself stay as the windows give them.
+void Langue_des_dialogues(int langue);
+
 // The system beep.
 void Beep();
 

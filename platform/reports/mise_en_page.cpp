@@ -5,6 +5,7 @@
 #include "platform/forms/progression.h"
 
 #include "platform/runtime/dates.h"
+#include "platform/runtime/ecriture.h"
 #include "platform/runtime/nombres.h"
 
 namespace reports {
@@ -24,24 +25,6 @@ bool meme_nom(std::string_view a, std::string_view b) {
 
 bool meme_champ(const Ref_champ& a, const Ref_champ& b) {
     return meme_nom(a.table, b.table) && meme_nom(a.champ, b.champ);
-}
-
-// Arabic, Hebrew and their presentation forms: a text holding one is laid out right to left.
-bool ecriture_droite_gauche(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        int n;
-        if (c < 0x80) cp = c, n = 1;
-        else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, n = 2;
-        else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, n = 3;
-        else cp = c & 0x07, n = 4;
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        if ((cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
-            return true;
-        i += size_t(n);
-    }
-    return false;
 }
 
 constexpr char marque_pages = '\x01';
@@ -370,10 +353,12 @@ private:
                 t.texte = texte(ec, ligne, totaux, numero_ligne);
                 if (t.texte.empty()) continue;
                 t.police = ec.police;
+                t.droite_gauche = e.droite_gauche ? *e.droite_gauche : rt::Ecriture_droite_gauche(t.texte);
                 t.alignement = e.alignement;
-                if (rtl && e.alignement != Alignement::Centre)
+                if (e.alignement == Alignement::Debut)
+                    t.alignement = t.droite_gauche ? Alignement::Droite : Alignement::Gauche;
+                else if (rtl && e.alignement != Alignement::Centre)
                     t.alignement = e.alignement == Alignement::Gauche ? Alignement::Droite : Alignement::Gauche;
-                t.droite_gauche = e.droite_gauche ? *e.droite_gauche : ecriture_droite_gauche(t.texte);
                 t.retour_ligne = e.retour_ligne;
                 if (ec.pages) a_numeroter_.emplace_back(doc_.pages.size() - 1, page.traces.size());
                 break;

@@ -347,6 +347,7 @@ void lire_element(Lecteur& lec, const Modele& m, Bande& b, std::string_view lign
             if (cle == "left") e.alignement = Alignement::Gauche;
             else if (cle == "right") e.alignement = Alignement::Droite;
             else if (cle == "center") e.alignement = Alignement::Centre;
+            else if (cle == "start") e.alignement = Alignement::Debut;
             else if (cle == "bold") e.police.gras = true;
             else if (cle == "italic") e.police.italique = true;
             else if (cle == "underline") e.police.souligne = true;

@@ -34,7 +34,10 @@ struct Ref_champ {
     std::string texte() const { return table + "." + champ; }
 };
 
-enum class Alignement { Gauche, Centre, Droite };
+// Debut (a template's `start`) is the start of the text's own reading: the left
+// for a text laid out left to right, the right for one laid out right to left,
+// whatever the page's direction. The layout resolves it to Gauche or Droite.
+enum class Alignement { Gauche, Centre, Droite, Debut };
 
 struct Police {
     std::string famille;

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/runtime/ecriture.h"
 #include "platform/forms/progression.h"
 
 namespace reports {
@@ -97,6 +98,10 @@ std::vector<Texte_coupe> textes_coupes(const Document& doc) {
     return r;
 }
 
+QString texte_peint(const Trace& t) {
+    return QString::fromStdString(rt::Isoler_nombres(t.texte, t.droite_gauche));
+}
+
 void peindre_page(QPainter& p, const Document& doc, size_t n) {
     if (n >= doc.pages.size()) return;
     const double k = p.device()->logicalDpiX() / 25.4;
@@ -119,7 +124,7 @@ void peindre_page(QPainter& p, const Document& doc, size_t n) {
                 p.setPen(couleur(t.couleur));
                 couleur_courante = t.couleur;
             }
-            QString s = QString::fromUtf8(t.texte.data(), qsizetype(t.texte.size()));
+            QString s = texte_peint(t);
             int drapeaux = Qt::AlignAbsolute;
             drapeaux |= t.alignement == Alignement::Gauche   ? Qt::AlignLeft
                         : t.alignement == Alignement::Droite ? Qt::AlignRight

@@ -9,6 +9,7 @@
 class QPainter;
 class QPrinter;
 class QImage;
+class QString;
 
 namespace forms {
 class Progression;
@@ -19,6 +20,11 @@ namespace reports {
 // Paints page `n` (0-based); the painter's device coordinates start at the paper's
 // top-left corner and its logical resolution gives the scale.
 void peindre_page(QPainter& p, const Document& doc, size_t n);
+
+// A text as it is painted: laid out right to left, its numbers in left-to-right
+// isolates, so that each reads as one number from left to right ("-3",
+// "1 234.56") amid the Arabic words.
+QString texte_peint(const Trace& t);
 
 // The page as an image at `dpi` dots per inch, on white paper.
 QImage image_de_page(const Document& doc, size_t n, double dpi);

@@ -25,7 +25,10 @@ public:
     std::vector<std::string> boites;
 
     int message_box(const std::string& prompt, int flags, const std::string& title) override {
-        boites.push_back(title + " | " + prompt);
+        std::string texte = prompt;
+        for (char& c : texte)
+            if (c == '\r' || c == '\n') c = ' ';
+        boites.push_back(title.empty() ? texte : title + " : " + texte);
         switch (flags & 7) {
             case forms::vbOKCancel: return (flags & 0x300) ? forms::vbCancel : forms::vbOK;
             case forms::vbYesNoCancel:
@@ -36,6 +39,16 @@ public:
         }
     }
     forms::Menu* popup(forms::Form&, forms::Menu&) override { return nullptr; }
+
+    // The boxes shown since the last call, as faults of the window `nom`: a
+    // message box that shows while a window opens on a working book tells of a
+    // fault of the window or of the book.
+    std::vector<std::string> boites_inattendues(const std::string& nom) {
+        std::vector<std::string> r;
+        for (const std::string& b : boites) r.push_back(nom + " : MsgBox « " + b + " » : message inattendu à l'ouverture");
+        boites.clear();
+        return r;
+    }
 
     void show(forms::Form& f, bool modal) override {
         auto vivante = std::make_shared<bool>(true);

@@ -29,6 +29,9 @@ std::array<std::string, 16> Identites_longues() {
             "الرمز البريدي 11000 تمنراست",           "تمنراست"};
 }
 
+const char* const Etablissement_le_plus_long = "LYCEE EMIR ABDELKADER TAMANRASSET CENTRE";
+const char* const Fonction_la_plus_longue = "PROFESSEUR D'ENSEIGNEMENT";
+
 namespace {
 
 fs::path Dossier_unique() {
@@ -45,7 +48,7 @@ struct Personne {
 // Long names of a working book; the widest account the book takes, a 12-digit one,
 // and an 18-digit one, the widest a payment slip carries.
 const Personne personnes[] = {
-    {"BENABDERRAHMANE", "Abdelkader", "بن عبد الرحمان", "عبد القادر", Ccp_le_plus_long, "99"},
+    {"BENABDERRAHMANE SAID", "Mohammed Abdelhakim", "بن عبد الرحمان سعيد", "محمد عبد الحكيم", Ccp_le_plus_long, "99"},
     {"OULD MOHAMMED", "Fatma Zohra", "ولد محمد", "فاطمة الزهراء", 777777777777, "07"},
     {"AIT OUAMARA", "Mustapha", "آيت واعمر", "مصطفى", 987654321098765432, "45"},
 };
@@ -63,25 +66,25 @@ Livre_exemple::Livre_exemple(int langue) {
     test_commun::Ouvrir_livre(dossier, langue);
     store::Etat& e = store::etat();
 
-    const int64_t daira = Inserer("Dairate", {{"denom", "AIN GUEZZAM IN GUEZZAM"}, {"a_denom", "عين قزام"}, {"ordre", 1}});
+    const int64_t daira = Inserer("Dairate", {{"denom", "AIN GUEZZAM IN GUEZZAM WI"}, {"a_denom", "عين قزام ولاية عين قزام"}, {"ordre", 1}});
     const int64_t commune = Inserer("Communes", {{"num_Daira", daira},
-                                                 {"denom", "LYCEE EMIR ABDELKADER TAMANRASSET"},
-                                                 {"a_denom", "ثانوية الأمير عبد القادر تمنراست"},
+                                                 {"denom", Etablissement_le_plus_long},
+                                                 {"a_denom", "ثانوية الأمير عبد القادر تمنراست الجديدة"},
                                                  {"niveau", 3},
                                                  {"ordre", 1}});
     const int64_t fonction =
-        Inserer("FONCTIONS", {{"denom", "PROFESSEUR PRINCIPAL D'ENSEIGNEMENT"}, {"a_denom", "أستاذ رئيسي للتعليم الثانوي"}});
+        Inserer("FONCTIONS", {{"denom", Fonction_la_plus_longue}, {"a_denom", "أستاذ رئيسي للتعليم الثانوي"}});
     const int64_t chapitre = Inserer("Chapitres", {{"code", "C-12"},
                                                    {"libelle", "AIDES ET ALLOCATIONS DE SOLIDARITE"},
                                                    {"a_Libelle", "المساعدات والمنح التضامنية"}});
     article = Inserer("Articles", {{"code", "A-1203"},
                                    {"Rubrique", "1203"},
-                                   {"libelle", "PRETS SOCIAUX REMBOURSABLES"},
+                                   {"libelle", "PRETS SOCIAUX REMBOURSABLES AUX AGENTS"},
                                    {"a_Libelle", "السلفات الاجتماعية المسترجعة"},
                                    {"Num_Chapitre", chapitre}});
     const int64_t article2 = Inserer("Articles", {{"code", "A-1204"},
                                                   {"Rubrique", "1204"},
-                                                  {"libelle", "FRAIS DE FONCTIONNEMENT DIVERS"},
+                                                  {"libelle", "FRAIS DIVERS DE FONCTIONNEMENT DU COMITE"},
                                                   {"a_Libelle", "مصاريف التسيير المختلفة"},
                                                   {"Num_Chapitre", chapitre}});
     for (int64_t a : {article, article2}) {
@@ -100,8 +103,8 @@ Livre_exemple::Livre_exemple(int langue) {
                                             {"a_prenom", p.a_prenom},
                                             {"naiss", Jour_de("31/12/1968")},
                                             {"lieu", "Tamanrasset"},
-                                            {"Adr1", "Cité des 1000 logements bâtiment 12"},
-                                            {"adr2", "Tamanrasset"},
+                                            {"Adr1", "Cité des 1000 logements bât 12"},
+                                            {"adr2", "Route de l'aéroport Tahaggart"},
                                             {"tel", "029 34 56 78"},
                                             {"ccp", std::to_string(p.ccp)},
                                             {"N_CCP", p.ccp},
@@ -130,21 +133,21 @@ Livre_exemple::Livre_exemple(int langue) {
     };
     std::vector<int64_t> payees, fonctionnement;
     for (int64_t ag : agents) {
-        payees.push_back(depense(ag, 1, 123456.78, "10/01/2025", "AIDE EXCEPTIONNELLE DE SOLIDARITE", article));
-        pret = depense(ag, 2, 987654.32, "11/01/2025", "PRET SOCIAL REMBOURSABLE EN 10 MOIS", article);
+        payees.push_back(depense(ag, 1, 123456.78, "10/01/2025", "AIDE EXCEPTIONNELLE DE RENTREE", article));
+        pret = depense(ag, 2, 987654.32, "11/01/2025", "PRET SOCIAL EN DIX MENSUALITES", article);
         payees.push_back(pret);
         depense(ag, 2, 500000, "12/01/2025", "PRET SOCIAL REMBOURSABLE", article);
         Inserer("Remb", {{"Date", Jour_de("28/02/2025")}, {"MM", 2}, {"AA", 2025}, {"montant", 98765.43},
                          {"num_agent", ag}, {"Num_Depense", pret}, {"Num_Article", article},
-                         {"Num_cheque", "PRELEVEMENT CCP FEVRIER"}, {"exercice", 2025}});
+                         {"Num_cheque", "PRELEVEMENTS CCP DE FEVRIER 25"}, {"exercice", 2025}});
         Inserer("Remb", {{"Date", Jour_de("31/03/2025")}, {"MM", 3}, {"AA", 2025}, {"montant", 1234.56},
                          {"num_agent", ag}, {"Num_Depense", -1}, {"Num_Article", -1},
                          {"Num_cheque", "PRELEVEMENT CCP MARS"}, {"exercice", 2025}});
         Inserer("Passif", {{"Num", ag}, {"Num_Agent", ag}, {"Date", Jour_de("01/06/2010")}, {"N_Article", article},
-                           {"Objet", "PRETS SOCIAUX REMBOURSABLES 2010"}, {"Montant", 9876543.21},
+                           {"Objet", "PRETS SOCIAUX REMBOURSABLES DE 2010"}, {"Montant", 9876543.21},
                            {"Remb", 1234567.89}, {"Solde", 8641975.32}});
         Inserer("Instces", {{"num_agent", ag}, {"Date", Jour_de("15/02/2025")}, {"MM", 2}, {"AA", 2025},
-                            {"objet", "DEMANDE DE PRET SOCIAL URGENT"}, {"NB_P", 12}, {"date_tr", Jour_de("20/02/2025")},
+                            {"objet", "DEMANDE DE PRET SOCIAL TRES URGENT"}, {"NB_P", 12}, {"date_tr", Jour_de("20/02/2025")},
                             {"exercice", 2025}, {"N_Article", article}, {"suite", 1}, {"suppr", 0}});
     }
     for (int i = 0; i < 3; ++i)
@@ -171,7 +174,7 @@ Livre_exemple::Livre_exemple(int langue) {
     }
     // Expenses still waiting for a slip.
     for (int64_t ag : agents) depense(ag, 1, 45678.9, "21/01/2025", "ALLOCATION DE RENTREE SCOLAIRE", article);
-    depense(-1, 3, 7654321.09, "22/01/2025", "REPARATION DU VEHICULE DE SERVICE", article2);
+    depense(-1, 3, 7654321.09, "22/01/2025", "REPARATION VEHICULE DE SERVICE", article2);
 
     // The shop.
     const int64_t fournisseur = Inserer("Fournisseurs", {{"code", "F-0001"},
@@ -211,6 +214,24 @@ Livre_exemple::Livre_exemple(int langue) {
         Inserer("Depenses", {{"Date", j}, {"MM", j.m}, {"AA", j.y}, {"num_agent", agent}, {"montant", 134567.89},
                              {"Type_Dep", 21}, {"objet", "HUILE DE TABLE 5 LITRES ELIO"}, {"exercice", 2025},
                              {"num_produit", produit}, {"sortie", 12}});
+    }
+    // A product sold before any purchase: its stock is negative.
+    {
+        const int64_t produit = Inserer("Produits", {{"code", "P-0003"},
+                                                     {"denom", "SUCRE EN MORCEAUX 1 KG"},
+                                                     {"a_denom", "سكر قطع 1 كغ"},
+                                                     {"unite", "BOITE"},
+                                                     {"a_unite", "علبة"},
+                                                     {"cout", 123.45},
+                                                     {"PV", 150},
+                                                     {"PV2", 160},
+                                                     {"stock_alerte", 10},
+                                                     {"Stock_actuel", -3},
+                                                     {"flag_hist", 0}});
+        const rt::Date j = Jour_de("06/02/2025");
+        Inserer("Depenses", {{"Date", j}, {"MM", j.m}, {"AA", j.y}, {"num_agent", agent}, {"montant", 450},
+                             {"Type_Dep", 21}, {"objet", "SUCRE EN MORCEAUX 1 KG"}, {"exercice", 2025},
+                             {"num_produit", produit}, {"sortie", 3}});
     }
     Inserer("Remb", {{"Date", Jour_de("28/02/2025")}, {"MM", 2}, {"AA", 2025}, {"montant", 134567.89},
                      {"num_agent", agent}, {"Num_Depense", 21}, {"Num_cheque", "VERSEMENT EN ESPECES"},

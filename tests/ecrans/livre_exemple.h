@@ -16,6 +16,10 @@ namespace test_ecrans {
 // (the engine refuses above 9.2e18).
 inline constexpr int64_t Ccp_le_plus_long = 9'199'999'999'999'999'999;
 
+// The longest establishment and function the windows let the clerk type.
+extern const char* const Etablissement_le_plus_long;
+extern const char* const Fonction_la_plus_longue;
+
 // The sixteen identity strings, each as long as its slot of the configuration
 // but the fifth, the fund's CCP account.
 std::array<std::string, 16> Identites_longues();

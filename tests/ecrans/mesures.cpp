@@ -2,11 +2,15 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -14,9 +18,14 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTableView>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -24,11 +33,51 @@
 #include "platform/forms/grid.h"
 #include "platform/forms/survol.h"
 #include "platform/forms/tab.h"
+#include "platform/runtime/ecriture.h"
 
 namespace test_ecrans {
 
 std::string Nom_controle(const forms::Control& c) {
     return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
+}
+
+QString Nombre_a_l_envers(const QFont& f, const QString& texte, Qt::LayoutDirection sens) {
+    const std::string brut = texte.toStdString();
+    const std::vector<rt::Plage> nombres = rt::Nombres_du_texte(brut);
+    if (nombres.empty()) return {};
+    // Code points to UTF-16 positions (the letters here are all of the first plane,
+    // but a stray one of another must not shift the rest).
+    std::vector<int> u16;
+    for (int i = 0; i < texte.size(); ++i)
+        if (!texte[i].isLowSurrogate()) u16.push_back(i);
+    u16.push_back(int(texte.size()));
+    QTextLayout mise(texte, f);
+    QTextOption o;
+    o.setTextDirection(sens);
+    mise.setTextOption(o);
+    mise.beginLayout();
+    QTextLine ligne = mise.createLine();
+    if (!ligne.isValid()) {
+        mise.endLayout();
+        return {};
+    }
+    ligne.setLineWidth(1e6);
+    mise.endLayout();
+    // Where each sign and digit is drawn, in the order they are written: a
+    // number reads right when they stand from left to right.
+    for (const rt::Plage& n : nombres) {
+        if (n.fin > u16.size() - 1) continue;
+        double avant = -1e9;
+        for (size_t i = n.debut; i < n.fin; ++i) {
+            if (texte[u16[i]].isSpace()) continue;
+            const QList<QGlyphRun> g = ligne.glyphRuns(u16[i], u16[i + 1] - u16[i]);
+            if (g.isEmpty() || g.front().positions().isEmpty()) continue;
+            const double x = g.front().positions().front().x();
+            if (x <= avant) return texte.mid(u16[n.debut], u16[n.fin] - u16[n.debut]);
+            avant = x;
+        }
+    }
+    return {};
 }
 
 QRect Place_dans_fenetre(const forms::Control& c) {
@@ -47,7 +96,12 @@ namespace {
 
 using forms::Control;
 
-std::string u8(const QString& s) { return s.toStdString(); }
+// A text as the check reports it: without the isolates that keep its numbers in order.
+std::string u8(const QString& s) {
+    QString t = s;
+    t.remove(QChar(0x2066)).remove(QChar(0x2069));
+    return t.toStdString();
+}
 
 // ---- Texts and their letters -------------------------------------------------------
 
@@ -130,6 +184,41 @@ bool nombre(const QString& s) {
     return chiffre;
 }
 
+}  // namespace
+
+bool Signe_a_gauche(const QImage& vue) {
+    // The ink: what stands out from the background (taken at the left of the
+    // middle) by at least half the strongest contrast of the picture.
+    const int fond = qGray(vue.pixel(0, vue.height() / 2));
+    int fort = 0;
+    for (int y = 0; y < vue.height(); ++y)
+        for (int x = 0; x < vue.width(); ++x) fort = std::max(fort, std::abs(qGray(vue.pixel(x, y)) - fond));
+    if (fort < 40) return true;  // nothing drawn
+    auto encre = [&](int x, int y) { return 2 * std::abs(qGray(vue.pixel(x, y)) - fond) >= fort; };
+    int haut = vue.height(), bas = -1;
+    for (int y = 0; y < vue.height(); ++y)
+        for (int x = 0; x < vue.width(); ++x)
+            if (encre(x, y)) {
+                haut = std::min(haut, y);
+                bas = std::max(bas, y);
+            }
+    // The first column inked at all, and the first inked in the upper third of
+    // the text, where a digit has ink and a minus none.
+    int debut = -1, debut_haut = -1;
+    for (int x = 0; x < vue.width() && debut_haut < 0; ++x)
+        for (int y = haut; y <= bas; ++y)
+            if (encre(x, y)) {
+                if (debut < 0) debut = x;
+                if (3 * (y - haut) <= bas - haut) {
+                    debut_haut = x;
+                    break;
+                }
+            }
+    return debut >= 0 && debut_haut - debut >= 2;
+}
+
+namespace {
+
 double distance(const QRect& a, const QRect& b) {
     const int dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
     const int dy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
@@ -208,9 +297,13 @@ public:
             widgets_[c] = w;
             relever(c, w);
         }
-        for (const Texte& t : textes_) coupe(t);
+        for (const Texte& t : textes_) {
+            coupe(t);
+            nombres(t);
+        }
         couvertures();
         boutons();
+        cadre();
         titres();
         return std::move(defauts_);
     }
@@ -239,7 +332,8 @@ private:
                 texte_ligne(textes_, c, g, g->title(), g->font(), QRect(r.left(), r.top(), g->width() - r.left(), r.height()),
                             Qt::AlignLeft | Qt::AlignVCenter, "(titre)");
         } else if (auto* p = dynamic_cast<forms::Panel*>(c); p && qobject_cast<QFrame*>(w)) {
-            const QString t = QString::fromStdString(p->Caption()).remove(QLatin1Char('&'));
+            // The title as the face draws it.
+            const QString t = w->property("titre").toString();
             const Qt::Alignment a = p->Alignment() == forms::vbCenter ? Qt::AlignHCenter
                                     : p->Alignment() == forms::vbRightJustify ? Qt::AlignRight
                                                                              : Qt::AlignLeft;
@@ -258,6 +352,90 @@ private:
             (void)t;
         } else if (auto* g = dynamic_cast<forms::Grid*>(c)) {
             grille(*g, qobject_cast<QTableView*>(w));
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            boite(c, e);
+        } else if (auto* b = qobject_cast<QComboBox*>(w)) {
+            combo(c, b);
+        } else if (auto* l = qobject_cast<QListView*>(w)) {
+            liste(c, l);
+        }
+    }
+
+    // A text box shows its text whole: it holds the longest value of its field
+    // on the book the windows are opened on.
+    void boite(const Control* c, QLineEdit* e) {
+        if (e->echoMode() != QLineEdit::Normal || e->text().trimmed().isEmpty()) return;
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        o.rect = e->rect();
+        o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+        QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
+        r.adjust(2, 0, -2, 0);  // the margin a line edit keeps inside its frame
+        texte_ligne(textes_, c, e, e->text(), e->font(), r, e->alignment() | Qt::AlignVCenter);
+    }
+
+    // Any entry of a combo box may be the one it shows: each fits its box.
+    void combo(const Control* c, QComboBox* b) {
+        QStyleOptionComboBox o;
+        o.initFrom(b);
+        o.editable = b->isEditable();
+        const QRect r = b->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, b).adjusted(1, 0, -1, 0);
+        QString pire;
+        for (int i = 0; i < b->count(); ++i)
+            if (largeur(b->font(), b->itemText(i)) > largeur(b->font(), pire)) pire = b->itemText(i);
+        if (!pire.trimmed().isEmpty())
+            texte_ligne(textes_, c, b, pire, b->font(), r, Qt::AlignLeft | Qt::AlignVCenter, "(liste)");
+        if (!b->currentText().trimmed().isEmpty() && b->currentText() != pire)
+            texte_ligne(textes_, c, b, b->currentText(), b->font(), r, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    // Each entry of a list box fits its width, beside the vertical scroll bar when
+    // the list shows one.
+    void liste(const Control* c, QListView* l) {
+        const QAbstractItemModel* m = l->model();
+        if (!m) return;
+        const int marge = l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1;
+        int place = l->viewport()->width() - 2 * marge;
+        if (dynamic_cast<const forms::DirListBox*>(c)) place -= 14 + 2 * marge;  // the folder's picture
+        QString pire;
+        for (int i = 0; i < m->rowCount(); ++i) {
+            const QString t = m->data(m->index(i, 0)).toString();
+            if (largeur(l->font(), t) > largeur(l->font(), pire)) pire = t;
+        }
+        if (!pire.trimmed().isEmpty() && largeur(l->font(), pire) > place)
+            defaut(c, pire, "texte coupé : trop large (" + std::to_string(largeur(l->font(), pire)) + " px pour " +
+                                std::to_string(place) + ")");
+    }
+
+    // Every number of a text reads from left to right, its sign before it and
+    // its groups in order, whatever the direction of the text around it.
+    void nombres(const Texte& t) {
+        const QString n = Nombre_a_l_envers(t.w->font(), t.texte, t.texte.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        if (!n.isEmpty()) defaut(t.c, t.texte, "nombre « " + u8(n) + " » lu à l'envers", t.quoi);
+    }
+
+    // Every control stands inside its window's frame.
+    void cadre() {
+        for (const auto& [c, w] : widgets_) {
+            QWidget* surface = w;
+            while (surface->parentWidget() && surface->parentWidget() != haut_) surface = surface->parentWidget();
+            if (surface == w) continue;
+            const QRect fenetre = dans_fenetre(surface, surface->rect(), haut_);
+            const QRect r = dans_fenetre(w, w->rect(), haut_);
+            if (fenetre.contains(r)) continue;
+            // A band drawn across the whole window runs past both sides, its
+            // side borders out of sight on purpose.
+            if (dynamic_cast<const forms::Shape*>(c) && r.left() < fenetre.left() && r.right() > fenetre.right()) continue;
+            // Only the outermost control that runs past: what it holds goes with it.
+            bool dehors = false;
+            for (QWidget* p = w->parentWidget(); p && p != surface && !dehors; p = p->parentWidget())
+                if (controle_de(p) && !fenetre.contains(dans_fenetre(p, p->rect(), haut_))) dehors = true;
+            if (dehors) continue;
+            std::string cote = r.bottom() > fenetre.bottom() ? "bas"
+                               : r.right() > fenetre.right() ? "droit"
+                               : r.top() < fenetre.top()     ? "haut"
+                                                             : "gauche";
+            defaut(c, QString(), "dépasse le bord " + cote + " de la fenêtre");
         }
     }
 
@@ -337,13 +515,13 @@ private:
                     continue;
                 const QRect r = visible(w, haut_) & encre;
                 if (r.width() < 2 || r.height() < 2) continue;
-                // Covered whole, the text is hidden rather than cut.
-                if (r == encre) continue;
                 // A label laid over another's letters hides them too, even
                 // without a background: the face draws a label's whole box.
                 const bool legende = dynamic_cast<const forms::Label*>(c) && !texte_de(c).isEmpty();
+                // A title over its shadow: the same words, drawn twice a few pixels apart.
+                if (legende && texte_de(c) == t.texte.trimmed()) continue;
                 if (((opaque(c, w) && devant(w, t.w)) || legende) && vus.insert({c, t.c}).second)
-                    defaut(t.c, t.texte, "texte couvert par " + Nom_controle(*c), t.quoi);
+                    defaut(t.c, t.texte, (r == encre ? "texte caché par " : "texte couvert par ") + Nom_controle(*c), t.quoi);
             }
             for (const Texte& u : textes_) {
                 if (&u == &t || u.c == t.c || ancetre(u.w, t.w) || ancetre(t.w, u.w)) continue;
@@ -430,9 +608,10 @@ private:
         }
     }
 
-    // The columns of a grid fit in its frame, and a number (an account, an amount,
-    // a date) shows whole in its column: a number cut at the column's edge reads as
-    // another number. A name or a designation may be cut at the column's edge.
+    // The columns of a grid fit in its frame, and every cell shows its text as
+    // the face draws it: whole, or, when the column cannot hold it, from its
+    // reading edge to a "…", whole in its tooltip. A number always shows whole:
+    // cut or shortened at the column's edge, it reads as another number.
     void grille(const forms::Grid& g, QTableView* t) {
         if (!t) return;
         // Room for the columns beside the vertical scroll bar, which shows once
@@ -447,26 +626,74 @@ private:
         const int marge = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
         const QAbstractItemModel* m = t->model();
         for (int k = 0; k < m->columnCount(); ++k) {
-            int pire = 0;
-            QString texte;
-            for (int r = 0; r < m->rowCount(); ++r) {
-                const QString s = m->data(m->index(r, k)).toString();
-                if (s.trimmed().isEmpty() || !nombre(s)) continue;
-                const int besoin = largeur(t->font(), s) + 2 * marge;
-                if (besoin > t->columnWidth(k) && besoin - t->columnWidth(k) > pire) {
-                    pire = besoin - t->columnWidth(k);
-                    texte = s;
+            // Each text once per column: a list repeats its values.
+            std::set<std::pair<QString, int>> vus;
+            bool signale = false;
+            for (int r = 0; r < m->rowCount() && !signale; ++r) {
+                const QModelIndex i = m->index(r, k);
+                const QString s = m->data(i).toString();
+                if (s.trimmed().isEmpty()) continue;
+                const int a = m->data(i, Qt::TextAlignmentRole).toInt();
+                if (!vus.insert({s, a}).second) continue;
+                const QString entier = QString::fromStdString(g.TextMatrix(r, k)).trimmed();
+                const QString bulle = m->data(i, Qt::ToolTipRole).toString();
+                const Qt::LayoutDirection sens = s.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+                const QRect cellule(0, 0, t->columnWidth(k), t->rowHeight(r));
+                const QRect boite = cellule.adjusted(marge, 0, -marge, 0);
+                const Qt::Alignment al = QStyle::visualAlignment(sens, Qt::Alignment(a));
+                const QRect e = encre(t->font(), boite, static_cast<int>(al) | Qt::TextSingleLine, s, sens);
+                std::string raison;
+                // The face draws the text in the cell less its margins, and cuts
+                // it at the cell's edges.
+                if (!cellule.contains(e) || e.width() > boite.width()) {
+                    raison = e.width() > boite.width() ? "texte de la cellule coupé : trop large (" + std::to_string(e.width()) +
+                                                             " px pour " + std::to_string(boite.width()) + ")"
+                             : e.height() > boite.height() ? "texte de la cellule coupé : trop haut"
+                                                           : "texte de la cellule coupé au bord de sa colonne";
+                } else if (!bulle.isEmpty() || u8(s).find("…") != std::string::npos) {
+                    // Shortened: a name or a designation only, from its reading
+                    // edge, whole in its tooltip, where the grid has no room for it.
+                    const int besoin = largeur(t->font(), entier) + 2 * marge - t->columnWidth(k);
+                    const bool bord = entier.isRightToLeft() ? (al & Qt::AlignRight) : (al & Qt::AlignLeft);
+                    if (nombre(entier)) raison = "nombre abrégé dans sa cellule";
+                    else if (bulle != entier) raison = "texte abrégé sans son texte entier en bulle";
+                    else if (!bord) raison = "texte abrégé qui ne part pas de son bord de lecture";
+                    else if (besoin <= place - total)
+                        raison = "texte abrégé alors que la grille a la place de l'afficher (" + std::to_string(besoin) + " px de trop, " +
+                                 std::to_string(place - total) + " px libres)";
+                    else if (!g.ColAbregee(k))
+                        raison = "texte abrégé : colonne trop étroite pour son champ (" + std::to_string(besoin) + " px de trop)";
+                    if (!raison.empty()) raison += " (colonne " + std::to_string(k) + ")";
+                } else if (const QString n = Nombre_a_l_envers(t->font(), s, sens); !n.isEmpty()) {
+                    raison = "nombre « " + u8(n) + " » lu à l'envers";
+                } else if (nombre(entier) && entier.startsWith('-') && !signe_a_gauche(t, i)) {
+                    raison = "nombre « " + u8(entier) + " » lu à l'envers à l'écran : son signe à droite";
+                }
+                if (!raison.empty()) {
+                    defaut(&g, entier, raison);
+                    signale = true;  // one fault a column
                 }
             }
-            if (pire > 0)
-                defaut(&g, texte, "cellule de la colonne " + std::to_string(k) + " trop étroite (" + std::to_string(pire) +
-                                      " px de trop)");
         }
+    }
+
+    // A negative number as the window really shows it (its picture, as on the
+    // screen, not the layout the check works out): the flat stroke of its minus
+    // stands left of its digits. A cell out of sight passes.
+    bool signe_a_gauche(QTableView* t, const QModelIndex& i) {
+        const QRect r = t->visualRect(i).adjusted(2, 2, -2, -2);  // less the grid lines
+        if (r.isEmpty() || !t->viewport()->rect().contains(r)) return true;
+        if (image_.isNull()) image_ = haut_->grab().toImage();
+        const qreal k = image_.devicePixelRatio();
+        const QImage vue = image_.copy(QRect(t->viewport()->mapTo(haut_, r.topLeft()) * k, r.size() * k));
+        if (vue.isNull()) return true;
+        return Signe_a_gauche(vue);
     }
 
     forms::Desktop_qt& face_;
     forms::Form& f_;
     QWidget* haut_;
+    QImage image_;  // the window's picture, taken once
     std::map<const Control*, QWidget*> widgets_;
     std::vector<Texte> textes_;
     std::vector<Defaut> defauts_;

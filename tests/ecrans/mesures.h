@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
+#include <QImage>
+#include <QString>
+
 #include "platform/forms/form.h"
 #include "platform/forms/qt/desktop_qt.h"
 
@@ -22,6 +26,16 @@ struct Defaut {
 
 // Every fault of the window `f`, shown on `face`.
 std::vector<Defaut> Controler_fenetre(forms::Desktop_qt& face, forms::Form& f);
+
+// The first number of `texte` that does not read from left to right, its sign
+// before its digits and its groups in order, once the text is laid out in the
+// direction `sens` with the font `f` ("3-" for "-3"); empty when every number
+// reads right.
+QString Nombre_a_l_envers(const QFont& f, const QString& texte, Qt::LayoutDirection sens);
+
+// Whether a picture of one negative number shows its minus before its digits:
+// the picture inks on the left of its digits' top, at the height of a minus only.
+bool Signe_a_gauche(const QImage& vue);
 
 // The name of a control as the window's code writes it: "Label6(4)", "Grid1".
 std::string Nom_controle(const forms::Control& c);

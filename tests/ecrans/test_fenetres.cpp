@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "app/fenetres.h"
@@ -95,9 +98,21 @@ void Verifier_langue(int langue) {
             if (deja.insert(s).second) r.defauts.push_back(std::move(s));
         }
     };
+    // The message boxes shown while a window opens: none is expected.
+    auto boites = [&](const std::string& nom) {
+        for (std::string& s : qt.boites_inattendues(nom))
+            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
+    };
     qt.regarder = [&](forms::Form& f) {
         r.vues.insert(f.Name());
+        boites(f.Name());
         controler(f, "");
+        // What the keys' round below makes the window say is the keys' check's
+        // business, not a message of the opening.
+        struct Oubli {
+            Face_controle& qt;
+            ~Oubli() { qt.boites.clear(); }
+        } oubli{qt};
         // The keys: the first focus, Tab round the window.
         noter(f, Controler_clavier(qt, f));
         if (!f.Visible()) return;
@@ -124,6 +139,7 @@ void Verifier_langue(int langue) {
     // place themselves from its corner.
     auto principale = std::make_unique<shell::Form1>();
     principale->Show();
+    boites("Form1");
     ASSERT_TRUE(r.vues.count("Form1")) << "la fenêtre principale ne s'affiche pas";
     ASSERT_EQ(store::etat().Langue, langue);
 
@@ -139,11 +155,8 @@ void Verifier_langue(int langue) {
         } catch (const std::exception& x) {
             ADD_FAILURE() << nom << " : " << x.what();
         }
-        if (r.vues.size() == avant) {
-            std::string b;
-            for (const std::string& s : qt.boites) b += "\n    " + s;
-            ADD_FAILURE() << nom << " ne s'est pas affichée" << b;
-        }
+        if (r.vues.size() == avant) ADD_FAILURE() << nom << " ne s'est pas affichée";
+        boites(nom);
     };
     for (const std::string& nom : forms::Fenetres_enregistrees()) {
         if (nom == "pop") continue;  // a popup menu, not a window
@@ -166,6 +179,97 @@ void Verifier_langue(int langue) {
     std::ostringstream o;
     for (const std::string& d : r.defauts) o << "\n  " << d;
     EXPECT_TRUE(r.defauts.empty()) << r.defauts.size() << " défauts :" << o.str();
+}
+
+// The check itself, on a window made of faults: each kind of control it
+// measures reports its own.
+TEST(Ecrans, Le_controle_releve_chaque_defaut) {
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    class Fautive : public forms::Form {
+    public:
+        forms::Panel SSPanel1{*this, "SSPanel1"};
+        forms::Grid Grid1{*this, "Grid1"};
+        forms::Label Label1{*this, "Label1"};
+        forms::TextBox Text1{*this, "Text1"};
+        forms::TextBox Text2{*this, "Text2"};
+        forms::ComboBox Combo1{*this, "Combo1"};
+        forms::ListBox List1{*this, "List1"};
+        Fautive() : Form("Fautive") {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 9000, 6000);
+            Grid1.Move(120, 120, 2700, 1500);
+            Grid1.Cols(2);
+            Grid1.ColWidth(0, 1200);
+            Grid1.ColWidth(1, 900);
+            for (int k : {0, 1}) Grid1.ColAlignment(k, forms::vbCenter);
+            Grid1.TextMatrix(0, 0, "PRETS SOCIAUX REMBOURSABLES DE 2010");
+            Grid1.TextMatrix(0, 1, "99 876 543.21");
+            Label1.Move(120, 2000, 1500, 300);
+            Label1.Caption("Nature du dossier");
+            Text2.Move(60, 1950, 1700, 400);  // over the whole caption
+            Text1.Move(3300, 120, 900, 315);
+            Text1.Text("BENABDERRAHMANE SAID");
+            Combo1.Move(3300, 600, 1500, 315);
+            Combo1.Style(forms::vbComboDropdownList);
+            Combo1.AddItem("LYCEE EMIR ABDELKADER TAMANRASSET CENTRE");
+            List1.Move(3300, 1000, 1500, 900);
+            List1.AddItem("LYCEE EMIR ABDELKADER TAMANRASSET CENTRE");
+            SSPanel1.Move(4800, 4000, 3000, 3000);  // past the bottom of the window
+        }
+
+    protected:
+        void Form_Load() override { forms::MsgBox("Liste vide"); }
+    } f;
+    std::vector<Defaut> defauts;
+    qt.regarder = [&](forms::Form& vue) { defauts = Controler_fenetre(qt, vue); };
+    f.Show();
+    qt.regarder = nullptr;
+    auto releve = [&](const std::string& controle, const std::string& raison) {
+        for (const Defaut& d : defauts)
+            if (d.controle == controle && d.raison.find(raison) != std::string::npos) return true;
+        return false;
+    };
+    std::string tous;
+    for (const Defaut& d : defauts) tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
+    EXPECT_TRUE(releve("Grid1", "texte abrégé : colonne trop étroite")) << tous;
+    EXPECT_TRUE(releve("Grid1", "nombre abrégé")) << tous;
+    EXPECT_TRUE(releve("Text1", "texte coupé")) << tous;
+    EXPECT_TRUE(releve("Combo1 (liste)", "texte coupé")) << tous;
+    EXPECT_TRUE(releve("List1", "texte coupé")) << tous;
+    EXPECT_TRUE(releve("Label1", "texte caché par Text2")) << tous;
+    EXPECT_TRUE(releve("SSPanel1", "dépasse le bord bas de la fenêtre")) << tous;
+    EXPECT_EQ(qt.boites_inattendues("Fautive"),
+              std::vector<std::string>{"Fautive : MsgBox « Tamervila : Liste vide » : message inattendu à l'ouverture"});
+    f.Unload();
+    forms::Desktop::set_current(nullptr);
+
+    // A number laid out right to left without its isolates reads backwards.
+    const QFont police;
+    EXPECT_EQ(Nombre_a_l_envers(police, " -3", Qt::RightToLeft), QStringLiteral("-3"));
+    EXPECT_EQ(Nombre_a_l_envers(police, QString::fromUtf8("الباقي 1 234.56 دج"), Qt::RightToLeft), QStringLiteral("1 234.56"));
+    EXPECT_TRUE(Nombre_a_l_envers(police, QString::fromUtf8("الباقي \u20661 234.56\u2069 دج"), Qt::RightToLeft).isEmpty());
+    EXPECT_TRUE(Nombre_a_l_envers(police, QString::fromUtf8("مـن 2025/01/01"), Qt::RightToLeft).isEmpty());
+
+    // The picture of a cell tells a minus drawn before the digits from one drawn after.
+    auto signe_a_gauche = [&](const QString& texte, QColor fond, QColor encre) {
+        QImage image(90, 20, QImage::Format_RGB32);
+        image.fill(fond);
+        QPainter p(&image);
+        p.setFont(police);
+        p.setPen(encre);
+        p.drawText(image.rect(), Qt::AlignCenter | Qt::TextForceLeftToRight, texte);
+        p.end();
+        return Signe_a_gauche(image);
+    };
+    // On a plain cell and on a selected one.
+    const std::pair<QColor, QColor> couleurs[] = {{Qt::white, Qt::black}, {QColor(48, 112, 192), Qt::white}};
+    for (const auto& [fond, encre] : couleurs) {
+        EXPECT_TRUE(signe_a_gauche(QStringLiteral("-3"), fond, encre));
+        EXPECT_FALSE(signe_a_gauche(QStringLiteral("3-"), fond, encre));
+        EXPECT_TRUE(signe_a_gauche(QStringLiteral("-2 469 135.65"), fond, encre));
+        EXPECT_FALSE(signe_a_gauche(QStringLiteral("2 469 135.65-"), fond, encre));
+    }
 }
 
 TEST(Ecrans, Chaque_fenetre_en_francais) { Verifier_langue(-1); }

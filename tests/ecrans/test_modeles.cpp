@@ -2,9 +2,13 @@
 // longest values its print writes into each field (names as long as their
 // boxes take them, amounts filling their masks, as many lines as a list shows),
 // then measured with the fonts its pages are painted with: no text is cut at
-// the edge of its column, no wrapped text runs out of its box.
+// the edge of its column, no wrapped text runs out of its box, every number
+// reads from left to right, the amounts of a column stand on their decimal
+// point, and no number stands against the end of an Arabic text.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 
@@ -19,8 +23,11 @@
 #include "platform/reports/mise_en_page.h"
 #include "platform/reports/modele.h"
 #include "platform/reports/rendu.h"
+#include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/ecriture.h"
 #include "tests/ecrans/livre_exemple.h"
+#include "tests/ecrans/mesures.h"
 
 namespace test_ecrans {
 namespace {
@@ -64,6 +71,7 @@ const std::string Adresse = "Cité des 1000 logements bât 12", Adresse2 = "Rout
 const std::string Fonction = "PROF. ENSEIGNEMENT MOYEN", Fonction_ar = "أستاذ التعليم المتوسط";
 const std::string Etablissement = "LYCEE EMIR ABDELKADER TAMANRASSET", Etablissement_ar = "ثانوية الأمير عبد القادر تمنراست";
 const std::string Designation = "HUILE DE TABLE 5 LITRES ELIO", Unite = "BIDON";
+const std::string Designation_ar = "زيت المائدة 5 لتر إيليو";
 const std::string Article = "PRETS SOCIAUX REMBOURSABLES", Article_ar = "السلفات الاجتماعية المسترجعة";
 const std::string Objet = Article;
 const std::string Ligne_lettre = "مديرية التربية لولاية تمنراست مصلحة المستخدمين";
@@ -89,7 +97,7 @@ std::string Montant(const std::string& masque, const std::string& suffixe = "") 
 // The values each template's print writes into its own fields (textes and
 // Tampon), as its window writes them; the other fields take the longest value of
 // their table's field (Defaut), amounts the widest their masks show.
-std::map<std::string, Variant> Echantillon(const std::string& modele) {
+std::map<std::string, Variant> Echantillon(const std::string& modele, bool en_arabe = false) {
     std::map<std::string, Variant> v;
     const std::string m = modele.substr(0, modele.find('.'));
     auto commence = [&](const char* p) { return m.rfind(p, 0) == 0; };
@@ -162,6 +170,12 @@ std::map<std::string, Variant> Echantillon(const std::string& modele) {
         v["Tampon.D2"] = m == "DEDIRU5" ? Unite : Date_longue;
         // Quantities, with their sign, as the window writes them; numbers of movements.
         for (const char* c : {"Tampon.C3", "Tampon.C4", "Tampon.C5", "Tampon.C6"}) v[c] = -99999.0;
+        if (m == "DEDIRU5" && en_arabe) {
+            // The Arabic interface lists the Arabic designations and units.
+            v["textes.ch4"] = "  مـن 2028/12/28   إلى  2028/12/28";
+            v["Tampon.objet"] = Designation_ar;
+            v["Tampon.D2"] = "دلو";
+        }
         if (m == "DEDIRU55") {
             v["Tampon.C1"] = 99999.0;
             v["Tampon.C4"] = 99999.0;
@@ -203,8 +217,9 @@ std::map<std::string, Variant> Echantillon(const std::string& modele) {
         Entete(v, false);
         v["textes.ch4"] = "Liste détaillée des remboursements";
         v["textes.ch5"] = Periode;
-        v["textes.ch6"] = Montant("# ### ###.00 ");
-        v["textes.ch7"] = Montant("# ### ###.00 ");
+        // The two amounts as the window writes them: trimmed.
+        v["textes.ch6"] = Montant("# ### ###.00");
+        v["textes.ch7"] = Montant("# ### ###.00");
     } else if (m == "Avis_ret" || m == "CONVOCAT" || m == "L_RAPPEL") {
         // The letters: each line as the clerk types it, a text up to its box's 40
         // characters, a date, an amount.
@@ -366,10 +381,10 @@ bool Masque_de_date(const std::string& m) { return m.find("dd") != std::string::
 // widest its mask shows.
 constexpr int Lignes = 16350;
 
-reports::Donnees Donnees_longues(const reports::Modele& m) {
+reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false) {
     reports::Donnees d;
     std::map<std::string, Variant> echantillon;
-    for (auto& [k, v] : Echantillon(m.nom)) {
+    for (auto& [k, v] : Echantillon(m.nom, en_arabe)) {
         std::string n = k;
         std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
         echantillon[n] = v;
@@ -437,6 +452,135 @@ std::vector<fs::path> Modeles() {
     return r;
 }
 
+// ---- Numbers on paper ---------------------------------------------------------------
+//
+// The texts of the pages as they are painted, measured with the pages' fonts
+// in millimetres.
+class Papier {
+public:
+    explicit Papier(const reports::Document& doc) : support_(1, 1, QImage::Format_RGB32) {
+        const int ppm = int(1200 / 0.0254 + 0.5);
+        support_.setDotsPerMeterX(ppm);
+        support_.setDotsPerMeterY(ppm);
+        for (const reports::Police& p : doc.polices) {
+            QFont f(QString::fromStdString(p.famille));
+            f.setPointSizeF(p.taille);
+            f.setBold(p.gras);
+            f.setItalic(p.italique);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            polices_.push_back(f);
+        }
+        for (const QFont& f : polices_) metriques_.emplace_back(f, &support_);
+        k_ = support_.logicalDpiX() / 25.4;
+    }
+    const QFont& police(const reports::Trace& t) const { return polices_[t.police]; }
+    // The pages repeat their texts line after line: each is measured once.
+    double avance(const reports::Trace& t, const QString& s) const {
+        auto [i, nouveau] = avances_.try_emplace({t.police, s}, 0.0);
+        if (nouveau) i->second = metriques_[t.police].horizontalAdvance(s) / k_;
+        return i->second;
+    }
+    // The first number of a painted text that reads backwards (empty when none).
+    QString a_l_envers(const reports::Trace& t) const {
+        const QString s = reports::texte_peint(t);
+        auto [i, nouveau] = envers_.try_emplace({t.police, QString(t.droite_gauche ? QChar(u'<') : QChar(u'>')) + s}, QString());
+        if (nouveau) i->second = Nombre_a_l_envers(polices_[t.police], s, t.droite_gauche ? Qt::RightToLeft : Qt::LeftToRight);
+        return i->second;
+    }
+    // Where a one-line text's box starts on the paper, its whole advance, and
+    // whether it holds in its column as it is (no narrowing).
+    double debut(const reports::Trace& t, const QString& s) const {
+        const double a = avance(t, s);
+        return t.alignement == reports::Alignement::Gauche   ? t.x
+               : t.alignement == reports::Alignement::Droite ? t.x + t.largeur - a
+                                                             : t.x + (t.largeur - a) / 2;
+    }
+    bool tient(const reports::Trace& t) const { return avance(t, reports::texte_peint(t)) <= t.largeur + 0.05; }
+    // Where its ink runs on the paper, blanks around it left out.
+    std::pair<double, double> encre(const reports::Trace& t) const {
+        const QString s = reports::texte_peint(t);
+        const double x = debut(t, s), tout = avance(t, s);
+        int n = 0;
+        while (n < s.size() && s[n] == QLatin1Char(' ')) ++n;
+        const double devant = avance(t, s.left(n)), derriere = tout - devant - avance(t, s.trimmed());
+        return t.droite_gauche ? std::pair{x + derriere, x + tout - devant} : std::pair{x + devant, x + tout - derriere};
+    }
+
+private:
+    QImage support_;
+    std::vector<QFont> polices_;
+    std::vector<QFontMetricsF> metriques_;
+    mutable std::map<std::pair<uint16_t, QString>, double> avances_;
+    mutable std::map<std::pair<uint16_t, QString>, QString> envers_;
+    double k_ = 1;
+};
+
+bool Nombre_seul(const std::string& s) {
+    bool chiffre = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') chiffre = true;
+        else if (c != ' ' && c != '.' && c != ',' && c != '-' && c != '/') return false;
+    }
+    return chiffre;
+}
+
+// What the pages of a document show wrong of their numbers: a number that reads
+// backwards, a column of amounts whose decimal points do not stand one above the
+// other, a number standing against the end of an Arabic text, as if the last word of it.
+std::vector<std::string> Nombres_mal_places(const reports::Document& doc) {
+    std::vector<std::string> r;
+    std::set<std::string> vus;
+    auto signaler = [&](size_t page, const std::string& texte, const std::string& raison) {
+        std::string cle = texte + raison;
+        std::replace_if(cle.begin(), cle.end(), [](char x) { return x >= '0' && x <= '9'; }, '9');
+        if (vus.insert(cle).second) r.push_back("page " + std::to_string(page + 1) + " « " + texte + " » : " + raison);
+    };
+    const Papier papier(doc);
+    for (size_t n = 0; n < doc.pages.size(); ++n) {
+        std::vector<const reports::Trace*> textes;
+        for (const reports::Trace& t : doc.pages[n].traces)
+            if (t.genre == reports::Trace::Genre::Texte && !t.retour_ligne && !rt::Trim(t.texte).empty()) textes.push_back(&t);
+        // Each number reads from left to right.
+        for (const reports::Trace* t : textes) {
+            const QString a = papier.a_l_envers(*t);
+            if (!a.isEmpty()) signaler(n, t->texte, "nombre « " + a.toStdString() + " » lu à l'envers");
+        }
+        // The decimal points of a column of amounts stand one above the other.
+        std::map<std::tuple<double, double, uint16_t>, std::vector<std::pair<double, const reports::Trace*>>> colonnes;
+        for (const reports::Trace* t : textes) {
+            const std::string s = rt::Trim(t->texte);
+            const size_t point = t->texte.rfind('.');
+            if (t->droite_gauche || !Nombre_seul(s) || point == std::string::npos || !papier.tient(*t)) continue;
+            const QString q = QString::fromStdString(t->texte);
+            const double x = papier.debut(*t, q) + papier.avance(*t, QString::fromStdString(t->texte.substr(0, point)));
+            colonnes[{std::round(t->x * 10), std::round(t->largeur * 10), t->police}].push_back({x, t});
+        }
+        for (const auto& [cle, points] : colonnes) {
+            auto [min, max] = std::minmax_element(points.begin(), points.end());
+            if (max->first - min->first > 0.3)
+                signaler(n, min->second->texte, "virgule décimale à " + std::to_string(int(std::round((max->first - min->first) * 10)) / 10.0).substr(0, 4) +
+                                                    " mm de celle de « " + rt::Trim(max->second->texte) + " » dans sa colonne");
+        }
+        // A number stands apart from the end of an Arabic text (its left end).
+        // A caption that ends in a colon is followed by its value: that is no fault.
+        std::vector<std::pair<const reports::Trace*, std::pair<double, double>>> nombres;
+        for (const reports::Trace* c : textes)
+            if (!c->droite_gauche && Nombre_seul(rt::Trim(c->texte))) nombres.push_back({c, papier.encre(*c)});
+        for (const reports::Trace* a : textes) {
+            if (!a->droite_gauche || !rt::Ecriture_droite_gauche(a->texte)) continue;
+            if (const std::string s = rt::Trim(a->texte); !s.empty() && s.back() == ':') continue;
+            const auto [a0, a1] = papier.encre(*a);
+            for (const auto& [c, encre_c] : nombres) {
+                if (std::abs(c->y - a->y) > 0.5) continue;
+                const auto [c0, c1] = encre_c;
+                if (c1 <= a0 + 0.1 && a0 - c1 < 1.5)
+                    signaler(n, c->texte, "nombre collé à la fin du texte arabe « " + rt::Trim(a->texte) + " »");
+            }
+        }
+    }
+    return r;
+}
+
 bool excepte(const std::string& modele, const std::string& texte) {
     for (const Exception& e : exceptions)
         if (modele == e.modele && texte.rfind(e.texte, 0) == 0) return true;
@@ -448,17 +592,26 @@ TEST(Modeles, Chaque_modele_avec_ses_valeurs_les_plus_longues) {
     ASSERT_GT(modeles.size(), 40u);
     ASSERT_TRUE(reports::assurer_application_qt());
     std::vector<std::string> defauts;
+    // The templates whose fields take Arabic values in the Arabic interface are
+    // laid out a second time with them.
+    const std::set<std::string> en_arabe = {"DEDIRU5"};
+    std::vector<std::pair<fs::path, bool>> passes;
     for (const fs::path& f : modeles) {
+        passes.push_back({f, false});
+        if (en_arabe.count(f.stem().string())) passes.push_back({f, true});
+    }
+    for (const auto& [f, arabe] : passes) {
         SCOPED_TRACE(f.filename().string());
         const reports::Modele m = reports::charger_modele(f.string());
-        const reports::Document doc = reports::mettre_en_page(m, Donnees_longues(m), rt::Date{2028, 12, 28});
+        const std::string nom = m.nom + (arabe ? " (arabe)" : "");
+        const reports::Document doc = reports::mettre_en_page(m, Donnees_longues(m, arabe), rt::Date{2028, 12, 28});
         // With TV_CAPTURES=<folder>: the first and the last page, to be looked at.
         if (const char* captures = std::getenv("TV_CAPTURES"); captures && !doc.pages.empty()) {
             fs::create_directories(captures);
-            const std::string nom = (fs::path(captures) / f.stem()).string();
-            reports::image_de_page(doc, 0, 110).save(QString::fromStdString(nom + "_1.png"));
+            const std::string image = (fs::path(captures) / (f.stem().string() + (arabe ? "_ar" : ""))).string();
+            reports::image_de_page(doc, 0, 110).save(QString::fromStdString(image + "_1.png"));
             if (doc.pages.size() > 1)
-                reports::image_de_page(doc, doc.pages.size() - 1, 110).save(QString::fromStdString(nom + "_fin.png"));
+                reports::image_de_page(doc, doc.pages.size() - 1, 110).save(QString::fromStdString(image + "_fin.png"));
         }
         std::set<std::string> vus;
         for (const reports::Texte_coupe& t : reports::textes_coupes(doc)) {
@@ -468,14 +621,15 @@ TEST(Modeles, Chaque_modele_avec_ses_valeurs_les_plus_longues) {
             if (excepte(m.nom, t.texte) || !vus.insert(cle).second) continue;
             std::ostringstream o;
             o.precision(1);
-            o << std::fixed << m.nom << " page " << t.page + 1 << " « " << t.texte << " » : "
+            o << std::fixed << nom << " page " << t.page + 1 << " « " << t.texte << " » : "
               << (t.retour_ligne ? "haut de " : "large de ") << t.besoin << " mm pour " << t.place;
             defauts.push_back(o.str());
         }
+        for (const std::string& d : Nombres_mal_places(doc)) defauts.push_back(nom + " " + d);
     }
     std::ostringstream o;
     for (const std::string& d : defauts) o << "\n  " << d;
-    EXPECT_TRUE(defauts.empty()) << defauts.size() << " textes coupés :" << o.str();
+    EXPECT_TRUE(defauts.empty()) << defauts.size() << " défauts :" << o.str();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -485,4 +487,192 @@ TEST(Face_qt, An_Arabic_button_caption_starts_beside_its_own_picture) {
     EXPECT_LT(debut_encre(f.Label1), largeur / 4);
     EXPECT_GT(debut_encre(f.Label2), largeur / 2);
     f.Unload();
+}
+
+// A text wider than its column shows from its reading edge (the left for Latin,
+// the right for Arabic) to a "…", whole in the cell's tooltip, whatever the
+// column's alignment: never cut, at one edge or at both. A text that fits keeps
+// the column's alignment and has no tooltip.
+TEST(Face_qt, A_text_wider_than_its_cell_shows_shortened_from_its_reading_edge_and_whole_in_its_tooltip) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Cellules : public Form {
+    public:
+        Grid Grid1{*this, "Grid1"};
+        Cellules() : Form("Cellules") {
+            Move(1500, 1500, 8000, 4500);
+            Grid1.Move(120, 120, 6000 + 300, 2700);
+            Grid1.Cols(2);
+            Grid1.ColWidth(0, 1500);
+            Grid1.ColWidth(1, 4500);
+            for (int k : {0, 1}) Grid1.ColAlignment(k, vbCenter);
+            Grid1.Rows(3);
+            Grid1.TextMatrix(0, 0, " PRETS SOCIAUX REMBOURSABLES DE 2010");
+            Grid1.TextMatrix(1, 0, "قرض اجتماعي قابل للتسديد على عشرة أشهر");
+            Grid1.TextMatrix(2, 0, "COURT");
+            Grid1.TextMatrix(0, 1, " PRETS SOCIAUX REMBOURSABLES DE 2010");
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    auto* table = qobject_cast<QTableView*>(face.widget(f.Grid1));
+    ASSERT_NE(table, nullptr);
+    const QAbstractItemModel* m = table->model();
+    auto texte = [&](int r, int c) { return m->data(m->index(r, c)).toString(); };
+    auto bulle = [&](int r, int c) { return m->data(m->index(r, c), Qt::ToolTipRole).toString(); };
+    auto alignement = [&](int r, int c) { return Qt::Alignment(m->data(m->index(r, c), Qt::TextAlignmentRole).toInt()); };
+
+    // Latin: from the left, "…" at its end.
+    EXPECT_TRUE(texte(0, 0).endsWith(QChar(0x2026))) << texte(0, 0).toStdString();
+    EXPECT_TRUE(texte(0, 0).startsWith(QStringLiteral("PRETS")));
+    EXPECT_LE(QFontMetrics(table->font()).horizontalAdvance(texte(0, 0)), table->columnWidth(0));
+    EXPECT_EQ(bulle(0, 0), QStringLiteral("PRETS SOCIAUX REMBOURSABLES DE 2010"));
+    EXPECT_TRUE(alignement(0, 0) & Qt::AlignLeft);
+    EXPECT_TRUE(alignement(0, 0) & Qt::AlignAbsolute);
+    // Arabic: from the right.
+    EXPECT_TRUE(texte(1, 0).contains(QChar(0x2026)));
+    EXPECT_TRUE(alignement(1, 0) & Qt::AlignRight);
+    EXPECT_EQ(bulle(1, 0), QString::fromUtf8("قرض اجتماعي قابل للتسديد على عشرة أشهر"));
+    // What fits keeps its column's alignment, whole, without a tooltip.
+    EXPECT_EQ(texte(2, 0), QStringLiteral("COURT"));
+    EXPECT_TRUE(alignement(2, 0) & Qt::AlignHCenter);
+    EXPECT_TRUE(bulle(2, 0).isEmpty());
+    EXPECT_EQ(texte(0, 1), QStringLiteral(" PRETS SOCIAUX REMBOURSABLES DE 2010"));
+    EXPECT_TRUE(bulle(0, 1).isEmpty());
+    f.Unload();
+}
+
+// Laid out right to left, a number keeps its sign before its digits and its
+// groups in order: the face hands Qt every text written right to left (and any
+// text of a control laid out right to left) with its numbers isolated.
+TEST(Face_qt, Numbers_in_right_to_left_texts_read_from_left_to_right) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+    const QString debut(QChar(0x2066)), fin(QChar(0x2069));
+
+    class Textes : public Form {
+    public:
+        Label Label1{*this, "Label1"};
+        Label Label2{*this, "Label2"};
+        Grid Grid1{*this, "Grid1"};
+        Textes() : Form("Textes") {
+            Move(1500, 1500, 8000, 4500);
+            Label1.Move(120, 120, 4000, 300);
+            Label1.Caption("الباقي 1 234.56 دج");
+            Label2.Move(120, 480, 2000, 300);
+            Label2.RightToLeft(true);
+            Label2.Caption(" -3");
+            Grid1.Move(120, 1200, 5000, 2000);
+            Grid1.ColWidth(0, 4500);
+            Grid1.TextMatrix(0, 0, "مـن 2025/01/01 المبلغ -3");
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    auto* l1 = qobject_cast<QLabel*>(face.widget(f.Label1));
+    auto* l2 = qobject_cast<QLabel*>(face.widget(f.Label2));
+    ASSERT_TRUE(l1 && l2);
+    EXPECT_EQ(l1->text(), QString::fromUtf8("الباقي ") + debut + "1 234.56" + fin + QString::fromUtf8(" دج"));
+    EXPECT_EQ(l2->text(), " " + debut + "-3" + fin);
+    auto* table = qobject_cast<QTableView*>(face.widget(f.Grid1));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->model()->data(table->model()->index(0, 0)).toString(),
+              QString::fromUtf8("مـن ") + debut + "2025/01/01" + fin + QString::fromUtf8(" المبلغ ") + debut + "-3" + fin);
+    f.Unload();
+}
+
+// In a window laid out right to left, a negative number in a grid cell shows
+// its sign before its digits in the window's own picture, as the screen
+// shows it (not only in a picture of the grid alone).
+TEST(Face_qt, A_negative_number_in_a_right_to_left_grid_shows_its_sign_first_in_the_window) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Stock : public Form {
+    public:
+        Label Label1{*this, "Label1"};
+        Grid Grid1{*this, "Grid1"};
+        Stock() : Form("Stock") {
+            Move(1500, 1500, 6000, 4500);
+            RightToLeft(true);
+            Lecture_droite_gauche(true);
+            Label1.Move(120, 120, 2400, 300);
+            Label1.RightToLeft(true);
+            Label1.Caption("م نهائي");
+            Grid1.Move(120, 600, 5000, 2000);
+            Grid1.RightToLeft(true);
+            Grid1.Cols(2);
+            Grid1.ColWidth(0, 2000);
+            Grid1.ColWidth(1, 2000);
+            for (int k : {0, 1}) Grid1.ColAlignment(k, vbCenter);
+            Grid1.Rows(2);
+            Grid1.TextMatrix(0, 0, "سكر قطع");
+            Grid1.TextMatrix(1, 0, "علبة");
+            Grid1.TextMatrix(1, 1, " -3");
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    QWidget* haut = face.widget(f);
+    auto* table = qobject_cast<QTableView*>(face.widget(f.Grid1));
+    ASSERT_TRUE(haut && table);
+    // The cell in the window's picture, less its grid lines.
+    const QRect cellule = table->visualRect(table->model()->index(1, 1)).adjusted(2, 2, -2, -2);
+    const QImage image = haut->grab().toImage();
+    const QPoint origine = table->viewport()->mapTo(haut, cellule.topLeft()) * image.devicePixelRatio();
+    const QImage vue = image.copy(QRect(origine, cellule.size() * image.devicePixelRatio()));
+    ASSERT_FALSE(vue.isNull());
+    // The rows a column of the cell inks, from its background.
+    const int fond = qGray(vue.pixel(0, vue.height() / 2));
+    auto hauteur_encre = [&](int x) {
+        int haut_encre = -1, bas = -1;
+        for (int y = 0; y < vue.height(); ++y)
+            if (std::abs(qGray(vue.pixel(x, y)) - fond) > 60) {
+                if (haut_encre < 0) haut_encre = y;
+                bas = y;
+            }
+        return haut_encre < 0 ? 0 : bas - haut_encre + 1;
+    };
+    int premiere = -1, derniere = -1;
+    for (int x = 0; x < vue.width(); ++x)
+        if (hauteur_encre(x) > 0) {
+            if (premiere < 0) premiere = x;
+            derniere = x;
+        }
+    ASSERT_GE(premiere, 0) << "la cellule ne montre rien";
+    // "-3": the flat stroke of the minus on the left, the digit's height on the right.
+    EXPECT_LE(hauteur_encre(premiere), 2) << "le signe n'est pas à gauche du chiffre";
+    EXPECT_GE(hauteur_encre(derniere), 4) << "le chiffre n'est pas à droite du signe";
+    f.Unload();
+}
+
+// The message boxes' buttons are Qt's own, in Qt's translation of the
+// program's language: Arabic when it runs in Arabic, French otherwise.
+TEST(Face_qt, The_buttons_of_a_message_box_speak_the_language_of_the_program) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+    std::vector<QString> boutons;
+    QTimer lecteur;
+    lecteur.setInterval(20);
+    QObject::connect(&lecteur, &QTimer::timeout, [&] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite) return;
+        for (QAbstractButton* b : boite->buttons()) boutons.push_back(b->text().remove(QLatin1Char('&')));
+        boite->reject();
+    });
+    lecteur.start();
+    auto lire = [&](int langue) {
+        boutons.clear();
+        Langue_des_dialogues(langue);
+        EXPECT_EQ(face.langue_des_dialogues(), langue);
+        MsgBox("Confirmer suppression", vbYesNo | vbQuestion, "Confirmation");
+        std::sort(boutons.begin(), boutons.end());
+        return boutons;
+    };
+    const std::vector<QString> ar = lire(1);
+    ASSERT_EQ(ar.size(), 2u);
+    for (const QString& b : ar) EXPECT_TRUE(b.isRightToLeft()) << b.toStdString();
+    EXPECT_EQ(lire(-1), (std::vector<QString>{QStringLiteral("Non"), QStringLiteral("Oui")}));
+    Langue_des_dialogues(-1);
 }

@@ -3,7 +3,10 @@
 
 #include <sstream>
 
+#include <QString>
+
 #include "platform/reports/mise_en_page.h"
+#include "platform/reports/rendu.h"
 
 using namespace reports;
 
@@ -222,6 +225,39 @@ line x=0 w=50
     EXPECT_DOUBLE_EQ(t[3].x, 150);
     // The text output reads from the right margin.
     EXPECT_EQ(lignes_de(doc.en_texte())[0].rfind("الصندوق الاجتماعي", 0), 0u);
+}
+
+// `start` puts a text at the start of its own reading, whatever the page: an
+// Arabic designation at the right edge of its column, a Latin one at the left.
+// Painted right to left, a text keeps its numbers whole and in order.
+TEST(MiseEnPage, UnTexteArabeCommenceASonBordEtSesNombresSeLisentDeGaucheADroite) {
+    Modele m = lire_modele(R"(
+[report]
+margins = 10
+[detail]
+text x=0 w=10 right "{#line}"
+text x=11 w=70 start "{textes.ch1}"
+text x=11 w=70 start "{textes.ch2}"
+text x=90 w=30 dir=rtl "{textes.ch3}"
+)",
+                           "S.RPT");
+    Donnees d;
+    d.constantes = {{{"textes", "ch1"}, rt::Variant("زيت المائدة الباقي 1 234.56 دج")},
+                    {{"textes", "ch2"}, rt::Variant("Total 1 234.56")},
+                    {{"textes", "ch3"}, rt::Variant(" -3")}};
+    d.lignes.emplace_back();
+    const Document doc = mettre_en_page(m, d, jour);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const auto& t = doc.pages[0].traces;
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[1].alignement, Alignement::Droite);
+    EXPECT_EQ(t[2].alignement, Alignement::Gauche);
+    const QString debut(QChar(0x2066)), fin(QChar(0x2069));
+    EXPECT_EQ(texte_peint(t[1]), QString::fromUtf8("زيت المائدة الباقي ") + debut + "1 234.56" + fin + QString::fromUtf8(" دج"));
+    EXPECT_EQ(texte_peint(t[2]), QStringLiteral("Total 1 234.56"));
+    EXPECT_EQ(texte_peint(t[3]), " " + debut + "-3" + fin);
+    // The text output keeps the texts as they were written.
+    EXPECT_EQ(t[1].texte, "زيت المائدة الباقي 1 234.56 دج");
 }
 
 TEST(MiseEnPage, SansSourceUnPassageEtChampsInconnus) {

@@ -399,6 +399,8 @@ TEST_F(Demarrage, Language_switched_back_leaves_the_file_alone_and_an_odd_word_b
     Ecrire_config(0);
     ASSERT_TRUE(Demarrer());
     EXPECT_EQ(store::etat().Langue, 1);
+    // The dialogs the desktop draws itself speak the configuration's language.
+    EXPECT_EQ(forms::Desktop::current().langue_des_dialogues(), 1);
     EXPECT_EQ(f->mnu_0.Caption(), "مـلـفـات");
     EXPECT_EQ(f->Label1(0).Caption(), "لجنة الخدمات الاجتماعية");
     EXPECT_TRUE(Quitter());

@@ -297,6 +297,7 @@ TEST_F(Fenetre_principale, The_language_button_recaptions_everything_but_a_few) 
     const std::string titre = f->Caption();
     f->Image5(7).Click();
     EXPECT_EQ(store::etat().Langue, 1);
+    EXPECT_EQ(forms::Desktop::current().langue_des_dialogues(), 1);  // and the desktop's own dialogs
     EXPECT_EQ(f->mnu_0.Caption(), "مـلـفـات");
     EXPECT_EQ(f->mnu_aprpos.Caption(), "حول ");
     EXPECT_EQ(f->R0.Caption(), "حـجـم اصـلي");
@@ -312,6 +313,7 @@ TEST_F(Fenetre_principale, The_language_button_recaptions_everything_but_a_few) 
 
     f->Label4(7).Click();
     EXPECT_EQ(store::etat().Langue, -1);
+    EXPECT_EQ(forms::Desktop::current().langue_des_dialogues(), -1);
     EXPECT_EQ(f->mnu_0.Caption(), "Fichier");
     EXPECT_EQ(f->R0.Caption(), "Résolution  d'origine");
     EXPECT_EQ(f->mnu_4.Caption(), "Archiver la base de donées");

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/ecriture.h"
+
 namespace forms::qt {
 
 QColor couleur(long v) {
@@ -58,6 +60,8 @@ QFont police(const Police& p) {
     f.setUnderline(p.Underline);
     return f;
 }
+
+QString affiche(const std::string& texte, bool droite_gauche) { return qs(rt::Isoler_nombres(texte, droite_gauche)); }
 
 QString sans_marque(const std::string& caption) {
     QString c = qs(caption), r;

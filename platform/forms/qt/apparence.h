@@ -27,6 +27,10 @@ QColor couleur(long v);
 // A font of the model: the family mapped to the fonts of this system (with
 // Arabic glyphs), the size in points turned into pixels at 96 dpi.
 QFont police(const Police& p);
+// A text as the face hands it to Qt: written right to left (or laid out so,
+// `droite_gauche`), its numbers in left-to-right isolates, so that each reads
+// as one number from left to right ("-3", "1 234.56") amid the Arabic words.
+QString affiche(const std::string& texte, bool droite_gauche = false);
 // A caption without its access-key marks ("&Fichier" -> "Fichier", "&&" -> "&").
 QString sans_marque(const std::string& caption);
 // A picture by name: a file path, or one of the glyphs drawn here

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
 #include <QWindow>
 
 #include <algorithm>
@@ -839,7 +841,7 @@ int Desktop_qt::message_box(const std::string& prompt, int flags, const std::str
     QMessageBox mb(dessus);
     mb.setWindowTitle(qs(title));
     mb.setTextFormat(Qt::PlainText);
-    QString texte = qs(prompt);
+    QString texte = affiche(prompt);
     texte.replace("\r\n", "\n").replace('\r', '\n');
     mb.setText(texte);
     switch (flags & 0x70) {
@@ -850,28 +852,32 @@ int Desktop_qt::message_box(const std::string& prompt, int flags, const std::str
         default: break;
     }
     if ((flags & 0x100000) || texte.isRightToLeft()) mb.setLayoutDirection(Qt::RightToLeft);
+    // Qt's own buttons, in its translation of the program's language; without
+    // one, buttons of the program's own words.
     struct Bouton {
         int reponse;
+        QMessageBox::StandardButton standard;
         const char* texte;
         QMessageBox::ButtonRole role;
     };
     std::vector<Bouton> liste;
+    const Bouton ok{vbOK, QMessageBox::Ok, "OK", QMessageBox::AcceptRole},
+        annuler{vbCancel, QMessageBox::Cancel, "Annuler", QMessageBox::RejectRole},
+        abandonner{vbAbort, QMessageBox::Abort, "Abandonner", QMessageBox::RejectRole},
+        reessayer{vbRetry, QMessageBox::Retry, "Réessayer", QMessageBox::AcceptRole},
+        ignorer{vbIgnore, QMessageBox::Ignore, "Ignorer", QMessageBox::AcceptRole},
+        oui{vbYes, QMessageBox::Yes, "Oui", QMessageBox::YesRole}, non{vbNo, QMessageBox::No, "Non", QMessageBox::NoRole};
     switch (flags & 7) {
-        case vbOKCancel: liste = {{vbOK, "OK", QMessageBox::AcceptRole}, {vbCancel, "Annuler", QMessageBox::RejectRole}}; break;
-        case vbAbortRetryIgnore:
-            liste = {{vbAbort, "Abandonner", QMessageBox::RejectRole},
-                     {vbRetry, "Réessayer", QMessageBox::AcceptRole},
-                     {vbIgnore, "Ignorer", QMessageBox::AcceptRole}};
-            break;
-        case vbYesNoCancel:
-            liste = {{vbYes, "Oui", QMessageBox::YesRole}, {vbNo, "Non", QMessageBox::NoRole}, {vbCancel, "Annuler", QMessageBox::RejectRole}};
-            break;
-        case vbYesNo: liste = {{vbYes, "Oui", QMessageBox::YesRole}, {vbNo, "Non", QMessageBox::NoRole}}; break;
-        case vbRetryCancel: liste = {{vbRetry, "Réessayer", QMessageBox::AcceptRole}, {vbCancel, "Annuler", QMessageBox::RejectRole}}; break;
-        default: liste = {{vbOK, "OK", QMessageBox::AcceptRole}}; break;
+        case vbOKCancel: liste = {ok, annuler}; break;
+        case vbAbortRetryIgnore: liste = {abandonner, reessayer, ignorer}; break;
+        case vbYesNoCancel: liste = {oui, non, annuler}; break;
+        case vbYesNo: liste = {oui, non}; break;
+        case vbRetryCancel: liste = {reessayer, annuler}; break;
+        default: liste = {ok}; break;
     }
     std::vector<QPushButton*> qboutons;
-    for (const Bouton& b : liste) qboutons.push_back(mb.addButton(QString::fromUtf8(b.texte), b.role));
+    for (const Bouton& b : liste)
+        qboutons.push_back(d_->traduction ? mb.addButton(b.standard) : mb.addButton(QString::fromUtf8(b.texte), b.role));
     std::size_t defaut = std::min<std::size_t>((flags >> 8) & 3, liste.size() - 1);
     mb.setDefaultButton(qboutons[defaut]);
     int echap = -1;
@@ -886,6 +892,21 @@ int Desktop_qt::message_box(const std::string& prompt, int flags, const std::str
 }
 
 void Desktop_qt::beep() { QApplication::beep(); }
+
+void Desktop_qt::langue_des_dialogues(int langue) {
+    Desktop::langue_des_dialogues(langue);
+    // The windows lay themselves out: an Arabic translation does not turn the
+    // whole program around.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    if (d_->traduction) {
+        QCoreApplication::removeTranslator(d_->traduction.get());
+        d_->traduction.reset();
+    }
+    auto t = std::make_unique<QTranslator>();
+    const QString nom = langue == 1 ? QStringLiteral("qtbase_ar") : QStringLiteral("qtbase_fr");
+    if (t->load(nom, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) && QCoreApplication::installTranslator(t.get()))
+        d_->traduction = std::move(t);
+}
 
 Menu* Desktop_qt::popup(Form& f, Menu& menu) {
     synchroniser();

@@ -30,6 +30,10 @@ public:
     int screen_width() const override;
     int screen_height() const override;
     void mouse_pointer(int p) override;
+    // Qt's own translation of its dialogs (qtbase_ar or qtbase_fr, from the
+    // system's Qt translations), put in place of the one before.
+    void langue_des_dialogues(int langue) override;
+    using Desktop::langue_des_dialogues;
     void progression_ouverte(Progression& p) override;
     void progression_etape(Progression& p) override;
     void progression_signe(Progression& p) override;

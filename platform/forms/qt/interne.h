@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 class QMenuBar;
 class QMenu;
 class QAction;
+
 class QKeyEvent;
 class QMouseEvent;
 
@@ -144,6 +146,8 @@ struct Desktop_qt::Impl : public QObject {
     // selected stays, so the press, the drag and the release that follow do not
     // move the caret (the next digits replace a date box's whole text).
     Control* focus_par_clic = nullptr;
+    // Qt's translation of its own dialogs, when the system has it.
+    std::unique_ptr<QTranslator> traduction;
 };
 
 }  // namespace forms

@@ -16,7 +16,10 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <climits>
 
 #include <filesystem>
 
@@ -26,6 +29,7 @@
 #include "platform/forms/qt/interne.h"
 #include "platform/forms/qt/vues.h"
 #include "platform/forms/tab.h"
+#include "platform/runtime/ecriture.h"
 
 namespace forms::qt {
 
@@ -150,7 +154,7 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<Label&>(*c);
         auto* l = static_cast<QLabel*>(w.data());
-        l->setText(sans_marque(m.Caption()));
+        l->setText(sans_marque(rt::Isoler_nombres(m.Caption(), m.RightToLeft())));
         // A label one line high keeps its line whole by centring it: the fonts
         // here have taller ascents than the old ones.
         int ligne = QFontMetrics(l->font()).height() + (m.BorderStyle() ? 2 : 0);
@@ -396,7 +400,7 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<Frame&>(*c);
         auto* g = static_cast<QGroupBox*>(w.data());
-        g->setTitle(sans_marque(m.Caption()));
+        g->setTitle(sans_marque(rt::Isoler_nombres(m.Caption(), m.RightToLeft())));
         g->setFlat(m.BorderStyle() == 0);
         couleurs(g, m.BackColor(), m.ForeColor(), true);
     }
@@ -430,7 +434,8 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<Panel&>(*c);
         auto* p = static_cast<PanelWidget*>(w.data());
-        p->titre = sans_marque(m.Caption());
+        p->titre = sans_marque(rt::Isoler_nombres(m.Caption(), m.RightToLeft()));
+        p->setProperty("titre", p->titre);  // what it draws, for the check of the screens
         p->alignement_titre = m.Alignment();
         p->setFrameShape(m.BevelOuter() == 0 ? QFrame::NoFrame : QFrame::Panel);
         p->setFrameShadow(m.BevelOuter() == 1 ? QFrame::Sunken : QFrame::Raised);
@@ -460,7 +465,7 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<CommandButton&>(*c);
         auto* b = static_cast<QPushButton*>(w.data());
-        b->setText(qs(m.Caption()));
+        b->setText(affiche(m.Caption(), m.RightToLeft()));
         int cote = std::max(8, std::min(px(m.Height()) - 8, 32));
         b->setIcon(m.Picture().empty() ? QIcon() : QIcon(image(m.Picture(), cote)));
         b->setIconSize(QSize(cote, cote));
@@ -481,7 +486,7 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<OptionButton&>(*c);
         auto* b = static_cast<QRadioButton*>(w.data());
-        b->setText(qs(m.Caption()));
+        b->setText(affiche(m.Caption(), m.RightToLeft()));
         b->setChecked(m.Value());
         b->setDown(false);
         couleurs(b, m.BackColor(), m.ForeColor(), false);
@@ -502,7 +507,7 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<CheckBox&>(*c);
         auto* b = static_cast<QCheckBox*>(w.data());
-        b->setText(qs(m.Caption()));
+        b->setText(affiche(m.Caption(), m.RightToLeft()));
         b->setCheckState(m.Value() == vbChecked ? Qt::Checked : m.Value() == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
         b->setDown(false);
         couleurs(b, m.BackColor(), m.ForeColor(), false);
@@ -523,7 +528,7 @@ public:
             case Qt::DisplayRole: {
                 std::string t = liste->List(i.row());
                 if (dossier) t = std::filesystem::path(t).filename().string();
-                return qs(t);
+                return affiche(t, liste->RightToLeft());
             }
             case Qt::DecorationRole:
                 if (dossier) return image("ouvrir", 14);
@@ -624,21 +629,58 @@ private:
 
 // ---- Grid --------------------------------------------------------------------
 
+// A cell's text as the grid draws it. A text wider than its column starts at
+// its reading edge (the left for Latin, the right for Arabic), ends in "…"
+// and shows whole in the cell's tooltip: never cut at one edge or at both.
+// Each text is laid out in its own direction, so that a number and the
+// Arabic words beside it keep their reading order.
 class ModeleGrille : public QAbstractTableModel {
 public:
     Grid* g = nullptr;
+    QTableView* vue = nullptr;
+
     int rowCount(const QModelIndex& p) const override { return p.isValid() || !g ? 0 : g->Rows(); }
     int columnCount(const QModelIndex& p) const override { return p.isValid() || !g ? 0 : g->Cols(); }
+
+    // The room of a cell's text: the column less the margins the style keeps
+    // on both sides.
+    int place(int colonne) const {
+        if (!vue) return INT_MAX;
+        const int marge = vue->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue) + 1;
+        return vue->columnWidth(colonne) - 2 * marge;
+    }
+    // Too wide for its column, even without the blanks around it.
+    bool abrege(const QString& t, int colonne) const {
+        return vue && !t.trimmed().isEmpty() && QFontMetrics(vue->font()).horizontalAdvance(t.trimmed()) > place(colonne);
+    }
+    // Wider than its column with its blanks: shown without them.
+    bool sans_blancs(const QString& t, int colonne) const {
+        return vue && QFontMetrics(vue->font()).horizontalAdvance(t) > place(colonne);
+    }
+
     QVariant data(const QModelIndex& i, int role) const override {
         if (!g || !i.isValid() || i.row() >= g->Rows() || i.column() >= g->Cols()) return {};
         int r = i.row(), k = i.column();
         bool fixe = r < g->FixedRows() || k < g->FixedCols();
         switch (role) {
-            case Qt::DisplayRole: return qs(g->TextMatrix(r, k));
+            case Qt::DisplayRole: {
+                const QString t = qs(g->TextMatrix(r, k));
+                if (!abrege(t, k)) return sans_blancs(t, k) ? affiche(ss(t.trimmed())) : affiche(g->TextMatrix(r, k));
+                return affiche(ss(QFontMetrics(vue->font()).elidedText(t.trimmed(), Qt::ElideRight, place(k))));
+            }
+            case Qt::ToolTipRole: {
+                const QString t = qs(g->TextMatrix(r, k));
+                if (abrege(t, k)) return t.trimmed();
+                return {};
+            }
             case Qt::TextAlignmentRole: {
+                const QString t = qs(g->TextMatrix(r, k));
+                if (abrege(t, k))
+                    return static_cast<int>((t.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                                            Qt::AlignVCenter);
                 int a = g->ColAlignment(k);
                 Qt::Alignment h = a == vbRightJustify ? Qt::AlignRight : a == vbCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-                return static_cast<int>(h | Qt::AlignVCenter);
+                return static_cast<int>(h | Qt::AlignAbsolute | Qt::AlignVCenter);
             }
             case Qt::BackgroundRole:
                 if (fixe) return couleur(vbButtonFace);
@@ -659,14 +701,33 @@ public:
     }
 };
 
+// Each cell's text in its own direction (the grid keeps its columns from left
+// to right in both languages).
+class DelegueCellule : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        o->direction = o->text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        o->textElideMode = Qt::ElideNone;
+    }
+};
+
 class VueGrille : public Vue {
 public:
     using Vue::Vue;
-    ~VueGrille() override { modele_.g = nullptr; }
+    ~VueGrille() override {
+        modele_.g = nullptr;
+        modele_.vue = nullptr;
+    }
     void creer(QWidget* parent) override {
         auto* t = new QTableView(parent);
         modele_.g = static_cast<Grid*>(c);
+        modele_.vue = t;
         t->setModel(&modele_);
+        t->setItemDelegate(new DelegueCellule(t));
         t->horizontalHeader()->hide();
         t->verticalHeader()->hide();
         t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -796,7 +857,7 @@ public:
         while (b->count() < m.Tabs()) b->addTab(QString());
         while (b->count() > m.Tabs()) b->removeTab(b->count() - 1);
         for (int i = 0; i < m.Tabs(); ++i) {
-            b->setTabText(i, sans_marque(m.TabCaption(i)));
+            b->setTabText(i, sans_marque(rt::Isoler_nombres(m.TabCaption(i), m.RightToLeft())));
             b->setTabVisible(i, m.TabVisible(i));
             b->setTabEnabled(i, m.TabEnabled(i));
         }

@@ -1,0 +1,110 @@
+#include "platform/runtime/ecriture.h"
+
+namespace rt {
+
+namespace {
+
+struct Caractere {
+    char32_t cp;
+    size_t octet, taille;
+};
+
+// The code points of a UTF-8 text; a byte that is not valid UTF-8 is one
+// character of its own (U+FFFD).
+std::vector<Caractere> Caracteres(std::string_view s) {
+    std::vector<Caractere> r;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        bool valide = n > 0 && i + n <= s.size();
+        for (size_t k = 1; valide && k < n; ++k) {
+            const unsigned char t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) valide = false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        if (!valide) {
+            r.push_back({0xFFFD, i, 1});
+            ++i;
+            continue;
+        }
+        r.push_back({cp, i, n});
+        i += n;
+    }
+    return r;
+}
+
+bool droite_gauche(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+bool chiffre(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// A letter or a digit of any script: what makes a sign a hyphen ("A-1203").
+bool lettre_ou_chiffre(char32_t c) {
+    return chiffre(c) || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c != 0x2066 && c != 0x2069);
+}
+
+bool separateur(char32_t c) { return c == U' ' || c == U'.' || c == U',' || c == U'/' || c == U':'; }
+
+std::vector<Plage> Plages(const std::vector<Caractere>& c) {
+    std::vector<Plage> r;
+    for (size_t i = 0; i < c.size();) {
+        if (!chiffre(c[i].cp)) {
+            ++i;
+            continue;
+        }
+        size_t debut = i;
+        // An amount under one dinar is written ".50": its point belongs to it, unless
+        // it ends a word ("art.12").
+        if (debut > 0 && (c[debut - 1].cp == U'.' || c[debut - 1].cp == U',') &&
+            (debut < 2 || !lettre_ou_chiffre(c[debut - 2].cp)))
+            --debut;
+        if (debut > 0 && (c[debut - 1].cp == U'-' || c[debut - 1].cp == U'+') &&
+            (debut < 2 || !lettre_ou_chiffre(c[debut - 2].cp)))
+            --debut;
+        size_t fin = i;
+        while (fin < c.size() && chiffre(c[fin].cp)) ++fin;
+        while (fin + 1 < c.size() && separateur(c[fin].cp) && chiffre(c[fin + 1].cp)) {
+            ++fin;
+            while (fin < c.size() && chiffre(c[fin].cp)) ++fin;
+        }
+        r.push_back({debut, fin});
+        i = fin;
+    }
+    return r;
+}
+
+}  // namespace
+
+bool Ecriture_droite_gauche(std::string_view text) {
+    for (const Caractere& c : Caracteres(text))
+        if (droite_gauche(c.cp)) return true;
+    return false;
+}
+
+std::vector<Plage> Nombres_du_texte(std::string_view text) { return Plages(Caracteres(text)); }
+
+std::string Isoler_nombres(std::string_view text, bool toujours) {
+    const std::vector<Caractere> c = Caracteres(text);
+    if (!toujours) {
+        bool rtl = false;
+        for (const Caractere& x : c) rtl = rtl || droite_gauche(x.cp);
+        if (!rtl) return std::string(text);
+    }
+    const std::vector<Plage> nombres = Plages(c);
+    std::string r;
+    size_t octet = 0;
+    for (const Plage& p : nombres) {
+        const size_t debut = c[p.debut].octet, fin = c[p.fin - 1].octet + c[p.fin - 1].taille;
+        r.append(text.substr(octet, debut - octet));
+        r.append(Debut_isolat);
+        r.append(text.substr(debut, fin - debut));
+        r.append(Fin_isolat);
+        octet = fin;
+    }
+    r.append(text.substr(octet));
+    return r;
+}
+
+}  // namespace rt

@@ -1,0 +1,35 @@
+// Texts written right to left and the numbers in them.
+//
+// Laid out right to left, a text takes its numbers apart: "-3" shows as "3-", and
+// the blanks between the groups of an amount read as Arabic ones, so that
+// "1 234.56" shows as "234.56 1". The faces (the windows' and the reports') lay
+// out every text holding Arabic letters with its numbers in left-to-right
+// isolates, so that each reads as one number, from left to right.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// True when the text holds an Arabic or Hebrew letter (presentation forms included).
+bool Ecriture_droite_gauche(std::string_view text);
+
+// The numbers of a text, as character ranges [debut, fin) (0-based code points):
+// a minus or plus sign that no letter or digit precedes, digits, and the groups of
+// digits that follow one blank, point, comma, slash or colon ("-3", "1 234.56",
+// "2025/01/31", "10:30", a 19-digit account).
+struct Plage {
+    size_t debut = 0, fin = 0;
+};
+std::vector<Plage> Nombres_du_texte(std::string_view text);
+
+// The text with each number enclosed in a left-to-right isolate (U+2066 before
+// it, U+2069 after it). Only a text written right to left is changed, or any
+// when `toujours` (a text laid out right to left whatever its letters).
+std::string Isoler_nombres(std::string_view text, bool toujours = false);
+inline constexpr std::string_view Debut_isolat = "\u2066", Fin_isolat = "\u2069";
+
+}  // namespace rt
