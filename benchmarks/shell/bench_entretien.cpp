@@ -45,10 +45,8 @@ namespace fs = std::filesystem;
 // A raw connection with the program's settings.
 struct Brut {
     sqlite3* db = nullptr;
-    explicit Brut(const fs::path& f) {
-        if (sqlite3_open_v2(f.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("open " + f.string());
-        dao::Regler_connexion(db);
+    explicit Brut(const fs::path& f) : db(bench::Ouvrir_brut(f)) {
+        // The journal and the writes to the disk as the program's open of a book sets them.
         sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     }
     ~Brut() { sqlite3_close_v2(db); }
