@@ -8,7 +8,12 @@
 // repayment inserted and the beneficiary updated, the history row added; the same
 // rows, through statements prepared once, under the book's own triggers and
 // indexes. The two are measured in turns (benchmarks/livre/mesure.h); each side puts
-// the book back through its own connection before each of its runs, untimed.
+// the book back through its own connection before each of its runs, untimed, and
+// first checks that the book it undoes is the one the other side's save left: the
+// same repayments, beneficiaries, history and running balances, or the measure stops.
+// Both sides then read and write the same pages and sync the file as often; what the
+// program takes more is its own layer (recordsets, values, dates made text, the
+// file's reader), about a sixth of the engine's work.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -78,7 +83,54 @@ const char* const Defaire_sql[] = {
     "delete from Prelevmt",
 };
 
+// What a save left in the book, read on a connection of its own (untimed): the
+// repayments above `dernier` (every field but their number), their beneficiaries'
+// Credit and Date_der, the history and the running balances. Empty when nothing
+// was saved since the last undo.
+std::string Empreinte(int64_t dernier) {
+    static const char* const requetes[] = {
+        "select count(*), sum(MM), sum(AA), sum(centimes(montant)), sum(num_agent), sum(Num_Depense), "
+        "sum(Num_Article), sum(exercice), group_concat(distinct quote(Date)), group_concat(distinct Num_cheque) "
+        "from Remb where num > ?1",
+        "select count(*), sum(centimes(Credit)), group_concat(distinct quote(Date_der)) from AGENTS "
+        "where num in (select num_agent from Remb where num > ?1)",
+        "select Num, Fichier, Nombre, Total, N_CCP, quote(Date) from Prelevmt order by Num",
+        "select count(*), sum(Centimes), sum(Lignes) from Cumuls_mois",
+        "select count(*), sum(Centimes), sum(Lignes) from Cumuls_articles",
+        "select count(*), sum(Centimes), sum(Lignes) from Cumuls_agents",
+    };
+    const bench::Connexion_brute c(Le_livre().base(), true);
+    std::string e;
+    for (const char* sql : requetes) {
+        sqlite3_stmt* st = c.Preparer(sql);
+        if (sqlite3_bind_parameter_count(st) > 0) sqlite3_bind_int64(st, 1, dernier);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const unsigned char* t = sqlite3_column_text(st, i);
+                e += t ? reinterpret_cast<const char*>(t) : "NULL";
+                e += '|';
+            }
+        sqlite3_finalize(st);
+        e += '\n';
+        if (e.starts_with("0|")) return {};  // no repayment above `dernier`: nothing saved
+    }
+    return e;
+}
+
+// Before each undo, whichever side undoes: the book as the last save left it must be
+// the book the save before left, so that the two sides are known to write the same
+// rows (a baseline that writes other rows stops the measure).
+void Comparer_ecritures(int64_t dernier) {
+    static std::string precedente;
+    const std::string e = Empreinte(dernier);
+    if (e.empty()) return;
+    if (!precedente.empty() && e != precedente)
+        throw std::logic_error("the program and its baseline did not leave the same book:\n" + precedente + "--\n" + e);
+    precedente = e;
+}
+
 void Defaire(int64_t dernier) {
+    Comparer_ecritures(dernier);
     dao::Database& base = store::etat().Base_donnees;
     for (const char* sql : Defaire_sql) {
         const auto n = std::count(sql, sql + std::strlen(sql), '?');
@@ -117,6 +169,7 @@ public:
 
     // The book put back, on this connection.
     void Defaire() const {
+        Comparer_ecritures(dernier_);
         for (sqlite3_stmt* st : defaire_) {
             for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) sqlite3_bind_int64(st, i, dernier_);
             Pas(st);

@@ -549,7 +549,9 @@ const Grand_livre& Livre_de_travail_ancien() {
 
 sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule) {
     sqlite3* db = nullptr;
-    const int drapeaux = lecture_seule ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // Opened as the program opens its own (platform/dao/connections.cpp): the connection
+    // used by one thread at a time, without the engine's lock around every call.
+    const int drapeaux = (lecture_seule ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(base.string().c_str(), &db, drapeaux, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw std::runtime_error("open " + base.string());

@@ -134,11 +134,12 @@ Volumes Volumes_de_travail();
 // Made (not opened) the first time, copied once per program.
 const Grand_livre& Livre_de_travail_ancien();
 
-// A raw SQLite connection of its own on a book's file, for the baselines, with the
-// program's connection settings (dao::Regler_connexion, platform/dao/brut.h): the same
-// lock wait, page cache and statement journals, the program's text collation and
-// query functions, which the book's triggers call. The caller closes it with
-// sqlite3_close.
+// A raw SQLite connection of its own on a book's file, for the baselines, opened as
+// the program opens its own (one thread at a time, no engine lock around each call)
+// and with the program's connection settings (dao::Regler_connexion,
+// platform/dao/brut.h): the same lock wait, page cache and statement journals, the
+// program's text collation and query functions, which the book's triggers call. The
+// caller closes it with sqlite3_close.
 sqlite3* Ouvrir_brut(const std::filesystem::path& base, bool lecture_seule = false);
 
 // The same raw connection (Ouvrir_brut) held by an object and closed with it,
