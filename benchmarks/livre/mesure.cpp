@@ -103,6 +103,11 @@ void Publier(benchmark::State& state, const Serie& p, const Serie* b, double pic
         state.counters["brut_mur_ms"] = bm;
         state.counters["ratio_cpu"] = bc > 0 ? c / bc : 0;
         state.counters["ratio_mur"] = bm > 0 ? m / bm : 0;
+        const double pc = *std::min_element(p.cpu.begin(), p.cpu.end());
+        const double bp = *std::min_element(b->cpu.begin(), b->cpu.end());
+        state.counters["min_cpu_ms"] = pc;
+        state.counters["brut_min_cpu_ms"] = bp;
+        state.counters["ratio_min_cpu"] = bp > 0 ? pc / bp : 0;
     }
     state.counters["pic_mo"] = pic;
     state.counters["echantillons"] = static_cast<double>(p.mur.size());

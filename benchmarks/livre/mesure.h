@@ -9,6 +9,13 @@
 //   cpu_ms, mur_ms             the program's work
 //   brut_cpu_ms, brut_mur_ms   the baseline (raw SQLite, raw Qt ...) doing the same work
 //   ratio_cpu, ratio_mur       program / baseline
+//   min_cpu_ms, brut_min_cpu_ms, ratio_min_cpu
+//                              the fastest sample of each side and their ratio: on a
+//                              machine whose speed jumps while others work (a work
+//                              taking 330 ms in one sample and 540 in the next), the
+//                              two medians may fall on different speeds and their
+//                              ratio swing, while the fastest samples meet on the
+//                              free machine
 //   pic_mo                     the process's peak resident memory while the program's
 //                              work ran (measured before the baseline is set up, so
 //                              that none of the baseline's memory counts in it)
