@@ -122,11 +122,13 @@ void Verifier_base_programme(const fs::path& fichier, const dao::Avancement& ava
         // then its schema as the file holds it, which must be a release's.
         etape("Schéma de l'archive");
         store::Prouver_archive(db);
+        // Its values are checked in the same reading of its rows as its indexes; a
+        // fault of the file comes first, then its counters, then the first value refused.
         etape("Contrôle du fichier");
-        dao::DBEngine::CheckDatabase(chemin);
+        const std::optional<dao::ValeurRefusee> refusee = dao::DBEngine::CheckDatabase(chemin, store::Regles_contenu(db));
         etape("Contenu de l'archive");
         store::Verifier_compteurs(db);
-        store::Verifier_contenu(db);
+        if (refusee) store::Refuser_valeur(db, *refusee);
         // Codes made otherwise than by this program could make each check of
         // the code prompt as slow and as large as they please.
         dao::Recordset mdps = db.OpenRecordset("MDPS");

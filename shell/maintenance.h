@@ -61,7 +61,7 @@ void Importer_fichier(const std::filesystem::path& source, const std::filesystem
 // anything of it runs, its format and its schema as the file holds it must be those of
 // a release of the program (store::Prouver_archive); then it passes the whole-file
 // check, its AutoNumber counters and every value of its rows are such that the windows
-// can take them (store::Verifier_compteurs, store::Verifier_contenu), its access codes
+// can take them (store::Verifier_compteurs, store::Regles_contenu), its access codes
 // are hashes of the program's own kind; a book of an earlier release is brought up to
 // date (store::Completer_base) and must then hold this release's schema
 // (store::Verifier_schema); and it opens as start-up opens the database (every table

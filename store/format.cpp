@@ -126,10 +126,10 @@ void Verifier_compteurs(const dao::Database& base) {
 
 namespace {
 
-// What a value of a field must be, as an SQL condition on the field `f` (quoted).
-std::string Condition(const dao::FieldDef& champ, const std::string& f, bool cle) {
-    using T = dao::TypeChamp;
-    const std::string nul = f + " IS NULL OR ";
+// What a value of a field may be (dao::RegleChamp): a key not below 0, a fiscal year or a
+// date's year from 0 to 9999, a month from 0 to 12.
+dao::RegleChamp Regle(const dao::FieldDef& champ, bool cle) {
+    dao::RegleChamp r{champ.Name, champ.Type, champ.Size};
     auto nom_est = [&](std::initializer_list<const char*> noms) {
         for (const char* n : noms)
             if (champ.Name.size() == std::string_view(n).size() &&
@@ -138,38 +138,16 @@ std::string Condition(const dao::FieldDef& champ, const std::string& f, bool cle
                 return true;
         return false;
     };
-    switch (champ.Type) {
-    case T::Counter: return "typeof(" + f + ") = 'integer' AND " + f + " >= 1";
-    case T::Boolean:
-    case T::Integer:
-    case T::Long: {
-        std::string c = nul + "(typeof(" + f + ") = 'integer'";
-        if (cle) c += " AND " + f + " >= 0";
-        if (nom_est({"exercice", "AA"})) c += " AND " + f + " BETWEEN 0 AND 9999";
-        if (nom_est({"MM"})) c += " AND " + f + " BETWEEN 0 AND 12";
-        return c + ")";
-    }
-    case T::Double: return nul + "(typeof(" + f + ") IN ('integer', 'real') AND " + f + " > -1e13 AND " + f + " < 1e13)";
-    case T::Date:
-        // As the layer writes it ("yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss"), or the old
-        // engine's day number from the year 100 to 9999.
-        return nul + "(typeof(" + f + ") = 'text' AND (length(" + f + ") = 10 OR (length(" + f + ") = 19 AND substr(" +
-               f + ", 11) GLOB ' [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')) AND " + f +
-               " GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]*' AND substr(" + f +
-               ", 1, 4) >= '0001' AND substr(" + f + ", 6, 2) BETWEEN '01' AND '12' AND substr(" + f +
-               ", 9, 2) BETWEEN '01' AND '31') OR (typeof(" + f + ") IN ('integer', 'real') AND " + f +
-               " >= -657434 AND " + f + " < 2958466)";
-    case T::Text:
-    case T::Memo:
-        return nul + "(typeof(" + f + ") = 'text'" +
-               (champ.Type == T::Text ? " AND length(" + f + ") <= " + std::to_string(champ.Size) : std::string()) + ")";
-    }
-    return "1";
+    if (cle) r.Min = 0;
+    if (nom_est({"exercice", "AA"})) r.Min = 0, r.Max = 9999;
+    if (nom_est({"MM"})) r.Min = 0, r.Max = 12;
+    return r;
 }
 
 }  // namespace
 
-void Verifier_contenu(dao::Database& base) {
+std::vector<dao::RegleTable> Regles_contenu(const dao::Database& base) {
+    std::vector<dao::RegleTable> regles;
     for (const Table_schema& t : Schema()) {
         const std::optional<dao::TableDef> definition = Definition_lue(base, t.Definition.Name);
         if (!definition) continue;
@@ -181,7 +159,7 @@ void Verifier_contenu(dao::Database& base) {
         if (cle.empty())
             for (const dao::IndexDef& i : t.Definition.Indexes)
                 if ((i.Name == "i_num" || i.Name == "num") && i.Fields.size() == 1) cle = i.Fields[0];
-        std::vector<std::pair<std::string, std::string>> conditions;
+        dao::RegleTable regle{t.Definition.Name, cle, {}};
         for (const dao::FieldDef& schema : t.Definition.Fields) {
             // A field an older release did not have is not there to check.
             const auto lu = std::find_if(lue.Fields.begin(), lue.Fields.end(), [&](const dao::FieldDef& f) {
@@ -190,31 +168,21 @@ void Verifier_contenu(dao::Database& base) {
                            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
                        });
             });
-            if (lu == lue.Fields.end()) continue;
-            conditions.emplace_back(schema.Name, "(" + Condition(schema, "[" + schema.Name + "]", schema.Name == cle) + ")");
+            if (lu != lue.Fields.end()) regle.Fields.push_back(Regle(schema, schema.Name == cle));
         }
-        if (conditions.empty()) continue;
-        std::string toutes, colonnes;
-        for (const auto& [nom, c] : conditions) {
-            toutes += std::string(toutes.empty() ? "" : " AND ") + c;
-            colonnes += ", " + c + " AS [ok_" + nom + "]";
-        }
-        const std::string numero = cle.empty() ? "rowid" : "[" + cle + "]";
-        dao::Recordset rs = base.OpenRecordset("select " + numero + " AS [cle_]" + colonnes + " from [" +
-                                               t.Definition.Name + "] where NOT (" + toutes + ") limit 1");
-        if (rs.Eof()) {
-            rs.Close();
-            continue;
-        }
-        std::string champ;
-        for (const auto& [nom, c] : conditions)
-            if (champ.empty() && !rs("ok_" + nom).Value().to_bool()) champ = nom;
-        const std::string ligne = rs("cle_").Value().to_text();
-        rs.Close();
-        throw dao::Erreur(dao::errTypeMismatch, "La table " + t.Definition.Name + " de la base '" + Fichier_de(base) +
-                                                    "' tient une valeur que le programme ne peut pas montrer : ligne N° " +
-                                                    ligne + ", champ " + champ + ".");
+        // A key the book does not have numbers the row by its row id.
+        if (!cle.empty() && std::none_of(regle.Fields.begin(), regle.Fields.end(),
+                                         [&](const dao::RegleChamp& f) { return f.Name == cle; }))
+            regle.Key.clear();
+        if (!regle.Fields.empty()) regles.push_back(std::move(regle));
     }
+    return regles;
+}
+
+void Refuser_valeur(const dao::Database& base, const dao::ValeurRefusee& refusee) {
+    throw dao::Erreur(dao::errTypeMismatch, "La table " + refusee.Table + " de la base '" + Fichier_de(base) +
+                                                "' tient une valeur que le programme ne peut pas montrer : ligne N° " +
+                                                refusee.Row + ", champ " + refusee.Field + ".");
 }
 
 }  // namespace store

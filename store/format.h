@@ -78,7 +78,10 @@ void Verifier_compteurs(const dao::Database& base);
 // centime of it can be told), a date from the year 1 to 9999, a fiscal year or a
 // date's year from 0 to 9999, a month from 0 to 12. Refused (dao::Erreur
 // errTypeMismatch) naming the table, the row (its key) and the field of the first
-// value that is not.
-void Verifier_contenu(dao::Database& base);
+// value that is not. Regles_contenu gives them for the tables and fields the book has,
+// for the whole-file check (dao::DBEngine::CheckDatabase) to check them in its own
+// reading of the rows; Refuser_valeur throws the refusal of the value it found.
+std::vector<dao::RegleTable> Regles_contenu(const dao::Database& base);
+[[noreturn]] void Refuser_valeur(const dao::Database& base, const dao::ValeurRefusee& refusee);
 
 }  // namespace store

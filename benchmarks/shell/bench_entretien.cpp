@@ -5,8 +5,8 @@
 //   - the first open of a book of the oldest release kept (store::Ouvrir_base: its
 //     field, indexes, running balances and format), beside the same statements;
 //   - the check of an archive of this release (shell::Verifier_base_programme), beside
-//     the engine's structure check and one reading of every table, every index and
-//     every money row with its keys;
+//     the engine's structure check and one reading of every table, every index (each
+//     entry that holds the row id sought again) and every money row with its keys;
 //   - the import of an archive of the oldest release (shell::Importer_fichier), beside
 //     the copy, those readings, and the first open's statements;
 //   - the repair of the book (dao::DBEngine::RepairDatabase), beside every row copied
@@ -167,16 +167,30 @@ void Mettre_a_jour_brut(const Brut& b) {
 }
 
 // What the check of an archive reads, raw: the engine's structure check, then every
-// table, every index (read from the index alone) and every money row with its keys.
+// table, every index (read from the index alone; an entry that holds the row id under
+// a column's name sought again by its own key) and every money row with its keys.
 void Verifier_brut(const Brut& b) {
     b.Lire("PRAGMA quick_check");
     for (const auto& t : b.Lignes("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'")) {
         b.Lire("SELECT * FROM " + Nom_sql(t[0]) + " NOT INDEXED");
+        // The column that is the row id under another name: read from an index, it gives
+        // the entry's row id, so an entry holding it is sought again by its own key.
+        const auto cle = b.Lignes("SELECT name FROM pragma_table_info(" + Nom_sql(t[0]) +
+                                  ") WHERE pk = 1 AND lower(type) = 'integer' AND (SELECT count(*) FROM "
+                                  "pragma_table_info(" + Nom_sql(t[0]) + ") WHERE pk > 0) = 1");
+        const std::string alias = cle.empty() ? "" : cle[0][0];
         for (const auto& ix : b.Lignes("SELECT name FROM pragma_index_list(" + Nom_sql(t[0]) + ")")) {
-            std::string cols = "rowid";
-            for (const auto& c : b.Lignes("SELECT name FROM pragma_index_info(" + Nom_sql(ix[0]) + ")"))
-                cols += ", " + Nom_sql(c[0]);
-            b.Lire("SELECT " + cols + " FROM " + Nom_sql(t[0]) + " INDEXED BY " + Nom_sql(ix[0]));
+            std::string cols = "o.rowid", meme = "i.rowid = o.rowid";
+            bool tient = false;
+            for (const auto& c : b.Lignes("SELECT name FROM pragma_index_info(" + Nom_sql(ix[0]) + ")")) {
+                cols += ", o." + Nom_sql(c[0]);
+                if (tient) continue;
+                tient = !alias.empty() && c[0] == alias;
+                meme += " AND i." + Nom_sql(c[0]) + (tient ? " = o.rowid" : " IS o." + Nom_sql(c[0]));
+            }
+            if (tient)
+                cols += ", EXISTS (SELECT 1 FROM " + Nom_sql(t[0]) + " AS i INDEXED BY " + Nom_sql(ix[0]) + " WHERE " + meme + ")";
+            b.Lire("SELECT " + cols + " FROM " + Nom_sql(t[0]) + " AS o INDEXED BY " + Nom_sql(ix[0]));
         }
     }
     for (const char* t : {"Recettes", "Depenses", "Remb", "Transf"})

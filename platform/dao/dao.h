@@ -53,6 +53,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -449,6 +450,33 @@ struct RepairReport {
     }
 };
 
+// What the values of a table's fields may be, for the whole-file check: a value the layer
+// could not give back as its field's kind, or that the program cannot show, is refused.
+// A field is checked by its kind: Counter a whole number from 1; Boolean, Integer, Long
+// Null or a whole number within Bornes; Double Null or a number strictly between -1e13
+// and 1e13; Date Null, a text "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" (year from 0001,
+// month 01-12, day 01-31) or the old engine's day number from the year 100 to 9999;
+// Text Null or a text of at most Size characters; Memo Null or a text.
+struct RegleChamp {
+    std::string Name;
+    TypeChamp Type = TypeChamp::Text;
+    int Size = 255;
+    int64_t Min = std::numeric_limits<int64_t>::min();
+    int64_t Max = std::numeric_limits<int64_t>::max();
+};
+struct RegleTable {
+    std::string Table;
+    // The field that numbers a row in a refusal ("" for the row id).
+    std::string Key;
+    std::vector<RegleChamp> Fields;
+};
+// The first value refused: its table, its row (the key field's value as text) and field.
+struct ValeurRefusee {
+    std::string Table;
+    std::string Row;
+    std::string Field;
+};
+
 // Called with the name of each step of the file operations below, just before it
 // runs: a test makes one throw (or stop the process) to see what is left there.
 using StepHook = std::function<void(std::string_view step)>;
@@ -519,6 +547,10 @@ struct DBEngine {
     // Runs the engine's whole-file check (integrity_check): errCannotOpen with the
     // first fault found, errLocked when another holds the file. Writes nothing.
     static void CheckDatabase(const std::string& path);
+    // The same, with the values of the tables of `regles` checked in the very reading of
+    // their rows the index check makes: the first value refused (in the order of the
+    // file's tables, then of their rows) when the file is otherwise sound.
+    static std::optional<ValeurRefusee> CheckDatabase(const std::string& path, const std::vector<RegleTable>& regles);
     // True when a rollback journal or a write-ahead log stands beside the file: a
     // transaction is under way in some process, or was cut short.
     static bool HasJournal(const std::string& path);

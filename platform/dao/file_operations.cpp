@@ -165,8 +165,9 @@ struct Index_columns {
     bool unique = false;
     std::vector<std::string> columns;  // in key order
     // It holds the row id under a column's name (INTEGER PRIMARY KEY): a query reads
-    // that column from the row id, never from the entry, so its entries are sought.
-    bool row_id = false;
+    // that column from the row id, never from the entry, so its entries are sought too.
+    // That column's name, "" when none.
+    std::string row_id;
 };
 
 // The column that is the row id under another name, "" when none.
@@ -213,7 +214,7 @@ bool plain_indexes(sqlite3* db, const std::string& table, std::vector<Index_colu
                     plain = false;  // an expression
                 } else {
                     ix.columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
-                    if (!alias.empty() && lower_ascii(ix.columns.back()) == lower_ascii(alias)) ix.row_id = true;
+                    if (!alias.empty() && lower_ascii(ix.columns.back()) == lower_ascii(alias)) ix.row_id = alias;
                 }
             }
         sqlite3_finalize(s);
@@ -224,27 +225,118 @@ bool plain_indexes(sqlite3* db, const std::string& table, std::vector<Index_colu
     return plain;
 }
 
-// An index that holds the row id: each row sought in it by its values (the entry's
-// own key compared), and its entries counted.
-std::string sought_index_fault(sqlite3* db, const std::string& table, const Index_columns& ix, int64_t rows, int& rc) {
-    std::string same = "i.rowid = t.rowid";
-    for (const std::string& c : ix.columns) same += " AND i." + quote_name(c) + " IS t." + quote_name(c);
-    const std::string q = "SELECT (SELECT count(*) FROM " + quote_name(table) + " AS t NOT INDEXED WHERE NOT EXISTS " +
-                          "(SELECT 1 FROM " + quote_name(table) + " AS i INDEXED BY " + quote_name(ix.name) +
-                          " WHERE " + same + ")), (SELECT count(*) FROM " + quote_name(table) + " INDEXED BY " +
-                          quote_name(ix.name) + ")";
-    sqlite3_stmt* s = nullptr;
-    rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr);
-    int64_t missing = 0, entries = 0;
-    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-        missing = sqlite3_column_int64(s, 0);
-        entries = sqlite3_column_int64(s, 1);
-        rc = SQLITE_OK;
+// Whether an index entry is found again by its own key up to the column that holds the row
+// id, with the row id in that column's place (and as its row id): a column that is the row
+// id under another name gives, read through, the entry's row id, never its own key, so an
+// entry whose key there is not its row id is only told by not being found. Read beside the
+// entry, in the index's order; its other columns and its row ids are compared with the
+// table's rows as any index's.
+std::string found_again(const std::string& table, const Index_columns& ix, const std::string& alias) {
+    std::string same = "i.rowid = o.rowid";
+    for (const std::string& c : ix.columns) {
+        if (lower_ascii(c) == lower_ascii(alias)) {
+            same += " AND i." + quote_name(c) + " = o.rowid";
+            break;
+        }
+        same += " AND i." + quote_name(c) + " IS o." + quote_name(c);
     }
-    sqlite3_finalize(s);
-    if (rc != SQLITE_OK) return {};
-    if (missing == 0 && entries == rows) return {};
-    return "l'index " + ix.name + " ne correspond pas aux lignes de la table " + table;
+    return "EXISTS (SELECT 1 FROM " + quote_name(table) + " AS i INDEXED BY " + quote_name(ix.name) + " WHERE " + same + ")";
+}
+
+// The length of a text as the engine's length() counts it: a byte of 0xC0 or above
+// takes the continuation bytes after it.
+int64_t text_length(const unsigned char* z, int n) {
+    int64_t len = 0;
+    for (int i = 0; i < n && z[i];) {
+        ++len;
+        if (z[i++] >= 0xC0)
+            while (i < n && (z[i] & 0xC0) == 0x80) ++i;
+    }
+    return len;
+}
+
+bool digit(unsigned char c, char top = '9') { return c >= '0' && c <= static_cast<unsigned char>(top); }
+
+// A date as the layer writes it: "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss", from the year 0001,
+// months 01 to 12, days 01 to 31.
+bool date_text(const unsigned char* z, int n) {
+    if (n != 10 && n != 19) return false;
+    if (!(digit(z[0]) && digit(z[1]) && digit(z[2]) && digit(z[3]) && z[4] == '-' && digit(z[5], '1') &&
+          digit(z[6]) && z[7] == '-' && digit(z[8], '3') && digit(z[9])))
+        return false;
+    if (z[0] == '0' && z[1] == '0' && z[2] == '0' && z[3] == '0') return false;
+    const int mois = (z[5] - '0') * 10 + (z[6] - '0'), jour = (z[8] - '0') * 10 + (z[9] - '0');
+    if (mois < 1 || mois > 12 || jour < 1 || jour > 31) return false;
+    return n == 10 || (z[10] == ' ' && digit(z[11], '2') && digit(z[12]) && z[13] == ':' && digit(z[14], '5') &&
+                       digit(z[15]) && z[16] == ':' && digit(z[17], '5') && digit(z[18]));
+}
+
+// True when the value of column `c` of the current row is one its field may hold.
+bool value_allowed(sqlite3_stmt* s, int c, const RegleChamp& r) {
+    sqlite3_value* v = sqlite3_column_value(s, c);
+    const int t = sqlite3_value_type(v);
+    if (r.Type == TypeChamp::Counter) return t == SQLITE_INTEGER && sqlite3_value_int64(v) >= 1;
+    if (t == SQLITE_NULL) return true;
+    switch (r.Type) {
+    case TypeChamp::Boolean:
+    case TypeChamp::Integer:
+    case TypeChamp::Long: {
+        if (t != SQLITE_INTEGER) return false;
+        const int64_t x = sqlite3_value_int64(v);
+        return x >= r.Min && x <= r.Max;
+    }
+    case TypeChamp::Double: {
+        constexpr int64_t borne = 10'000'000'000'000;  // 1e13
+        if (t == SQLITE_INTEGER) return sqlite3_value_int64(v) > -borne && sqlite3_value_int64(v) < borne;
+        return t == SQLITE_FLOAT && sqlite3_value_double(v) > -1e13 && sqlite3_value_double(v) < 1e13;
+    }
+    case TypeChamp::Date:
+        // Or the old engine's day number, from the year 100 to 9999.
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return sqlite3_value_double(v) >= -657434 && sqlite3_value_double(v) < 2958466;
+        return t == SQLITE_TEXT && date_text(sqlite3_value_text(v), sqlite3_value_bytes(v));
+    case TypeChamp::Text:
+        return t == SQLITE_TEXT && text_length(sqlite3_value_text(v), sqlite3_value_bytes(v)) <= r.Size;
+    default: return t == SQLITE_TEXT;
+    }
+}
+
+// The columns of a table's rule among those read, added when not there yet: the place
+// of its key (0: the row id) and of each of its fields.
+struct Rule_places {
+    int key = 0;
+    std::vector<std::pair<int, const RegleChamp*>> fields;
+};
+Rule_places place_rule(const RegleTable& regle, std::vector<std::string>& columns) {
+    auto place = [&](const std::string& name) {
+        const std::string lower = lower_ascii(name);
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (lower_ascii(columns[i]) == lower) return 1 + static_cast<int>(i);
+        columns.push_back(name);
+        return static_cast<int>(columns.size());
+    };
+    Rule_places p;
+    if (!regle.Key.empty()) p.key = place(regle.Key);
+    for (const RegleChamp& f : regle.Fields) p.fields.emplace_back(place(f.Name), &f);
+    return p;
+}
+
+// Checks the current row's values against the rule; the first refused is kept.
+void check_row(sqlite3_stmt* s, const std::string& table, const Rule_places& p, std::optional<ValeurRefusee>& refusee) {
+    for (const auto& [c, f] : p.fields)
+        if (!value_allowed(s, c, *f)) {
+            const unsigned char* cle = sqlite3_column_text(s, p.key);
+            refusee = ValeurRefusee{table, cle ? reinterpret_cast<const char*>(cle) : "", f->Name};
+            return;
+        }
+}
+
+const RegleTable* rule_of(const std::vector<RegleTable>* regles, const std::string& table) {
+    if (!regles) return nullptr;
+    const std::string lower = lower_ascii(table);
+    for (const RegleTable& r : *regles)
+        if (lower_ascii(r.Table) == lower) return &r;
+    return nullptr;
 }
 
 // The first index whose entries are not exactly its table's rows, or that holds one
@@ -252,7 +344,9 @@ std::string sought_index_fault(sqlite3* db, const std::string& table, const Inde
 // once and each index once, whatever their size: the engine's integrity_check seeks
 // every row in every index instead. A table whose rows have no row id, or with an
 // index on an expression, gets the engine's own check.
-std::string index_fault(sqlite3* db) {
+// The values of the tables of `regles` are checked in the same reading of their rows
+// (a table without index read for them alone); the first refused goes to `refusee`.
+std::string index_fault(sqlite3* db, const std::vector<RegleTable>* regles, std::optional<ValeurRefusee>& refusee) {
     auto failed = [&](int rc, const std::string& what) -> std::string {
         if (busy(rc)) busy_or_fault(db, rc, what.c_str());
         return std::string(sqlite3_errmsg(db));
@@ -275,7 +369,8 @@ std::string index_fault(sqlite3* db) {
         int rc = SQLITE_OK;
         const bool plain = plain_indexes(db, table, indexes, rc);
         if (rc != SQLITE_OK) return failed(rc, table);
-        if (indexes.empty()) continue;
+        const RegleTable* regle = refusee ? nullptr : rule_of(regles, table);
+        if (indexes.empty() && !regle) continue;
         // The table's side: every index's columns from its rows.
         std::vector<std::string> columns;
         std::vector<std::vector<int>> places(indexes.size());
@@ -285,6 +380,9 @@ std::string index_fault(sqlite3* db) {
                 places[i].push_back(1 + static_cast<int>(it - columns.begin()));
                 if (it == columns.end()) columns.push_back(c);
             }
+        // Then the fields the rule checks that no index holds.
+        const size_t hashed = columns.size() + 1;
+        const Rule_places checked = regle ? place_rule(*regle, columns) : Rule_places{};
         std::string sql = "SELECT rowid";
         for (const std::string& c : columns) sql += ", " + quote_name(c);
         sql += " FROM " + quote_name(table) + " NOT INDEXED";
@@ -293,13 +391,30 @@ std::string index_fault(sqlite3* db) {
         if (rc != SQLITE_OK) {
             // No row id, or an index the columns cannot give back: the engine's check.
             sqlite3_finalize(s);
-            const std::string fault = structure_fault(db, "integrity_check(" + quote_name(table) + ")");
-            if (!fault.empty()) return fault;
+            if (!indexes.empty()) {
+                const std::string fault = structure_fault(db, "integrity_check(" + quote_name(table) + ")");
+                if (!fault.empty()) return fault;
+            }
+            if (regle) {
+                // The values read on their own, numbered by the key (a table without row id has one).
+                std::string q = "SELECT " + (regle->Key.empty() ? std::string("NULL") : quote_name(regle->Key));
+                for (const RegleChamp& f : regle->Fields) q += ", " + quote_name(f.Name);
+                q += " FROM " + quote_name(table);
+                Rule_places seuls;
+                for (size_t i = 0; i < regle->Fields.size(); ++i)
+                    seuls.fields.emplace_back(1 + static_cast<int>(i), &regle->Fields[i]);
+                rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr);
+                if (rc == SQLITE_OK)
+                    while (!refusee && (rc = sqlite3_step(s)) == SQLITE_ROW) check_row(s, regle->Table, seuls, refusee);
+                sqlite3_finalize(s);
+                if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) return failed(rc, table);
+            }
             continue;
         }
         std::vector<Digest> from_rows(indexes.size());
         // Each column hashed once a row, whatever the indexes that hold it.
-        std::vector<uint64_t> hashes(columns.size() + 1);
+        std::vector<uint64_t> hashes(hashed);
+        bool checking = regle != nullptr;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             for (size_t c = 0; c < hashes.size(); ++c) hashes[c] = value_hash(s, static_cast<int>(c));
             const uint64_t id = hashes[0];
@@ -309,21 +424,20 @@ std::string index_fault(sqlite3* db) {
                 from_rows[i].sum += h;
                 ++from_rows[i].count;
             }
+            if (checking) {
+                check_row(s, regle->Table, checked, refusee);
+                checking = !refusee;
+            }
         }
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE) return failed(rc, table);
         // Each index's side, read from the index alone, in its order.
         for (size_t i = 0; i < indexes.size(); ++i) {
             const Index_columns& ix = indexes[i];
-            if (ix.row_id) {
-                const std::string fault = sought_index_fault(db, table, ix, from_rows[i].count, rc);
-                if (rc != SQLITE_OK) return failed(rc, ix.name);
-                if (!fault.empty()) return fault;
-                continue;
-            }
-            std::string q = "SELECT rowid";
-            for (const std::string& c : ix.columns) q += ", " + quote_name(c);
-            q += " FROM " + quote_name(table) + " INDEXED BY " + quote_name(ix.name);
+            std::string q = "SELECT o.rowid";
+            for (const std::string& c : ix.columns) q += ", o." + quote_name(c);
+            if (!ix.row_id.empty()) q += ", " + found_again(table, ix, ix.row_id);
+            q += " FROM " + quote_name(table) + " AS o INDEXED BY " + quote_name(ix.name);
             rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr);
             if (rc != SQLITE_OK) {
                 sqlite3_finalize(s);
@@ -332,8 +446,9 @@ std::string index_fault(sqlite3* db) {
             Digest d;
             const int n = static_cast<int>(ix.columns.size());
             std::vector<uint64_t> previous(static_cast<size_t>(n)), key(static_cast<size_t>(n));
-            bool has_previous = false, twice = false;
+            bool has_previous = false, twice = false, lost = false;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                if (!ix.row_id.empty() && sqlite3_column_int(s, n + 1) == 0) lost = true;
                 uint64_t h = value_hash(s, 0);
                 bool any_null = false;
                 for (int c = 0; c < n; ++c) {
@@ -355,6 +470,7 @@ std::string index_fault(sqlite3* db) {
             sqlite3_finalize(s);
             if (rc != SQLITE_DONE) return failed(rc, ix.name);
             if (twice) return "entrée en double dans l'index unique " + ix.name;
+            if (lost) return "l'index " + ix.name + " ne correspond pas aux lignes de la table " + table;
             if (!(d == from_rows[i]))
                 return "l'index " + ix.name + " ne correspond pas aux lignes de la table " + table;
         }
@@ -364,18 +480,20 @@ std::string index_fault(sqlite3* db) {
 
 // The first fault the whole-file check finds, "" when the file is sound: its structure
 // (every page, b-tree, key order and record), then every index against its table.
-std::string integrity_fault(sqlite3* db) {
+std::string integrity_fault(sqlite3* db, const std::vector<RegleTable>* regles, std::optional<ValeurRefusee>& refusee) {
     std::string fault = structure_fault(db, "quick_check");
-    if (fault.empty()) fault = index_fault(db);
+    if (fault.empty()) fault = index_fault(db, regles, refusee);
     return fault;
 }
 
-void check_database(const std::string& path, const Avancement& avancement = {}) {
+std::optional<ValeurRefusee> check_database(const std::string& path, const Avancement& avancement = {},
+                                            const std::vector<RegleTable>* regles = nullptr) {
     sqlite3* db = open_connection(path, SQLITE_OPEN_READONLY);
     std::string fault;
+    std::optional<ValeurRefusee> refusee;
     try {
         Suivi suivi(db, avancement, Etape_verification, 0, {});
-        fault = integrity_fault(db);
+        fault = integrity_fault(db, regles, refusee);
         suivi.relancer();
     } catch (...) {
         sqlite3_close_v2(db);
@@ -384,6 +502,7 @@ void check_database(const std::string& path, const Avancement& avancement = {}) 
     sqlite3_close_v2(db);
     if (!fault.empty())
         fail(errCannotOpen, "La base de données '" + path + "' est endommagée : " + fault + ".");
+    return refusee;
 }
 
 // A consistent copy of what `db` has committed, written into the empty file `into`.
@@ -603,6 +722,11 @@ void DBEngine::BackupDatabase(const std::string& source, const std::string& dest
 void DBEngine::CheckDatabase(const std::string& path) {
     check_file(path);
     check_database(path);
+}
+
+std::optional<ValeurRefusee> DBEngine::CheckDatabase(const std::string& path, const std::vector<RegleTable>& regles) {
+    check_file(path);
+    return check_database(path, {}, &regles);
 }
 
 bool DBEngine::HasJournal(const std::string& path) {

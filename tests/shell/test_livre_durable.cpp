@@ -204,6 +204,20 @@ TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_e
          "AGENTS", "Nom"},
         {"a negative key", "UPDATE AGENTS SET num = ? WHERE num = 2", dao::Variant(-4), "AGENTS", "num"},
         {"a fiscal year as text", "UPDATE Permn SET exercice = ?", dao::Variant("deux mille"), "Permn", "exercice"},
+        {"a month 13", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("2025-13-01"), "Remb", "Date"},
+        {"a day 00", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("2025-01-00"), "Remb", "Date"},
+        {"the year 0000", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("0000-01-01"), "Remb", "Date"},
+        {"a time after a T", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("2025-01-02T10:00:00"), "Remb", "Date"},
+        {"a day number past 9999", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant(2958466.0), "Remb", "Date"},
+        {"an amount of 10^13", "UPDATE Depenses SET montant = ? WHERE num = 30", dao::Variant(int64_t{10'000'000'000'000}),
+         "Depenses", "montant"},
+        {"256 Arabic letters in a name", "UPDATE AGENTS SET Nom = ? WHERE num = 2", dao::Variant([] {
+             std::string t;
+             for (int i = 0; i < 256; ++i) t += "\u0628";
+             return t;
+         }()),
+         "AGENTS", "Nom"},
+        {"a month of 13 in a month field", "UPDATE Depenses SET MM = ? WHERE num = 30", dao::Variant(int64_t{13}), "Depenses", "MM"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
@@ -221,6 +235,33 @@ TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_e
         EXPECT_NE(m.find("ligne N° "), std::string::npos) << m;
         EXPECT_NE(m.find(Archive().string()), std::string::npos) << m;
         Livre_intact(avant);
+    }
+    // Values at the edge of what the windows show are taken.
+    const struct {
+        const char* cas;
+        const char* sql;
+        dao::Variant valeur;
+    } pris[] = {
+        {"255 Arabic letters in a name", "UPDATE AGENTS SET Nom = ? WHERE num = 2", dao::Variant([] {
+             std::string t;
+             for (int i = 0; i < 255; ++i) t += "\u0628";
+             return t;
+         }())},
+        {"a date and time", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("2025-12-31 23:59:59")},
+        {"an amount just below 10^13", "UPDATE Depenses SET montant = ? WHERE num = 30",
+         dao::Variant(int64_t{9'999'999'999'999})},
+        {"the old engine's day number", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant(int64_t{45000})},
+    };
+    for (const auto& c : pris) {
+        SCOPED_TRACE(c.cas);
+        Ecrire_livre(Archive(), nullptr, [&](dao::Database& db) {
+            Ecrire_mouvements(db, 10);
+            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('UN', 'A')", dao::dbFailOnError);
+            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('DEUX', 'B')", dao::dbFailOnError);
+            db.Execute(c.sql, dao::dbFailOnError, {c.valeur});
+            EXPECT_EQ(db.RecordsAffected(), 1);
+        });
+        EXPECT_EQ(Importer_archive(), "Importation terminée avec succés");
     }
 }
 
