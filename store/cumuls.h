@@ -64,9 +64,9 @@ struct Cumul {
 // year, each when given.
 struct Selection_cumul {
     Source_cumul source = Source_cumul::Depenses;
-    std::optional<int64_t> genre;
-    std::optional<int64_t> article;
-    std::optional<int64_t> exercice;
+    std::optional<int64_t> genre = std::nullopt;
+    std::optional<int64_t> article = std::nullopt;
+    std::optional<int64_t> exercice = std::nullopt;
 };
 
 // What the rows of the selection dated before `borne` add up to (`incluse`: up to

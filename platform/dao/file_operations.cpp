@@ -205,7 +205,7 @@ bool plain_indexes(sqlite3* db, const std::string& table, std::vector<Index_colu
     const std::string alias = row_id_alias(db, table, rc);
     if (rc != SQLITE_OK) return false;
     for (const auto& [name, unique] : names) {
-        Index_columns ix{name, unique, {}};
+        Index_columns ix{name, unique, {}, {}};
         rc = sqlite3_prepare_v2(db, ("PRAGMA index_xinfo(" + quote_name(name) + ")").c_str(), -1, &s, nullptr);
         if (rc == SQLITE_OK)
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
