@@ -188,6 +188,16 @@ TEST_F(Livre_durable, une_archive_aux_compteurs_hors_de_portee_est_refusee) {
 // naming the table, the row and the field of the first.
 TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_est_refusee) {
     const std::string avant = Livre();
+    // An archive of some rows, one value of them then written by `sql`.
+    const auto Archive_avec = [&](const char* sql, const dao::Variant& valeur) {
+        Ecrire_livre(Archive(), nullptr, [&](dao::Database& db) {
+            Ecrire_mouvements(db, 10);
+            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('UN', 'A')", dao::dbFailOnError);
+            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('DEUX', 'B')", dao::dbFailOnError);
+            db.Execute(sql, dao::dbFailOnError, {valeur});
+            EXPECT_EQ(db.RecordsAffected(), 1);
+        });
+    };
     const struct {
         const char* cas;
         const char* sql;
@@ -221,13 +231,7 @@ TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_e
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
-        Ecrire_livre(Archive(), nullptr, [&](dao::Database& db) {
-            Ecrire_mouvements(db, 10);
-            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('UN', 'A')", dao::dbFailOnError);
-            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('DEUX', 'B')", dao::dbFailOnError);
-            db.Execute(c.sql, dao::dbFailOnError, {c.valeur});
-            EXPECT_EQ(db.RecordsAffected(), 1);
-        });
+        Archive_avec(c.sql, c.valeur);
         const std::string m = Importer_archive();
         EXPECT_EQ(m.rfind("Erreur n°  " + std::to_string(dao::errTypeMismatch) + "\r", 0), 0u) << m;
         EXPECT_NE(m.find(std::string("La table ") + c.table + " "), std::string::npos) << m;
@@ -254,13 +258,7 @@ TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_e
     };
     for (const auto& c : pris) {
         SCOPED_TRACE(c.cas);
-        Ecrire_livre(Archive(), nullptr, [&](dao::Database& db) {
-            Ecrire_mouvements(db, 10);
-            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('UN', 'A')", dao::dbFailOnError);
-            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('DEUX', 'B')", dao::dbFailOnError);
-            db.Execute(c.sql, dao::dbFailOnError, {c.valeur});
-            EXPECT_EQ(db.RecordsAffected(), 1);
-        });
+        Archive_avec(c.sql, c.valeur);
         EXPECT_EQ(Importer_archive(), "Importation terminée avec succés");
     }
 }
