@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -210,6 +209,16 @@ struct Total {
     bool est_reel = false;
     int64_t lignes = 0;
 
+    // A row of whole centimes (an integer).
+    void Ajouter_entier(int64_t centimes) {
+        int64_t somme = 0;
+        if (!est_reel && !__builtin_add_overflow(entier, centimes, &somme)) {
+            entier = somme;
+            ++lignes;
+            return;
+        }
+        Ajouter(dao::Variant(centimes));
+    }
     void Ajouter(const dao::Variant& centimes) {
         ++lignes;
         if (!est_reel && centimes.type() == dao::Variant::Type::Long) {
@@ -320,35 +329,137 @@ struct Textes {
     }
 };
 
-// Adds a value to a key (equal keys as Coder makes them equal).
-void Ajouter_a_la_cle(Cle_groupe& cle, const dao::Variant& v, Textes& textes) {
-    using T = dao::Variant::Type;
-    const uint8_t i = cle.n++;
-    switch (v.type()) {
-    case T::Null: cle.g[i] = Cle_groupe::Nul; cle.v[i] = 0; return;
-    case T::Bool:
-    case T::Long: cle.g[i] = Cle_groupe::Entier; cle.v[i] = static_cast<uint64_t>(v.to_long()); return;
-    case T::Double: {
-        const double d = v.to_double();
+// The value of column i of a row, as a recordset's field gives it (dao::Field::Value of
+// a column of no declared kind): a text in the stored form of a date is that date.
+dao::Variant Valeur_lue(const dao::Lecture& l, int i) {
+    switch (l.Genre(i)) {
+    case dao::Genre_valeur::Nul: return {};
+    case dao::Genre_valeur::Entier: return dao::Variant(l.Entier(i));
+    case dao::Genre_valeur::Reel: return dao::Variant(l.Reel(i));
+    case dao::Genre_valeur::Texte: break;
+    }
+    const std::string_view t = l.Texte(i);
+    if ((t.size() == 10 || t.size() == 19) && t[4] == '-')
+        if (const std::optional<rt::Date> d = rt::Date::from_iso(t)) return dao::Variant(*d);
+    return dao::Variant(t);
+}
+
+// Column i of a row as a part of a key (equal keys as Coder makes them equal). A text
+// is numbered from the row itself, the last one of the column remembered (`dernier`):
+// the rows of a month follow each other.
+struct Part_de_cle {
+    uint64_t v = 0;
+    uint8_t g = 0;
+    std::string dernier;
+    uint64_t numero_dernier = 0;
+    bool a_dernier = false;
+
+    void Lire(const dao::Lecture& l, int i, Textes& textes);
+};
+
+void Part_de_cle::Lire(const dao::Lecture& l, int i, Textes& textes) {
+    switch (l.Genre(i)) {
+    case dao::Genre_valeur::Nul: g = Cle_groupe::Nul; v = 0; return;
+    case dao::Genre_valeur::Entier: g = Cle_groupe::Entier; v = static_cast<uint64_t>(l.Entier(i)); return;
+    case dao::Genre_valeur::Reel: {
+        const double d = l.Reel(i);
         if (d == std::trunc(d) && std::fabs(d) < 9e18) {
-            cle.g[i] = Cle_groupe::Entier;
-            cle.v[i] = static_cast<uint64_t>(static_cast<int64_t>(d));
+            g = Cle_groupe::Entier;
+            v = static_cast<uint64_t>(static_cast<int64_t>(d));
         } else {
-            cle.g[i] = Cle_groupe::Reel;
-            std::memcpy(&cle.v[i], &d, sizeof d);
+            g = Cle_groupe::Reel;
+            std::memcpy(&v, &d, sizeof d);
         }
         return;
     }
-    case T::Text: cle.g[i] = Cle_groupe::Texte; cle.v[i] = textes.Numero(*v.text_ptr()); return;
-    case T::Date: cle.g[i] = Cle_groupe::Texte; cle.v[i] = textes.Numero(v.to_date()->iso()); return;
+    case dao::Genre_valeur::Texte: break;
     }
+    g = Cle_groupe::Texte;
+    const std::string_view t = l.Texte(i);
+    if ((t.size() == 10 || t.size() == 19) && t[4] == '-')
+        if (const std::optional<rt::Date> d = rt::Date::from_iso(t)) {
+            v = textes.Numero(d->iso());
+            return;
+        }
+    if (!a_dernier || t != dernier) {
+        dernier.assign(t);
+        numero_dernier = textes.Numero(t);
+        a_dernier = true;
+    }
+    v = numero_dernier;
 }
 
+// A group met: its key, its total, its place in the order the groups were met.
 struct Groupe {
-    std::vector<dao::Variant> cle;
+    Cle_groupe cle;
     Total total;
+    uint32_t rang = UINT32_MAX;  // none: an empty place of the table
 };
-using Groupes = std::unordered_map<Cle_groupe, Groupe, Hachage_cle>;
+
+// The groups of one balance, found by their key: an open table holding each group in
+// its place (a lookup reads one place, no node behind it), and the values of each key
+// as the first row of its group gave them, by rank.
+class Groupes {
+public:
+    static constexpr uint32_t Aucun = UINT32_MAX;
+
+    // The group of the key, or nullptr.
+    const Groupe* Trouver(const Cle_groupe& cle) const {
+        if (valeurs_.empty()) return nullptr;
+        for (size_t i = Hachage_cle{}(cle) & masque_;; i = (i + 1) & masque_) {
+            const Groupe& g = places_[i];
+            if (g.rang == Aucun) return nullptr;
+            if (g.cle == cle) return &g;
+        }
+    }
+    // The group of the key, made when missing (`nouveau` tells: its values are then to
+    // be given, Valeurs).
+    Groupe& Obtenir(const Cle_groupe& cle, bool& nouveau) {
+        if ((valeurs_.size() + 1) * 4 > places_.size() * 3) Agrandir();
+        size_t i = Hachage_cle{}(cle) & masque_;
+        for (;; i = (i + 1) & masque_) {
+            Groupe& g = places_[i];
+            if (g.rang == Aucun) break;
+            if (g.cle == cle) {
+                nouveau = false;
+                return g;
+            }
+        }
+        Groupe& g = places_[i];
+        g.cle = cle;
+        g.rang = static_cast<uint32_t>(valeurs_.size());
+        valeurs_.emplace_back();
+        nouveau = true;
+        return g;
+    }
+    std::vector<dao::Variant>& Valeurs(const Groupe& g) { return valeurs_[g.rang]; }
+    const std::vector<dao::Variant>& Valeurs(const Groupe& g) const { return valeurs_[g.rang]; }
+    size_t size() const { return valeurs_.size(); }
+    // Each group, in no order.
+    template <class F>
+    void Pour_chaque(F&& f) const {
+        for (const Groupe& g : places_)
+            if (g.rang != Aucun) f(g);
+    }
+
+private:
+    std::vector<Groupe> places_;
+    size_t masque_ = 0;
+    std::vector<std::vector<dao::Variant>> valeurs_;
+
+    void Agrandir() {
+        std::vector<Groupe> avant(places_.empty() ? 1024 : places_.size() * 2);
+        avant.swap(places_);
+        masque_ = places_.size() - 1;
+        for (const Groupe& g : avant) {
+            if (g.rang == Aucun) continue;
+            size_t i = Hachage_cle{}(g.cle) & masque_;
+            while (places_[i].rang != Aucun) i = (i + 1) & masque_;
+            places_[i] = g;
+        }
+    }
+};
+
 // The groups of each balance, in the order of Cibles, and the texts of their keys.
 struct Calcul {
     std::array<Groupes, std::size(Cibles)> groupes;
@@ -380,45 +491,48 @@ Calcul Calculer(dao::Database& base, const dao::Avancement& avancement) {
 
         int64_t total = 0;
         if (avancement) {
-            dao::Recordset n = base.OpenRecordset(std::string("select count(montant) from ") + t.table);
-            total = n(0).Long();
-            n.Close();
+            dao::Lecture n(base, std::string("select count(montant) from ") + t.table);
+            if (n.Suivante()) total = n.Entier(0);
+            n.Fermer();
             avancement(t.etape, 0, total);
         }
-        dao::Recordset rs = base.OpenRecordset(sql);
         const size_t n = expressions.size();
-        std::vector<dao::Variant> valeurs(n);
-        std::vector<Cle_groupe> parts(n);
-        std::vector<size_t> rangs;
+        std::vector<Part_de_cle> parts(n);
+        std::vector<Groupes*> cibles;
         std::vector<bool> agents;
         for (const Contribution& c : contributions) {
-            rangs.push_back(Rang_cible(c.cible));
+            cibles.push_back(&calcul.groupes[Rang_cible(c.cible)]);
             agents.push_back(std::string_view(c.cible) == "Cumuls_agents");
         }
         int64_t fait = 0;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            for (size_t i = 0; i < n; ++i) {
-                valeurs[i] = rs(static_cast<int>(i)).Value();
-                parts[i].n = 0;
-                Ajouter_a_la_cle(parts[i], valeurs[i], calcul.textes);
-            }
-            const dao::Variant centimes = rs(static_cast<int>(n)).Value();
+        dao::Lecture l(base, sql);
+        const int col_centimes = static_cast<int>(n);
+        while (l.Suivante()) {
+            for (size_t i = 0; i < n; ++i) parts[i].Lire(l, static_cast<int>(i), calcul.textes);
+            const dao::Genre_valeur genre_centimes = l.Genre(col_centimes);
+            const int64_t entier = genre_centimes == dao::Genre_valeur::Entier ? l.Entier(col_centimes) : 0;
             for (size_t j = 0; j < contributions.size(); ++j) {
                 // Rows of no block belong to no beneficiary's balance.
-                if (agents[j] && valeurs[places[j][1]].is_null()) continue;
+                if (agents[j] && parts[places[j][1]].g == Cle_groupe::Nul) continue;
                 Cle_groupe cle;
                 for (size_t p : places[j]) {
-                    cle.v[cle.n] = parts[p].v[0];
-                    cle.g[cle.n++] = parts[p].g[0];
+                    cle.v[cle.n] = parts[p].v;
+                    cle.g[cle.n++] = parts[p].g;
                 }
-                Groupe& g = calcul.groupes[rangs[j]][cle];
-                if (g.total.lignes == 0)
-                    for (size_t p : places[j]) g.cle.push_back(valeurs[p]);
-                g.total.Ajouter(centimes);
+                bool nouveau = false;
+                Groupe& g = cibles[j]->Obtenir(cle, nouveau);
+                if (nouveau) {
+                    std::vector<dao::Variant>& valeurs = cibles[j]->Valeurs(g);
+                    valeurs.reserve(places[j].size());
+                    for (size_t p : places[j]) valeurs.push_back(Valeur_lue(l, static_cast<int>(p)));
+                }
+                if (genre_centimes == dao::Genre_valeur::Entier)
+                    g.total.Ajouter_entier(entier);
+                else
+                    g.total.Ajouter(Valeur_lue(l, col_centimes));
             }
             if (avancement && (++fait & 0xFFFF) == 0) avancement(t.etape, fait, total);
         }
-        rs.Close();
     }
     return calcul;
 }
@@ -428,9 +542,9 @@ void Remplir(dao::Database& base, const Calcul& calcul) {
     for (size_t r = 0; r < std::size(Cibles); ++r) {
         const std::string cible = Cibles[r];
         base.Execute("DELETE FROM " + cible, dao::dbFailOnError);
-        std::vector<const std::pair<const Cle_groupe, Groupe>*> ordre;
+        std::vector<const Groupe*> ordre;
         ordre.reserve(calcul.groupes[r].size());
-        for (const auto& g : calcul.groupes[r]) ordre.push_back(&g);
+        calcul.groupes[r].Pour_chaque([&](const Groupe& g) { ordre.push_back(&g); });
         // In the order of their keys: by kind, then number or text.
         const auto avant = [&](const Cle_groupe& a, const Cle_groupe& b) {
             for (uint8_t i = 0; i < a.n; ++i) {
@@ -444,16 +558,20 @@ void Remplir(dao::Database& base, const Calcul& calcul) {
             }
             return false;
         };
-        std::sort(ordre.begin(), ordre.end(), [&](auto* a, auto* b) { return avant(a->first, b->first); });
+        std::sort(ordre.begin(), ordre.end(), [&](const Groupe* a, const Groupe* b) { return avant(a->cle, b->cle); });
+        if (ordre.empty()) continue;
         std::string sql = "INSERT INTO " + cible + " (" + Colonnes(cible.c_str()) + ") VALUES (";
-        const size_t n = ordre.empty() ? 0 : ordre.front()->second.cle.size();
+        const size_t n = calcul.groupes[r].Valeurs(*ordre.front()).size();
         for (size_t i = 0; i < n + 2; ++i) sql += i ? ", ?" : "?";
         sql += ")";
-        for (const auto* g : ordre) {
-            std::vector<dao::Variant> valeurs = g->second.cle;
-            valeurs.push_back(g->second.total.Valeur());
-            valeurs.push_back(dao::Variant(g->second.total.lignes));
-            base.Execute(sql, dao::dbFailOnError, std::move(valeurs));
+        dao::Instruction ajout(base, sql);
+        std::vector<dao::Variant> valeurs;
+        for (const Groupe* g : ordre) {
+            const std::vector<dao::Variant>& cle = calcul.groupes[r].Valeurs(*g);
+            valeurs.assign(cle.begin(), cle.end());
+            valeurs.push_back(g->total.Valeur());
+            valeurs.push_back(dao::Variant(g->total.lignes));
+            ajout.Executer(valeurs);
         }
     }
 }
@@ -477,21 +595,33 @@ bool Conformes(dao::Database& base, const Calcul& calcul) {
             debut = fin + 2;
         }
         sql += std::string(" from ") + cible;
-        const size_t cles = n - 2;
-        dao::Recordset rs = base.OpenRecordset(sql);
-        std::unordered_set<Cle_groupe, Hachage_cle> vus;
-        bool ok = true;
-        for (; ok && !rs.Eof(); rs.MoveNext()) {
+        const size_t cles = std::min<size_t>(n - 2, Cle_groupe{}.v.size());
+        const int col_centimes = static_cast<int>(n - 2), col_lignes = static_cast<int>(n - 1);
+        std::vector<Part_de_cle> parts(cles);
+        std::vector<uint8_t> vus(groupes.size());
+        size_t nombre_vus = 0;
+        dao::Lecture l(base, sql);
+        while (l.Suivante()) {
             Cle_groupe cle;
-            for (size_t i = 0; i < cles && i < cle.v.size(); ++i) Ajouter_a_la_cle(cle, rs(static_cast<int>(i)).Value(), textes);
-            const auto g = groupes.find(cle);
-            ok = g != groupes.end() && vus.insert(cle).second &&
-                 Memes_centimes(rs(static_cast<int>(cles)).Value(), g->second.total.Valeur()) &&
-                 rs(static_cast<int>(cles + 1)).Value().to_long() == g->second.total.lignes &&
-                 rs(static_cast<int>(cles + 1)).Value().type() == dao::Variant::Type::Long;
+            for (size_t i = 0; i < cles; ++i) {
+                parts[i].Lire(l, static_cast<int>(i), textes);
+                cle.v[cle.n] = parts[i].v;
+                cle.g[cle.n++] = parts[i].g;
+            }
+            const Groupe* g = groupes.Trouver(cle);
+            if (!g || vus[g->rang]) return false;
+            vus[g->rang] = 1;
+            ++nombre_vus;
+            const Total& total = g->total;
+            const dao::Genre_valeur centimes = l.Genre(col_centimes);
+            const bool memes_centimes =
+                centimes == dao::Genre_valeur::Entier && !total.est_reel ? l.Entier(col_centimes) == total.entier
+                                                                          : Memes_centimes(Valeur_lue(l, col_centimes), total.Valeur());
+            if (!memes_centimes || l.Genre(col_lignes) != dao::Genre_valeur::Entier ||
+                l.Entier(col_lignes) != total.lignes)
+                return false;
         }
-        rs.Close();
-        if (!ok || vus.size() != groupes.size()) return false;
+        if (nombre_vus != groupes.size()) return false;
     }
     return true;
 }

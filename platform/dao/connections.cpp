@@ -430,6 +430,10 @@ void DatabaseImpl::finish_pending_reads() {
     // its pending results read those rows first, so the write does not wait on us and
     // each result stays what its query found.
     auto finish = [](DatabaseImpl& d) {
+        // A forward read keeps no rows: it ends, and says so at its next row.
+        for (LectureImpl* l : std::vector<LectureImpl*>(d.lectures))
+            l->terminer(Erreur(errDataChanged, "Les données ont changé pendant leur lecture (une écriture dans la "
+                                               "base l'a interrompue) : recommencez l'opération."));
         for (auto& w : d.recordsets)
             if (auto rs = w.lock(); rs && rs->open) rs->before_write();
     };
@@ -467,6 +471,9 @@ void DatabaseImpl::close() {
     for (auto& w : recordsets)
         if (auto rs = w.lock()) rs->close();
     recordsets.clear();
+    for (LectureImpl* l : std::vector<LectureImpl*>(lectures))
+        l->terminer(Erreur(errObjectClosed, "Objet invalide ou n'est plus défini."));
+    for (InstructionImpl* i : std::vector<InstructionImpl*>(instructions)) i->lacher();
     const bool in_transaction = trans_depth > 0;
     if (in_transaction) {
         // Only a handle dropped inside a transaction (or the workspace closing) gets here:

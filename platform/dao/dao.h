@@ -57,6 +57,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -123,6 +124,8 @@ struct Bookmark {
 };
 
 class RecordsetImpl;
+class LectureImpl;
+class InstructionImpl;
 class DatabaseImpl;
 class WorkspaceImpl;
 
@@ -357,6 +360,83 @@ public:
 
 private:
     std::shared_ptr<DatabaseImpl> impl_;
+};
+
+// A query's rows read once, forward, each value as the engine holds it: no Variant is
+// made, a text is seen in place. For work that reads many rows once and keeps none (the
+// running balances made from the money tables):
+//
+//     dao::Lecture l(base, "select Num_Article, centimes(montant) from Depenses where exercice = ?", {annee});
+//     while (l.Suivante())
+//         if (l.Genre(1) == dao::Genre_valeur::Entier) total[l.Entier(0)] += l.Entier(1);
+//
+// The text is in the query dialect, its values bound as parameters (errTooFewParameters
+// when their number is not the query's; an action query fails with 3219, as in
+// OpenRecordset). A value reads as the engine gives it, whatever the field's declared
+// kind: Null, an integer, a real or a text (a date is its stored text, a Yes/No field 0
+// or 1, a blob its bytes as a text). Entier gives an integer's value (0 for any other
+// kind), Reel a real's or an integer's (0 for Null and a text), Texte a text's (empty for
+// any other kind), valid until the next Suivante. A read fails as every read of the layer
+// fails (a lock, a disk error, a damaged page: dao::Erreur of the same number and
+// message), and each row is a step of the fault switch (panne.h). The statement is given
+// back at the end of the rows, after a failure, by Fermer and when the object goes: no
+// read lock is left behind.
+//
+// A write on the file, or a transaction's statement, through any handle of this process
+// ends a read still under way (it would find the write in the rows ahead of it): its next
+// Suivante throws errDataChanged. Closing the database ends it too (errObjectClosed).
+enum class Genre_valeur { Nul, Entier, Reel, Texte };
+
+class Lecture {
+public:
+    Lecture(const Database& base, std::string_view sql, std::vector<Variant> params = {});
+    ~Lecture();
+    Lecture(Lecture&&) noexcept;
+    Lecture& operator=(Lecture&&) noexcept;
+    Lecture(const Lecture&) = delete;
+    Lecture& operator=(const Lecture&) = delete;
+
+    // Moves to the next row (the first, at the first call); false past the last.
+    bool Suivante();
+    // The columns of a row.
+    int Colonnes() const;
+    // Column i (from 0) of the current row.
+    Genre_valeur Genre(int i) const;
+    int64_t Entier(int i) const;
+    double Reel(int i) const;
+    std::string_view Texte(int i) const;
+    // Gives the statement back; Suivante is then false.
+    void Fermer();
+
+private:
+    std::unique_ptr<LectureImpl> impl_;
+};
+
+// An action statement (INSERT, UPDATE, DELETE) prepared once and run for each set of values
+// given: a write of many rows (the running balances made again) without the text looked
+// up, nor a statement taken and given back, at every row.
+//
+//     dao::Instruction ajout(base, "INSERT INTO Cumuls_agents (num_agent, Bloc, Centimes, Lignes) VALUES (?, ?, ?, ?)");
+//     for (const auto& [agent, bloc, centimes, lignes] : blocs) ajout.Executer({{agent, bloc, centimes, lignes}});
+//
+// Each run is Execute with dbFailOnError: the values bound as parameters (as many as the
+// query takes, else errTooFewParameters), pending reads finished first, any failure thrown
+// as Execute throws it and the run then changes nothing; RecordsAffected tells its rows. Any
+// other statement fails with 3065 (a select) or errSyntax. The statement is given back when
+// the object goes, or when the database is closed (a run then throws errObjectClosed).
+class Instruction {
+public:
+    Instruction(const Database& base, std::string_view sql);
+    ~Instruction();
+    Instruction(Instruction&&) noexcept;
+    Instruction& operator=(Instruction&&) noexcept;
+    Instruction(const Instruction&) = delete;
+    Instruction& operator=(const Instruction&) = delete;
+
+    void Executer(std::span<const Variant> valeurs);
+
+private:
+    std::unique_ptr<InstructionImpl> impl_;
 };
 
 class Workspace {

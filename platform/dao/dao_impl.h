@@ -170,6 +170,8 @@ public:
     std::string canonical_path;
     std::weak_ptr<WorkspaceImpl> workspace;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
+    std::vector<LectureImpl*> lectures;  // forward reads (dao::Lecture) holding a statement
+    std::vector<InstructionImpl*> instructions;  // prepared statements (dao::Instruction)
     bool open = false;
     int64_t affected = 0;
     int trans_depth = 0;
@@ -191,6 +193,7 @@ public:
     // Query results still being read on the file, through any handle of this process, read
     // the rows still ahead of them now: a write would change what they find (or wait on
     // their read lock, from another connection). The rows they let go of are left alone.
+    // Forward reads under way (dao::Lecture) end: their next row throws errDataChanged.
     void finish_pending_reads();
     // The engine's data version of the file: it changes at every commit, this connection's
     // or another's (another's is known from this connection's next read on).
@@ -229,6 +232,17 @@ private:
     Statements stmts_;
     std::shared_ptr<detail::SchemaSet> set_;
     void load_tables();
+};
+
+// A prepared action statement (dao::Instruction), registered with its database while it
+// holds its statement (database.cpp).
+class InstructionImpl {
+public:
+    std::shared_ptr<DatabaseImpl> dbi;
+    std::string sql;  // the SQLite text
+    sqlite3_stmt* s = nullptr;
+    // Gives the statement back and leaves the database's list.
+    void lacher();
 };
 
 class WorkspaceImpl : public std::enable_shared_from_this<WorkspaceImpl> {

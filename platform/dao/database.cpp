@@ -90,6 +90,63 @@ void Database::Execute(std::string_view sql, int options, std::vector<Variant> p
     if (head == "creat" || head == "drop " || head == "alter") d.schema_changed();
 }
 
+// ---- prepared action statements ------------------------------------------------
+
+void InstructionImpl::lacher() {
+    if (!s) return;
+    std::erase(dbi->instructions, this);
+    sqlite3_stmt* st = s;
+    s = nullptr;
+    dbi->release(sql, st);
+}
+
+Instruction::Instruction(const Database& base, std::string_view sql) {
+    DatabaseImpl& d = live_db(base.impl());
+    auto tr = d.translate(sql);
+    if (tr->kind == Translation::Kind::Select) fail(3065, "Impossible d'exécuter une requête Sélection.");
+    if (tr->kind != Translation::Kind::Action)
+        fail(errSyntax, "Erreur de syntaxe dans l'expression : une instruction préparée écrit des lignes (INSERT, "
+                        "UPDATE, DELETE) (" + std::string(sql) + ").");
+    auto i = std::make_unique<InstructionImpl>();
+    i->dbi = base.impl();
+    i->sql = tr->sql;
+    i->s = d.acquire(i->sql);
+    d.instructions.push_back(i.get());
+    impl_ = std::move(i);
+}
+
+Instruction::~Instruction() {
+    if (impl_) impl_->lacher();
+}
+
+Instruction::Instruction(Instruction&&) noexcept = default;
+Instruction& Instruction::operator=(Instruction&& autre) noexcept {
+    if (this != &autre) {
+        if (impl_) impl_->lacher();
+        impl_ = std::move(autre.impl_);
+    }
+    return *this;
+}
+
+void Instruction::Executer(std::span<const Variant> valeurs) {
+    if (!impl_) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");
+    InstructionImpl& i = *impl_;
+    DatabaseImpl& d = live_db(i.dbi);
+    if (!i.s) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");
+    check_parameter_count(i.s, valeurs.size());
+    d.before_write();
+    for (size_t k = 0; k < valeurs.size(); ++k) bind_value(i.s, static_cast<int>(k) + 1, valeurs[k]);
+    int rc;
+    while ((rc = step(i.s)) == SQLITE_ROW) {}
+    d.affected = rc == SQLITE_DONE ? sqlite3_changes64(d.db) : 0;
+    if (rc != SQLITE_DONE) {
+        Erreur e = sqlite_error(d.db, rc, i.sql);
+        sqlite3_reset(i.s);
+        throw e;
+    }
+    sqlite3_reset(i.s);
+}
+
 int64_t Database::RecordsAffected() const { return live_db(impl_).affected; }
 
 TableDef Database::TableDefs(std::string_view name) const {

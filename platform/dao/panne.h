@@ -64,7 +64,8 @@ bool Transaction_ouverte_dans_le_moteur(const Database& base);
 // workspace's) or for the engine.
 bool Transaction_ouverte();
 
-// The query results open on a database: a window closes those it no longer needs.
+// The query results open on a database, and its forward reads (dao::Lecture) still holding
+// their statement: a window closes those it no longer needs.
 int Resultats_ouverts(const Database& base);
 
 // Injects on construction, withdraws every fault on destruction.

@@ -1202,4 +1202,135 @@ Field Recordset::operator()(int index) const {
 }
 int Recordset::FieldCount() const { return static_cast<int>(live_rs(impl_).fields.size()); }
 
+// ---- forward reads -------------------------------------------------------------
+
+void LectureImpl::lacher() {
+    sur_ligne = false;
+    if (!s) return;
+    std::erase(dbi->lectures, this);
+    sqlite3_stmt* st = s;
+    s = nullptr;
+    if (dbi->open) dbi->release(tr->sql, st);
+    else sqlite3_finalize(st);
+}
+
+void LectureImpl::terminer(Erreur pourquoi) {
+    if (!s) return;
+    lacher();
+    echec = std::move(pourquoi);
+}
+
+void LectureImpl::hors_ligne() const { no_current(); }
+void LectureImpl::hors_colonnes() { fail(errItemNotFound, "Élément non trouvé dans cette collection."); }
+
+namespace {
+
+// The read standing on a row, with a column i.
+const LectureImpl& sur_la_ligne(const std::unique_ptr<LectureImpl>& l, int i) {
+    if (!l) no_current();
+    l->verifier(i);
+    return *l;
+}
+
+}  // namespace
+
+Lecture::Lecture(const Database& base, std::string_view sql, std::vector<Variant> params) {
+    const std::shared_ptr<DatabaseImpl>& d = base.impl();
+    if (!d) closed();
+    d->check_open();
+    auto l = std::make_unique<LectureImpl>();
+    l->dbi = d;
+    l->tr = d->translate(sql);
+    if (l->tr->kind != Translation::Kind::Select)
+        fail(3219, "Opération non valide : une requête Action ne peut pas être ouverte comme jeu d'enregistrements.");
+    l->source = std::string(sql);
+    sqlite3_stmt* st = d->acquire(l->tr->sql);
+    check_parameter_count(st, params.size(), 0, [&] { d->release(l->tr->sql, st); });
+    for (size_t i = 0; i < params.size(); ++i) bind_value(st, static_cast<int>(i) + 1, params[i]);
+    l->s = st;
+    l->skip = l->tr->single_table ? 1 : 0;
+    l->colonnes = sqlite3_column_count(st) - l->skip;
+    d->lectures.push_back(l.get());
+    impl_ = std::move(l);
+}
+
+Lecture::~Lecture() {
+    if (impl_) impl_->lacher();
+}
+
+Lecture::Lecture(Lecture&&) noexcept = default;
+Lecture& Lecture::operator=(Lecture&& autre) noexcept {
+    if (this != &autre) {
+        if (impl_) impl_->lacher();
+        impl_ = std::move(autre.impl_);
+    }
+    return *this;
+}
+
+bool Lecture::Suivante() {
+    if (!impl_) return false;
+    LectureImpl& l = *impl_;
+    l.sur_ligne = false;
+    if (!l.s) {
+        // Ended by a write, a close or a failure: said again at every row asked.
+        if (l.echec) throw *l.echec;
+        return false;
+    }
+    const int rc = step(l.s);
+    if (rc == SQLITE_ROW) {
+        l.sur_ligne = true;
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        l.lacher();
+        return false;
+    }
+    // The statement goes back (its read lock with it) before the failure is told.
+    Erreur e = sqlite_error(l.dbi->db, rc, l.source);
+    l.lacher();
+    l.echec = e;
+    throw e;
+}
+
+int Lecture::Colonnes() const { return impl_ ? impl_->colonnes : 0; }
+
+Genre_valeur Lecture::Genre(int i) const {
+    const LectureImpl& l = sur_la_ligne(impl_, i);
+    switch (sqlite3_column_type(l.s, i + l.skip)) {
+    case SQLITE_NULL: return Genre_valeur::Nul;
+    case SQLITE_INTEGER: return Genre_valeur::Entier;
+    case SQLITE_FLOAT: return Genre_valeur::Reel;
+    default: return Genre_valeur::Texte;
+    }
+}
+
+int64_t Lecture::Entier(int i) const {
+    const LectureImpl& l = sur_la_ligne(impl_, i);
+    const int c = i + l.skip;
+    return sqlite3_column_type(l.s, c) == SQLITE_INTEGER ? sqlite3_column_int64(l.s, c) : 0;
+}
+
+double Lecture::Reel(int i) const {
+    const LectureImpl& l = sur_la_ligne(impl_, i);
+    const int c = i + l.skip;
+    const int t = sqlite3_column_type(l.s, c);
+    return t == SQLITE_FLOAT || t == SQLITE_INTEGER ? sqlite3_column_double(l.s, c) : 0;
+}
+
+std::string_view Lecture::Texte(int i) const {
+    const LectureImpl& l = sur_la_ligne(impl_, i);
+    const int c = i + l.skip;
+    const int t = sqlite3_column_type(l.s, c);
+    if (t != SQLITE_TEXT && t != SQLITE_BLOB) return {};
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(l.s, c));
+    return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(l.s, c))) : std::string_view();
+}
+
+void Lecture::Fermer() {
+    if (impl_) {
+        impl_->lacher();
+        impl_->echec.reset();
+    }
+}
+
 }  // namespace dao

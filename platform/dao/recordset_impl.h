@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -174,6 +175,34 @@ private:
     QRow& at(int64_t j) { return rows[static_cast<size_t>(j - base)]; }
     void position_query_first();
     const std::vector<Variant>& current_values();
+};
+
+// A forward read (dao::Lecture): its statement from the connection's pool, stepped row
+// by row, each value read from the statement. It is registered with its database while it
+// holds the statement.
+class LectureImpl {
+public:
+    std::shared_ptr<DatabaseImpl> dbi;
+    std::shared_ptr<const detail::Translation> tr;
+    std::string source;
+    sqlite3_stmt* s = nullptr;
+    int skip = 0;       // the row id a query over one table reads first
+    int colonnes = 0;
+    bool sur_ligne = false;
+    // Ended by a failure, a write (errDataChanged) or a close (errObjectClosed): what its
+    // next row throws.
+    std::optional<Erreur> echec;
+
+    // Gives the statement back (reset, to the pool) and leaves the database's list.
+    void lacher();
+    // Ended from outside: its next row throws `pourquoi`.
+    void terminer(Erreur pourquoi);
+    [[noreturn]] void hors_ligne() const;
+    void verifier(int i) const {
+        if (!sur_ligne) hors_ligne();
+        if (i < 0 || i >= colonnes) hors_colonnes();
+    }
+    [[noreturn]] static void hors_colonnes();
 };
 
 }  // namespace dao

@@ -226,7 +226,7 @@ bool Workspace::InTransaction() const { return impl_ && impl_->open && impl_->de
 int Resultats_ouverts(const Database& base) {
     const std::shared_ptr<DatabaseImpl>& d = base.impl();
     if (!d || !d->open) return 0;
-    int n = 0;
+    int n = static_cast<int>(d->lectures.size());
     for (auto& w : d->recordsets)
         if (auto rs = w.lock(); rs && rs->open && !rs->is_table) ++n;
     return n;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include <fcntl.h>
@@ -428,6 +429,183 @@ TEST_F(DaoTest, RecordsetsOfAClosedDatabaseAreClosed) {
              [&] { db.OpenRecordset("AGENTS"); }, [&] { Recordset().MoveNext(); }})
         EXPECT_EQ(error_of(call), dao::errObjectClosed);
     EXPECT_FALSE(t.IsOpen());
+}
+
+// A forward read gives each value as the engine holds it, a text in place, its parameters
+// bound; it ends with its rows, and a write on the file ends it before.
+TEST_F(DaoTest, AForwardReadGivesEachValueAsTheEngineHoldsIt) {
+    const std::string objet = "Prime d'été — منحة";  // beyond ASCII, bytes of two and three
+    db.Execute("INSERT INTO Depenses (Date, Num_Article, montant, objet, exercice, Type_Dep) VALUES (?, ?, ?, ?, ?, ?)",
+               dao::dbFailOnError, {Date{2024, 3, 9}, 7, 150.5, objet, Variant(), 2});
+    db.Execute("INSERT INTO Depenses (Date, Num_Article, montant, objet, Type_Dep) VALUES ('2024-03-10', 8, 3, 'B', 1)",
+               dao::dbFailOnError);
+    db.Execute("INSERT INTO Depenses (Date, Num_Article, montant) VALUES ('2024-03-11', 2, 1)", dao::dbFailOnError);
+
+    using G = dao::Genre_valeur;
+    {
+        dao::Lecture l(db, "select Num_Article, montant, objet, exercice, Date, montant * 2 as D from Depenses "
+                           "where Num_Article >= ? and Type_Dep in (?, ?) order by num",
+                       {7, Variant(int64_t{1}), 2.0});
+        EXPECT_EQ(l.Colonnes(), 6);
+        EXPECT_EQ(error_of([&] { l.Entier(0); }), dao::errNoCurrentRecord);  // before its first row
+        ASSERT_TRUE(l.Suivante());
+        EXPECT_EQ(dao::Resultats_ouverts(db), 1);
+        EXPECT_EQ(l.Genre(0), G::Entier);
+        EXPECT_EQ(l.Entier(0), 7);
+        EXPECT_EQ(l.Reel(0), 7.0);
+        EXPECT_EQ(l.Texte(0), "");
+        EXPECT_EQ(l.Genre(1), G::Reel);
+        EXPECT_EQ(l.Reel(1), 150.5);
+        EXPECT_EQ(l.Entier(1), 0);  // a real is not made an integer
+        EXPECT_EQ(l.Genre(2), G::Texte);
+        EXPECT_EQ(l.Texte(2), objet);
+        EXPECT_EQ(l.Texte(2).size(), objet.size());
+        EXPECT_EQ(l.Genre(3), G::Nul);
+        EXPECT_EQ(l.Entier(3), 0);
+        EXPECT_EQ(l.Texte(3), "");
+        EXPECT_EQ(l.Texte(4), "2024-03-09");  // a date as the book keeps it
+        EXPECT_EQ(l.Reel(5), 301.0);
+        EXPECT_EQ(error_of([&] { l.Genre(6); }), dao::errItemNotFound);
+        ASSERT_TRUE(l.Suivante());
+        EXPECT_EQ(l.Entier(0), 8);
+        EXPECT_EQ(l.Genre(1), G::Reel);  // the field's kind: 3 stored as a real
+        EXPECT_EQ(l.Texte(2), "B");
+        EXPECT_FALSE(l.Suivante());  // the third row has no kind
+        EXPECT_EQ(dao::Resultats_ouverts(db), 0);
+        EXPECT_FALSE(l.Suivante());
+        EXPECT_EQ(error_of([&] { l.Texte(0); }), dao::errNoCurrentRecord);
+    }
+
+    // Parameters as the query counts them, a select only: nothing is left open.
+    EXPECT_EQ(error_of([&] { dao::Lecture(db, "select num from Depenses where num = ?"); }), dao::errTooFewParameters);
+    EXPECT_EQ(error_of([&] { dao::Lecture(db, "select num from Depenses", {1}); }), dao::errTooFewParameters);
+    EXPECT_EQ(error_of([&] { dao::Lecture(db, "delete * from Depenses"); }), 3219);
+    EXPECT_EQ(dao::Resultats_ouverts(db), 0);
+
+    // A write on the file ends a read under way; so does a close.
+    {
+        dao::Lecture l(db, "select num from Depenses order by num");
+        ASSERT_TRUE(l.Suivante());
+        dao::Database second = ws.OpenDatabase(path);
+        second.Execute("UPDATE Depenses SET montant = 4 WHERE num = 3", dao::dbFailOnError);
+        EXPECT_EQ(dao::Resultats_ouverts(db), 0);
+        EXPECT_EQ(error_of([&] { l.Suivante(); }), dao::errDataChanged);
+        EXPECT_EQ(error_of([&] { l.Suivante(); }), dao::errDataChanged);
+        second.Close();
+        dao::Lecture m(db, "select num from Depenses");
+        ASSERT_TRUE(m.Suivante());
+        db.Close();
+        EXPECT_EQ(error_of([&] { m.Suivante(); }), dao::errObjectClosed);
+        EXPECT_EQ(error_of([&] { dao::Lecture(db, "select num from Depenses"); }), dao::errObjectClosed);
+    }
+}
+
+// A read that fails (a damaged page, a lock, a fault of the switch) throws what every read
+// of the layer throws, and has given its statement back: no lock of it stays on the file.
+TEST_F(DaoTest, AForwardReadFailsAsEveryReadAndKeepsNoLock) {
+    ws.BeginTrans();
+    for (int k = 0; k < 3000; ++k) add_depense("05/01/2024", k % 50, k);
+    ws.CommitTrans();
+    const std::string sql = "select num, montant from Depenses";
+    // The failure of a Recordset moved through the same query, and of a forward read.
+    auto par_recordset = [&]() -> std::optional<dao::Erreur> {
+        try {
+            for (Recordset rs = db.OpenRecordset(sql); !rs.Eof(); rs.MoveNext()) {}
+        } catch (const dao::Erreur& e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    // The read still there once it failed: it holds nothing, another program writes.
+    int lues = 0;
+    auto par_lecture = [&](bool ecrire_ailleurs = true) -> std::optional<dao::Erreur> {
+        lues = 0;
+        dao::Lecture l(db, sql);
+        try {
+            while (l.Suivante()) ++lues;
+        } catch (const dao::Erreur& e) {
+            EXPECT_EQ(dao::Resultats_ouverts(db), 0);
+            if (ecrire_ailleurs)
+                EXPECT_EQ(test_commun::Dans_un_autre_processus(path, "DELETE FROM AGENTS"), test_commun::Issue::Faite);
+            EXPECT_EQ(error_of([&] { l.Suivante(); }), e.Number);  // and says so again
+            return e;
+        }
+        return std::nullopt;
+    };
+    auto memes = [&](const std::optional<dao::Erreur>& a, const std::optional<dao::Erreur>& b, long numero) {
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->Number, numero);
+        EXPECT_EQ(b->Number, a->Number);
+        EXPECT_EQ(b->Description, a->Description);
+    };
+
+    // A fault of the switch at the 100th row (the 100th step).
+    std::optional<dao::Erreur> r, l;
+    {
+        dao::Panne_injectee panne(100, dao::Panne::Entree_sortie);
+        r = par_recordset();
+    }
+    {
+        dao::Panne_injectee panne(100, dao::Panne::Entree_sortie);
+        l = par_lecture();
+    }
+    memes(r, l, dao::errDiskIO);
+    EXPECT_EQ(lues, 99);
+
+    // Another program holds the file.
+    {
+        struct Delai {
+            int avant = dao::DBEngine::LockTimeout;
+            ~Delai() { dao::DBEngine::LockTimeout = avant; }
+        } delai;
+        dao::DBEngine::LockTimeout = 50;
+        db.Close();
+        db = ws.OpenDatabase(path);
+        test_commun::Autre_programme autre(path);
+        autre.Executer("BEGIN EXCLUSIVE");
+        r = par_recordset();
+        l = par_lecture(false);
+        memes(r, l, dao::errLocked);
+    }
+
+    // A damaged page midway.
+    db.Close();
+    test_commun::Abimer_page(path, "Depenses", 10);
+    db = ws.OpenDatabase(path);
+    r = par_recordset();
+    l = par_lecture();
+    memes(r, l, dao::errCannotOpen);
+    EXPECT_GT(lues, 0);
+}
+
+// A statement prepared once runs for each set of values as Execute with dbFailOnError does.
+TEST_F(DaoTest, APreparedStatementRunsForEachRowAsExecuteDoes) {
+    db.Execute("CREATE UNIQUE INDEX ix_code ON Chapitres (code)", dao::dbFailOnError);
+    dao::Instruction ajout(db, "INSERT INTO Chapitres (code, libelle) VALUES (?, ?)");
+    for (const char* code : {"101", "102", "103"}) {
+        const Variant v[] = {code, std::string("Chapitre ") + code};
+        ajout.Executer(v);
+        EXPECT_EQ(db.RecordsAffected(), 1);
+    }
+    // A value refused, a fault of the switch: the run throws what Execute throws, writes nothing.
+    const Variant double_[] = {"102", "X"};
+    long attendu = error_of([&] { db.Execute("INSERT INTO Chapitres (code, libelle) VALUES (?, ?)", dao::dbFailOnError, {"102", "X"}); });
+    EXPECT_EQ(attendu, dao::errDuplicateKey);
+    EXPECT_EQ(error_of([&] { ajout.Executer(double_); }), attendu);
+    {
+        dao::Panne_injectee panne(1, dao::Panne::Disque_plein);
+        const Variant v[] = {"104", "Y"};
+        EXPECT_EQ(error_of([&] { ajout.Executer(v); }), dao::errDiskFull);
+    }
+    EXPECT_EQ(error_of([&] { ajout.Executer(std::vector<Variant>{"105"}); }), dao::errTooFewParameters);
+    dao::Recordset n = db.OpenRecordset("select count(*) as N from Chapitres");
+    EXPECT_EQ(n("N").Long(), 3);
+    n.Close();
+    EXPECT_EQ(error_of([&] { dao::Instruction(db, "select code from Chapitres"); }), 3065);
+    // Closing the database gives its statement back.
+    db.Close();
+    const Variant v[] = {"106", "Z"};
+    EXPECT_EQ(error_of([&] { ajout.Executer(v); }), dao::errObjectClosed);
 }
 
 // The keys of a result from its current row to its end, moving forward.
