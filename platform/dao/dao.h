@@ -533,7 +533,7 @@ struct RepairReport {
 // What the values of a table's fields may be, for the whole-file check: a value the layer
 // could not give back as its field's kind, or that the program cannot show, is refused.
 // A field is checked by its kind: Counter a whole number from 1; Boolean, Integer, Long
-// Null or a whole number within Bornes; Double Null or a number strictly between -1e13
+// Null or a whole number from Min to Max; Double Null or a number strictly between -1e13
 // and 1e13; Date Null, a text "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" (year from 0001,
 // month 01-12, day 01-31) or the old engine's day number from the year 100 to 9999;
 // Text Null or a text of at most Size characters; Memo Null or a text.
