@@ -20,12 +20,12 @@ namespace beneficiaries {
 // The identity a registration writes. Texts are stored trimmed; an account
 // number is whole (at most fiche::Chiffres_CCP digits).
 struct Nouvel_agent {
-    std::string Nom, Prenom, a_nom, a_prenom;
-    std::optional<rt::Date> naiss;
-    std::string lieu, Adr1, adr2, localite, tel;
-    std::string ccp;
+    std::string Nom{}, Prenom{}, a_nom{}, a_prenom{};
+    std::optional<rt::Date> naiss{};
+    std::string lieu{}, Adr1{}, adr2{}, localite{}, tel{};
+    std::string ccp{};
     int64_t N_CCP = 0;
-    std::string clef;
+    std::string clef{};
     int sexe = 1;
     int64_t Fonction = -1, num_commune = -1, num_Daira = -1;
 };

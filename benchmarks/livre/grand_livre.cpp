@@ -308,7 +308,7 @@ void Ecrire_mouvements(sqlite3* db, const Volumes& v, const std::vector<int64_t>
         auto date = [&](sqlite3_stmt* st, int i, int n, int exercice) {
             const int m = static_cast<int>(static_cast<int64_t>(i) * v.mois / n);
             const int annee = 2021 + m / 12, mois = 1 + m % 12;
-            char texte[11];
+            char texte[32];
             std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", annee, mois, jour(gen));
             sqlite3_bind_text(st, 1, texte, -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(st, 2, mois);

@@ -159,7 +159,7 @@ struct Dossier {
     std::string Objet;            // stored trimmed, at most 35 characters
     int64_t Article = -1;         // N_Article
     double Bareme = 0;            // NB_P
-    std::optional<rt::Date> Traite_le;  // date_tr: Null when none
+    std::optional<rt::Date> Traite_le{};  // date_tr: Null when none
     bool Accord = false;          // suite: 1 granted, 0 not
     int Exercice = 0;
     // A rewrite that gives the file to another beneficiary: the one it had (0: Agent).

@@ -174,7 +174,7 @@ TEST_F(Exercice, YearBoxCases) {
             const int corriger[] = {1, 4, 7, 10, 13};
             w.Image3(corriger[c.onglet]).User_click();
             ASSERT_TRUE(w.SSPanel2.Visible());
-            if (c.onglet == 3) EXPECT_EQ(w.Text2.Text(), "");  // its year is Null
+            if (c.onglet == 3) { EXPECT_EQ(w.Text2.Text(), ""); }  // its year is Null
             if (*c.saisie) {
                 w.Text2.Text(c.saisie);
                 w.Image4(0).User_click();

@@ -141,7 +141,7 @@ TEST_F(Recettes, SaveChecks) {
             w.Text1(0).Text(c.date);  // the picture takes no focus: the box's own check never ran
             w.Text1(1).Text(c.montant);
             w.Image1(0).User_click();
-            if (c.message) EXPECT_EQ(w.Text1(1).Text(), c.montant);
+            if (c.message) { EXPECT_EQ(w.Text1(1).Text(), c.montant); }
             w.Image1(1).User_click();
         });
         New_Rect f;

@@ -101,10 +101,11 @@ void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, 
                     if (termine) return;
                     EXPECT_TRUE(g.fenetre.Visible()) << "the window closed behind the clerk";
                     Verifier_apres_panne();
-                    if (!g.passe_outre || !g.passe_outre())
+                    if (!g.passe_outre || !g.passe_outre()) {
                         EXPECT_TRUE(Erreur_dite(h, avant, s.numero)) << "no \"Erreur N° " << s.numero
                                                                      << "\" told: " << Boites_depuis(h, avant);
-                    if (g.saisie) EXPECT_EQ(g.saisie(), saisie) << "the typing was lost";
+                    }
+                    if (g.saisie) { EXPECT_EQ(g.saisie(), saisie) << "the typing was lost"; }
                     // The window is usable: another action, then the same gesture, the fault
                     // gone, work.
                     if (g.autre) {
@@ -133,8 +134,9 @@ void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, 
         }
         EXPECT_TRUE(termine) << nom << ", " << s.nom << ": still failing at step " << max_etapes;
         // A gesture that only reads meets no fault on a file made read-only.
-        if (s.panne != dao::Panne::Lecture_seule)
+        if (s.panne != dao::Panne::Lecture_seule) {
             EXPECT_GT(etape, 2) << nom << ", " << s.nom << ": the gesture never reached the database";
+        }
     }
 }
 

@@ -525,8 +525,9 @@ TEST_F(DaoTest, AForwardReadFailsAsEveryReadAndKeepsNoLock) {
             while (l.Suivante()) ++lues;
         } catch (const dao::Erreur& e) {
             EXPECT_EQ(dao::Resultats_ouverts(db), 0);
-            if (ecrire_ailleurs)
+            if (ecrire_ailleurs) {
                 EXPECT_EQ(test_commun::Dans_un_autre_processus(path, "DELETE FROM AGENTS"), test_commun::Issue::Faite);
+            }
             EXPECT_EQ(error_of([&] { l.Suivante(); }), e.Number);  // and says so again
             return e;
         }

@@ -73,7 +73,7 @@ TEST(Progression_qt, Short_work_shows_no_window_and_runs_no_event) {
         }
         if (p.Duree() > Delai_progression - 200ms) break;
     }
-    if (!montree) EXPECT_FALSE(minuterie);  // the loop did not run: the work is short, under the hourglass
+    if (!montree) { EXPECT_FALSE(minuterie); }  // the loop did not run: the work is short, under the hourglass
 }
 
 TEST(Progression_qt, Long_work_shows_a_modal_dialog_after_the_delay_and_keeps_the_loop_running) {

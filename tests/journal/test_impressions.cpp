@@ -78,7 +78,7 @@ TEST_F(Livre, ChaqueEtatEnFrancaisEtEnArabe) {
             EXPECT_EQ(store::etat().Nom_etat, modele);
             EXPECT_EQ(store::etat().Langue_etat, 0);
             EXPECT_EQ(Champ("ch1"), arabe ? "صندوق الخدمات الاجتماعية" : "CAISSE DES OEUVRES SOCIALES");
-            if (!arabe) EXPECT_EQ(Champ("ch4"), fr[t].titre);
+            if (!arabe) { EXPECT_EQ(Champ("ch4"), fr[t].titre); }
             EXPECT_EQ(Champ("ch5"), arabe ? "شـهـر فيفري 2025" : "Mois de Février 2025");
             EXPECT_EQ(Champ("ch9"), "Ensemble des exercices");
             EXPECT_EQ(Champ("ch7"), arabe ? fr[t].ch7_ar : fr[t].ch7);

@@ -141,7 +141,7 @@ TEST_P(Filtres, LignesAnterieurTotalEtImpression) {
     EXPECT_EQ(Texte(6), Lu(f.Label4(8)));
     EXPECT_EQ(Texte(7), Lu(f.Label4(13)));
     const std::string& page = sortie->impressions().back().texte;
-    if (*c.total) EXPECT_NE(page.find(c.total), std::string::npos) << page;
+    if (*c.total) { EXPECT_NE(page.find(c.total), std::string::npos) << page; }
 }
 
 INSTANTIATE_TEST_SUITE_P(Listes, Filtres, ::testing::ValuesIn(Tous_les_cas),

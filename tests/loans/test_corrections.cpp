@@ -300,7 +300,7 @@ TEST_P(Corrections, AFailureAtAnyStepLeavesTheBookAsItWas) {
             std::string tout;
             for (const std::string& t : m) tout += "[" + t + "] ";
             EXPECT_NE(tout.find("Erreur N°"), std::string::npos) << tout;
-            if (store::etat().Correction_faite == 0) EXPECT_EQ(Livre(), livre);
+            if (store::etat().Correction_faite == 0) { EXPECT_EQ(Livre(), livre); }
         }
     }
 }

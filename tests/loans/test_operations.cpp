@@ -144,7 +144,7 @@ TEST_F(Operations, A_deletion_of_a_grant_written_before_the_flag_reads_the_book)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const int64_t ag = Agent("BENALI", false, 599.97, 299.97);
-        if (c.sortie) ASSERT_TRUE(beneficiaries::Radier_agent(ag, Jour(*c.sortie), "Mutation"));
+        if (c.sortie) { ASSERT_TRUE(beneficiaries::Radier_agent(ag, Jour(*c.sortie), "Mutation")); }
         const int64_t aide = Depense(ag, loans::Nature_aide, 99.97, a, c.date);
         ASSERT_TRUE(Valeur("select * from Depenses where num = ?", "flag_totaux", {aide}).is_null());
         ASSERT_TRUE(loans::Supprimer_depense(aide, ag));

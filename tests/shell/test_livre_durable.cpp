@@ -467,7 +467,7 @@ TEST_F(Livre_durable, une_reparation_tuee_a_chaque_etape_puis_un_demarrage_et_un
         SCOPED_TRACE(etape);
         EXPECT_TRUE(reparer_dans_un_enfant(etape));
         // Killed inside the rebuild's transaction: its journal stands beside the book.
-        if (etape.rfind("Cumuls", 0) == 0) EXPECT_TRUE(fs::exists(dossier / "ZEM_BASE.MDB-journal"));
+        if (etape.rfind("Cumuls", 0) == 0) { EXPECT_TRUE(fs::exists(dossier / "ZEM_BASE.MDB-journal")); }
         ASSERT_TRUE(redemarrer());
         EXPECT_FALSE(dao::DBEngine::HasJournal(Base().string()));
         EXPECT_FALSE(fs::exists(dossier / "prov.mdb"));
