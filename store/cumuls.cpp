@@ -339,8 +339,7 @@ dao::Variant Valeur_lue(const dao::Lecture& l, int i) {
     case dao::Genre_valeur::Texte: break;
     }
     const std::string_view t = l.Texte(i);
-    if ((t.size() == 10 || t.size() == 19) && t[4] == '-')
-        if (const std::optional<rt::Date> d = rt::Date::from_iso(t)) return dao::Variant(*d);
+    if (const std::optional<rt::Date> d = dao::Date_stockee(t)) return dao::Variant(*d);
     return dao::Variant(t);
 }
 
@@ -376,11 +375,10 @@ void Part_de_cle::Lire(const dao::Lecture& l, int i, Textes& textes) {
     }
     g = Cle_groupe::Texte;
     const std::string_view t = l.Texte(i);
-    if ((t.size() == 10 || t.size() == 19) && t[4] == '-')
-        if (const std::optional<rt::Date> d = rt::Date::from_iso(t)) {
-            v = textes.Numero(d->iso());
-            return;
-        }
+    if (const std::optional<rt::Date> d = dao::Date_stockee(t)) {
+        v = textes.Numero(d->iso());
+        return;
+    }
     if (!a_dernier || t != dernier) {
         dernier.assign(t);
         numero_dernier = textes.Numero(t);

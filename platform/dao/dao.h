@@ -387,6 +387,10 @@ private:
 // Suivante throws errDataChanged. Closing the database ends it too (errObjectClosed).
 enum class Genre_valeur { Nul, Entier, Reel, Texte };
 
+// A text as a field of no declared kind gives it back: the date it holds when it is in a
+// date's stored form ("yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss"), else none (it stays a text).
+std::optional<rt::Date> Date_stockee(std::string_view texte);
+
 class Lecture {
 public:
     Lecture(const Database& base, std::string_view sql, std::vector<Variant> params = {});

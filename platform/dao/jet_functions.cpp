@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 
@@ -384,9 +385,8 @@ std::string upper_text(std::string_view s) { return rt::UCase(s); }
 
 rt::Variant untyped_value(sqlite3_value* v) {
     rt::Variant r = raw(v);
-    if (const std::string* s = r.text_ptr(); s && (s->size() == 10 || s->size() == 19) && (*s)[4] == '-') {
-        if (auto d = rt::Date::from_iso(*s)) return rt::Variant(*d);
-    }
+    if (const std::string* s = r.text_ptr())
+        if (auto d = Date_stockee(*s)) return rt::Variant(*d);
     return r;
 }
 

@@ -213,11 +213,6 @@ void check_parameter_count(sqlite3_stmt* s, size_t given, size_t internal,
 
 namespace {
 
-std::optional<rt::Date> iso_date(const std::string& s) {
-    if ((s.size() == 10 || s.size() == 19) && s[4] == '-') return rt::Date::from_iso(s);
-    return std::nullopt;
-}
-
 // The whole text (blanks aside) is a number.
 bool whole_number(const std::string& s) {
     std::string t;
@@ -250,7 +245,7 @@ Variant typed_value(const Variant& raw, const ColumnInfo& c) {
     if (raw.is_null()) return raw;
     if (c.untyped) {
         if (const std::string* s = raw.text_ptr())
-            if (auto d = iso_date(*s)) return Variant(*d);
+            if (auto d = Date_stockee(*s)) return Variant(*d);
         return raw;
     }
     switch (c.type) {
@@ -369,6 +364,11 @@ TableStatements::~TableStatements() {
 }
 
 }  // namespace detail
+
+std::optional<rt::Date> Date_stockee(std::string_view texte) {
+    if ((texte.size() == 10 || texte.size() == 19) && texte[4] == '-') return rt::Date::from_iso(texte);
+    return std::nullopt;
+}
 
 void Injecter_panne(int etape, Panne panne, Duree duree) {
     g_steps = 0;
