@@ -1,7 +1,6 @@
 #include "store/format.h"
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
 #include <stdexcept>
 #include <string_view>
@@ -131,12 +130,7 @@ namespace {
 dao::RegleChamp Regle(const dao::FieldDef& champ, bool cle) {
     dao::RegleChamp r{champ.Name, champ.Type, champ.Size};
     auto nom_est = [&](std::initializer_list<const char*> noms) {
-        for (const char* n : noms)
-            if (champ.Name.size() == std::string_view(n).size() &&
-                std::equal(champ.Name.begin(), champ.Name.end(), n,
-                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
-                return true;
-        return false;
+        return std::any_of(noms.begin(), noms.end(), [&](const char* n) { return Meme_nom(champ.Name, n); });
     };
     if (cle) r.Min = 0;
     if (nom_est({"exercice", "AA"})) r.Min = 0, r.Max = 9999;
@@ -162,12 +156,8 @@ std::vector<dao::RegleTable> Regles_contenu(const dao::Database& base) {
         dao::RegleTable regle{t.Definition.Name, cle, {}};
         for (const dao::FieldDef& schema : t.Definition.Fields) {
             // A field an older release did not have is not there to check.
-            const auto lu = std::find_if(lue.Fields.begin(), lue.Fields.end(), [&](const dao::FieldDef& f) {
-                return f.Name.size() == schema.Name.size() &&
-                       std::equal(f.Name.begin(), f.Name.end(), schema.Name.begin(), [](char a, char b) {
-                           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                       });
-            });
+            const auto lu = std::find_if(lue.Fields.begin(), lue.Fields.end(),
+                                         [&](const dao::FieldDef& f) { return Meme_nom(f.Name, schema.Name); });
             if (lu != lue.Fields.end()) regle.Fields.push_back(Regle(schema, schema.Name == cle));
         }
         // A key the book does not have numbers the row by its row id.

@@ -295,13 +295,13 @@ std::vector<Table_schema> Construire() {
     return s;
 }
 
+}  // namespace
+
 bool Meme_nom(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
-
-}  // namespace
 
 const std::vector<Table_schema>& Schema() {
     static const std::vector<Table_schema> schema = Construire();

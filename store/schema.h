@@ -54,6 +54,10 @@ void Ecrire_lignes_initiales(dao::Database& base, const Table_schema& t);
 // first key is 22), which a counter set back to its rows' largest key keeps.
 std::map<std::string, int64_t> Compteurs_minimaux();
 
+// Two names of a table, field or index alike without regard to case, as the engine
+// takes them.
+bool Meme_nom(std::string_view a, std::string_view b);
+
 // One table by name, without regard to case; throws std::out_of_range for a name
 // that is not a table of the program.
 const Table_schema& Table_du_schema(std::string_view nom);
