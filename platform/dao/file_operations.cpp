@@ -112,9 +112,11 @@ bool busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_L
 
 // The first fault of the file's structure (the engine's quick_check: every page and
 // b-tree, the order of every key, every record, NOT NULL and CHECK), "" when none.
+// `check` is the pragma with its argument: "quick_check(1)", or the engine's whole check
+// of one table, "integrity_check(\"T\")" (whose first row is its first fault).
 std::string structure_fault(sqlite3* db, const std::string& check) {
     int rc = SQLITE_OK;
-    const std::string r = pragma_first(db, "PRAGMA " + check + "(1)", rc);
+    const std::string r = pragma_first(db, "PRAGMA " + check, rc);
     if (busy(rc)) busy_or_fault(db, rc, check.c_str());
     if (rc != SQLITE_OK) return sqlite3_errmsg(db);
     return r == "ok" ? std::string() : r.empty() ? "?" : r;
@@ -397,12 +399,11 @@ std::string index_fault(sqlite3* db, const std::vector<RegleTable>* regles, std:
             }
             if (regle) {
                 // The values read on their own, numbered by the key (a table without row id has one).
-                std::string q = "SELECT " + (regle->Key.empty() ? std::string("NULL") : quote_name(regle->Key));
-                for (const RegleChamp& f : regle->Fields) q += ", " + quote_name(f.Name);
+                std::vector<std::string> lues;
+                const Rule_places seuls = place_rule(*regle, lues);
+                std::string q = "SELECT NULL";
+                for (const std::string& c : lues) q += ", " + quote_name(c);
                 q += " FROM " + quote_name(table);
-                Rule_places seuls;
-                for (size_t i = 0; i < regle->Fields.size(); ++i)
-                    seuls.fields.emplace_back(1 + static_cast<int>(i), &regle->Fields[i]);
                 rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr);
                 if (rc == SQLITE_OK)
                     while (!refusee && (rc = sqlite3_step(s)) == SQLITE_ROW) check_row(s, regle->Table, seuls, refusee);
@@ -481,7 +482,7 @@ std::string index_fault(sqlite3* db, const std::vector<RegleTable>* regles, std:
 // The first fault the whole-file check finds, "" when the file is sound: its structure
 // (every page, b-tree, key order and record), then every index against its table.
 std::string integrity_fault(sqlite3* db, const std::vector<RegleTable>* regles, std::optional<ValeurRefusee>& refusee) {
-    std::string fault = structure_fault(db, "quick_check");
+    std::string fault = structure_fault(db, "quick_check(1)");
     if (fault.empty()) fault = index_fault(db, regles, refusee);
     return fault;
 }

@@ -1427,6 +1427,42 @@ TEST_F(DaoTest, BackupReportsItsProgressAndWhatTheReportThrowsStopsItMidwayLeavi
     EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
 }
 
+// The values of the tables given rules are checked in the check's own reading: the
+// first refused named by its table, its key and its field, in a table read with the
+// indexes and in one without row id read on its own alike; a sound file refuses none.
+TEST_F(DaoTest, CheckNamesTheFirstValueItsRulesRefuse) {
+    for (int k = 0; k < 5; ++k) add_depense("05/01/2024", k, k);
+    db.Execute("CREATE TABLE Sans (code TEXT PRIMARY KEY, n INTEGER) WITHOUT ROWID", dao::dbFailOnError);
+    db.Execute("INSERT INTO Sans VALUES ('a', 5), ('b', 7)", dao::dbFailOnError);
+    db.Close();
+    const std::vector<dao::RegleTable> regles = {
+        {"Depenses", "num", {{"num", dao::TypeChamp::Counter}, {"montant", dao::TypeChamp::Double}}},
+        {"Sans", "code", {{"code", dao::TypeChamp::Text, 3}, {"n", dao::TypeChamp::Long, 0, 0, 9}}},
+    };
+    EXPECT_FALSE(dao::DBEngine::CheckDatabase(path, regles));
+    const struct {
+        const char* sql;
+        const char* table;
+        const char* ligne;
+        const char* champ;
+    } cas[] = {
+        {"UPDATE Depenses SET montant = 'x' WHERE num = 3", "Depenses", "3", "montant"},
+        {"UPDATE Sans SET n = 10 WHERE code = 'b'", "Sans", "b", "n"},
+        {"UPDATE Sans SET code = 'abcd' WHERE code = 'a'", "Sans", "abcd", "code"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.sql);
+        const std::string copie = (dir / "copie.mdb").string();
+        std::filesystem::copy_file(path, copie, std::filesystem::copy_options::overwrite_existing);
+        test_commun::Autre_programme(copie).Executer(c.sql);
+        const std::optional<dao::ValeurRefusee> v = dao::DBEngine::CheckDatabase(copie, regles);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->Table, c.table);
+        EXPECT_EQ(v->Row, c.ligne);
+        EXPECT_EQ(v->Field, c.champ);
+    }
+}
+
 TEST_F(DaoTest, CheckFindsAnIndexAtOddsWithItsTableAndABusyFileIsNotDamaged) {
     for (int k = 0; k < 50; ++k) add_depense("05/01/2024", k, k);
     db.Close();
