@@ -19,8 +19,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "benchmarks/livre/cellules.h"
 #include "benchmarks/livre/grand_livre.h"
 #include "benchmarks/livre/mesure.h"
 #include "budget/disponib.h"
@@ -29,6 +31,7 @@
 #include "budget/translst.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "store/schema.h"
 
@@ -103,34 +106,158 @@ const Periode Periodes[] = {
     {"01/01/2024", "31/12/2025", "2024-01-01", "2025-12-31 23:59:59"},
 };
 
-// The window's own queries (F23EXERC::Requete), the same columns through the same
-// indexes, each stopped at the display cap.
-void F23EXERC_brut(Brut& b, const Periode& p) {
-    const std::vector<std::string> bornes = {p.debut_iso, p.fin_iso};
-    b.Lire("SELECT num, Nom, Prenom FROM Agents ORDER BY num");
-    b.Lire("SELECT num, code FROM Chapitres ORDER BY num");
-    b.Lire("SELECT num, code, libelle FROM Articles ORDER BY num");
-    for (int onglet = 0; onglet < 5; ++onglet) b.Lire(budget::F23EXERC::Requete(onglet), bornes, Plafond_lignes);
-}
+// The window's floor: its own queries (F23EXERC::Requete), the same columns through
+// the same indexes, each stopped at the display cap, on a raw connection of the
+// program's settings; the beneficiaries, chapters and articles read once into tables,
+// as the window reads them; every cell text the window's five grids show made from
+// the engine's values, kept as a grid keeps them.
+class F23EXERC_plancher {
+public:
+    explicit F23EXERC_plancher(const Periode& p) : c_(Le_livre().base(), true), p_(p) {
+        agents_st_ = c_.Preparer("SELECT num, Nom, Prenom FROM Agents ORDER BY num");
+        chapitres_st_ = c_.Preparer("SELECT num, code FROM Chapitres ORDER BY num");
+        articles_st_ = c_.Preparer("SELECT num, code, libelle FROM Articles ORDER BY num");
+        for (int t = 0; t < 5; ++t) onglets_[t] = c_.Preparer(budget::F23EXERC::Requete(t));
+    }
+    ~F23EXERC_plancher() {
+        for (sqlite3_stmt* st : {agents_st_, chapitres_st_, articles_st_}) sqlite3_finalize(st);
+        for (sqlite3_stmt* st : onglets_) sqlite3_finalize(st);
+    }
+    F23EXERC_plancher(const F23EXERC_plancher&) = delete;
+    F23EXERC_plancher& operator=(const F23EXERC_plancher&) = delete;
+
+    void operator()() {
+        agents_.clear();
+        chapitres_.clear();
+        articles_.clear();
+        while (sqlite3_step(agents_st_) == SQLITE_ROW)
+            agents_[sqlite3_column_int64(agents_st_, 0)] =
+                std::string(bench::Sans_blancs(sqlite3_column_text(agents_st_, 1), sqlite3_column_bytes(agents_st_, 1))) +
+                " " +
+                std::string(bench::Sans_blancs(sqlite3_column_text(agents_st_, 2), sqlite3_column_bytes(agents_st_, 2)));
+        sqlite3_reset(agents_st_);
+        while (sqlite3_step(chapitres_st_) == SQLITE_ROW)
+            chapitres_[sqlite3_column_int64(chapitres_st_, 0)] = Texte(chapitres_st_, 1);
+        sqlite3_reset(chapitres_st_);
+        while (sqlite3_step(articles_st_) == SQLITE_ROW)
+            articles_[sqlite3_column_int64(articles_st_, 0)] = {Texte(articles_st_, 1), Texte(articles_st_, 2)};
+        sqlite3_reset(articles_st_);
+        for (int t = 0; t < 5; ++t) Onglet(t);
+    }
+
+    const bench::Cellules& cellules(int t) const { return grilles_[t]; }
+
+private:
+    static std::string Texte(sqlite3_stmt* st, int c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st, c)))
+                 : std::string();
+    }
+
+    void Onglet(int t) {
+        sqlite3_stmt* st = onglets_[t];
+        const int colonnes = t == 2 ? 8 : 7;
+        bench::Cellules& g = grilles_[t];
+        g.Vider(colonnes);
+        sqlite3_bind_text(st, 1, p_.debut_iso, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, p_.fin_iso, -1, SQLITE_STATIC);
+        // The columns of each tab's query: key, date, chapter, article, the label's
+        // source, amount, repaid, fiscal year (-1: none).
+        struct Colonnes_requete {
+            int date, chapitre, article, libelle, montant, rembourse, exercice;
+        };
+        static const Colonnes_requete Cols[] = {{1, 2, 3, -1, 4, -1, 5},
+                                                {1, 5, 6, -1, 2, -1, 3},
+                                                {1, 2, 3, 4, 5, 6, 7},
+                                                {1, 2, 3, 4, 5, -1, 6},
+                                                {1, 2, 3, 4, 5, -1, 6}};
+        const Colonnes_requete& q = Cols[t];
+        const std::string masque = forms::Masque_montant + " ";
+        int n = 0;
+        while (n < Plafond_lignes && sqlite3_step(st) == SQLITE_ROW) {
+            ++n;
+            g.Ajouter(bench::Nombre(n));
+            g.Ajouter(bench::Date_grille(sqlite3_column_text(st, q.date), sqlite3_column_bytes(st, q.date)));
+            // A repayment names its loan's chapter and article, when the loan is found.
+            const bool trouve = t != 1 || sqlite3_column_type(st, 4) != SQLITE_NULL;
+            std::string chapitre, article, libelle;
+            if (trouve) {
+                if (auto c = chapitres_.find(sqlite3_column_int64(st, q.chapitre)); c != chapitres_.end()) chapitre = c->second;
+                if (auto a = articles_.find(sqlite3_column_int64(st, q.article)); a != articles_.end()) {
+                    article = a->second.first;
+                    if (t <= 1) libelle = " " + a->second.second;
+                }
+            }
+            if (t == 2 || t == 3) {
+                if (auto a = agents_.find(sqlite3_column_int64(st, q.libelle)); a != agents_.end()) libelle = " " + a->second;
+            } else if (t == 4 && sqlite3_column_type(st, q.libelle) != SQLITE_NULL) {
+                libelle = " " + std::string(bench::Sans_blancs(sqlite3_column_text(st, q.libelle),
+                                                               sqlite3_column_bytes(st, q.libelle)));
+            }
+            g.Ajouter(std::move(chapitre));
+            g.Ajouter(std::move(article));
+            g.Ajouter(std::move(libelle));
+            g.Ajouter(rt::Format(sqlite3_column_double(st, q.montant), masque));
+            if (t == 2) {
+                const double rembourse = sqlite3_column_double(st, q.rembourse);
+                g.Ajouter(rembourse > 0 ? rt::Format(rembourse, masque) : std::string());
+            }
+            g.Ajouter(sqlite3_column_type(st, q.exercice) == SQLITE_NULL ? std::string()
+                                                                         : bench::Nombre(sqlite3_column_int64(st, q.exercice)));
+        }
+        sqlite3_reset(st);
+    }
+
+    bench::Connexion_brute c_;
+    Periode p_;
+    sqlite3_stmt *agents_st_ = nullptr, *chapitres_st_ = nullptr, *articles_st_ = nullptr;
+    sqlite3_stmt* onglets_[5] = {};
+    std::unordered_map<int64_t, std::string> agents_;
+    std::unordered_map<int64_t, std::string> chapitres_;
+    std::unordered_map<int64_t, std::pair<std::string, std::string>> articles_;
+    bench::Cellules grilles_[5];
+};
 
 void BM_F23EXERC(benchmark::State& state) {
     Le_livre();
     const Periode& p = Periodes[state.range(0)];
     store::Etat& e = store::etat();
     forms::Headless h;
+    auto ouvrir = [&](budget::F23EXERC& f) {
+        e.Params_dialogue[1] = p.debut;
+        e.Params_dialogue[2] = p.fin;
+        e.Params_dialogue[3] = "Période";
+        e.Params_dialogue[4] = "";
+        f.Load();
+    };
+    {
+        // The floor makes the window's cells, or the benchmark stops.
+        budget::F23EXERC f;
+        ouvrir(f);
+        F23EXERC_plancher plancher(p);
+        plancher();
+        std::vector<const forms::Grid*> grilles;
+        std::vector<const bench::Cellules*> cellules;
+        for (int t = 0; t < 5; ++t) {
+            grilles.push_back(&f.Grille(t));
+            cellules.push_back(&plancher.cellules(t));
+        }
+        const bool memes = bench::Memes_cellules(state, grilles, cellules);
+        f.Unload();
+        if (!memes) return;
+    }
     bench::Comparer(
         state,
         [&] {
-            e.Params_dialogue[1] = p.debut;
-            e.Params_dialogue[2] = p.fin;
-            e.Params_dialogue[3] = "Période";
-            e.Params_dialogue[4] = "";
             budget::F23EXERC f;
-            f.Load();
+            ouvrir(f);
             benchmark::DoNotOptimize(f.Grid3.Rows());
             f.Unload();
         },
-        Baseline([&p](Brut& b) { F23EXERC_brut(b, p); }));
+        [&p] {
+            auto plancher = std::make_shared<F23EXERC_plancher>(p);
+            return std::function<void()>([plancher] { (*plancher)(); });
+        });
 }
 BENCHMARK(BM_F23EXERC)->ArgName("jour_mois_deux_ans")->DenseRange(0, 2)->Apply(bench::Comparaison);
 

@@ -11,11 +11,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "benchmarks/livre/cellules.h"
 #include "benchmarks/livre/grand_livre.h"
 #include "benchmarks/livre/mesure.h"
 #include "journal/jrnal.h"
+#include "journal/mouvements.h"
+#include "platform/forms/liste.h"
+#include "platform/runtime/nombres.h"
 #include "platform/forms/forms.h"
 #include "store/etat.h"
 
@@ -97,7 +102,7 @@ const Categorie_brute Categories[] = {
 // brought forward (the running balances of the months before, the rows of the days
 // before the first in its month), the period's sum (no row of its months outside it,
 // then their running balances), its rows.
-std::vector<Requete> Requetes_categorie(int k, bool exercice) {
+std::vector<Requete> Requetes_categorie(int k, bool exercice, bool lignes = true) {
     const Categorie_brute& c = Categories[k];
     const std::string annee = exercice ? " AND exercice = ?4" : "";
     const std::string tete = std::string("SELECT sum(centimes(montant)), count(montant) FROM ") + c.table;
@@ -109,7 +114,7 @@ std::vector<Requete> Requetes_categorie(int k, bool exercice) {
         {std::string("SELECT 1 FROM ") + c.table + " WHERE Date >= ?5 AND Date < ?1" + c.condition + annee + " LIMIT 1"},
         {std::string("SELECT 1 FROM ") + c.table + " WHERE Date > ?2 AND Date < ?6" + c.condition + annee + " LIMIT 1"},
         {balances + " AND Mois >= ?5 AND Mois <= ?7"}};
-    if (c.lignes) {
+    if (c.lignes && lignes) {
         const char* alias = k <= 1 ? "R" : "D";
         r.push_back({std::string(c.lignes) + (exercice ? std::string(" AND ") + alias + ".exercice = ?4" : "") +
                          " ORDER BY " + alias + ".Date, " + alias + ".num",
@@ -121,12 +126,13 @@ std::vector<Requete> Requetes_categorie(int k, bool exercice) {
 // The prepared statements of a set of categories, run with the period's values.
 class Brut {
 public:
-    Brut(const std::vector<int>& categories, const Periode& p, std::optional<int> exercice)
+    // `lignes` false: the sums alone, without the rows.
+    Brut(const std::vector<int>& categories, const Periode& p, std::optional<int> exercice, bool lignes = true)
         : c_(Le_livre().base(), true), p_(p), exercice_(exercice) {
         apres_ = std::string(p.fin_iso, 7);
         ++apres_.back();
         for (int k : categories)
-            for (Requete& r : Requetes_categorie(k, exercice.has_value()))
+            for (Requete& r : Requetes_categorie(k, exercice.has_value(), lignes))
                 st_.push_back({c_.Preparer(r.sql.c_str()), r.plafond, k == 2 ? 2 : k == 3 ? 1 : 0});
     }
     ~Brut() {
@@ -174,6 +180,132 @@ std::function<std::function<void()>()> Baseline(std::vector<int> categories, con
 
 const std::vector<int> Toutes = {0, 1, 2, 3, 4, 5, 6};
 
+// ---- The window's floor: its cells made from the engine's values ---------------------
+
+// The window's whole work on a raw connection of the program's settings: every sum of
+// the seven categories (the same statements as Brut's), the beneficiaries, chapters
+// and articles read once into tables, the rows of the five listed categories read in
+// the same order through the same indexes (a repayment joined to the loan it repays,
+// for that loan's chapter and article), and every cell text of the five grids made
+// and kept as a grid keeps them.
+class Plancher {
+public:
+    explicit Plancher(const Periode& p) : c_(Le_livre().base(), true), p_(p), sommes_(Toutes, p, std::nullopt, false) {
+        agents_st_ = c_.Preparer("SELECT num, Nom, Prenom, debit, Credit FROM AGENTS");
+        chapitres_st_ = c_.Preparer("SELECT num, code FROM Chapitres");
+        articles_st_ = c_.Preparer("SELECT num, code, libelle FROM Articles");
+        const char* lignes[5] = {
+            "SELECT num, Date, montant, exercice, Num_Chapitre, Num_Article FROM Recettes"
+            " WHERE Date >= ?1 AND Date <= ?2 ORDER BY Date, num",
+            "SELECT R.num, R.Date, R.montant, R.exercice, D.Num_Chapitre, D.Num_Article, R.Num_Depense, D.num"
+            " FROM Remb AS R LEFT JOIN Depenses AS D ON D.num = R.Num_Depense AND R.Num_Depense >= 1"
+            " AND R.Num_Depense <> 21 WHERE R.Date >= ?1 AND R.Date <= ?2 ORDER BY R.Date, R.num",
+            "SELECT num, Date, montant, exercice, Num_Chapitre, Num_Article, num_agent FROM Depenses"
+            " WHERE Type_Dep = 2 AND Date >= ?1 AND Date <= ?2 ORDER BY Date, num",
+            "SELECT num, Date, montant, exercice, Num_Chapitre, Num_Article, num_agent FROM Depenses"
+            " WHERE Type_Dep = 1 AND Date >= ?1 AND Date <= ?2 ORDER BY Date, num",
+            "SELECT num, Date, montant, exercice, Num_Chapitre, Num_Article, objet FROM Depenses"
+            " WHERE Type_Dep = 3 AND Date >= ?1 AND Date <= ?2 ORDER BY Date, num"};
+        for (int t = 0; t < 5; ++t) lignes_[t] = c_.Preparer(lignes[t]);
+    }
+    ~Plancher() {
+        for (sqlite3_stmt* st : {agents_st_, chapitres_st_, articles_st_}) sqlite3_finalize(st);
+        for (sqlite3_stmt* st : lignes_) sqlite3_finalize(st);
+    }
+    Plancher(const Plancher&) = delete;
+    Plancher& operator=(const Plancher&) = delete;
+
+    void operator()() {
+        sommes_();
+        agents_.clear();
+        chapitres_.clear();
+        articles_.clear();
+        while (sqlite3_step(agents_st_) == SQLITE_ROW) {
+            Agent& a = agents_[sqlite3_column_int64(agents_st_, 0)];
+            a.nom = " " + std::string(bench::Sans_blancs(sqlite3_column_text(agents_st_, 1), sqlite3_column_bytes(agents_st_, 1))) +
+                    " " + std::string(bench::Sans_blancs(sqlite3_column_text(agents_st_, 2), sqlite3_column_bytes(agents_st_, 2)));
+            const auto debit = rt::Centimes(sqlite3_column_double(agents_st_, 3));
+            const auto credit = rt::Centimes(sqlite3_column_double(agents_st_, 4));
+            a.reste = debit && credit && *debit != *credit ? journal::Montant_journal(*debit - *credit) + " " : std::string();
+        }
+        sqlite3_reset(agents_st_);
+        while (sqlite3_step(chapitres_st_) == SQLITE_ROW)
+            chapitres_[sqlite3_column_int64(chapitres_st_, 0)] = Texte(chapitres_st_, 1);
+        sqlite3_reset(chapitres_st_);
+        while (sqlite3_step(articles_st_) == SQLITE_ROW)
+            articles_[sqlite3_column_int64(articles_st_, 0)] = {Texte(articles_st_, 1), " " + Texte(articles_st_, 2)};
+        sqlite3_reset(articles_st_);
+        for (int t = 0; t < 5; ++t) Onglet(t);
+    }
+
+    const bench::Cellules& cellules(int t) const { return grilles_[t]; }
+
+private:
+    struct Agent {
+        std::string nom;    // " Nom Prenom"
+        std::string reste;  // debit - Credit as the loans show it, "" for none
+    };
+
+    static std::string Texte(sqlite3_stmt* st, int c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st, c)))
+                 : std::string();
+    }
+
+    void Onglet(int t) {
+        static const int Colonnes[5] = {7, 7, 9, 8, 7};
+        sqlite3_stmt* st = lignes_[t];
+        bench::Cellules& g = grilles_[t];
+        g.Vider(Colonnes[t]);
+        sqlite3_bind_text(st, 1, p_.debut_iso, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, p_.fin_iso, -1, SQLITE_STATIC);
+        const int plafond = t == 1 || t == 2 ? Plafond : -1;
+        int n = 0;
+        while ((plafond < 0 || n < plafond) && sqlite3_step(st) == SQLITE_ROW) {
+            ++n;
+            g.Ajouter(bench::Nombre(n));
+            g.Ajouter(bench::Date_grille(sqlite3_column_text(st, 1), sqlite3_column_bytes(st, 1)));
+            // A repayment of no loan found has no chapter nor article.
+            const bool pret = t != 1 || sqlite3_column_type(st, 7) != SQLITE_NULL;
+            const auto c = pret ? chapitres_.find(sqlite3_column_int64(st, 4)) : chapitres_.end();
+            g.Ajouter(c != chapitres_.end() ? c->second : std::string());
+            const auto a = pret ? articles_.find(sqlite3_column_int64(st, 5)) : articles_.end();
+            g.Ajouter(a != articles_.end() ? a->second.first : std::string());
+            const Agent* agent = nullptr;
+            if (t <= 1)
+                g.Ajouter(a != articles_.end()                            ? a->second.second
+                          : t == 1 && sqlite3_column_int64(st, 6) == 21 ? std::string(" Remb. Coopérative")
+                                                                          : std::string());
+            else if (t <= 3) {
+                const auto i = agents_.find(sqlite3_column_int64(st, 6));
+                agent = i != agents_.end() ? &i->second : nullptr;
+                g.Ajouter(agent ? agent->nom : std::string());
+            } else
+                g.Ajouter(sqlite3_column_type(st, 6) == SQLITE_NULL
+                              ? std::string()
+                              : " " + std::string(bench::Sans_blancs(sqlite3_column_text(st, 6), sqlite3_column_bytes(st, 6))));
+            g.Ajouter(rt::Format(sqlite3_column_double(st, 2), forms::Masque_journal) + " ");
+            if (t == 2) {
+                g.Ajouter(agent ? agent->reste : std::string());
+                g.Ajouter({});
+            }
+            if (t == 3) g.Ajouter({});
+            g.Ajouter(sqlite3_column_type(st, 3) == SQLITE_NULL ? std::string() : bench::Nombre(sqlite3_column_int64(st, 3)));
+        }
+        sqlite3_reset(st);
+    }
+
+    bench::Connexion_brute c_;
+    Periode p_;
+    Brut sommes_;
+    sqlite3_stmt *agents_st_ = nullptr, *chapitres_st_ = nullptr, *articles_st_ = nullptr;
+    sqlite3_stmt* lignes_[5] = {};
+    std::unordered_map<int64_t, Agent> agents_;
+    std::unordered_map<int64_t, std::string> chapitres_;
+    std::unordered_map<int64_t, std::pair<std::string, std::string>> articles_;
+    bench::Cellules grilles_[5];
+};
+
 // ---- The window ------------------------------------------------------------------
 
 // Opens the journal on the period (its load fills every tab and the recap) and
@@ -181,6 +313,23 @@ const std::vector<int> Toutes = {0, 1, 2, 3, 4, 5, 6};
 void Ouvrir(benchmark::State& state, const Periode& p) {
     Le_livre();
     forms::Headless h;
+    {
+        // The floor makes the window's cells, or the benchmark stops.
+        Choisir(p);
+        journal::Jrnal f;
+        f.Load();
+        Plancher plancher(p);
+        plancher();
+        std::vector<const forms::Grid*> grilles;
+        std::vector<const bench::Cellules*> cellules;
+        for (int t = 0; t < journal::Nombre_onglets; ++t) {
+            grilles.push_back(&f.Grille(t));
+            cellules.push_back(&plancher.cellules(t));
+        }
+        const bool memes = bench::Memes_cellules(state, grilles, cellules);
+        f.Unload();
+        if (!memes) return;
+    }
     int64_t lignes = 0;
     bench::Comparer(
         state,
@@ -193,7 +342,10 @@ void Ouvrir(benchmark::State& state, const Periode& p) {
                      f.List5.ListCount();
             f.Unload();
         },
-        Baseline(Toutes, p));
+        [p] {
+            auto plancher = std::make_shared<Plancher>(p);
+            return std::function<void()>([plancher] { (*plancher)(); });
+        });
     state.counters["lignes"] = double(lignes);
 }
 void BM_Jrnal_un_mois(benchmark::State& s) { Ouvrir(s, Decembre); }

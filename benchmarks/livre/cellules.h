@@ -1,0 +1,107 @@
+// The cells a baseline makes, beside a window's grid.
+//
+// A list window's floor is a raw side that reads the same rows on a raw connection
+// of the program's settings and makes the same cell texts. It keeps them as a grid
+// does, row after row in one flat vector; before any measure the benchmark puts
+// them beside the window's grid and stops at the first cell that differs (Ecart),
+// so that the floor is known to do the window's whole work, no more.
+//
+// A few texts as the windows write them, made here straight from the engine's
+// values: a stored date as the grids show it, a whole number, a trimmed text.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/grid.h"
+
+namespace bench {
+
+// The cells of a grid: `colonnes` a row, row after row.
+struct Cellules {
+    int colonnes = 1;
+    std::vector<std::string> textes;
+
+    int lignes() const { return static_cast<int>(textes.size()) / colonnes; }
+    // Room for `lignes` rows, the rows of a previous work dropped.
+    void Vider(int n_colonnes, std::size_t lignes = 0) {
+        colonnes = n_colonnes;
+        textes.clear();
+        textes.reserve(lignes * static_cast<std::size_t>(n_colonnes));
+    }
+    // The next cell of the row being made.
+    std::string& Suivante() { return textes.emplace_back(); }
+    void Ajouter(std::string s) { textes.push_back(std::move(s)); }
+};
+
+// "" when the grid shows exactly these rows (an empty listing: the grid's one blank
+// row); else the first cell that differs, told with both texts.
+inline std::string Ecart(const forms::Grid& g, const Cellules& c) {
+    const int lignes = c.lignes();
+    const int attendues = lignes == 0 ? 1 : lignes;
+    if (g.Rows() != attendues)
+        return g.Name() + ": " + std::to_string(g.Rows()) + " rows, the baseline made " + std::to_string(lignes);
+    if (lignes == 0) {
+        for (int k = 0; k < g.Cols(); ++k)
+            if (!g.TextMatrix(0, k).empty()) return g.Name() + ": the blank row holds '" + g.TextMatrix(0, k) + "'";
+        return {};
+    }
+    if (g.Cols() != c.colonnes)
+        return g.Name() + ": " + std::to_string(g.Cols()) + " columns, the baseline made " + std::to_string(c.colonnes);
+    for (int r = 0; r < lignes; ++r)
+        for (int k = 0; k < c.colonnes; ++k) {
+            const std::string& attendu = c.textes[static_cast<std::size_t>(r) * c.colonnes + k];
+            if (g.TextMatrix(r, k) != attendu)
+                return g.Name() + " (" + std::to_string(r) + ", " + std::to_string(k) + "): the window shows '" +
+                       g.TextMatrix(r, k) + "', the baseline '" + attendu + "'";
+        }
+    return {};
+}
+
+// A date the engine keeps ("yyyy-mm-dd[ hh:mm:ss]") as the grids show it
+// ("dd/mm/yyyy"); "" for a text that is no such date.
+inline std::string Date_grille(const unsigned char* t, int n) {
+    if (!t || n < 10 || t[4] != '-' || t[7] != '-') return {};
+    std::string s(10, '/');
+    s[0] = static_cast<char>(t[8]);
+    s[1] = static_cast<char>(t[9]);
+    s[3] = static_cast<char>(t[5]);
+    s[4] = static_cast<char>(t[6]);
+    for (int i = 0; i < 4; ++i) s[6 + i] = static_cast<char>(t[i]);
+    return s;
+}
+
+// A whole number as the windows write it: a blank before it, or its sign.
+inline std::string Nombre(int64_t n) { return n >= 0 ? " " + std::to_string(n) : std::to_string(n); }
+
+// A text of the engine, trimmed of its blanks at both ends.
+inline std::string_view Sans_blancs(const unsigned char* t, int n) {
+    std::string_view v(reinterpret_cast<const char*>(t ? t : reinterpret_cast<const unsigned char*>("")),
+                       t ? static_cast<std::size_t>(n) : 0);
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+}
+
+// The check every same-cell floor runs before its measure: false, the benchmark
+// stopped with the first difference, when the grids and the baseline's cells differ.
+inline bool Memes_cellules(benchmark::State& state, const std::vector<const forms::Grid*>& grilles,
+                           const std::vector<const Cellules*>& cellules) {
+    double n = 0;
+    for (std::size_t i = 0; i < grilles.size(); ++i) {
+        const std::string e = Ecart(*grilles[i], *cellules[i]);
+        if (!e.empty()) {
+            state.SkipWithError(("the baseline's cells differ from the window's: " + e).c_str());
+            return false;
+        }
+        n += static_cast<double>(cellules[i]->textes.size());
+    }
+    state.counters["cellules"] = n;
+    return true;
+}
+
+}  // namespace bench
