@@ -350,6 +350,7 @@ void Jrnal::Actualiser_journal() {
     const store::Etat& e = store::etat();
     {
         forms::Sablier sablier;
+        recherches_.reset();
         Remplir_recettes();
         Remplir_remboursements();
         Remplir_prets();
@@ -404,7 +405,7 @@ void Jrnal::Remplir(Categorie c) {
         }
         const std::string cooperative = store::etat().Langue == 1 ? " التعاونية - تسديد" : " Remb. Coopérative";
         liste.Reserver(sommes_[t].lignes);
-        Lignes_categorie(base, c, *periode_, [&](Ligne& l) {
+        Lignes_categorie(base, c, *periode_, Les_recherches(), [&](Ligne& l) {
             std::vector<std::string> cellules;
             cellules.reserve(9);
             cellules.push_back(rt::Str(liste.Nombre() + 1));
@@ -439,6 +440,11 @@ void Jrnal::Remplir(Categorie c) {
     }
     const rt::Somme_centimes total = Valeur(sommes_[t].report) + Valeur(sommes_[t].mouvements);
     Ecrire_montant(Label_total(t), total.nulle() ? Montant() : Montant(total));
+}
+
+const Recherches& Jrnal::Les_recherches() {
+    if (!recherches_) recherches_ = Lire_recherches(store::etat().Base_donnees);
+    return *recherches_;
 }
 
 void Jrnal::Remplir_cooperative() {

@@ -138,6 +138,10 @@ private:
                                                              {Grid4, List4, Colonnes(3)},
                                                              {Grid5, List5, Colonnes(4)}}};
     std::optional<Periode> periode_;
+    // The chapters, articles and beneficiaries the rows name, read again at each
+    // refresh (Actualiser_journal), and by a filler that runs before any.
+    std::optional<Recherches> recherches_;
+    const Recherches& Les_recherches();
     std::string titre_latin_, titre_arabe_;
     std::array<Sommes, Nombre_categories> sommes_{};
     Recap recap_{};

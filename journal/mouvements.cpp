@@ -48,40 +48,29 @@ std::optional<std::string> Texte_ou_rien(const dao::Field& f) {
     return v.to_text();
 }
 
-// The select list and joins of each listed category, before its period
-// condition. Look-ups are left joins: a missing chapter, article or
-// beneficiary leaves its columns Null.
+// The select list of each listed category, before its period condition; a
+// repayment typed against a loan joins that loan for its chapter and article (21
+// marks a cooperative repayment and -1 an imported one, and neither names an
+// expense). The chapters, articles and beneficiaries are found in Recherches.
 const char* Requete_lignes(Categorie c) {
     switch (c) {
         case Categorie::Recettes:
-            return "select R.num, R.Date, R.montant, R.exercice, C.code as chapitre, A.num as art_num,"
-                   " A.code as article, A.libelle as libelle"
-                   " from Recettes as R left join Chapitres as C on C.num = R.Num_Chapitre"
-                   " left join Articles as A on A.num = R.Num_Article"
-                   " where R.Date >= ? and R.Date <= ?";
+            return "select R.num, R.Date, R.montant, R.exercice, R.Num_Chapitre as chapitre, R.Num_Article as article"
+                   " from Recettes as R where R.Date >= ? and R.Date <= ?";
         case Categorie::Remboursements:
-            // The repaid expense is looked up only for a repayment typed
-            // against a loan: 21 marks a cooperative repayment and -1 an
-            // imported one, and neither names an expense.
-            return "select R.num, R.Date, R.montant, R.exercice, R.Num_Depense, C.code as chapitre,"
-                   " A.num as art_num, A.code as article, A.libelle as libelle"
+            return "select R.num, R.Date, R.montant, R.exercice, R.Num_Depense, D.num as D_num,"
+                   " D.Num_Chapitre as chapitre, D.Num_Article as article"
                    " from Remb as R left join Depenses as D on D.num = R.Num_Depense and R.Num_Depense >= 1"
                    " and R.Num_Depense <> 21"
-                   " left join Chapitres as C on C.num = D.Num_Chapitre"
-                   " left join Articles as A on A.num = D.Num_Article"
                    " where R.Date >= ? and R.Date <= ?";
         case Categorie::Prets:
         case Categorie::Aides:
-            return "select D.num, D.Date, D.montant, D.exercice, C.code as chapitre, A.code as article,"
-                   " G.num as ag_num, G.Nom, G.Prenom, G.debit, G.Credit"
-                   " from Depenses as D left join Chapitres as C on C.num = D.Num_Chapitre"
-                   " left join Articles as A on A.num = D.Num_Article"
-                   " left join AGENTS as G on G.num = D.num_agent"
+            return "select D.num, D.Date, D.montant, D.exercice, D.Num_Chapitre as chapitre, D.Num_Article as article,"
+                   " D.num_agent from Depenses as D"
                    " where D.Type_Dep = ? and D.Date >= ? and D.Date <= ?";
         case Categorie::Depenses_fonct:
-            return "select D.num, D.Date, D.montant, D.exercice, D.objet, C.code as chapitre, A.code as article"
-                   " from Depenses as D left join Chapitres as C on C.num = D.Num_Chapitre"
-                   " left join Articles as A on A.num = D.Num_Article"
+            return "select D.num, D.Date, D.montant, D.exercice, D.objet, D.Num_Chapitre as chapitre,"
+                   " D.Num_Article as article from Depenses as D"
                    " where D.Type_Dep = 3 and D.Date >= ? and D.Date <= ?";
         default: return nullptr;
     }
@@ -107,7 +96,8 @@ Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p) {
     return r;
 }
 
-void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const std::function<bool(Ligne&)>& ligne) {
+void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const Recherches& r,
+                      const std::function<bool(Ligne&)>& ligne) {
     const char* base = Requete_lignes(c);
     if (!base) return;
     std::string sql = base;
@@ -133,31 +123,62 @@ void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const st
                      chapitre = rs("chapitre"), article = rs("article");
     const bool remb = c == Categorie::Remboursements, recettes = c == Categorie::Recettes;
     const bool depenses = c == Categorie::Prets || c == Categorie::Aides;
-    const dao::Field num_depense = champ(remb ? "Num_Depense" : "num"), art_num = champ("art_num"),
-                     libelle = champ("libelle"), ag_num = champ("ag_num"), nom = champ("Nom"),
-                     prenom = champ("Prenom"), debit_f = champ("debit"), credit_f = champ("Credit"),
-                     objet = champ("objet");
+    const dao::Field num_depense = champ(remb ? "Num_Depense" : "num"), d_num = champ(remb ? "D_num" : "num"),
+                     agent = champ(depenses ? "num_agent" : "num"), objet = champ("objet");
+    // A key Null, or naming no row, finds nothing.
+    auto trouve = [](const auto& table, const dao::Field& cle) {
+        return cle.IsNull() ? table.end() : table.find(cle.Long());
+    };
     for (; !rs.Eof(); rs.MoveNext()) {
         Ligne l;
         l.num = num.Long();
         if (!date_f.IsNull()) l.date = date_f.Value().to_date();
         l.montant = montant.Double();
         if (!exercice_f.IsNull()) l.exercice = exercice_f.Long();
-        l.chapitre = chapitre.Text();
-        l.article = article.Text();
-        if (remb) l.cooperative = num_depense.Long() == 21;
-        if ((remb || recettes) && !art_num.IsNull()) l.libelle = libelle.Text();
-        if (depenses && !ag_num.IsNull()) {
-            l.nom = rt::Trim(nom.Text());
-            l.prenom = rt::Trim(prenom.Text());
-            const auto debit = rt::Centimes(debit_f.Double());
-            const auto credit = rt::Centimes(credit_f.Double());
-            if (debit && credit) l.reste = *debit - *credit;
+        // A repayment of no loan found names no chapter nor article.
+        if (!remb || !d_num.IsNull()) {
+            if (const auto ch = trouve(r.chapitres, chapitre); ch != r.chapitres.end()) l.chapitre = ch->second;
+            if (const auto a = trouve(r.articles, article); a != r.articles.end()) {
+                l.article = a->second.code;
+                if (remb || recettes) l.libelle = a->second.libelle;
+            }
         }
+        if (remb) l.cooperative = num_depense.Long() == 21;
+        if (depenses)
+            if (const auto b = trouve(r.beneficiaires, agent); b != r.beneficiaires.end()) {
+                l.nom = b->second.nom;
+                l.prenom = b->second.prenom;
+                l.reste = b->second.reste;
+            }
         if (c == Categorie::Depenses_fonct) l.objet = Texte_ou_rien(objet);
         if (!ligne(l)) break;
     }
     rs.Close();
+}
+
+Recherches Lire_recherches(dao::Database& db) {
+    Recherches r;
+    dao::Recordset rs = db.OpenRecordset("select num, code from Chapitres");
+    for (const dao::Field num = rs("num"), code = rs("code"); !rs.Eof(); rs.MoveNext())
+        if (!num.IsNull()) r.chapitres.emplace(num.Long(), code.Text());
+    rs.Close();
+    rs = db.OpenRecordset("select num, code, libelle from Articles");
+    for (const dao::Field num = rs("num"), code = rs("code"), libelle = rs("libelle"); !rs.Eof(); rs.MoveNext())
+        if (!num.IsNull()) r.articles.emplace(num.Long(), Recherches::Article{code.Text(), libelle.Text()});
+    rs.Close();
+    rs = db.OpenRecordset("select num, Nom, Prenom, debit, Credit from AGENTS");
+    for (const dao::Field num = rs("num"), nom = rs("Nom"), prenom = rs("Prenom"), debit = rs("debit"),
+         credit = rs("Credit");
+         !rs.Eof(); rs.MoveNext()) {
+        if (num.IsNull()) continue;
+        Recherches::Beneficiaire b{rt::Trim(nom.Text()), rt::Trim(prenom.Text()), std::nullopt};
+        const auto d = rt::Centimes(debit.Double());
+        const auto c = rt::Centimes(credit.Double());
+        if (d && c) b.reste = *d - *c;
+        r.beneficiaires.emplace(num.Long(), std::move(b));
+    }
+    rs.Close();
+    return r;
 }
 
 Recap Calculer_recap(const std::array<Sommes, Nombre_categories>& s) {

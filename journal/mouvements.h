@@ -10,8 +10,8 @@
 // amount counted as its cell shows it (centimes(), platform/dao/dao.h), with
 // the dates and the fiscal year bound as values: what a grid shows (its
 // display cap) never changes a figure. The rows of the five listed categories
-// come with their look-ups (chapter, article, beneficiary, repaid expense)
-// joined in the same query.
+// find their chapter, article and beneficiary in tables read once (Recherches);
+// a repayment's repaid expense is joined in its query.
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/nombres.h"
@@ -68,10 +69,30 @@ struct Ligne {
     bool cooperative = false;      // a repayment of cooperative sales
 };
 
+// What the rows name, read once for every category of a refresh: each row then
+// finds its chapter, article and beneficiary in a table instead of a join run
+// for every row.
+struct Recherches {
+    struct Article {
+        std::string code;
+        std::string libelle;  // as stored
+    };
+    struct Beneficiaire {
+        std::string nom, prenom;      // trimmed
+        std::optional<int64_t> reste;  // debit - Credit in centimes
+    };
+    std::unordered_map<int64_t, std::string> chapitres;  // code by key
+    std::unordered_map<int64_t, Article> articles;
+    std::unordered_map<int64_t, Beneficiaire> beneficiaires;
+};
+Recherches Lire_recherches(dao::Database& db);
+
 // The rows of one of the five listed categories in the period, in date order
 // then key order, given one by one to `ligne` until it answers false (it may
-// take the row's texts: the row is not used again).
-void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const std::function<bool(Ligne&)>& ligne);
+// take the row's texts: the row is not used again); their chapters, articles
+// and beneficiaries found in `r`.
+void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const Recherches& r,
+                      const std::function<bool(Ligne&)>& ligne);
 
 // The recap, by the indices of the window's label arrays; nullopt for an
 // empty label.

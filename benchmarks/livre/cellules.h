@@ -27,14 +27,12 @@ struct Cellules {
     std::vector<std::string> textes;
 
     int lignes() const { return static_cast<int>(textes.size()) / colonnes; }
-    // Room for `lignes` rows, the rows of a previous work dropped.
-    void Vider(int n_colonnes, std::size_t lignes = 0) {
+    // A new grid's cells: the rows of a previous work dropped with their memory, as a
+    // window opened again makes its grids anew.
+    void Vider(int n_colonnes) {
         colonnes = n_colonnes;
-        textes.clear();
-        textes.reserve(lignes * static_cast<std::size_t>(n_colonnes));
+        std::vector<std::string>().swap(textes);
     }
-    // The next cell of the row being made.
-    std::string& Suivante() { return textes.emplace_back(); }
     void Ajouter(std::string s) { textes.push_back(std::move(s)); }
 };
 

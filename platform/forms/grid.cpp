@@ -171,10 +171,10 @@ void Grid::Reserver_lignes(int n) {
 }
 
 void Grid::Ajouter_ligne(std::vector<std::string>&& cellules) {
-    const std::size_t debut = cells_.size();
-    cells_.resize(debut + cols_);
+    // Each text moved into its place as the row is appended: no blank made first.
     const std::size_t n = std::min(cellules.size(), static_cast<std::size_t>(cols_));
-    for (std::size_t c = 0; c < n; ++c) cells_[debut + c] = std::move(cellules[c]);
+    for (std::size_t c = 0; c < n; ++c) cells_.push_back(std::move(cellules[c]));
+    for (std::size_t c = n; c < static_cast<std::size_t>(cols_); ++c) cells_.emplace_back();
     ++rows_;
     structure_modifiee();
 }

@@ -190,4 +190,39 @@ TEST_F(Livre, RemboursementCooperatifSansDepenseEtrangere) {
     f.Unload();
 }
 
+// The chapters, articles and beneficiaries the rows name are read again at each
+// refresh: a name changed since the window opened shows once the period is
+// applied again, and a row naming one that is gone shows blanks there.
+TEST_F(Livre, RecherchesReluesAChaqueActualisation) {
+    Deux_mois();
+    Periode("01/02/2025", "28/02/2025");
+    Jrnal f;
+    f.Load();
+    ASSERT_EQ(f.Grid3.TextMatrix(0, 4), " BENALI Karim");
+    Executer("update AGENTS set Nom = 'BENALI-SAAD', debit = 900.70 where Nom = 'BENALI '");
+    Executer("update Articles set code = 'A12', libelle = 'Prêts divers'");
+    Executer("delete from Chapitres");
+    Executer("delete from AGENTS where Nom = 'HAMIDI'");
+    f.SSTab1.User_click(0);
+    f.Image3(0).User_click();
+    ASSERT_TRUE(f.SSPanel2.Visible());
+    f.SSTab2.Tab(1);
+    f.Text1(1).Text("");
+    f.Text1(1).Type("01022025\r");
+    f.Text1(2).Text("");
+    f.Text1(2).Type("28022025\r");
+    ASSERT_FALSE(f.SSPanel2.Visible());
+    auto ligne = [&](int t, int r) {
+        std::vector<std::string> v;
+        for (int c = 0; c < f.Grille(t).Cols(); ++c) v.push_back(f.Grille(t).TextMatrix(r, c));
+        return v;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(ligne(0, 0), (V{" 1", "01/02/2025", "", "A12", " Prêts divers", "200.20 ", " 2024"}));
+    EXPECT_EQ(ligne(2, 0), (V{" 1", "10/02/2025", "", "A12", " BENALI-SAAD Karim", "700.70 ", "400.70 ", "", " 2025"}));
+    EXPECT_EQ(ligne(2, 1), (V{" 2", "11/02/2025", "", "A12", "", "100.00 ", "", "", " 2024"}));
+    EXPECT_EQ(ligne(3, 0), (V{" 1", "03/02/2025", "", "A12", "", "80.00 ", "", " 2025"}));
+    f.Unload();
+}
+
 }  // namespace test_journal
