@@ -410,22 +410,20 @@ void Jrnal::Remplir(Categorie c) {
             cellules.reserve(9);
             cellules.push_back(rt::Str(liste.Nombre() + 1));
             cellules.push_back(l.date ? l.date->dmy() : std::string());
-            cellules.push_back(std::move(l.chapitre));
-            cellules.push_back(std::move(l.article));
+            cellules.push_back(l.chapitre ? *l.chapitre : std::string());
+            cellules.push_back(l.article ? l.article->code : std::string());
             switch (c) {
                 case Categorie::Recettes:
                 case Categorie::Remboursements:
-                    cellules.push_back(l.libelle ? " " + *l.libelle : l.cooperative ? cooperative : std::string());
+                    cellules.push_back(l.article ? l.article->libelle : l.cooperative ? cooperative : std::string());
                     break;
                 case Categorie::Prets:
-                case Categorie::Aides:
-                    cellules.push_back(l.nom ? " " + *l.nom + " " + *l.prenom : std::string());
-                    break;
+                case Categorie::Aides: cellules.push_back(l.beneficiaire ? l.beneficiaire->nom : std::string()); break;
                 default: cellules.push_back(l.objet ? " " + rt::Trim(*l.objet) : std::string()); break;
             }
             cellules.push_back(rt::Format(l.montant, forms::Masque_journal) + " ");
             if (c == Categorie::Prets) {
-                cellules.push_back(l.reste && *l.reste != 0 ? Montant_journal(*l.reste) + " " : std::string());
+                cellules.push_back(l.beneficiaire ? l.beneficiaire->reste : std::string());
                 cellules.push_back("");
             }
             if (c == Categorie::Aides) cellules.push_back("");

@@ -137,19 +137,12 @@ void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const Re
         if (!exercice_f.IsNull()) l.exercice = exercice_f.Long();
         // A repayment of no loan found names no chapter nor article.
         if (!remb || !d_num.IsNull()) {
-            if (const auto ch = trouve(r.chapitres, chapitre); ch != r.chapitres.end()) l.chapitre = ch->second;
-            if (const auto a = trouve(r.articles, article); a != r.articles.end()) {
-                l.article = a->second.code;
-                if (remb || recettes) l.libelle = a->second.libelle;
-            }
+            if (const auto ch = trouve(r.chapitres, chapitre); ch != r.chapitres.end()) l.chapitre = &ch->second;
+            if (const auto a = trouve(r.articles, article); a != r.articles.end()) l.article = &a->second;
         }
         if (remb) l.cooperative = num_depense.Long() == 21;
         if (depenses)
-            if (const auto b = trouve(r.beneficiaires, agent); b != r.beneficiaires.end()) {
-                l.nom = b->second.nom;
-                l.prenom = b->second.prenom;
-                l.reste = b->second.reste;
-            }
+            if (const auto b = trouve(r.beneficiaires, agent); b != r.beneficiaires.end()) l.beneficiaire = &b->second;
         if (c == Categorie::Depenses_fonct) l.objet = Texte_ou_rien(objet);
         if (!ligne(l)) break;
     }
@@ -164,17 +157,17 @@ Recherches Lire_recherches(dao::Database& db) {
     rs.Close();
     rs = db.OpenRecordset("select num, code, libelle from Articles");
     for (const dao::Field num = rs("num"), code = rs("code"), libelle = rs("libelle"); !rs.Eof(); rs.MoveNext())
-        if (!num.IsNull()) r.articles.emplace(num.Long(), Recherches::Article{code.Text(), libelle.Text()});
+        if (!num.IsNull()) r.articles.emplace(num.Long(), Recherches::Article{code.Text(), " " + libelle.Text()});
     rs.Close();
     rs = db.OpenRecordset("select num, Nom, Prenom, debit, Credit from AGENTS");
     for (const dao::Field num = rs("num"), nom = rs("Nom"), prenom = rs("Prenom"), debit = rs("debit"),
          credit = rs("Credit");
          !rs.Eof(); rs.MoveNext()) {
         if (num.IsNull()) continue;
-        Recherches::Beneficiaire b{rt::Trim(nom.Text()), rt::Trim(prenom.Text()), std::nullopt};
+        Recherches::Beneficiaire b{" " + rt::Trim(nom.Text()) + " " + rt::Trim(prenom.Text()), {}};
         const auto d = rt::Centimes(debit.Double());
         const auto c = rt::Centimes(credit.Double());
-        if (d && c) b.reste = *d - *c;
+        if (d && c && *d != *c) b.reste = Montant_journal(*d - *c) + " ";
         r.beneficiaires.emplace(num.Long(), std::move(b));
     }
     rs.Close();

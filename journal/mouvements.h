@@ -54,38 +54,36 @@ struct Sommes {
 
 Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p);
 
-// One row of a tab, with what its look-ups found.
-struct Ligne {
-    int64_t num = 0;
-    std::optional<rt::Date> date;
-    double montant = 0;
-    std::optional<int64_t> exercice;
-    std::string chapitre;         // chapter code ("" when not found)
-    std::string article;          // article code ("" when not found)
-    std::optional<std::string> libelle;  // the article's label, as stored (receipts, repayments)
-    std::optional<std::string> nom, prenom;  // the beneficiary (loans, aids)
-    std::optional<int64_t> reste;  // the beneficiary's debit - Credit in centimes (loans)
-    std::optional<std::string> objet;  // operating expenses
-    bool cooperative = false;      // a repayment of cooperative sales
-};
-
 // What the rows name, read once for every category of a refresh: each row then
 // finds its chapter, article and beneficiary in a table instead of a join run
-// for every row.
+// for every row. The texts are those the tabs show.
 struct Recherches {
     struct Article {
         std::string code;
-        std::string libelle;  // as stored
+        std::string libelle;  // " " and the label as stored
     };
     struct Beneficiaire {
-        std::string nom, prenom;      // trimmed
-        std::optional<int64_t> reste;  // debit - Credit in centimes
+        std::string nom;    // " ", the surname and the first name, each trimmed
+        std::string reste;  // debit - Credit as the loans show it; "" when nothing is due
     };
     std::unordered_map<int64_t, std::string> chapitres;  // code by key
     std::unordered_map<int64_t, Article> articles;
     std::unordered_map<int64_t, Beneficiaire> beneficiaires;
 };
 Recherches Lire_recherches(dao::Database& db);
+
+// One row of a tab, with what its look-ups found (nullptr: nothing found).
+struct Ligne {
+    int64_t num = 0;
+    std::optional<rt::Date> date;
+    double montant = 0;
+    std::optional<int64_t> exercice;
+    const std::string* chapitre = nullptr;
+    const Recherches::Article* article = nullptr;  // its label shown for receipts and repayments
+    const Recherches::Beneficiaire* beneficiaire = nullptr;  // loans, aids
+    std::optional<std::string> objet;  // operating expenses
+    bool cooperative = false;      // a repayment of cooperative sales
+};
 
 // The rows of one of the five listed categories in the period, in date order
 // then key order, given one by one to `ligne` until it answers false (it may
