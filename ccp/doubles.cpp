@@ -46,22 +46,26 @@ Doubles Rechercher_doubles(int annee, bool exclure_de) {
         Double_prelevement p;
     };
     std::optional<Retenu> precedent;
+    // The fields found once, read at every row.
+    const dao::Field num_cheque = rs("Num_cheque"), mm = rs("MM"), num_agent = rs("num_agent"), num = rs("num"),
+                     a_num = rs("a_num"), n_ccp = rs("N_CCP"), nom = rs("Nom"), prenom = rs("Prenom"),
+                     montant = rs("montant"), date = rs("Date");
     for (; !rs.Eof(); rs.MoveNext()) {
-        const rt::Variant objet = rs("Num_cheque").Value();
+        const rt::Variant objet = num_cheque.Value();
         if (exclure_de && Prelevement_DE(objet)) continue;
         Retenu r;
-        r.mois = rs("MM").Long();
-        r.agent = rs("num_agent").Long();
-        r.p.remb = rs("num").Long();
+        r.mois = mm.Long();
+        r.agent = num_agent.Long();
+        r.p.remb = num.Long();
         r.p.agent = r.agent;
-        r.p.agent_trouve = !rs("a_num").IsNull();
+        r.p.agent_trouve = !a_num.IsNull();
         if (r.p.agent_trouve) {
-            r.p.n_ccp = rs("N_CCP").Double();
-            r.p.nom = rs("Nom").Text();
-            r.p.prenom = rs("Prenom").Text();
+            r.p.n_ccp = n_ccp.Double();
+            r.p.nom = nom.Text();
+            r.p.prenom = prenom.Text();
         }
-        r.p.montant = rs("montant").Double();
-        r.p.date = rs("Date").Value().to_date();
+        r.p.montant = montant.Double();
+        r.p.date = date.Value().to_date();
         r.p.objet = objet.is_null() ? "" : objet.to_text();
         if (precedent && precedent->mois == r.mois && precedent->agent == r.agent)
             d.lignes.push_back(std::move(precedent->p));
