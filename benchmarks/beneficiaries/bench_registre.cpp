@@ -3,8 +3,10 @@
 // earlier loans): opening the card, moving to the next beneficiary (his row, his
 // balances and his seven tabs), and the summary statement ("Recherche", Form24A:
 // every active beneficiary with his totals over his whole history). Each beside a
-// raw baseline through SQLite on the same file running the same statements, every
-// column read (benchmarks/livre/mesure.h).
+// raw baseline through SQLite on the same file reading the same rows (the card's
+// tabs the columns they show, each read once in its kind), measured in turns
+// (benchmarks/livre/mesure.h). These baselines make no cell: they are raw reads,
+// not floors.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -58,18 +60,38 @@ BENCHMARK(BM_Carte_ouverture)->Apply(bench::Comparaison);
 // The statements of one move of the card: the one shown still active, his place
 // in the list (his names), the next one read by its key in the list's order, the
 // count of the list and the place of the next one, then his row, his five totals
-// (the book's running balances) and his seven tabs.
+// (the book's running balances) and his seven tabs, each tab reading the columns
+// its grid shows (the card's own statements read the whole rows).
 const std::initializer_list<const char*> Par_agent = {
     "select * from AGENTS where num = ?",
     "select Bloc, Centimes from Cumuls_agents where num_agent = ? and Bloc >= 1 and Bloc <= 5",
-    "select * from Depenses where num_agent = ? and Type_Dep = 1 order by Date, num",
-    "select * from Depenses where num_agent = ? and Type_Dep = 2 order by Date, num",
-    "select * from Remb where num_agent = ? and Num_Depense <> 21 order by Date, num",
-    "select * from Instces where num_agent = ? order by Date, num",
-    "select * from Passif where Num_Agent = ? order by Date",
-    "select * from Depenses where num_agent = ? and Type_Dep = 21 order by Date, num",
-    "select * from Remb where num_agent = ? and Num_Depense = 21 order by Date, num",
+    "select num, Date, objet, montant, Page, exercice from Depenses where num_agent = ? and Type_Dep = 1"
+    " order by Date, num",
+    "select num, Date, objet, montant, Page, exercice from Depenses where num_agent = ? and Type_Dep = 2"
+    " order by Date, num",
+    "select num, Date, Num_cheque, montant, exercice from Remb where num_agent = ? and Num_Depense <> 21"
+    " order by Date, num",
+    "select num, objet, NB_P, Date, date_tr, suite from Instces where num_agent = ? order by Date, num",
+    "select Date, Objet, Montant, Remb, Solde from Passif where Num_Agent = ? order by Date",
+    "select num, Date, objet, montant from Depenses where num_agent = ? and Type_Dep = 21 order by Date, num",
+    "select num, Date, Num_cheque, montant from Remb where num_agent = ? and Num_Depense = 21 order by Date, num",
 };
+
+// Steps through a statement bound to one key, each column read once in the kind the
+// engine holds it (a number as a number, a text as a text).
+void Lire_valeurs(sqlite3_stmt* st, int64_t cle) {
+    sqlite3_bind_int64(st, 1, cle);
+    double s = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c) switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: s += double(sqlite3_column_int64(st, c)); break;
+                case SQLITE_FLOAT: s += sqlite3_column_double(st, c); break;
+                case SQLITE_NULL: break;
+                default: benchmark::DoNotOptimize(sqlite3_column_text(st, c)); break;
+            }
+    benchmark::DoNotOptimize(s);
+    sqlite3_reset(st);
+}
 
 // The text of column c of the current row, "" for Null.
 std::string Texte(sqlite3_stmt* st, int c) {
@@ -131,7 +153,7 @@ void BM_Carte_suivant(benchmark::State& state) {
                 sqlite3_bind_text(r->st[4], 2, n[1].c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int64(r->st[4], 3, *courant);
                 bench::Lire_tout(r->st[4]);
-                for (sqlite3_stmt* st : par_cle->st) Lire(st, *courant);
+                for (sqlite3_stmt* st : par_cle->st) Lire_valeurs(st, *courant);
             };
         });
     f.Unload();

@@ -41,7 +41,7 @@ void Periode(const char* debut, const char* fin) {
 // ---- Raw SQLite ---------------------------------------------------------------
 
 // The statements of a measure prepared once on a raw connection, each run with its
-// text values, every column of at most `plafond` rows read.
+// text values, every column of at most `plafond` rows read once in its kind.
 struct Brut : bench::Connexion_brute {
     struct Requete {
         const char* sql;
@@ -61,10 +61,13 @@ struct Brut : bench::Connexion_brute {
                 sqlite3_bind_text(st[k], int(i + 1), requetes[k].valeurs[i].c_str(), -1, SQLITE_TRANSIENT);
             int n = 0;
             while ((requetes[k].plafond < 0 || n < requetes[k].plafond) && sqlite3_step(st[k]) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(st[k]); ++c) {
-                    s += sqlite3_column_double(st[k], c);
-                    benchmark::DoNotOptimize(sqlite3_column_text(st[k], c));
-                }
+                // Each column read once, in the kind the engine holds it.
+                for (int c = 0; c < sqlite3_column_count(st[k]); ++c) switch (sqlite3_column_type(st[k], c)) {
+                        case SQLITE_INTEGER: s += double(sqlite3_column_int64(st[k], c)); break;
+                        case SQLITE_FLOAT: s += sqlite3_column_double(st[k], c); break;
+                        case SQLITE_NULL: break;
+                        default: benchmark::DoNotOptimize(sqlite3_column_text(st[k], c)); break;
+                    }
                 ++n;
             }
             sqlite3_reset(st[k]);

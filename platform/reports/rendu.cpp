@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/ecriture.h"
@@ -102,11 +103,49 @@ QString texte_peint(const Trace& t) {
     return QString::fromStdString(rt::Isoler_nombres(t.texte, t.droite_gauche));
 }
 
-void peindre_page(QPainter& p, const Document& doc, size_t n) {
+namespace {
+
+// Paints the pages of one document: the fonts made once, and each text's painted
+// form and width found once (a list repeats its dates, codes and headings on every
+// page), however many pages are painted.
+class Peintre {
+public:
+    Peintre(const Document& doc, QPaintDevice* device) : doc_(doc), polices_(doc, device) {}
+    void page(QPainter& p, size_t n);
+
+private:
+    struct Texte_mesure {
+        QString peint;   // texte_peint
+        double avance;   // the width of its trimmed form, in the device's points
+    };
+    const Texte_mesure& mesure(const Trace& t);
+
+    const Document& doc_;
+    Polices polices_;
+    // By font, direction and text.
+    std::unordered_map<std::string, Texte_mesure> mesures_;
+    std::string cle_;
+};
+
+const Peintre::Texte_mesure& Peintre::mesure(const Trace& t) {
+    cle_.assign(reinterpret_cast<const char*>(&t.police), sizeof t.police);
+    cle_ += t.droite_gauche ? 'r' : 'l';
+    cle_ += t.texte;
+    auto it = mesures_.find(cle_);
+    if (it == mesures_.end()) {
+        QString s = texte_peint(t);
+        const double avance = t.retour_ligne ? 0 : polices_.mesures[t.police].horizontalAdvance(s.trimmed());
+        it = mesures_.emplace(cle_, Texte_mesure{std::move(s), avance}).first;
+    }
+    return it->second;
+}
+
+void Peintre::page(QPainter& p, size_t n) {
+    const Document& doc = doc_;
+    Polices& polices = polices_;
     if (n >= doc.pages.size()) return;
     const double k = p.device()->logicalDpiX() / 25.4;
     const double ky = p.device()->logicalDpiY() / 25.4;
-    Polices polices(doc, p.device());
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -124,7 +163,8 @@ void peindre_page(QPainter& p, const Document& doc, size_t n) {
                 p.setPen(couleur(t.couleur));
                 couleur_courante = t.couleur;
             }
-            QString s = texte_peint(t);
+            const Texte_mesure& m = mesure(t);
+            const QString& s = m.peint;
             int drapeaux = Qt::AlignAbsolute;
             drapeaux |= t.alignement == Alignement::Gauche   ? Qt::AlignLeft
                         : t.alignement == Alignement::Droite ? Qt::AlignRight
@@ -137,8 +177,7 @@ void peindre_page(QPainter& p, const Document& doc, size_t n) {
                 p.restore();
             } else {
                 drapeaux |= Qt::AlignVCenter | Qt::TextSingleLine;
-                const double avance = polices.mesures[t.police].horizontalAdvance(s.trimmed());
-                const double serrage = Serrage(avance, r.width());
+                const double serrage = Serrage(m.avance, r.width());
                 if (serrage == 0) {
                     // Much wider than its column: cut at the column's edge.
                     p.save();
@@ -184,6 +223,14 @@ void peindre_page(QPainter& p, const Document& doc, size_t n) {
     p.restore();
 }
 
+
+}  // namespace
+
+void peindre_page(QPainter& p, const Document& doc, size_t n) {
+    Peintre peintre(doc, p.device());
+    peintre.page(p, n);
+}
+
 QImage image_de_page(const Document& doc, size_t n, double dpi) {
     const double points_par_mm = dpi / 25.4;
     QImage image(std::max(1, int(doc.largeur * points_par_mm + 0.5)), std::max(1, int(doc.hauteur * points_par_mm + 0.5)),
@@ -216,10 +263,11 @@ void ecrire_pdf(const Document& doc, const std::string& chemin, forms::Progressi
         QPainter p;
         ok = p.begin(&pdf);
         if (ok) {
+            Peintre peintre(doc, &pdf);
             for (size_t n = 0; n < doc.pages.size(); ++n) {
                 if (progression) progression->Avancer(int64_t(n));
                 if (n) pdf.newPage();
-                peindre_page(p, doc, n);
+                peintre.page(p, n);
             }
             ok = p.end();
         }
@@ -245,10 +293,11 @@ bool imprimer(const Document& doc, QPrinter& imprimante, forms::Progression* pro
     }
     QPainter p;
     if (!p.begin(&imprimante)) return false;
+    Peintre peintre(doc, &imprimante);
     for (size_t n = 0; n < doc.pages.size(); ++n) {
         if (progression) progression->Avancer(int64_t(n));
         if (n) imprimante.newPage();
-        peindre_page(p, doc, n);
+        peintre.page(p, n);
     }
     return p.end();
 }
