@@ -1,11 +1,12 @@
 // The list windows of the budget opened through their own code on the shared
 // book of a million expenses (two years of every kind, 500 articles): the
 // fiscal-year correction for one day, one month and two years, the
-// re-imputation, the credit recap and the transfer list. Each beside the raw
-// SQLite of the same queries reading the rows the window would show (at most
-// 16 351 per list where the window stops there), on a raw connection of the same
-// settings kept open, the statements prepared once, the two measured in turns
-// (benchmarks/livre/mesure.h).
+// re-imputation, the credit recap and the transfer list. The correction beside its
+// floor, which makes the cells of its five grids (checked against them before the
+// measure); the others beside the raw SQLite of the same queries reading the rows
+// the window would show (at most 16 351 per list where the window stops there),
+// which make no cell. Each on a raw connection of the same settings kept open, the
+// statements prepared once, the two measured in turns (benchmarks/livre/mesure.h).
 //
 // Then the cost of the indexes on a bulk insert: 100 000 expenses written into
 // a book with the indexes of the previous release, and into one with today's.

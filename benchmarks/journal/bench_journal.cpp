@@ -1,10 +1,12 @@
 // The activity journal on the working book (1 000 000 expenses and 200 000 repayments
 // spread over five years, 2021 to 2025): the window opened on one month (the last,
 // whose amounts brought forward take in nearly every row), on a quarter and on a
-// year, and the refresh that restricts the month to one fiscal year; then each
-// filler alone. Each beside the raw SQLite of the same statements with the same
-// values (same text, same indexes, every column read, the grids' display cap kept),
-// measured in turns (benchmarks/livre/mesure.h).
+// year, each beside its floor (Plancher: the same sums, the same rows read raw and
+// every cell text of the five grids made, checked against the window's grids before
+// the measure); the refresh that restricts the month to one fiscal year, then each
+// filler alone, beside the raw SQLite of the same statements with the same values
+// (same text, same indexes, every column read, the grids' display cap kept), which
+// make no cell. Measured in turns (benchmarks/livre/mesure.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
