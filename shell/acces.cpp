@@ -44,7 +44,11 @@ std::string Code_maitre_au_hasard() {
 }
 
 std::string Texte_code_maitre(std::string_view code) {
-    return "Code maître de Tamervila (à conserver, il ne sera plus affiché) : " + std::string(code);
+    // In both languages: the folder's own is not known before its configuration
+    // is there. In the Arabic line the code reads from left to right as a whole,
+    // even when it starts with digits.
+    return "Code maître de Tamervila (à conserver, il ne sera plus affiché) : " + std::string(code) +
+           "\nالرمز الرئيسي لتامرفيلا (احتفظ به، فلن يُعرض مرة أخرى) : \u2066" + std::string(code) + "\u2069";
 }
 
 std::string Empreinte_code(std::string_view code) {

@@ -60,7 +60,8 @@ inline constexpr const char* Utilisateur_groupe = "ADMIN";
 // (no O/0, I/1), drawn by the system's random generator.
 std::string Code_maitre_au_hasard();
 
-// What the clerk is shown, once, of a master code made up for a folder.
+// What the clerk is shown, once, of a master code made up for a folder: a French
+// line, then an Arabic one.
 std::string Texte_code_maitre(std::string_view code);
 
 struct Groupe_travail {

@@ -110,6 +110,29 @@ Texte_config Lire_texte_config(std::string texte) {
     return t;
 }
 
+std::string Format_texte_config() {
+    return "Le texte (UTF-8) a 17 lignes : la langue, puis les 16 chaînes de l'identité de\n"
+           "l'organisme, une par ligne, de 41 caractères au plus (une ligne vide est une\n"
+           "chaîne vide). Le programme garde de chacune le nombre de caractères indiqué.\n"
+           "\n"
+           "  ligne  1       langue=-1 (français) ou langue=1 (arabe) : la langue des fenêtres\n"
+           "  ligne  2       1re ligne d'en-tête des états et de la fenêtre principale (30)\n"
+           "  ligne  3       2e ligne d'en-tête (30)\n"
+           "  ligne  4       le numéro imprimé sur les demandes des fiches des bénéficiaires (20)\n"
+           "  ligne  5       3e ligne d'en-tête (20)\n"
+           "  ligne  6       le compte CCP de la caisse : bordereaux, avis, fichier de virement (30)\n"
+           "  lignes 7 à 9   l'adresse de la caisse sur les bordereaux et les avis (38 chacune)\n"
+           "  ligne 10       1re ligne d'en-tête en arabe : états, lettres, fenêtre principale (30)\n"
+           "  ligne 11       2e ligne d'en-tête en arabe (30)\n"
+           "  ligne 12       la ligne 4 en arabe (20, lue mais non imprimée)\n"
+           "  ligne 13       3e ligne d'en-tête en arabe (20)\n"
+           "  ligne 14       la ligne 6 en arabe (30, lue mais non imprimée)\n"
+           "  lignes 15 à 17 les lignes 7 à 9 en arabe (38 chacune, lues mais non imprimées)\n"
+           "\n"
+           "Les lignes 2 à 9 s'écrivent en lettres latines (Windows-1252), les lignes 10 à\n"
+           "17 en lettres arabes (Windows-1256).\n";
+}
+
 void Ecrire_fiche_langue(const fs::path& chemin, std::string_view fiche4) {
     rt::FichierAleatoire f(chemin, Longueur_fiche_config, rt::FichierAleatoire::Mode::Lecture_ecriture);
     f.Ecrire(4, fiche4);

@@ -79,6 +79,11 @@ struct Texte_config {
 // or more than sixteen identity lines).
 Texte_config Lire_texte_config(std::string texte);
 
+// What that text holds, line by line, as tv_make_cfig --help and the manual page
+// tell it: each line's number, what it is, and how many of its characters the
+// program keeps.
+std::string Format_texte_config();
+
 // The language word of a record 4.
 int Langue_de_fiche(std::string_view fiche4);
 // Record 4 as read with its language word replaced.

@@ -111,8 +111,9 @@ void Form1::Controler_cumuls() {
 }
 
 // One running copy per program folder, before anything of the folder is read. A
-// second copy ends here, having touched nothing. The first one then removes what
-// interrupted operations left behind.
+// second copy ends here, having touched nothing, saying so in both languages (the
+// folder's is not known yet). The first one then removes what interrupted
+// operations left behind.
 void Form1::Verrouiller_dossier() {
     // A program folder that does not exist yet is made, owner only, when the
     // installed files can fill it (only its last level: a mistyped path is
@@ -129,7 +130,8 @@ void Form1::Verrouiller_dossier() {
                  Code_fin_dossier_occupe);
     }
     if (v == rt::Verrou::Deja_pris_ailleurs)
-        Terminer("Tamervila est déjà en cours d'utilisation sur ce dossier.", Code_fin_dossier_occupe);
+        Terminer("Tamervila est déjà en cours d'utilisation sur ce dossier.\nتامرفيلا قيد الاستعمال على هذا المجلد.",
+                 Code_fin_dossier_occupe);
     Supprimer_restes(Dossier());
 }
 

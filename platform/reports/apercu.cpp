@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/desktop.h"
 #include "platform/forms/progression.h"
 #include "platform/reports/rendu.h"
 
@@ -166,10 +169,37 @@ void Apercu::mettre_a_jour() {
     feuille_->montrer(page_, zoom());
 }
 
+namespace {
+
+// The desktop's dialogs speak the program's language, and read from the right in Arabic.
+bool en_arabe() { return forms::Desktop::current().langue_des_dialogues() == 1; }
+
+void langue_du_dialogue(QDialog& d, const char* francais, const char* arabe) {
+    d.setWindowTitle(QString::fromUtf8(en_arabe() ? arabe : francais));
+    d.setLayoutDirection(en_arabe() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+// The kinds of the chooser's files in the program's language (Qt's translations
+// leave the folders' in English).
+class Types_de_fichiers : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& f) const override {
+        if (f.isDir() && !f.isRoot()) return QString::fromUtf8(en_arabe() ? "مجلد" : "Dossier");
+        if (f.isFile()) {
+            const QString suffixe = f.suffix().toUpper();
+            if (suffixe.isEmpty()) return QString::fromUtf8(en_arabe() ? "ملف" : "Fichier");
+            return QString::fromUtf8(en_arabe() ? "ملف " : "Fichier ") + suffixe;
+        }
+        return QFileIconProvider::type(f);
+    }
+};
+
+}  // namespace
+
 void Apercu::imprimer_avec_dialogue() {
     QPrinter imprimante(QPrinter::HighResolution);
     QPrintDialog dialogue(&imprimante, this);
-    dialogue.setWindowTitle(QStringLiteral("Imprimer"));
+    langue_du_dialogue(dialogue, "Imprimer", "طباعة");
     if (dialogue.exec() != QDialog::Accepted) return;
     bool ok;
     {
@@ -182,8 +212,18 @@ void Apercu::imprimer_avec_dialogue() {
 void Apercu::enregistrer_pdf() {
     QString nom = QString::fromStdString(doc_.titre);
     nom.replace(QRegularExpression(QStringLiteral("\\.[Rr][Pp][Tt]$")), QString());
-    QString chemin = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer en PDF"), nom + QStringLiteral(".pdf"),
-                                                  QStringLiteral("Documents PDF (*.pdf)"));
+    // The program's own chooser (not the desktop's), to speak its language.
+    Types_de_fichiers types;  // outlives the chooser that uses it
+    QFileDialog choix(this);
+    langue_du_dialogue(choix, "Enregistrer en PDF", "حفظ بصيغة PDF");
+    choix.setOption(QFileDialog::DontUseNativeDialog);
+    choix.setIconProvider(&types);
+    choix.setAcceptMode(QFileDialog::AcceptSave);
+    choix.setFileMode(QFileDialog::AnyFile);
+    choix.setNameFilter(QString::fromUtf8(en_arabe() ? "مستندات PDF (*.pdf)" : "Documents PDF (*.pdf)"));
+    choix.selectFile(nom + QStringLiteral(".pdf"));
+    if (choix.exec() != QDialog::Accepted || choix.selectedFiles().isEmpty()) return;
+    QString chemin = choix.selectedFiles().front();
     if (chemin.isEmpty()) return;
     if (!chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) chemin += QStringLiteral(".pdf");
     try {

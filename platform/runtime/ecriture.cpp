@@ -1,5 +1,7 @@
 #include "platform/runtime/ecriture.h"
 
+#include <algorithm>
+
 namespace rt {
 
 namespace {
@@ -75,6 +77,25 @@ std::vector<Plage> Plages(const std::vector<Caractere>& c) {
     return r;
 }
 
+// A letter that sets a line's direction from the left: Latin ones (× and ÷ are signs).
+bool lettre_latine(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+// True when the first letter of the line, outside any isolate, is written right
+// to left.
+bool ligne_droite_gauche(std::string_view ligne) {
+    int isolats = 0;
+    for (const Caractere& c : Caracteres(ligne)) {
+        if (c.cp == 0x2066 || c.cp == 0x2067 || c.cp == 0x2068) ++isolats;
+        else if (c.cp == 0x2069) isolats = std::max(0, isolats - 1);
+        else if (isolats > 0) continue;
+        else if (droite_gauche(c.cp) || c.cp == 0x200F) return true;
+        else if (lettre_latine(c.cp) || c.cp == 0x200E) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Ecriture_droite_gauche(std::string_view text) {
@@ -104,6 +125,30 @@ std::string Isoler_nombres(std::string_view text, bool toujours) {
         octet = fin;
     }
     r.append(text.substr(octet));
+    return r;
+}
+
+std::string Isoler_legende(std::string_view text, bool toujours) {
+    const std::string isole = Isoler_nombres(text, toujours);
+    if (!Ecriture_droite_gauche(text)) return isole;
+    std::string r;
+    const std::string_view t = isole;
+    for (size_t debut = 0; debut <= t.size();) {
+        size_t fin = t.find_first_of("\r\n", debut);
+        if (fin == std::string_view::npos) fin = t.size();
+        const std::string_view ligne = t.substr(debut, fin - debut);
+        if (ligne_droite_gauche(ligne)) {
+            r.append(Marque_droite_gauche);
+            r.append(Debut_isolat_droite_gauche);
+            r.append(ligne);
+            r.append(Fin_isolat);
+        } else {
+            r.append(ligne);
+        }
+        if (fin == t.size()) break;
+        r += t[fin];
+        debut = fin + 1;
+    }
     return r;
 }
 

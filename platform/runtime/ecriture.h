@@ -32,4 +32,14 @@ std::vector<Plage> Nombres_du_texte(std::string_view text);
 std::string Isoler_nombres(std::string_view text, bool toujours = false);
 inline constexpr std::string_view Debut_isolat = "\u2066", Fin_isolat = "\u2069";
 
+// A caption as the windows show it. Its numbers isolated as above, and each of its
+// lines whose first letter is Arabic (or Hebrew) held in a right-to-left isolate
+// (U+2067 ... U+2069) after a right-to-left mark (U+200F): the line keeps its
+// words and values in their order whatever the direction of the paragraph a
+// widget lays it out in (a button, a tab, a frame's title, a message's second
+// line), and a widget that takes the direction from the text still finds it
+// right to left. A text without such a line comes back as Isoler_nombres gives it.
+std::string Isoler_legende(std::string_view text, bool toujours = false);
+inline constexpr std::string_view Marque_droite_gauche = "\u200F", Debut_isolat_droite_gauche = "\u2067";
+
 }  // namespace rt

@@ -28,6 +28,7 @@
 #include "platform/forms/catalogue.h"
 #include "platform/forms/qt/desktop_qt.h"
 #include "platform/forms/tab.h"
+#include "platform/runtime/ecriture.h"
 #include "platform/system/poste.h"
 #include "shell/a_s.h"
 #include "shell/auteur.h"
@@ -41,6 +42,7 @@
 #include "tests/ecrans/face_controle.h"
 #include "tests/ecrans/livre_exemple.h"
 #include "tests/ecrans/mesures.h"
+#include "tests/ecrans/ordre.h"
 
 
 namespace test_ecrans {
@@ -81,7 +83,9 @@ void Verifier_langue(int langue) {
     Resultat r;
     std::set<std::string> deja;
     auto controler = [&](forms::Form& f, const std::string& suffixe) {
-        for (const Defaut& d : Controler_fenetre(qt, f)) {
+        std::vector<Defaut> defauts = Controler_fenetre(qt, f);
+        for (Defaut& d : Controler_ordre(qt, f)) defauts.push_back(std::move(d));
+        for (const Defaut& d : defauts) {
             if (excepte(f.Name(), d)) continue;
             std::string s = f.Name() + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
             if (deja.insert(s).second) r.defauts.push_back(std::move(s));
@@ -270,6 +274,30 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
         EXPECT_TRUE(signe_a_gauche(QStringLiteral("-2 469 135.65"), fond, encre));
         EXPECT_FALSE(signe_a_gauche(QStringLiteral("2 469 135.65-"), fond, encre));
     }
+}
+
+// The check of the reading order, on captions as a widget lays them out: an
+// Arabic caption with its values isolated but laid out in a paragraph running
+// left to right reads its last value first; kept in its own isolate, or laid out
+// right to left, it reads in order.
+TEST(Ecrans, Le_controle_lit_chaque_legende_arabe_dans_l_ordre_de_ses_mots) {
+    face();  // the application, for its fonts
+    const QFont police;
+    const std::string periode = "  مـن 2026/11/01   إلى  2026/12/14";
+    auto desordre = [&](const std::string& t, Qt::LayoutDirection sens) { return Desordre(police, QString::fromStdString(t), sens); };
+    EXPECT_EQ(desordre(rt::Isoler_nombres(periode), Qt::LeftToRight), "« 2026/12/14 » se lit avant « إلى »");
+    EXPECT_EQ(desordre(rt::Isoler_nombres(periode), Qt::RightToLeft), "");
+    EXPECT_EQ(desordre(rt::Isoler_legende(periode), Qt::LeftToRight), "");
+    EXPECT_EQ(desordre(rt::Isoler_legende(periode), Qt::RightToLeft), "");
+    EXPECT_NE(desordre(rt::Isoler_nombres("مستوى 2"), Qt::LeftToRight), "");
+    EXPECT_EQ(desordre(rt::Isoler_legende("مستوى 2"), Qt::LeftToRight), "");
+    // A Latin phrase in an Arabic line is one run, read from left to right.
+    EXPECT_EQ(desordre(rt::Isoler_legende("حساب CCP 12 Alger الصندوق"), Qt::LeftToRight), "");
+    EXPECT_NE(desordre(rt::Isoler_nombres("حساب CCP 12 Alger الصندوق"), Qt::LeftToRight), "");
+    // A French line, and the French line of a message in both languages, are not read as Arabic.
+    EXPECT_EQ(desordre("Du 01/11/2026  au 14/12/2026", Qt::LeftToRight), "");
+    EXPECT_EQ(desordre(rt::Isoler_legende("Code : AB12\nالرمز : AB12"), Qt::LeftToRight), "");
+    EXPECT_NE(desordre(rt::Isoler_nombres("Code : AB12\nالرمز : 12"), Qt::LeftToRight), "");
 }
 
 TEST(Ecrans, Chaque_fenetre_en_francais) { Verifier_langue(-1); }

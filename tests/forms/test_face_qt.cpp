@@ -573,7 +573,10 @@ TEST(Face_qt, Numbers_in_right_to_left_texts_read_from_left_to_right) {
     auto* l1 = qobject_cast<QLabel*>(face.widget(f.Label1));
     auto* l2 = qobject_cast<QLabel*>(face.widget(f.Label2));
     ASSERT_TRUE(l1 && l2);
-    EXPECT_EQ(l1->text(), QString::fromUtf8("الباقي ") + debut + "1 234.56" + fin + QString::fromUtf8(" دج"));
+    // An Arabic caption also stands in a right-to-left isolate of its own, after a
+    // right-to-left mark: its words keep their order in a widget of either direction.
+    EXPECT_EQ(l1->text(), QString(QChar(0x200F)) + QChar(0x2067) + QString::fromUtf8("الباقي ") + debut + "1 234.56" + fin +
+                              QString::fromUtf8(" دج") + fin);
     EXPECT_EQ(l2->text(), " " + debut + "-3" + fin);
     auto* table = qobject_cast<QTableView*>(face.widget(f.Grid1));
     ASSERT_NE(table, nullptr);
@@ -675,4 +678,65 @@ TEST(Face_qt, The_buttons_of_a_message_box_speak_the_language_of_the_program) {
     for (const QString& b : ar) EXPECT_TRUE(b.isRightToLeft()) << b.toStdString();
     EXPECT_EQ(lire(-1), (std::vector<QString>{QStringLiteral("Non"), QStringLiteral("Oui")}));
     Langue_des_dialogues(-1);
+}
+
+// A message box is as wide as its title needs in the title bar the desktop draws
+// (the title in bold, beside the bar's icon and buttons), however short its
+// message: no window manager shortens "Tamervila" over "Saisie incomplète". A
+// message with an Arabic line in both languages keeps that line in Arabic order.
+TEST(Face_qt, A_message_box_is_wide_enough_for_its_title_and_reads_each_line_in_its_language) {
+    test_forms::Sur_face_qt qt;
+    int largeur = 0;
+    QString texte;
+    QTimer lecteur;
+    lecteur.setInterval(20);
+    QObject::connect(&lecteur, &QTimer::timeout, [&] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite) return;
+        largeur = boite->width();
+        texte = boite->text();
+        boite->reject();
+    });
+    lecteur.start();
+    QFont gras = QApplication::font();
+    gras.setBold(true);
+    for (const char* titre : {"Tamervila", "Confirmation de la suppression du bénéficiaire"}) {
+        SCOPED_TRACE(titre);
+        largeur = 0;
+        MsgBox("Saisie incomplète", vbExclamation, titre);
+        // The letters of the title, and three buttons and an icon of a title bar.
+        EXPECT_GE(largeur, QFontMetrics(gras).horizontalAdvance(QString::fromUtf8(titre)) + 4 * 24);
+    }
+    MsgBox("Code : AB12\nالرمز : AB12", vbInformation, "Tamervila");
+    const QStringList lignes = texte.split('\n');
+    ASSERT_EQ(lignes.size(), 2);
+    EXPECT_EQ(lignes[0], QStringLiteral("Code : AB") + QChar(0x2066) + "12" + QChar(0x2069));
+    EXPECT_TRUE(lignes[1].startsWith(QString(QChar(0x200F)) + QChar(0x2067))) << lignes[1].toStdString();
+}
+
+// In a menu that reads from the right its entries stand on the right, beside the
+// check mark's column, as its submenu arrows stand on the left: the program's style
+// draws their text from the menu's reading side.
+TEST(Face_qt, The_entries_of_a_right_to_left_menu_stand_on_the_right) {
+    test_forms::Sur_face_qt qt;
+    forms::qt::appliquer_theme();
+    QMenu m;
+    m.setLayoutDirection(Qt::RightToLeft);
+    QAction* courte = m.addAction(QString::fromUtf8("مغادرة"));
+    m.addAction(QString::fromUtf8("مراقبة أرقام الحسابات الجارية في كل الملفات"));
+    m.adjustSize();
+    const QImage image = m.grab().toImage();
+    const QRect r = m.actionGeometry(courte).adjusted(2, 2, -2, -2);
+    const int fond = qGray(image.pixel(r.center().x(), r.top()));
+    int gauche = -1, droite = -1;
+    for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (std::abs(qGray(image.pixel(x, y)) - fond) > 80) {
+                if (gauche < 0) gauche = x;
+                droite = x;
+                break;
+            }
+    ASSERT_GE(gauche, 0) << "l'entrée ne montre rien";
+    EXPECT_GT(gauche, r.center().x()) << "l'entrée courte part de la gauche du menu";
+    EXPECT_GT(r.right() - droite, 8) << "l'entrée empiète sur la colonne de la coche";
 }

@@ -147,6 +147,25 @@ contenu)
   [ -z "$scripts" ] || echec "le paquet a des scripts : $scripts"
   ok "contenu"
 
+  # The fund's identity: the sample text installed, the sample configuration made
+  # from it, its format told by the tool and the manual with the sample's place.
+  exemple="$racine/usr/lib/tamervila/ZEM_CFIG.txt"
+  [ -f "$exemple" ] || echec "le texte d'exemple de la configuration n'est pas installé"
+  "$racine/usr/lib/tamervila/outils/tv_make_cfig" "$exemple" "$base/exemple.CFG" || echec "tv_make_cfig sur le texte d'exemple"
+  cmp -s "$base/exemple.CFG" "$racine/usr/lib/tamervila/ZEM_CFIG.CFG" ||
+    echec "la configuration d'exemple n'est pas faite du texte d'exemple installé"
+  aide=$("$racine/usr/lib/tamervila/outils/tv_make_cfig" --help) || echec "tv_make_cfig --help"
+  grep -qF "Un exemple complet : $exemple" <<<"$aide" || echec "tv_make_cfig --help ne nomme pas l'exemple installé : $aide"
+  for n in 1 2 3 4 5 6 '7 à 9' 10 11 12 13 14 '15 à 17'; do
+    grep -qE "^  lignes? +$n " <<<"$aide" || echec "tv_make_cfig --help ne dit pas la ligne $n : $aide"
+  done
+  manuel=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$racine/usr/share/man/man1/tamervila.1.gz" 2>/dev/null)
+  grep -qF /usr/lib/tamervila/ZEM_CFIG.txt <<<"$manuel" || echec "le manuel ne nomme pas le texte d'exemple"
+  for n in 1 2 3 4 5 6 '7 à 9' 10 11 12 13 14 '15 à 17'; do
+    grep -qE "^ +lignes? $n  " <<<"$manuel" || echec "le manuel ne dit pas la ligne $n"
+  done
+  ok "identité de l'organisme : texte d'exemple, format dans l'aide et le manuel"
+
   # Dependencies: the libraries (dpkg-shlibdeps) and what the program loads besides.
   depend=$(dpkg-deb -f "$deb" Depends)
   for d in libqt6widgets6 libqt6printsupport6 libsqlite3-0 libsodium23 libc6 \
@@ -158,7 +177,7 @@ contenu)
   # The desktop entry, in French and Arabic, and its icon.
   entree="$racine/usr/share/applications/tamervila.desktop"
   desktop-file-validate "$entree" || echec "desktop-file-validate"
-  for cle in 'Comment=' 'Comment\[ar\]=' 'GenericName\[ar\]='; do
+  for cle in 'Name=' 'Name\[ar\]=' 'Comment=' 'Comment\[ar\]=' 'GenericName\[ar\]='; do
     grep -q "^$cle" "$entree" || echec "l'entrée de bureau n'a pas de $cle"
   done
   [ "$(sed -n 's/^Icon=//p' "$entree")" = tamervila ] || echec "icône de l'entrée de bureau"
@@ -169,6 +188,8 @@ contenu)
   # program has none).
   appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
     "$racine/usr/share/metainfo/tamervila.metainfo.xml" || echec "appstreamcli validate"
+  grep -qE '<name xml:lang="ar">[^<]+</name>' "$racine/usr/share/metainfo/tamervila.metainfo.xml" ||
+    echec "les métadonnées AppStream n'ont pas le nom arabe"
   # The manual page, read without a warning.
   avertissements=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$racine/usr/share/man/man1/tamervila.1.gz" 2>&1 >/dev/null)
   [ -z "$avertissements" ] || echec "page de manuel : $avertissements"

@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTimer>
 
+#include "platform/forms/desktop.h"
 #include "platform/reports/apercu.h"
 #include "platform/reports/rendu.h"
 
@@ -126,4 +132,59 @@ TEST(Apercu, UnTexteUnPeuTropLargeEstSerreBeaucoupTropLargeEstCoupe) {
     EXPECT_EQ(encre(20 + 52.3, 20, 10, 5), 0);
     // The cut one: nothing past its column either, and its end is lost.
     EXPECT_EQ(encre(20 + 30.3, 40, 30, 5), 0);
+}
+
+// The file chooser and the print dialog of the preview speak the program's
+// language: in Arabic they read from the right, with Arabic titles, and the
+// chooser names a folder in Arabic (Qt's translation leaves it in English).
+TEST(Apercu, Le_choix_du_fichier_et_l_impression_parlent_la_langue_du_programme) {
+    const Document doc = trois_pages();
+    Apercu a(doc);
+    struct Vu {
+        QString titre;
+        Qt::LayoutDirection sens = Qt::LeftToRight;
+        QString dossier;  // the kind the chooser gives a folder
+        bool vu = false;
+    } vu;
+    QTimer lecteur;
+    lecteur.setInterval(20);
+    QObject::connect(&lecteur, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d == &a) return;
+        vu.vu = true;
+        vu.titre = d->windowTitle();
+        vu.sens = d->layoutDirection();
+        if (auto* choix = qobject_cast<QFileDialog*>(d); choix && choix->iconProvider())
+            vu.dossier = choix->iconProvider()->type(QFileInfo(QDir::tempPath()));
+        d->reject();
+    });
+    lecteur.start();
+    forms::Desktop& face = forms::Desktop::current();
+    const int avant = face.langue_des_dialogues();
+    struct Cas {
+        int langue;
+        const char* choix;
+        const char* impression;
+        const char* dossier;
+        Qt::LayoutDirection sens;
+    } cas[] = {
+        {1, "حفظ بصيغة PDF", "طباعة", "مجلد", Qt::RightToLeft},
+        {-1, "Enregistrer en PDF", "Imprimer", "Dossier", Qt::LeftToRight},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.langue);
+        face.langue_des_dialogues(c.langue);
+        vu = {};
+        a.enregistrer_pdf();
+        ASSERT_TRUE(vu.vu);
+        EXPECT_EQ(vu.titre.toStdString(), c.choix);
+        EXPECT_EQ(vu.sens, c.sens);
+        EXPECT_EQ(vu.dossier.toStdString(), c.dossier);
+        vu = {};
+        a.imprimer_avec_dialogue();
+        ASSERT_TRUE(vu.vu);
+        EXPECT_EQ(vu.titre.toStdString(), c.impression);
+        EXPECT_EQ(vu.sens, c.sens);
+    }
+    face.langue_des_dialogues(avant);
 }

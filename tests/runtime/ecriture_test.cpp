@@ -54,4 +54,26 @@ TEST(Ecriture, Les_nombres_isoles_dans_un_texte_arabe) {
     EXPECT_EQ(rt::Isoler_nombres("\xE9 12", true), "\xE9 " + I + "12" + F);
 }
 
+// A caption keeps its words and values in order in a paragraph of either
+// direction: each line that starts with an Arabic letter stands in a right-to-left
+// isolate after a right-to-left mark; the other lines as Isoler_nombres leaves them.
+TEST(Ecriture, Chaque_ligne_arabe_d_une_legende_dans_un_isolat) {
+    const std::string M = "\u200F", D = "\u2067";
+    struct Cas {
+        std::string texte, attendu;
+        bool toujours = false;
+    } cas[] = {
+        {"  مـن 2026/11/01   إلى  2026/12/14", M + D + "  مـن " + I + "2026/11/01" + F + "   إلى  " + I + "2026/12/14" + F + F},
+        {"Du 01/11/2026  au 14/12/2026", "Du 01/11/2026  au 14/12/2026"},
+        {"Code : AB12\nالرمز : " + I + "AB12" + F,
+         "Code : AB" + I + "12" + F + "\n" + M + D + "الرمز : " + I + "AB" + I + "12" + F + F + F},
+        {"مستوى 1\r\n2 ème niveau", M + D + "مستوى " + I + "1" + F + F + "\r\n" + I + "2" + F + " ème niveau"},
+        {"12 سلفة", M + D + I + "12" + F + " سلفة" + F},  // its first letter, not its first character
+        {"CCP رقم", "CCP رقم"},
+        {" -3", " " + I + "-3" + F, true},
+        {"", ""},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(rt::Isoler_legende(c.texte, c.toujours), c.attendu) << c.texte;
+}
+
 }  // namespace

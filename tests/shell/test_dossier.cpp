@@ -171,6 +171,7 @@ TEST_F(Dossier_partage, A_second_start_on_a_folder_in_use_ends_with_its_message_
     std::string dit;
     EXPECT_EQ(Lancer_programme(&dit), shell::Code_fin_dossier_occupe);
     EXPECT_NE(dit.find("Tamervila est déjà en cours d'utilisation sur ce dossier."), std::string::npos) << dit;
+    EXPECT_NE(dit.find("تامرفيلا قيد الاستعمال على هذا المجلد."), std::string::npos) << dit;
     EXPECT_TRUE(Fichiers(dossier) == avant);
 
     // The first one finishes its write: the book is sound and holds every row.
@@ -197,7 +198,9 @@ TEST_F(Dossier_neuf_partage, A_new_folder_in_use_is_left_as_it_is) {
 
     EXPECT_FALSE(Demarrer());
     EXPECT_EQ(code_fin, shell::Code_fin_dossier_occupe);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Tamervila est déjà en cours d'utilisation sur ce dossier."});
+    // In both languages: the folder's is not known before its configuration is there.
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Tamervila est déjà en cours d'utilisation sur ce dossier.\n"
+                                                   "تامرفيلا قيد الاستعمال على هذا المجلد."});
     EXPECT_EQ(Fichiers(dossier), (std::map<std::string, std::string>{{shell::Fichier_verrou, ""}}));
     autre.Ecrire_ligne("");
     EXPECT_EQ(autre.Attendre(), 0);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -154,6 +155,33 @@ TEST_F(Fichiers, The_configuration_text_holds_the_language_and_all_sixteen_lines
     shell::Ecrire_configuration(dossier / "ZEM_CFIG.CFG", t.Langue, t.Identites);
     EXPECT_EQ(fs::status(dossier / "ZEM_CFIG.CFG").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The text's format told line by line, by the companion tool's help with the place
+// of the sample installed with the program; the sample follows it.
+TEST_F(Fichiers, The_configuration_tool_tells_each_line_of_its_text_and_where_the_sample_is) {
+    const std::string format = shell::Format_texte_config();
+    for (const char* ligne : {"  ligne  1 ", "  ligne  2 ", "  ligne  3 ", "  ligne  4 ", "  ligne  5 ", "  ligne  6 ",
+                              "  lignes 7 à 9 ", "  ligne 10 ", "  ligne 11 ", "  ligne 12 ", "  ligne 13 ", "  ligne 14 ",
+                              "  lignes 15 à 17 "})
+        EXPECT_NE(format.find(ligne), std::string::npos) << ligne << "\n" << format;
+    const shell::Texte_config exemple =
+        shell::Lire_texte_config(Contenu(fs::path(TAMERVILA_SOURCE) / "shell" / "sample" / "ZEM_CFIG.txt"));
+    EXPECT_EQ(exemple.Langue, -1);
+    EXPECT_FALSE(exemple.Identites[0].empty());
+    EXPECT_FALSE(exemple.Identites[8].empty());
+#ifdef TV_MAKE_CFIG
+    FILE* p = popen(TV_MAKE_CFIG " --help", "r");
+    ASSERT_NE(p, nullptr);
+    std::string aide;
+    char tampon[4096];
+    for (size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;) aide.append(tampon, n);
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_NE(aide.find(format), std::string::npos) << aide;
+    const size_t chemin = aide.find("Un exemple complet : /");
+    ASSERT_NE(chemin, std::string::npos) << aide;
+    EXPECT_EQ(aide.substr(aide.find('\n', chemin) - 13, 13), "/ZEM_CFIG.txt") << aide;
+#endif
 }
 
 TEST_F(Fichiers, The_workgroup_file_must_be_well_formed) {

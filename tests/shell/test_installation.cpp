@@ -62,7 +62,11 @@ protected:
         }
         EXPECT_EQ(b[0].flags, forms::vbInformation);
         EXPECT_EQ(b[0].title, "Tamervila");
-        return b[0].text.substr(Debut_code.size());
+        // The code ends the French line, and stands whole in the Arabic one, in
+        // an isolate of its own that keeps it from left to right.
+        const std::string code = b[0].text.substr(Debut_code.size(), 8);
+        EXPECT_EQ(b[0].text, Debut_code + code + "\nالرمز الرئيسي لتامرفيلا (احتفظ به، فلن يُعرض مرة أخرى) : \u2066" + code + "\u2069");
+        return code;
     }
     std::string Empreinte_maitre() {
         const auto g = shell::Lire_groupe_travail(dossier / "system.mdw");

@@ -1,5 +1,6 @@
 // tv_make_cfig <input.txt> <output.CFG>: writes the configuration file of a
-// program folder (ZEM_CFIG.CFG) from a plain UTF-8 text:
+// program folder (ZEM_CFIG.CFG) from a plain UTF-8 text (tv_make_cfig --help
+// tells each line, and where the installed sample text ZEM_CFIG.txt is):
 //
 //     langue=-1                      (1 Arabic, -1 French)
 //     first Latin heading line       (identity strings 1 to 8: Latin)
@@ -11,11 +12,13 @@
 // each at most 41 characters, Latin lines in Windows-1252 characters, Arabic lines
 // in Windows-1256 ones. The output is replaced only once it is complete.
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "shell/config.h"
+#include "shell/dossier.h"
 
 namespace {
 
@@ -24,11 +27,32 @@ int Echec(const std::string& message) {
     return 1;
 }
 
+const char* const Usage = "usage : tv_make_cfig <texte.txt> <ZEM_CFIG.CFG>\n"
+                          "        tv_make_cfig --help\n";
+
+// The sample text installed with the program: in the installed folder, above the
+// tools' own.
+std::filesystem::path Exemple_installe() {
+    const std::filesystem::path outils = shell::Dossier_executable();
+    if (outils.empty()) return "ZEM_CFIG.txt";
+    return (outils.parent_path() / "ZEM_CFIG.txt").lexically_normal();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << Usage << "\n"
+                  << "Écrit le fichier de configuration d'un dossier du programme (ZEM_CFIG.CFG),\n"
+                  << "qui donne l'identité de l'organisme, à partir d'un texte.\n\n"
+                  << shell::Format_texte_config() << "\n"
+                  << "Un exemple complet : " << Exemple_installe().string() << "\n"
+                  << "Le copier, l'adapter, puis, le programme fermé :\n"
+                  << "  tv_make_cfig mon_texte.txt ~/Tamervila/ZEM_CFIG.CFG\n";
+        return 0;
+    }
     if (argc != 3) {
-        std::cerr << "usage : tv_make_cfig <texte.txt> <ZEM_CFIG.CFG>\n";
+        std::cerr << Usage;
         return 2;
     }
     std::ifstream entree(argv[1], std::ios::binary);

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleFactory>
 
 #include <algorithm>
@@ -62,6 +64,8 @@ QFont police(const Police& p) {
 }
 
 QString affiche(const std::string& texte, bool droite_gauche) { return qs(rt::Isoler_nombres(texte, droite_gauche)); }
+
+QString legende(const std::string& texte, bool droite_gauche) { return qs(rt::Isoler_legende(texte, droite_gauche)); }
 
 QString sans_marque(const std::string& caption) {
     QString c = qs(caption), r;
@@ -305,8 +309,31 @@ QPixmap image(const std::string& nom, int cote) {
     return r;
 }
 
+namespace {
+
+// Fusion, with the entries of a menu that reads from the right aligned on the
+// right: Fusion lays out their row from the right (check on the right, submenu
+// arrow on the left) but draws their text from the left, whatever the menu's
+// direction, as the painter it is given has.
+class Style_fusion : public QProxyStyle {
+public:
+    Style_fusion() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+        if (e == CE_MenuItem && o && o->direction == Qt::RightToLeft && p->layoutDirection() != Qt::RightToLeft) {
+            p->save();
+            p->setLayoutDirection(Qt::RightToLeft);
+            QProxyStyle::drawControl(e, o, p, w);
+            p->restore();
+            return;
+        }
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+
+}  // namespace
+
 void appliquer_theme() {
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setStyle(new Style_fusion);
     QPalette pal;
     pal.setColor(QPalette::Window, QColor(240, 240, 240));
     pal.setColor(QPalette::WindowText, QColor(20, 20, 20));

@@ -31,6 +31,11 @@ QFont police(const Police& p);
 // `droite_gauche`), its numbers in left-to-right isolates, so that each reads
 // as one number from left to right ("-3", "1 234.56") amid the Arabic words.
 QString affiche(const std::string& texte, bool droite_gauche = false);
+// A caption (a label's, a title's, a button's, a tab's, a menu entry's, a
+// message's) as the face hands it to Qt: as `affiche` gives it, and each of its
+// Arabic lines kept in Arabic order whatever the direction of the widget that
+// draws it (rt::Isoler_legende).
+QString legende(const std::string& texte, bool droite_gauche = false);
 // A caption without its access-key marks ("&Fichier" -> "Fichier", "&&" -> "&").
 QString sans_marque(const std::string& caption);
 // A picture by name: a file path, or one of the glyphs drawn here

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGridLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTranslator>
 #include <QWindow>
 
@@ -27,6 +29,7 @@
 #include "platform/forms/qt/interne.h"
 #include "platform/forms/qt/vues.h"
 #include "platform/forms/tab.h"
+#include "platform/runtime/ecriture.h"
 
 namespace forms::qt {
 
@@ -214,12 +217,12 @@ void Fenetre::construire_menus() {
         if (m->separateur() && qobject_cast<QMenu*>(dans)) {
             a = static_cast<QMenu*>(dans)->addSeparator();
         } else if (!m->items().empty()) {
-            auto* sous = new QMenu(sans_marque(m->Caption()), dans);
+            auto* sous = new QMenu(sans_marque(rt::Isoler_legende(m->Caption())), dans);
             for (Menu* it : m->items()) ajouter(sous, it);
             a = sous->menuAction();
             dans->addAction(a);
         } else {
-            a = new QAction(qs(m->Caption()), dans);
+            a = new QAction(legende(m->Caption()), dans);
             dans->addAction(a);
             QObject::connect(a, &QAction::triggered, a, [this, a] {
                 bool vivante = false;
@@ -239,7 +242,7 @@ void Fenetre::construire_menus() {
 
 void Fenetre::synchro_menus() {
     for (auto& [a, m] : actions) {
-        if (!m->separateur()) a->setText(m->items().empty() ? qs(m->Caption()) : sans_marque(m->Caption()));
+        if (!m->separateur()) a->setText(m->items().empty() ? legende(m->Caption()) : sans_marque(rt::Isoler_legende(m->Caption())));
         a->setEnabled(m->Enabled());
         a->setVisible(m->Visible());
         a->setCheckable(m->Checked());
@@ -830,6 +833,19 @@ void Desktop_qt::unloaded(Form& f) {
     d_->fin_si_plus_de_fenetre();
 }
 
+namespace {
+
+// The width a title needs in a title bar.
+int largeur_de_titre(const QString& titre) {
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);  // title bars use a larger font than the windows
+    constexpr int Barre = 180;  // the bar's icon, its three buttons and its margins
+    return QFontMetrics(f).horizontalAdvance(titre) + Barre;
+}
+
+}  // namespace
+
 int Desktop_qt::message_box(const std::string& prompt, int flags, const std::string& title) {
     synchroniser();
     // The box stands centred over the window that shows it, whatever the
@@ -841,7 +857,7 @@ int Desktop_qt::message_box(const std::string& prompt, int flags, const std::str
     QMessageBox mb(dessus);
     mb.setWindowTitle(qs(title));
     mb.setTextFormat(Qt::PlainText);
-    QString texte = affiche(prompt);
+    QString texte = legende(prompt);
     texte.replace("\r\n", "\n").replace('\r', '\n');
     mb.setText(texte);
     switch (flags & 0x70) {
@@ -852,6 +868,12 @@ int Desktop_qt::message_box(const std::string& prompt, int flags, const std::str
         default: break;
     }
     if ((flags & 0x100000) || texte.isRightToLeft()) mb.setLayoutDirection(Qt::RightToLeft);
+    // As wide as its title needs in the title bar the desktop draws over it (the
+    // title in bold, the bar's icon and buttons beside it), so that no window
+    // manager shortens the title of a box with a short message.
+    if (auto* grille = qobject_cast<QGridLayout*>(mb.layout()))
+        grille->addItem(new QSpacerItem(largeur_de_titre(mb.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                        grille->rowCount(), 0, 1, grille->columnCount());
     // Qt's own buttons, in its translation of the program's language; without
     // one, buttons of the program's own words.
     struct Bouton {
@@ -919,12 +941,12 @@ Menu* Desktop_qt::popup(Form& f, Menu& menu) {
             return;
         }
         if (!item->items().empty()) {
-            QMenu* sous = dans->addMenu(sans_marque(item->Caption()));
+            QMenu* sous = dans->addMenu(sans_marque(rt::Isoler_legende(item->Caption())));
             sous->setEnabled(item->Enabled());
             for (Menu* it : item->items()) ajouter(sous, it);
             return;
         }
-        QAction* a = dans->addAction(qs(item->Caption()));
+        QAction* a = dans->addAction(legende(item->Caption()));
         a->setEnabled(item->Enabled());
         a->setCheckable(item->Checked());
         a->setChecked(item->Checked());

@@ -154,7 +154,7 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<Label&>(*c);
         auto* l = static_cast<QLabel*>(w.data());
-        l->setText(sans_marque(rt::Isoler_nombres(m.Caption(), m.RightToLeft())));
+        l->setText(sans_marque(rt::Isoler_legende(m.Caption(), m.RightToLeft())));
         // A label one line high keeps its line whole by centring it: the fonts
         // here have taller ascents than the old ones.
         int ligne = QFontMetrics(l->font()).height() + (m.BorderStyle() ? 2 : 0);
@@ -400,7 +400,7 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<Frame&>(*c);
         auto* g = static_cast<QGroupBox*>(w.data());
-        g->setTitle(sans_marque(rt::Isoler_nombres(m.Caption(), m.RightToLeft())));
+        g->setTitle(sans_marque(rt::Isoler_legende(m.Caption(), m.RightToLeft())));
         g->setFlat(m.BorderStyle() == 0);
         couleurs(g, m.BackColor(), m.ForeColor(), true);
     }
@@ -434,7 +434,7 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<Panel&>(*c);
         auto* p = static_cast<PanelWidget*>(w.data());
-        p->titre = sans_marque(rt::Isoler_nombres(m.Caption(), m.RightToLeft()));
+        p->titre = sans_marque(rt::Isoler_legende(m.Caption(), m.RightToLeft()));
         p->setProperty("titre", p->titre);  // what it draws, for the check of the screens
         p->alignement_titre = m.Alignment();
         p->setFrameShape(m.BevelOuter() == 0 ? QFrame::NoFrame : QFrame::Panel);
@@ -465,7 +465,7 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<CommandButton&>(*c);
         auto* b = static_cast<QPushButton*>(w.data());
-        b->setText(affiche(m.Caption(), m.RightToLeft()));
+        b->setText(legende(m.Caption(), m.RightToLeft()));
         int cote = std::max(8, std::min(px(m.Height()) - 8, 32));
         b->setIcon(m.Picture().empty() ? QIcon() : QIcon(image(m.Picture(), cote)));
         b->setIconSize(QSize(cote, cote));
@@ -486,7 +486,7 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<OptionButton&>(*c);
         auto* b = static_cast<QRadioButton*>(w.data());
-        b->setText(affiche(m.Caption(), m.RightToLeft()));
+        b->setText(legende(m.Caption(), m.RightToLeft()));
         b->setChecked(m.Value());
         b->setDown(false);
         couleurs(b, m.BackColor(), m.ForeColor(), false);
@@ -507,7 +507,7 @@ public:
     void synchro_propre() override {
         auto& m = static_cast<CheckBox&>(*c);
         auto* b = static_cast<QCheckBox*>(w.data());
-        b->setText(affiche(m.Caption(), m.RightToLeft()));
+        b->setText(legende(m.Caption(), m.RightToLeft()));
         b->setCheckState(m.Value() == vbChecked ? Qt::Checked : m.Value() == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
         b->setDown(false);
         couleurs(b, m.BackColor(), m.ForeColor(), false);
@@ -857,7 +857,7 @@ public:
         while (b->count() < m.Tabs()) b->addTab(QString());
         while (b->count() > m.Tabs()) b->removeTab(b->count() - 1);
         for (int i = 0; i < m.Tabs(); ++i) {
-            b->setTabText(i, sans_marque(rt::Isoler_nombres(m.TabCaption(i), m.RightToLeft())));
+            b->setTabText(i, sans_marque(rt::Isoler_legende(m.TabCaption(i), m.RightToLeft())));
             b->setTabVisible(i, m.TabVisible(i));
             b->setTabEnabled(i, m.TabEnabled(i));
         }
