@@ -37,8 +37,8 @@ public:
     forms::Tableau<forms::Image> Image2{*this, "Image2"};
     forms::Grille_liste Origines{Grid1, List1,
                                  {{690, forms::vbCenter},
-                                  {950, forms::vbCenter},
-                                  forms::Colonne_abregee(3000),
+                                  {1130, forms::vbCenter},  // the longest code, twelve characters
+                                  forms::Colonne_abregee(2820),
                                   {1420, forms::vbRightJustify, "## ### ###.00 "}}};
     forms::Liste_cles Chapitres{Combo1, List_Ch};
     forms::Grille_liste Destinations{Grid2, List2,
