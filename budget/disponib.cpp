@@ -20,7 +20,10 @@ constexpr const char* Modele_recap = "F_Etat.RPT";
 constexpr const char* Masque_recap = "### ### ###";
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 
-const int Largeurs[] = {800, 3610, 1180, 1180, 1180, 1180, 1180, 1180, 1180, 1180};  // the label: forty capitals
+// The code: twelve characters; the label: forty capitals. The grid and the
+// window widen with them.
+const int Largeurs[] = {1150, 3610, 1180, 1180, 1180, 1180, 1180, 1180, 1180, 1180};
+constexpr int Elargissement = 1150 - 800;
 const char* const Titres[] = {"Art.",         "Libellé", "Dotations", "(-) Moins", "(+) Plus",
                               "Aides/Alloc.", "Prëts",   "Remb.",     "Dép. Fonct", "Disponibilité"};
 const char* const Boutons[] = {"Filtre", "Imprimer", "Quitter"};
@@ -65,7 +68,7 @@ Disponib::Disponib() : Form("Disponib") {
     using namespace forms;
     Caption("Crédits disponibles");
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, 14700, 8100);
+    Move(0, 0, 14700 + Elargissement, 8100);
 
     // Title and date, each over its dark shadow.
     Label1.Load(1);
@@ -113,7 +116,7 @@ Disponib::Disponib() : Form("Disponib") {
     Recap.Poser_titres(std::move(titres), 150, y_titres, h_titres);
     Recap.Poser_groupe({Label4.Load(10), "Transferts de crédits"}, 3, 4);
 
-    Grid1.Move(150, y_titres + h_titres, 14150, 5520);
+    Grid1.Move(150, y_titres + h_titres, 14150 + Elargissement, 5520);
     Grid1.Rows(1);
     Grid1.Click = [this] { Recap.Surligner(Grid1.Row()); };
     List2.Visible(false);

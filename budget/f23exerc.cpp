@@ -29,12 +29,14 @@ const char* const Images_boutons[] = {"rechercher", "modifier", "quitter"};
 
 // Columns: widths of the seven-column grids, and of the loans grid.
 // The label, the object or the beneficiary's names: as wide as the longest name
-// (a surname and a first name of twenty characters each); the window, its tabs
-// and its grids widen by as much.
-constexpr int Largeur_libelle = 3770;
-constexpr int Elargissement = Largeur_libelle - 3230;
-const int Largeurs7[] = {600, 1190, 1190, 1190, Largeur_libelle, 1420, 600};
-const int Largeurs8[] = {600, 1190, 1190, 1190, Largeur_libelle, 1420, 1420, 600};
+// (a surname and a first name of twenty characters each), the article's code as
+// the longest (twelve characters); the window, its tabs and its grids widen by
+// as much.
+constexpr int Largeur_libelle = 4080;
+constexpr int Largeur_code = 1350;
+constexpr int Elargissement = Largeur_libelle - 3230 + Largeur_code - 1190;
+const int Largeurs7[] = {600, 1190, 1190, Largeur_code, Largeur_libelle, 1420, 600};
+const int Largeurs8[] = {600, 1190, 1190, Largeur_code, Largeur_libelle, 1420, 1420, 600};
 
 int Colonnes(int onglet) { return onglet == 2 ? 8 : 7; }
 int Colonne_exer(int onglet) { return Colonnes(onglet) - 1; }

@@ -24,7 +24,7 @@ const char* const Titres[] = {"N°", "Date", "Actuel", "Nouveau", "NOM", "Préno
 // The names of twenty characters and the objects of thirty (the longest they
 // hold) show whole.
 const std::vector<forms::Colonne> Colonnes = {
-    {500, forms::vbCenter},        {1040, forms::vbCenter},      {1070, forms::vbCenter},
+    {500, forms::vbCenter},        {1040, forms::vbCenter},      {1130, forms::vbCenter},  // a code of twelve
     {1070, forms::vbCenter},       {2090, forms::vbLeftJustify}, {2090, forms::vbLeftJustify},
     {2720, forms::vbLeftJustify},  {1310, forms::vbRightJustify, forms::Masque_cellule + " "},
     {500, forms::vbCenter},

@@ -23,8 +23,9 @@ public:
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
     forms::Grid Grid2{*this, "Grid2"};
     forms::Liste_cles Chapitres{Combo1, List1, {&F_Liste}};
-    // The articles' labels show whole: as wide as the longest (forty capitals).
-    static constexpr int Largeur_libelle = 3580;
+    // The articles' labels show whole: as wide as the longest (forty capitals),
+    // with room for the wider letters and the cell's margins.
+    static constexpr int Largeur_libelle = 3900;
     forms::Grille_liste Articles{Grid1, List2,
                                  {{450, forms::vbCenter},
                                   {1220, forms::vbCenter},

@@ -11,7 +11,9 @@ Suppression_lignes::Description Description_depenses() {
         .Titre_barre = "  Suppression Dépenses de Fonctionnement ",
         .Titre = "Dépenses de fonctionnement",
         .Requete = "select * from Depenses where Type_DEp = 3 order by Date, num",
-        .Colonnes = {450, 1220, 1270, 1310, 3600},  // the object: the longest label (forty capitals)
+        // The chapter and article: the longest codes; the object: the longest label
+        // (forty capitals).
+        .Colonnes = {450, 1220, 1270, 1580, 3600},
         .Message_vide = "Aucune dépense de fonctionnement enregistrée",
         .Avec_objet = true,
     };

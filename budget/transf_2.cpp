@@ -52,16 +52,16 @@ Transf_2::Transf_2() : Form("Transf_2") {
     using namespace forms;
     Caption(" Transfert de crédits ");
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, 6780, 8700);
+    Move(0, 0, 6780 + Elargissement, 8700);
 
-    Label2.Load(3).Move(120, 90, 6300, 375);
+    Label2.Load(3).Move(120, 90, 6300 + Elargissement, 375);
     Label2(3).Caption("Transfert de crédit");
     Label2(3).FontSize(12);
     Label2(3).FontBold(true);
     Label2(3).Alignment(vbCenter);
 
     // The origin: every article whose origin credit is not 0.
-    Label1.Load(1).Move(120, 510, 6300, 255);
+    Label1.Load(1).Move(120, 510, 6300 + Elargissement, 255);
     Label1(1).Caption("Origine");
     Label1(1).FontBold(true);
     Label1(1).ForeColor(Bleu_fonce);
@@ -70,11 +70,11 @@ Transf_2::Transf_2() : Form("Transf_2") {
                            {Label1.Load(5), "Libellé"},
                            {Label1.Load(6), "Crédit"}},
                           120, 780);
-    Grid1.Move(120, 1050, 6360, 2250);
+    Grid1.Move(120, 1050, 6360 + Elargissement, 2250);
     Grid1.Click = [this] { Choisir_origine(Grid1.Row()); };
 
     // The destination and the entry.
-    SSPanel1.Move(60, 3420, 6540, 4800);
+    SSPanel1.Move(60, 3420, 6540 + Elargissement, 4800);
     Label2.Load(0, SSPanel1).Move(60, 165, 900, 255);
     Label2(0).Caption(" Chapitre");
     Combo1.Move(960, 120, 1200, 315);
@@ -95,7 +95,7 @@ Transf_2::Transf_2() : Form("Transf_2") {
     Image1(2).Picture("quitter");
     Image1(2).ToolTipText("Quitter");
 
-    Label1.Load(17, SSPanel1).Move(60, 1020, 6300, 255);
+    Label1.Load(17, SSPanel1).Move(60, 1020, 6300 + Elargissement, 255);
     Label1(17).Caption("Destination");
     Label1(17).FontBold(true);
     Label1(17).ForeColor(Bleu_fonce);
@@ -104,11 +104,11 @@ Transf_2::Transf_2() : Form("Transf_2") {
                                {Label2.Load(8, SSPanel1), "Libellé"},
                                {Label1.Load(2, SSPanel1), "Crédit"}},
                               60, 1290);
-    Grid2.Move(60, 1560, 6400, 3120);
+    Grid2.Move(60, 1560, 6400 + Elargissement, 3120);
     Grid2.Click = [this] { Choisir_destination(Grid2.Row()); };
 
     // The confirmation, over the entry.
-    SSPanel2.Move(900, 4200, 4980, 2400);
+    SSPanel2.Move(900 + Elargissement / 2, 4200, 4980, 2400);
     SSPanel2.Visible(false);
     Label1.Load(0, SSPanel2).Move(240, 240, 3000, 375);
     Label1(0).Alignment(vbRightJustify);

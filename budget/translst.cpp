@@ -35,7 +35,7 @@ Translst::Translst() : Form("Translst") {
     using namespace forms;
     Caption("Liste des transfets");
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, 12540, 7560);
+    Move(0, 0, 12540 + Elargissement, 7560);
 
     // The title over its dark shadow, which keeps the list's date.
     Label1.Load(6);
@@ -75,7 +75,7 @@ Translst::Translst() : Form("Translst") {
     Transferts.Poser_groupe({Label2.Load(7), "Origine"}, 2, 3);
     Transferts.Poser_groupe({Label2.Load(8), "Destination"}, 5, 6);
 
-    Grid1.Move(150, y_titres + h, 12180, 5760);
+    Grid1.Move(150, y_titres + h, 12180 + Elargissement, 5760);
     Grid1.Rows(1);
     Grid1.Click = [this] { Choisir_ligne(Grid1.Row()); };
 }

@@ -18,13 +18,17 @@ public:
     forms::Grid Grid1{*this, "Grid1"};
     forms::ListBox List1{*this, "List1"};   // transfer keys, same index as the rows
     forms::ListBox Source{*this, "Source"}; // their origin articles
+    // The articles' codes show whole, the longest (twelve characters) included;
+    // the window and its grid are wider by what they take beyond 830 twips.
+    static constexpr int Largeur_code = 1150;
+    static constexpr int Elargissement = 2 * (Largeur_code - 830);
     forms::Grille_liste Transferts{Grid1, List1,
                                    {{500, forms::vbCenter},
                                     {1100, forms::vbCenter},
-                                    {830, forms::vbCenter},
+                                    {Largeur_code, forms::vbCenter},
                                     {3600},  // the longest label (forty capitals)
                                     {1420, forms::vbRightJustify, forms::Masque_cumul + " "},
-                                    {830, forms::vbCenter},
+                                    {Largeur_code, forms::vbCenter},
                                     {3600}},
                                    {&Source}};
 

@@ -8,20 +8,24 @@ namespace ccp {
 namespace {
 constexpr int Colonne_montant = 5;
 constexpr int Colonne_bordereau = 6;
+// The longest code (twelve characters) and names (twenty) show whole: the
+// window widens by what their columns take beyond 980 and 1990 twips.
+constexpr int Largeur_code = 1110, Largeur_nom = 2120;
+constexpr int Plus = Largeur_code - 980 + 2 * (Largeur_nom - 1990);
 }  // namespace
 
 BDetail::BDetail()
     : Composition_bordereau("BDetail", Genre_bordereau::Ordinaire,
                             {{580, forms::vbCenter},
                              {1180, forms::vbCenter},
-                             {980, forms::vbCenter},
-                             {1990},
-                             {1990},
+                             {Largeur_code, forms::vbCenter},
+                             {Largeur_nom},
+                             {Largeur_nom},
                              {1230, forms::vbRightJustify, forms::Masque_montant + " "},
                              {1230, forms::vbRightJustify}}) {
     using namespace forms;
-    Move(0, 0, 10128, 7848);
-    SSPanel1.Move(60, 60, 9900, 7260);
+    Move(0, 0, 10128 + Plus, 7848);
+    SSPanel1.Move(60, 60, 9900 + Plus, 7260);
 
     Rangee_boutons(Image1, SSPanel1, 5220, 300, 720,
                    {{"cocher", "Cocher la ligne", [this] { Cocher_ligne(); }},
@@ -39,17 +43,17 @@ BDetail::BDetail()
                         {Label4.Load(6, SSPanel1), "Montant"},
                         {Label4.Load(9, SSPanel1), "Borderau"}},
                        240, 1140);
-    Grid1.Move(240, 1395, 9480, 5160);
+    Grid1.Move(240, 1395, 9480 + Plus, 5160);
 
     // The queue total under "Montant", the ticked total under "Borderau".
-    Label4.Load(2, SSPanel1).Move(240 + 6720, 6630, 1230, 285);
-    Label4.Load(8, SSPanel1).Move(240 + 7950, 6630, 1230, 285);
+    Label4.Load(2, SSPanel1).Move(240 + 6720 + Plus, 6630, 1230, 285);
+    Label4.Load(8, SSPanel1).Move(240 + 7950 + Plus, 6630, 1230, 285);
     for (int i : {2, 8}) {
         Label4(i).Alignment(vbRightJustify);
         Label4(i).FontBold(true);
     }
 
-    SSPanel2.Move(2760, 2100, 4320, 3060);
+    SSPanel2.Move(2760 + Plus / 2, 2100, 4320, 3060);
 }
 
 std::vector<std::string> BDetail::Cellules(const Depense_a_mandater& d, int ligne) {

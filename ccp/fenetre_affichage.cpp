@@ -25,6 +25,9 @@ constexpr long Rouge = forms::RGB(192, 0, 0);
 
 enum Colonne { Numero, Nom, Prenom, Compte, Cle, Montant, Avis };
 
+// A surname or a first name of twenty characters shows whole.
+constexpr int Largeur_nom = 2120;
+
 std::string Message_erreur(const dao::Erreur& x) { return rt::Texte_erreur({x.Number, x.Description}); }
 
 }  // namespace
@@ -33,8 +36,8 @@ Fenetre_affichage::Fenetre_affichage(std::string nom, Genre_bordereau genre)
     : Form(std::move(nom)),
       Liste(Grid1, List1,
             {{580, forms::vbCenter},
-             {2020},
-             {2020},
+             {Largeur_nom},
+             {Largeur_nom},
              {forms::Largeur_colonne_ccp, forms::vbCenter},
              {460, forms::vbCenter},
              {1230, forms::vbRightJustify, forms::Masque_montant + " "},
@@ -44,9 +47,10 @@ Fenetre_affichage::Fenetre_affichage(std::string nom, Genre_bordereau genre)
       genre_(genre) {
     using namespace forms;
     Caption(" ");
-    // The accounts' column shows the longest account a slip carries whole: the
-    // window is wider by what it takes beyond its former 1190 twips.
-    constexpr int plus = Largeur_colonne_ccp - 1190;
+    // The accounts' column shows the longest account a slip carries whole, the
+    // names' columns the longest names: the window is wider by what they take
+    // beyond their former 1190 and 2020 twips.
+    constexpr int plus = Largeur_colonne_ccp - 1190 + 2 * (Largeur_nom - 2020);
     if (genre == Genre_bordereau::Ordinaire) {
         BorderStyle(vbSizable);
         ControlBox(false);
@@ -110,7 +114,7 @@ Fenetre_affichage::Fenetre_affichage(std::string nom, Genre_bordereau genre)
     };
 
     // The total under the amounts; what stops the slip, under the grid's left part.
-    const int x_montant = x_grille + 580 + 2020 + 2020 + Largeur_colonne_ccp + 460;
+    const int x_montant = x_grille + 580 + 2 * Largeur_nom + Largeur_colonne_ccp + 460;
     Label4.Load(2, SSPanel1).Move(x_montant, y_grille + h_grille + 60, 1230, 285);
     Label4(2).Alignment(vbRightJustify);
     Label4(2).FontBold(true);

@@ -47,7 +47,7 @@ const std::string Requetes[2] = {
 namespace {
 // The longest names (a surname and a first name of twenty characters each) and
 // designations show whole; the window widens by as much.
-constexpr int Largeur_noms = 3760, Largeur_objet = 2250;
+constexpr int Largeur_noms = 4080, Largeur_objet = 2250;
 constexpr int Elargissement = Largeur_noms - 3580 + Largeur_objet - 1950;
 }  // namespace
 

@@ -32,12 +32,17 @@ const Reglage_liste Reglages[3] = {
 
 bool Avec_bordereau(Nature_liste n) { return n != Nature_liste::Remboursements; }
 
+// The article's code and label show whole, the longest (twelve characters, forty
+// capitals) included: the window and its grid widen by as much.
+constexpr int Largeur_code = 1180, Largeur_libelle = 3680;
+constexpr int Elargissement = Largeur_code - 1080 + Largeur_libelle - 2880;
+
 std::vector<forms::Colonne> Colonnes_de(Nature_liste n) {
     using forms::vbCenter;
     std::vector<forms::Colonne> c = {{Reglage_de(n).largeur_numero, vbCenter},
                                      {1040, vbCenter},
-                                     {1080, vbCenter},
-                                     {2880},
+                                     {Largeur_code, vbCenter},
+                                     {Largeur_libelle},
                                      {1310, forms::vbRightJustify, forms::Masque_cellule},
                                      {2150},
                                      {2150}};
@@ -60,7 +65,7 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
     const bool bordereau = Avec_bordereau(nature);
     Caption(" ");
     Cadre_fixe(*this, vbFixedDialog);
-    Move(0, 0, 13140, 8760);
+    Move(0, 0, 13140 + Elargissement, 8760);
 
     Label1.Move(120, 120, 9840, 615);
     Label1.Caption(reglage_.titre_initial);
@@ -70,11 +75,11 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
     Label1.ForeColor(Bleu_fonce);
     Label1.BackStyle(0);
     Label& date = Label2.Load(11);
-    date.Move(10320, 240, 780, 255);
+    date.Move(10320 + Elargissement, 240, 780, 255);
     date.Caption("Date");
     date.Alignment(vbRightJustify);
     date.BackStyle(0);
-    Text1.Load(0).Move(11220, 200, 1320, 315);
+    Text1.Load(0).Move(11220 + Elargissement, 200, 1320, 315);
 
     // The columns, their titles (the two name columns under one title), the grid.
     Liste.Plafonner(Plafond::Liste);
@@ -87,7 +92,7 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
     }
     Liste.Poser_titres(std::move(intitules), 120, 840, 510);
     Liste.Poser_groupe({Label2.Load(9), reglage_.titre_noms}, 5, 6);
-    Grid1.Move(120, 1350, 12780, 5400);
+    Grid1.Move(120, 1350, 12780 + Elargissement, 5400);
     Grid1.Rows(1);
     Grid1.Click = [this] { Choisir_ligne(Grid1.Row()); };
     Grid1.DblClick = [this] {
@@ -98,7 +103,7 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
     List3.Visible(false);
 
     // The amount before the period and the total, under the amounts' column.
-    const int x_montant = 120 + reglage_.largeur_numero + 1040 + 1080 + 2880;
+    const int x_montant = 120 + reglage_.largeur_numero + 1040 + Largeur_code + Largeur_libelle;
     const int y_montants[2] = {6840, 7200};
     const char* mots[2] = {reglage_.anterieur, reglage_.total};
     for (int k = 0; k < 2; ++k) {

@@ -36,12 +36,16 @@ F_Pret::F_Pret() : Form("F_Pret") {
     using namespace forms;
     Caption("F_Pret");
     Cadre_fixe(*this, vbFixedDialog);
-    Move(0, 0, 11844 + 90, 7680 + 420);
+    // The articles' grid holds the longest code (twelve characters) beside the
+    // label, the identity boxes the longest establishment (forty capitals): the
+    // window widens by as much.
+    constexpr int plus_grille = 360, plus_valeur = 300, plus = plus_grille + plus_valeur;
+    Move(0, 0, 11844 + 90 + plus, 7680 + 420);
     BackColor(Fond);
 
     // Header: the two titles, the link back to the chapters.
     Titre_ombre(Label2.Load(0), Label2.Load(1), 120, 90, 5400, "Crédits disponibles");
-    Titre_ombre(Label2.Load(2), Label2.Load(3), 6360, 90, 5400, "Bénéficiaire");
+    Titre_ombre(Label2.Load(2), Label2.Load(3), 6360 + plus_grille, 90, 5400 + plus_valeur, "Bénéficiaire");
     Shape1.Move(3960, 540, 1800, 360);
     Shape1.Visible(false);
     Label3.Move(4020, 585, 1680, 270);
@@ -58,7 +62,7 @@ F_Pret::F_Pret() : Form("F_Pret") {
 
     // The chapter panel.
     // Its caption stands above the list, which would hide it in the middle of the panel.
-    SSPanel1.Move(120, y_panneaux, 11600, h_panneaux);
+    SSPanel1.Move(120, y_panneaux, 11600 + plus, h_panneaux);
     Label4.Move(1800, 60, 7800, 270);
     Label4.Caption("Chapitres");
     Label4.Alignment(vbCenter);
@@ -72,18 +76,18 @@ F_Pret::F_Pret() : Form("F_Pret") {
     List3.DblClick = [this] { Choisir_chapitre(); };
 
     // The entry panel: the articles in credit on the left, the grant on the right.
-    SSPanel2.Move(120, y_panneaux, 11600, h_panneaux);
+    SSPanel2.Move(120, y_panneaux, 11600 + plus, h_panneaux);
     SSPanel2.Visible(false);
     Articles.Poser_titres({{Label2.Load(10, SSPanel2), "N°"},
                            {Label2.Load(11, SSPanel2), "Article"},
                            {Label2.Load(12, SSPanel2), "Libellé"},
                            {Label2.Load(13, SSPanel2), "Crédits"}},
                           60, 120);
-    Grid1.Move(60, 390, 6560, h_panneaux - 480);
+    Grid1.Move(60, 390, 6560 + plus_grille, h_panneaux - 480);
     Grid1.Click = [this] { Choisir_article(Grid1.Row()); };
 
-    const int xd = 6780, xv = xd + 1260, lv = 3480;
-    Label1.Load(0, SSPanel2).Move(xd, 120, 4740, 330);  // the title of the kind (slot 5)
+    const int xd = 6780 + plus_grille, xv = xd + 1260, lv = 3480 + plus_valeur;
+    Label1.Load(0, SSPanel2).Move(xd, 120, 4740 + plus_valeur, 330);  // the title of the kind (slot 5)
     Label1(0).FontBold(true);
     Label1(0).FontSize(10);
     Label1(0).Alignment(vbCenter);

@@ -52,7 +52,7 @@ public:
     store::Panneau_chapitres Panneau{SSPanel1, SSPanel2, Label3, Chapitres};
     forms::Grille_liste Articles{Grid1, List2,
                                  {{450, forms::vbCenter},
-                                  {950, forms::vbCenter},
+                                  {1130, forms::vbCenter},
                                   {3640},
                                   {1440, forms::vbRightJustify, forms::Masque_montant}},
                                  {&List1}};

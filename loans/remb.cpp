@@ -57,7 +57,8 @@ Remb::Remb() : Form("Remb") {
     Option1(0).Caption("Virement ");
     Option1.Load(1).Move(2700, 3240, 1200, 255);
     Option1(1).Caption("Espèces");
-    Text1.Load(2).Move(1440, 3600, 2700, 315);
+    // The mode box holds its thirty characters (a reference in capitals).
+    Text1.Load(2).Move(1440, 3600, 2700 + plus, 315);
     Text1(2).MaxLength(30);
 
     Rangee_boutons(Image1, *this, 1140 + plus / 2, 4500, 1380,

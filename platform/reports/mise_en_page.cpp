@@ -1,6 +1,7 @@
 #include "platform/reports/mise_en_page.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/forms/progression.h"
 
@@ -40,16 +41,25 @@ struct Segment_compile {
     const std::vector<std::pair<std::string, std::string>>* libelles = nullptr;
 };
 
-// The label of a value: the first whose value matches the value's text, else "*",
-// else the value itself.
-std::string libelle(const rt::Variant& v, const std::vector<std::pair<std::string, std::string>>& libelles) {
+// The label of a value: the first whose value matches the value's text (a number
+// also by its value: "0" labels 0.00), else "*", else the value itself, laid out
+// with its mask when it has one ("{Remb.montant:# ### ##0.00 |0=}" leaves a nil
+// amount blank and writes any other).
+std::string libelle(const rt::Variant& v, const std::vector<std::pair<std::string, std::string>>& libelles,
+                    const std::string* masque) {
     std::string texte = v.to_text();
     const std::string* autre = nullptr;
     for (const auto& [valeur, l] : libelles) {
         if (valeur == texte) return l;
+        if (v.is_number() && !valeur.empty() && valeur != "*") {
+            char* fin = nullptr;
+            const double x = std::strtod(valeur.c_str(), &fin);
+            if (fin && *fin == '\0' && x == v.to_double()) return l;
+        }
         if (valeur == "*" && !autre) autre = &l;
     }
-    return autre ? *autre : texte;
+    if (autre) return *autre;
+    return masque ? formater(v, masque) : texte;
 }
 
 struct Element_compile {
@@ -307,7 +317,7 @@ private:
             case Segment::Genre::Champ: {
                 const rt::Variant* v = s.constante ? s.constante : ligne ? &valeur(*ligne, s.colonne) : nullptr;
                 if (!v) break;
-                r += s.libelles ? libelle(*v, *s.libelles) : formater(*v, s.masque);
+                r += s.libelles ? libelle(*v, *s.libelles, s.masque) : formater(*v, s.masque);
                 break;
             }
             case Segment::Genre::Somme:

@@ -165,7 +165,6 @@ private:
                 if (fin == std::string_view::npos) break;
                 reste = reste.substr(fin + 1);
             }
-            if (dedans.find(':') != std::string_view::npos) faute("un masque et des libellés ne vont pas ensemble");
         }
         auto deux_points = dedans.find(':');
         std::string_view expr = rogner(dedans.substr(0, deux_points));

@@ -176,9 +176,17 @@ TEST_F(Etat_recapitulatif, PrintsTheStoredFigures) {
     EXPECT_EQ(Valeur("select * from textes", "ch4").to_text(), "30/06/2025");
     ASSERT_EQ(sortie.impressions().size(), 1u);
     const std::string& texte = sortie.impressions().back().texte;
-    for (const char* attendu : {"Etat récapitulatif des bénéficiaires", "Au : 30/06/2025", "AMRANI", "7 000", "11 001"})
+    for (const char* attendu : {"Etat récapitulatif des bénéficiaires", "Au : 30/06/2025", "AMRANI", "7 000.00",
+                                "11 000.60", "7 000.20"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
-    EXPECT_EQ(texte.find("7 001"), std::string::npos);
+    // Each printed row adds up: 1 000.60 lent, 1 000.40 repaid, 0.20 to repay
+    // (in whole dinars the row would read 1 001, 1 000 and nothing).
+    const size_t debut = texte.find("BENALI");
+    ASSERT_NE(debut, std::string::npos);
+    const std::string ligne = texte.substr(debut, texte.find('\n', debut) - debut);
+    for (const char* attendu : {"1 000.60", "1 000.40", "0.20"})
+        EXPECT_NE(ligne.find(attendu), std::string::npos) << attendu << " : " << ligne;
+    EXPECT_EQ(ligne.find("1 001"), std::string::npos) << ligne;
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ void Enregistrer_tout() {
 void Preparer(const std::string& nom, const Livre_exemple& livre) {
     store::Etat& e = store::etat();
     auto identite = [&] {
-        e.Params_dialogue[1] = "BENABDERRAHMANE SAID Mohammed Abdelhakim";
-        e.Params_dialogue[2] = "N° CCP : 9199999999999999999  Clé 99";
+        e.Params_dialogue[1] = Nom_le_plus_long;
+        e.Params_dialogue[2] = Prenom_le_plus_long;
         e.Params_dialogue[3] = Fonction_la_plus_longue;
         e.Params_dialogue[4] = Etablissement_le_plus_long;
     };

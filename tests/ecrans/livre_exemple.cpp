@@ -31,6 +31,12 @@ std::array<std::string, 16> Identites_longues() {
 
 const char* const Etablissement_le_plus_long = "LYCEE EMIR ABDELKADER TAMANRASSET CENTRE";
 const char* const Fonction_la_plus_longue = "PROFESSEUR D'ENSEIGNEMENT";
+const char* const Code_article_le_plus_long[2] = {"ART-12030-AB", "ART-12040-AB"};
+const char* const Libelle_le_plus_long = "PRETS SOCIAUX REMBOURSABLES AUX AGENTS M";
+const char* const Libelle_arabe_le_plus_long = "السلفات الاجتماعية المسترجعة لصالح العمل";
+const char* const Nom_le_plus_long = "BENABDERRAHMANEBOUZI";
+const char* const Prenom_le_plus_long = "Mohammed Abdelmoumen";
+const char* const Reference_la_plus_longue = "VERSEMENT CCP MOIS DE NOVEMBRE";
 
 namespace {
 
@@ -45,10 +51,11 @@ struct Personne {
     const char* clef;
 };
 
-// Long names of a working book; the widest account the book takes, a 12-digit one,
-// and an 18-digit one, the widest a payment slip carries.
+// The longest names the boxes take, long names of a working book; the widest
+// account the book takes, a 12-digit one, and an 18-digit one, the widest a
+// payment slip carries.
 const Personne personnes[] = {
-    {"BENABDERRAHMANE SAID", "Mohammed Abdelhakim", "بن عبد الرحمان سعيد", "محمد عبد الحكيم", Ccp_le_plus_long, "99"},
+    {Nom_le_plus_long, Prenom_le_plus_long, "بن عبد الرحمان سعيد", "محمد عبد الحكيم", Ccp_le_plus_long, "99"},
     {"OULD MOHAMMED", "Fatma Zohra", "ولد محمد", "فاطمة الزهراء", 777777777777, "07"},
     {"AIT OUAMARA", "Mustapha", "آيت واعمر", "مصطفى", 987654321098765432, "45"},
 };
@@ -77,12 +84,13 @@ Livre_exemple::Livre_exemple(int langue) {
     const int64_t chapitre = Inserer("Chapitres", {{"code", "C-12"},
                                                    {"libelle", "AIDES ET ALLOCATIONS DE SOLIDARITE"},
                                                    {"a_Libelle", "المساعدات والمنح التضامنية"}});
-    article = Inserer("Articles", {{"code", "A-1203"},
+    // Codes of twelve, alike up to their seventh; labels of forty.
+    article = Inserer("Articles", {{"code", Code_article_le_plus_long[0]},
                                    {"Rubrique", "1203"},
-                                   {"libelle", "PRETS SOCIAUX REMBOURSABLES AUX AGENTS"},
-                                   {"a_Libelle", "السلفات الاجتماعية المسترجعة"},
+                                   {"libelle", Libelle_le_plus_long},
+                                   {"a_Libelle", Libelle_arabe_le_plus_long},
                                    {"Num_Chapitre", chapitre}});
-    const int64_t article2 = Inserer("Articles", {{"code", "A-1204"},
+    const int64_t article2 = Inserer("Articles", {{"code", Code_article_le_plus_long[1]},
                                                   {"Rubrique", "1204"},
                                                   {"libelle", "FRAIS DIVERS DE FONCTIONNEMENT DU COMITE"},
                                                   {"a_Libelle", "مصاريف التسيير المختلفة"},
@@ -139,7 +147,7 @@ Livre_exemple::Livre_exemple(int langue) {
         depense(ag, 2, 500000, "12/01/2025", "PRET SOCIAL REMBOURSABLE", article);
         Inserer("Remb", {{"Date", Jour_de("28/02/2025")}, {"MM", 2}, {"AA", 2025}, {"montant", 98765.43},
                          {"num_agent", ag}, {"Num_Depense", pret}, {"Num_Article", article},
-                         {"Num_cheque", "PRELEVEMENTS CCP DE FEVRIER 25"}, {"exercice", 2025}});
+                         {"Num_cheque", Reference_la_plus_longue}, {"exercice", 2025}});
         Inserer("Remb", {{"Date", Jour_de("31/03/2025")}, {"MM", 3}, {"AA", 2025}, {"montant", 1234.56},
                          {"num_agent", ag}, {"Num_Depense", -1}, {"Num_Article", -1},
                          {"Num_cheque", "PRELEVEMENT CCP MARS"}, {"exercice", 2025}});

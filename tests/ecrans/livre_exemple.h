@@ -20,6 +20,16 @@ inline constexpr int64_t Ccp_le_plus_long = 9'199'999'999'999'999'999;
 extern const char* const Etablissement_le_plus_long;
 extern const char* const Fonction_la_plus_longue;
 
+// Values as long as their field takes: two article codes of twelve alike up to
+// their seventh, an article's labels of forty, a surname and a first name of
+// twenty, a repayment's reference of thirty.
+extern const char* const Code_article_le_plus_long[2];
+extern const char* const Libelle_le_plus_long;
+extern const char* const Libelle_arabe_le_plus_long;
+extern const char* const Nom_le_plus_long;
+extern const char* const Prenom_le_plus_long;
+extern const char* const Reference_la_plus_longue;
+
 // The sixteen identity strings, each as long as its slot of the configuration
 // but the fifth, the fund's CCP account.
 std::array<std::string, 16> Identites_longues();

@@ -25,6 +25,9 @@
 #include <vector>
 
 #include "app/fenetres.h"
+#include "lists/f23.h"
+#include "loans/f_pret.h"
+#include "loans/remb.h"
 #include "platform/forms/catalogue.h"
 #include "platform/forms/qt/desktop_qt.h"
 #include "platform/forms/tab.h"
@@ -68,6 +71,20 @@ bool excepte(const std::string& fenetre, const Defaut& d) {
 struct Resultat {
     std::vector<std::string> defauts;
     std::set<std::string> vues;  // windows looked at
+};
+
+// What the clerk does in a window before it shows its longest values: a chapter
+// opened on the loan's entry panel, a repayment's reference typed to its length,
+// the whole detailed list asked for.
+const std::map<std::string, std::function<void(forms::Form&)>> suites = {
+    {"F_Pret",
+     [](forms::Form& f) {
+         auto& w = static_cast<loans::F_Pret&>(f);
+         w.List3.ListIndex(0);
+         w.Choisir_chapitre();
+     }},
+    {"Remb", [](forms::Form& f) { static_cast<loans::Remb&>(f).Text1(2).Text(Reference_la_plus_longue); }},
+    {"F23A", [](forms::Form& f) { static_cast<lists::F23A&>(f).Filtrer({}); }},
 };
 
 void Verifier_langue(int langue) {
@@ -134,6 +151,13 @@ void Verifier_langue(int langue) {
                 noter(f, Controler_clavier(qt, f, false));
                 if (!f.Visible()) return;
             }
+        }
+        // What a window shows once worked a little: a second look.
+        if (auto it = suites.find(f.Name()); it != suites.end()) {
+            qt.executer([&] { it->second(f); });
+            if (!f.Visible()) return;
+            boites(f.Name());
+            controler(f, "_suite");
         }
         // Escape closes a modal window that has a cancel or close button.
         noter(f, Controler_echap(qt, f));

@@ -632,5 +632,59 @@ TEST(Modeles, Chaque_modele_avec_ses_valeurs_les_plus_longues) {
     EXPECT_TRUE(defauts.empty()) << defauts.size() << " défauts :" << o.str();
 }
 
+// The paper shows what the screen shows: an amount a window leaves blank when it
+// is nil prints blank; the column headings of a page stand right above its rows,
+// with no empty band under them.
+TEST(Modeles, Le_papier_comme_l_ecran) {
+    ASSERT_TRUE(reports::assurer_application_qt());
+    const std::map<std::string, std::set<std::string>> nuls = {
+        {"B_Liste", {"agents.credit", "tampon.montant"}},
+        {"P_Passif", {"passif.montant", "passif.remb", "passif.solde"}},
+        {"L_Rech", {"tampon.c4", "tampon.c5", "tampon.c6", "tampon.c7", "tampon.c8", "tampon.c9"}},
+    };
+    size_t vus = 0;
+    for (const fs::path& f : Modeles()) {
+        const reports::Modele m = reports::charger_modele(f.string());
+        if (m.entete_page.presente && !m.entete_page.elements.empty()) {
+            double bas = 0;
+            for (const reports::Element& e : m.entete_page.elements) {
+                const double h = e.hauteur >= 0                                   ? e.hauteur
+                                 : e.genre == reports::Element::Genre::Texte ? reports::hauteur_ligne(e.police.taille)
+                                                                                  : 0;
+                bas = std::max(bas, e.y + h);
+            }
+            EXPECT_LE(m.entete_page.hauteur - bas, 2.0)
+                << m.nom << " : " << m.entete_page.hauteur - bas << " mm vides sous l'en-tête de page";
+        }
+        const auto it = nuls.find(f.stem().string());
+        if (it == nuls.end()) continue;
+        ++vus;
+        // The first row's amounts made nil print no "0.00" more than the rows as
+        // they come.
+        auto zeros = [&](const reports::Donnees& d) {
+            int n = 0;
+            for (const reports::Page& p : reports::mettre_en_page(m, d, rt::Date{2028, 12, 28}).pages)
+                for (const reports::Trace& t : p.traces) n += rt::Trim(t.texte) == "0.00";
+            return n;
+        };
+        // (The other rows hold 1.00: the totals stay above 0.)
+        reports::Donnees telles = Donnees_longues(m);
+        ASSERT_FALSE(telles.lignes.empty()) << m.nom;
+        std::vector<size_t> colonnes;
+        for (size_t k = 0; k < telles.colonnes.size(); ++k) {
+            std::string n = telles.colonnes[k].texte();
+            std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
+            if (it->second.count(n)) colonnes.push_back(k);
+        }
+        ASSERT_EQ(colonnes.size(), it->second.size()) << m.nom;
+        for (size_t r = 1; r < telles.lignes.size(); ++r)
+            for (size_t k : colonnes) telles.lignes[r][k] = Variant(1.0);
+        reports::Donnees d = telles;
+        for (size_t k : colonnes) d.lignes.front()[k] = Variant(0.0);
+        EXPECT_EQ(zeros(d), zeros(telles)) << m.nom << " : un montant nul imprimé";
+    }
+    EXPECT_EQ(vus, nuls.size());
+}
+
 }  // namespace
 }  // namespace test_ecrans

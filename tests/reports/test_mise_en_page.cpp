@@ -192,6 +192,15 @@ TEST(MiseEnPage, LibellesParValeur) {
     Modele m = lire_modele("[report]\nsource = T\n[detail]\ntext \"{T.art|1=Aides|2=Prêts|*=Autres} {T.montant|1=un}\"\n",
                            "L.RPT");
     EXPECT_EQ(mettre_en_page(m, lignes_articles({1, 2, 7}), jour).en_texte(), "Aides un\nPrêts 2\nAutres 3\n");
+
+    // With a mask: a nil amount takes its label (a blank cell, as the windows
+    // leave it), by its value whatever its decimals; any other its mask.
+    m = lire_modele("[report]\nsource = T\n[detail]\ntext \"[{T.montant:# ### ##0.00 |0=}] [{T.art:##0.00|3=trois}]\"\n",
+                    "L.RPT");
+    Donnees d;
+    d.colonnes = {{"T", "art"}, {"T", "montant"}};
+    d.lignes = {{3, 0.0}, {5, 1234.5}, {7, rt::Variant()}};
+    EXPECT_EQ(mettre_en_page(m, d, jour).en_texte(), "[] [trois]\n[1 234.50 ] [5.00]\n[] [7.00]\n");
 }
 
 TEST(MiseEnPage, PageDroiteAGaucheEnMiroir) {

@@ -121,7 +121,6 @@ TEST(Modele, LesFautesNommentLaLigne) {
         {"[report]\njoin = Depenses Tampon.num_chap = Depenses.num", "ligne 2 : « on » attendu"},
         {"[report]\nmargins = 150", "marges ou bandes de page plus grandes que la page"},
         {"[detail]\ntext \"{a.b|1}\"", "ligne 2 : libellé attendu sous la forme valeur=texte"},
-        {"[detail]\ntext \"{a.b:##0|1=x}\"", "ligne 2 : un masque et des libellés ne vont pas ensemble"},
     };
     for (const Cas& c : cas) {
         try {
