@@ -49,6 +49,8 @@ void Form1::Form_Load() {
         Preparer_dossier();
         systeme::Fixer_format_date();
         Verifier_fichiers();
+        // A program folder: what interrupted operations left there goes now.
+        Supprimer_restes(Dossier());
         Suivre_installation();
         Ouvrir_espace_travail();
         store::Remplir_noms_mois();
@@ -111,8 +113,8 @@ void Form1::Controler_cumuls() {
 }
 
 // One running copy per program folder, before anything of the folder is read. A
-// second copy ends here, having touched nothing. The first one then removes what
-// interrupted operations left behind.
+// second copy ends here, having touched nothing; so does an account that may not
+// write in the folder (one another account made).
 void Form1::Verrouiller_dossier() {
     // A program folder that does not exist yet is made, owner only, when the
     // installed files can fill it (only its last level: a mistyped path is
@@ -125,12 +127,14 @@ void Form1::Verrouiller_dossier() {
     try {
         v = shell::Verrouiller_dossier(Dossier());
     } catch (const rt::Erreur_fichier& e) {
-        Terminer(Texte_erreur(e.Number, e.Description, "\n") + "\nLe dossier du programme ne peut pas être verrouillé.",
-                 Code_fin_dossier_occupe);
+        if (e.Number == dao::errPermissionDenied)
+            Terminer("Ce compte ne peut pas écrire dans le dossier du programme :\n" + Dossier().string() +
+                         "\nUn dossier du programme ne sert qu'au compte qui l'a créé.",
+                     Code_fin_dossier_interdit);
+        Terminer(Texte_erreur(e.Number, e.Description, "\n") + "\nLe dossier du programme ne peut pas être verrouillé.");
     }
     if (v == rt::Verrou::Deja_pris_ailleurs)
         Terminer("Tamervila est déjà en cours d'utilisation sur ce dossier.", Code_fin_dossier_occupe);
-    Supprimer_restes(Dossier());
 }
 
 // The installed files a program folder is made from and follows: none without
@@ -175,10 +179,16 @@ void Form1::Suivre_installation() {
     }
 }
 
+// A folder without the program's files is refused as it was found: the lock file
+// this start made there goes with it.
 void Form1::Verifier_fichiers() {
-    if (!Fichier_present(Dossier(), "ZEM_CFIG.CFG")) Terminer("Fichier 'ZEM_CFIG' absent");
-    if (!Fichier_present(Dossier(), "system.mdw")) Terminer("Un fichier system est absent");
-    if (!Fichier_present(Dossier(), "ZEM_00.MDB")) Terminer("Fichier ZEM_00 absent");
+    const auto refuser = [this](const char* message) {
+        Rendre_dossier(Dossier());
+        Terminer(message);
+    };
+    if (!Fichier_present(Dossier(), "ZEM_CFIG.CFG")) refuser("Fichier 'ZEM_CFIG' absent");
+    if (!Fichier_present(Dossier(), "system.mdw")) refuser("Un fichier system est absent");
+    if (!Fichier_present(Dossier(), "ZEM_00.MDB")) refuser("Fichier ZEM_00 absent");
 }
 
 void Form1::Ouvrir_espace_travail() {
