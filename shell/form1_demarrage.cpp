@@ -356,6 +356,16 @@ void Form1::Lire_identifs_exercice() {
 
 // ---- Shut-down -----------------------------------------------------------------
 
+// What the quit says of a book it found damaged while copying it: that the copy was
+// not made and that the repair, reached by the menu as the window shows it, restores it.
+std::string Form1::Texte_base_endommagee() const {
+    const std::string chemin = mnu_0.Caption() + " > " + mnu_mecano.Caption();
+    if (store::etat().Langue == 1)
+        return "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها.\nالـتـصـلـيح يعيدها : " + chemin;
+    return "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n"
+           "La réparation la rétablit : " + chemin;
+}
+
 void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     store::Etat& e = store::etat();
     const std::string question = e.Langue != 1 ? "Veuiller Confirmer Fin de Travail !!" : "تأكـيد  انـتهاء  الـحـصـة";
@@ -396,6 +406,14 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     } catch (const forms::Annulation&) {
         // The clerk chose to quit without waiting for the copy: the one of the last
         // quit stays as it was.
+    } catch (const dao::Erreur& err) {
+        if (err.Number != dao::errCannotOpen) {
+            signaler();
+        } else {
+            // A damaged book: the clerk is told what to do next rather than the engine's words.
+            code = store::Code_fin_erreur;
+            forms::MsgBox(Texte_base_endommagee(), forms::vbExclamation, Titre_programme);
+        }
     } catch (...) {
         signaler();
     }

@@ -524,6 +524,49 @@ TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
     }
 }
 
+// A book found damaged by the quit backup: the clerk reads, in the session's language,
+// that the book is damaged and where the repair is, never the engine's own words; the
+// copy of the last quit stays, and the end is an error's.
+TEST_F(Demarrage, A_damaged_book_at_quit_is_told_with_the_way_to_its_repair) {
+    const struct {
+        int langue;
+        std::string message;
+    } cas[] = {
+        {-1, "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n"
+             "La réparation la rétablit : Fichier > Réparer la base de données"},
+        {1, "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها.\nالـتـصـلـيح يعيدها : مـلـفـات > تـصـلـيح الـقاعـدة"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        TearDown();
+        SetUp();
+        Ecrire_config(c.langue);
+        Installer_base();
+        {
+            dao::Workspace w = dao::DBEngine::CreateWorkspace("Ajout", "ADMIN", "");
+            dao::Database db = w.OpenDatabase((dossier / "ZEM_BASE.MDB").string());
+            w.BeginTrans();
+            for (int k = 2; k <= 1500; ++k)
+                db.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, ?)", dao::dbFailOnError,
+                           {dao::Variant(k), dao::Variant(std::to_string(k)), dao::Variant("Chapitre " + std::to_string(k))});
+            w.CommitTrans();
+            db.Close();
+        }
+        ASSERT_TRUE(Demarrer());
+        Messages();
+        fs::create_directories(dossier / "ARCHIVES");
+        std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
+        test_commun::Abimer_page((dossier / "ZEM_BASE.MDB").string(), "Chapitres", 3);
+        EXPECT_TRUE(Quitter());
+        ASSERT_EQ(h.boxes().size(), 2u);
+        EXPECT_EQ(h.boxes()[1].flags, forms::vbExclamation);
+        EXPECT_EQ(h.boxes()[1].text, c.message);
+        Messages();
+        EXPECT_EQ(code_fin, store::Code_fin_erreur);
+        EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "ancienne");
+    }
+}
+
 // ---- Screen resolution -------------------------------------------------------------
 
 TEST_F(Demarrage, The_screen_choice_is_applied_at_start_and_undone_at_quit) {
