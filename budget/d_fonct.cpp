@@ -106,7 +106,7 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
 
     // Typing. The date is checked on leaving only once an object is typed.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee, [this] { return !Text1(2).Text().empty(); });
-    Regle_decimal(Text1(1));
+    Regle_montant(Text1(1), "Montant");
     for (int i : {1, 2}) Regle_selection(Text1(i));
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] {
         if (Image1(0).Enabled()) Enregistrer();
@@ -197,8 +197,8 @@ bool D_Fonct::Controle_depense() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text1(0).Text());
     if (!Date_entree_valide(date)) return false;
-    // An amount of 0 or below, or above the bound of every amount, is no
-    // expense: it is refused as a missing one.
+    if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
+    // An amount of 0 or below is no expense: it is refused as a missing one.
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
     if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(montant) || rt::Trim(Text1(2).Text()).empty() ||
         rt::Trim(Label1(26).Tag()).empty()) {

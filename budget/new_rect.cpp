@@ -77,7 +77,7 @@ New_Rect::New_Rect() : Form("New_Rect") {
 
     // Typing: the date box, then the amount box; Enter in the amount saves.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee);
-    Regle_decimal(Text1(1));
+    Regle_montant(Text1(1), "Montant");
     Regle_selection(Text1(1));
     Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Enregistrer(); });
 
@@ -144,8 +144,8 @@ void New_Rect::Choisir_article(int ligne) {
 bool New_Rect::Controle_recette() {
     const std::string date = rt::Trim(Text1(0).Text());
     if (!Date_entree_valide(date)) return false;
-    // An amount of 0 or below, or above the bound of every amount, is no
-    // receipt: it is refused as a missing one.
+    if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
+    // An amount of 0 or below is no receipt: it is refused as a missing one.
     if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(forms::Montant_lu(Text1(1).Text())) ||
         rt::Trim(Label1(26).Tag()).empty() || rt::Trim(Label1(25).Tag()).empty()) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);

@@ -134,7 +134,7 @@ Transf_2::Transf_2() : Form("Transf_2") {
 
     // Typing.
     Regle_date(Text2, Message_si_invalide::Aucun, Date_vide::Acceptee);
-    Regle_decimal(Text1);
+    Regle_montant(Text1, "Montant");
     Regle_selection(Text1, 10);
     Ordre_saisie(*this, {&Text2, &Text1}, [this] { Valider(); });
 
@@ -246,9 +246,9 @@ void Transf_2::Valider() {
     auto refus = [](const char* texte) { forms::MsgBox(texte, forms::vbInformation, Titre); };
     const std::string date = rt::Trim(Text2.Text());
     if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) return refus("Date incorrecte");
+    if (!forms::Montant_accepte(Text1, "Montant")) return;
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1.Text()));
-    // An amount of 0 or below moves nothing, and none above the bound of every
-    // amount is taken: both are refused as a missing one.
+    // An amount of 0 or below moves nothing: it is refused as a missing one.
     if (rt::Trim(Text1.Text()).empty() || !rt::Montant_stocke(montant)) return refus("Montant omis");
     // No destination listed, or the origin itself.
     if (!Destinations.A_une_cle(destination_) || !Origines.A_une_cle(origine_) ||

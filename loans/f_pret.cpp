@@ -137,7 +137,7 @@ F_Pret::F_Pret() : Form("F_Pret") {
 
     // Typing: the date is checked when left and again at the save.
     Regle_date(Text1(0), Message_si_invalide::Aucun);
-    Regle_decimal(Text1(1));
+    Regle_montant(Text1(1), "Montant");
     for (int i : {1, 2}) Regle_selection(Text1(i), 30);
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)});
     for (int i : {0, 1}) {
@@ -221,8 +221,8 @@ bool F_Pret::Controle_pret() {
         forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
         return false;
     }
-    // An amount of 0 or below, or above the bound of every amount, is refused
-    // as a missing one.
+    if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
+    // An amount of 0 or below is refused as a missing one.
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
     if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || !rt::Montant_stocke(montant)) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);

@@ -66,7 +66,7 @@ Remb::Remb() : Form("Remb") {
                     {"annuler", "Annuler", [this] { Annuler(); }}});
 
     Regle_date(Text1(0), Message_si_invalide::Aucun);
-    Regle_decimal(Text1(1));
+    Regle_montant(Text1(1), "Montant");
     for (int i : {1, 2}) Regle_selection(Text1(i), 35);
     Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Enregistrer_remboursement(); });
     Text1(1).LostFocus = [this] { Controler_montant(); };
@@ -90,7 +90,8 @@ void Remb::Form_QueryUnload(int& Cancel, int) {
 }
 
 void Remb::Controler_montant() {
-    if (rt::Trim(Text1(1).Text()).empty()) return;
+    // A text that is no amount is told at the save, not read here as the number it starts with.
+    if (!rt::Montant_du_texte(Text1(1).Text())) return;
     if (Depasse(Montant_saisi(Text1(1)), store::etat().Reste_a_rembourser)) {
         forms::MsgBox("Dépassement du montant à recouvrer", forms::vbExclamation, Titre);
         Text1(1).SetFocus();
@@ -104,9 +105,9 @@ bool Remb::Enregistrer_remboursement() {
         forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
         return false;
     }
+    if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
     const double montant = Montant_saisi(Text1(1));
-    // An amount of 0 or below, or above the bound of every amount, is refused
-    // as a missing one.
+    // An amount of 0 or below is refused as a missing one.
     if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || !rt::Montant_stocke(montant)) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return false;

@@ -9,6 +9,7 @@ namespace shell {
 namespace fs = std::filesystem;
 
 rt::Verrou Verrouiller_dossier(const fs::path& dossier) { return rt::Verrouiller(dossier / Fichier_verrou); }
+void Rendre_dossier(const fs::path& dossier) { rt::Rendre_verrou(dossier / Fichier_verrou); }
 
 fs::path Dossier_executable() {
     std::error_code ec;

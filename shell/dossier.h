@@ -30,6 +30,9 @@ using rt::Fichier_present;
 inline constexpr const char* Fichier_verrou = ".tamervila.verrou";
 // The exit status of a copy that finds its program folder held by another.
 inline constexpr int Code_fin_dossier_occupe = 3;
+// The exit status of a start on a folder this account may not write in (one made by
+// another account: a program folder serves the account that made it).
+inline constexpr int Code_fin_dossier_interdit = 5;
 // The exit status of a start-up whose code prompt was not passed (the program
 // never ran). Any other end on an error gives store::Code_fin_erreur.
 inline constexpr int Code_fin_acces_refuse = 4;
@@ -38,6 +41,9 @@ inline constexpr int Code_fin_acces_refuse = 4;
 // when another running copy holds it. Throws rt::Erreur_fichier when the lock
 // file can be neither opened nor made.
 rt::Verrou Verrouiller_dossier(const std::filesystem::path& dossier);
+// Gives the lock back and removes the lock file when this process made it: a folder
+// refused at start-up is left as it was.
+void Rendre_dossier(const std::filesystem::path& dossier);
 
 // The folder of the running executable (empty when it cannot be told).
 std::filesystem::path Dossier_executable();

@@ -208,6 +208,7 @@ private:
     void Periode_trimestre();
 
     [[noreturn]] void Terminer(const std::string& message, int code = store::Code_fin_erreur);
+    std::string Texte_base_endommagee() const;
 
     std::map<std::string, Action> actions_;
     std::filesystem::path dossier_installe_;

@@ -49,6 +49,8 @@ void Form1::Form_Load() {
         Preparer_dossier();
         systeme::Fixer_format_date();
         Verifier_fichiers();
+        // A program folder: what interrupted operations left there goes now.
+        Supprimer_restes(Dossier());
         Suivre_installation();
         Ouvrir_espace_travail();
         store::Remplir_noms_mois();
@@ -112,8 +114,8 @@ void Form1::Controler_cumuls() {
 
 // One running copy per program folder, before anything of the folder is read. A
 // second copy ends here, having touched nothing, saying so in both languages (the
-// folder's is not known yet). The first one then removes what interrupted
-// operations left behind.
+// folder's is not known yet); so does an account that may not write in the folder
+// (one another account made).
 void Form1::Verrouiller_dossier() {
     // A program folder that does not exist yet is made, owner only, when the
     // installed files can fill it (only its last level: a mistyped path is
@@ -126,13 +128,15 @@ void Form1::Verrouiller_dossier() {
     try {
         v = shell::Verrouiller_dossier(Dossier());
     } catch (const rt::Erreur_fichier& e) {
-        Terminer(Texte_erreur(e.Number, e.Description, "\n") + "\nLe dossier du programme ne peut pas être verrouillé.",
-                 Code_fin_dossier_occupe);
+        if (e.Number == dao::errPermissionDenied)
+            Terminer("Ce compte ne peut pas écrire dans le dossier du programme :\n" + Dossier().string() +
+                         "\nUn dossier du programme ne sert qu'au compte qui l'a créé.",
+                     Code_fin_dossier_interdit);
+        Terminer(Texte_erreur(e.Number, e.Description, "\n") + "\nLe dossier du programme ne peut pas être verrouillé.");
     }
     if (v == rt::Verrou::Deja_pris_ailleurs)
         Terminer("Tamervila est déjà en cours d'utilisation sur ce dossier.\nتامرفيلا قيد الاستعمال على هذا المجلد.",
                  Code_fin_dossier_occupe);
-    Supprimer_restes(Dossier());
 }
 
 // The installed files a program folder is made from and follows: none without
@@ -177,10 +181,16 @@ void Form1::Suivre_installation() {
     }
 }
 
+// A folder without the program's files is refused as it was found: the lock file
+// this start made there goes with it.
 void Form1::Verifier_fichiers() {
-    if (!Fichier_present(Dossier(), "ZEM_CFIG.CFG")) Terminer("Fichier 'ZEM_CFIG' absent");
-    if (!Fichier_present(Dossier(), "system.mdw")) Terminer("Un fichier system est absent");
-    if (!Fichier_present(Dossier(), "ZEM_00.MDB")) Terminer("Fichier ZEM_00 absent");
+    const auto refuser = [this](const char* message) {
+        Rendre_dossier(Dossier());
+        Terminer(message);
+    };
+    if (!Fichier_present(Dossier(), "ZEM_CFIG.CFG")) refuser("Fichier 'ZEM_CFIG' absent");
+    if (!Fichier_present(Dossier(), "system.mdw")) refuser("Un fichier system est absent");
+    if (!Fichier_present(Dossier(), "ZEM_00.MDB")) refuser("Fichier ZEM_00 absent");
 }
 
 void Form1::Ouvrir_espace_travail() {
@@ -348,6 +358,16 @@ void Form1::Lire_identifs_exercice() {
 
 // ---- Shut-down -----------------------------------------------------------------
 
+// What the quit says of a book it found damaged while copying it: that the copy was
+// not made and that the repair, reached by the menu as the window shows it, restores it.
+std::string Form1::Texte_base_endommagee() const {
+    const std::string chemin = mnu_0.Caption() + " > " + mnu_mecano.Caption();
+    if (store::etat().Langue == 1)
+        return "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها.\nالـتـصـلـيح يعيدها : " + chemin;
+    return "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n"
+           "La réparation la rétablit : " + chemin;
+}
+
 void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     store::Etat& e = store::etat();
     const std::string question = e.Langue != 1 ? "Veuiller Confirmer Fin de Travail !!" : "تأكـيد  انـتهاء  الـحـصـة";
@@ -388,6 +408,14 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     } catch (const forms::Annulation&) {
         // The clerk chose to quit without waiting for the copy: the one of the last
         // quit stays as it was.
+    } catch (const dao::Erreur& err) {
+        if (err.Number != dao::errCannotOpen) {
+            signaler();
+        } else {
+            // A damaged book: the clerk is told what to do next rather than the engine's words.
+            code = store::Code_fin_erreur;
+            forms::MsgBox(Texte_base_endommagee(), forms::vbExclamation, Titre_programme);
+        }
     } catch (...) {
         signaler();
     }

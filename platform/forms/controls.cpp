@@ -146,6 +146,7 @@ void TextBox::Paste(std::string_view text) {
         if (locked_ || !accepte_utilisateur()) return;
         std::string_view t = text;
         if (!multi_line_) t = t.substr(0, std::min(t.find('\r'), t.find('\n')));
+        if (Collage_permis && !Collage_permis(t)) return;
         // Each character goes through the key filters as a typed key does (the
         // form's first with KeyPreview, then the box's), each judged against the
         // text as the paste has left it so far: a filter that drops a typed key

@@ -6,6 +6,7 @@
 // count characters, not bytes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,10 @@ public:
     // place of the selection up to MaxLength; then Change, once. A single-line
     // box takes the text up to its first line break.
     void Paste(std::string_view text);
+    // Asked before a paste with the text it brings (its first line in a single-line
+    // box, before any key filter): false refuses the whole paste, and the box keeps
+    // its text. Unset, every paste goes in. A rule sets it (forms::Regle_montant).
+    std::function<bool(std::string_view colle)> Collage_permis;
     // The caret and selection chosen with the mouse in the face.
     void User_select(int start, int length);
 

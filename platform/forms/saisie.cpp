@@ -1,6 +1,7 @@
 #include "platform/forms/saisie.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,32 @@ std::optional<int> Annee_saisie(const std::string& texte) {
 }
 
 double Montant_lu(const std::string& texte) { return rt::Val(texte); }
+
+std::string Texte_pas_un_montant(const std::string& nom, std::string_view texte) {
+    // A long text is shown by its start: the message stays a message.
+    const std::string montre = rt::Len(texte) > 40 ? rt::Left(texte, 40) + "..." : std::string(texte);
+    return "La case « " + nom + " » n'accepte qu'un montant : « " + montre + " » est refusé.";
+}
+
+std::string Texte_montant_trop_grand(const std::string& nom) {
+    return "La case « " + nom + " » n'accepte pas de montant au-delà de " +
+           rt::Format(rt::Montant_maximum, "### ### ##0.00") + ".";
+}
+
+bool Montant_accepte(TextBox& box, const std::string& nom) {
+    const std::string texte = rt::Trim(box.Text());
+    if (texte.empty()) return true;
+    const std::optional<double> montant = rt::Montant_du_texte(texte);
+    std::string refus;
+    if (!montant)
+        refus = Texte_pas_un_montant(nom, texte);
+    else if (!rt::Centimes(*montant) || std::abs(*rt::Centimes(*montant)) > rt::Centimes_maximum)
+        refus = Texte_montant_trop_grand(nom);
+    if (refus.empty()) return true;
+    MsgBox(refus, vbCritical, "Tamervila");
+    box.SetFocus();
+    return false;
+}
 
 int64_t Cle_lue(const std::string& texte) {
     const std::string t = rt::Trim(texte);
@@ -162,6 +189,23 @@ void Regle_chiffres(TextBox& box) {
 
 void Regle_decimal(TextBox& box) {
     box.KeyPress += [&box](int& k) { Filtre_decimal(box, k); };
+}
+
+void Regle_montant(TextBox& box, std::string nom) {
+    Regle_decimal(box);
+    box.Collage_permis = [&box, nom = std::move(nom)](std::string_view colle) {
+        // The text the paste would leave: in place of the selection, a comma as the point.
+        std::string apres = box.Text();
+        const std::size_t debut = rt::Left(apres, box.SelStart()).size();
+        const std::size_t fin = rt::Left(apres, box.SelStart() + box.SelLength()).size();
+        std::string vient(colle);
+        for (char& c : vient)
+            if (c == ',') c = '.';
+        apres.replace(debut, fin - debut, vient);
+        if (rt::Trim(apres).empty() || rt::Montant_du_texte(apres)) return true;
+        MsgBox(Texte_pas_un_montant(nom, colle), vbCritical, "Tamervila");
+        return false;
+    };
 }
 
 int Majuscule_saisie(int k) { return k > 0 ? static_cast<int>(rt::Majuscule(static_cast<char32_t>(k))) : k; }

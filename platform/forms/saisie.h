@@ -66,6 +66,11 @@ void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide = Date
 void Regle_chiffres(TextBox& box);
 // Keys through Filtre_decimal.
 void Regle_decimal(TextBox& box);
+// An amount box named `nom` (its label: "Montant"): keys through Filtre_decimal, and a
+// paste that would leave in it a text that is not an amount (rt::Montant_du_texte,
+// a comma taken as the point) is refused whole with the message of Montant_accepte,
+// the box keeping its text ("1e9" pasted is never "19").
+void Regle_montant(TextBox& box, std::string nom);
 // Surname boxes: every lower-case letter typed becomes a capital (a-z, the
 // accented letters à-þ and ÿ, œ, š, ž: rt::Majuscule).
 void Regle_majuscules(TextBox& box);
@@ -99,6 +104,16 @@ bool Date_acceptee(const std::string& texte);
 std::optional<int> Annee_saisie(const std::string& texte);
 // The number that leads a displayed or typed amount, blanks skipped.
 double Montant_lu(const std::string& texte);
+// The check a save makes on an amount box named `nom` before it reads it: true when
+// the box is empty (the window's own check tells a missing amount) or holds an
+// amount (rt::Montant_du_texte) not above rt::Montant_maximum; otherwise a message
+// naming the box says why ("La case « Montant » n'accepte qu'un montant : « 1-7 »
+// est refusé.", or the bound for an amount above it), the box takes the focus, and
+// false: the text is never read as the number it starts with.
+bool Montant_accepte(TextBox& box, const std::string& nom);
+// The messages of Montant_accepte: a text that is not an amount, an amount above the bound.
+std::string Texte_pas_un_montant(const std::string& nom, std::string_view texte);
+std::string Texte_montant_trop_grand(const std::string& nom);
 // A record key kept as text (a hidden list, a tag): the whole number it holds,
 // read exactly over the 64 bits; a text that is not a whole number is read as
 // the number that leads it, rounded.

@@ -151,29 +151,68 @@ int Supprimer_provisoires(const fs::path& dossier) {
 
 // ---- The lock of a folder ---------------------------------------------------------
 
-Verrou Verrouiller(const fs::path& fichier) {
-    static std::mutex garde;
-    // Lock files held by this process, by path; never closed before the process ends.
-    static std::map<std::string, int> tenus;
-    std::lock_guard<std::mutex> verrou(garde);
+namespace {
 
+struct Verrou_tenu {
+    int fd = -1;
+    bool fait = false;  // the lock file was made by this process
+};
+
+// Lock files held by this process, by path; never closed before the process ends,
+// unless given back.
+std::map<std::string, Verrou_tenu>& Tenus() {
+    static std::map<std::string, Verrou_tenu> tenus;
+    return tenus;
+}
+std::mutex& Garde_verrous() {
+    static std::mutex garde;
+    return garde;
+}
+
+std::string Cle_verrou(const fs::path& fichier) {
     std::error_code ec;
     fs::path absolu = fs::absolute(fichier, ec);
     if (ec) absolu = fichier;
     const fs::path dossier = fs::weakly_canonical(absolu.parent_path(), ec);
-    const std::string cle = (ec ? absolu : dossier / absolu.filename()).string();
-    if (tenus.count(cle)) return Verrou::Pris;
+    return (ec ? absolu : dossier / absolu.filename()).string();
+}
 
-    const int fd = ::open(fichier.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) Erreur_systeme(errno, fichier.string());
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+}  // namespace
+
+Verrou Verrouiller(const fs::path& fichier) {
+    std::lock_guard<std::mutex> verrou(Garde_verrous());
+    const std::string cle = Cle_verrou(fichier);
+    if (Tenus().count(cle)) return Verrou::Pris;
+
+    // The file is made only when it is missing, so that giving the lock back
+    // removes only what this process made.
+    Verrou_tenu t;
+    for (int essai = 0; t.fd < 0; ++essai) {
+        t.fd = ::open(fichier.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (t.fd >= 0 || errno != ENOENT || essai == 3) break;
+        t.fd = ::open(fichier.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        t.fait = t.fd >= 0;
+        if (t.fd < 0 && errno != EEXIST) break;
+    }
+    if (t.fd < 0) Erreur_systeme(errno, fichier.string());
+    if (::flock(t.fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
-        ::close(fd);
+        ::close(t.fd);
         if (e == EWOULDBLOCK) return Verrou::Deja_pris_ailleurs;
         Erreur_systeme(e, fichier.string());
     }
-    tenus.emplace(cle, fd);
+    Tenus().emplace(cle, t);
     return Verrou::Pris;
+}
+
+void Rendre_verrou(const fs::path& fichier) {
+    std::lock_guard<std::mutex> verrou(Garde_verrous());
+    const auto it = Tenus().find(Cle_verrou(fichier));
+    if (it == Tenus().end()) return;
+    // Removed while still held: another copy that opened it meanwhile finds it taken.
+    if (it->second.fait) ::unlink(fichier.c_str());
+    ::close(it->second.fd);
+    Tenus().erase(it);
 }
 
 }  // namespace rt

@@ -76,5 +76,9 @@ enum class Verrou { Pris, Deja_pris_ailleurs };
 // is made when missing, never written. Throws rt::Erreur_fichier when it can be
 // neither opened nor made.
 Verrou Verrouiller(const std::filesystem::path& fichier);
+// Gives back the lock this process holds on `fichier`, and removes the lock file when
+// this process made it: a folder found not to be the program's is left as it was.
+// Nothing when the lock is not held here.
+void Rendre_verrou(const std::filesystem::path& fichier);
 
 }  // namespace rt

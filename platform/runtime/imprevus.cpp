@@ -171,21 +171,33 @@ std::string Lieu(void* adresse) {
 }
 
 // The log opened for adding, its owner's only, never through a link; -1 when it
-// cannot be. At its size limit it gives way to a new one.
+// cannot be. Only a regular file with one name is written: a pipe standing as the log
+// never holds the process (the open does not wait for a reader), and a second name of
+// a file kept elsewhere is neither added to nor given a new mode. At its size limit it
+// gives way to a new one.
 int Ouvrir_journal(const std::filesystem::path& dossier) {
     const std::filesystem::path journal = Fichier_du_dossier(dossier, Nom_journal_imprevus);
-    const int drapeaux = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(journal.c_str(), drapeaux, 0600);
-    if (fd < 0) return -1;
+    const auto ouvrir = [](const std::filesystem::path& chemin, struct stat& st) {
+        const int drapeaux = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+        const int fd = ::open(chemin.c_str(), drapeaux, 0600);
+        if (fd < 0) return -1;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    };
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && static_cast<std::uintmax_t>(st.st_size) >= Taille_journal_imprevus) {
+    int fd = ouvrir(journal, st);
+    if (fd < 0) return -1;
+    if (static_cast<std::uintmax_t>(st.st_size) >= Taille_journal_imprevus) {
         ::close(fd);
         const std::filesystem::path un = Fichier_du_dossier(dossier, Nom_journal_imprevus_1);
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(un, ec)))
             std::filesystem::rename(un, Fichier_du_dossier(dossier, Nom_journal_imprevus_2), ec);
         std::filesystem::rename(journal, dossier / Nom_journal_imprevus_1, ec);
-        fd = ::open((dossier / Nom_journal_imprevus).c_str(), drapeaux, 0600);
+        fd = ouvrir(dossier / Nom_journal_imprevus, st);
         if (fd < 0) return -1;
     }
     ::fchmod(fd, 0600);

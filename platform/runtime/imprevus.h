@@ -7,7 +7,9 @@
 // Each entry gives the date and time, the number, the exception's type and text,
 // and the calls that led to the throw, innermost first (function, source file and
 // line when the program carries them, else the module and its offset). The log is
-// its owner's only (0600) and never follows a link. Once it reaches
+// its owner's only (0600) and never follows a link; only a regular file with one
+// name is written (a pipe or a second name of a file kept elsewhere standing as the
+// log is left alone, and never holds the program). Once it reaches
 // Taille_journal_imprevus, it becomes "TAMERVILA.1.LOG" (the one before becoming
 // "TAMERVILA.2.LOG", the oldest going) and a new one starts. Writing it never
 // fails to the caller: a log that cannot be written is left as it is.

@@ -179,6 +179,24 @@ double Val(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::optional<double> Montant_du_texte(std::string_view text) {
+    bool signe = false, point = false, chiffre = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        if (c >= '0' && c <= '9') {
+            chiffre = true;
+        } else if (c == '-' && !signe && !point && !chiffre) {
+            signe = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!chiffre) return std::nullopt;
+    return Val(text);
+}
+
 namespace {
 
 // The number |d| (negative when `negative`) laid out with a mask (see Format).

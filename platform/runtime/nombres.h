@@ -38,6 +38,13 @@ std::string Nombre_texte(T x) { return Nombre_texte_entier(int64_t(x)); }
 // Val("1 234.50 DA") = 1234.5, Val("-1.5abc") = -1.5, Val(".5") = 0.5, Val("abc") = 0.
 double Val(std::string_view text);
 
+// The amount a typed text holds, read whole: blanks, tabs and line ends are skipped
+// wherever they are (as Val skips them), then an optional "-" and digits with at
+// most one "." must make the whole text ("1 234.50", "-12", ".5", "12."). nullopt for
+// a text with no digit and for any other text: "1-7", "19e", "1e9", "+5", "1.2.3", "-".
+// When it gives a value, it is Val's.
+std::optional<double> Montant_du_texte(std::string_view text);
+
 // A number laid out with an amount mask such as "### ### ##0.00":
 // - "#" is a digit place that shows nothing when there is no digit, "0" one that
 //   always shows a digit ("##0.00" gives "0.50" for 0.5, "###.00" gives ".50");

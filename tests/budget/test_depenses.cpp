@@ -142,7 +142,8 @@ TEST_F(Depenses, SaveChecks) {
         {"01/03/2025", "1250.005", "Objet", "Crédit insuffisant"},  // rounds to 1 250.01
         {"01/03/2025", "0", "Objet", "Saisie incomplète"},  // no expense of 0 or below
         {"01/03/2025", "-100", "Objet", "Saisie incomplète"},
-        {"01/03/2025", "1000000000", "Objet", "Saisie incomplète"},  // above 999 999 999.99
+        {"01/03/2025", "1000000000", "Objet", "La case « Montant » n'accepte pas de montant au-delà de 999 999 999.99."},
+        {"01/03/2025", "1-7", "Objet", "La case « Montant » n'accepte qu'un montant : « 1-7 » est refusé."},  // never read as 1.00
         {"01/03/2025", "1250", trente, nullptr},  // equal to the credit
     };
     for (const Cas& c : cas) {

@@ -116,6 +116,7 @@ TEST_F(Recettes, TwoReceiptsSaved) {
 }
 
 TEST_F(Recettes, SaveChecks) {
+    const char* Borne = "La case « Montant » n'accepte pas de montant au-delà de 999 999 999.99.";
     struct Cas {
         const char* date;
         const char* montant;
@@ -129,8 +130,14 @@ TEST_F(Recettes, SaveChecks) {
         {"01/02/2024", "0", "Saisie incomplète"},  // no receipt of 0 or below
         {"01/02/2024", "-50", "Saisie incomplète"},
         {"01/02/2024", "0.004", "Saisie incomplète"},  // rounds to 0.00
-        {"01/02/2024", "1000000000", "Saisie incomplète"},  // above 999 999 999.99
-        {"01/02/2024", "999999999.995", "Saisie incomplète"},  // rounds above it
+        {"01/02/2024", "1000000000", Borne},  // above 999 999 999.99
+        {"01/02/2024", "999999999.995", Borne},  // rounds above it
+        {"01/02/2024", "999999999.99", nullptr},
+        // Never read as the number the text starts with.
+        {"01/02/2024", "1-7", "La case « Montant » n'accepte qu'un montant : « 1-7 » est refusé."},
+        {"01/02/2024", "1e-7", "La case « Montant » n'accepte qu'un montant : « 1e-7 » est refusé."},
+        {"01/02/2024", "12.5.3", "La case « Montant » n'accepte qu'un montant : « 12.5.3 » est refusé."},
+        {"01/02/2024", "-", "La case « Montant » n'accepte qu'un montant : « - » est refusé."},
         {"01/02/2024", "12.345", nullptr},  // stored as 12.35
     };
     for (const Cas& c : cas) {
@@ -153,6 +160,52 @@ TEST_F(Recettes, SaveChecks) {
     }
     EXPECT_EQ(Compter("select * from Recettes where montant <= 0"), 0);
     EXPECT_EQ(Compter("select * from Recettes where montant = 12.35"), 1);
+}
+
+// Typed with the keys alone or pasted, a text that is not an amount never becomes a
+// receipt of the number it starts with: the key filter drops the letter as typed, and
+// the save refuses what is left ("1e-7" typed leaves "1-7"); a paste that would leave
+// such a text is refused whole, the box keeping what it held.
+TEST_F(Recettes, An_amount_typed_or_pasted_is_read_whole) {
+    const std::string refus = "La case « Montant » n'accepte qu'un montant : « ";
+    // The messages shown since the last call.
+    const auto dits = [this] {
+        const std::vector<std::string> m = Messages();
+        h.clear_boxes();
+        return m;
+    };
+    h.on_show<New_Rect>([&](New_Rect& w) {
+        w.Text1(0).Type("01022024");
+        w.Text1(0).Type("\r");
+        w.Text1(1).Type("1e-7\r");  // Enter saves
+        EXPECT_EQ(w.Text1(1).Text(), "1-7");
+        EXPECT_EQ(dits(), (std::vector<std::string>{"Tamervila|" + refus + "1-7 » est refusé."}));
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(1));
+
+        for (const char* colle : {"1e-7", "1e9", "12,5,7", "5 DA"}) {
+            SCOPED_TRACE(colle);
+            w.Text1(1).Text("");
+            w.Text1(1).Paste(colle);
+            EXPECT_EQ(w.Text1(1).Text(), "");
+            EXPECT_EQ(dits(), (std::vector<std::string>{"Tamervila|" + refus + colle + " » est refusé."}));
+        }
+        // Beside what the box holds: "12" with "e5" pasted after it is no amount either.
+        w.Text1(1).Text("12");
+        w.Text1(1).SelStart(2);
+        w.Text1(1).Paste("e5");
+        EXPECT_EQ(w.Text1(1).Text(), "12");
+        dits();
+        w.Text1(1).SelStart(2);
+        w.Text1(1).Paste(",5");
+        EXPECT_EQ(w.Text1(1).Text(), "12.5");
+        w.Text1(1).Type("\r");
+        EXPECT_EQ(dits(), (std::vector<std::string>{"Tamervila|Recette enregistrée avec succès"}));
+        w.Image1(1).User_click();
+    });
+    New_Rect f;
+    f.Show(forms::vbModal);
+    EXPECT_EQ(Compter("select * from Recettes"), 2);  // the one of SetUp, and 12.50
+    EXPECT_EQ(Compter("select * from Recettes where montant = 12.5"), 1);
 }
 
 TEST_F(Recettes, DateBoxRules) {

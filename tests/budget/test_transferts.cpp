@@ -132,7 +132,8 @@ TEST_F(Transferts, ValidationChecks) {
         {"negative amount", 1, 0, "05/06/2025", "-10", "Montant omis"},
         {"zero", 1, 0, "05/06/2025", "0", "Montant omis"},
         {"zero written otherwise", 1, 0, "05/06/2025", ".00", "Montant omis"},
-        {"above every amount", 1, 0, "05/06/2025", "1000000000", "Montant omis"},
+        {"above every amount", 1, 0, "05/06/2025", "1000000000", "La case « Montant » n'accepte pas de montant au-delà de 999 999 999.99."},
+        {"no amount", 1, 0, "05/06/2025", "1-7", "La case « Montant » n'accepte qu'un montant : « 1-7 » est refusé."},  // never read as 1.00
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -152,7 +153,9 @@ TEST_F(Transferts, ValidationChecks) {
         if (c.message) {
             ASSERT_EQ(h.boxes().size(), 1u);
             EXPECT_EQ(h.boxes()[0].text, c.message);
-            EXPECT_EQ(h.boxes()[0].flags, forms::vbInformation);
+            // The amount box's own refusal is critical, as in every window.
+            EXPECT_EQ(h.boxes()[0].flags, std::string(c.message).starts_with("La case") ? forms::vbCritical
+                                                                                         : forms::vbInformation);
             EXPECT_EQ(h.boxes()[0].title, "Tamervila");
         } else {
             EXPECT_TRUE(h.boxes().empty());

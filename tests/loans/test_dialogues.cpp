@@ -71,7 +71,8 @@ TEST_F(Dialogues, F_Pret_refuses_what_cannot_be_granted) {
         {"amount 0", "10/02/2025", "0", false, "Tamervila|Saisie incomplète"},
         {"negative amount", "10/02/2025", "-5", false, "Tamervila|Saisie incomplète"},
         {"below a centime", "10/02/2025", "0.004", false, "Tamervila|Saisie incomplète"},
-        {"above every amount", "10/02/2025", "1000000000", false, "Tamervila|Saisie incomplète"},
+        {"above every amount", "10/02/2025", "1000000000", false, "Tamervila|La case « Montant » n'accepte pas de montant au-delà de 999 999 999.99."},
+        {"no amount", "10/02/2025", "1-7", false, "Tamervila|La case « Montant » n'accepte qu'un montant : « 1-7 » est refusé."},
         {"a centime above the credit", "10/02/2025", "1000.01", false, "Tamervila|Crédit insuffisant"},
         {"impossible date", "31/02/2025", "10", false, "Tamervila|Date incorrecte"},
         {"short date", "1/02/2025", "10", false, "Tamervila|Date incorrecte"},
@@ -163,7 +164,11 @@ TEST_F(Dialogues, Remb_refuses_what_cannot_be_recorded) {
     const Cas cas[] = {
         {"amount 0", "12/03/2025", "0", "Virement", "Tamervila|Saisie incomplète"},
         {"negative amount", "12/03/2025", "-10", "Virement", "Tamervila|Saisie incomplète"},
-        {"above every amount", "12/03/2025", "1000000000", "Virement", "Tamervila|Saisie incomplète"},
+        {"above every amount", "12/03/2025", "1000000000", "Virement",
+         "Tamervila|La case « Montant » n'accepte pas de montant au-delà de 999 999 999.99."},
+        // Never read as the number it starts with (1.00 DA).
+        {"no amount", "12/03/2025", "1-7", "Virement",
+         "Tamervila|La case « Montant » n'accepte qu'un montant : « 1-7 » est refusé."},
         {"a centime above the remainder", "12/03/2025", "500.01", "Virement",
          "Tamervila|Montant supérieur au reste à rembourser"},
         {"impossible date", "29/02/2025", "10", "Virement", "Tamervila|Date incorrecte"},
@@ -199,6 +204,31 @@ TEST_F(Dialogues, Remb_refuses_what_cannot_be_recorded) {
             EXPECT_EQ(Valeur("select * from Remb", "Num_cheque").to_text(), "Chèque 123");
         }
     }
+}
+
+// "1e-7" typed leaves "1-7" (the letter dropped as typed), which the save refuses;
+// pasted, it is refused whole. Leaving the box with it warns of nothing.
+TEST_F(Dialogues, Remb_reads_the_amount_typed_or_pasted_whole) {
+    store::etat().Reste_a_rembourser = 500;
+    const std::string refus = "Tamervila|La case « Montant » n'accepte qu'un montant : « ";
+    Ouvrir_remb([&](loans::Remb& w) {
+        w.Text1(1).SetFocus();
+        w.Text1(1).Type("1e-7");
+        EXPECT_EQ(w.Text1(1).Text(), "1-7");
+        w.Text1(2).SetFocus();
+        EXPECT_TRUE(Messages().empty());
+        w.Text1(1).SetFocus();
+        w.Text1(1).Type("\r");
+        EXPECT_EQ(Messages(), (std::vector<std::string>{refus + "1-7 » est refusé."}));
+        h.clear_boxes();
+        w.Text1(1).Text("");
+        w.Text1(1).Paste("1e-7");
+        EXPECT_EQ(w.Text1(1).Text(), "");
+        EXPECT_EQ(Messages(), (std::vector<std::string>{refus + "1e-7 » est refusé."}));
+        w.Image1(1).Click();
+    });
+    EXPECT_EQ(store::etat().Retour_dialogue, 8);
+    EXPECT_EQ(Compter("select * from Remb"), 0);
 }
 
 TEST_F(Dialogues, Remb_warns_when_the_amount_left_exceeds_the_remainder) {

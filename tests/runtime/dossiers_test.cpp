@@ -129,6 +129,20 @@ TEST_F(Dossiers, A_folder_lock_is_held_by_one_process_until_it_dies) {
     }
 }
 
+// Given back, a lock file this process made goes, one that was there stays; the lock
+// can then be taken again.
+TEST_F(Dossiers, A_lock_given_back_removes_only_the_file_it_made) {
+    const fs::path neuf = dossier_ / "neuf.verrou", ancien = dossier_ / "ancien.verrou";
+    std::ofstream(ancien).close();
+    for (const fs::path& v : {neuf, ancien}) EXPECT_EQ(rt::Verrouiller(v), rt::Verrou::Pris);
+    for (const fs::path& v : {neuf, ancien}) rt::Rendre_verrou(v);
+    EXPECT_FALSE(fs::exists(neuf));
+    EXPECT_TRUE(fs::exists(ancien));
+    rt::Rendre_verrou(neuf);  // not held: nothing
+    EXPECT_EQ(rt::Verrouiller(neuf), rt::Verrou::Pris);
+    EXPECT_TRUE(fs::exists(neuf));
+}
+
 TEST_F(Dossiers, Names_are_found_without_regard_to_case_and_new_folders_are_private) {
     fs::create_directory(dossier_ / "archives");
     EXPECT_EQ(rt::Fichier_du_dossier(dossier_, "ARCHIVES"), dossier_ / "archives");

@@ -1,10 +1,13 @@
 // The log of the unexpected: an error described as 51 is written to the program
 // folder's log with its type, its text and the calls that led to its throw; the
-// log is its owner's only, never followed through a link, and gives way to a new
-// one at its size limit.
+// log is its owner's only, never followed through a link nor written when it is
+// not a regular file of one name, and gives way to a new one at its size limit.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -121,6 +124,39 @@ TEST_F(Imprevus, The_log_gives_way_at_its_limit_and_is_never_written_through_a_l
     fs::create_symlink(dossier_ / "autre.txt", dossier_ / rt::Nom_journal_imprevus);
     lancer();
     EXPECT_EQ(Lire("autre.txt"), "autre\n");
+
+    // A second name of a file kept elsewhere: neither added to nor given a new mode.
+    fs::remove(dossier_ / rt::Nom_journal_imprevus);
+    fs::create_directory(dossier_ / "ailleurs");
+    std::ofstream(dossier_ / "ailleurs" / "notes.txt") << "notes\n";
+    const fs::perms lisible = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(dossier_ / "ailleurs" / "notes.txt", lisible);
+    fs::create_hard_link(dossier_ / "ailleurs" / "notes.txt", dossier_ / rt::Nom_journal_imprevus);
+    lancer();
+    EXPECT_EQ(Lire("ailleurs/notes.txt"), "notes\n");
+    EXPECT_EQ(fs::status(dossier_ / "ailleurs" / "notes.txt").permissions() & fs::perms::all, lisible);
+
+    // A pipe standing as the log: with no reader the error is told at once, never
+    // waiting for one (a child process, stopped by an alarm if it waits); with a
+    // reader, nothing is written into it.
+    fs::remove(dossier_ / rt::Nom_journal_imprevus);
+    ASSERT_EQ(::mkfifo((dossier_ / rt::Nom_journal_imprevus).c_str(), 0600), 0);
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        ::alarm(10);
+        lancer();
+        ::_exit(0);
+    }
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << statut;
+    const int lecteur = ::open((dossier_ / rt::Nom_journal_imprevus).c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lecteur, 0);
+    lancer();
+    char tampon[64];
+    EXPECT_LE(::read(lecteur, tampon, sizeof tampon), 0);
+    ::close(lecteur);
 
     // No folder set: nothing is written anywhere.
     fs::remove(dossier_ / rt::Nom_journal_imprevus);

@@ -164,6 +164,22 @@ TEST(Val, LeadingNumber) {
     EXPECT_FALSE(std::signbit(rt::Val("-0")));
 }
 
+// A typed amount is the whole text or nothing: never the number it starts with.
+TEST(Val, AnAmountIsTheWholeText) {
+    const struct {
+        const char* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"1 234.50", 1234.5}, {" -12 ", -12},       {".5", 0.5},          {"12.", 12},
+        {"- 5", -5},          {"\t12\n3", 123},     {"999999999.99", 999999999.99},
+        {"1-7", {}},          {"1e-7", {}},          {"1e9", {}},          {"1E3", {}},
+        {"+5", {}},           {"12.5.3", {}},        {"1,5", {}},          {"5 DA", {}},
+        {"--5", {}},          {"-", {}},             {".", {}},            {"", {}},
+        {"  ", {}},           {"&H10", {}},          {"5-", {}},           {"1.-5", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::Montant_du_texte(c.text), c.expected) << '"' << c.text << '"';
+}
+
 TEST(Arrondis, IntFixCLng) {
     EXPECT_EQ(rt::Int(-1.5), -2);
     EXPECT_EQ(rt::Int(1.9), 1);

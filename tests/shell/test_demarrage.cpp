@@ -1,13 +1,18 @@
 // Start-up and shut-down of the program, driven headless on a real program folder.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "platform/runtime/fichiers.h"
 #include "shell/config.h"
 #include "shell/dossier.h"
 #include "shell/f_mps.h"
 #include "shell/form_v2.h"
+#include "shell/maintenance.h"
 #include "store/base.h"
 #include "store/etat.h"
 #include "tests/commun/base_abimee.h"
@@ -133,6 +138,72 @@ TEST_F(Demarrage, Every_end_on_an_error_gives_a_status_other_than_zero) {
     fs::create_directories(dossier / "ARCHIVES" / "ZEM_BASE.MDB" / "dedans");
     EXPECT_TRUE(Quitter());
     EXPECT_EQ(code_fin, store::Code_fin_erreur);
+}
+
+// Every file of the folder (subfolders included) with its bytes.
+std::map<std::string, std::string> Fichiers(const fs::path& dossier) {
+    std::map<std::string, std::string> f;
+    for (const auto& e : fs::recursive_directory_iterator(dossier))
+        if (e.is_regular_file()) f[fs::relative(e.path(), dossier).string()] = Contenu(e.path());
+    return f;
+}
+
+// A folder that is not a program folder is refused as it was found: no lock file of
+// this start left in it, and nothing of it removed (a file named as the repair's work
+// file is someone else's there). A lock file that was there before stays.
+TEST_F(Demarrage, A_refused_folder_is_left_as_it_was) {
+    for (const bool verrou_avant : {false, true}) {
+        SCOPED_TRACE(verrou_avant);
+        TearDown();
+        SetUp();
+        fs::remove(dossier / "ZEM_CFIG.CFG");
+        std::ofstream(dossier / shell::Fichier_reparation) << "le travail de quelqu'un";
+        if (verrou_avant) std::ofstream(dossier / shell::Fichier_verrou);
+        const auto avant = Fichiers(dossier);
+        EXPECT_FALSE(Demarrer());
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Fichier 'ZEM_CFIG' absent"});
+        EXPECT_EQ(code_fin, store::Code_fin_erreur);
+        EXPECT_EQ(Fichiers(dossier), avant);
+    }
+    // Once it holds the program's files, the same folder starts.
+    Ecrire_config(-1);
+    EXPECT_TRUE(Demarrer());
+}
+
+// An account that may not write in the program folder (one made by another account)
+// ends with its own status and says why, not as if another copy were working there.
+TEST_F(Demarrage, A_folder_this_account_may_not_write_in_ends_with_its_own_status) {
+    const auto avant = Fichiers(dossier);
+    const bool administrateur = ::geteuid() == 0;
+    if (!administrateur) fs::permissions(dossier, fs::perms::owner_read | fs::perms::owner_exec);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        ::close(tube[0]);
+        // The administrator is allowed everything: the start runs as another account.
+        if (administrateur && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        std::string dit;
+        const bool demarre = Demarrer();
+        for (const std::string& m : Messages()) dit += m + "\n";
+        (void)!::write(tube[1], dit.data(), dit.size());
+        ::_exit(demarre ? 101 : code_fin);
+    }
+    ::close(tube[1]);
+    std::string dit;
+    char tampon[512];
+    for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;) dit.append(tampon, std::size_t(n));
+    ::close(tube[0]);
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    fs::permissions(dossier, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), shell::Code_fin_dossier_interdit) << dit;
+    EXPECT_NE(WEXITSTATUS(statut), shell::Code_fin_dossier_occupe);
+    EXPECT_EQ(dit, "Ce compte ne peut pas écrire dans le dossier du programme :\n" + dossier.string() +
+                       "\nUn dossier du programme ne sert qu'au compte qui l'a créé.\n");
+    EXPECT_EQ(Fichiers(dossier), avant);
 }
 
 // A book another program holds is not damaged: start-up says so once and ends,
@@ -450,6 +521,49 @@ TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
     EXPECT_TRUE(fs::is_directory(dossier / "ARCHIVES" / "ZEM_BASE.MDB"));
     for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES")) {
         EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
+    }
+}
+
+// A book found damaged by the quit backup: the clerk reads, in the session's language,
+// that the book is damaged and where the repair is, never the engine's own words; the
+// copy of the last quit stays, and the end is an error's.
+TEST_F(Demarrage, A_damaged_book_at_quit_is_told_with_the_way_to_its_repair) {
+    const struct {
+        int langue;
+        std::string message;
+    } cas[] = {
+        {-1, "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n"
+             "La réparation la rétablit : Fichier > Réparer la base de données"},
+        {1, "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها.\nالـتـصـلـيح يعيدها : مـلـفـات > تـصـلـيح الـقاعـدة"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        TearDown();
+        SetUp();
+        Ecrire_config(c.langue);
+        Installer_base();
+        {
+            dao::Workspace w = dao::DBEngine::CreateWorkspace("Ajout", "ADMIN", "");
+            dao::Database db = w.OpenDatabase((dossier / "ZEM_BASE.MDB").string());
+            w.BeginTrans();
+            for (int k = 2; k <= 1500; ++k)
+                db.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, ?)", dao::dbFailOnError,
+                           {dao::Variant(k), dao::Variant(std::to_string(k)), dao::Variant("Chapitre " + std::to_string(k))});
+            w.CommitTrans();
+            db.Close();
+        }
+        ASSERT_TRUE(Demarrer());
+        Messages();
+        fs::create_directories(dossier / "ARCHIVES");
+        std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
+        test_commun::Abimer_page((dossier / "ZEM_BASE.MDB").string(), "Chapitres", 3);
+        EXPECT_TRUE(Quitter());
+        ASSERT_EQ(h.boxes().size(), 2u);
+        EXPECT_EQ(h.boxes()[1].flags, forms::vbExclamation);
+        EXPECT_EQ(h.boxes()[1].text, c.message);
+        Messages();
+        EXPECT_EQ(code_fin, store::Code_fin_erreur);
+        EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "ancienne");
     }
 }
 
