@@ -6,8 +6,8 @@
 //   - on an empty book, beside a bare Qt main window shown and drawn (tv_fenetre_nue);
 //   - on the working book of a million expenses (benchmarks/livre/), beside the same
 //     start-up on an empty book: a start-up that does not grow with the book.
-// The counters are mesure.h's (cpu_ms, mur_ms, brut_*, ratios, charge); pic_mo is the
-// measured process's own peak.
+// The counters are mesure.h's (cpu_ms, mur_ms, brut_*, ratios, charge), without a peak:
+// the system counts a launched process's peak from the launcher's own.
 //
 // With TV_DEMARRAGE_DOSSIERS set, the two program folders are made there and kept
 // (vide/, travail/), for a measure of the same processes by another tool.
@@ -48,10 +48,9 @@ fs::path Executable(const char* nom) { return fs::read_symlink("/proc/self/exe")
 struct Mesure {
     double mur_ms = 0;
     double cpu_ms = 0;
-    double pic_mo = 0;
 };
 
-// Runs the command to its end: its wall time, its CPU time (user and system) and its peak.
+// Runs the command to its end: its wall time and its CPU time (user and system).
 Mesure Lancer(const std::vector<std::string>& commande) {
     std::vector<char*> argv;
     for (const std::string& a : commande) argv.push_back(const_cast<char*>(a.c_str()));
@@ -74,7 +73,6 @@ Mesure Lancer(const std::vector<std::string>& commande) {
     Mesure m;
     m.mur_ms = std::chrono::duration<double, std::milli>(fin - debut).count();
     m.cpu_ms = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
-    m.pic_mo = ru.ru_maxrss / 1024.0;
     return m;
 }
 
@@ -152,14 +150,13 @@ void Comparer_processus(benchmark::State& state, const std::vector<std::string>&
                         const std::vector<std::string>& brut) {
     Lancer(programme);
     Lancer(brut);
-    std::vector<double> mur, cpu, brut_mur, brut_cpu, pic;
+    std::vector<double> mur, cpu, brut_mur, brut_cpu;
     for (auto _ : state) {
         for (int i = 0; i < std::max(bench::Echantillons_minimum, 7); ++i) {
             const Mesure p = Lancer(programme);
             const Mesure b = Lancer(brut);
             mur.push_back(p.mur_ms);
             cpu.push_back(p.cpu_ms);
-            pic.push_back(p.pic_mo);
             brut_mur.push_back(b.mur_ms);
             brut_cpu.push_back(b.cpu_ms);
         }
@@ -173,7 +170,6 @@ void Comparer_processus(benchmark::State& state, const std::vector<std::string>&
     state.counters["ratio_cpu"] = Mediane(cpu) / Mediane(brut_cpu);
     state.counters["min_mur_ms"] = *std::min_element(mur.begin(), mur.end());
     state.counters["brut_min_mur_ms"] = *std::min_element(brut_mur.begin(), brut_mur.end());
-    state.counters["pic_mo"] = *std::max_element(pic.begin(), pic.end());
     state.counters["echantillons"] = static_cast<double>(mur.size());
     state.counters["charge"] = bench::Charge();
 }
