@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds Tamervila into ./build (Release with assertions kept).
+# Configures and builds Tamervila into ./build (Release with assertions kept):
+# everything, or only the targets named (bash scripts/build.sh tamervila ...).
+# Jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is set, else one per processor.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+jobs=()
+[ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ] || jobs=(-j "$(nproc)")
+targets=()
+[ $# -eq 0 ] || targets=(--target "$@")
+cmake --build build "${jobs[@]}" "${targets[@]}"

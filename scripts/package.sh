@@ -4,7 +4,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/setup.sh"
-bash "$here/scripts/build.sh"
+# Only what the package installs is built (not the tests and benchmarks); CPack then
+# builds nothing more (CMAKE_SKIP_INSTALL_ALL_DEPENDENCY, CMakeLists.txt).
+bash "$here/scripts/build.sh" paquet_contenu
 sortie="$here/build/paquet"
 mkdir -p "$sortie"
 rm -f "$sortie"/*.deb

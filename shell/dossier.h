@@ -28,6 +28,10 @@ using rt::Fichier_present;
 // file of the folder (made empty, owner only, when missing) until the process
 // ends. Taken at start-up before any other file of the folder is read.
 inline constexpr const char* Fichier_verrou = ".tamervila.verrou";
+// The book as this program left it at its last quit (dao::Database::Empreinte_fichier),
+// written only when its running balances were known to be the rows': a start that finds
+// the book still so trusts them; any other start compares them with the rows.
+inline constexpr const char* Fichier_cumuls_surs = ".tamervila.cumuls";
 // The exit status of a copy that finds its program folder held by another.
 inline constexpr int Code_fin_dossier_occupe = 3;
 // The exit status of a start on a folder this account may not write in (one made by

@@ -166,6 +166,7 @@ public:
     void Creer_base();
     void Demander_code();
     void Controler_cumuls();
+    void Noter_cumuls();
     void Lire_resolution();
     void Lire_identifs_exercice();
 
@@ -214,6 +215,9 @@ private:
     std::filesystem::path dossier_installe_;
     std::filesystem::path fichier_aide_;
     std::filesystem::path fichier_config_;
+    // The book's running balances are the rows' (checked, made again or trusted at
+    // start-up): the quit notes the book as it leaves it.
+    bool cumuls_surs_ = false;
 };
 
 }  // namespace shell

@@ -458,7 +458,9 @@ void Form1::Controle_doublons_CCP() {
 
     bool doublon = false;
     for (int i = 0; i + 1 < comptes.ListCount(); ++i) {
-        if (rt::Trim(comptes.List(i)) != rt::Trim(comptes.List(i + 1))) continue;
+        // Two accounts left blank are no number, let alone a repeated one.
+        const std::string compte = rt::Trim(comptes.List(i));
+        if (compte.empty() || compte != rt::Trim(comptes.List(i + 1))) continue;
         doublon = true;
         forms::MsgBox("N° répété --> " + noms.List(i) + "\n\n" + "      et -------> " + noms.List(i + 1), vbCritical,
                       "ATTENTION");

@@ -95,21 +95,82 @@ void Form1::Form_Load() {
     }
 }
 
-// The running balances against the rows, cheaply (each table's rows and centimes by
-// kind): whoever wrote the book without its balances, they are made again, and the
-// clerk is told. A book that cannot be read for it is left to the windows.
+// The running balances against the rows. A book that this program left as it finds it
+// now (the note of its last quit, shell/dossier.h) holds the balances it left right: the
+// start does not read it. Any other (written by another program since, never noted, put
+// in place by hand) has its balances compared with the rows (each table's rows and
+// centimes by kind), showing its progress, and made again when they differ, the clerk
+// told. A book that cannot be read for it is left to the windows; one whose balances
+// cannot be made again (taken by another program, a full disk) is left as it is, and
+// the clerk told that its balances are wrong and what to do.
 void Form1::Controler_cumuls() {
     store::Etat& e = store::etat();
+    cumuls_surs_ = false;
+    std::string empreinte;
     try {
-        if (store::Totaux_des_cumuls_conformes(e.Base_donnees)) return;
-        forms::Progression p("Cumuls de la base");
-        store::Suivi suivi(p);
-        store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees, suivi.Avancement());
+        empreinte = e.Base_donnees.Empreinte_fichier();
+    } catch (const dao::Erreur&) {
+    }
+    if (!empreinte.empty()) {
+        std::string note;
+        try {
+            note = rt::Lire_fichier(Fichier_du_dossier(Dossier(), Fichier_cumuls_surs));
+        } catch (...) {
+        }
+        if (note == empreinte) {
+            cumuls_surs_ = true;
+            return;
+        }
+    }
+    forms::Progression p("Cumuls de la base");
+    store::Suivi suivi(p);
+    try {
+        if (store::Totaux_des_cumuls_conformes(e.Base_donnees, suivi.Avancement())) {
+            cumuls_surs_ = true;
+            return;
+        }
     } catch (const dao::Erreur&) {
         return;
     }
+    try {
+        store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees, suivi.Avancement());
+    } catch (const dao::Erreur& err) {
+        forms::MsgBox(Texte_erreur(err.Number, err.Description, "\n") +
+                          "\nLes cumuls de la base ne correspondent plus à ses lignes et n'ont pas pu être refaits : "
+                          "les soldes, les reports et les états qui en viennent sont faux.\n"
+                          "Quittez Tamervila, fermez tout autre programme qui utilise la base et libérez de la place "
+                          "sur le disque, puis relancez Tamervila : il les refera. Si ce message revient, choisissez "
+                          "Fichier, Réparer la base de données.",
+                      forms::vbExclamation, Titre_programme);
+        return;
+    }
+    cumuls_surs_ = true;
     forms::MsgBox("Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des lignes.",
                   forms::vbInformation, Titre_programme);
+}
+
+// At the quit, the book as it is left, noted when its balances are the rows' (and the
+// note of an earlier quit removed otherwise): the next start trusts them only if the
+// book is still exactly so. A note that cannot be written only makes the next start
+// compare them.
+void Form1::Noter_cumuls() {
+    const std::filesystem::path note = Dossier() / Fichier_cumuls_surs;
+    std::string empreinte;
+    try {
+        store::Etat& e = store::etat();
+        if (cumuls_surs_ && e.Base_donnees.IsOpen()) empreinte = e.Base_donnees.Empreinte_fichier();
+    } catch (...) {
+    }
+    try {
+        if (empreinte.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(note, ec);
+        } else
+            rt::Ecrire_fichier_sur(note, empreinte);
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(note, ec);
+    }
 }
 
 // One running copy per program folder, before anything of the folder is read. A
@@ -395,6 +456,7 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     }
     if (e.Resolution_changee != 0) systeme::Changer_resolution(e.Largeur_ecran_depart, e.Hauteur_ecran_depart);
 
+    Noter_cumuls();
     store::Fermer_base();
     try {
         if (e.Espace_travail.IsSet()) e.Espace_travail.Close();

@@ -945,14 +945,19 @@ bool Memes_totaux(const Totaux& a, const Totaux& b) {
 
 }  // namespace
 
-bool Totaux_des_cumuls_conformes(dao::Database& base) {
+bool Totaux_des_cumuls_conformes(dao::Database& base, const dao::Avancement& avancement) {
     const auto s = [](Source_cumul x) { return dao::Variant(static_cast<int64_t>(x)); };
     const dao::Variant rien(static_cast<int64_t>(0));
     Totaux lignes, blocs_attendus;
+    // Seven readings: the four money tables, then the three kinds of balances.
+    constexpr int64_t lectures = 7;
+    int64_t faites = 0;
+    if (avancement) avancement("Vérification des cumuls", 0, lectures);
     auto lire = [&](const std::string& sql, const std::function<void(const dao::Recordset&)>& f) {
         dao::Recordset rs = base.OpenRecordset(sql);
         for (; !rs.Eof(); rs.MoveNext()) f(rs);
         rs.Close();
+        if (avancement) avancement("Vérification des cumuls", ++faites, lectures);
     };
     const std::string somme = "count(montant) as N, sum(" + Centimes_sql("montant") + ") as S";
     lire("select " + somme + " from Recettes", [&](const dao::Recordset& rs) {

@@ -116,8 +116,9 @@ bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base,
 // and their centimes, from the covering indexes, against what the balances hold
 // (Cumuls_mois, Cumuls_articles, and for each block Cumuls_agents). A group that
 // moved from a month or an article to another escapes it; a row written, changed or
-// removed without its balances does not.
-bool Totaux_des_cumuls_conformes(dao::Database& base);
+// removed without its balances does not. `avancement` hears of each of its readings
+// (step "Vérification des cumuls").
+bool Totaux_des_cumuls_conformes(dao::Database& base, const dao::Avancement& avancement = {});
 
 // Reading the rows for these three, each money table is read once (its rows counted
 // first when `avancement` is given, which then hears of every 65 536 rows) and its rows

@@ -19,6 +19,7 @@
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/format.h"
+#include "store/outils.h"
 #include "store/schema.h"
 
 namespace bench {
@@ -91,7 +92,7 @@ void Retirer_restes(const fs::path& livres) {
 
 // What makes a book: the generator's version, the volumes and the schema of a new
 // book once opened (its text as the file holds it). Written in hexadecimal.
-constexpr int Version_generateur = 1;
+constexpr int Version_generateur = 2;
 
 std::string Cle_du_livre(const Volumes& v, const fs::path& modele) {
     std::string texte = std::to_string(Version_generateur) + v.schema;
@@ -129,6 +130,10 @@ const store::Schema_publie& Schema_publie(const std::string& nom) {
     throw std::invalid_argument("no schema kept under the name " + nom);
 }
 
+// The account of beneficiary i as registration writes it: the typed number (its digits,
+// which N_CCP holds as a number), its key beside it in clef.
+std::string Compte_ccp(int i) { return std::to_string(1000000 + i); }
+
 // Chapters, articles and beneficiaries as the program's layer writes them (the same
 // rows, in the same order).
 void Ecrire_references(sqlite3* db, const Volumes& v) {
@@ -157,11 +162,15 @@ void Ecrire_references(sqlite3* db, const Volumes& v) {
     }
     sqlite3_finalize(ch);
     sqlite3_finalize(ar);
-    Remplir(db, "INSERT INTO AGENTS (Nom, Prenom, N_CCP, clef) VALUES (?, 'Mohamed', ?, '12')", v.agents,
+    Remplir(db, "INSERT INTO AGENTS (Nom, Prenom, ccp, N_CCP, clef) VALUES (?, 'Mohamed', ?, ?, ?)", v.agents,
             [](sqlite3_stmt* st, int i) {
                 const std::string nom = "AGENT" + std::to_string(i + 1);
+                const std::string ccp = Compte_ccp(i + 1);
+                const std::string clef = store::Cle_CCP(ccp);
                 sqlite3_bind_text(st, 1, nom.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_double(st, 2, 1000000 + i + 1);
+                sqlite3_bind_text(st, 2, ccp.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(st, 3, 1000000 + i + 1);
+                sqlite3_bind_text(st, 4, clef.c_str(), -1, SQLITE_TRANSIENT);
             });
 }
 
@@ -232,8 +241,9 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
             ag.AddNew();
             ag("Nom") = "AGENT" + std::to_string(i);
             ag("Prenom") = "Mohamed";
+            ag("ccp") = Compte_ccp(i);
             ag("N_CCP") = 1000000 + i;
-            ag("clef") = "12";
+            ag("clef") = store::Cle_CCP(Compte_ccp(i));
             ag.Update();
         }
         t.Valider();

@@ -598,6 +598,22 @@ Database Workspace::CreateDatabase(const std::string& path) {
 // DBEngine
 // ---------------------------------------------------------------------------
 
+std::string Database::Empreinte_fichier() const {
+    if (!impl_ || !impl_->open) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");
+    DatabaseImpl& d = *impl_;
+    if (d.trans_depth > 0 || !sqlite3_get_autocommit(d.db)) return {};
+    const std::optional<Fichier_vu> vu = fichier_vu(d.canonical_path, d.db);
+    if (!vu) return {};
+    std::string t = std::to_string(vu->dev) + ":" + std::to_string(vu->ino) + ":" + std::to_string(vu->size) + ":" +
+                    std::to_string(vu->ctime.tv_sec) + "." + std::to_string(vu->ctime.tv_nsec) + ":";
+    static const char hex[] = "0123456789abcdef";
+    for (unsigned char c : vu->compteur) {
+        t += hex[c >> 4];
+        t += hex[c & 15];
+    }
+    return t;
+}
+
 std::string DBEngine::IniPath;
 std::string DBEngine::DefaultUser = "admin";
 std::string DBEngine::DefaultPassword;

@@ -342,6 +342,12 @@ public:
     int64_t Version_utilisateur() const;
     // Writes it; inside a transaction it is written, or rolled back, with the transaction.
     void Ecrire_version_utilisateur(int64_t version);
+    // The file as it stands now, in a text that changes with any write to it by any
+    // program: its device, inode and size, the time of its inode's last change (which no
+    // program can put back) and the engine's change counter in its header, read through
+    // this connection's own descriptor. Empty when it cannot be told, or inside a
+    // transaction (whose writes are not yet the file's).
+    std::string Empreinte_fichier() const;
     // The AutoNumber counters of the file (the engine's sqlite_sequence): for each table
     // that has one, the last number given, and the largest key its rows hold (Null when
     // it has none). Reading them runs nothing of the file.

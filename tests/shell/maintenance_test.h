@@ -40,6 +40,7 @@ protected:
         shell::Enregistrer_fenetres_maintenance();
         f->Actualiser_actions();
         Messages();
+        h.clear_progressions();  // the first start's check of the running balances
     }
     void TearDown() override {
         shell::Etape_maintenance = nullptr;

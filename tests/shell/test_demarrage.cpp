@@ -480,6 +480,7 @@ TEST_F(Demarrage, Language_switched_back_leaves_the_file_alone_and_an_odd_word_b
 
 TEST_F(Demarrage, The_quit_backup_shows_its_progress_and_a_cancel_keeps_the_earlier_copy) {
     ASSERT_TRUE(Demarrer());
+    h.clear_progressions();  // the first start's check of the running balances
     EXPECT_TRUE(Quitter());
     ASSERT_EQ(h.progressions().size(), 1u);
     const forms::Progression_vue p = h.progressions()[0];
@@ -492,8 +493,8 @@ TEST_F(Demarrage, The_quit_backup_shows_its_progress_and_a_cancel_keeps_the_earl
     // Cancelled, the quit goes on without a word; the copy of the last quit stays.
     TearDown();
     SetUp();
-    h.clear_progressions();
     ASSERT_TRUE(Demarrer());
+    h.clear_progressions();
     std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
     f->Image5(7).Click();
     Messages();

@@ -285,6 +285,10 @@ TEST_F(Fenetre_principale, Neighbours_with_the_same_account_are_reported) {
     h.clear_boxes();
 
     Executer_sql("DELETE FROM AGENTS WHERE N_CCP = 777");
+    // Accounts left blank, side by side, repeat no number.
+    agent("ADDA", "", 0);
+    agent("AISSA", "   ", 0);
+    Executer_sql("INSERT INTO AGENTS (Nom, Prenom, N_CCP, suppr) VALUES ('AMIR', 'Ali', 0, False)");
     Choisir("ctrl_ccp");
     ASSERT_EQ(h.boxes().size(), 1u);
     EXPECT_EQ(h.boxes()[0].text, "Aucun doublon rencontré");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -565,6 +566,95 @@ TEST_F(Livre_durable, le_demarrage_refait_des_cumuls_qui_ne_sont_plus_ceux_des_l
     forms::Vider_catalogue();
     ASSERT_TRUE(Demarrer());
     EXPECT_TRUE(Messages().empty());
+}
+
+// A start on the book that the last quit left as it is trusts its balances without
+// reading its rows; a write by the engine's own tool in between is found, and the
+// balances it left wrong are compared, with their progress, and made again.
+TEST_F(Livre_durable, le_demarrage_ne_relit_que_le_livre_qu_un_autre_programme_a_ecrit) {
+    Ecrire_mouvements(store::etat().Base_donnees);
+    auto verifie = [&] {
+        for (const forms::Progression_vue& p : h.progressions())
+            if (p.titre == "Cumuls de la base") return true;
+        return false;
+    };
+    auto relancer = [&] {
+        store::Reinitialiser_etat();
+        store::etat().Dossier_programme = dossier;
+        forms::Vider_catalogue();
+        h.clear_progressions();
+        return Demarrer();
+    };
+    ASSERT_TRUE(Quitter());
+    Messages();
+    ASSERT_TRUE(relancer());
+    EXPECT_FALSE(verifie());
+    EXPECT_TRUE(Messages().empty());
+
+    // Another program writes the book between two starts.
+    ASSERT_TRUE(Quitter());
+    Messages();
+    const std::string outil = "sqlite3 '" + Base().string() +
+                              "' 'UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2'";
+    ASSERT_EQ(std::system(outil.c_str()), 0);
+    ASSERT_TRUE(relancer());
+    EXPECT_TRUE(verifie());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : ils "
+                                                   "ont été refaits à partir des lignes."});
+    EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+
+    // A program stopped without its quit leaves no trust behind for what it wrote.
+    Ecrire_mouvements(store::etat().Base_donnees, 2);
+    store::etat().Base_donnees.Execute("UPDATE Cumuls_agents SET Lignes = Lignes + 1 WHERE Bloc = 1",
+                                       dao::dbFailOnError);
+    f.reset();
+    store::Fermer_base();
+    ASSERT_TRUE(relancer());
+    EXPECT_TRUE(verifie());
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+}
+
+// Balances found wrong that cannot be made again (another program holds the book) are
+// told: wrong, not made again, and what to do. The book is left as it was.
+TEST_F(Livre_durable, le_demarrage_dit_des_cumuls_faux_qu_il_n_a_pas_pu_refaire) {
+    Ecrire_mouvements(store::etat().Base_donnees);
+    f.reset();
+    store::Fermer_base();
+    struct Delai {
+        int avant = dao::DBEngine::LockTimeout;
+        ~Delai() { dao::DBEngine::LockTimeout = avant; }
+    } delai;
+    dao::DBEngine::LockTimeout = 50;
+    {
+        test_commun::Autre_programme autre(Base().string());
+        autre.Executer("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2");
+        autre.Executer("BEGIN");
+        autre.Executer("UPDATE Chapitres SET libelle = 'En cours' WHERE num = 1");
+        store::Reinitialiser_etat();
+        store::etat().Dossier_programme = dossier;
+        forms::Vider_catalogue();
+        ASSERT_TRUE(Demarrer());
+        const std::vector<std::string> m = Messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].find("3260"), std::string::npos) << m[0];
+        EXPECT_NE(m[0].find("Les cumuls de la base ne correspondent plus à ses lignes et n'ont pas pu être refaits"),
+                  std::string::npos)
+            << m[0];
+        EXPECT_NE(m[0].find("Fichier, Réparer la base de données"), std::string::npos) << m[0];
+        EXPECT_FALSE(store::Cumuls_conformes(store::etat().Base_donnees));
+    }
+    // Their quit leaves no trust behind: the next start makes them again.
+    dao::DBEngine::LockTimeout = delai.avant;
+    ASSERT_TRUE(Quitter());
+    Messages();
+    store::Reinitialiser_etat();
+    store::etat().Dossier_programme = dossier;
+    forms::Vider_catalogue();
+    ASSERT_TRUE(Demarrer());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : ils "
+                                                   "ont été refaits à partir des lignes."});
+    EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+// The start-up as the clerk meets it: a process from its launch until its main window has
+// shown (tv_demarrage_mesure: main()'s work on the Qt face, then the window hidden once
+// drawn), on a program folder that the clerk's last session quit. Each side is a whole
+// process timed from outside (the wall time from its launch to its end, the CPU time the
+// system counts for it), the two sides in turns:
+//   - on an empty book, beside a bare Qt main window shown and drawn (tv_fenetre_nue);
+//   - on the working book of a million expenses (benchmarks/livre/), beside the same
+//     start-up on an empty book: a start-up that does not grow with the book.
+// The counters are mesure.h's (cpu_ms, mur_ms, brut_*, ratios, charge), without a peak:
+// the system counts a launched process's peak from the launcher's own.
+//
+// With TV_DEMARRAGE_DOSSIERS set, the two program folders are made there and kept
+// (vide/, travail/), for a measure of the same processes by another tool.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/fenetres.h"
+#include "benchmarks/livre/grand_livre.h"
+#include "benchmarks/livre/mesure.h"
+#include "platform/forms/forms.h"
+#include "shell/acces.h"
+#include "shell/config.h"
+#include "shell/form1.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "store/schema.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Executable(const char* nom) { return fs::read_symlink("/proc/self/exe").parent_path() / nom; }
+
+struct Mesure {
+    double mur_ms = 0;
+    double cpu_ms = 0;
+};
+
+// Runs the command to its end: its wall time and its CPU time (user and system).
+Mesure Lancer(const std::vector<std::string>& commande) {
+    std::vector<char*> argv;
+    for (const std::string& a : commande) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto debut = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("lancement impossible : " + commande[0]);
+    posix_spawn_file_actions_destroy(&actions);
+    int statut = 0;
+    struct rusage ru {};
+    if (wait4(pid, &statut, 0, &ru) != pid) throw std::runtime_error("attente impossible");
+    const auto fin = std::chrono::steady_clock::now();
+    if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0)
+        throw std::runtime_error(commande[0] + " a fini en erreur (" + std::to_string(statut) + ")");
+    Mesure m;
+    m.mur_ms = std::chrono::duration<double, std::milli>(fin - debut).count();
+    m.cpu_ms = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+    return m;
+}
+
+double Mediane(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A program folder as the clerk's has it after a session quit: its files, the book
+// (`base`, or none: the start makes it from the template), and one start and quit of
+// the program (no screen) before any measure. The session runs in a process of its own
+// (this program started again with --preparer): the folder's lock is the process's
+// until it ends.
+int Session_de_preparation(const fs::path& dossier) {
+    store::etat().Dossier_programme = dossier;
+    forms::Headless h;
+    app::Enregistrer_toutes_les_fenetres();
+    shell::Form1 f{fs::path()};
+    try {
+        f.Show();
+        h.answer(forms::vbYes);
+        f.mnu_5.User_click();
+    } catch (const forms::Fin_programme& e) {
+        return e.code;
+    }
+    return 1;
+}
+
+fs::path Preparer_dossier(const fs::path& dossier, const fs::path* base) {
+    fs::remove_all(dossier);
+    fs::create_directories(dossier);
+    store::Creer_modele(dossier / "ZEM_00.MDB");
+    shell::Ecrire_configuration(dossier / "ZEM_CFIG.CFG", -1,
+                                {"COMITE DES OEUVRES SOCIALES", "DIRECTION", "", "", "", "", "", "", "", "", "", "", "",
+                                 "", "", ""});
+    shell::Ecrire_groupe_travail(dossier / "system.mdw", {"ADMIN", shell::Empreinte_code("Mesure1")});
+    if (base) fs::copy_file(*base, dossier / "ZEM_BASE.MDB");
+    Lancer({fs::read_symlink("/proc/self/exe").string(), "--preparer", dossier.string()});
+    if (!fs::exists(dossier / ".tamervila.cumuls")) throw std::runtime_error("la session de préparation n'a pas quitté");
+    return dossier;
+}
+
+// Where the folders are made: kept under $TV_DEMARRAGE_DOSSIERS, else removed at the end.
+struct Racine_temporaire {
+    fs::path chemin = fs::temp_directory_path() / ("tv_bench_demarrage_" + std::to_string(::getpid()));
+    ~Racine_temporaire() {
+        std::error_code ec;
+        fs::remove_all(chemin, ec);
+    }
+};
+
+fs::path Racine() {
+    if (const char* d = std::getenv("TV_DEMARRAGE_DOSSIERS"); d && *d) return d;
+    static Racine_temporaire r;
+    return r.chemin;
+}
+
+const fs::path& Dossier_vide() {
+    static const fs::path d = Preparer_dossier(Racine() / "vide", nullptr);
+    return d;
+}
+
+const fs::path& Dossier_de_travail() {
+    static const fs::path d = [] {
+        const fs::path base = bench::Livre_de_travail().base();
+        store::Fermer_base();
+        return Preparer_dossier(Racine() / "travail", &base);
+    }();
+    return d;
+}
+
+// The program's processes beside the baseline's, in turns, after one of each unmeasured.
+void Comparer_processus(benchmark::State& state, const std::vector<std::string>& programme,
+                        const std::vector<std::string>& brut) {
+    Lancer(programme);
+    Lancer(brut);
+    std::vector<double> mur, cpu, brut_mur, brut_cpu;
+    for (auto _ : state) {
+        for (int i = 0; i < std::max(bench::Echantillons_minimum, 7); ++i) {
+            const Mesure p = Lancer(programme);
+            const Mesure b = Lancer(brut);
+            mur.push_back(p.mur_ms);
+            cpu.push_back(p.cpu_ms);
+            brut_mur.push_back(b.mur_ms);
+            brut_cpu.push_back(b.cpu_ms);
+        }
+        state.SetIterationTime(Mediane(mur) / 1e3);
+    }
+    state.counters["mur_ms"] = Mediane(mur);
+    state.counters["cpu_ms"] = Mediane(cpu);
+    state.counters["brut_mur_ms"] = Mediane(brut_mur);
+    state.counters["brut_cpu_ms"] = Mediane(brut_cpu);
+    state.counters["ratio_mur"] = Mediane(mur) / Mediane(brut_mur);
+    state.counters["ratio_cpu"] = Mediane(cpu) / Mediane(brut_cpu);
+    state.counters["min_mur_ms"] = *std::min_element(mur.begin(), mur.end());
+    state.counters["brut_min_mur_ms"] = *std::min_element(brut_mur.begin(), brut_mur.end());
+    state.counters["echantillons"] = static_cast<double>(mur.size());
+    state.counters["charge"] = bench::Charge();
+}
+
+std::vector<std::string> Demarrage(const fs::path& dossier) {
+    return {Executable("tv_demarrage_mesure").string(), dossier.string()};
+}
+
+void BM_Demarrage_livre_vide(benchmark::State& state) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Comparer_processus(state, Demarrage(Dossier_vide()), {Executable("tv_fenetre_nue").string()});
+}
+BENCHMARK(BM_Demarrage_livre_vide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Demarrage_livre_de_travail(benchmark::State& state) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Comparer_processus(state, Demarrage(Dossier_de_travail()), Demarrage(Dossier_vide()));
+}
+BENCHMARK(BM_Demarrage_livre_de_travail)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--preparer") return Session_de_preparation(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
