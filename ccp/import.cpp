@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "ccp/commun.h"
+#include "ccp/erreur.h"
 #include "loans/operations/operations.h"
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
