@@ -89,20 +89,12 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     Label1(23).Move(xd, 1650, 1000, 255);
     Text1.Load(2, SSPanel2).Move(xd + 1080, 1620, 4560, 315);
     Text1(2).MaxLength(30);
-    Image1.Load(0, SSPanel2).Move(xd + 3000, 900, 540, 540);
-    Image1(0).Picture("valider");
-    Image1(0).ToolTipText("Enregistrer");
-    Image1.Load(1, SSPanel2).Move(xd + 3900, 900, 540, 540);
-    Image1(1).Picture("quitter");
-    Image1(1).ToolTipText("Quitter");
+    Poser_boutons_saisie(Image1, SSPanel2, xd + 3000, 900, [this] { Enregistrer(); }, [this] { Unload(); });
 
     const int y_titres2 = 2160;
     Saisies.Poser_titres(Label2, Label1, SSPanel2, xd, y_titres2, "Objet", "الـمـوضـوع");
     Grid2.Move(xd, y_titres2 + 270, 5640, 3000);
-    Label1.Load(4, SSPanel2).Move(xd, 5520, 5400, 285);
-    Label1(4).Alignment(vbRightJustify);
-    Label1(4).FontBold(true);
-    Saisies.Total_sous(Label1(4));
+    Saisies.Poser_total(Label1, SSPanel2, xd, 5520, 5400);
 
     // Typing. The date is checked on leaving only once an object is typed.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee, [this] { return !Text1(2).Text().empty(); });
@@ -111,14 +103,6 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] {
         if (Image1(0).Enabled()) Enregistrer();
     });
-
-    Boutons(Image1);
-    Image1.Click = [this](int i) {
-        if (i == 0)
-            Enregistrer();
-        else
-            Unload();
-    };
 }
 
 void D_Fonct::Form_Load() {

@@ -60,34 +60,18 @@ New_Rect::New_Rect() : Form("New_Rect") {
     Text1.Load(0).Move(xd + 1080, 1350, 1500, 315);
     Text1.Load(1).Move(xd + 1080, 1725, 1500, 315);
     Text1(1).Alignment(vbRightJustify);
-    Image1.Load(0).Move(xd + 3000, 1350, 540, 540);
-    Image1(0).Picture("valider");
-    Image1(0).ToolTipText("Enregistrer");
-    Image1.Load(1).Move(xd + 3900, 1350, 540, 540);
-    Image1(1).Picture("quitter");
-    Image1(1).ToolTipText("Quitter");
+    Poser_boutons_saisie(Image1, *this, xd + 3000, 1350, [this] { Enregistrer(); }, [this] { Unload(); });
 
     const int y_titres2 = 2400;
     Saisies.Poser_titres(Label2, Label1, *this, xd, y_titres2, "Chap/Article", "الباب/المادة");
     Grid2.Move(xd, y_titres2 + 270, 5880, 3000);
-    Label1.Load(4).Move(xd, 5970, 5640, 285);
-    Label1(4).Alignment(vbRightJustify);
-    Label1(4).FontBold(true);
-    Saisies.Total_sous(Label1(4));
+    Saisies.Poser_total(Label1, *this, xd, 5970, 5640);
 
     // Typing: the date box, then the amount box; Enter in the amount saves.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee);
     Regle_montant(Text1(1), "Montant");
     Regle_selection(Text1(1));
     Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Enregistrer(); });
-
-    Boutons(Image1);
-    Image1.Click = [this](int i) {
-        if (i == 0)
-            Enregistrer();
-        else
-            Unload();
-    };
 }
 
 void New_Rect::Form_Load() {

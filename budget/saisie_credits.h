@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/dao/dao.h"
@@ -37,8 +38,9 @@ public:
                       int x, int y, const std::string& dernier_fr, const std::string& dernier_ar);
     // Lays the columns out again (at load).
     void Disposer() { lignes_.Disposer(); }
-    // The label of the total under the list.
-    void Total_sous(forms::Label& total) { total_ = &total; }
+    // The label of the total under the list: Label1(4) at (x, y), `largeur` wide, bold,
+    // right-aligned.
+    void Poser_total(forms::Tableau<forms::Label>& Label1, forms::Conteneur& c, int x, int y, int largeur);
 
     // An entry saved: its row numbered from 1, and the total shown again.
     void Noter(const std::string& date, double montant, const std::string& dernier);
@@ -51,6 +53,12 @@ private:
     forms::Label* total_ = nullptr;
     rt::Somme_centimes cumul_;  // each entry as its cell shows it
 };
+
+// The two pictures of the entry, 540 twips square from (x, y), 900 twips apart, made
+// picture buttons: Image1(0) "valider" (tooltip "Enregistrer") runs `enregistrer`,
+// Image1(1) "quitter" (tooltip "Quitter") runs `quitter`.
+void Poser_boutons_saisie(forms::Tableau<forms::Image>& Image1, forms::Conteneur& c, int x, int y,
+                          std::function<void()> enregistrer, std::function<void()> quitter);
 
 // The date typed for an entry: ten characters making a day the program
 // accepts; otherwise "Date incorrecte" and false.

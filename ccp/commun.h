@@ -1,12 +1,13 @@
 // What the folder's windows share: the title across a panel's top, and the text
-// of a database error as the imports and the double-debit check tell it.
+// of a database error as the imports and the double-debit check tell it
+// (ccp/erreur.h, which the services take without the window kit).
 #pragma once
 
 #include <string>
 
+#include "ccp/erreur.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
-#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 
 namespace ccp {
@@ -18,11 +19,5 @@ inline void Titre_panneau(forms::Label& l, const std::string& texte, int largeur
     l.Alignment(forms::vbCenter);
     l.FontBold(true);
 }
-
-// "Erreur N° " and the number (its leading blank), three blanks, the description.
-inline std::string Texte_erreur(long numero, const std::string& description) {
-    return rt::Texte_erreur({numero, description}, "   ");
-}
-inline std::string Texte_erreur(const dao::Erreur& x) { return Texte_erreur(x.Number, x.Description); }
 
 }  // namespace ccp

@@ -270,7 +270,7 @@ void Fenetre_import::Charger() {
         forms::Sablier s;
         try {
             forms::Progression progression("Chargement du fichier", true);
-            imp = Charger_prelevements(origine_, chemin, &progression);
+            imp = Charger_prelevements(origine_, chemin, progression.Rapport());
         } catch (const forms::Annulation&) {
             // Nothing changes on screen: the lines loaded before stay.
             Label4(10).Caption(import_.chemin.string());
@@ -304,7 +304,7 @@ void Fenetre_import::Enregistrer() {
     {
         forms::Sablier s;
         forms::Progression progression("Sauvegarde des prélèvements");
-        r = Enregistrer_prelevements(import_, &progression);
+        r = Enregistrer_prelevements(import_, progression.Rapport());
     }
     switch (r.etat) {
     case Import_enregistre::Etat::Deja_sauvegarde:

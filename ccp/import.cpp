@@ -3,10 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "ccp/commun.h"
+#include "ccp/erreur.h"
 #include "loans/operations/operations.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/progression.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/encodages.h"
 #include "platform/runtime/nombres.h"
@@ -89,16 +88,16 @@ std::string Nom_archive(const std::filesystem::path& chemin) {
 
 Import_prelevements Charger_prelevements(Origine origine, const std::filesystem::path& chemin,
                                          Lecture_prelevements lecture, const Comptes_agents& comptes,
-                                         forms::Progression* progression) {
+                                         const dao::Avancement& avancement) {
     Import_prelevements imp;
     imp.origine = origine;
     imp.chemin = chemin;
     imp.fichier = Nom_archive(chemin);
     imp.lecture = std::move(lecture);
     imp.agents.assign(imp.lecture.lignes.size(), 0);
-    if (progression) progression->Etape("Contrôle des bénéficiaires", int64_t(imp.lecture.lignes.size()));
+    const int64_t total = int64_t(imp.lecture.lignes.size());
     for (size_t i = 0; i < imp.lecture.lignes.size(); ++i) {
-        if (progression) progression->Avancer(int64_t(i));
+        if (avancement) avancement("Contrôle des bénéficiaires", int64_t(i), total);
         Ligne_prelevement& l = imp.lecture.lignes[i];
         if (!l.Saine()) continue;  // flagged lines are not looked up
         imp.agents[i] = comptes.Agent(*l.compte);
@@ -108,11 +107,8 @@ Import_prelevements Charger_prelevements(Origine origine, const std::filesystem:
 }
 
 Import_prelevements Charger_prelevements(Origine origine, const std::filesystem::path& chemin,
-                                         forms::Progression* progression) {
-    if (progression) {
-        progression->Etape("Lecture du fichier");
-        progression->Avancer(0);
-    }
+                                         const dao::Avancement& avancement) {
+    if (avancement) avancement("Lecture du fichier", 0, 0);
     Lecture_prelevements lecture = origine == Origine::DE ? Lire_fichier_prelevements_DE(chemin)
                                                                 : Lire_fichier_prelevements_CCP(chemin);
     if (!lecture.ok()) {
@@ -122,8 +118,8 @@ Import_prelevements Charger_prelevements(Origine origine, const std::filesystem:
         imp.lecture = std::move(lecture);
         return imp;
     }
-    if (progression) progression->Avancer(int64_t(lecture.lignes.size()));
-    return Charger_prelevements(origine, chemin, std::move(lecture), Comptes_agents::Lire(), progression);
+    if (avancement) avancement("Lecture du fichier", int64_t(lecture.lignes.size()), 0);
+    return Charger_prelevements(origine, chemin, std::move(lecture), Comptes_agents::Lire(), avancement);
 }
 
 std::vector<Fichier_archive> Fichiers_archives() {
@@ -165,7 +161,7 @@ std::string Import_enregistre::Message() const {
     return Texte_erreur(erreur, description);
 }
 
-Import_enregistre Enregistrer_prelevements(Import_prelevements& imp, forms::Progression* progression) {
+Import_enregistre Enregistrer_prelevements(Import_prelevements& imp, const dao::Avancement& avancement) {
     Import_enregistre r;
     if (imp.enregistre) {
         r.etat = Import_enregistre::Etat::Deja_sauvegarde;
@@ -187,12 +183,8 @@ Import_enregistre Enregistrer_prelevements(Import_prelevements& imp, forms::Prog
         // The accounts as the book holds them now, inside the transaction.
         const Comptes_agents comptes = Comptes_agents::Lire();
         const std::vector<Ligne_prelevement>& lignes = imp.lecture.lignes;
-        if (progression) {
-            progression->Annulable(false);
-            progression->Etape("Enregistrement des remboursements", int64_t(lignes.size()));
-        }
         for (size_t i = 0; i < lignes.size(); ++i) {
-            if (progression) progression->Avancer(int64_t(i));
+            if (avancement) avancement("Enregistrement des remboursements", int64_t(i), int64_t(lignes.size()));
             const Ligne_prelevement& l = lignes[i];
             if (!l.Saine()) continue;
             const int64_t agent = comptes.Agent(*l.compte);

@@ -24,11 +24,8 @@
 #include <vector>
 
 #include "ccp/prelevements.h"
+#include "platform/dao/dao.h"
 #include "platform/runtime/variant.h"
-
-namespace forms {
-class Progression;
-}
 
 namespace ccp {
 
@@ -68,14 +65,15 @@ struct Import_prelevements {
 // Reads the file with the reader of its origin and checks every clean line's
 // account against the beneficiaries ("Intr" when none holds it). On a failed
 // read `lecture` holds the failure and nothing else. Its steps ("Lecture du fichier",
-// "Contrôle des bénéficiaires", the lines checked) are told to `progression`, whose
-// Cancel stops it: nothing was written, nothing is kept.
+// "Contrôle des bénéficiaires", the lines checked) are told to `avancement`; what it
+// throws (the clerk's Cancel) stops the load and goes through: nothing was written,
+// nothing is kept.
 Import_prelevements Charger_prelevements(Origine origine, const std::filesystem::path& chemin,
-                                         forms::Progression* progression = nullptr);
+                                         const dao::Avancement& avancement = {});
 // The same on bytes already read (the path only names the file).
 Import_prelevements Charger_prelevements(Origine origine, const std::filesystem::path& chemin,
                                          Lecture_prelevements lecture, const Comptes_agents& comptes,
-                                         forms::Progression* progression = nullptr);
+                                         const dao::Avancement& avancement = {});
 
 // The name the history keeps: the file name without folder, trimmed, at most 80
 // characters.
@@ -123,9 +121,10 @@ struct Import_enregistre {
 // "OUI", lines whose account is no longer held "Intr", and `imp.enregistre` set.
 // A file already saved, a D.E. file unlike its header, or a file already saved
 // by this load, is refused before anything is written. The lines recorded are told to
-// `progression` (step "Enregistrement des remboursements"), which offers no Cancel: the
-// transaction's writes are not stopped halfway.
-Import_enregistre Enregistrer_prelevements(Import_prelevements& imp, forms::Progression* progression = nullptr);
+// `avancement` (step "Enregistrement des remboursements"); the window offers no Cancel
+// there, and should what it is told throw all the same, the transaction takes back every
+// write before the exception goes through.
+Import_enregistre Enregistrer_prelevements(Import_prelevements& imp, const dao::Avancement& avancement = {});
 
 // The rows of a print of F_CCP.RPT: Tampon emptied and one row per line (every
 // line, or only the flagged ones), textes.ch1 the path of the file loaded and

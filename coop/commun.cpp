@@ -45,6 +45,7 @@ void Poser_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms::L
         forms::Label& l = etiquettes.Load(b.Index, c);
         forms::Libelle(l, b.Francais, b.Arabe);
         l.Move(b.X + 510, y + 120, largeur, 255);
+        if (b.Action) image.Click = b.Action;
         forms::Bouton_image& bouton = forms::Bouton(image, l);
         if (reglage) reglage(bouton);
     }

@@ -20,16 +20,19 @@ std::string Texte_ou(const std::string& arabe, const std::string& latin);
 // whatever the interface language, then ch4, ch5 ... the texts given.
 void Ecrire_entete_coop(const std::vector<std::string>& suite);
 
-// One picture button of a row: its index, its place across, its picture and
-// its caption in both languages ("" for none: the caption stays French).
+// One picture button of a row: its index, its place across, its picture, its
+// caption in both languages ("" for none: the caption stays French), and what a
+// click on it does (nothing given: the array's own Click decides).
 struct Bouton_pose {
     int Index;
     int X;
     std::string Image, Francais, Arabe = {};
+    std::function<void()> Action = {};
 };
 // Loads the pictures (480 twips square, at height y) and their caption labels
 // beside them (`largeur` wide) in the container, and makes them picture
-// buttons; `reglage` may then set each one's hover behaviour.
+// buttons; `reglage` may then set each one's hover behaviour. A button given an
+// action runs it when clicked; the others leave the click to the array's Click.
 void Poser_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms::Label>& etiquettes,
                    forms::Conteneur& c, const std::vector<Bouton_pose>& boutons, int y, int largeur,
                    const std::function<void(forms::Bouton_image&)>& reglage = {});

@@ -30,21 +30,12 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     // Each caption has room beside its picture before the next one ("Supprimer"
     // stays clear of the filter's picture).
     Poser_boutons(Crecettes, Label3, *this,
-                  {{0, 3240, "nouveau", "Nouveau", "جـديــد"},
-                   {1, 4640, "modifier", "Modifier", "مـراجـعـة"},
-                   {2, 6040, "supprimer", "Supprimer", "حـذف"},
-                   {3, 7440, "rechercher", "Filtre", "بـحـث"},
-                   {4, 8840, "quitter", "Quitter", "مـغادرة"}},
+                  {{0, 3240, "nouveau", "Nouveau", "جـديــد", [this] { Nouveau(); }},
+                   {1, 4640, "modifier", "Modifier", "مـراجـعـة", [this] { Modifier(); }},
+                   {2, 6040, "supprimer", "Supprimer", "حـذف", [this] { Supprimer_fournisseur(); }},
+                   {3, 7440, "rechercher", "Filtre", "بـحـث", [this] { Ouvrir_filtre(); }},
+                   {4, 8840, "quitter", "Quitter", "مـغادرة", [this] { Unload(); }}},
                   180, 800);
-    Crecettes.Click = [this](int i) {
-        switch (i) {
-            case 0: Nouveau(); break;
-            case 1: Modifier(); break;
-            case 2: Supprimer_fournisseur(); break;
-            case 3: Ouvrir_filtre(); break;
-            default: Unload(); break;
-        }
-    };
 
     Liste.Poser_titres({{Label1.Load(0), "N°", "الرقم"},
                         {Label1.Load(7), "Code", "المرجع"},

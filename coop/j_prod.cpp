@@ -24,21 +24,12 @@ J_PROD::J_PROD() : Form("J_PROD") {
     // The five buttons, "Quitter" at the right end; each caption has room
     // beside its picture before the next one.
     Poser_boutons(Crecettes, Label5, *this,
-                  {{0, 3460, "nouveau", "Nouveau", "جـديــد"},
-                   {1, 4860, "modifier", "Modifier", "مـراجـعـة"},
-                   {2, 6260, "supprimer", "Supprimer", "حـذف"},
-                   {4, 7660, "imprimer", "Catalogue", "طـباعـة"},
-                   {3, 9060, "quitter", "Quitter", "مـغادرة"}},
+                  {{0, 3460, "nouveau", "Nouveau", "جـديــد", [this] { Nouveau(); }},
+                   {1, 4860, "modifier", "Modifier", "مـراجـعـة", [this] { Modifier(); }},
+                   {2, 6260, "supprimer", "Supprimer", "حـذف", [this] { Supprimer_produit(); }},
+                   {4, 7660, "imprimer", "Catalogue", "طـباعـة", [this] { Ouvrir_catalogue(); }},
+                   {3, 9060, "quitter", "Quitter", "مـغادرة", [this] { Unload(); }}},
                   180, 870);
-    Crecettes.Click = [this](int i) {
-        switch (i) {
-            case 0: Nouveau(); break;
-            case 1: Modifier(); break;
-            case 2: Supprimer_produit(); break;
-            case 3: Unload(); break;
-            default: Ouvrir_catalogue(); break;
-        }
-    };
 
     // The list.
     Liste.Poser_titres({{Label1.Load(0), "N°", "رقم"},

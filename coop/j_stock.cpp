@@ -52,22 +52,15 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
     };
 
     Poser_boutons(Crecettes, Label2, *this,
-                  {{0, 120, "rechercher", "Autre date", "تـاريـخ  آ خـر"},
-                   {1, 2100, "imprimer", "Tous le produits", "جميع المواد"},
-                   {3, 4080, "imprimer", "Produits Mouvementés", "الـمـواد الـمـعـدلة"},
-                   {4, 6660, "rechercher", "ZOOM", "ZOOM"}},
+                  {{0, 120, "rechercher", "Autre date", "تـاريـخ  آ خـر", [this] { Autre_date(); }},
+                   {1, 2100, "imprimer", "Tous le produits", "جميع المواد", [this] { Imprimer_stock(false); }},
+                   {3, 4080, "imprimer", "Produits Mouvementés", "الـمـواد الـمـعـدلة",
+                    [this] { Imprimer_stock(true); }},
+                   {4, 6660, "rechercher", "ZOOM", "ZOOM", [this] { Zoom(); }}},
                   7290, 1860);
     // The last caption ends inside the window.
-    Poser_boutons(Crecettes, Label2, *this, {{2, 8640, "quitter", "Quitter", "مـغـادرة"}}, 7290, 1200);
-    Crecettes.Click = [this](int i) {
-        switch (i) {
-            case 0: Autre_date(); break;
-            case 1: Imprimer_stock(false); break;
-            case 2: Unload(); break;
-            case 3: Imprimer_stock(true); break;
-            default: Zoom(); break;
-        }
-    };
+    Poser_boutons(Crecettes, Label2, *this, {{2, 8640, "quitter", "Quitter", "مـغـادرة", [this] { Unload(); }}}, 7290,
+                  1200);
 
     // The detail, over the list and the buttons.
     SSPanel3.Move(120, 1080, 10140, 6990);

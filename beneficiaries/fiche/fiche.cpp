@@ -511,14 +511,7 @@ bool Fiche_agent::Afficher_agent(int64_t num) {
     Agent_affiche = num;
     Afficher_identite(rs);
     rs.Close();
-    Afficher_solde_prets();
-    Remplir_aides();
-    Remplir_prets();
-    Remplir_remboursements();
-    Remplir_instances();
-    Remplir_passif();
-    Remplir_achats_coop();
-    Remplir_remb_coop();
+    Remplir_onglets();
     return true;
 }
 
@@ -552,6 +545,10 @@ void Identite_agent::Afficher_identite(const dao::Recordset& rs) {
 
 void Fiche_agent::Rafraichir_onglets() {
     if (Agent_affiche == 0) return;
+    Remplir_onglets();
+}
+
+void Fiche_agent::Remplir_onglets() {
     Afficher_solde_prets();
     Remplir_aides();
     Remplir_prets();

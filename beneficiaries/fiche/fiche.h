@@ -176,6 +176,8 @@ public:
     // Every tab and every balance again from the stored rows of the
     // beneficiary on display (the identity boxes keep what was typed).
     void Rafraichir_onglets();
+    // The loan balance and every tab of the beneficiary on display.
+    void Remplir_onglets();
     // The loan balance of the identification tab (Label1(9)), then the total.
     void Afficher_solde_prets();
     void Remplir_aides();

@@ -2,6 +2,7 @@
 // carries, the open of an older book and of a newer release's.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +46,73 @@ TEST_F(Format_test, le_schema_de_cette_version_est_le_dernier_garde) {
     // Each kept schema is one of its own.
     for (size_t i = 1; i + 1 < s.size(); ++i)
         EXPECT_NE(Comparer_schemas(Objets_du_schema(s[i - 1]), Objets_du_schema(s[i])).nombre, 0u) << s[i].nom;
+}
+
+// The schemas kept are those of books already written: each file, once released, stays
+// as it is, to the byte. A release that changes the schema adds its own file under the
+// next format and its line here; it never edits a kept one (the books of that format
+// would no longer be proved, nor brought up to date).
+struct Schema_garde {
+    const char* nom;
+    uint64_t empreinte;  // FNV-1a of the file's text
+};
+constexpr Schema_garde Schemas_gardes[] = {
+    {"0-01", 0xf5ceb056ce01aae6ull},
+    {"0-02", 0xf5ba36e94dff0a31ull},
+    {"0-03", 0xe6398c066e02c188ull},
+    {"0-04", 0xb6f502ff24dddbdeull},
+    {"0-05", 0xe1f8bbe75e190bcaull},
+    {"0-06", 0x994dfefdc0f6109cull},
+    {"0-07", 0xe96403154be37dfcull},
+    {"0-08", 0x202201662d5822e3ull},
+    {"0-09", 0x566dd7e34176d0f0ull},
+    {"0-10", 0x5cb9bf2c6457835dull},
+    {"0-11", 0xc1f8eb165de3a86cull},
+    {"1", 0xea86835e6eaf10e2ull},
+};
+
+uint64_t Empreinte(const std::string& texte) {
+    uint64_t h = 14695981039346656037ull;
+    for (const unsigned char c : texte) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Each release's kept schema, its update step and the current schema agree: the kept
+// files are the released ones, unchanged; from format 1 on, one file a format and no
+// format skipped up to this release's; a book of each kept schema is proved as one of
+// its format, and the update an archive's check gives it (Completer_base) makes it,
+// object for object, a book of this release's kept schema, proved as such.
+TEST_F(Format_test, chaque_schema_garde_sa_mise_a_jour_et_le_schema_courant_concordent) {
+    const std::vector<Schema_publie>& s = Schemas_publies();
+    ASSERT_EQ(s.size(), std::size(Schemas_gardes)) << "a kept schema added or removed: its line in Schemas_gardes";
+    for (size_t i = 0; i < s.size(); ++i) {
+        EXPECT_EQ(s[i].nom, Schemas_gardes[i].nom);
+        EXPECT_EQ(Empreinte(s[i].script), Schemas_gardes[i].empreinte)
+            << "store/formats/" << s[i].nom << ".sql changed after its release";
+    }
+    for (size_t i = 1; i < s.size(); ++i)
+        if (s[i].format >= 1) EXPECT_EQ(s[i].format, s[i - 1].format + 1) << s[i].nom;
+    EXPECT_EQ(s.back().format, Format_courant);
+
+    const std::vector<dao::SchemaObject>& courant = Objets_du_schema(s.back());
+    for (const Schema_publie& p : s) {
+        SCOPED_TRACE(p.nom);
+        fs::remove(base);
+        Creer_livre_de(p, base.string());
+        dao::Database b = Ouvrir(base);
+        const Ecart_de_schema garde = Comparer_schemas(Objets_du_schema(p), b.SchemaObjects());
+        EXPECT_EQ(garde.nombre, 0u) << garde.premier;
+        EXPECT_EQ(Prouver_archive(b), p.format);
+        Completer_base(espace, b);
+        const Ecart_de_schema e = Comparer_schemas(courant, b.SchemaObjects());
+        EXPECT_EQ(e.nombre, 0u) << e.premier;
+        EXPECT_EQ(b.Version_utilisateur(), Format_courant);
+        EXPECT_EQ(Prouver_archive(b), Format_courant);
+        b.Close();
+    }
 }
 
 TEST_F(Format_test, un_livre_neuf_porte_le_format_courant) {
