@@ -602,8 +602,9 @@ Database Workspace::OpenDatabase(const std::string& path) {
     } catch (const Erreur& e) {
         std::string msg = sqlite3_errmsg(db);
         d->close();
-        // A file that another process holds is busy, not damaged.
-        if (e.Number == errLocked) throw;
+        // A file that another process holds is busy, not damaged; a disk that fails or is
+        // full says nothing of the file either.
+        if (e.Number == errLocked || e.Number == errDiskIO || e.Number == errDiskFull) throw;
         fail(errCannotOpen, not_ours(path) + " (" + msg + ")");
     }
     join_workspace(impl_, d);
