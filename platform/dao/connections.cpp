@@ -216,6 +216,13 @@ sqlite3* open_connection(const std::string& path, int flags) {
     int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, Nom_vfs());
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        // A disk that fails or is full, a lock: nothing said of the file itself.
+        const int prim = rc & 0xFF;
+        if (prim == SQLITE_IOERR || prim == SQLITE_FULL || prim == SQLITE_BUSY || prim == SQLITE_NOMEM) {
+            Erreur e = sqlite_error(db, rc, path);
+            sqlite3_close_v2(db);
+            throw e;
+        }
         sqlite3_close_v2(db);
         if (rc == SQLITE_PERM || rc == SQLITE_READONLY) fail(errPermissionDenied, "Permission refusée : " + msg);
         fail(errCannotOpen, not_ours(path) + " (" + msg + ")");

@@ -117,6 +117,23 @@ TEST_F(PanneFichierTest, AWriteThatFailsLosesTheWholeTransactionAndNothingOfItIs
     dao::DBEngine::CheckDatabase(path);
 }
 
+// An open that meets a disk error or a full disk says so: the file is not called foreign
+// or damaged for it, and opens once the disk is back.
+TEST_F(PanneFichierTest, AnOpenThatMeetsADiskErrorTellsTheDiskError) {
+    db.Close();
+    for (const Panne panne : {Panne::Entree_sortie, Panne::Disque_plein}) {
+        {
+            dao::Panne_fichier_injectee p(1, Operation_fichier::Lecture, panne);
+            EXPECT_EQ(error_of([&] { ws.OpenDatabase(path); }),
+                      panne == Panne::Disque_plein ? dao::errDiskFull : dao::errDiskIO);
+            EXPECT_FALSE(dao::Panne_fichier_en_attente());
+        }
+        dao::Database d = ws.OpenDatabase(path);
+        EXPECT_EQ(d.OpenRecordset("select count(*) from Depenses")(0).Long(), 2);
+        d.Close();
+    }
+}
+
 // Each read, write, sync and truncation of a save made to fail in turn, as a disk error
 // and as a full disk, once and lasting: while the fault is reached the save fails, the
 // file holds nothing of it and passes the engine's check, no transaction stays open; the
