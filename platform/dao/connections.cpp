@@ -73,6 +73,14 @@ std::vector<std::shared_ptr<DatabaseImpl>> handles_on(const std::string& canonic
 
 bool is_open_here(const std::string& path) { return !handles_on(canonical(path)).empty(); }
 
+DatabaseImpl* handle_of(sqlite3* db) {
+    std::lock_guard<std::mutex> lock(g_open_mutex);
+    for (auto& [chemin, handles] : g_open_files)
+        for (auto& w : handles)
+            if (auto p = w.lock(); p && p->open && p->db == db) return p.get();
+    return nullptr;
+}
+
 }  // namespace detail
 
 bool Transaction_ouverte() {
@@ -121,6 +129,7 @@ bool read_through(sqlite3* db, void* into, int n, int64_t offset) {
     sqlite3_file* f = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
         return false;
+    f = Fichier_systeme(f);
     const int rc = f->pMethods->xRead(f, into, n, offset);
     return rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ;
 }
@@ -147,7 +156,7 @@ int check_header(sqlite3* db, const std::string& path, off_t size) {
 int check_file(const std::string& path) {
     const struct stat st = stat_for_open(path);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, Nom_vfs()) != SQLITE_OK) {
         sqlite3_close_v2(db);
         fail(errCannotOpen, not_ours(path));
     }
@@ -177,20 +186,43 @@ bool writes_file(const char* sql) {
 // Runs statements whose failure throws (a BEGIN, COMMIT, savepoint or definition counts as
 // one step of the fault switch). Rollbacks go through rollback_raw, which never throws.
 void exec_raw(sqlite3* db, const char* sql) {
+    // Nothing runs in a transaction the engine took back (a savepoint would begin another).
+    if (connexion_perdue(db)) throw erreur_de_perte(db);
     if (int code = injected_fault(writes_file(sql))) fail_sqlite(db, code, sql);
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        sqlite3_free(err);
-        fail_sqlite(db, rc, sql);
+    // Statement by statement: a text the engine cannot read is told apart from a
+    // statement that fails as it runs.
+    for (const char* reste = sql; reste && *reste;) {
+        sqlite3_stmt* s = nullptr;
+        const char* suite = nullptr;
+        int rc = sqlite3_prepare_v2(db, reste, -1, &s, &suite);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(s);
+            fail_prepare(db, rc, sql);
+        }
+        reste = suite;
+        if (!s) continue;  // blanks or a comment
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
+        if (rc != SQLITE_DONE) {
+            Erreur e = sqlite_error(db, rc, sql);
+            sqlite3_finalize(s);
+            throw e;
+        }
+        sqlite3_finalize(s);
     }
 }
 
 sqlite3* open_connection(const std::string& path, int flags) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, Nom_vfs());
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        // A disk that fails or is full, a lock: nothing said of the file itself.
+        const int prim = rc & 0xFF;
+        if (prim == SQLITE_IOERR || prim == SQLITE_FULL || prim == SQLITE_BUSY || prim == SQLITE_NOMEM) {
+            Erreur e = sqlite_error(db, rc, path);
+            sqlite3_close_v2(db);
+            throw e;
+        }
         sqlite3_close_v2(db);
         if (rc == SQLITE_PERM || rc == SQLITE_READONLY) fail(errPermissionDenied, "Permission refusée : " + msg);
         fail(errCannotOpen, not_ours(path) + " (" + msg + ")");
@@ -406,7 +438,7 @@ sqlite3_stmt* DatabaseImpl::acquire(const std::string& sql) {
     int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(s);
-        fail_sqlite(db, rc, sql);
+        fail_prepare(db, rc, sql);
     }
     return s;
 }
@@ -447,6 +479,12 @@ std::atomic<uint64_t> g_states{0};
 }  // namespace
 
 void DatabaseImpl::before_write() {
+    // Nothing is written into a transaction the engine took back: it would be kept alone.
+    if (trans_depth > 0) {
+        constater_perte(Erreur(errInTransaction, "Opération non supportée dans les transactions : le moteur a "
+                                                 "annulé la transaction après une erreur."));
+        if (perte) throw *perte;
+    }
     finish_pending_reads();
     state = ++g_states;
 }
@@ -483,6 +521,10 @@ void DatabaseImpl::close() {
     }
     trans_depth = 0;
     level_states.clear();
+    if (perte) {
+        perte.reset();
+        noter_perte(db, false);
+    }
     open = false;
     note_closed(this);
     // An idle connection is kept for the next open of the file, as the file is now.
@@ -567,8 +609,9 @@ Database Workspace::OpenDatabase(const std::string& path) {
     } catch (const Erreur& e) {
         std::string msg = sqlite3_errmsg(db);
         d->close();
-        // A file that another process holds is busy, not damaged.
-        if (e.Number == errLocked) throw;
+        // A file that another process holds is busy, not damaged; a disk that fails or is
+        // full says nothing of the file either.
+        if (e.Number == errLocked || e.Number == errDiskIO || e.Number == errDiskFull) throw;
         fail(errCannotOpen, not_ours(path) + " (" + msg + ")");
     }
     join_workspace(impl_, d);

@@ -28,9 +28,24 @@ namespace detail {
 // The error of a failed SQLite call: `rc` is the code the call returned (extended codes
 // are on); the connection's message is used when it tells of that same failure.
 Erreur sqlite_error(sqlite3* db, int rc, std::string_view context);
+// The error of a statement the engine interrupted: errAnnule for a Cancel (a Veille that
+// answered true); what a Veille's sign threw instead, when it threw (a numbered error as
+// itself, any other exception thrown again).
+Erreur erreur_d_interruption();
 // The engine's progress handler that calls the live dao::Veille (set by Regler_connexion).
 void Suivre_les_pas(sqlite3* db);
 [[noreturn]] void fail_sqlite(sqlite3* db, int rc, std::string_view context);
+// The error of a statement that could not be prepared: a text the engine does not
+// understand is a syntax error.
+[[noreturn]] void fail_prepare(sqlite3* db, int rc, std::string_view sql);
+// The open handle on the connection `db`, nullptr when none (connections.cpp).
+DatabaseImpl* handle_of(sqlite3* db);
+// Connections whose transaction the engine took back (DatabaseImpl::perte): while there
+// is any, each step asks whether its connection is one.
+void noter_perte(sqlite3* db, bool perdue);
+bool connexion_perdue(sqlite3* db);
+// The error a statement of a lost transaction throws, without running.
+Erreur erreur_de_perte(sqlite3* db);
 
 // sqlite3_step, unless the fault switch (panne.h) makes this step fail: it then returns
 // the fault's code without running the statement.
@@ -133,6 +148,11 @@ void exec_raw(sqlite3* db, const char* sql);
 // failure; a failed rollback to a savepoint may take back the whole transaction
 // (transaction_perdue tells).
 int rollback_raw(sqlite3* db, const std::string& savepoint = {});
+// The name of the file layer every connection of the layer opens its files through
+// (panne_fichier.cpp), registered at the first call.
+const char* Nom_vfs();
+// The system's file under a file of that layer (the file itself for any other).
+sqlite3_file* Fichier_systeme(sqlite3_file* f);
 // A new engine connection with the layer's settings and functions.
 sqlite3* open_connection(const std::string& path, int flags);
 void fsync_path(const std::string& path, bool dir = false);
@@ -181,6 +201,11 @@ public:
     // tells whether the book changed since it read its rows.
     uint64_t state = 0;
     std::vector<uint64_t> level_states;  // `state` when each level of the transaction began
+    // Set when the engine took back the transaction by itself (a statement inside it met a
+    // disk error, a full disk, a Cancel, a lack of memory): the failure that did it, told
+    // with "nothing was saved". Until the layer's rollback ends the transaction, no
+    // statement runs on this connection (each throws it), and the commit throws it.
+    std::optional<Erreur> perte;
 
     void check_open() const;
     // A statement from the pool of this connection (prepared once); give it back with release.
@@ -204,6 +229,9 @@ public:
     // nothing written from now on is kept either. True when that happened.
     bool transaction_lost();
     void schema_changed();
+    // When the layer is inside a transaction that the engine no longer holds, marks the
+    // transaction lost by `cause` (perte). True when this connection's transaction is lost.
+    bool constater_perte(const Erreur& cause);
 
     std::shared_ptr<const detail::Translation> translate(std::string_view jet);
     bool is_bool_field(const std::vector<std::string>& tables, std::string_view field);
@@ -254,6 +282,9 @@ public:
     // A database left the transaction before its end (its last handle dropped): its part
     // was rolled back, so the transaction can only be rolled back.
     bool lost = false;
+    // The engine took back the transaction of one of its databases: the failure that did
+    // it, which the commit throws.
+    std::optional<Erreur> perte;
     std::vector<std::shared_ptr<DatabaseImpl>> live();
 };
 

@@ -110,6 +110,14 @@ std::string pragma_first(sqlite3* db, const std::string& sql, int& rc) {
 
 bool busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
 
+// A failure that says nothing of the file: a lock another program holds, a statement
+// stopped (the clerk's Cancel), a lack of memory. It is thrown as itself, never told as
+// damage.
+bool not_of_the_file(int rc) {
+    const int prim = rc & 0xFF;
+    return busy(rc) || prim == SQLITE_INTERRUPT || prim == SQLITE_NOMEM;
+}
+
 // The first fault of the file's structure (the engine's quick_check: every page and
 // b-tree, the order of every key, every record, NOT NULL and CHECK), "" when none.
 // `check` is the pragma with its argument: "quick_check(1)", or the engine's whole check
@@ -117,7 +125,7 @@ bool busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_L
 std::string structure_fault(sqlite3* db, const std::string& check) {
     int rc = SQLITE_OK;
     const std::string r = pragma_first(db, "PRAGMA " + check, rc);
-    if (busy(rc)) busy_or_fault(db, rc, check.c_str());
+    if (not_of_the_file(rc)) busy_or_fault(db, rc, check.c_str());
     if (rc != SQLITE_OK) return sqlite3_errmsg(db);
     return r == "ok" ? std::string() : r.empty() ? "?" : r;
 }
@@ -350,7 +358,7 @@ const RegleTable* rule_of(const std::vector<RegleTable>* regles, const std::stri
 // (a table without index read for them alone); the first refused goes to `refusee`.
 std::string index_fault(sqlite3* db, const std::vector<RegleTable>* regles, std::optional<ValeurRefusee>& refusee) {
     auto failed = [&](int rc, const std::string& what) -> std::string {
-        if (busy(rc)) busy_or_fault(db, rc, what.c_str());
+        if (not_of_the_file(rc)) busy_or_fault(db, rc, what.c_str());
         return std::string(sqlite3_errmsg(db));
     };
     std::vector<std::string> tables;
@@ -494,7 +502,12 @@ std::optional<ValeurRefusee> check_database(const std::string& path, const Avanc
     std::optional<ValeurRefusee> refusee;
     try {
         Suivi suivi(db, avancement, Etape_verification, 0, {});
-        fault = integrity_fault(db, regles, refusee);
+        try {
+            fault = integrity_fault(db, regles, refusee);
+        } catch (...) {
+            suivi.relancer();  // what stopped the statement, rather than its stopping
+            throw;
+        }
         suivi.relancer();
     } catch (...) {
         sqlite3_close_v2(db);
@@ -543,6 +556,7 @@ std::vector<std::string> table_names(sqlite3* db, const std::string& path) {
         while ((rc = sqlite3_step(s)) == SQLITE_ROW)
             names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
+    if (not_of_the_file(rc)) fail_sqlite(db, rc, "sqlite_master");
     if (rc != SQLITE_DONE)
         fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(db));
     return names;
@@ -806,6 +820,7 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
                                 reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
                                 reinterpret_cast<const char*>(sqlite3_column_text(s, 2))});
             sqlite3_finalize(s);
+            if (not_of_the_file(rc)) fail_sqlite(src, rc, "sqlite_master");
             if (rc != SQLITE_DONE)
                 fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(src));
             if (sqlite3_prepare_v2(src, "PRAGMA application_id", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)

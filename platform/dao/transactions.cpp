@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/dao/dao_impl.h"
 #include "platform/dao/jet_functions.h"
@@ -49,12 +51,37 @@ WorkspaceImpl& detail::live_ws(const std::shared_ptr<WorkspaceImpl>& p) {
 std::string Workspace::Name() const { return live_ws(impl_).name; }
 std::string Workspace::UserName() const { return live_ws(impl_).user; }
 
+namespace {
+
+// The layer and the engine agree on `d`: it is inside a transaction for both, or for
+// neither (a transaction the engine took back by itself is known lost, perte).
+void assert_accord(const DatabaseImpl& d) {
+    assert((d.trans_depth > 0 && !d.perte) == !sqlite3_get_autocommit(d.db));
+    (void)d;
+}
+
+// How a transaction begins on `d`: with the write lock taken at once (BEGIN IMMEDIATE),
+// so that a save that reads before it writes waits for a lock another program holds as
+// any write waits (the engine does not wait to turn a read into a write: it would fail at
+// once). A second connection of the workspace on the same file, whose transaction the
+// first one's lock already covers, begins without it (it would wait on its own lock).
+const char* begin_of(const DatabaseImpl& d, const std::vector<std::shared_ptr<DatabaseImpl>>& already) {
+    for (const auto& autre : already)
+        if (autre.get() != &d && autre->trans_depth > 0 && autre->canonical_path == d.canonical_path) return "BEGIN";
+    return "BEGIN IMMEDIATE";
+}
+
+}  // namespace
+
 namespace detail {
 
 void join_transaction(DatabaseImpl& d, int depth) {
     try {
         for (int level = d.trans_depth + 1; level <= depth; ++level) {
-            if (level == 1) exec_raw(d.db, "BEGIN");
+            if (level == 1) {
+                auto w = d.workspace.lock();
+                exec_raw(d.db, begin_of(d, w ? w->live() : std::vector<std::shared_ptr<DatabaseImpl>>{}));
+            }
             else exec_raw(d.db, ("SAVEPOINT tv_t" + std::to_string(level)).c_str());
             d.level_states.push_back(d.state);
             d.trans_depth = level;
@@ -91,9 +118,34 @@ int rollback_raw(sqlite3* db, const std::string& savepoint) {
 
 namespace {
 
+// What is known of the schema read again after a rollback. A rollback ends its level
+// whatever happens: a read that fails here (the file failing) leaves it to be read again
+// by the next change.
+void schema_taken_back(DatabaseImpl& d) {
+    try {
+        d.schema_changed();
+    } catch (const Erreur&) {
+    }
+}
+
 // The level `level` of the transaction of `d` taken back; nothing of it stays open, and
 // the connection's state is what it was when that level began.
 void rollback_level(DatabaseImpl& d, int level) {
+    if (d.perte) {
+        // The engine took the transaction back already: nothing to send. At the top, the
+        // transaction is over for the layer too.
+        if (static_cast<int>(d.level_states.size()) >= level) {
+            d.state = d.level_states[static_cast<size_t>(level - 1)];
+            d.level_states.resize(static_cast<size_t>(level - 1));
+        }
+        d.trans_depth = std::min(d.trans_depth, level - 1);
+        if (d.trans_depth == 0) {
+            d.perte.reset();
+            noter_perte(d.db, false);
+        }
+        schema_taken_back(d);
+        return;
+    }
     if (d.trans_depth >= level) {
         if (level == 1) rollback_raw(d.db);
         else rollback_raw(d.db, "tv_t" + std::to_string(level));
@@ -103,7 +155,7 @@ void rollback_level(DatabaseImpl& d, int level) {
         d.level_states.resize(static_cast<size_t>(level - 1));
     }
     d.trans_depth = std::min(d.trans_depth, level - 1);
-    d.schema_changed();
+    schema_taken_back(d);
     if (level > 1) d.transaction_lost();
 }
 
@@ -126,7 +178,20 @@ constexpr const char* Sans_transaction =
 
 }  // namespace
 
+bool DatabaseImpl::constater_perte(const Erreur& cause) {
+    if (perte) return true;
+    if (trans_depth == 0 || !open || !sqlite3_get_autocommit(db)) return false;
+    perte = Erreur(cause.Number, cause.Description + " La transaction a été annulée : rien n'a été enregistré.");
+    noter_perte(db, true);
+    if (auto w = workspace.lock(); w && w->depth > 0) {
+        w->lost = true;
+        if (!w->perte) w->perte = perte;
+    }
+    return true;
+}
+
 bool DatabaseImpl::transaction_lost() {
+    if (perte) return true;
     if (trans_depth == 0 || !sqlite3_get_autocommit(db)) return false;
     auto w = workspace.lock();
     if (w && w->depth > 0) w->lost = true;
@@ -146,11 +211,13 @@ void Workspace::BeginTrans() {
     WorkspaceImpl& w = live_ws(impl_);
     auto dbs = w.live();
     int level = w.depth + 1;
+    if (level == 1)
+        for (auto& d : dbs) assert_accord(*d);
     for (auto& d : dbs) d->finish_pending_reads();
     for (size_t i = 0; i < dbs.size(); ++i) {
         DatabaseImpl& d = *dbs[i];
         try {
-            if (level == 1) exec_raw(d.db, "BEGIN");
+            if (level == 1) exec_raw(d.db, begin_of(d, dbs));
             else exec_raw(d.db, ("SAVEPOINT tv_t" + std::to_string(level)).c_str());
         } catch (...) {
             // The level is begun everywhere or nowhere.
@@ -159,6 +226,7 @@ void Workspace::BeginTrans() {
         }
         d.level_states.push_back(d.state);
         d.trans_depth = level;
+        assert_accord(d);
     }
     w.depth = level;
 }
@@ -169,13 +237,22 @@ void Workspace::CommitTrans() {
     auto dbs = w.live();
     const int level = w.depth;
     std::optional<Erreur> first_error;
+    // The engine may have taken back the transaction of a database after a failure the
+    // layer did not see fail (a read whose error was passed over).
+    for (auto& d : dbs)
+        if (d->trans_depth > 0)
+            d->constater_perte(Erreur(errInTransaction, "Opération non supportée dans les transactions : le moteur "
+                                                        "a annulé la transaction après une erreur."));
     if (w.lost) {
-        // A database of the transaction was closed before its end (or its engine took the
-        // transaction back): what it held is gone, so nothing of the transaction may be kept.
+        // A database of the transaction was closed before its end, or its engine took the
+        // transaction back: what it held is gone, so nothing of the transaction may be kept.
         finish_reads(dbs, first_error);
         for (auto& d : dbs) rollback_level(*d, 1);
         w.depth = 0;
         w.lost = false;
+        std::optional<Erreur> perte = std::exchange(w.perte, std::nullopt);
+        for (auto& d : dbs) assert_accord(*d);
+        if (perte) throw *perte;
         fail(errInTransaction, "Opération non supportée dans les transactions : une base de données a été fermée "
                                "avant la fin de la transaction, qui a été annulée.");
     }
@@ -198,7 +275,11 @@ void Workspace::CommitTrans() {
         }
     }
     w.depth = level - 1;
-    if (w.depth == 0) w.lost = false;
+    if (w.depth == 0) {
+        w.lost = false;
+        w.perte.reset();
+        for (auto& d : dbs) assert_accord(*d);
+    }
     if (first_error) throw *first_error;
 }
 
@@ -218,7 +299,11 @@ void Workspace::Rollback() {
     }
     for (auto& d : dbs) rollback_level(*d, level);
     w.depth = level - 1;
-    if (w.depth == 0) w.lost = false;
+    if (w.depth == 0) {
+        w.lost = false;
+        w.perte.reset();
+        for (auto& d : dbs) assert_accord(*d);
+    }
 }
 
 bool Workspace::InTransaction() const { return impl_ && impl_->open && impl_->depth > 0; }
@@ -243,6 +328,7 @@ void Workspace::Close() {
     impl_->databases.clear();
     impl_->depth = 0;
     impl_->lost = false;
+    impl_->perte.reset();
     impl_->open = false;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -34,7 +35,11 @@ namespace detail {
 
 void fail(long number, std::string description) { throw Erreur(number, std::move(description)); }
 
-Erreur sqlite_error(sqlite3* db, int rc, std::string_view context) {
+namespace {
+
+// What the engine's code `rc` is in the old engine's numbering. `preparation`: the
+// statement was being prepared (a text the engine does not understand is a syntax error).
+Erreur engine_error(sqlite3* db, int rc, std::string_view context, bool preparation) {
     int ext = rc;
     std::string msg;
     if (db && (sqlite3_extended_errcode(db) & 0xFF) == (rc & 0xFF)) {
@@ -68,10 +73,12 @@ Erreur sqlite_error(sqlite3* db, int rc, std::string_view context) {
     case SQLITE_IOERR: return Erreur(errDiskIO, "Erreur de disque ou de réseau. " + msg);
     case SQLITE_CANTOPEN: return Erreur(errCannotOpen, "Impossible d'ouvrir la base de données. " + msg + ctx);
     case SQLITE_CONSTRAINT: return Erreur(3022, "Contrainte non respectée : " + msg);
-    case SQLITE_INTERRUPT: return Erreur(errAnnule, "Opération annulée.");
+    case SQLITE_INTERRUPT: return erreur_d_interruption();
     case SQLITE_TOOBIG:
     case SQLITE_MISMATCH: return Erreur(3421, "Erreur de conversion de type de données. " + msg);
-    default: break;
+    case SQLITE_ERROR: break;
+    // Any other code of the engine keeps its number and the engine's own text.
+    default: return Erreur(prim, msg + ctx);
     }
     if (msg.starts_with("no such table:"))
         return Erreur(3078, "Table ou requête source '" + msg.substr(15) + "' introuvable" + ctx + ".");
@@ -81,10 +88,34 @@ Erreur sqlite_error(sqlite3* db, int rc, std::string_view context) {
     if (msg.starts_with("no such function:"))
         return Erreur(3085, "Fonction '" + msg.substr(18) + "' non définie dans l'expression" + ctx + ".");
     if (msg.find("already exists") != std::string::npos) return Erreur(3010, msg + ".");
-    return Erreur(errSyntax, "Erreur de syntaxe dans l'expression : " + msg + ctx + ".");
+    // A text the engine cannot read is a syntax error; a statement that fails while it
+    // runs (a commit without a transaction, a savepoint not there) keeps the engine's
+    // number and text.
+    if (preparation || msg.find("syntax error") != std::string::npos || msg.starts_with("unrecognized token") ||
+        msg.starts_with("incomplete input") || msg.starts_with("near \""))
+        return Erreur(errSyntax, "Erreur de syntaxe dans l'expression : " + msg + ctx + ".");
+    return Erreur(prim, msg + ctx);
+}
+
+}  // namespace
+
+Erreur sqlite_error(sqlite3* db, int rc, std::string_view context) {
+    // A statement of a transaction the engine took back, refused (step) or stopped by
+    // that rollback (a read under way): the failure that lost the transaction.
+    if (rc == SQLITE_ABORT_ROLLBACK && db && connexion_perdue(db)) return erreur_de_perte(db);
+    Erreur e = engine_error(db, rc, context, false);
+    // After a failure inside a transaction, the engine may have taken it back by itself.
+    if (db && sqlite3_get_autocommit(db))
+        if (DatabaseImpl* d = handle_of(db); d && d->constater_perte(e)) return *d->perte;
+    return e;
 }
 
 void fail_sqlite(sqlite3* db, int rc, std::string_view context) { throw sqlite_error(db, rc, context); }
+
+void fail_prepare(sqlite3* db, int rc, std::string_view sql) {
+    if ((rc & 0xFF) != SQLITE_ERROR) fail_sqlite(db, rc, sql);
+    throw engine_error(db, rc, sql, true);
+}
 
 // ---- the fault switch --------------------------------------------------------
 
@@ -110,6 +141,34 @@ int code_of(Panne panne) {
 }
 }  // namespace
 
+// ---- transactions the engine took back ---------------------------------------
+
+std::atomic<int> g_pertes{0};
+
+namespace {
+std::mutex g_pertes_m;
+std::vector<sqlite3*> g_connexions_perdues;
+}  // namespace
+
+void noter_perte(sqlite3* db, bool perdue) {
+    std::lock_guard<std::mutex> verrou(g_pertes_m);
+    std::erase(g_connexions_perdues, db);
+    if (perdue) g_connexions_perdues.push_back(db);
+    g_pertes.store(static_cast<int>(g_connexions_perdues.size()), std::memory_order_relaxed);
+}
+
+bool connexion_perdue(sqlite3* db) {
+    if (!g_pertes.load(std::memory_order_relaxed)) return false;
+    std::lock_guard<std::mutex> verrou(g_pertes_m);
+    return std::find(g_connexions_perdues.begin(), g_connexions_perdues.end(), db) != g_connexions_perdues.end();
+}
+
+Erreur erreur_de_perte(sqlite3* db) {
+    if (DatabaseImpl* d = handle_of(db); d && d->perte) return *d->perte;
+    return Erreur(errInTransaction, "Opération non supportée dans les transactions : la transaction a été annulée ; "
+                                    "rien n'a été enregistré.");
+}
+
 int injected_fault(bool writes) {
     ++g_steps;
     if (g_fault_in > 0 && --g_fault_in == 0) {
@@ -131,10 +190,12 @@ int injected_rollback_fault() {
 }
 
 int step(sqlite3_stmt* s) {
-    if (g_fault_in == 0 && !g_lasting_on) {
+    if (g_fault_in == 0 && !g_lasting_on && !g_pertes.load(std::memory_order_relaxed)) {
         ++g_steps;
         return sqlite3_step(s);
     }
+    // No statement of a transaction the engine took back runs.
+    if (connexion_perdue(sqlite3_db_handle(s))) return SQLITE_ABORT_ROLLBACK;
     if (int code = injected_fault(!sqlite3_stmt_readonly(s))) return code;
     return sqlite3_step(s);
 }
@@ -347,7 +408,7 @@ sqlite3_stmt* CursorStatements::get(int which) {
         if (rc != SQLITE_OK) {
             sqlite3_finalize(stmts[which]);
             stmts[which] = nullptr;
-            fail_sqlite(db, rc, sql[which]);
+            fail_prepare(db, rc, sql[which]);
         }
     }
     return stmts[which];

@@ -153,31 +153,46 @@ TEST_F(Inscription, EveryFailedStepLeavesTheBookUnchanged) {
                  "/" + Valeur(std::string("select sum(num) as s from ") + t, "s").to_text() + ";";
         return s;
     };
-    const int64_t radie = Agent({"RADIE", "Rami", "4444", 1, "", "", 0, 0, 0, 0, "", true});
-    Instance(radie, "Aide", 1, "01/01/2025", "", 0);
-    const int64_t inscrit = beneficiaries::Inscrire_agent({"X", "Y", "X", "Y"},
-                                                                 loans::Dossier{0, 0, Jour_de("02/01/2025"), "Aide", 7});
+    // Each run of a service that undoes finds again what it undoes (a run that succeeds
+    // took it away).
+    auto present = [this](int64_t num) {
+        return num != 0 && Valeur("select count(*) as n from AGENTS where num = ?", "n", {rt::Variant(num)}).to_long() > 0;
+    };
+    int64_t radie = 0, inscrit = 0;
+    auto un_radie = [&] {
+        if (present(radie)) return;
+        radie = Agent({"RADIE", "Rami", "4444", 1, "", "", 0, 0, 0, 0, "", true});
+        Instance(radie, "Aide", 1, "01/01/2025", "", 0);
+    };
+    auto un_inscrit = [&] {
+        if (present(inscrit)) return;
+        inscrit = beneficiaries::Inscrire_agent({"X", "Y", "X", "Y"}, loans::Dossier{0, 0, Jour_de("02/01/2025"), "Aide", 7});
+    };
     struct Cas {
         const char* nom;
+        std::function<void()> preparer;
         std::function<bool()> service;
     };
     const std::vector<Cas> cas = {
-        {"Inscrire_agent",
+        {"Inscrire_agent", [] {},
          [] {
              beneficiaries::Nouvel_agent a{"NOUVEAU", "Nadia", "ن", "ن"};
              return beneficiaries::Inscrire_agent(a, loans::Dossier{0, 0, Jour_de("03/01/2025"), "Prêt", 7}) > 0;
          }},
-        {"Annuler_inscription",
-         [inscrit] {
+        {"Annuler_inscription", un_inscrit,
+         [&] {
              beneficiaries::Annuler_inscription(inscrit);
              return true;
          }},
-        {"Supprimer_definitivement", [radie] { return beneficiaries::Supprimer_definitivement(radie); }},
+        {"Supprimer_definitivement", un_radie, [&] { return beneficiaries::Supprimer_definitivement(radie); }},
     };
     for (const Cas& c : cas)
-        test_commun::Chaque_etape_en_panne(c.nom, dao::Panne::Entree_sortie, [] {}, releve, c.service);
-    EXPECT_EQ(Valeur("select count(*) as n from AGENTS where num = ?", "n", {rt::Variant(inscrit)}).to_long(), 0);
-    EXPECT_EQ(Valeur("select count(*) as n from Instces", "n").to_long(), 1);  // the new one's first file
+        test_commun::Chaque_etape_en_panne(c.nom, dao::Panne::Entree_sortie, c.preparer, releve, c.service);
+    EXPECT_FALSE(present(inscrit));
+    EXPECT_FALSE(present(radie));
+    // The new ones' first files, one each.
+    EXPECT_EQ(Valeur("select count(*) as n from Instces", "n").to_long(),
+              Valeur("select count(*) as n from AGENTS where Nom = 'NOUVEAU'", "n").to_long());
 }
 
 TEST_F(Inscription, RegistrationFailingAtItsCommitCountsNothing) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <vector>
 
 #include "platform/dao/dao.h"
 #include "platform/dao/panne.h"
+#include "platform/dao/panne_fichier.h"
 #include "platform/runtime/nombres.h"
 #include "store/base.h"
 #include "store/etat.h"
@@ -75,12 +77,43 @@ bool Une_erreur_dite(const forms::Headless& h, std::size_t debut) {
 
 }  // namespace
 
+// One kind of fault: made to happen at the `n`-th step (or operation of the file) from
+// now, withdrawn at the end of the gesture.
+struct Faute {
+    std::string nom;
+    long numero;
+    std::function<void(int)> injecter;
+    std::function<bool()> en_attente;
+    std::function<void()> retirer;
+    bool reads_too = true;  // a gesture that only reads meets it (the loop checks it reached the file)
+    int max = 0;            // 0: the loop's own bound
+};
+
+std::vector<Faute> Fautes(int max_etapes) {
+    std::vector<Faute> f;
+    for (const Sorte& s : Sortes)
+        f.push_back({s.nom, s.numero,
+                     [s](int n) {
+                         dao::Injecter_panne(n, s.panne, s.duree);
+                         if (s.annulation) dao::Injecter_panne_annulation(1, s.panne);
+                     },
+                     [] { return dao::Panne_en_attente(); }, [] { dao::Retirer_panne(); },
+                     s.panne != dao::Panne::Lecture_seule});
+    // Under the engine: each write or sync of the file failing in turn.
+    for (const Panne_de_fichier& p : Pannes_de_fichier)
+        f.push_back({p.nom, p.numero, [p](int n) { dao::Injecter_panne_fichier(n, p.sorte, p.panne, p.duree); },
+                     [] { return dao::Panne_fichier_en_attente(); }, [] { dao::Retirer_panne_fichier(); },
+                     false /* a gesture that writes nothing meets none */, 4 * max_etapes});
+    return f;
+}
+
 void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, const std::function<void()>& remettre,
                                     const std::function<void(const Essai&)>& scenario, int max_etapes) {
-    for (const Sorte& s : Sortes) {
+    for (const Faute& s : Fautes(max_etapes)) {
+        const int borne = s.max ? s.max : max_etapes;
         bool termine = false;
         int etape = 1;
-        for (; etape < max_etapes && !termine; ++etape) {
+        for (; etape < borne && !termine; ++etape) {
             SCOPED_TRACE(nom + ", " + s.nom + " at step " + std::to_string(etape));
             remettre();
             bool joue = false;
@@ -91,10 +124,13 @@ void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, 
                     const std::string saisie = g.saisie ? g.saisie() : std::string();
                     const std::size_t avant = h.boxes().size();
                     {
-                        dao::Panne_injectee p(etape, s.panne, s.duree);
-                        if (s.annulation) dao::Injecter_panne_annulation(1, s.panne);
+                        struct Retrait {
+                            const Faute& f;
+                            ~Retrait() { f.retirer(); }
+                        } retrait{s};
+                        s.injecter(etape);
                         g.geste();
-                        termine = dao::Panne_en_attente();
+                        termine = s.en_attente();
                     }
                     h.clear_answers();
                     h.clear_scripts();
@@ -132,9 +168,9 @@ void Chaque_etape_du_geste_en_panne(const std::string& nom, forms::Headless& h, 
             }
             Verifier_quitter();
         }
-        EXPECT_TRUE(termine) << nom << ", " << s.nom << ": still failing at step " << max_etapes;
+        EXPECT_TRUE(termine) << nom << ", " << s.nom << ": still failing at step " << borne;
         // A gesture that only reads meets no fault on a file made read-only.
-        if (s.panne != dao::Panne::Lecture_seule) {
+        if (s.reads_too) {
             EXPECT_GT(etape, 2) << nom << ", " << s.nom << ": the gesture never reached the database";
         }
     }

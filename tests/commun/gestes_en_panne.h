@@ -2,7 +2,8 @@
 // reopens the database, run with each of its steps failing in turn, for each kind
 // of fault: busy, disk error, full disk; a damaged page and a file made read-only,
 // lasting (every later step, or every later write, fails until the fault is gone);
-// a disk error whose rollback fails too.
+// a disk error whose rollback fails too; then, under the engine (panne_fichier.h), each
+// write or sync of the file failing as a disk error or a full disk.
 //
 // Each run puts the book back (`remettre`), opens the window as the clerk would and
 // types (`scenario`), then hands the clerk's gesture to the loop from inside the

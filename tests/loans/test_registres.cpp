@@ -328,9 +328,11 @@ TEST_F(Registres, EveryFailedStepOfAnEarlierLoanLeavesTheBookUnchanged) {
             return ecrit.has_value();
         },
         60);
-    // The run that ended is the one that wrote.
+    // The run that ended is the one that wrote (the last of those that ended: the loop
+    // runs the service to its end once for each kind of fault), numbered after the others.
     ASSERT_TRUE(ecrit);
-    EXPECT_EQ(ecrit->Num, 4);
+    EXPECT_EQ(ecrit->Num, Valeur("select max(Num) as n from Passif", "n").to_long());
+    EXPECT_GE(ecrit->Num, 4);
     EXPECT_EQ(Valeur("select Nom from AGENTS where num = ?", "Nom", {rt::Variant(ecrit->Agent)}).to_text(), "X");
 }
 
