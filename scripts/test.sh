@@ -6,4 +6,5 @@ bash "$here/scripts/setup.sh"
 bash "$here/scripts/build.sh"
 cd "$here/build"
 export QT_QPA_PLATFORM=offscreen
+export TAMERVILA_INVARIANTS_STRICTS=1
 ctest --output-on-failure -j "$(nproc)"

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -23,6 +26,7 @@
 #include "platform/dao/recordset_impl.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
+#include "platform/runtime/imprevus.h"
 
 namespace dao {
 
@@ -54,10 +58,25 @@ std::string Workspace::UserName() const { return live_ws(impl_).user; }
 namespace {
 
 // The layer and the engine agree on `d`: it is inside a transaction for both, or for
-// neither (a transaction the engine took back by itself is known lost, perte).
-void assert_accord(const DatabaseImpl& d) {
-    assert((d.trans_depth > 0 && !d.perte) == !sqlite3_get_autocommit(d.db));
-    (void)d;
+// neither (a transaction the engine took back by itself is known lost, perte). The
+// tests' runs stop at the first disagreement (TAMERVILA_INVARIANTS_STRICTS, set by
+// scripts/test.sh and every test's environment); a clerk's program writes it to the log of
+// the unexpected and goes on, since a fault never ends the program. Never throws: it is
+// called on the way out of a rollback too.
+void assert_accord(const DatabaseImpl& d) noexcept {
+    if ((d.trans_depth > 0 && !d.perte) == !sqlite3_get_autocommit(d.db)) return;
+    static const bool strict = std::getenv("TAMERVILA_INVARIANTS_STRICTS") != nullptr;
+    if (strict) {
+        std::fprintf(stderr, "transactions: the layer's depth %d%s disagrees with the engine's state\n",
+                     d.trans_depth, d.perte ? " (lost)" : "");
+        std::abort();
+    }
+    try {
+        throw std::logic_error("transactions: the layer's depth " + std::to_string(d.trans_depth) +
+                               (d.perte ? " (lost)" : "") + " disagrees with the engine's state");
+    } catch (...) {
+        rt::Noter_imprevu();
+    }
 }
 
 // How a transaction begins on `d`: with the write lock taken at once (BEGIN IMMEDIATE),
