@@ -66,6 +66,9 @@ New_Rect::New_Rect() : Form("New_Rect") {
     Image1.Load(1).Move(xd + 3900, 1350, 540, 540);
     Image1(1).Picture("quitter");
     Image1(1).ToolTipText("Quitter");
+    // Beside the two boxes: Tab from the amount reaches the save, then the quit,
+    // whichever way the window reads.
+    Lire_apres_les_champs({&Image1(0), &Image1(1)});
 
     const int y_titres2 = 2400;
     Saisies.Poser_titres(Label2, Label1, *this, xd, y_titres2, "Chap/Article", "الباب/المادة");
@@ -102,7 +105,6 @@ void New_Rect::Form_Load() {
 
     Text1(0).Text(rt::Date::today().dmy());
     forms::Libeller(*this, e.Langue);
-    Text1(0).SetFocus();  // the clerk types the date first, not in the chapter list
 }
 
 void New_Rect::Preparer_grille() {
