@@ -105,6 +105,7 @@ void New_Rect::Form_Load() {
 
     Text1(0).Text(rt::Date::today().dmy());
     forms::Libeller(*this, e.Langue);
+    Text1(0).SetFocus();  // the clerk types the date first, not in the chapter list
 }
 
 void New_Rect::Preparer_grille() {
