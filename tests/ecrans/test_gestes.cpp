@@ -278,7 +278,10 @@ void Faire_les_gestes(int langue) {
     e.Nature_depense = 1;
     e.Params_dialogue[6] = "1";
     e.Retour_dialogue = 0;
-    scripts["F_Pret"] = [&](forms::Form& f) { k.Echap(f); };
+    scripts["F_Pret"] = [&](forms::Form& f) {
+        k.Echap(f);
+        EXPECT_FALSE(f.Visible()) << "Échap dans la liste des chapitres laisse la fenêtre ouverte";
+    };
     forms::Afficher_fenetre("F_Pret");
     EXPECT_EQ(e.Retour_dialogue, 8) << "Échap dans la liste des chapitres n'annule pas l'octroi";
 
