@@ -114,6 +114,8 @@ void Form29::Disposer() {
     }
     forms::Boutons(Image1);
     Image1(3).Visible(false);
+    // Save, then delete, then quit, whichever way the window reads.
+    forms::Lire_apres_les_champs({&Image1(1), &Image1(3), &Image1(2)});
 
     Inscrits.Poser_titres({{Label2.Load(0), "N°"},
                            {Label2.Load(1), "Nom"},

@@ -63,6 +63,9 @@ Liste_cadre::Liste_cadre(std::string nom, Modele modele, int largeur, std::vecto
     SSPanel1.Alignment(vbCenter);
     Charger_valider_annuler(Image1, SSPanel2, largeur_cadre - 1260, 120, [this] { Valider(); },
                             [this] { Annuler(); });
+    // The two pictures stand at the top of the frame, above the boxes: Tab
+    // goes through the boxes first, then to the validate picture, then the cancel.
+    forms::Lire_apres_les_champs({&Image1(0), &Image1(1)});
 
     Move(0, 0, largeur, Haut_grille + Hauteur_grille + 840);
 }

@@ -49,6 +49,9 @@ Liste_reference::Liste_reference(std::string nom, Modele modele, int largeur, in
     Label6.BackColor(Sombre);
     Charger_valider_annuler(Image1, SSPanel2, SSPanel2.Width() - 1300, 420, [this] { Valider(); },
                             [this] { Annuler(); });
+    // The two pictures stand on the captions' line, above the boxes: Tab goes
+    // through the boxes first, then to the validate picture, then the cancel.
+    forms::Lire_apres_les_champs({&Image1(0), &Image1(1)});
 }
 
 void Liste_reference::Form_Load() {
@@ -105,14 +108,9 @@ void Liste_reference::Modifier() {
     Premiere_boite();
 }
 
-// The clerk types at once: the first box of the panel takes the focus (the
-// picture buttons take none).
-void Liste_reference::Premiere_boite() {
-    for (auto& [i, boite] : Text1) {
-        boite->SetFocus();
-        return;
-    }
-}
+// The clerk types at once: the first box of the panel in reading order takes
+// the focus (the rightmost in a window that reads from the right).
+void Liste_reference::Premiere_boite() { forms::Focus_premier_champ(SSPanel2); }
 
 bool Liste_reference::Confirmer_suppression() {
     return forms::MsgBox("Confirmer suppression", forms::vbYesNo + forms::vbQuestion, Titre) == forms::vbYes;

@@ -33,6 +33,9 @@ Q_MVM::Q_MVM() : Form("Q_MVM") {
         b.Stretch(true);
     }
     Boutons(Image2);
+    // The two pictures stand in a column beside the dates: Tab goes through
+    // both dates, then to the validate picture, then the cancel.
+    Lire_apres_les_champs({&Image2(4), &Image2(5)});
     Image2.Click = [this](int i) {
         if (i == 4) Valider();
         if (i == 5) Annuler();

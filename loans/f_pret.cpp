@@ -42,6 +42,7 @@ F_Pret::F_Pret() : Form("F_Pret") {
     constexpr int plus_grille = 360, plus_valeur = 300, plus = plus_grille + plus_valeur;
     Move(0, 0, 11844 + 90 + plus, 7680 + 420);
     BackColor(Fond);
+    KeyPreview(true);  // Escape in the chapter list (Form_KeyDown)
 
     // Header: the two titles, the link back to the chapters.
     Titre_ombre(Label2.Load(0), Label2.Load(1), 120, 90, 5400, "Crédits disponibles");
@@ -114,6 +115,9 @@ F_Pret::F_Pret() : Form("F_Pret") {
                     {"annuler", "Annuler", [this] { Annuler(); }},
                     {"calculatrice", "Pourcentage", [this] { Ouvrir_calculatrice(); }}},
                    480);
+    // The pictures stand below the boxes but left of their column: Tab goes
+    // from the object to the save picture, then to the cancel.
+    Lire_apres_les_champs({&Image1(0), &Image1(1), &Image1(2)});
 
     // The calculator, over the entry panel.
     SSPanel5.Move(xd + 240, 3000, 4200, 2520);
@@ -169,12 +173,28 @@ void F_Pret::Form_QueryUnload(int& Cancel, int) {
     if (!fini_) store::etat().Retour_dialogue = 8;
 }
 
+// Escape in the chapter list before any chapter was opened: behind it stands
+// only an empty entry panel, so the dialog is cancelled. Once a chapter was
+// opened, Escape goes back to its articles, as the panel's cancel picture does.
+void F_Pret::Form_KeyDown(int& KeyCode, int) {
+    if (KeyCode != forms::vbKeyEscape || fini_ || !SSPanel1.Visible() || chapitre_ouvert_) return;
+    KeyCode = 0;
+    Annuler();
+}
+
+// The character of that Escape goes no further: the window is closed.
+void F_Pret::Form_KeyPress(int& KeyAscii) {
+    if (KeyAscii == 27 && fini_) KeyAscii = 0;
+}
+
 void F_Pret::Autre_chapitre() { Panneau.Montrer(); }
 
 void F_Pret::Fermer_panneau_chapitres() { Panneau.Fermer(); }
 
 void F_Pret::Choisir_chapitre() {
-    if (Panneau.Choisir([this](int64_t) { Lister_articles_crediteurs(); }) && Image1(0).Enabled()) Text1(0).SetFocus();
+    if (!Panneau.Choisir([this](int64_t) { Lister_articles_crediteurs(); })) return;
+    chapitre_ouvert_ = true;
+    if (Image1(0).Enabled()) Text1(0).SetFocus();
 }
 
 void F_Pret::Lister_articles_crediteurs() {

@@ -78,8 +78,12 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
 
 private:
+    // A chapter was opened since the window opened: the entry panel lists its articles.
+    bool chapitre_ouvert_ = false;
     int64_t article_ = 0;
     double limite_ = 0;
     bool fini_ = false;

@@ -34,6 +34,8 @@ Form_v2::Form_v2() : Form("Form_v2") {
     Image1.Load(1).Move(2460, 1110, 480, 480);
     Image1(1).Picture(Image_programme("quitter"));
     Image1(1).ToolTipText("Quitter");
+    // Validate before quit whichever way the window reads.
+    forms::Lire_apres_les_champs({&Image1(0), &Image1(1)});
 
     Text1.KeyPress = [this](int& KeyAscii) {
         if (KeyAscii == forms::vbKeyReturn) {

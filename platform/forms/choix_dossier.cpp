@@ -17,6 +17,24 @@ Choix_dossier::Choix_dossier(DirListBox& dossiers, Label& chemin, Image& parent,
         if (i >= 0) Ouvrir(dossiers_.List(i));
     };
     parent.Click += [this] { Monter(); };
+    // From the keys: Enter (the list's double click) or Right opens the folder
+    // chosen, Backspace or Left goes up.
+    dossiers_.KeyDown += [this](int& code, int shift) {
+        if (shift != 0) return;
+        if (code == vbKeyRight) {
+            code = 0;
+            const int i = dossiers_.ListIndex();
+            if (i >= 0) Ouvrir(dossiers_.List(i));
+        } else if (code == vbKeyLeft) {
+            code = 0;
+            Monter();
+        }
+    };
+    dossiers_.KeyPress += [this](int& k) {
+        if (k != 8) return;
+        k = 0;
+        Monter();
+    };
 }
 
 bool Choix_dossier::Ouvrir(const fs::path& dossier, bool signaler) {

@@ -1,6 +1,7 @@
 // A folder chooser that fits this system: no drives, one tree. The folder shown
 // stands in a framed label, a picture goes up to the parent folder, and the list
-// below shows the subfolders: a double click opens one.
+// below shows the subfolders: a double click opens one, and so do Enter and
+// Right on the one chosen; Backspace and Left go up.
 //
 //   forms::Label Chemin{SSPanel3, "Chemin"};            // the window lays the three out
 //   forms::Image Image4{SSPanel3, "Image4"};

@@ -130,6 +130,10 @@ public:
     void TabIndex(int v);
     bool TabStop() const { return tab_stop_; }
     void TabStop(bool v);
+    // Read after the rest of its container, by rank (0: read in its place);
+    // set by Lire_apres_les_champs.
+    int Rang_lecture() const { return rang_lecture_; }
+    void Rang_lecture(int v);
 
     const std::string& Tag() const { return tag_; }
     void Tag(std::string v) { tag_ = std::move(v); }
@@ -233,7 +237,7 @@ private:
     long z_ = 0;
     int left_ = 0, top_ = 0, width_ = 1215, height_ = 375;
     bool visible_ = true, enabled_ = true, tab_stop_ = true, rtl_ = false;
-    int tab_index_ = 0;
+    int tab_index_ = 0, rang_lecture_ = 0;
     std::string tag_, tooltip_;
     long back_color_ = vbButtonFace, fore_color_ = vbButtonText;
     Police police_;

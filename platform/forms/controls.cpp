@@ -491,6 +491,10 @@ void ListBox::touche_bas(int code, int shift) {
     if (i != list_index_) ListIndex(i);
 }
 
+void ListBox::touche_caractere(int k) {
+    if (k == 13 && list_index_ >= 0 && list_index_ < ListCount()) DblClick();
+}
+
 // ---- ComboBox ----------------------------------------------------------------
 
 ComboBox::ComboBox(Conteneur& c, std::string name) : ListBox(c, std::move(name)) {}

@@ -366,6 +366,8 @@ public:
     bool prend_focus() const override { return true; }
     bool champ() const override { return true; }
     void touche_bas(int KeyCode, int Shift) override;
+    // Enter on a chosen item is its double click.
+    void touche_caractere(int KeyAscii) override;
 
 protected:
     // The chosen item changed (by code, by the user, or by a removal).

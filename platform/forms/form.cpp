@@ -423,6 +423,20 @@ std::vector<Control*> Form::ordre_focus() const {
             if (garde) v.push_back({c, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
         }
         trier_lecture(v, lecture_dg_);
+        // What the window reads after the boxes of its container, in its order:
+        // right after the last box (or at the end, where there is none).
+        auto apres = std::stable_partition(v.begin(), v.end(), [](const Element_lecture& e) { return e.c->Rang_lecture() == 0; });
+        if (apres != v.end()) {
+            std::vector<Element_lecture> fin(apres, v.end());
+            v.erase(apres, v.end());
+            std::stable_sort(fin.begin(), fin.end(), [](const Element_lecture& a, const Element_lecture& b) {
+                return a.c->Rang_lecture() < b.c->Rang_lecture();
+            });
+            auto boite = std::find_if(v.rbegin(), v.rend(), [](const Element_lecture& e) {
+                return dynamic_cast<TextBox*>(e.c) || dynamic_cast<ComboBox*>(e.c);
+            });
+            v.insert(boite.base(), fin.begin(), fin.end());
+        }
         for (const Element_lecture& e : v) {
             if (e.c->prend_focus()) ordre.push_back(e.c);
             for (const Conteneur* p : pages(e.c)) lire(p);
@@ -432,10 +446,70 @@ std::vector<Control*> Form::ordre_focus() const {
     return ordre;
 }
 
+namespace {
+
+struct Place {
+    int g, h, d, b;
+};
+
+// Where a control stands in the window, in twips.
+Place place_dans_form(const Control& c) {
+    int x = c.Left(), y = c.Top();
+    for (Conteneur* k = &c.Container(); k->controle(); k = &k->controle()->Container()) {
+        x += k->controle()->Left();
+        y += k->controle()->Top();
+    }
+    return {x, y, x + c.Width(), y + c.Height()};
+}
+
+// The controls a control stands in, itself first, up to the window.
+std::vector<const Control*> lignee(const Control& c) {
+    std::vector<const Control*> v{&c};
+    for (Conteneur* k = &c.Container(); k->controle(); k = &k->controle()->Container()) v.push_back(k->controle());
+    return v;
+}
+
+// Labels, pictures and shapes are drawn below the other controls of their container.
+bool graphique(const Control& c) {
+    return dynamic_cast<const Label*>(&c) || dynamic_cast<const Image*>(&c) || dynamic_cast<const Shape*>(&c);
+}
+
+// True when `dessus` is drawn over `c`: of the two, what stands in their
+// nearest common container.
+bool dessine_au_dessus(const Control& dessus, const Control& c) {
+    const std::vector<const Control*> a = lignee(c), b = lignee(dessus);
+    for (const Control* x : a)
+        for (const Control* y : b) {
+            if (x == y) return false;  // one holds the other
+            if (&x->Container() != &y->Container()) continue;
+            if (graphique(*x) != graphique(*y)) return graphique(*x);
+            return y->ordre_z() > x->ordre_z();
+        }
+    return false;
+}
+
+}  // namespace
+
+bool Form::couvert(const Control& c) const {
+    const Place p = place_dans_form(c);
+    const long aire = long(p.d - p.g) * long(p.b - p.h);
+    if (aire <= 0) return false;
+    for (Control* k : controles_) {
+        if (k == &c || !dynamic_cast<Conteneur*>(k) || !k->visible_effectif() || k->Width() <= 0 || k->Height() <= 0)
+            continue;
+        const Place q = place_dans_form(*k);
+        const long l = std::max(0, std::min(p.d, q.d) - std::max(p.g, q.g));
+        const long h = std::max(0, std::min(p.b, q.b) - std::max(p.h, q.h));
+        if (2 * l * h >= aire && dessine_au_dessus(*k, c)) return true;
+    }
+    return false;
+}
+
 std::vector<Control*> Form::arrets_tabulation() const {
     std::vector<Control*> v;
     for (Control* c : ordre_focus())
-        if (c->TabStop() && c->visible_effectif() && c->actif_effectif() && c->Width() > 0 && c->Height() > 0)
+        if (c->TabStop() && c->visible_effectif() && c->actif_effectif() && c->Width() > 0 && c->Height() > 0 &&
+            !couvert(*c))
             v.push_back(c);
     return v;
 }
@@ -464,6 +538,26 @@ void Form::deplacer_focus(Control* cible) {
     actif_ = final;
     modifie();
     if (final) final->GotFocus();
+}
+
+void Lire_apres_les_champs(std::initializer_list<Control*> v) {
+    int rang = 0;
+    for (Control* c : v) c->Rang_lecture(++rang);
+}
+
+bool Focus_premier_champ(Conteneur& k) {
+    Form& f = k.form();
+    std::vector<Control*> dedans;
+    for (Control* x : f.arrets_tabulation())
+        for (Conteneur* p = &x->Container(); p; p = p->controle() ? &p->controle()->Container() : nullptr)
+            if (p == &k) {
+                dedans.push_back(x);
+                break;
+            }
+    Control* c = premier_champ(dedans);
+    if (!c) return false;
+    c->SetFocus();
+    return true;
 }
 
 void Form::focus_suivant(int sens) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -152,8 +153,12 @@ public:
     // first with KeyPreview, then c's, each of which may change it or drop it.
     // Returns the key that reaches c, 0 when dropped.
     int filtrer_touche(Control& c, int KeyAscii);
-    // The controls Tab stops at now (shown, enabled, with a size), in order.
+    // The controls Tab stops at now (shown, enabled, with a size, not covered),
+    // in order.
     std::vector<Control*> arrets_tabulation() const;
+    // A panel, a frame or a tab control drawn over half of c or more hides it
+    // (a panel opened over the window's buttons): the focus never goes there.
+    bool couvert(const Control& c) const;
     // Alt with a letter: the picture button (or command button) whose caption
     // marks that letter ("&Valider") is clicked. False when none does.
     bool Touche_acces(int KeyCode);
@@ -286,5 +291,18 @@ struct Sablier {
     Sablier(const Sablier&) = delete;
     Sablier& operator=(const Sablier&) = delete;
 };
+
+// The window's own order, where its layout would read a control before the
+// boxes it closes (a save picture on the line of the boxes' captions, or left
+// of their column): the controls given, of one container, are read right after
+// its last text box or combo box (after the rest of it when it has none), in
+// the order given, whichever way the window reads. Save before cancel: Tab
+// from the last box reaches the save, never the cancel first.
+void Lire_apres_les_champs(std::initializer_list<Control*> v);
+
+// Gives the focus to the first field of `k` in the window's reading order (the
+// rightmost box of a line in a window that reads from the right). False when
+// `k` holds no control Tab stops at.
+bool Focus_premier_champ(Conteneur& k);
 
 }  // namespace forms

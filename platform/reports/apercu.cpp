@@ -83,7 +83,9 @@ Apercu::Apercu(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
     auto* barre = new QToolBar(this);
-    barre->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Captions under the pictures: the bar holds its commands and their keys
+    // within a small screen's width.
+    barre->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto bouton = [&](QStyle::StandardPixmap icone, const QString& texte, auto action, const char* theme = nullptr) {
         QIcon image = style()->standardIcon(icone);
         if (theme) image = QIcon::fromTheme(QString::fromLatin1(theme), image);
@@ -110,13 +112,25 @@ Apercu::Apercu(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc
     barre->addWidget(zoom_);
     connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { mettre_a_jour(); });
     barre->addSeparator();
-    bouton(QStyle::SP_FileDialogDetailedView, QStringLiteral("Imprimer..."), [this] { imprimer_avec_dialogue(); },
-           "document-print")
-        ->setShortcut(QKeySequence::Print);
-    bouton(QStyle::SP_DialogSaveButton, QStringLiteral("Enregistrer en PDF..."), [this] { enregistrer_pdf(); },
-           "document-save-as");
+    // Print, save as PDF and close: in the Tab order, each with its key shown
+    // on it (Escape closes, as in every dialog).
+    auto commande = [&](QAction* a, const QKeySequence& touche) {
+        a->setShortcut(touche);
+        a->setText(a->text() + QStringLiteral(" (") + touche.toString(QKeySequence::NativeText) + QStringLiteral(")"));
+        if (QWidget* b = barre->widgetForAction(a)) b->setFocusPolicy(Qt::StrongFocus);
+        return a;
+    };
+    commande(bouton(QStyle::SP_FileDialogDetailedView, QStringLiteral("Imprimer..."), [this] { imprimer_avec_dialogue(); },
+                    "document-print"),
+             QKeySequence(Qt::CTRL | Qt::Key_P));
+    commande(bouton(QStyle::SP_DialogSaveButton, QStringLiteral("Enregistrer en PDF..."), [this] { enregistrer_pdf(); },
+                    "document-save-as"),
+             QKeySequence(Qt::CTRL | Qt::Key_S));
     barre->addSeparator();
-    bouton(QStyle::SP_DialogCloseButton, QStringLiteral("Fermer"), [this] { accept(); });
+    QAction* fermer = bouton(QStyle::SP_DialogCloseButton, QStringLiteral("Fermer"), [this] { accept(); });
+    fermer->setText(QStringLiteral("Fermer (") + QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText) +
+                    QStringLiteral(")"));
+    if (QWidget* b = barre->widgetForAction(fermer)) b->setFocusPolicy(Qt::StrongFocus);
 
     feuille_ = new Feuille(doc_, this);
     defilement_ = new QScrollArea(this);
@@ -131,11 +145,14 @@ Apercu::Apercu(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc
     disposition->addWidget(barre);
     disposition->addWidget(defilement_, 1);
 
+    // Wide enough for the whole bar: no command hides in its overflow menu,
+    // out of the Tab order.
+    const int largeur_barre = barre->sizeHint().width();
     if (QScreen* ecran = QGuiApplication::primaryScreen()) {
         QRect dispo = ecran->availableGeometry();
-        resize(int(dispo.width() * 0.7), int(dispo.height() * 0.9));
+        resize(std::min(dispo.width(), std::max(largeur_barre, int(dispo.width() * 0.7))), int(dispo.height() * 0.9));
     } else {
-        resize(900, 1000);
+        resize(std::max(largeur_barre, 900), 1000);
     }
     mettre_a_jour();
 }

@@ -72,6 +72,56 @@ QImage pixels(forms::Desktop_qt& face, forms::Form& f, const Control& c) {
 
 std::string nom(const Control* c) { return c ? Nom_controle(*c) : "(aucun)"; }
 
+std::string racine(const std::string& image) {
+    std::string n = image;
+    if (auto p = n.find_last_of("/\\"); p != std::string::npos) n = n.substr(p + 1);
+    if (auto p = n.rfind('.'); p != std::string::npos) n = n.substr(0, p);
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
+
+// What a picture does to an entry: 1 saves it, 2 drops it (cancel, close, quit).
+int role(const Control* c) {
+    auto* im = dynamic_cast<const forms::Image*>(c);
+    if (!im) return 0;
+    const std::string r = racine(im->Picture());
+    if (r == "valider" || r == "enregistrer") return 1;
+    if (r == "annuler" || r == "fermer" || r == "retour" || r == "quitter") return 2;
+    return 0;
+}
+
+// A field the clerk types into (a list or a grid is chosen from, and may stand
+// after the commands that act on its rows).
+bool saisie(const Control* c) { return dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::ComboBox*>(c); }
+
+bool dans(const Control& c, const forms::Conteneur& k) {
+    for (const forms::Conteneur* p = &c.Container(); p;) {
+        if (p == &k) return true;
+        const Control* pc = const_cast<forms::Conteneur*>(p)->controle();
+        p = pc ? &pc->Container() : nullptr;
+    }
+    return false;
+}
+
+// The control drawn over the middle of a control, hiding it: a panel, a
+// frame, a box... (a caption or a picture drawn over a picture hides nothing
+// the clerk needs: the window puts them there).
+const Control* dessus(forms::Desktop_qt& face, forms::Form& f, const Control& c) {
+    QWidget* haut = face.widget(f);
+    QWidget* w = face.widget(c);
+    if (!haut || !w || !w->isVisible()) return nullptr;
+    QWidget* x = haut->childAt(w->mapTo(haut, w->rect().center()));
+    if (!x || x == w || w->isAncestorOf(x)) return nullptr;
+    const Control* par = nullptr;
+    for (const Control* k : f.Controls())
+        if (QWidget* wk = face.widget(*k); wk && (wk == x || wk->isAncestorOf(x)) && (!par || face.widget(*par)->isAncestorOf(wk)))
+            par = k;
+    if (!par || dynamic_cast<const forms::Label*>(par) || dynamic_cast<const forms::Image*>(par) ||
+        dynamic_cast<const forms::Shape*>(par))
+        return nullptr;
+    return par;
+}
+
 }  // namespace
 
 void Touche(forms::Desktop_qt& face, forms::Form& f, int cle_qt, int modificateurs, const QString& texte) {
@@ -89,7 +139,9 @@ void Touche(forms::Desktop_qt& face, forms::Form& f, int cle_qt, int modificateu
 std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, bool a_l_ouverture) {
     std::vector<Defaut> defauts;
     auto defaut = [&](const Control* c, std::string raison) { defauts.push_back({nom(c), "", std::move(raison)}); };
-    const std::set<const Control*> attendus = a_atteindre(f);
+    std::set<const Control*> attendus = a_atteindre(f);
+    // What a panel covers is out of reach while it does.
+    for (auto it = attendus.begin(); it != attendus.end();) it = dessus(face, f, **it) ? attendus.erase(it) : std::next(it);
     if (attendus.empty()) return defauts;
     // The window takes the keys, as the clerk's window does.
     if (QWidget* haut = face.widget(f)) {
@@ -159,6 +211,8 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
         const Control* b = tour[(i + 1) % tour.size()];
         if (b == debut) continue;
         if (&a->Container() != &b->Container()) continue;
+        // Where the window says its order, the order is the window's.
+        if (a->Rang_lecture() > 0 || b->Rang_lecture() > 0) continue;
         const Rect ra = place(*a), rb = place(*b);
         const int ha = ra.b - ra.h, hb = rb.b - rb.h, la = ra.d - ra.g, lb = rb.d - rb.g;
         const bool meme_ligne = 2 * recouvrement(ra.h, ra.b, rb.h, rb.b) >= std::min(ha, hb);
@@ -168,6 +222,53 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
         else if (meme_ligne && !meme_colonne && (droite_gauche ? rb.g > ra.g : rb.g < ra.g))
             defaut(b, std::string("Tab va de ") + nom(a) + " à " + nom(b) + (droite_gauche ? " vers la droite" : " vers la gauche") +
                           " sur la même ligne");
+    }
+
+    // The focus never stands where the clerk cannot see it: under a panel
+    // opened over the window.
+    for (const Control* a : tour)
+        if (const Control* par = dessus(face, f, *a)) defaut(a, "Tab s'y arrête sous " + nom(par) + ", qui le couvre");
+
+    // The first focus: the first field in reading order (a box or a list
+    // before an option or a check box).
+    if (a_l_ouverture && premier && premier->champ() && !tour.empty()) {
+        std::vector<const Control*> rond = tour;
+        if (auto it = std::find(rond.begin(), rond.end(), debut); it != rond.end()) std::rotate(rond.begin(), it, rond.end());
+        const Control* lu = nullptr;
+        for (const Control* c : rond)
+            if (c->champ() && !dynamic_cast<const forms::OptionButton*>(c) && !dynamic_cast<const forms::CheckBox*>(c)) {
+                lu = c;
+                break;
+            }
+        if (lu && lu != premier) defaut(premier, "le premier focus n'est pas le premier champ lu, " + nom(lu));
+    }
+
+    // An entry finished from the keys: in the container of each save picture,
+    // the round goes through the fields first, then to the save picture, and
+    // reaches a cancel or quit picture only after it.
+    if (!tour.empty()) {
+        std::vector<const Control*> rond = tour;
+        if (auto it = std::find(rond.begin(), rond.end(), debut); it != rond.end()) std::rotate(rond.begin(), it, rond.end());
+        for (const Control* s : tour) {
+            if (role(s) != 1) continue;
+            const forms::Conteneur& k = s->Container();
+            // The round read from the first field of the save's container.
+            std::vector<const Control*> r = rond;
+            auto champ_k = [&k](const Control* c) { return saisie(c) && dans(*c, k); };
+            auto p = std::find_if(r.begin(), r.end(), champ_k);
+            if (p == r.end()) continue;
+            std::rotate(r.begin(), p, r.end());
+            const std::size_t i = std::find(r.begin(), r.end(), s) - r.begin();
+            std::size_t dernier = 0;
+            for (std::size_t j = 0; j < r.size(); ++j)
+                if (champ_k(r[j])) dernier = j;
+            if (dernier > i) {
+                defaut(s, "Tab atteint " + nom(s) + " avant le champ " + nom(r[dernier]));
+                continue;
+            }
+            for (std::size_t j = 1; j < i; ++j)
+                if (role(r[j]) == 2) defaut(r[j], "Tab atteint " + nom(r[j]) + " avant " + nom(s) + ", après le champ " + nom(r[0]));
+        }
     }
 
     // Shift+Tab: the same round, the other way.
@@ -186,18 +287,6 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
         face.executer([premier] { const_cast<Control*>(premier)->SetFocus(); });
     return defauts;
 }
-
-namespace {
-
-std::string racine(const std::string& image) {
-    std::string n = image;
-    if (auto p = n.find_last_of("/\\"); p != std::string::npos) n = n.substr(p + 1);
-    if (auto p = n.rfind('.'); p != std::string::npos) n = n.substr(0, p);
-    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return n;
-}
-
-}  // namespace
 
 std::vector<Defaut> Controler_echap(forms::Desktop_qt& face, forms::Form& f) {
     if (!f.Visible() || !f.Modal()) return {};

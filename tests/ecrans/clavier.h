@@ -1,10 +1,13 @@
 // What a clerk who works from the keyboard meets in a shown window on the Qt
-// face, the keys sent as real key events: the first focus stands in a field;
-// Tab and Shift+Tab go round the whole window, in its reading order (right to
-// left in a window that reads from the right), through every shown, enabled
-// control that acts or takes input, picture buttons included, and nothing
-// hidden; each control shows that it has the focus; Escape closes a modal
-// window that has a cancel or close button. With TV_CAPTURES_FOCUS=<folder>,
+// face, the keys sent as real key events: the first focus stands in the first
+// field read; Tab and Shift+Tab go round the whole window, in its reading order
+// (right to left in a window that reads from the right, or the window's own
+// order where it says one), through every shown, enabled control that acts or
+// takes input, picture buttons included, and nothing hidden or covered by a
+// panel; each control shows that it has the focus; in the container of a save
+// picture the round goes through the boxes, then to the save, and reaches a
+// cancel or quit picture only after it; Escape closes a modal window that has
+// a cancel or close button. With TV_CAPTURES_FOCUS=<folder>,
 // a control that does not show its focus leaves its pictures there.
 #pragma once
 

@@ -54,13 +54,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // What may stay as it is, each with its reason. Keep it short: a fault belongs
-// mended in the window kit or in the window. None today.
+// mended in the window kit or in the window.
 struct Exception {
     const char* fenetre;
     const char* controle;
     const char* pourquoi;
 };
-const std::vector<Exception> exceptions = {};
+const std::vector<Exception> exceptions = {
+    {"New_Rect", "Text1(0)",
+     "the window says its first focus: the date, typed first at every receipt, the article kept from the last one"},
+};
 
 bool excepte(const std::string& fenetre, const Defaut& d) {
     for (const Exception& e : exceptions)

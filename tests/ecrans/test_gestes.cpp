@@ -1,35 +1,84 @@
 // The day's gestures done with keys alone on the real Qt face, in French and in
 // Arabic: each window reached and worked with Tab, Enter, Space, the arrows,
-// typed digits and Escape (real key events), and what was typed is in the book.
+// typed digits and Escape (real key events), and what was typed is in the book
+// or on the disk.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QString>
+#include <QTimer>
+#include <QToolButton>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/grid.h"
+#include "platform/reports/apercu.h"
 #include "platform/system/poste.h"
 #include "shell/form1.h"
 #include "store/etat.h"
+#include "tests/commun/modeles.h"
 #include "tests/ecrans/clavier.h"
 #include "tests/ecrans/face_controle.h"
 #include "tests/ecrans/livre_exemple.h"
 
+// What the keyboard does before a key reaches its widget: the shortcuts.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
 namespace test_ecrans {
 namespace {
+
+// A key on a dialog Qt draws itself (the preview, the file chooser), sent to
+// the widget that has its focus as the keyboard sends it: shortcuts first.
+void Touche_dialogue(QWidget& d, int cle, Qt::KeyboardModifiers m = {}, const QString& texte = {}) {
+    QWidget* w = QApplication::focusWidget();
+    if (!w || w->window() != d.window()) w = &d;
+    if (qt_sendShortcutOverrideEvent(w, 0, cle, m, texte, false, 1)) return;
+    QKeyEvent appui(QEvent::KeyPress, cle, m, texte);
+    QCoreApplication::sendEvent(w, &appui);
+    QWidget* w2 = QApplication::focusWidget();
+    QKeyEvent relache(QEvent::KeyRelease, cle, m, texte);
+    QCoreApplication::sendEvent(w2 && w2->window() == d.window() ? w2 : &d, &relache);
+}
+
+// Runs `geste` on the dialog of type T once it shows as the modal window (the
+// event loop that shows it runs meanwhile); `vu` tells that it did.
+template <class T>
+void Quand_il_s_ouvre(std::function<void(T&)> geste, std::shared_ptr<bool> vu, int essais = 200) {
+    QTimer::singleShot(25, qApp, [geste, vu, essais] {
+        auto* d = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) {
+            if (essais > 0) Quand_il_s_ouvre<T>(geste, vu, essais - 1);
+            return;
+        }
+        d->activateWindow();
+        QApplication::processEvents();
+        *vu = true;
+        geste(*d);
+    });
+}
 
 // The keys of a clerk, sent to the window that has them.
 struct Clavier {
     Face_controle& qt;
 
+    void Tab(forms::Form& f) { Touche(qt, f, Qt::Key_Tab); }
+    void Droite(forms::Form& f) { Touche(qt, f, Qt::Key_Right); }
+    void Gauche(forms::Form& f) { Touche(qt, f, Qt::Key_Left); }
+    void Retour_arriere(forms::Form& f) { Touche(qt, f, Qt::Key_Backspace, 0, QStringLiteral("\b")); }
+    void Debut(forms::Form& f) { Touche(qt, f, Qt::Key_Home); }
     void Entree(forms::Form& f) { Touche(qt, f, Qt::Key_Return, 0, QStringLiteral("\r")); }
     void Echap(forms::Form& f) { Touche(qt, f, Qt::Key_Escape, 0, QString(QChar(27))); }
     void Espace(forms::Form& f) { Touche(qt, f, Qt::Key_Space, 0, QStringLiteral(" ")); }
@@ -60,6 +109,18 @@ struct Clavier {
         return f.ActiveControl() == &c;
     }
 };
+
+forms::Control* Controle(forms::Form& f, const std::string& nom, int index = -1) {
+    for (forms::Control* c : f.Controls())
+        if (c->Name() == nom && c->Index() == index) return c;
+    return nullptr;
+}
+
+forms::Image* Image_de(forms::Form& f, const std::string& image) {
+    for (forms::Control* c : f.Controls())
+        if (auto* im = dynamic_cast<forms::Image*>(c); im && im->Picture() == image && im->visible_effectif()) return im;
+    return nullptr;
+}
 
 int64_t Compter(const std::string& requete, std::vector<dao::Variant> valeurs) {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(requete, std::move(valeurs));
@@ -158,17 +219,18 @@ void Faire_les_gestes(int langue) {
     };
 
     // An aid, then a loan, to the beneficiary just registered: the chapter
-    // opened from its list with its picture, an article picked with the
-    // arrows, date, amount and object typed, the save picture reached by Tab
-    // and clicked with Enter.
+    // chosen in its list and opened with Enter (the first time) or with its
+    // picture, an article picked with the arrows, date, amount and object
+    // typed with Tab from box to box, one more Tab on the save picture, Enter.
     auto octroi = [&](int nature, double montant) {
         preparer("F_Pret");
         e.Nature_depense = nature;
         e.Params_dialogue[6] = std::to_string(nature);
-        scripts["F_Pret"] = [&, montant](forms::Form& f) {
+        scripts["F_Pret"] = [&, nature, montant](forms::Form& f) {
             forms::Image* ouvrir = nullptr;
             forms::Image* enregistrer = nullptr;
             forms::Grid* articles = nullptr;
+            forms::Control* chapitres = Controle(f, "List3");
             std::map<int, forms::Control*> boites;
             for (forms::Control* c : f.Controls()) {
                 if (auto* im = dynamic_cast<forms::Image*>(c)) {
@@ -178,19 +240,30 @@ void Faire_les_gestes(int langue) {
                 if (c->Name() == "Grid1") articles = dynamic_cast<forms::Grid*>(c);
                 if (c->Name() == "Text1") boites[c->Index()] = c;
             }
-            ASSERT_TRUE(ouvrir && enregistrer && articles);
-            ASSERT_TRUE(k.Aller(f, *ouvrir));
-            k.Entree(f);
-            ASSERT_TRUE(k.Aller(f, *articles));
+            ASSERT_TRUE(ouvrir && enregistrer && articles && chapitres);
+            EXPECT_EQ(f.ActiveControl(), chapitres) << "le premier focus n'est pas dans la liste des chapitres";
+            if (nature == 1) {
+                ASSERT_TRUE(k.Aller(f, *chapitres));
+                k.Entree(f);  // the list's double click: the chapter opens
+            } else {
+                ASSERT_TRUE(k.Aller(f, *ouvrir));
+                k.Entree(f);
+            }
+            EXPECT_EQ(f.ActiveControl(), boites[0]) << "le chapitre ouvert ne donne pas le focus à la date";
+            ASSERT_TRUE(k.Aller(f, *articles, true));
             k.Bas(f);
             k.Haut(f);
-            ASSERT_TRUE(k.Aller(f, *boites[0]));
+            k.Tab(f);
+            EXPECT_EQ(f.ActiveControl(), boites[0]) << "Tab ne va pas de la liste des articles à la date";
             k.Taper(f, "21012025");
-            k.Entree(f);
+            k.Tab(f);
+            EXPECT_EQ(f.ActiveControl(), boites[1]);
             k.Taper(f, std::to_string(static_cast<int>(montant)));
-            k.Entree(f);
+            k.Tab(f);
+            EXPECT_EQ(f.ActiveControl(), boites[2]);
             k.Taper(f, "CLAVIER");
-            ASSERT_TRUE(k.Aller(f, *enregistrer));
+            k.Tab(f);
+            EXPECT_EQ(f.ActiveControl(), enregistrer) << "Tab après l'objet n'atteint pas l'enregistrement";
             k.Entree(f);
         };
         forms::Afficher_fenetre("F_Pret");
@@ -199,6 +272,19 @@ void Faire_les_gestes(int langue) {
                   1)
             << (nature == 1 ? "l'aide" : "le prêt") << " tapé n'est pas enregistré";
     };
+    // Escape in the chapter list at the opening: the dialog is cancelled, and
+    // no empty entry panel stands behind it.
+    preparer("F_Pret");
+    e.Nature_depense = 1;
+    e.Params_dialogue[6] = "1";
+    e.Retour_dialogue = 0;
+    scripts["F_Pret"] = [&](forms::Form& f) {
+        k.Echap(f);
+        EXPECT_FALSE(f.Visible()) << "Échap dans la liste des chapitres laisse la fenêtre ouverte";
+    };
+    forms::Afficher_fenetre("F_Pret");
+    EXPECT_EQ(e.Retour_dialogue, 8) << "Échap dans la liste des chapitres n'annule pas l'octroi";
+
     octroi(1, montant_aide);
     octroi(2, montant_pret);
 
@@ -279,6 +365,166 @@ void Faire_les_gestes(int langue) {
     ASSERT_TRUE(k.Aller(f1, f1.Image5(3)));
     k.Entree(f1);
     EXPECT_NE(titre.find(langue == 1 ? "2025/12/31" : "31/12/2025"), std::string::npos) << titre;
+
+    // The reference windows: "Nouveau" reached by Tab and pressed with Enter,
+    // the first box in reading order takes the focus (the rightmost in
+    // Arabic), a value typed into each box with Tab from one to the next, one
+    // more Tab on the validate picture, Enter saves; Escape quits.
+    struct Reference {
+        const char* fenetre;
+        const char* requete;  // the rows whose first box holds the value
+        int boites;
+    };
+    const Reference references[] = {{"Form2", "select count(*) from Chapitres where code = ?", 3},
+                                     {"Articles", "select count(*) from Articles where code = ?", 4},
+                                     {"Fonction", "select count(*) from FONCTIONS where denom = ?", 2}};
+    const std::string marque = langue == 1 ? "AR" : "FR";
+    for (const Reference& r : references) {
+        SCOPED_TRACE(r.fenetre);
+        std::map<int, std::string> tapes;
+        scripts[r.fenetre] = [&](forms::Form& f) {
+            forms::Control* nouveau = Controle(f, "Crecettes", 0);
+            forms::Control* valider = Controle(f, "Image1", 0);
+            ASSERT_TRUE(nouveau && valider);
+            ASSERT_TRUE(k.Aller(f, *nouveau));
+            k.Entree(f);
+            // The first box of the panel in reading order.
+            forms::Control* premiere = nullptr;
+            for (forms::Control* c : f.Controls())
+                if (c->Name() == "Text1" && c->visible_effectif() &&
+                    (!premiere || (langue == 1 ? c->Left() > premiere->Left() : c->Left() < premiere->Left())))
+                    premiere = c;
+            EXPECT_EQ(f.ActiveControl(), premiere) << "le premier focus n'est pas dans la première case lue";
+            for (auto* t = dynamic_cast<forms::TextBox*>(f.ActiveControl()); t && t->Name() == "Text1" && !tapes.count(t->Index());
+                 t = dynamic_cast<forms::TextBox*>(f.ActiveControl())) {
+                tapes[t->Index()] = "K" + marque + std::to_string(t->Index());
+                k.Taper(f, tapes[t->Index()]);
+                k.Tab(f);
+            }
+            EXPECT_EQ(static_cast<int>(tapes.size()), r.boites) << "Tab ne passe pas par chaque case avant de la quitter";
+            EXPECT_EQ(f.ActiveControl(), valider) << "Tab après la dernière case n'atteint pas la validation";
+            k.Entree(f);
+            k.Echap(f);
+        };
+        preparer(r.fenetre);
+        forms::Afficher_fenetre(r.fenetre);
+        EXPECT_EQ(Compter(r.requete, {dao::Variant(tapes[0])}), 1) << "la saisie tapée n'est pas enregistrée";
+    }
+
+    // A debit import whose file lies in a subfolder of the program folder: the
+    // folder list worked with the arrows, Right and Enter to open, Left and
+    // Backspace to go up; Enter on the file loads it; the save picture.
+    namespace fs = std::filesystem;
+    const fs::path recus = e.Dossier_programme / "RECUS";
+    fs::create_directories(recus);
+    {
+        std::ofstream o(recus / "MARS.TXT", std::ios::binary);
+        auto cadre = [](std::string t, size_t n) {
+            t.resize(n, ' ');
+            return t;
+        };
+        o << cadre("0007654321", 10) << cadre("KLAVIER AMINE", 27) << cadre("00000000075.00", 14) << "05/03/2025"
+          << std::string(13, ' ') << cadre("PRET CLAVIER", 20) << "\r\n";
+    }
+    if (!fs::exists(e.Dossier_programme / "F_CCP.RPT")) test_commun::Installer_modeles(e.Dossier_programme, "ccp");
+    const fs::path pdf = e.Dossier_programme / ("releve_" + marque + ".pdf");
+    bool apercu_vu = false, pdf_demande = false;
+    std::set<std::string> commandes;
+    scripts["Prelevmt"] = [&](forms::Form& f) {
+        auto* dossiers = dynamic_cast<forms::DirListBox*>(Controle(f, "Dir1"));
+        auto* fichiers = dynamic_cast<forms::FileListBox*>(Controle(f, "File1"));
+        ASSERT_TRUE(dossiers && fichiers);
+        ASSERT_TRUE(k.Aller(f, *dossiers));
+        const fs::path depart = dossiers->Path();
+        auto choisir = [&] {
+            k.Debut(f);
+            for (int i = 0; i < dossiers->ListCount() && fs::path(dossiers->List(dossiers->ListIndex())).filename() != "RECUS"; ++i)
+                k.Bas(f);
+        };
+        choisir();
+        k.Droite(f);
+        EXPECT_EQ(fs::path(dossiers->Path()), recus) << "Droite n'ouvre pas le dossier choisi";
+        k.Gauche(f);
+        EXPECT_EQ(fs::path(dossiers->Path()), depart) << "Gauche ne remonte pas au dossier parent";
+        choisir();
+        k.Entree(f);
+        EXPECT_EQ(fs::path(dossiers->Path()), recus) << "Entrée n'ouvre pas le dossier choisi";
+        k.Retour_arriere(f);
+        EXPECT_EQ(fs::path(dossiers->Path()), depart) << "Retour arrière ne remonte pas au dossier parent";
+        choisir();
+        k.Entree(f);
+        ASSERT_EQ(fs::path(dossiers->Path()), recus);
+        ASSERT_TRUE(k.Aller(f, *fichiers));
+        k.Debut(f);
+        EXPECT_EQ(fichiers->FileName(), "MARS.TXT");
+        k.Entree(f);  // the file's double click: it loads
+        forms::Image* sauver = Image_de(f, "enregistrer");
+        ASSERT_TRUE(sauver && sauver->actif_effectif()) << "le fichier n'est pas chargé";
+        ASSERT_TRUE(k.Aller(f, *sauver));
+        k.Entree(f);
+
+        // The lines printed: the print panel, "all lines" chosen with Space,
+        // its print picture; the preview saves a PDF from the keys alone.
+        forms::Image* imprimer = Image_de(f, "imprimer");
+        ASSERT_TRUE(imprimer && k.Aller(f, *imprimer));
+        k.Entree(f);
+        forms::Control* toutes = Controle(f, "Option1", 0);
+        ASSERT_TRUE(toutes && k.Aller(f, *toutes));
+        k.Espace(f);
+        forms::Control* lancer = Controle(f, "Image3", 0);
+        ASSERT_TRUE(lancer && k.Aller(f, *lancer));
+        auto vu = std::make_shared<bool>(false);
+        auto vu_fichier = std::make_shared<bool>(false);
+        Quand_il_s_ouvre<reports::Apercu>(
+            [&, vu_fichier](reports::Apercu& a) {
+                // Print, save as PDF and close are in the Tab order, each
+                // showing its key.
+                for (int i = 0; i < 30; ++i) {
+                    Touche_dialogue(a, Qt::Key_Tab);
+                    if (auto* b = dynamic_cast<QAbstractButton*>(QApplication::focusWidget()))
+                        commandes.insert(b->text().toStdString());
+                }
+                // Ctrl+S: the file chooser, answered from the keys: the name
+                // typed over the one offered, Enter.
+                Quand_il_s_ouvre<QFileDialog>(
+                    [&](QFileDialog& d) {
+                        Touche_dialogue(d, Qt::Key_A, Qt::ControlModifier);
+                        for (QChar c : QString::fromStdString(pdf.string())) Touche_dialogue(d, 0, {}, QString(c));
+                        Touche_dialogue(d, Qt::Key_Return, {}, QStringLiteral("\r"));
+                    },
+                    vu_fichier);
+                Touche_dialogue(a, Qt::Key_S, Qt::ControlModifier);
+                pdf_demande = *vu_fichier;
+                Touche_dialogue(a, Qt::Key_Escape);
+            },
+            vu);
+        k.Entree(f);
+        apercu_vu = *vu;
+        k.Echap(f);  // the print panel
+        k.Echap(f);  // the window
+    };
+    preparer("Prelevmt");
+    forms::Afficher_fenetre("Prelevmt");
+    EXPECT_EQ(Compter("select count(*) from Remb where num_agent = ? and montant = 75 and Num_Depense = -1",
+                      {dao::Variant(nouvel_agent)}),
+              1)
+        << "le prélèvement du fichier du sous-dossier n'est pas enregistré";
+    EXPECT_TRUE(apercu_vu) << "l'aperçu ne s'est pas ouvert";
+    EXPECT_TRUE(pdf_demande) << "Ctrl+S n'ouvre pas le choix du fichier PDF";
+    auto montre = [&](const std::string& mot, const std::string& touche) {
+        for (const std::string& c : commandes)
+            if (c.find(mot) != std::string::npos && c.find(touche) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(montre("Imprimer", "Ctrl+P")) << "Tab n'atteint pas l'impression, ou elle ne montre pas sa touche";
+    EXPECT_TRUE(montre("PDF", "Ctrl+S")) << "Tab n'atteint pas l'enregistrement en PDF, ou il ne montre pas sa touche";
+    EXPECT_TRUE(montre("Fermer", "(")) << "Tab n'atteint pas la fermeture, ou elle ne montre pas sa touche";
+    {
+        std::ifstream i(pdf, std::ios::binary);
+        std::string debut(4, '\0');
+        i.read(debut.data(), 4);
+        EXPECT_EQ(debut, "%PDF") << pdf << " n'est pas écrit";
+    }
 
     qt.regarder = nullptr;
     principale->Hide();

@@ -129,3 +129,27 @@ TEST_F(Choix_dossier_test, FileChooserListsTheTextFilesWhateverTheCaseOfTheirNam
 }
 
 }  // namespace
+
+TEST_F(Choix_dossier_test, TheKeysOpenTheFolderChosenAndGoUp) {
+    fs::create_directories(dossier_ / "Archives" / "2024");
+    fs::create_directories(dossier_ / "Archives" / "2025");
+    Headless h;
+    Fenetre_dossier f;
+    f.Show();
+    ASSERT_TRUE(f.Destination.Ouvrir(dossier_ / "Archives"));
+    f.Dir1.Key_down(vbKeyDown);
+    f.Dir1.Key_down(vbKeyDown);
+    f.Dir1.Key_down(vbKeyRight);
+    EXPECT_EQ(f.Destination.Dossier(), dossier_ / "Archives" / "2025");
+    f.Dir1.Key_down(vbKeyLeft);
+    EXPECT_EQ(f.Destination.Dossier(), dossier_ / "Archives");
+    f.Dir1.Type("\r");  // no folder chosen: nothing opens
+    EXPECT_EQ(f.Destination.Dossier(), dossier_ / "Archives");
+    f.Dir1.Key_down(vbKeyDown);
+    f.Dir1.Type("\r");
+    EXPECT_EQ(f.Destination.Dossier(), dossier_ / "Archives" / "2024");
+    f.Dir1.Type("\b");
+    EXPECT_EQ(f.Destination.Dossier(), dossier_ / "Archives");
+    EXPECT_EQ(f.Chemin.Caption(), (dossier_ / "Archives").string());
+    EXPECT_TRUE(h.boxes().empty());
+}

@@ -5,6 +5,7 @@
 // a dialog centred over the window it is opened from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -206,4 +207,83 @@ TEST(Clavier, A_dialog_stands_centred_over_its_owner_within_the_screen) {
     EXPECT_EQ(dialogue.Top(), 5000);
     carte.Hide();
     EXPECT_EQ(Fenetre_au_premier_plan(), nullptr);
+}
+
+namespace {
+
+// An edit panel as the reference windows lay it out: the validate and cancel
+// pictures on the captions' line, above the three boxes, and a list under the
+// boxes; a picture button of the window that the panel covers when shown.
+class Panneau_saisie : public Form {
+public:
+    Image Image3{*this, "Image3"};  // "Quitter", under the panel
+    Panel SSPanel2{*this, "SSPanel2"};
+    Tableau<TextBox> Text1{*this, "Text1"};
+    Tableau<Image> Image1{*this, "Image1"};
+    ListBox List1{SSPanel2, "List1"};
+
+    Panneau_saisie() : Form("Panneau_saisie") {
+        Cadre_fixe(*this, vbFixedDialog);
+        Move(0, 0, 9000, 6000);
+        Image3.Move(7800, 4200, 480, 480);
+        Image3.Picture("quitter");
+        Bouton(Image3);
+        SSPanel2.Move(120, 1200, 8700, 4000);
+        for (int i = 0; i < 3; ++i) Text1.Load(i, SSPanel2).Move(240 + i * 1800, 870, 1500, 315);
+        Image1.Load(0, SSPanel2).Move(6000, 420, 480, 480);
+        Image1(0).Picture("valider");
+        Image1.Load(1, SSPanel2).Move(6600, 420, 480, 480);
+        Image1(1).Picture("annuler");
+        Boutons(Image1);
+        List1.Move(240, 1500, 3000, 1200);
+        Lire_apres_les_champs({&Image1(0), &Image1(1)});
+    }
+};
+
+}  // namespace
+
+TEST(Clavier, The_window_s_order_reads_the_save_right_after_the_last_box_and_before_the_cancel) {
+    Headless h;
+    Panneau_saisie f;
+    f.Show();
+    // The pictures stand above the boxes, the list under them: the boxes,
+    // the validate picture, the cancel, then the list.
+    EXPECT_EQ(Noms(f.arrets_tabulation()),
+              (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "Image1(0)", "Image1(1)", "List1"}));
+    EXPECT_TRUE(Focus_premier_champ(f.SSPanel2));
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+    // Read from the right, the boxes come the other way; the save still
+    // comes before the cancel, and the first box read is the rightmost.
+    f.Lecture_droite_gauche(true);
+    EXPECT_EQ(Noms(f.arrets_tabulation()),
+              (std::vector<std::string>{"Text1(2)", "Text1(1)", "Text1(0)", "Image1(0)", "Image1(1)", "List1"}));
+    EXPECT_TRUE(Focus_premier_champ(f.SSPanel2));
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+}
+
+TEST(Clavier, A_control_under_a_panel_is_out_of_the_Tab_order_while_the_panel_covers_it) {
+    Headless h;
+    Panneau_saisie f;
+    f.Show();
+    const std::vector<Control*> avec_panneau = f.arrets_tabulation();
+    EXPECT_EQ(std::count(avec_panneau.begin(), avec_panneau.end(), &f.Image3), 0);
+    f.SSPanel2.Visible(false);
+    const std::vector<Control*> sans_panneau = f.arrets_tabulation();
+    EXPECT_EQ(Noms(sans_panneau), (std::vector<std::string>{"Image3"}));
+}
+
+TEST(Clavier, Enter_on_the_item_chosen_in_a_list_is_its_double_click) {
+    Headless h;
+    Panneau_saisie f;
+    int doubles = 0;
+    f.List1.DblClick = [&] { ++doubles; };
+    f.Show();
+    f.List1.AddItem("Janvier");
+    f.List1.AddItem("Février");
+    f.List1.Type("\r");  // nothing chosen yet
+    EXPECT_EQ(doubles, 0);
+    f.List1.Key_down(vbKeyDown);
+    f.List1.Type("\r");
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(f.List1.ListIndex(), 0);
 }

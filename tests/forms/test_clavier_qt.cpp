@@ -4,12 +4,16 @@
 // stands over the window that shows it and gives the keys back to it.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTimer>
 #include <QWidget>
+
+#include <string>
 
 #include "platform/forms/forms.h"
 #include "platform/forms/qt/desktop_qt.h"
@@ -103,5 +107,63 @@ TEST(Clavier_qt, A_check_box_given_the_focus_by_the_window_shows_it) {
     face.executer([&] { f.Check1.SetFocus(); });
     EXPECT_EQ(QApplication::focusWidget(), face.widget(f.Check1));
     EXPECT_NE(Autour(face, f, f.Check1), sans);
+    f.Unload();
+}
+
+namespace {
+
+// A month picker and a row of tabs, as the windows have them.
+class Choix : public Form {
+public:
+    ListBox List1{*this, "List1"};
+    TabControl SSTab1{*this, "SSTab1", 3};
+    TextBox Text1{SSTab1.Page(0), "Text1"};
+
+    Choix() : Form("Choix") {
+        Move(1500, 1500, 7000, 5000);
+        List1.Move(300, 300, 2400, 2700);
+        for (const char* m : {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet", "Août", "Septembre",
+                              "Octobre", "Novembre", "Décembre"})
+            List1.AddItem(m);
+        SSTab1.Move(3000, 300, 3600, 2400);
+        for (int i = 0; i < 3; ++i) SSTab1.TabCaption(i, "Onglet " + std::to_string(i + 1));
+        Text1.Move(300, 600, 1500, 315);
+    }
+};
+
+}  // namespace
+
+TEST(Clavier_qt, A_list_marks_only_the_item_chosen_and_a_row_of_tabs_frames_its_current_tab) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+    Choix f;
+    f.Show();
+    QApplication::processEvents();
+    // The list with the focus: the view's current item, which the style
+    // marks, is the one chosen, not the first.
+    face.executer([&] {
+        f.List1.ListIndex(11);
+        f.List1.SetFocus();
+    });
+    QApplication::processEvents();
+    auto* vue = qobject_cast<QAbstractItemView*>(face.widget(f.List1));
+    ASSERT_TRUE(vue);
+    EXPECT_EQ(vue->currentIndex().row(), 11);
+
+    // The row of tabs with the focus: a frame round its current tab.
+    face.executer([&] { f.SSTab1.SetFocus(); });
+    Touche(face, f, Qt::Key_Right);
+    QApplication::processEvents();
+    ASSERT_EQ(f.SSTab1.Tab(), 1);
+    // The face hands the widget that takes the keys: the row of tabs.
+    auto* barre = qobject_cast<QTabBar*>(face.widget(f.SSTab1));
+    ASSERT_TRUE(barre);
+    QWidget* onglets = barre->parentWidget();
+    const QRect onglet(barre->mapTo(onglets->parentWidget(), barre->tabRect(1).topLeft()), barre->tabRect(1).size());
+    QWidget* cadre = nullptr;
+    for (QWidget* w : onglets->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->geometry().contains(onglet)) cadre = w;
+    ASSERT_TRUE(cadre) << "aucun cadre autour de l'onglet courant";
+    EXPECT_LT(cadre->width(), onglets->width()) << "le cadre entoure tout le contrôle, pas l'onglet courant";
     f.Unload();
 }

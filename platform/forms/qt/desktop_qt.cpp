@@ -385,14 +385,14 @@ void Fenetre::cadre_du_focus() {
     Control* a = f ? f->ActiveControl() : nullptr;
     auto* v = a ? dynamic_cast<Vue*>(a->homologue()) : nullptr;
     const bool encadre = v && &v->fenetre == this && v->w && v->w->isVisible() &&
-                         (dynamic_cast<Image*>(a) || dynamic_cast<Grid*>(a) ||
+                         (dynamic_cast<Image*>(a) || dynamic_cast<Grid*>(a) || dynamic_cast<TabControl*>(a) ||
                           (dynamic_cast<ListBox*>(a) && !dynamic_cast<ComboBox*>(a)));
     if (!encadre) {
         if (cadre_focus) cadre_focus->hide();
         return;
     }
     QWidget* parent = v->w->parentWidget();
-    QRect r = v->w->geometry();
+    QRect r = v->zone_focus();
     // A picture button is framed with its caption.
     if (auto* im = dynamic_cast<Image*>(a); im && im->Legende())
         if (auto* vl = dynamic_cast<Vue*>(im->Legende()->homologue()); vl && vl->w && vl->w->isVisible())

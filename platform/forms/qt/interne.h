@@ -51,6 +51,8 @@ public:
     virtual QWidget* parent_enfants(int page) { return nullptr; }
     // The widget that takes the keyboard focus for this control.
     virtual QWidget* widget_focus() { return w; }
+    // What the focus frame goes round, in the coordinates of the widget's parent.
+    virtual QRect zone_focus() const { return w ? w->geometry() : QRect(); }
     // Drawn below the windowed controls of the same container (labels, pictures, shapes).
     virtual bool graphique() const { return false; }
     // Redraws from the control when it changed.

@@ -570,6 +570,10 @@ public:
         modele_.liste = &m;
         modele_.recharger();
         couleurs(v, m.BackColor(), m.ForeColor(), true, QPalette::Base, QPalette::Text);
+        // The view's current item is the chosen one: the style draws no mark of
+        // its own on another (the first, by default).
+        v->selectionModel()->setCurrentIndex(m.ListIndex() >= 0 ? modele_.index(m.ListIndex()) : QModelIndex(),
+                                             QItemSelectionModel::NoUpdate);
         if (m.ListIndex() >= 0) v->scrollTo(modele_.index(m.ListIndex()));
     }
     int ligne_a(const QPoint& p) const {
@@ -870,8 +874,15 @@ public:
         o->update();
     }
     int onglet_a(const QPoint& p) const { return static_cast<OngletsWidget*>(w.data())->barre->tabAt(p); }
-    // The row of tabs takes the keys: the style frames the current tab.
+    // The row of tabs takes the keys; the focus frame goes round the current tab.
     QWidget* widget_focus() override { return w ? static_cast<OngletsWidget*>(w.data())->barre : nullptr; }
+    QRect zone_focus() const override {
+        if (!w) return {};
+        auto* o = static_cast<OngletsWidget*>(w.data());
+        const QRect r = o->barre->tabRect(o->barre->currentIndex());
+        if (!r.isValid()) return w->geometry();
+        return QRect(o->barre->mapTo(o->parentWidget(), r.topLeft()), r.size());
+    }
 };
 
 // A control of a kind this face does not know: an empty area.
