@@ -223,8 +223,9 @@ std::vector<LigneSchema> Database::Lignes_du_schema() const {
         const unsigned char* t = sqlite3_column_text(s, c);
         return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
     };
+    // Read as describe_schema reads it: the rows of the schema are no steps of the work.
     if (rc == SQLITE_OK)
-        while ((rc = step(s)) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             LigneSchema l{texte(0), texte(1), texte(2), std::nullopt};
             if (sqlite3_column_type(s, 3) != SQLITE_NULL) l.Sql = texte(3);
             lignes.push_back(std::move(l));
