@@ -93,10 +93,9 @@ std::string Ligne_non_prouvee(const std::vector<dao::LigneSchema>& lignes) {
 }
 
 // What the books of a format, or of a later one, may hold: each object of the schema of
-// each of their releases (by its name, and with its definition).
+// each of their releases (by its key, Cle_objet).
 struct Objets_admis {
     std::set<std::string> noms;
-    std::set<std::string> definis;
 };
 const Objets_admis& Admis_depuis(int64_t format) {
     static std::mutex m;
@@ -111,7 +110,6 @@ const Objets_admis& Admis_depuis(int64_t format) {
         if (s.format < format) continue;
         for (const dao::SchemaObject& o : Objets_du_schema(s)) {
             a.noms.insert(Cle_objet(o));
-            a.definis.insert(Cle_objet(o) + "\n" + o.Definition);
         }
     }
     std::lock_guard<std::mutex> verrou(m);
@@ -192,10 +190,6 @@ int64_t Lire_format(const dao::Database& base) {
 }
 
 int64_t Prouver_archive(const dao::Database& base) {
-    if (!base.Marque_du_programme())
-        throw dao::Erreur(errFormat, "La base '" + Fichier_de(base) +
-                                         "' n'est pas une base de Tamervila (son en-tête ne porte pas la marque du "
-                                         "programme).");
     const int64_t format = Lire_format(base);
     const std::string ligne = Ligne_non_prouvee(base.Lignes_du_schema());
     if (!ligne.empty()) throw Erreur_de_schema(ligne);
@@ -205,7 +199,13 @@ int64_t Prouver_archive(const dao::Database& base) {
     for (const Schema_publie& s : Schemas_publies()) {
         if (s.format != format) continue;
         const Ecart_de_schema e = Comparer_schemas(Objets_du_schema(s), lu);
-        if (e.nombre == 0) return format;
+        if (e.nombre == 0) {
+            if (!base.Marque_du_programme())
+                throw dao::Erreur(errFormat, "La base '" + Fichier_de(base) +
+                                                 "' n'est pas une base de Tamervila (son en-tête ne porte pas la "
+                                                 "marque du programme).");
+            return format;
+        }
         if (e.nombre < plus_proche.nombre) plus_proche = e;
     }
     throw Erreur_de_schema(plus_proche.premier);
@@ -232,9 +232,9 @@ void Prouver_livre(const dao::Database& base) {
     for (const dao::SchemaObject& o : base.SchemaObjects()) {
         const std::string cle = Cle_objet(o);
         if (o.Type == "table") tables.insert(cle);
-        if (admis.definis.count(cle + "\n" + o.Definition)) continue;
+        // By its name: a book whose pages were damaged may keep an object's statement
+        // damaged too, and its repair keeps it.
         if (!admis.noms.count(cle)) refuser(Nommer_objet(o) + " en trop");
-        refuser(Nommer_objet(o) + (o.Type == "table" || o.Type == "view" ? " définie autrement" : " défini autrement"));
     }
     for (const auto& [cle, nom] : Tables_de_chaque_livre())
         if (!tables.count(cle)) refuser("table " + nom + " absente");

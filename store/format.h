@@ -52,11 +52,11 @@ void Creer_livre_de(const Schema_publie& s, const std::string& chemin);
 // ("une version plus récente de Tamervila") and for a format the program never wrote.
 int64_t Lire_format(const dao::Database& base);
 
-// Proves that an archive is the program's own before anything of it runs: the
+// Proves that an archive is the program's own before anything of it runs: its format
+// (Lire_format), every row of its schema table, then its schema as the file holds it,
+// which must be, object for object, the schema of a release of that format, and the
 // program's application id in its header (every release wrote it into its books;
-// errFormat, "n'est pas une base de Tamervila"), its format (Lire_format), every row
-// of its schema table, then its schema as the file holds it, which must be, object for
-// object, the schema of a release of that format. A row named "sqlite_..." is refused
+// errFormat, "n'est pas une base de Tamervila"). A row named "sqlite_..." is refused
 // unless it is one of the engine's own in the form the engine gives it: the counters
 // (sqlite_sequence), the optimizer's statistics (sqlite_stat1, sqlite_stat4), the
 // index it makes for a constraint of a table (sqlite_autoindex_<table>_<n>, without
@@ -70,7 +70,8 @@ int64_t Prouver_archive(const dao::Database& base);
 // written to it (Ouvrir_base): not empty, the program's application id in its header,
 // a format of a release (a newer release's book is refused by Lire_format's message),
 // every row of its schema table as Prouver_archive proves it, every object of its
-// schema one that a release of its format or a later one gives its books (a book
+// schema (by its kind, table and name: the statement of a damaged book's object may be
+// damaged too) one that a release of its format or a later one gives its books (a book
 // never opened by its release lacks what the open adds; one whose update was stopped
 // holds part of the next release's), and every table that the books of every release
 // hold before their first open. Otherwise throws dao::Erreur(errFormat): "Le fichier
