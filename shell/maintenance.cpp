@@ -122,6 +122,9 @@ void Verifier_base_programme(const fs::path& fichier, const dao::Avancement& ava
         // then its schema as the file holds it, which must be a release's.
         etape("Schéma de l'archive");
         store::Prouver_archive(db);
+        // The optimizer's statistics it carries are not the book's: the plans of the
+        // book's queries stay those its indexes give.
+        db.Statistiques_Supprimer();
         // Its values are checked in the same reading of its rows as its indexes; a
         // fault of the file comes first, then its counters, then the first value refused.
         etape("Contrôle du fichier");

@@ -208,8 +208,10 @@ void Ouvrir_base() {
             Echec_ouverture(e);
         }
 
-        // The book's format, before anything is written to it: a newer release's book
-        // is refused by name.
+        // The file is proved a book of the program before anything is written to it: a
+        // file of another program, or an empty one, is left as it is; a newer release's
+        // book is refused by name.
+        Prouver_livre(s.Base_donnees);
         const int64_t format = Lire_format(s.Base_donnees);
         Creer_table_Benefs();
         Creer_table_Passif();

@@ -22,7 +22,8 @@ inline constexpr int Code_fin_erreur = 1;
 // Opens the database and the shared recordsets, in this order: makes the
 // ARCHIVES folder of the program folder when it is missing (an existing one is
 // found without regard to case; a new one is its owner's only); opens Chemin_base
-// in Espace_travail into Base_donnees (the file is opened once); adds the tables
+// in Espace_travail into Base_donnees (the file is opened once); proves it a book of
+// the program before anything is written to it (store::Prouver_livre); adds the tables
 // Benefs, Passif and Prelevmt when the file lacks them, and the fields of a book
 // made by an earlier release (store::Completer_champs); opens the fifteen table
 // recordsets (Fournisseurs, Produits, AGENTS, Chapitres, BANQUES, Recettes,
@@ -38,7 +39,10 @@ inline constexpr int Code_fin_erreur = 1;
 // réparation", runs the repair window (etat().Ouvrir_reparation, when set) and
 // ends the program (forms::End, which throws forms::Fin_programme with
 // Code_fin_erreur). A file that another program holds (busy, dao::errLocked or
-// errInUse) is not damaged: its message, once, then the end.
+// errInUse) is not damaged: its message, once, then the end. Nor is a file that is
+// not a book of the program (an empty file, another program's database) or a newer
+// release's book (store::errFormat): its message, then the end, the file left byte
+// for byte as it was.
 //
 // Any later open (a window's reopen before a save, the reopen after an archive
 // or a repair) never ends the program: on failure it closes what it opened,

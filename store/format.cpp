@@ -1,12 +1,15 @@
 #include "store/format.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
 #include <string_view>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "store/schema.h"
 
@@ -30,6 +33,105 @@ int64_t Format_du_nom(const std::string& nom) {
 }
 
 std::string Fichier_de(const dao::Database& base) { return base.Name(); }
+
+bool Format_connu(int64_t format) {
+    const auto& s = Schemas_publies();
+    return std::any_of(s.begin(), s.end(), [&](const Schema_publie& p) { return p.format == format; });
+}
+
+// A name the engine keeps for its own objects.
+bool Nom_du_moteur(const std::string& nom) {
+    static constexpr std::string_view prefixe = "sqlite_";
+    return nom.size() >= prefixe.size() &&
+           std::equal(prefixe.begin(), prefixe.end(), nom.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// The engine's own tables, with the statement it writes for them.
+struct Table_du_moteur {
+    const char* nom;
+    const char* sql;
+};
+constexpr Table_du_moteur Tables_du_moteur[] = {
+    {"sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"},
+    {"sqlite_stat1", "CREATE TABLE sqlite_stat1(tbl,idx,stat)"},
+    {"sqlite_stat4", "CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)"},
+};
+
+// An index the engine made for a constraint of a table of the file: no statement, named
+// sqlite_autoindex_<table>_<n>.
+bool Index_du_moteur(const dao::LigneSchema& l, const std::vector<dao::LigneSchema>& lignes) {
+    if (l.Type != "index" || l.Sql) return false;
+    const std::string debut = "sqlite_autoindex_" + l.Table + "_";
+    if (l.Name.size() <= debut.size() || l.Name.compare(0, debut.size(), debut) != 0 || l.Name[debut.size()] == '0')
+        return false;
+    if (!std::all_of(l.Name.begin() + static_cast<std::ptrdiff_t>(debut.size()), l.Name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return std::any_of(lignes.begin(), lignes.end(), [&](const dao::LigneSchema& t) {
+        return t.Type == "table" && t.Name == l.Table && t.Sql && !Nom_du_moteur(t.Name);
+    });
+}
+
+bool Objet_du_moteur(const dao::LigneSchema& l, const std::vector<dao::LigneSchema>& lignes) {
+    for (const Table_du_moteur& t : Tables_du_moteur)
+        if (l.Type == "table" && l.Name == t.nom && l.Table == t.nom && l.Sql && *l.Sql == t.sql) return true;
+    return Index_du_moteur(l, lignes);
+}
+
+// The first row of a file's schema table that the comparison of schemas passes over
+// (dao::Database::SchemaObjects) and the engine runs all the same: one named as the
+// engine's own objects but not one of them in the engine's form; "" when none.
+std::string Ligne_non_prouvee(const std::vector<dao::LigneSchema>& lignes) {
+    for (const dao::LigneSchema& l : lignes) {
+        if (!Nom_du_moteur(l.Name) || Objet_du_moteur(l, lignes)) continue;
+        const bool seul = l.Type == "table" || l.Type == "view";
+        return Nommer_objet({l.Type, seul ? l.Name : l.Table, l.Name, ""}) + " en trop";
+    }
+    return "";
+}
+
+// What the books of a format, or of a later one, may hold: each object of the schema of
+// each of their releases (by its key, Cle_objet).
+struct Objets_admis {
+    std::set<std::string> noms;
+};
+const Objets_admis& Admis_depuis(int64_t format) {
+    static std::mutex m;
+    static std::map<int64_t, Objets_admis> faits;
+    {
+        std::lock_guard<std::mutex> verrou(m);
+        const auto it = faits.find(format);
+        if (it != faits.end()) return it->second;
+    }
+    Objets_admis a;
+    for (const Schema_publie& s : Schemas_publies()) {
+        if (s.format < format) continue;
+        for (const dao::SchemaObject& o : Objets_du_schema(s)) {
+            a.noms.insert(Cle_objet(o));
+        }
+    }
+    std::lock_guard<std::mutex> verrou(m);
+    return faits.emplace(format, std::move(a)).first->second;
+}
+
+// The tables the books of every release hold before their first open: their names, by
+// their keys (Cle_objet).
+const std::map<std::string, std::string>& Tables_de_chaque_livre() {
+    static const std::map<std::string, std::string> tables = [] {
+        std::map<std::string, size_t> vues;
+        std::map<std::string, std::string> t;
+        const auto& schemas = Schemas_publies();
+        for (const Schema_publie& s : schemas)
+            for (const dao::SchemaObject& o : Objets_du_schema(s))
+                if (o.Type == "table" && ++vues[Cle_objet(o)] == schemas.size()) t.emplace(Cle_objet(o), o.Name);
+        for (const Table_schema& ts : Schema())
+            if (ts.Ajoutee_a_l_ouverture) t.erase(Cle_objet({"table", ts.Definition.Name, ts.Definition.Name, ""}));
+        return t;
+    }();
+    return tables;
+}
 
 }  // namespace
 
@@ -89,16 +191,53 @@ int64_t Lire_format(const dao::Database& base) {
 
 int64_t Prouver_archive(const dao::Database& base) {
     const int64_t format = Lire_format(base);
+    const std::string ligne = Ligne_non_prouvee(base.Lignes_du_schema());
+    if (!ligne.empty()) throw Erreur_de_schema(ligne);
     const std::vector<dao::SchemaObject> lu = base.SchemaObjects();
     Ecart_de_schema plus_proche;
     plus_proche.nombre = std::numeric_limits<size_t>::max();
     for (const Schema_publie& s : Schemas_publies()) {
         if (s.format != format) continue;
         const Ecart_de_schema e = Comparer_schemas(Objets_du_schema(s), lu);
-        if (e.nombre == 0) return format;
+        if (e.nombre == 0) {
+            if (!base.Marque_du_programme())
+                throw dao::Erreur(errFormat, "La base '" + Fichier_de(base) +
+                                                 "' n'est pas une base de Tamervila (son en-tête ne porte pas la "
+                                                 "marque du programme).");
+            return format;
+        }
         if (e.nombre < plus_proche.nombre) plus_proche = e;
     }
     throw Erreur_de_schema(plus_proche.premier);
+}
+
+void Prouver_livre(const dao::Database& base) {
+    auto refuser = [&](const std::string& pourquoi) {
+        throw dao::Erreur(errFormat,
+                          "Le fichier '" + Fichier_de(base) + "' n'est pas une base de Tamervila (" + pourquoi +
+                              ") : il est laissé tel quel. Pour retrouver le livre, mettez ce fichier hors du dossier "
+                              "du programme, puis démarrez le programme : il crée une base vide, où vous restaurez "
+                              "une archive (menu « Importer la base de données »).");
+    };
+    const std::vector<dao::LigneSchema> lignes = base.Lignes_du_schema();
+    if (lignes.empty()) refuser("il ne contient aucune table");
+    if (!base.Marque_du_programme()) refuser("son en-tête ne porte pas la marque du programme");
+    const int64_t format = base.Version_utilisateur();
+    // A newer release's book is refused by name.
+    if (format > Format_courant) Lire_format(base);
+    if (!Format_connu(format)) refuser("format " + std::to_string(format) + " inconnu");
+    if (const std::string ligne = Ligne_non_prouvee(lignes); !ligne.empty()) refuser(ligne);
+    const Objets_admis& admis = Admis_depuis(format);
+    std::set<std::string> tables;
+    for (const dao::SchemaObject& o : base.SchemaObjects()) {
+        const std::string cle = Cle_objet(o);
+        if (o.Type == "table") tables.insert(cle);
+        // By its name: a book whose pages were damaged may keep an object's statement
+        // damaged too, and its repair keeps it.
+        if (!admis.noms.count(cle)) refuser(Nommer_objet(o) + " en trop");
+    }
+    for (const auto& [cle, nom] : Tables_de_chaque_livre())
+        if (!tables.count(cle)) refuser("table " + nom + " absente");
 }
 
 void Ecrire_format_courant(dao::Database& base) { base.Ecrire_version_utilisateur(Format_courant); }

@@ -10,8 +10,8 @@
 // an older book up to date.
 //
 // Every open reads it: an older book is brought up to date, a book of a newer release
-// is refused by name before anything is written to it, a book of no format of the
-// program is refused. An archive is proved further before anything of it runs: its
+// is refused by name before anything is written to it, a file that is no book of the
+// program (Prouver_livre) is refused, left as it was. An archive is proved further before anything of it runs: its
 // schema, as the file holds it, must be the schema of a release of its format
 // (Prouver_archive).
 #pragma once
@@ -53,12 +53,31 @@ void Creer_livre_de(const Schema_publie& s, const std::string& chemin);
 int64_t Lire_format(const dao::Database& base);
 
 // Proves that an archive is the program's own before anything of it runs: its format
-// (Lire_format), then its schema as the file holds it, which must be, object for
-// object, the schema of a release of that format. Throws dao::Erreur(errItemNotFound)
-// naming the first object by which it differs from the nearest such release (the
-// message of Verifier_schema). Returns the format. Reads only the file's schema:
-// no trigger, check or index of the archive is run.
+// (Lire_format), every row of its schema table, then its schema as the file holds it,
+// which must be, object for object, the schema of a release of that format, and the
+// program's application id in its header (every release wrote it into its books;
+// errFormat, "n'est pas une base de Tamervila"). A row named "sqlite_..." is refused
+// unless it is one of the engine's own in the form the engine gives it: the counters
+// (sqlite_sequence), the optimizer's statistics (sqlite_stat1, sqlite_stat4), the
+// index it makes for a constraint of a table (sqlite_autoindex_<table>_<n>, without
+// statement). Throws
+// dao::Erreur(errItemNotFound) naming the first object by which it differs from the
+// nearest such release (the message of Verifier_schema). Returns the format. Reads
+// only the file's schema: no trigger, check or index of the archive is run.
 int64_t Prouver_archive(const dao::Database& base);
+
+// Proves that the file open as the book is a book of the program before anything is
+// written to it (Ouvrir_base): not empty, the program's application id in its header,
+// a format of a release (a newer release's book is refused by Lire_format's message),
+// every row of its schema table as Prouver_archive proves it, every object of its
+// schema (by its kind, table and name: the statement of a damaged book's object may be
+// damaged too) one that a release of its format or a later one gives its books (a book
+// never opened by its release lacks what the open adds; one whose update was stopped
+// holds part of the next release's), and every table that the books of every release
+// hold before their first open. Otherwise throws dao::Erreur(errFormat): "Le fichier
+// '<file>' n'est pas une base de Tamervila (<why>)", that it was left as it was, and
+// how to bring the book back from an archive. Reads the header and the schema only.
+void Prouver_livre(const dao::Database& base);
 
 // Writes Format_courant into a book's header (a new book, an older one brought up to
 // date).
@@ -75,8 +94,9 @@ void Verifier_compteurs(const dao::Database& base);
 // of its field's kind (a number in a number field, a date in a date field, a text in a
 // text field no longer than the field), a key of a counter above 0 and of any other
 // key not below 0, an amount or any other number below 10^13 in size (beyond, no
-// centime of it can be told), a date from the year 1 to 9999, a fiscal year or a
-// date's year from 0 to 9999, a month from 0 to 12. Refused (dao::Erreur
+// centime of it can be told), a date that is a day of the calendar (no 30 February)
+// from the year 1 to 9999, a fiscal year or a date's year from 0 to 9999, a month from
+// 0 to 12. Refused (dao::Erreur
 // errTypeMismatch) naming the table, the row (its key) and the field of the first
 // value that is not. Regles_contenu gives them for the tables and fields the book has,
 // for the whole-file check (dao::DBEngine::CheckDatabase) to check them in its own

@@ -364,21 +364,23 @@ const char* Genre(const std::string& type) {
     return "objet";
 }
 
-std::string Nommer(const dao::SchemaObject& o) {
+std::string Nommer(const dao::SchemaObject& o) { return Nommer_objet(o); }
+std::string Cle(const dao::SchemaObject& o) { return Cle_objet(o); }
+
+}  // namespace
+
+std::string Nommer_objet(const dao::SchemaObject& o) {
     if (o.Type == "table" || o.Type == "view") return std::string(Genre(o.Type)) + " " + o.Name;
     if (o.Type == "column") return std::string(Genre(o.Type)) + " " + o.Table + "." + o.Name;
     if (o.Type == "constraint") return "contrainte de la table " + o.Table + " (" + o.Name + ")";
     return std::string(Genre(o.Type)) + " " + o.Name + " de la table " + o.Table;
 }
 
-// What names an object whatever its definition: its kind, its table, its name.
-std::string Cle(const dao::SchemaObject& o) {
+std::string Cle_objet(const dao::SchemaObject& o) {
     std::string c = o.Type + "\n" + o.Table + "\n" + o.Name;
     for (char& x : c) x = static_cast<char>(std::tolower(static_cast<unsigned char>(x)));
     return c;
 }
-
-}  // namespace
 
 const std::vector<dao::SchemaObject>& Schema_attendu(const std::filesystem::path& dossier) {
     static std::optional<std::vector<dao::SchemaObject>> attendu;

@@ -89,6 +89,11 @@ struct Ecart_de_schema {
     std::string premier;
     size_t nombre = 0;
 };
+// How Verifier_schema names an object ("index X de la table T", "champ T.C" ...), and
+// what names it whatever its definition (its kind, its table and its name, without
+// regard to case).
+std::string Nommer_objet(const dao::SchemaObject& o);
+std::string Cle_objet(const dao::SchemaObject& o);
 Ecart_de_schema Comparer_schemas(const std::vector<dao::SchemaObject>& attendu, const std::vector<dao::SchemaObject>& lu);
 // The error Verifier_schema throws for that difference: errItemNotFound, "La base ne
 // correspond pas au schéma du programme : <difference>.".

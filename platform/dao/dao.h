@@ -285,6 +285,16 @@ struct SchemaObject {
     std::string Definition;
 };
 
+// One row of a file's schema table (sqlite_master) as the file keeps it, the engine's own
+// objects included (its counters, its statistics, the indexes it makes for a constraint,
+// which have no statement: Sql none).
+struct LigneSchema {
+    std::string Type;
+    std::string Name;
+    std::string Table;
+    std::optional<std::string> Sql;
+};
+
 class Database {
 public:
     Database() = default;
@@ -312,6 +322,9 @@ public:
     // constraint), trigger and view of the file: tables first, each followed by its
     // columns and constraints, in the order the file keeps them.
     std::vector<SchemaObject> SchemaObjects() const;
+    // Every row of the file's schema table, in the order the file keeps them. Reading
+    // them runs nothing of the file.
+    std::vector<LigneSchema> Lignes_du_schema() const;
     TableDef CreateTableDef(std::string name) const {
         TableDef d;
         d.Name = std::move(name);
@@ -348,6 +361,10 @@ public:
     // this connection's own descriptor. Empty when it cannot be told, or inside a
     // transaction (whose writes are not yet the file's).
     std::string Empreinte_fichier() const;
+
+    // True when the file's header carries the application id of the program's files (an
+    // empty file, or a plain one, carries none). Reading it runs nothing of the file.
+    bool Marque_du_programme() const;
     // The AutoNumber counters of the file (the engine's sqlite_sequence): for each table
     // that has one, the last number given, and the largest key its rows hold (Null when
     // it has none). Reading them runs nothing of the file.
@@ -544,8 +561,9 @@ struct RepairReport {
 // could not give back as its field's kind, or that the program cannot show, is refused.
 // A field is checked by its kind: Counter a whole number from 1; Boolean, Integer, Long
 // Null or a whole number from Min to Max; Double Null or a number strictly between -1e13
-// and 1e13; Date Null, a text "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" (year from 0001,
-// month 01-12, day 01-31) or the old engine's day number from the year 100 to 9999;
+// and 1e13; Date Null, a text "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" that is a day of the
+// calendar from the year 0001 (as Date_stockee reads it: 2025-02-30 and 2025-02-29 are
+// none) or the old engine's day number from the year 100 to 9999;
 // Text Null or a text of at most Size characters; Memo Null or a text.
 struct RegleChamp {
     std::string Name;

@@ -202,6 +202,39 @@ int64_t Database::Version_utilisateur() const {
     return v;
 }
 
+bool Database::Marque_du_programme() const {
+    DatabaseImpl& d = live_db(impl_);
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(d.db, "PRAGMA application_id", -1, &s, nullptr);
+    int64_t v = 0;
+    if (rc == SQLITE_OK && (rc = step(s)) == SQLITE_ROW) v = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) fail_sqlite(d.db, rc, "application_id");
+    return v == kApplicationId;
+}
+
+std::vector<LigneSchema> Database::Lignes_du_schema() const {
+    DatabaseImpl& d = live_db(impl_);
+    std::vector<LigneSchema> lignes;
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(d.db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid", -1, &s,
+                                nullptr);
+    auto texte = [&](int c) {
+        const unsigned char* t = sqlite3_column_text(s, c);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    // Read as describe_schema reads it: the rows of the schema are no steps of the work.
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            LigneSchema l{texte(0), texte(1), texte(2), std::nullopt};
+            if (sqlite3_column_type(s, 3) != SQLITE_NULL) l.Sql = texte(3);
+            lignes.push_back(std::move(l));
+        }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) fail_sqlite(d.db, rc, "sqlite_master");
+    return lignes;
+}
+
 void Database::Ecrire_version_utilisateur(int64_t version) {
     DatabaseImpl& d = live_db(impl_);
     d.before_write();
@@ -425,7 +458,9 @@ void Database::Statistiques_Supprimer() {
     DatabaseImpl& d = live_db(impl_);
     bool presentes = false;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(d.db, "SELECT 1 FROM sqlite_master WHERE name LIKE 'sqlite_stat%'", -1, &s, nullptr) ==
+    // Named whole: the connection's LIKE is the old dialect's, where % is no wildcard.
+    if (sqlite3_prepare_v2(d.db, "SELECT 1 FROM sqlite_master WHERE name IN ('sqlite_stat1', 'sqlite_stat4')", -1, &s,
+                           nullptr) ==
         SQLITE_OK)
         presentes = sqlite3_step(s) == SQLITE_ROW;
     sqlite3_finalize(s);

@@ -268,7 +268,8 @@ int64_t text_length(const unsigned char* z, int n) {
 bool digit(unsigned char c, char top = '9') { return c >= '0' && c <= static_cast<unsigned char>(top); }
 
 // A date as the layer writes it: "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss", from the year 0001,
-// months 01 to 12, days 01 to 31.
+// a day of the calendar (30 February, or 29 February of a common year, is none: the
+// layer would give it back as no date) at a time of the day.
 bool date_text(const unsigned char* z, int n) {
     if (n != 10 && n != 19) return false;
     if (!(digit(z[0]) && digit(z[1]) && digit(z[2]) && digit(z[3]) && z[4] == '-' && digit(z[5], '1') &&
@@ -277,8 +278,10 @@ bool date_text(const unsigned char* z, int n) {
     if (z[0] == '0' && z[1] == '0' && z[2] == '0' && z[3] == '0') return false;
     const int mois = (z[5] - '0') * 10 + (z[6] - '0'), jour = (z[8] - '0') * 10 + (z[9] - '0');
     if (mois < 1 || mois > 12 || jour < 1 || jour > 31) return false;
-    return n == 10 || (z[10] == ' ' && digit(z[11], '2') && digit(z[12]) && z[13] == ':' && digit(z[14], '5') &&
-                       digit(z[15]) && z[16] == ':' && digit(z[17], '5') && digit(z[18]));
+    if (n == 19 && !(z[10] == ' ' && digit(z[11], '2') && digit(z[12]) && z[13] == ':' && digit(z[14], '5') &&
+                     digit(z[15]) && z[16] == ':' && digit(z[17], '5') && digit(z[18])))
+        return false;
+    return Date_stockee(std::string_view(reinterpret_cast<const char*>(z), static_cast<size_t>(n))).has_value();
 }
 
 // True when the value of column `c` of the current row is one its field may hold.

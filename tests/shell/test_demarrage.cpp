@@ -228,6 +228,64 @@ TEST_F(Demarrage, A_book_held_by_another_program_is_told_once) {
     EXPECT_EQ(Contenu(dossier / "ZEM_BASE.MDB"), avant);
 }
 
+// A file standing as the book that no release made (another program's database, an
+// empty file) is refused before anything is written to it: start-up says what it is and
+// how to bring the book back, offers no repair (which would rewrite it) and ends; the
+// file stays byte for byte as it was. So is a book carrying a trigger named as the
+// engine's own objects, which no release made either.
+TEST_F(Demarrage, A_file_that_is_no_book_of_the_program_is_refused_and_left_as_it_was) {
+    // The folder is made afresh for each case.
+    fs::path base;
+    const auto Autre_base = [&](const std::string& sql) {
+        std::ofstream(base, std::ios::binary | std::ios::trunc).close();
+        test_commun::Autre_programme(base.string()).Executer(sql);
+    };
+    const struct {
+        const char* cas;
+        std::function<void()> preparer;
+        const char* pourquoi;
+    } cas[] = {
+        {"another program's database",
+         [&] { Autre_base("CREATE TABLE notes (texte TEXT); INSERT INTO notes VALUES ('à garder')"); },
+         "son en-tête ne porte pas la marque du programme"},
+        {"another program's database bearing the program's mark",
+         [&] { Autre_base("CREATE TABLE notes (texte TEXT); PRAGMA application_id = 1414941761"); },
+         "table notes en trop"},
+        {"an empty file", [&] { std::ofstream(base, std::ios::binary | std::ios::trunc).close(); },
+         "il ne contient aucune table"},
+        {"a book carrying a trigger named as the engine's",
+         [&] {
+             Installer_base();
+             test_commun::Autre_programme(base.string())
+                 .Executer("PRAGMA writable_schema = ON; INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
+                           "VALUES ('trigger', 'sqlite_cache', 'Depenses', 0, 'CREATE TRIGGER sqlite_cache AFTER "
+                           "UPDATE ON Depenses BEGIN UPDATE AGENTS SET Nom=''PIRATE''; END')");
+         },
+         "déclencheur sqlite_cache de la table Depenses en trop"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        TearDown();
+        SetUp();
+        base = dossier / "ZEM_BASE.MDB";
+        c.preparer();
+        const std::string avant = Contenu(base);
+        EXPECT_FALSE(Demarrer());
+        const std::vector<std::string> m = Messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].rfind("Erreur N°  3343\n", 0), 0u) << m[0];
+        EXPECT_NE(m[0].find("Le fichier '" + base.string() + "' n'est pas une base de Tamervila (" + c.pourquoi + ")"),
+                  std::string::npos)
+            << m[0];
+        EXPECT_NE(m[0].find("restaurez une archive (menu « Importer la base de données »)"), std::string::npos) << m[0];
+        EXPECT_EQ(m[0].find("Chargeent"), std::string::npos) << m[0];
+        EXPECT_TRUE(ouvertes.empty());
+        EXPECT_EQ(code_fin, store::Code_fin_erreur);
+        EXPECT_TRUE(Contenu(base) == avant);
+        for (const char* journal : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(base.string() + journal));
+    }
+}
+
 TEST_F(Demarrage, First_start_makes_the_database_and_stores_the_fiscal_year) {
     // Names in the program folder are matched without regard to case.
     fs::rename(dossier / "ZEM_00.MDB", dossier / "zem_00.mdb");

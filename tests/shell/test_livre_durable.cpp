@@ -153,6 +153,73 @@ TEST_F(Livre_durable, rien_d_une_archive_ne_s_execute_avant_que_son_schema_soit_
     }
 }
 
+// The engine passes over the rows of its schema table named as its own objects when it
+// describes a schema, and runs them all the same: an archive carrying one, written there
+// as the engine's tools let anyone, proves it a release's like any other object. A
+// trigger so named, of an archive of any release, is refused at the proof of the schema,
+// before the upgrade of an older book would fire it; the book stays as it was.
+TEST_F(Livre_durable, une_archive_ne_porte_des_objets_du_moteur_que_dans_leur_forme) {
+    const std::string avant = Livre();
+    const auto Ecrire_schema = [&](const std::string& sql) {
+        test_commun::Autre_programme(Archive().string()).Executer("PRAGMA writable_schema = ON; " + sql);
+    };
+    // The archive refused at the proof of its schema, naming `objet`; nothing after it ran.
+    const auto Refusee = [&](const std::string& objet) {
+        const std::string archive = Contenu(Archive());
+        h.clear_progressions();
+        const std::string m = Importer_archive();
+        EXPECT_EQ(m.rfind("Erreur n°  " + std::to_string(dao::errItemNotFound) + "\r", 0), 0u) << m;
+        EXPECT_NE(m.find(objet), std::string::npos) << m;
+        EXPECT_NE(m.find(Archive().string()), std::string::npos) << m;
+        ASSERT_EQ(h.progressions().size(), 1u);
+        EXPECT_EQ(h.progressions()[0].noms_etapes().back(), "Schéma de l'archive");
+        EXPECT_TRUE(Contenu(Archive()) == archive);
+        Livre_intact(avant);
+        EXPECT_EQ(Valeur("SELECT count(*) FROM AGENTS WHERE Nom = 'PIRATE'").to_long(), 0);
+    };
+    for (const store::Schema_publie& s : store::Schemas_publies()) {
+        SCOPED_TRACE(s.nom);
+        Ecrire_livre(Archive(), &s, [&](dao::Database& db) {
+            Ecrire_mouvements(db, 5);
+            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES ('UN', 'A')", dao::dbFailOnError);
+        });
+        Ecrire_schema(
+            "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('trigger', 'sqlite_cache', "
+            "'Depenses', 0, 'CREATE TRIGGER sqlite_cache AFTER UPDATE ON Depenses BEGIN UPDATE AGENTS SET "
+            "Nom=''PIRATE''; END')");
+        Refusee("déclencheur sqlite_cache de la table Depenses en trop");
+    }
+    // What else may be written so: nothing but the engine's own objects in its own form.
+    const struct {
+        const char* cas;
+        const char* sql;
+        const char* objet;
+    } cas[] = {
+        {"the statistics in another form",
+         "CREATE TABLE Faux (tbl, idx, stat, plus); UPDATE sqlite_master SET name = 'sqlite_stat1', tbl_name = "
+         "'sqlite_stat1', sql = 'CREATE TABLE sqlite_stat1(tbl,idx,stat,plus)' WHERE name = 'Faux'",
+         "table sqlite_stat1 en trop"},
+        {"a view", "INSERT INTO sqlite_master VALUES ('view', 'sqlite_vue', 'sqlite_vue', 0, 'CREATE VIEW sqlite_vue AS SELECT 1')",
+         "vue sqlite_vue en trop"},
+        {"an index with a statement, named as the engine's",
+         "CREATE INDEX Faux ON Permn (exercice); UPDATE sqlite_master SET name = 'sqlite_autoindex_Permn_1', sql = "
+         "'CREATE INDEX sqlite_autoindex_Permn_1 ON Permn (exercice)' WHERE name = 'Faux'",
+         "index sqlite_autoindex_Permn_1 de la table Permn en trop"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        Ecrire_livre(Archive(), nullptr, [&](dao::Database& db) { Ecrire_mouvements(db, 5); });
+        Ecrire_schema(c.sql);
+        Refusee(c.objet);
+    }
+    // The engine's own statistics are its own: the archive is taken, without them.
+    Ecrire_livre(Archive(), nullptr, [&](dao::Database& db) { Ecrire_mouvements(db, 5); });
+    test_commun::Autre_programme(Archive().string()).Executer("ANALYZE Permn");
+    EXPECT_EQ(Importer_archive(), "Importation terminée avec succés");
+    EXPECT_EQ(Valeur("SELECT count(*) FROM Depenses").to_long(), 5);
+    EXPECT_EQ(Valeur("SELECT count(*) FROM sqlite_master WHERE substr(name, 1, 11) = 'sqlite_stat'").to_long(), 0);
+}
+
 // A counter at the engine's last number, or far past its table's rows, would make every
 // new row fail as a full disk: the import refuses it, naming the table.
 TEST_F(Livre_durable, une_archive_aux_compteurs_hors_de_portee_est_refusee) {
@@ -216,6 +283,10 @@ TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_e
         {"a negative key", "UPDATE AGENTS SET num = ? WHERE num = 2", dao::Variant(-4), "AGENTS", "num"},
         {"a fiscal year as text", "UPDATE Permn SET exercice = ?", dao::Variant("deux mille"), "Permn", "exercice"},
         {"a month 13", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("2025-13-01"), "Remb", "Date"},
+        {"30 February", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("2025-02-30"), "Remb", "Date"},
+        {"29 February of a common year", "UPDATE Depenses SET Date = ? WHERE num = 30",
+         dao::Variant("2025-02-29 10:00:00"), "Depenses", "Date"},
+        {"31 April", "UPDATE Recettes SET Date = ? WHERE num = 1", dao::Variant("2025-04-31"), "Recettes", "Date"},
         {"a day 00", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("2025-01-00"), "Remb", "Date"},
         {"the year 0000", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("0000-01-01"), "Remb", "Date"},
         {"a time after a T", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("2025-01-02T10:00:00"), "Remb", "Date"},
@@ -253,6 +324,7 @@ TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_e
              return t;
          }())},
         {"a date and time", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("2025-12-31 23:59:59")},
+        {"29 February of a leap year", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant("2024-02-29")},
         {"an amount just below 10^13", "UPDATE Depenses SET montant = ? WHERE num = 30",
          dao::Variant(int64_t{9'999'999'999'999})},
         {"the old engine's day number", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant(int64_t{45000})},

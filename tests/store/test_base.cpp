@@ -196,26 +196,50 @@ TEST_F(Ouvrir_base_test, fermer_base_ferme_tout_et_ne_dit_rien) {
 }
 
 TEST_F(Ouvrir_base_test, echec_pendant_la_creation_d_une_table) {
-    // The file lacks the table Passif, but the name is taken by a view: the table
-    // check finds no table and its creation fails.
+    // The file holds Benefs and lacks Passif, whose creation meets a file that can no
+    // longer be written.
+    Installer_base();
+    {
+        dao::Database db = Ouvrir(base);
+        db.TableDefs_Append(Table_du_schema("Benefs").Definition);
+        db.Close();
+    }
+    int reparations = 0;
+    etat().Ouvrir_reparation = [&] { ++reparations; };
+    dao::Injecter_panne(1, dao::Panne::Lecture_seule, dao::Duree::Durable);
+    EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
+    dao::Retirer_panne();
+    const std::vector<test_store::Boite> boites = Boites();
+    ASSERT_EQ(boites.size(), 1u);  // no table-check message: straight to the open-failure path
+    EXPECT_EQ(boites[0].Texte.rfind("Erreur N° ", 0), 0u);
+    EXPECT_NE(boites[0].Texte.find("Chargeent du module de réparation"), std::string::npos);
+    EXPECT_EQ(reparations, 1);
+    // Neither Passif nor Prelevmt, after it, was added.
+    dao::Database db = Ouvrir(base);
+    EXPECT_THROW(db.TableDefs("Passif"), dao::Erreur);
+    EXPECT_THROW(db.TableDefs("Prelevmt"), dao::Erreur);
+}
+
+TEST_F(Ouvrir_base_test, un_fichier_qui_n_est_pas_un_livre_est_refuse_sans_y_ecrire) {
+    // The name of a table that the open adds, taken by a view: no release made such a
+    // book. It is refused before the open adds anything, and no repair is offered.
     Installer_base();
     {
         dao::Database db = Ouvrir(base);
         db.Execute("CREATE VIEW Passif AS SELECT num FROM AGENTS", dao::dbFailOnError);
         db.Close();
     }
+    const std::string avant = Contenu(base);
     int reparations = 0;
     etat().Ouvrir_reparation = [&] { ++reparations; };
     EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
     const std::vector<test_store::Boite> boites = Boites();
-    ASSERT_EQ(boites.size(), 1u);  // no table-check message: straight to the open-failure path
-    EXPECT_EQ(boites[0].Texte.rfind("Erreur N° ", 0), 0u);
-    EXPECT_NE(boites[0].Texte.find("Chargeent du module de réparation"), std::string::npos);
-    EXPECT_EQ(reparations, 1);
-    // Benefs, checked before, was added; Prelevmt, after, was not reached.
-    dao::Database db = Ouvrir(base);
-    EXPECT_NO_THROW(db.TableDefs("Benefs"));
-    EXPECT_THROW(db.TableDefs("Prelevmt"), dao::Erreur);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].Texte.rfind("Erreur N°  3343\n", 0), 0u) << boites[0].Texte;
+    EXPECT_NE(boites[0].Texte.find("n'est pas une base de Tamervila (vue Passif en trop)"), std::string::npos)
+        << boites[0].Texte;
+    EXPECT_EQ(reparations, 0);
+    EXPECT_TRUE(Contenu(base) == avant);
 }
 
 // Closing and reopening inside a save's transaction would throw its first part away:
