@@ -121,7 +121,7 @@ void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const Re
     };
     const dao::Field num = rs("num"), date_f = rs("Date"), montant = rs("montant"), exercice_f = rs("exercice"),
                      chapitre = rs("chapitre"), article = rs("article");
-    const bool remb = c == Categorie::Remboursements, recettes = c == Categorie::Recettes;
+    const bool remb = c == Categorie::Remboursements;
     const bool depenses = c == Categorie::Prets || c == Categorie::Aides;
     const dao::Field num_depense = champ(remb ? "Num_Depense" : "num"), d_num = champ(remb ? "D_num" : "num"),
                      agent = champ(depenses ? "num_agent" : "num"), objet = champ("objet");

@@ -93,8 +93,11 @@ TEST_F(Format_test, chaque_schema_garde_sa_mise_a_jour_et_le_schema_courant_conc
         EXPECT_EQ(Empreinte(s[i].script), Schemas_gardes[i].empreinte)
             << "store/formats/" << s[i].nom << ".sql changed after its release";
     }
-    for (size_t i = 1; i < s.size(); ++i)
-        if (s[i].format >= 1) EXPECT_EQ(s[i].format, s[i - 1].format + 1) << s[i].nom;
+    for (size_t i = 1; i < s.size(); ++i) {
+        if (s[i].format >= 1) {
+            EXPECT_EQ(s[i].format, s[i - 1].format + 1) << s[i].nom;
+        }
+    }
     EXPECT_EQ(s.back().format, Format_courant);
 
     const std::vector<dao::SchemaObject>& courant = Objets_du_schema(s.back());
