@@ -27,19 +27,29 @@ void Charger_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms:
     images.Click = [actions = std::move(actions)](int i) { actions[i](); };
 }
 
+void Poser_deux_images(forms::Tableau<forms::Image>& images, forms::Conteneur& c, int x, int y, int cote, int pas,
+                       Image_bouton premiere, Image_bouton seconde, std::function<void()> action0,
+                       std::function<void()> action1) {
+    int i = 0;
+    for (const Image_bouton& b : {premiere, seconde}) {
+        images.Load(i, c).Move(x + i * pas, y, cote, cote);
+        images(i).Picture(b.image);
+        if (b.info) images(i).ToolTipText(b.info);
+        ++i;
+    }
+    forms::Boutons(images);
+    images.Click = [action0 = std::move(action0), action1 = std::move(action1)](int n) {
+        if (n == 0)
+            action0();
+        else
+            action1();
+    };
+}
+
 void Charger_valider_annuler(forms::Tableau<forms::Image>& images, forms::Conteneur& panneau, int x, int y,
                              std::function<void()> valider, std::function<void()> annuler) {
-    images.Load(0, panneau).Move(x, y, 480, 480);
-    images(0).Picture("valider");
-    images.Load(1, panneau).Move(x + 600, y, 480, 480);
-    images(1).Picture("annuler");
-    forms::Boutons(images);
-    images.Click = [valider = std::move(valider), annuler = std::move(annuler)](int i) {
-        if (i == 0)
-            valider();
-        else
-            annuler();
-    };
+    Poser_deux_images(images, panneau, x, y, 480, 600, {"valider"}, {"annuler"}, std::move(valider),
+                      std::move(annuler));
 }
 
 }  // namespace budget

@@ -26,6 +26,17 @@ void Charger_boutons(forms::Tableau<forms::Image>& images, forms::Tableau<forms:
                      const std::function<void(int, forms::Image&, forms::Label&)>& placer,
                      std::array<std::function<void()>, 4> actions);
 
+// Two pictures made picture buttons, `cote` twips square from (x, y), `pas` twips
+// apart: images(0) shows `premiere` and runs `action0`, images(1) shows `seconde` and
+// runs `action1`; a tooltip is set where one is given.
+struct Image_bouton {
+    const char* image;
+    const char* info = nullptr;  // its tooltip, if any
+};
+void Poser_deux_images(forms::Tableau<forms::Image>& images, forms::Conteneur& c, int x, int y, int cote, int pas,
+                       Image_bouton premiere, Image_bouton seconde, std::function<void()> action0,
+                       std::function<void()> action1);
+
 // The validate and cancel pictures of the entry panel, the cancel one 600
 // twips right of the other.
 void Charger_valider_annuler(forms::Tableau<forms::Image>& images, forms::Conteneur& panneau, int x, int y,

@@ -33,19 +33,8 @@ void Poser_etiquettes_saisie(forms::Tableau<forms::Label>& Label1, forms::Conten
 
 void Poser_boutons_saisie(forms::Tableau<forms::Image>& Image1, forms::Conteneur& c, int x, int y,
                           std::function<void()> enregistrer, std::function<void()> quitter) {
-    Image1.Load(0, c).Move(x, y, 540, 540);
-    Image1(0).Picture("valider");
-    Image1(0).ToolTipText("Enregistrer");
-    Image1.Load(1, c).Move(x + 900, y, 540, 540);
-    Image1(1).Picture("quitter");
-    Image1(1).ToolTipText("Quitter");
-    forms::Boutons(Image1);
-    Image1.Click = [enregistrer = std::move(enregistrer), quitter = std::move(quitter)](int i) {
-        if (i == 0)
-            enregistrer();
-        else
-            quitter();
-    };
+    Poser_deux_images(Image1, c, x, y, 540, 900, {"valider", "Enregistrer"}, {"quitter", "Quitter"},
+                      std::move(enregistrer), std::move(quitter));
 }
 
 void Saisies_faites::Poser_total(forms::Tableau<forms::Label>& Label1, forms::Conteneur& c, int x, int y,
