@@ -13,6 +13,7 @@
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/schema.h"
+#include "tests/commun/livre_test.h"
 
 namespace test_registre {
 
@@ -25,15 +26,8 @@ fs::path Dossier_unique(const std::string& prefixe) {
     return fs::temp_directory_path() / (prefixe + std::to_string(::getpid()) + "_" + std::to_string(n++));
 }
 
-const fs::path& Modele() {
-    static const fs::path chemin = [] {
-        fs::path d = Dossier_unique("tv_registre_modele_");
-        fs::create_directories(d);
-        store::Creer_modele(d / "ZEM_00.MDB");
-        return d / "ZEM_00.MDB";
-    }();
-    return chemin;
-}
+// The process's template book, made once and removed at its end.
+const fs::path& Modele() { return test_commun::Modele(); }
 
 rt::Variant Jour(const std::string& texte) {
     if (texte.empty()) return {};
