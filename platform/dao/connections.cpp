@@ -481,9 +481,7 @@ std::atomic<uint64_t> g_states{0};
 void DatabaseImpl::before_write() {
     // Nothing is written into a transaction the engine took back: it would be kept alone.
     if (trans_depth > 0) {
-        constater_perte(Erreur(errInTransaction, "Opération non supportée dans les transactions : le moteur a "
-                                                 "annulé la transaction après une erreur."));
-        if (perte) throw *perte;
+        if (constater_perte()) throw *perte;
     }
     finish_pending_reads();
     state = ++g_states;

@@ -232,6 +232,9 @@ public:
     // When the layer is inside a transaction that the engine no longer holds, marks the
     // transaction lost by `cause` (perte). True when this connection's transaction is lost.
     bool constater_perte(const Erreur& cause);
+    // The same, where no failure was seen (a read whose error was passed over): the cause
+    // says that the engine took the transaction back after an error.
+    bool constater_perte();
 
     std::shared_ptr<const detail::Translation> translate(std::string_view jet);
     bool is_bool_field(const std::vector<std::string>& tables, std::string_view field);

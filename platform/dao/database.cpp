@@ -191,26 +191,23 @@ void Database::Executer_script(std::string_view script) {
     d.schema_changed();
 }
 
-int64_t Database::Version_utilisateur() const {
-    DatabaseImpl& d = live_db(impl_);
+namespace {
+// The whole number a pragma gives about the file ("user_version", "application_id").
+int64_t pragma_entier(sqlite3* db, const char* nom) {
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(d.db, "PRAGMA user_version", -1, &s, nullptr);
+    int rc = sqlite3_prepare_v2(db, ("PRAGMA " + std::string(nom)).c_str(), -1, &s, nullptr);
     int64_t v = 0;
     if (rc == SQLITE_OK && (rc = step(s)) == SQLITE_ROW) v = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
-    if (rc != SQLITE_ROW) fail_sqlite(d.db, rc, "user_version");
+    if (rc != SQLITE_ROW) fail_sqlite(db, rc, nom);
     return v;
 }
+}  // namespace
+
+int64_t Database::Version_utilisateur() const { return pragma_entier(live_db(impl_).db, "user_version"); }
 
 bool Database::Marque_du_programme() const {
-    DatabaseImpl& d = live_db(impl_);
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(d.db, "PRAGMA application_id", -1, &s, nullptr);
-    int64_t v = 0;
-    if (rc == SQLITE_OK && (rc = step(s)) == SQLITE_ROW) v = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    if (rc != SQLITE_ROW) fail_sqlite(d.db, rc, "application_id");
-    return v == kApplicationId;
+    return pragma_entier(live_db(impl_).db, "application_id") == kApplicationId;
 }
 
 std::vector<LigneSchema> Database::Lignes_du_schema() const {

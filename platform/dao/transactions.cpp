@@ -209,6 +209,11 @@ bool DatabaseImpl::constater_perte(const Erreur& cause) {
     return true;
 }
 
+bool DatabaseImpl::constater_perte() {
+    return constater_perte(Erreur(errInTransaction, "Opération non supportée dans les transactions : le moteur a "
+                                                    "annulé la transaction après une erreur."));
+}
+
 bool DatabaseImpl::transaction_lost() {
     if (perte) return true;
     if (trans_depth == 0 || !sqlite3_get_autocommit(db)) return false;
@@ -260,8 +265,7 @@ void Workspace::CommitTrans() {
     // layer did not see fail (a read whose error was passed over).
     for (auto& d : dbs)
         if (d->trans_depth > 0)
-            d->constater_perte(Erreur(errInTransaction, "Opération non supportée dans les transactions : le moteur "
-                                                        "a annulé la transaction après une erreur."));
+            d->constater_perte();
     if (w.lost) {
         // A database of the transaction was closed before its end, or its engine took the
         // transaction back: what it held is gone, so nothing of the transaction may be kept.
