@@ -35,6 +35,15 @@ class Livre_durable : public Maintenance {
 protected:
     fs::path Archive() const { return Archives() / "20240105.ZEM"; }
 
+    // The program started again on its folder once it has ended, as a new process
+    // would: its state and windows as none had run yet.
+    bool Relancer() {
+        store::Reinitialiser_etat();
+        store::etat().Dossier_programme = dossier;
+        forms::Vider_catalogue();
+        return Demarrer();
+    }
+
     // Expenses, repayments and receipts of two months, written by the program.
     void Ecrire_mouvements(dao::Database& db, int n = 60) {
         for (int k = 1; k <= n; ++k) {
@@ -589,10 +598,7 @@ TEST_F(Livre_durable, au_demarrage_le_journal_d_un_ecrivain_arrete_est_joue_ou_r
     int statut = 0;
     ::waitpid(pid, &statut, 0);
     ASSERT_TRUE(fs::exists(dossier / "ZEM_BASE.MDB-journal"));
-    store::Reinitialiser_etat();
-    store::etat().Dossier_programme = dossier;
-    forms::Vider_catalogue();
-    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(Relancer());
     EXPECT_FALSE(fs::exists(dossier / "ZEM_BASE.MDB-journal"));
     store::Fermer_base();
     EXPECT_EQ(Lignes_de_la_base(Base()), avant);
@@ -622,10 +628,7 @@ TEST_F(Livre_durable, le_demarrage_refait_des_cumuls_qui_ne_sont_plus_ceux_des_l
         test_commun::Autre_programme autre(Base().string());
         autre.Executer("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2");
     }
-    store::Reinitialiser_etat();
-    store::etat().Dossier_programme = dossier;
-    forms::Vider_catalogue();
-    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(Relancer());
     EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : ils "
                                                    "ont été refaits à partir des lignes."});
     EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
@@ -633,10 +636,7 @@ TEST_F(Livre_durable, le_demarrage_refait_des_cumuls_qui_ne_sont_plus_ceux_des_l
     // A start on a book whose balances are right says nothing.
     f.reset();
     store::Fermer_base();
-    store::Reinitialiser_etat();
-    store::etat().Dossier_programme = dossier;
-    forms::Vider_catalogue();
-    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(Relancer());
     EXPECT_TRUE(Messages().empty());
 }
 
@@ -651,11 +651,8 @@ TEST_F(Livre_durable, le_demarrage_ne_relit_que_le_livre_qu_un_autre_programme_a
         return false;
     };
     auto relancer = [&] {
-        store::Reinitialiser_etat();
-        store::etat().Dossier_programme = dossier;
-        forms::Vider_catalogue();
         h.clear_progressions();
-        return Demarrer();
+        return Relancer();
     };
     ASSERT_TRUE(Quitter());
     Messages();
@@ -703,10 +700,7 @@ TEST_F(Livre_durable, le_demarrage_dit_des_cumuls_faux_qu_il_n_a_pas_pu_refaire)
         autre.Executer("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2");
         autre.Executer("BEGIN");
         autre.Executer("UPDATE Chapitres SET libelle = 'En cours' WHERE num = 1");
-        store::Reinitialiser_etat();
-        store::etat().Dossier_programme = dossier;
-        forms::Vider_catalogue();
-        ASSERT_TRUE(Demarrer());
+        ASSERT_TRUE(Relancer());
         const std::vector<std::string> m = Messages();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_NE(m[0].find("3260"), std::string::npos) << m[0];
@@ -720,10 +714,7 @@ TEST_F(Livre_durable, le_demarrage_dit_des_cumuls_faux_qu_il_n_a_pas_pu_refaire)
     dao::DBEngine::LockTimeout = delai.avant;
     ASSERT_TRUE(Quitter());
     Messages();
-    store::Reinitialiser_etat();
-    store::etat().Dossier_programme = dossier;
-    forms::Vider_catalogue();
-    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(Relancer());
     EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : ils "
                                                    "ont été refaits à partir des lignes."});
     EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
