@@ -1,0 +1,307 @@
+// The database layer against real files: compact, repair, backup and check.
+#include <algorithm>
+#include <thread>
+#include <cstdio>
+#include <chrono>
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/dao/panne.h"
+#include "tests/commun/base_abimee.h"
+#include "tests/dao/dao_fixture.h"
+
+using namespace dao_test;
+using dao::Recordset;
+using rt::Date;
+using rt::Variant;
+
+namespace {
+
+std::string read_file(const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST_F(DaoTest, CompactCopiesIntoANewFileOnly) {
+    add_depense("05/01/2024", 7, 100);
+    db.Close();
+    std::string dest = (dir / "copie.mdb").string();
+    dao::DBEngine::CompactDatabase(path, dest);
+    EXPECT_EQ(error_of([&] { dao::DBEngine::CompactDatabase(path, dest); }), dao::errDatabaseExists);
+    EXPECT_EQ(error_of([&] { dao::DBEngine::CompactDatabase((dir / "x.mdb").string(), (dir / "y.mdb").string()); }),
+              dao::errFileNotFound);
+    dao::Database c = ws.OpenDatabase(dest);
+    Recordset rs = c.OpenRecordset("Depenses");
+    rs.Index("i_num");
+    rs.Seek("=", 1);
+    EXPECT_DOUBLE_EQ(rs("montant").Double(), 100);
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+int64_t count_of(dao::Workspace& w, const std::string& file, const std::string& table) {
+    dao::Database d = w.OpenDatabase(file);
+    int64_t n = d.OpenRecordset(table).RecordCount();
+    d.Close();
+    return n;
+}
+
+TEST_F(DaoTest, RepairCountsTheRowsAndKeepsTheOriginalWhenSomeAreLost) {
+    // Enough rows for several pages.
+    ws.BeginTrans();
+    for (int k = 0; k < 3000; ++k) add_depense("05/01/2024", k % 50, k);
+    ws.CommitTrans();
+    add_agent("BENALI");
+    db.Close();
+    const std::string work = (dir / "prov.mdb").string();
+    const std::string keep = (dir / "original.mdb").string();
+
+    // A sound file is rebuilt in place: every row of every table, nothing kept aside.
+    dao::RepairReport r = dao::DBEngine::RepairDatabase(path, work, keep);
+    EXPECT_FALSE(r.RowsLost());
+    EXPECT_TRUE(r.Original.empty());
+    ASSERT_EQ(r.Tables.size(), ws.OpenDatabase(path).TableNames().size());
+    for (const dao::RowCount& t : r.Tables) EXPECT_EQ(t.Before, t.After) << t.Table;
+    EXPECT_EQ(count_of(ws, path, "Depenses"), 3000);
+    EXPECT_FALSE(std::filesystem::exists(work));
+    EXPECT_FALSE(std::filesystem::exists(keep));
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A page of Depenses damaged in the middle of the table.
+    test_commun::Abimer_page(path, "Depenses", 10);
+    const std::string bytes = read_file(path);
+
+    r = dao::DBEngine::RepairDatabase(path, work, keep);
+    ASSERT_TRUE(r.RowsLost());
+    EXPECT_EQ(r.Original, keep);
+    EXPECT_EQ(read_file(keep), bytes);  // the original as it was, beside the repaired file
+    for (const dao::RowCount& t : r.Tables) {
+        if (t.Table == "Depenses") {
+            EXPECT_TRUE(t.Lost());
+            EXPECT_LT(t.After, 3000);
+            // Only the rows of the damaged page: the scan goes on past it.
+            EXPECT_GT(t.After, 2900);
+        } else {
+            EXPECT_FALSE(t.Lost()) << t.Table;
+        }
+    }
+    for (const dao::RowCount& t : r.Tables) {
+        if (t.Table == "Depenses") {
+            EXPECT_EQ(count_of(ws, path, "Depenses"), t.After);
+        }
+    }
+    EXPECT_EQ(count_of(ws, path, "AGENTS"), 1);
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
+    EXPECT_FALSE(std::filesystem::exists(work));
+
+    std::string text = (dir / "texte.mdb").string();
+    std::ofstream(text) << std::string(500, 'z');
+    std::string before = read_file(text);
+    EXPECT_EQ(error_of([&] { dao::DBEngine::RepairDatabase(text, work, keep); }), dao::errCannotOpen);
+    EXPECT_EQ(read_file(text), before);
+}
+
+TEST_F(DaoTest, RepairLeavesAFileInUseAsItWas) {
+    add_depense("05/01/2024", 1, 10);
+    const std::string work = (dir / "prov.mdb").string();
+    const std::string keep = (dir / "original.mdb").string();
+    // Open in this program.
+    EXPECT_EQ(error_of([&] { dao::DBEngine::RepairDatabase(path, work, keep); }), dao::errAlreadyOpen);
+    db.Close();
+    const std::string bytes = read_file(path);
+
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<test_commun::Autre_programme>()> hold;
+    } cases[] = {
+        {"reading", [&] {
+             auto p = std::make_unique<test_commun::Autre_programme>(path);
+             p->Executer("BEGIN; SELECT count(*) FROM Depenses");
+             return p;
+         }},
+        {"writing", [&] {
+             auto p = std::make_unique<test_commun::Autre_programme>(path);
+             p->Executer("BEGIN; INSERT INTO Depenses (montant) VALUES (5)");
+             return p;
+         }},
+        {"a journal left beside it", [&] {
+             std::ofstream(path + "-journal") << "journal";
+             return std::unique_ptr<test_commun::Autre_programme>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto holder = c.hold();
+        EXPECT_EQ(error_of([&] { dao::DBEngine::RepairDatabase(path, work, keep); }), dao::errInUse);
+        holder.reset();
+        std::filesystem::remove(path + "-journal");
+        EXPECT_EQ(read_file(path), bytes);
+        EXPECT_FALSE(std::filesystem::exists(work));
+        EXPECT_FALSE(std::filesystem::exists(keep));
+    }
+}
+
+TEST_F(DaoTest, BackupIsACheckedSnapshotOfWhatWasCommitted) {
+    for (int k = 0; k < 200; ++k) add_depense("05/01/2024", 1, k);
+    db.Close();
+    const std::string dest = (dir / "copie.mdb").string();
+    std::ofstream(dest) << "ancienne copie";
+
+    // Another program is inside a write: the backup holds what was committed.
+    {
+        test_commun::Autre_programme writer(path);
+        writer.Executer("BEGIN; DELETE FROM Depenses; INSERT INTO AGENTS (Nom) VALUES ('X')");
+        dao::DBEngine::BackupDatabase(path, dest);
+        writer.Executer("COMMIT");
+    }
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(dest));
+    EXPECT_EQ(count_of(ws, dest, "Depenses"), 200);
+    EXPECT_EQ(count_of(ws, dest, "AGENTS"), 0);
+    EXPECT_EQ(std::filesystem::status(dest).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A failure at any step leaves the earlier copy and no temporary file.
+    const std::string earlier = read_file(dest);
+    for (const char* step : {"verification", "renommage"}) {
+        SCOPED_TRACE(step);
+        EXPECT_THROW(dao::DBEngine::BackupDatabase(path, dest,
+                                                   [&](std::string_view s) {
+                                                       if (s == step) throw dao::Erreur(3043, "disque");
+                                                   }),
+                     dao::Erreur);
+        EXPECT_EQ(read_file(dest), earlier);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+    }
+    EXPECT_EQ(error_of([&] { dao::DBEngine::BackupDatabase(path, (dir / "absent" / "x.mdb").string()); }), 76);
+}
+
+TEST_F(DaoTest, BackupReportsItsProgressAndWhatTheReportThrowsStopsItMidwayLeavingTheEarlierCopy) {
+    {
+        dao::Transaction t(ws);
+        for (int k = 0; k < 3000; ++k) add_depense("05/01/2024", 1, k);
+        t.Valider();
+    }
+    db.Close();
+    const std::string dest = (dir / "copie.mdb").string();
+    std::ofstream(dest) << "ancienne copie";
+
+    // Each step from 0, the copy's bytes against the source's pages, the check's units unknown.
+    struct Rapport {
+        std::string etape;
+        int64_t fait, total;
+    };
+    std::vector<Rapport> rapports;
+    dao::DBEngine::BackupDatabase(path, dest, {}, [&](std::string_view e, int64_t fait, int64_t total) {
+        rapports.push_back({std::string(e), fait, total});
+    });
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(dest));
+    ASSERT_GT(rapports.size(), 4u);
+    EXPECT_EQ(rapports.front().etape, dao::Etape_copie);
+    EXPECT_EQ(rapports.front().fait, 0);
+    EXPECT_EQ(rapports.back().etape, dao::Etape_verification);
+    int64_t plus_grand = 0;
+    size_t copies = 0;
+    for (const Rapport& r : rapports) {
+        if (r.etape != dao::Etape_copie) {
+            EXPECT_EQ(r.total, 0);
+            continue;
+        }
+        ++copies;
+        EXPECT_EQ(r.total, int64_t(std::filesystem::file_size(path)));
+        EXPECT_GE(r.fait, plus_grand);
+        EXPECT_LE(r.fait, r.total);
+        plus_grand = r.fait;
+    }
+    EXPECT_GT(copies, 2u);
+
+    // A throw from the report (the clerk's Cancel) in the middle of either step goes
+    // through: the earlier copy stays and no temporary file is left.
+    struct Arret {};
+    const std::string earlier = read_file(dest);
+    for (std::string_view etape : {dao::Etape_copie, dao::Etape_verification}) {
+        SCOPED_TRACE(std::string(etape));
+        int appels = 0;
+        EXPECT_THROW(dao::DBEngine::BackupDatabase(path, dest, {},
+                                                   [&](std::string_view e, int64_t, int64_t) {
+                                                       if (e == etape && ++appels == 3) throw Arret{};
+                                                   }),
+                     Arret);
+        EXPECT_EQ(appels, 3);
+        EXPECT_EQ(read_file(dest), earlier);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+    }
+    // The file it copied is as sound as before.
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
+}
+
+// The values of the tables given rules are checked in the check's own reading: the
+// first refused named by its table, its key and its field, in a table read with the
+// indexes and in one without row id read on its own alike; a sound file refuses none.
+TEST_F(DaoTest, CheckNamesTheFirstValueItsRulesRefuse) {
+    for (int k = 0; k < 5; ++k) add_depense("05/01/2024", k, k);
+    db.Execute("CREATE TABLE Sans (code TEXT PRIMARY KEY, n INTEGER) WITHOUT ROWID", dao::dbFailOnError);
+    db.Execute("INSERT INTO Sans VALUES ('a', 5), ('b', 7)", dao::dbFailOnError);
+    db.Close();
+    const std::vector<dao::RegleTable> regles = {
+        {"Depenses", "num", {{"num", dao::TypeChamp::Counter}, {"montant", dao::TypeChamp::Double}}},
+        {"Sans", "code", {{"code", dao::TypeChamp::Text, 3}, {"n", dao::TypeChamp::Long, 0, 0, 9}}},
+    };
+    EXPECT_FALSE(dao::DBEngine::CheckDatabase(path, regles));
+    const struct {
+        const char* sql;
+        const char* table;
+        const char* ligne;
+        const char* champ;
+    } cas[] = {
+        {"UPDATE Depenses SET montant = 'x' WHERE num = 3", "Depenses", "3", "montant"},
+        {"UPDATE Sans SET n = 10 WHERE code = 'b'", "Sans", "b", "n"},
+        {"UPDATE Sans SET code = 'abcd' WHERE code = 'a'", "Sans", "abcd", "code"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.sql);
+        const std::string copie = (dir / "copie.mdb").string();
+        std::filesystem::copy_file(path, copie, std::filesystem::copy_options::overwrite_existing);
+        test_commun::Autre_programme(copie).Executer(c.sql);
+        const std::optional<dao::ValeurRefusee> v = dao::DBEngine::CheckDatabase(copie, regles);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->Table, c.table);
+        EXPECT_EQ(v->Row, c.ligne);
+        EXPECT_EQ(v->Field, c.champ);
+    }
+}
+
+TEST_F(DaoTest, CheckFindsAnIndexAtOddsWithItsTableAndABusyFileIsNotDamaged) {
+    for (int k = 0; k < 50; ++k) add_depense("05/01/2024", k, k);
+    db.Close();
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
+
+    // Another program holds the file for writing: busy, never damaged.
+    const int timeout = dao::DBEngine::LockTimeout;
+    dao::DBEngine::LockTimeout = 50;
+    {
+        test_commun::Autre_programme holder(path);
+        holder.Executer("BEGIN EXCLUSIVE");
+        EXPECT_EQ(error_of([&] { ws.OpenDatabase(path); }), dao::errLocked);
+        EXPECT_EQ(error_of([&] { dao::DBEngine::CheckDatabase(path); }), dao::errLocked);
+    }
+    dao::DBEngine::LockTimeout = timeout;
+
+    const std::string copy = (dir / "abime.mdb").string();
+    std::filesystem::copy_file(path, copy);
+    test_commun::Abimer_index(copy, "Depenses__i_num", "montant");
+    // The rows still read; only the whole-file check sees the fault.
+    EXPECT_EQ(count_of(ws, copy, "Depenses"), 50);
+    EXPECT_EQ(error_of([&] { dao::DBEngine::CheckDatabase(copy); }), dao::errCannotOpen);
+}
+
+}  // namespace
