@@ -295,118 +295,118 @@ std::string dir_of(const std::string& path) {
 // kept. A kept connection holds no lock and no transaction: once it is idle the file
 // alone holds all the data, as after a real close.
 
-struct Fichier_vu {
+struct FileSeen {
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
     struct timespec ctime = {};
-    unsigned char compteur[16] = {};  // the header's bytes 24 to 39: change counter, pages, free list
-    bool operator==(const Fichier_vu& o) const {
+    unsigned char counters[16] = {};  // the header's bytes 24 to 39: change counter, pages, free list
+    bool operator==(const FileSeen& o) const {
         return dev == o.dev && ino == o.ino && size == o.size && ctime.tv_sec == o.ctime.tv_sec &&
-               ctime.tv_nsec == o.ctime.tv_nsec && std::memcmp(compteur, o.compteur, sizeof compteur) == 0;
+               ctime.tv_nsec == o.ctime.tv_nsec && std::memcmp(counters, o.counters, sizeof counters) == 0;
     }
 };
 
 // The file as the connection `db` finds it now; nothing when it cannot be told.
-std::optional<Fichier_vu> fichier_vu(const std::string& path, sqlite3* db) {
+std::optional<FileSeen> file_seen(const std::string& path, sqlite3* db) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    Fichier_vu vu{st.st_dev, st.st_ino, st.st_size, st.st_ctim};
-    if (st.st_size >= 100 && !read_through(db, vu.compteur, sizeof vu.compteur, 24)) return std::nullopt;
-    return vu;
+    FileSeen seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim};
+    if (st.st_size >= 100 && !read_through(db, seen.counters, sizeof seen.counters, 24)) return std::nullopt;
+    return seen;
 }
 
 // True when the file's last change is far enough in the past (50 ms) that a change
 // made now gets another stamp.
-bool stamp_settled(const Fichier_vu& vu) {
+bool stamp_settled(const FileSeen& seen) {
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const int64_t ecart_ns = (int64_t(now.tv_sec) - vu.ctime.tv_sec) * 1'000'000'000 + (now.tv_nsec - vu.ctime.tv_nsec);
-    return ecart_ns >= 50'000'000;
+    const int64_t age_ns = (int64_t(now.tv_sec) - seen.ctime.tv_sec) * 1'000'000'000 + (now.tv_nsec - seen.ctime.tv_nsec);
+    return age_ns >= 50'000'000;
 }
 
-int64_t g_connexions_ouvertes = 0;
+int64_t g_connections_opened = 0;
 
-struct Connexion_gardee {
+struct KeptConnection {
     std::string canonical_path;
-    Fichier_vu vu;
+    FileSeen seen;
     sqlite3* db = nullptr;
     DatabaseImpl::Statements statements;
 };
 
-void fermer_gardee(Connexion_gardee& c) {
+void close_kept(KeptConnection& c) {
     c.statements.release_all();
     sqlite3_close_v2(c.db);
     c.db = nullptr;
 }
 
 // Two at most: the program's book, and one other file (an archive checked, a copy).
-constexpr size_t Connexions_gardees_max = 2;
+constexpr size_t max_kept_connections = 2;
 
-struct Connexions_gardees {
+struct KeptConnections {
     std::mutex m;
-    std::vector<Connexion_gardee> liste;  // the most recent last
-    ~Connexions_gardees() {
-        for (Connexion_gardee& c : liste) fermer_gardee(c);
+    std::vector<KeptConnection> list;  // the most recent last
+    ~KeptConnections() {
+        for (KeptConnection& c : list) close_kept(c);
     }
 };
 
-Connexions_gardees& gardees() {
-    static Connexions_gardees g;
+KeptConnections& kept_connections() {
+    static KeptConnections g;
     return g;
 }
 
-void garder_connexion(Connexion_gardee c) {
-    std::vector<Connexion_gardee> a_fermer;
+void keep_connection(KeptConnection c) {
+    std::vector<KeptConnection> to_close;
     {
-        Connexions_gardees& g = gardees();
+        KeptConnections& g = kept_connections();
         std::lock_guard<std::mutex> lock(g.m);
-        g.liste.push_back(std::move(c));
-        while (g.liste.size() > Connexions_gardees_max) {
-            a_fermer.push_back(std::move(g.liste.front()));
-            g.liste.erase(g.liste.begin());
+        g.list.push_back(std::move(c));
+        while (g.list.size() > max_kept_connections) {
+            to_close.push_back(std::move(g.list.front()));
+            g.list.erase(g.list.begin());
         }
     }
-    for (Connexion_gardee& x : a_fermer) fermer_gardee(x);
+    for (KeptConnection& x : to_close) close_kept(x);
 }
 
 // The connection kept for this file, when the file is as it left it; those kept for
 // the file that is no longer as they left it are closed.
-std::optional<Connexion_gardee> reprendre_connexion(const std::string& canonical_path) {
-    std::optional<Connexion_gardee> pris;
-    std::vector<Connexion_gardee> a_fermer;
+std::optional<KeptConnection> take_kept_connection(const std::string& canonical_path) {
+    std::optional<KeptConnection> taken;
+    std::vector<KeptConnection> to_close;
     {
-        Connexions_gardees& g = gardees();
+        KeptConnections& g = kept_connections();
         std::lock_guard<std::mutex> lock(g.m);
-        for (auto it = g.liste.end(); it != g.liste.begin();) {
+        for (auto it = g.list.end(); it != g.list.begin();) {
             --it;
             if (it->canonical_path != canonical_path) continue;
-            const std::optional<Fichier_vu> vu = pris ? std::nullopt : fichier_vu(canonical_path, it->db);
-            if (vu && *vu == it->vu) pris = std::move(*it);
-            else a_fermer.push_back(std::move(*it));
-            it = g.liste.erase(it);
+            const std::optional<FileSeen> seen = taken ? std::nullopt : file_seen(canonical_path, it->db);
+            if (seen && *seen == it->seen) taken = std::move(*it);
+            else to_close.push_back(std::move(*it));
+            it = g.list.erase(it);
         }
     }
-    for (Connexion_gardee& x : a_fermer) fermer_gardee(x);
-    return pris;
+    for (KeptConnection& x : to_close) close_kept(x);
+    return taken;
 }
 
 // Closes the connections kept for a file about to be replaced or repaired.
-void oublier_connexions(const std::string& path) {
+void forget_kept_connections(const std::string& path) {
     const std::string c = canonical(path);
-    std::vector<Connexion_gardee> a_fermer;
+    std::vector<KeptConnection> to_close;
     {
-        Connexions_gardees& g = gardees();
+        KeptConnections& g = kept_connections();
         std::lock_guard<std::mutex> lock(g.m);
-        for (auto it = g.liste.begin(); it != g.liste.end();) {
+        for (auto it = g.list.begin(); it != g.list.end();) {
             if (it->canonical_path == c) {
-                a_fermer.push_back(std::move(*it));
-                it = g.liste.erase(it);
+                to_close.push_back(std::move(*it));
+                it = g.list.erase(it);
             } else
                 ++it;
         }
     }
-    for (Connexion_gardee& x : a_fermer) fermer_gardee(x);
+    for (KeptConnection& x : to_close) close_kept(x);
 }
 
 }  // namespace detail
@@ -529,9 +529,9 @@ void DatabaseImpl::close() {
     bool idle = !in_transaction && sqlite3_get_autocommit(db);
     for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); idle && s; s = sqlite3_next_stmt(db, s))
         if (sqlite3_stmt_busy(s)) idle = false;
-    const std::optional<Fichier_vu> vu = idle ? fichier_vu(canonical_path, db) : std::nullopt;
-    if (vu && stamp_settled(*vu)) {
-        garder_connexion(Connexion_gardee{canonical_path, *vu, db, std::move(stmts_)});
+    const std::optional<FileSeen> seen = idle ? file_seen(canonical_path, db) : std::nullopt;
+    if (seen && stamp_settled(*seen)) {
+        keep_connection(KeptConnection{canonical_path, *seen, db, std::move(stmts_)});
         stmts_ = Statements{};
     } else {
         stmts_.release_all();
@@ -578,30 +578,30 @@ Database Workspace::OpenDatabase(const std::string& path) {
     // once closed, would drop the locks that the engine holds on the file for another
     // handle of this process (a result being read while a report opens the book).
     const struct stat st = stat_for_open(path);
-    std::optional<Connexion_gardee> gardee = reprendre_connexion(canonical(path));
-    sqlite3* db = gardee ? gardee->db : open_connection(path, SQLITE_OPEN_READWRITE);
-    if (!gardee) ++g_connexions_ouvertes;
+    std::optional<KeptConnection> kept = take_kept_connection(canonical(path));
+    sqlite3* db = kept ? kept->db : open_connection(path, SQLITE_OPEN_READWRITE);
+    if (!kept) ++g_connections_opened;
     try {
         const int write_version = check_header(db, path, st.st_size);
         // A kept connection takes this open's settings (the lock wait may have changed).
         // Its functions and collation, given when it was made, stay with it: they are
         // given again only when missing (giving them again would make every statement it
         // keeps be prepared again).
-        if (gardee) {
+        if (kept) {
             apply_settings(db);
-            sqlite3_stmt* essai = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT centimes(0), 'a' < 'b' COLLATE JETCI", -1, &essai, nullptr) != SQLITE_OK)
+            sqlite3_stmt* probe = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT centimes(0), 'a' < 'b' COLLATE JETCI", -1, &probe, nullptr) != SQLITE_OK)
                 register_functions(db);
-            sqlite3_finalize(essai);
+            sqlite3_finalize(probe);
         }
         set_durability(db, write_version);
     } catch (...) {
-        if (gardee) gardee->statements.release_all();
+        if (kept) kept->statements.release_all();
         sqlite3_close_v2(db);
         throw;
     }
     auto d = attach(impl_, db, path);
-    if (gardee) d->adopt(std::move(gardee->statements));
+    if (kept) d->adopt(std::move(kept->statements));
     try {
         d->load_schema();  // a quick read: a damaged first page or schema fails here, not later
     } catch (const Erreur& e) {
@@ -620,7 +620,7 @@ Database Workspace::CreateDatabase(const std::string& path) {
     live_ws(impl_);
     if (file_exists(path)) fail(3204, "La base de données existe déjà.");
     sqlite3* db = open_connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    ++g_connexions_ouvertes;
+    ++g_connections_opened;
     try {
         std::string pragma = "PRAGMA application_id = " + std::to_string(kApplicationId);
         exec_raw(db, pragma.c_str());
@@ -643,12 +643,12 @@ std::string Database::Empreinte_fichier() const {
     if (!impl_ || !impl_->open) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");
     DatabaseImpl& d = *impl_;
     if (d.trans_depth > 0 || !sqlite3_get_autocommit(d.db)) return {};
-    const std::optional<Fichier_vu> vu = fichier_vu(d.canonical_path, d.db);
-    if (!vu) return {};
-    std::string t = std::to_string(vu->dev) + ":" + std::to_string(vu->ino) + ":" + std::to_string(vu->size) + ":" +
-                    std::to_string(vu->ctime.tv_sec) + "." + std::to_string(vu->ctime.tv_nsec) + ":";
+    const std::optional<FileSeen> seen = file_seen(d.canonical_path, d.db);
+    if (!seen) return {};
+    std::string t = std::to_string(seen->dev) + ":" + std::to_string(seen->ino) + ":" + std::to_string(seen->size) + ":" +
+                    std::to_string(seen->ctime.tv_sec) + "." + std::to_string(seen->ctime.tv_nsec) + ":";
     static const char hex[] = "0123456789abcdef";
-    for (unsigned char c : vu->compteur) {
+    for (unsigned char c : seen->counters) {
         t += hex[c >> 4];
         t += hex[c & 15];
     }
@@ -661,7 +661,7 @@ std::string DBEngine::DefaultPassword;
 std::string DBEngine::SystemDB;
 int DBEngine::LockTimeout = 5000;
 
-int64_t DBEngine::Connexions_ouvertes() { return g_connexions_ouvertes; }
+int64_t DBEngine::Connexions_ouvertes() { return g_connections_opened; }
 
 Workspace DBEngine::CreateWorkspace(const std::string& name, const std::string& user, const std::string& password) {
     auto w = std::make_shared<WorkspaceImpl>();

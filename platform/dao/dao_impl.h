@@ -159,7 +159,7 @@ void fsync_path(const std::string& path, bool dir = false);
 void remove_with_journals(const std::string& path);
 std::string dir_of(const std::string& path);
 // Closes the connections kept for a file about to be replaced or repaired.
-void oublier_connexions(const std::string& path);
+void forget_kept_connections(const std::string& path);
 
 }  // namespace detail
 

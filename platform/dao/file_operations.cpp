@@ -665,7 +665,7 @@ void create_private(const std::string& path) {
 
 void DBEngine::CompactDatabase(const std::string& source, const std::string& destination) {
     check_file(source);
-    oublier_connexions(destination);
+    forget_kept_connections(destination);
     if (file_exists(destination)) fail(3204, "La base de données existe déjà.");
     std::optional<rt::Fichier_provisoire> tmp;
     try {
@@ -699,7 +699,7 @@ void DBEngine::CompactDatabase(const std::string& source, const std::string& des
 void DBEngine::BackupDatabase(const std::string& source, const std::string& destination, const StepHook& step,
                               const Avancement& avancement) {
     check_file(source);
-    oublier_connexions(destination);
+    forget_kept_connections(destination);
     std::optional<rt::Fichier_provisoire> tmp;
     try {
         tmp.emplace(dir_of(destination));
@@ -784,7 +784,7 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
     check_file(path);
     if (is_open_here(path))
         fail(errAlreadyOpen, "La base de données '" + path + "' est déjà ouverte ; fermez-la avant de la réparer.");
-    oublier_connexions(path);
+    forget_kept_connections(path);
     auto in_use = [&](const char* why) {
         fail(errInUse, "Impossible d'utiliser '" + path + "' : " + why + ".");
     };
