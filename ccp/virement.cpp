@@ -68,7 +68,7 @@ std::string Entete_fichier_CCP(int64_t compte_caisse, std::string_view cle_caiss
                                long nombre_details, const rt::Date& date) {
     if (compte_caisse < 0 || compte_caisse > Compte_max || total_centimes < 0 || total_centimes > Centimes_max ||
         nombre_details < 0 || nombre_details > Details_max || !Date_ecrivable(date))
-        throw std::invalid_argument("Entete_fichier_CCP : valeur hors de son champ");
+        throw rt::Erreur_argument("Entete_fichier_CCP : valeur hors de son champ");
     std::string r(Constante);
     r += Chiffres(compte_caisse, 10);
     r += Droite("00" + std::string(cle_caisse), 2, '0');
@@ -82,7 +82,7 @@ std::string Entete_fichier_CCP(int64_t compte_caisse, std::string_view cle_caiss
 
 std::string Ligne_fichier_CCP(int64_t compte, std::string_view cle, int64_t centimes, std::string_view nom_prenom) {
     if (compte < 0 || compte > Compte_max || centimes < 0 || centimes > Centimes_max)
-        throw std::invalid_argument("Ligne_fichier_CCP : valeur hors de son champ");
+        throw rt::Erreur_argument("Ligne_fichier_CCP : valeur hors de son champ");
     std::string r(Constante);
     r += Chiffres(compte, 10);
     r += Droite(rt::Trim(cle), 2, ' ');

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/fichiers.h"
 
 namespace shell {
@@ -19,7 +20,7 @@ namespace {
 
 void Initialiser_sodium() {
     static const bool pret = sodium_init() >= 0;
-    if (!pret) throw std::runtime_error("libsodium ne peut pas être initialisée");
+    if (!pret) throw rt::Erreur_execution("libsodium ne peut pas être initialisée");
 }
 
 constexpr const char* Entete_groupe = "TAMERVILA-WORKGROUP 1";
@@ -57,7 +58,7 @@ std::string Empreinte_code(std::string_view code) {
     char sortie[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(sortie, forme.data(), forme.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw std::runtime_error("mémoire insuffisante pour le calcul de l'empreinte du code");
+        throw rt::Erreur_execution("mémoire insuffisante pour le calcul de l'empreinte du code");
     return std::string(sortie);
 }
 
@@ -116,11 +117,11 @@ std::string Texte_groupe_travail(const Groupe_travail& g) {
 
 void Ecrire_groupe_travail(const std::filesystem::path& chemin, const Groupe_travail& g) {
     if (!Nom_utilisateur_valide(g.Utilisateur) || !Empreinte_valide(g.Empreinte))
-        throw std::runtime_error("groupe de travail incorrect");
+        throw rt::Erreur_execution("groupe de travail incorrect");
     try {
         rt::Ecrire_fichier_sur(chemin, Texte_groupe_travail(g));
     } catch (const rt::Erreur_fichier& e) {
-        throw std::runtime_error(e.what());
+        throw rt::Erreur_execution(e.what());
     }
 }
 

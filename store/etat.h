@@ -29,6 +29,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/erreurs.h"
 
 namespace store {
 
@@ -116,7 +117,7 @@ public:
 private:
     static std::size_t position(int i) {
         if (i < Premier || i > Dernier)
-            throw std::out_of_range("indice " + std::to_string(i) + " hors de " + std::to_string(Premier) +
+            throw rt::Erreur_hors_limites("indice " + std::to_string(i) + " hors de " + std::to_string(Premier) +
                                     " .. " + std::to_string(Dernier));
         return static_cast<std::size_t>(i - Premier);
     }

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/erreurs.h"
 #include "store/base.h"
 #include "store/format.h"
 
@@ -318,7 +319,7 @@ std::map<std::string, int64_t> Compteurs_minimaux() {
 const Table_schema& Table_du_schema(std::string_view nom) {
     for (const Table_schema& t : Schema())
         if (Meme_nom(t.Definition.Name, nom)) return t;
-    throw std::out_of_range("table inconnue : " + std::string(nom));
+    throw rt::Erreur_hors_limites("table inconnue : " + std::string(nom));
 }
 
 std::optional<dao::TableDef> Definition_lue(const dao::Database& base, const std::string& table) {

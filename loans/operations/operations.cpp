@@ -4,6 +4,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 #include "store/credit.h"
 #include "store/depenses.h"
@@ -141,7 +142,7 @@ Resultat Enregistrer_remboursement(const Remboursement& r) {
 
 Resultat Enregistrer_remboursement_en_lot(const Remboursement& r) {
     if (!store::etat().Espace_travail.InTransaction())
-        throw std::logic_error("Enregistrer_remboursement_en_lot : aucune transaction ouverte");
+        throw rt::Erreur_logique("Enregistrer_remboursement_en_lot : aucune transaction ouverte");
     return Ecrire_remboursement(r);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/dao/panne.h"
 #include "platform/dao/recordset_impl.h"
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/fichiers.h"
 #include "platform/runtime/imprevus.h"
 
@@ -72,7 +73,7 @@ void assert_accord(const DatabaseImpl& d) noexcept {
         std::abort();
     }
     try {
-        throw std::logic_error("transactions: the layer's depth " + std::to_string(d.trans_depth) +
+        throw rt::Erreur_logique("transactions: the layer's depth " + std::to_string(d.trans_depth) +
                                (d.perte ? " (lost)" : "") + " disagrees with the engine's state");
     } catch (...) {
         rt::Noter_imprevu();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/erreurs.h"
 
 namespace rt {
 namespace {
@@ -15,7 +16,7 @@ class Convertisseur {
 public:
     Convertisseur(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("conversion ") + from + " -> " + to + " indisponible");
+            throw rt::Erreur_execution(std::string("conversion ") + from + " -> " + to + " indisponible");
     }
     ~Convertisseur() { iconv_close(cd_); }
     Convertisseur(const Convertisseur&) = delete;

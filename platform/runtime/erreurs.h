@@ -13,9 +13,12 @@
 //     }
 #pragma once
 
+#include <array>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace rt {
 
@@ -29,6 +32,47 @@ struct Erreur_numerotee : std::runtime_error {
     Erreur_numerotee(long number, std::string description, const std::string& message)
         : std::runtime_error(message), Number(number), Description(std::move(description)) {}
 };
+
+// Where an error of the program was thrown: the line of its throw, and the calls that
+// led there (noted by the constructor, a few microseconds), for the log of the
+// unexpected (platform/runtime/imprevus.h). Only the program's own faults carry it;
+// an exception of a library (the standard one's, Qt's) is logged without it.
+class Origine {
+public:
+    static constexpr int Appels_gardes = 40;
+
+    Origine(const std::type_info& genre, const std::source_location& lieu);
+    // The standard type the error is told as ("std::logic_error").
+    const std::type_info& Genre() const { return *genre_; }
+    const std::source_location& Lieu() const { return lieu_; }
+    // The calls noted at the construction, the constructor's own first.
+    int Nombre_appels() const { return n_; }
+    void* Appel(int i) const { return appels_[static_cast<std::size_t>(i)]; }
+
+protected:
+    ~Origine() = default;
+
+private:
+    const std::type_info* genre_;
+    std::source_location lieu_;
+    std::array<void*, Appels_gardes> appels_{};
+    int n_ = 0;
+};
+
+// A fault of the program (a logic error, a value out of its range, a resource the
+// system refuses): a standard exception, caught as such, that also says where it was
+// thrown. Told to the clerk as 51 like any exception without a number.
+//
+//     if (!pret) throw rt::Erreur_execution("libsodium ne peut pas être initialisée");
+template <class Base>
+struct Erreur_situee : Base, Origine {
+    explicit Erreur_situee(const std::string& message, const std::source_location& lieu = std::source_location::current())
+        : Base(message), Origine(typeid(Base), lieu) {}
+};
+using Erreur_logique = Erreur_situee<std::logic_error>;
+using Erreur_execution = Erreur_situee<std::runtime_error>;
+using Erreur_hors_limites = Erreur_situee<std::out_of_range>;
+using Erreur_argument = Erreur_situee<std::invalid_argument>;
 
 // The number of an exception that has none of its own.
 inline constexpr long Erreur_interne = 51;

@@ -11,6 +11,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/encodages.h"
+#include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
 
 namespace rt {
@@ -175,14 +176,14 @@ long FichierAleatoire::Nombre_enregistrements() const {
 }
 
 int16_t Lire_entier16(std::string_view octets, size_t position) {
-    if (position + 2 > octets.size()) throw std::out_of_range("Lire_entier16: position hors de l'enregistrement");
+    if (position + 2 > octets.size()) throw rt::Erreur_hors_limites("Lire_entier16: position hors de l'enregistrement");
     unsigned lo = static_cast<unsigned char>(octets[position]);
     unsigned hi = static_cast<unsigned char>(octets[position + 1]);
     return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
 }
 
 void Ecrire_entier16(std::string& octets, size_t position, int16_t valeur) {
-    if (position + 2 > octets.size()) throw std::out_of_range("Ecrire_entier16: position hors de l'enregistrement");
+    if (position + 2 > octets.size()) throw rt::Erreur_hors_limites("Ecrire_entier16: position hors de l'enregistrement");
     uint16_t u = static_cast<uint16_t>(valeur);
     octets[position] = char(u & 0xFF);
     octets[position + 1] = char(u >> 8);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -28,58 +29,27 @@ namespace rt {
 
 namespace {
 
-// ---- Where each exception was thrown -------------------------------------------
-
-constexpr int Appels_gardes = 40;
-
-struct Lancement {
-    const void* objet = nullptr;  // the exception object: the same from its throw to its catch
-    int n = 0;
-    std::array<void*, Appels_gardes> appels{};
-    bool note = false;
-};
-
-// The last throws of the thread: the one being told is among them, even when
-// others were thrown and caught while it went up.
-thread_local std::array<Lancement, 8> lancements;
-thread_local unsigned prochain = 0;
-
 // The unwinder the calls are read with is loaded on first use: done once at start,
-// so that a throw for want of memory never has to load it.
+// so that an error made for want of memory never has to load it.
 [[maybe_unused]] const int prechargement = [] {
     void* p[1];
     return backtrace(p, 1);
 }();
 
-// The throw of that exception object, the latest first; the latest throw of all for
-// an exception whose object is not known.
-Lancement* Lancement_de(const void* objet) {
-    for (unsigned i = 0; i < lancements.size(); ++i) {
-        Lancement& l = lancements[(prochain - 1 - i) % lancements.size()];
-        if (l.n > 0 && (!objet || l.objet == objet)) return &l;
-    }
-    return nullptr;
-}
+// The last exception written to the log, held so that no other takes its place in
+// memory: the same exception described again (a handler that rethrows it to an outer
+// one) is written once.
+thread_local std::exception_ptr dernier_note;
 
 }  // namespace
 
-}  // namespace rt
-
-// Every throw of the process comes here before the runtime's own: its calls are
-// noted (a few microseconds), to be written if it ends as an unexpected error.
-namespace __cxxabiv1 {
-extern "C" void __cxa_throw(void* objet, std::type_info* type, void (*destructeur)(void*)) {
-    using Lancer = void (*)(void*, std::type_info*, void (*)(void*));
-    static const Lancer vrai = reinterpret_cast<Lancer>(dlsym(RTLD_NEXT, "__cxa_throw"));
-    if (!vrai) std::abort();
-    rt::Lancement& l = rt::lancements[rt::prochain++ % rt::lancements.size()];
-    l.objet = objet;
-    l.note = false;
-    l.n = backtrace(l.appels.data(), rt::Appels_gardes);
-    vrai(objet, type, destructeur);
-    __builtin_unreachable();
+// The calls are noted here, out of line: the first one noted is this constructor's.
+[[gnu::noinline]] Origine::Origine(const std::type_info& genre, const std::source_location& lieu)
+    : genre_(&genre), lieu_(lieu) {
+    n_ = backtrace(appels_.data(), Appels_gardes);
 }
-}  // namespace __cxxabiv1
+
+}  // namespace rt
 
 namespace rt {
 
@@ -228,28 +198,43 @@ void Noter_imprevu() {
     try {
         const std::filesystem::path& dossier = dossier_journal();
         if (dossier.empty()) return;
+        const std::exception_ptr courante = std::current_exception();
+        if (courante && courante == dernier_note) return;
         std::string type, texte;
-        const void* objet = nullptr;
+        const Origine* origine = nullptr;
         try {
             throw;
         } catch (const std::exception& e) {
-            type = Nom_lisible(typeid(e).name());
+            origine = dynamic_cast<const Origine*>(&e);
+            type = Nom_lisible(origine ? origine->Genre().name() : typeid(e).name());
             texte = e.what();
-            objet = &e;
         } catch (...) {
             const std::type_info* t = abi::__cxa_current_exception_type();
             type = Nom_lisible(t ? t->name() : nullptr);
         }
-        Lancement* l = Lancement_de(objet);
-        if (l && l->note) return;
+        dernier_note = courante;
 
         std::string entree = "---- " + Horodatage() + "  Erreur N° " + std::to_string(Erreur_interne) + "\n";
         entree += Tronque(type + " : " + texte) + "\n";
-        if (l) {
+        if (origine) {
             entree += "Lancée :\n";
-            // The first call is the note taken at the throw itself.
-            for (int i = 1; i < l->n; ++i) entree += Lieu(l->appels[std::size_t(i)]);
-            l->note = true;
+            const std::source_location& l = origine->Lieu();
+            entree += "  " + std::string(l.function_name()) + "  " + std::string(Source_relative(l.file_name())) + ":" +
+                      std::to_string(l.line()) + "\n";
+            // The calls that led there, from the thrower's: the first ones noted are
+            // the error's constructors.
+            bool dans_les_constructeurs = true;
+            for (int i = 1; i < origine->Nombre_appels(); ++i) {
+                const std::string appel = Lieu(origine->Appel(i));
+                for (std::size_t debut = 0; debut < appel.size();) {
+                    const std::size_t fin = std::min(appel.find('\n', debut), appel.size() - 1) + 1;
+                    const std::string_view ligne = std::string_view(appel).substr(debut, fin - debut);
+                    debut = fin;
+                    if (dans_les_constructeurs && ligne.find("rt::Erreur_situee<") != std::string_view::npos) continue;
+                    dans_les_constructeurs = false;
+                    entree += ligne;
+                }
+            }
         } else {
             entree += "Lieu du lancement inconnu\n";
         }

@@ -5,8 +5,9 @@
 // found. The clerk's message is the same as before.
 //
 // Each entry gives the date and time, the number, the exception's type and text,
-// and the calls that led to the throw, innermost first (function, source file and
-// line when the program carries them, else the module and its offset). The log is
+// and where it was thrown: the throw's function, file and line, then the calls that
+// led there, innermost first (function, source file and line when the program carries
+// them, else the module and its offset). The log is
 // its owner's only (0600) and never follows a link; only a regular file with one
 // name is written (a pipe or a second name of a file kept elsewhere standing as the
 // log is left alone, and never holds the program). Once it reaches
@@ -14,8 +15,10 @@
 // "TAMERVILA.2.LOG", the oldest going) and a new one starts. Writing it never
 // fails to the caller: a log that cannot be written is left as it is.
 //
-// Where an exception was thrown is kept from its throw (every throw of the
-// process notes its calls, a few microseconds) until it is told.
+// Where an error was thrown is what the error itself carries: the program's faults
+// are rt::Erreur_situee (platform/runtime/erreurs.h), whose constructor notes the line
+// of the throw and the calls that led there. An exception of a library (the standard
+// one's, Qt's) carries nothing of it: its entry says "Lieu du lancement inconnu".
 #pragma once
 
 #include <cstdint>

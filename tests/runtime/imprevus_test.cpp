@@ -1,5 +1,6 @@
 // The log of the unexpected: an error described as 51 is written to the program
-// folder's log with its type, its text and the calls that led to its throw; the
+// folder's log with its type, its text and, for a fault of the program, the line of
+// its throw and the calls that led there; the
 // log is its owner's only, never followed through a link nor written when it is
 // not a regular file of one name, and gives way to a new one at its size limit.
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 // Where the test's errors are thrown: the log must name it.
 [[gnu::noinline]] void Calcul_de_test_qui_echoue(int n) {
     std::vector<int> v(static_cast<std::size_t>(n));
-    if (n > 0) throw std::logic_error("Calcul de test : aucune ligne " + std::to_string(v.size()));
+    if (n > 0) throw rt::Erreur_logique("Calcul de test : aucune ligne " + std::to_string(v.size()));
 }
 
 [[gnu::noinline]] int Lecture_de_test_hors_limites(const std::vector<int>& v) { return v.at(v.size()); }
@@ -75,7 +76,11 @@ TEST_F(Imprevus, An_unexpected_error_is_written_with_where_it_was_thrown_and_tol
     ASSERT_EQ(::stat((dossier_ / rt::Nom_journal_imprevus).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    // An error of the standard library, thrown inside it: the program's call that led there is named.
+    // The line of the throw, in the source tree.
+    EXPECT_NE(journal.find("tests/runtime/imprevus_test.cpp:"), std::string::npos) << journal;
+
+    // An error of the standard library, thrown inside it: written with its type and
+    // text; where it was thrown is not known to the program.
     try {
         Lecture_de_test_hors_limites({1, 2});
     } catch (...) {
@@ -84,7 +89,7 @@ TEST_F(Imprevus, An_unexpected_error_is_written_with_where_it_was_thrown_and_tol
     const std::string deux = Lire(rt::Nom_journal_imprevus);
     EXPECT_EQ(Compter(deux, "---- "), 2);
     EXPECT_NE(deux.find("std::out_of_range"), std::string::npos) << deux;
-    EXPECT_NE(deux.find("Lecture_de_test_hors_limites"), std::string::npos) << deux;
+    EXPECT_NE(deux.find("Lieu du lancement inconnu"), std::string::npos) << deux;
 
     // A numbered error is no unexpected one: nothing more is written.
     try {
