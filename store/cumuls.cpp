@@ -1,6 +1,7 @@
 #include "store/cumuls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -11,35 +12,137 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/erreurs.h"
+
 namespace store {
 
 namespace {
+
+// ---- The rules --------------------------------------------------------------------------
+//
+// Every running balance is made from these two tables alone: the triggers that keep it
+// (Objets), its calculation from the rows (Calculer, which fills and compares it) and the
+// start-up check (Totaux_des_cumuls_conformes). A rule changed here changes the text of
+// the triggers, and a book whose triggers have another text gets its balances made again
+// at its next open (Completer_cumuls): there is no version to bump.
+
+// The most columns a balance's key has (Cle_groupe holds as many).
+constexpr size_t Cles_max = 5;
+
+// A running balance: its table and the columns of its key with their declared kinds
+// (nullptr after the last), then its sums Centimes and Lignes; `controle`, the columns of
+// its key the start-up check sums it by (the kinds of rows); `requise`, the column of its
+// key a row must give a value to count in it (nullptr: every row with an amount counts).
+struct Balance {
+    const char* table;
+    std::array<const char*, Cles_max> cle;
+    std::array<const char*, Cles_max> types;
+    std::array<const char*, 2> controle;
+    const char* requise;
+};
+constexpr Balance Balances[] = {
+    {"Cumuls_mois",
+     {"Source", "Genre", "exercice", "Mois"},
+     {"INTEGER", "INTEGER", "INTEGER", "TEXT"},
+     {"Source", "Genre"},
+     nullptr},
+    {"Cumuls_articles",
+     {"Source", "Genre", "Num_Article", "exercice", "Mois"},
+     {"INTEGER", "INTEGER", "LONG", "INTEGER", "TEXT"},
+     {"Source", "Genre"},
+     nullptr},
+    // Rows of no block belong to no beneficiary's balance.
+    {"Cumuls_agents", {"num_agent", "Bloc"}, {"LONG", "INTEGER"}, {"Bloc"}, "Bloc"},
+};
+
+constexpr size_t Nombre_de_colonnes(const Balance& b) {
+    size_t n = 0;
+    while (n < Cles_max && b.cle[n]) ++n;
+    return n;
+}
+
+// The month of a row's date, the kind of a repayment (21 cooperative, 0 any other, Null
+// without Num_Depense) and the block of a beneficiary's history a row belongs to (Null:
+// none): "@" stands for the row (its prefix: "NEW.", "OLD." or nothing).
+const std::string Mois = "CASE typeof(@Date) WHEN 'text' THEN substr(@Date, 1, 7) WHEN 'integer' THEN '' WHEN 'real' THEN '' END";
+const std::string Genre_remb = "CASE WHEN @Num_Depense = 21 THEN 21 WHEN @Num_Depense IS NULL THEN NULL ELSE 0 END";
+const std::string Bloc_depense = "CASE @Type_Dep WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 21 THEN 4 END";
+const std::string Bloc_remb = "CASE WHEN @Num_Depense = 21 THEN 5 WHEN @Num_Depense <> 21 THEN 3 END";
+
+std::string Source(Source_cumul s) { return std::to_string(static_cast<int>(s)); }
+
+// What each row of a money table adds to a balance: the value of each column of the
+// balance's key, as an expression of the row. In the order the triggers write them.
+struct Regle {
+    const char* table;
+    const char* balance;
+    std::vector<std::string> cle;
+};
+const std::vector<Regle>& Regles() {
+    using S = Source_cumul;
+    static const std::vector<Regle> regles = {
+        {"Recettes", "Cumuls_mois", {Source(S::Recettes), "0", "@exercice", Mois}},
+        {"Recettes", "Cumuls_articles", {Source(S::Recettes), "0", "@Num_Article", "@exercice", Mois}},
+        {"Depenses", "Cumuls_mois", {Source(S::Depenses), "@Type_Dep", "@exercice", Mois}},
+        {"Depenses", "Cumuls_articles", {Source(S::Depenses), "@Type_Dep", "@Num_Article", "@exercice", Mois}},
+        {"Depenses", "Cumuls_agents", {"@num_agent", Bloc_depense}},
+        {"Remb", "Cumuls_mois", {Source(S::Remb), Genre_remb, "@exercice", Mois}},
+        {"Remb", "Cumuls_articles", {Source(S::Remb), Genre_remb, "@Num_Article", "@exercice", Mois}},
+        {"Remb", "Cumuls_agents", {"@num_agent", Bloc_remb}},
+        {"Transf", "Cumuls_mois", {Source(S::Transf_sortie), "0", "@exercice", Mois}},
+        {"Transf", "Cumuls_mois", {Source(S::Transf_entree), "0", "@exercice", Mois}},
+        {"Transf", "Cumuls_articles", {Source(S::Transf_sortie), "0", "@art_source", "@exercice", Mois}},
+        {"Transf", "Cumuls_articles", {Source(S::Transf_entree), "0", "@art_Dest", "@exercice", Mois}},
+    };
+    return regles;
+}
+
+// The money tables, with the columns whose change moves their balances.
+struct Table_source {
+    const char* table;
+    const char* colonnes;
+    const char* etape;  // the step that reads its rows, as the progress window names it
+    const char* genre;  // the column the kinds of its rows (Genre, Bloc) come from (nullptr: one kind)
+};
+const Table_source Tables_sources[] = {
+    {"Recettes", "Date, montant, Num_Article, exercice", "Cumuls des recettes", nullptr},
+    {"Depenses", "Date, montant, Type_Dep, Num_Article, exercice, num_agent", "Cumuls des dépenses", "Type_Dep"},
+    {"Remb", "Date, montant, Num_Depense, Num_Article, exercice, num_agent", "Cumuls des remboursements", "Num_Depense"},
+    {"Transf", "Date, montant, art_source, art_Dest, exercice", "Cumuls des transferts", nullptr},
+};
+
+size_t Rang_cible(const char* cible) {
+    for (size_t r = 0; r < std::size(Balances); ++r)
+        if (std::string_view(Balances[r].table) == cible) return r;
+    return 0;
+}
+
+// The columns of a balance's table, key first.
+std::string Colonnes(const char* cible) {
+    const Balance& b = Balances[Rang_cible(cible)];
+    std::string s;
+    for (size_t i = 0; i < Nombre_de_colonnes(b); ++i) s += b.cle[i] + std::string(", ");
+    return s + "Centimes, Lignes";
+}
+
+// A rule's expression for the row read with prefix `p`.
+std::string Pour_la_ligne(const std::string& expression, const std::string& p) {
+    std::string r;
+    for (char c : expression) {
+        if (c == '@') r += p;
+        else r += c;
+    }
+    return r;
+}
 
 // ---- What a row contributes ----------------------------------------------------------
 
 // A row's amount in whole centimes, as every sum counts it (`x` the amount).
 std::string Centimes_sql(const std::string& x) { return "centimes(" + x + ")"; }
 
-// The month of a row's date (`p` the prefix of its fields: "NEW.", "OLD." or "").
-std::string Mois_sql(const std::string& p) {
-    return "CASE typeof(" + p + "Date) WHEN 'text' THEN substr(" + p + "Date, 1, 7) WHEN 'integer' THEN '' WHEN 'real' THEN '' END";
-}
-
-// The kind of a repayment: 21 cooperative, 0 any other, Null without Num_Depense.
-std::string Genre_remb_sql(const std::string& p) {
-    return "CASE WHEN " + p + "Num_Depense = 21 THEN 21 WHEN " + p + "Num_Depense IS NULL THEN NULL ELSE 0 END";
-}
-
-// The block of a beneficiary's history a row belongs to (Null: none).
-std::string Bloc_depense_sql(const std::string& p) {
-    return "CASE " + p + "Type_Dep WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 21 THEN 4 END";
-}
-std::string Bloc_remb_sql(const std::string& p) {
-    return "CASE WHEN " + p + "Num_Depense = 21 THEN 5 WHEN " + p + "Num_Depense <> 21 THEN 3 END";
-}
-
 // One running balance a row adds to: the table and its key, each column with the
-// expression of the row that gives it.
+// expression of the row that gives it; `requise`, the place in the key of the column
+// a row must give a value to (-1: none).
 struct Cle {
     const char* colonne;
     std::string valeur;
@@ -47,53 +150,25 @@ struct Cle {
 struct Contribution {
     const char* cible;
     std::vector<Cle> cle;
+    int requise = -1;
 };
 
-// The money tables, with the columns whose change moves their balances.
-struct Table_source {
-    const char* table;
-    const char* colonnes;
-    const char* etape;  // the step that reads its rows, as the progress window names it
-};
-const Table_source Tables_sources[] = {
-    {"Recettes", "Date, montant, Num_Article, exercice", "Cumuls des recettes"},
-    {"Depenses", "Date, montant, Type_Dep, Num_Article, exercice, num_agent", "Cumuls des dépenses"},
-    {"Remb", "Date, montant, Num_Depense, Num_Article, exercice, num_agent", "Cumuls des remboursements"},
-    {"Transf", "Date, montant, art_source, art_Dest, exercice", "Cumuls des transferts"},
-};
-
-// The balances a row of `table` adds to, its fields read with prefix `p`.
+// The balances a row of `table` adds to, its fields read with prefix `p`: its rules.
 std::vector<Contribution> Contributions(const std::string& table, const std::string& p) {
-    auto mois = [&](int source, std::string genre) {
-        return Contribution{"Cumuls_mois",
-                            {{"Source", std::to_string(source)},
-                             {"Genre", std::move(genre)},
-                             {"exercice", p + "exercice"},
-                             {"Mois", Mois_sql(p)}}};
-    };
-    auto article = [&](int source, std::string genre, const char* colonne) {
-        return Contribution{"Cumuls_articles",
-                            {{"Source", std::to_string(source)},
-                             {"Genre", std::move(genre)},
-                             {"Num_Article", p + colonne},
-                             {"exercice", p + "exercice"},
-                             {"Mois", Mois_sql(p)}}};
-    };
-    auto agent = [&](std::string bloc) {
-        return Contribution{"Cumuls_agents", {{"num_agent", p + "num_agent"}, {"Bloc", std::move(bloc)}}};
-    };
-    const auto s = [](Source_cumul x) { return static_cast<int>(x); };
-    if (table == "Recettes")
-        return {mois(s(Source_cumul::Recettes), "0"), article(s(Source_cumul::Recettes), "0", "Num_Article")};
-    if (table == "Depenses")
-        return {mois(s(Source_cumul::Depenses), p + "Type_Dep"),
-                article(s(Source_cumul::Depenses), p + "Type_Dep", "Num_Article"), agent(Bloc_depense_sql(p))};
-    if (table == "Remb")
-        return {mois(s(Source_cumul::Remb), Genre_remb_sql(p)),
-                article(s(Source_cumul::Remb), Genre_remb_sql(p), "Num_Article"), agent(Bloc_remb_sql(p))};
-    return {mois(s(Source_cumul::Transf_sortie), "0"), mois(s(Source_cumul::Transf_entree), "0"),
-            article(s(Source_cumul::Transf_sortie), "0", "art_source"),
-            article(s(Source_cumul::Transf_entree), "0", "art_Dest")};
+    std::vector<Contribution> contributions;
+    for (const Regle& r : Regles()) {
+        if (table != r.table) continue;
+        const Balance& b = Balances[Rang_cible(r.balance)];
+        if (r.cle.size() != Nombre_de_colonnes(b))
+            throw rt::Erreur_logique(std::string("cumuls : une règle de ") + r.table + " ne donne pas la clé de " + b.table);
+        Contribution c{b.table, {}};
+        for (size_t i = 0; i < r.cle.size(); ++i) {
+            c.cle.push_back({b.cle[i], Pour_la_ligne(r.cle[i], p)});
+            if (b.requise && std::string_view(b.requise) == b.cle[i]) c.requise = static_cast<int>(i);
+        }
+        contributions.push_back(std::move(c));
+    }
+    return contributions;
 }
 
 // "col1 IS expr1 AND col2 IS expr2 ..."
@@ -106,9 +181,8 @@ std::string Sur_la_cle(const Contribution& c) {
 // The statements of a trigger that add (`signe` +) or take back (-) the row read
 // with prefix `p`.
 std::string Mouvement(const Contribution& c, const std::string& p, char signe) {
-    // Rows of no block belong to no beneficiary's balance.
     std::string garde = p + "montant IS NOT NULL";
-    if (std::string(c.cible) == "Cumuls_agents") garde += " AND " + c.cle[1].valeur + " IS NOT NULL";
+    if (c.requise >= 0) garde += " AND " + c.cle[static_cast<size_t>(c.requise)].valeur + " IS NOT NULL";
     std::string sql;
     if (signe == '+') {
         std::string colonnes, valeurs;
@@ -128,11 +202,12 @@ std::string Mouvement(const Contribution& c, const std::string& p, char signe) {
 
 // ---- The objects of the book -----------------------------------------------------------
 
-// The triggers' names carry the version of what they write: a book whose triggers
-// are of another version gets its running balances made again. The sums are kept as
-// the engine makes them, of no declared type: whole centimes, or a real once they
-// took in an amount beyond every bound (centimes() gives one), read back as such.
-constexpr const char* Version = "v3";
+// The triggers' names, as books have carried them since the third form of the rules:
+// what tells a book's triggers are this release's is their text (Completer_cumuls),
+// not their name. The sums are kept as the engine makes them, of no declared type:
+// whole centimes, or a real once they took in an amount beyond every bound (centimes()
+// gives one), read back as such.
+constexpr const char* Prefixe_declencheurs = "Cumuls__v3_";
 
 struct Objet {
     std::string nom;
@@ -143,27 +218,22 @@ struct Objet {
 // (the triggers last), with the very text the book keeps of them.
 const std::vector<Objet>& Objets() {
     static const std::vector<Objet> objets = [] {
-        std::vector<Objet> o = {
-            {"Cumuls_mois",
-             "CREATE TABLE Cumuls_mois (Source INTEGER, Genre INTEGER, exercice INTEGER, Mois TEXT, Centimes, Lignes)"},
-            {"Cumuls_mois__ix_cle",
-             "CREATE INDEX Cumuls_mois__ix_cle ON Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes)"},
-            {"Cumuls_articles",
-             "CREATE TABLE Cumuls_articles (Source INTEGER, Genre INTEGER, Num_Article LONG, exercice INTEGER, "
-             "Mois TEXT, Centimes, Lignes)"},
-            {"Cumuls_articles__ix_cle",
-             "CREATE INDEX Cumuls_articles__ix_cle ON Cumuls_articles (Source, Genre, Num_Article, exercice, Mois, "
-             "Centimes, Lignes)"},
-            {"Cumuls_agents", "CREATE TABLE Cumuls_agents (num_agent LONG, Bloc INTEGER, Centimes, Lignes)"},
-            {"Cumuls_agents__ix_cle",
-             "CREATE INDEX Cumuls_agents__ix_cle ON Cumuls_agents (num_agent, Bloc, Centimes, Lignes)"},
-        };
+        std::vector<Objet> o;
+        // Each balance's table, and the index of its key that holds its sums.
+        for (const Balance& b : Balances) {
+            const std::string table = b.table;
+            std::string colonnes;
+            for (size_t i = 0; i < Nombre_de_colonnes(b); ++i) colonnes += b.cle[i] + std::string(" ") + b.types[i] + ", ";
+            o.push_back({table, "CREATE TABLE " + table + " (" + colonnes + "Centimes, Lignes)"});
+            o.push_back({table + "__ix_cle",
+                         "CREATE INDEX " + table + "__ix_cle ON " + table + " (" + Colonnes(b.table) + ")"});
+        }
         for (const Table_source& t : Tables_sources) {
             const std::string table = t.table;
             std::string ajout, retrait, modification;
             for (const Contribution& c : Contributions(table, "NEW.")) ajout += Mouvement(c, "NEW.", '+');
             for (const Contribution& c : Contributions(table, "OLD.")) retrait += Mouvement(c, "OLD.", '-');
-            const std::string nom = std::string("Cumuls__") + Version + "_" + table;
+            const std::string nom = Prefixe_declencheurs + table;
             o.push_back({nom + "_ajout",
                          "CREATE TRIGGER " + nom + "_ajout AFTER INSERT ON " + table + " BEGIN " + ajout + "END"});
             o.push_back({nom + "_retrait",
@@ -174,25 +244,6 @@ const std::vector<Objet>& Objets() {
         return o;
     }();
     return objets;
-}
-
-constexpr const char* Cibles[] = {"Cumuls_mois", "Cumuls_articles", "Cumuls_agents"};
-
-size_t Rang_cible(const char* cible) {
-    for (size_t r = 0; r < std::size(Cibles); ++r)
-        if (std::string_view(Cibles[r]) == cible) return r;
-    return 0;
-}
-
-// The columns of a balance's table, key first.
-std::string Colonnes(const char* cible) {
-    for (const Contribution& c : Contributions(cible == std::string("Cumuls_agents") ? "Depenses" : "Transf", "")) {
-        if (std::string(c.cible) != cible) continue;
-        std::string s;
-        for (const Cle& k : c.cle) s += k.colonne + std::string(", ");
-        return s + "Centimes, Lignes";
-    }
-    return {};
 }
 
 // ---- The balances as the rows make them -------------------------------------------------
@@ -288,14 +339,14 @@ void Coder(std::string& cle, const dao::Variant& v) {
     }
 }
 
-// A group's key, compared by value: each of its values (at most five) as a kind and
+// A group's key, compared by value: each of its values (at most Cles_max) as a kind and
 // 64 bits, as Coder makes them equal (a whole real is the integer, a date its text);
 // a text by its number in the calculation's list of texts, so that no key is a string
 // made per row.
 struct Cle_groupe {
     enum Genre : uint8_t { Nul, Entier, Reel, Texte };
-    std::array<uint64_t, 5> v{};
-    std::array<uint8_t, 5> g{};
+    std::array<uint64_t, Cles_max> v{};
+    std::array<uint8_t, Cles_max> g{};
     uint8_t n = 0;
     bool operator==(const Cle_groupe&) const = default;
 };
@@ -458,9 +509,9 @@ private:
     }
 };
 
-// The groups of each balance, in the order of Cibles, and the texts of their keys.
+// The groups of each balance, in the order of Balances, and the texts of their keys.
 struct Calcul {
-    std::array<Groupes, std::size(Cibles)> groupes;
+    std::array<Groupes, std::size(Balances)> groupes;
     Textes textes;
 };
 
@@ -497,10 +548,10 @@ Calcul Calculer(dao::Database& base, const dao::Avancement& avancement) {
         const size_t n = expressions.size();
         std::vector<Part_de_cle> parts(n);
         std::vector<Groupes*> cibles;
-        std::vector<bool> agents;
+        std::vector<int> requises;
         for (const Contribution& c : contributions) {
             cibles.push_back(&calcul.groupes[Rang_cible(c.cible)]);
-            agents.push_back(std::string_view(c.cible) == "Cumuls_agents");
+            requises.push_back(c.requise);
         }
         int64_t fait = 0;
         dao::Lecture l(base, sql);
@@ -510,8 +561,8 @@ Calcul Calculer(dao::Database& base, const dao::Avancement& avancement) {
             const dao::Genre_valeur genre_centimes = l.Genre(col_centimes);
             const int64_t entier = genre_centimes == dao::Genre_valeur::Entier ? l.Entier(col_centimes) : 0;
             for (size_t j = 0; j < contributions.size(); ++j) {
-                // Rows of no block belong to no beneficiary's balance.
-                if (agents[j] && parts[places[j][1]].g == Cle_groupe::Nul) continue;
+                // A row without the value its balance requires counts for nothing in it.
+                if (requises[j] >= 0 && parts[places[j][size_t(requises[j])]].g == Cle_groupe::Nul) continue;
                 Cle_groupe cle;
                 for (size_t p : places[j]) {
                     cle.v[cle.n] = parts[p].v;
@@ -537,8 +588,8 @@ Calcul Calculer(dao::Database& base, const dao::Avancement& avancement) {
 
 // Writes the groups into the balances' tables, in the order of their keys.
 void Remplir(dao::Database& base, const Calcul& calcul) {
-    for (size_t r = 0; r < std::size(Cibles); ++r) {
-        const std::string cible = Cibles[r];
+    for (size_t r = 0; r < std::size(Balances); ++r) {
+        const std::string cible = Balances[r].table;
         base.Execute("DELETE FROM " + cible, dao::dbFailOnError);
         std::vector<const Groupe*> ordre;
         ordre.reserve(calcul.groupes[r].size());
@@ -578,8 +629,8 @@ void Remplir(dao::Database& base, const Calcul& calcul) {
 bool Conformes(dao::Database& base, const Calcul& calcul) {
     // Texts of the tables that no row gave are added to a copy: no group has them.
     Textes textes = calcul.textes;
-    for (size_t r = 0; r < std::size(Cibles); ++r) {
-        const char* cible = Cibles[r];
+    for (size_t r = 0; r < std::size(Balances); ++r) {
+        const char* cible = Balances[r].table;
         const Groupes& groupes = calcul.groupes[r];
         std::string sql = "select ";
         const std::string colonnes = Colonnes(cible);
@@ -593,7 +644,7 @@ bool Conformes(dao::Database& base, const Calcul& calcul) {
             debut = fin + 2;
         }
         sql += std::string(" from ") + cible;
-        const size_t cles = std::min<size_t>(n - 2, Cle_groupe{}.v.size());
+        const size_t cles = std::min<size_t>(n - 2, Cles_max);
         const int col_centimes = static_cast<int>(n - 2), col_lignes = static_cast<int>(n - 1);
         std::vector<Part_de_cle> parts(cles);
         std::vector<uint8_t> vus(groupes.size());
@@ -624,22 +675,37 @@ bool Conformes(dao::Database& base, const Calcul& calcul) {
     return true;
 }
 
-// The objects of the running balances the book has, by name, with their kind
-// ("table", "index", "trigger").
-std::map<std::string, std::string> Objets_du_livre(dao::Database& base) {
-    std::map<std::string, std::string> lus;
+// An object of the running balances as the book has it: its kind ("table", "index",
+// "trigger") and the text that made it.
+struct Objet_lu {
+    std::string type, sql;
+};
+
+// The objects of the running balances the book has, by name.
+std::map<std::string, Objet_lu> Objets_du_livre(dao::Database& base) {
+    std::map<std::string, Objet_lu> lus;
     dao::Recordset rs = base.OpenRecordset(
-        "select name, type from sqlite_master where substr(name, 1, 6) = 'Cumuls' and sql is not null");
-    for (; !rs.Eof(); rs.MoveNext()) lus[rs("name").Text()] = rs("type").Text();
+        "select name, type, sql from sqlite_master where substr(name, 1, 6) = 'Cumuls' and sql is not null");
+    for (; !rs.Eof(); rs.MoveNext()) lus[rs("name").Text()] = {rs("type").Text(), rs("sql").Text()};
     rs.Close();
     return lus;
 }
 
+// A statement's text without its blanks: two texts of the same statement, however
+// spaced, are the same.
+std::string Sans_blancs(std::string_view sql) {
+    std::string r;
+    r.reserve(sql.size());
+    for (char c : sql)
+        if (!std::isspace(static_cast<unsigned char>(c))) r += c;
+    return r;
+}
+
 // Drops them (a table takes its indexes with it).
-void Defaire(dao::Database& base, const std::map<std::string, std::string>& lus) {
+void Defaire(dao::Database& base, const std::map<std::string, Objet_lu>& lus) {
     for (const char* genre : {"trigger", "table"})
-        for (const auto& [nom, type] : lus)
-            if (type == genre)
+        for (const auto& [nom, objet] : lus)
+            if (const std::string& type = objet.type; type == genre)
                 base.Execute(std::string("DROP ") + (type == "trigger" ? "TRIGGER" : "TABLE") + " \"" + nom + "\"",
                              dao::dbFailOnError);
 }
@@ -877,10 +943,14 @@ std::vector<std::string> Definitions_des_cumuls() {
 }
 
 void Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
-    const std::map<std::string, std::string> lus = Objets_du_livre(base);
+    // Each of them, with the text this release makes of it (blanks aside): a rule changed
+    // since the book's were made gives its triggers another text.
+    const std::map<std::string, Objet_lu> lus = Objets_du_livre(base);
     bool conformes = lus.size() == Objets().size();
-    for (const Objet& o : Objets())
-        if (!lus.count(o.nom)) conformes = false;
+    for (const Objet& o : Objets()) {
+        const auto it = lus.find(o.nom);
+        if (it == lus.end() || Sans_blancs(it->second.sql) != Sans_blancs(o.sql)) conformes = false;
+    }
     if (conformes) return;
     dao::Transaction t(espace);
     Defaire(base, lus);
@@ -917,13 +987,6 @@ namespace {
 // Rows and centimes of each (source, kind), or of each block.
 using Totaux = std::map<std::string, std::pair<dao::Variant, int64_t>>;
 
-std::string Cle_totale(const dao::Variant& a, const dao::Variant& b) {
-    std::string cle;
-    Coder(cle, a);
-    Coder(cle, b);
-    return cle;
-}
-
 // Adds the row (S centimes, N rows) under `cle`; a group of no row counts for nothing.
 void Noter(Totaux& t, const std::string& cle, const dao::Variant& s, int64_t n) {
     if (n == 0) return;
@@ -946,11 +1009,10 @@ bool Memes_totaux(const Totaux& a, const Totaux& b) {
 }  // namespace
 
 bool Totaux_des_cumuls_conformes(dao::Database& base, const dao::Avancement& avancement) {
-    const auto s = [](Source_cumul x) { return dao::Variant(static_cast<int64_t>(x)); };
-    const dao::Variant rien(static_cast<int64_t>(0));
-    Totaux lignes, blocs_attendus;
-    // Seven readings: the four money tables, then the three kinds of balances.
-    constexpr int64_t lectures = 7;
+    // What each balance should hold, by the columns it is checked by.
+    std::array<Totaux, std::size(Balances)> attendus;
+    // One reading of each money table, then one of each balance.
+    const int64_t lectures = static_cast<int64_t>(std::size(Tables_sources) + std::size(Balances));
     int64_t faites = 0;
     if (avancement) avancement("Vérification des cumuls", 0, lectures);
     auto lire = [&](const std::string& sql, const std::function<void(const dao::Recordset&)>& f) {
@@ -959,54 +1021,65 @@ bool Totaux_des_cumuls_conformes(dao::Database& base, const dao::Avancement& ava
         rs.Close();
         if (avancement) avancement("Vérification des cumuls", ++faites, lectures);
     };
-    const std::string somme = "count(montant) as N, sum(" + Centimes_sql("montant") + ") as S";
-    lire("select " + somme + " from Recettes", [&](const dao::Recordset& rs) {
-        Noter(lignes, Cle_totale(s(Source_cumul::Recettes), rien), rs("S").Value(), rs("N").Long());
-    });
-    // A kind's rows in the order of an index that begins with it and holds the amount.
-    lire("select +Type_Dep as G, " + somme + " from Depenses group by Type_Dep", [&](const dao::Recordset& rs) {
-        const dao::Variant g = rs("G").Value();
-        Noter(lignes, Cle_totale(s(Source_cumul::Depenses), g), rs("S").Value(), rs("N").Long());
-        const int64_t bloc = g.is_null() || !g.is_number() ? 0 : g.to_long() == 1 ? 1 : g.to_long() == 2 ? 2 : g.to_long() == 21 ? 4 : 0;
-        if (bloc) Noter(blocs_attendus, Cle_totale(dao::Variant(bloc), rien), rs("S").Value(), rs("N").Long());
-    });
-    {
-        // The three kinds of a repayment in one reading.
+    // The rows of a table and their centimes, kind by kind (the rows of a kind in the
+    // order of an index that begins with it and holds the amount), with the value each
+    // rule gives to the columns its balance is checked by.
+    for (const Table_source& t : Tables_sources) {
+        struct Controle {
+            size_t balance;
+            std::vector<std::string> colonnes;  // as the reading names them
+            int requise = -1;                   // among them
+        };
+        std::vector<Controle> controles;
         std::string sql = "select ";
-        const char* genres[] = {"Num_Depense = 21", "Num_Depense <> 21", "Num_Depense IS NULL"};
-        for (int i = 0; i < 3; ++i)
-            sql += std::string(i ? ", " : "") + "count(CASE WHEN " + genres[i] + " THEN montant END) as N" +
-                   std::to_string(i) + ", sum(CASE WHEN " + genres[i] + " THEN " + Centimes_sql("montant") +
-                   " END) as S" + std::to_string(i);
-        lire(sql + " from Remb", [&](const dao::Recordset& rs) {
-            const dao::Variant g[] = {dao::Variant(Genre_remb_coop), dao::Variant(Genre_remb_autre), dao::Variant()};
-            const int64_t b[] = {5, 3, 0};
-            for (int i = 0; i < 3; ++i) {
-                const dao::Variant si = rs("S" + std::to_string(i)).Value();
-                const int64_t ni = rs("N" + std::to_string(i)).Long();
-                Noter(lignes, Cle_totale(s(Source_cumul::Remb), g[i]), si, ni);
-                if (b[i]) Noter(blocs_attendus, Cle_totale(dao::Variant(b[i]), rien), si, ni);
+        for (const Contribution& c : Contributions(t.table, "")) {
+            const Balance& b = Balances[Rang_cible(c.cible)];
+            Controle k{Rang_cible(c.cible), {}};
+            for (const char* colonne : b.controle) {
+                if (!colonne) continue;
+                for (size_t i = 0; i < c.cle.size(); ++i) {
+                    if (std::string_view(c.cle[i].colonne) != colonne) continue;
+                    if (c.requise == static_cast<int>(i)) k.requise = static_cast<int>(k.colonnes.size());
+                    k.colonnes.push_back("K" + std::to_string(controles.size()) + "_" + std::to_string(k.colonnes.size()));
+                    sql += "+(" + c.cle[i].valeur + ") as " + k.colonnes.back() + ", ";
+                }
+            }
+            controles.push_back(std::move(k));
+        }
+        sql += "count(montant) as N, sum(" + Centimes_sql("montant") + ") as S from " + t.table;
+        if (t.genre) sql += std::string(" group by ") + t.genre;
+        lire(sql, [&](const dao::Recordset& rs) {
+            const dao::Variant somme = rs("S").Value();
+            const int64_t lignes = rs("N").Long();
+            for (const Controle& k : controles) {
+                if (k.requise >= 0 && rs(k.colonnes[size_t(k.requise)]).Value().is_null()) continue;
+                std::string cle;
+                for (const std::string& colonne : k.colonnes) Coder(cle, rs(colonne).Value());
+                Noter(attendus[k.balance], cle, somme, lignes);
             }
         });
     }
-    lire("select " + somme + " from Transf", [&](const dao::Recordset& rs) {
-        for (Source_cumul x : {Source_cumul::Transf_sortie, Source_cumul::Transf_entree})
-            Noter(lignes, Cle_totale(s(x), rien), rs("S").Value(), rs("N").Long());
-    });
-
-    for (const char* cible : {"Cumuls_mois", "Cumuls_articles"}) {
+    // What each balance holds, by the same columns.
+    for (size_t r = 0; r < std::size(Balances); ++r) {
+        const Balance& b = Balances[r];
+        std::string colonnes, groupes;
+        std::vector<std::string> noms;
+        for (const char* colonne : b.controle) {
+            if (!colonne) continue;
+            noms.push_back("C" + std::to_string(noms.size()));
+            colonnes += std::string("+") + colonne + " as " + noms.back() + ", ";
+            groupes += std::string(groupes.empty() ? "" : ", ") + colonne;
+        }
         Totaux tenus;
-        lire(std::string("select +Source as A, +Genre as G, sum(Lignes) as N, sum(Centimes) as S from ") + cible +
-                 " group by Source, Genre",
+        lire("select " + colonnes + "sum(Lignes) as N, sum(Centimes) as S from " + b.table + " group by " + groupes,
              [&](const dao::Recordset& rs) {
-                 Noter(tenus, Cle_totale(rs("A").Value(), rs("G").Value()), rs("S").Value(), rs("N").Long());
+                 std::string cle;
+                 for (const std::string& nom : noms) Coder(cle, rs(nom).Value());
+                 Noter(tenus, cle, rs("S").Value(), rs("N").Long());
              });
-        if (!Memes_totaux(lignes, tenus)) return false;
+        if (!Memes_totaux(attendus[r], tenus)) return false;
     }
-    Totaux blocs;
-    lire("select +Bloc as B, sum(Lignes) as N, sum(Centimes) as S from Cumuls_agents group by Bloc",
-         [&](const dao::Recordset& rs) { Noter(blocs, Cle_totale(rs("B").Value(), rien), rs("S").Value(), rs("N").Long()); });
-    return Memes_totaux(blocs_attendus, blocs);
+    return true;
 }
 
 }  // namespace store

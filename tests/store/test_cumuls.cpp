@@ -368,6 +368,30 @@ std::string Sans_blancs(const std::string& texte) {
     return r;
 }
 
+// A book whose triggers have the names of this release's but another text (a rule
+// changed since they were made) gets them, and its balances, made again at its open.
+TEST_F(Cumuls_test, se_refont_quand_le_texte_d_un_declencheur_a_change) {
+    Ecrire_livre();
+    Fermer_base();
+    {
+        dao::Database b = Ouvrir(base);
+        // The repayments' trigger of an older rule: the beneficiary's block left out.
+        b.Execute("DROP TRIGGER Cumuls__v3_Remb_ajout", dao::dbFailOnError);
+        b.Execute("CREATE TRIGGER Cumuls__v3_Remb_ajout AFTER INSERT ON Remb BEGIN SELECT 1; END", dao::dbFailOnError);
+        b.Execute("insert into Remb (Date, Num_Depense, Num_Article, exercice, montant, num_agent) "
+                  "values ('2024-03-10', 21, -1, 2024, 5.55, 2)",
+                  dao::dbFailOnError);
+        b.Close();
+    }
+    Ouvrir_base();
+    EXPECT_TRUE(Boites().empty());
+    Comparer_aux_lignes();
+    dao::Recordset rs = Base().OpenRecordset("select sql from sqlite_master where name = 'Cumuls__v3_Remb_ajout'");
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_NE(rs("sql").Text().find("Cumuls_agents"), std::string::npos);
+    rs.Close();
+}
+
 // The tables, indexes and triggers of the running balances, as cumuls.cpp builds them,
 // are those of tests/store/cumuls.sql, statement for statement.
 TEST(Cumuls_texte, le_texte_des_declencheurs_est_celui_ci) {
