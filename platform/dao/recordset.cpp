@@ -92,6 +92,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open_query(const std::shared_ptr<D
 }
 
 void RecordsetImpl::start_statement() {
+    ++steps;
     lazy = dbi->acquire(tr->sql);
     check_parameter_count(lazy, params.size(), 0, [this] {
         dbi->release(tr->sql, lazy);
@@ -124,6 +125,7 @@ void RecordsetImpl::run_query() {
             by_lower.emplace(f.lower, static_cast<int>(fields.size()));
             fields.push_back(std::move(f));
         }
+        cells.assign(fields.size(), Cell{});
     }
     rows.clear();
     keys.clear();
@@ -337,6 +339,7 @@ bool RecordsetImpl::fetch_one(bool read_values) {
         materialise_row(*avant);
         avant = nullptr;
     }
+    ++steps;
     int rc = step(lazy);
     // Going on by keys after a failed read: the rows it holds already are passed over.
     while (rc == SQLITE_ROW && !held.empty() && held.count(sqlite3_column_int64(lazy, 0))) rc = step(lazy);
@@ -799,8 +802,10 @@ int RecordsetImpl::field_index(std::string_view name) const {
     return it->second;
 }
 
+// The field reads below come through a Field, which found the result open: they do not
+// ask again.
+
 Variant RecordsetImpl::value(int i) {
-    check_open();
     if (i < 0 || i >= static_cast<int>(fields.size())) fail(errItemNotFound, "Élément non trouvé dans cette collection.");
     const ColumnInfo& c = fields[i].col;
     if (edit_mode) {
@@ -810,17 +815,40 @@ Variant RecordsetImpl::value(int i) {
     // The key of a row just added is its row id: no need to read the row back for it.
     if (is_table && c.counter && pos == Pos::Row && !row_loaded && !row_deleted) return typed_value(Variant(rowid), c);
     // A row still in the statement: the one value, straight from it.
-    if (!is_table && pos == Pos::Row && at(cur).live && !at(cur).deleted)
-        return typed_value(column_raw(lazy, i + (tr->single_table ? 1 : 0)), c);
+    if (const Cell* v = live_cell(i)) {
+        switch (v->kind) {
+        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER: return typed_value(Variant(static_cast<long long>(v->whole)), c);
+        case SQLITE_FLOAT: return typed_value(Variant(v->real), c);
+        default:
+            // A stored date made a date without the copy of its text.
+            if (!c.untyped && c.type == TypeChamp::Date)
+                if (auto d = rt::Date::from_iso(v->text_view())) return Variant(*d);
+            return typed_value(Variant(std::string(v->text_view())), c);
+        }
+    }
     return typed_value(current_values()[i], c);
 }
 
-sqlite3_stmt* RecordsetImpl::live_column(int i, int& column) {
+const RecordsetImpl::Cell* RecordsetImpl::live_cell(int i) {
     if (is_table || edit_mode || pos != Pos::Row || i < 0 || i >= static_cast<int>(fields.size())) return nullptr;
     const QRow& r = at(cur);
     if (!r.live || r.deleted) return nullptr;
-    column = i + (tr->single_table ? 1 : 0);
-    return lazy;
+    Cell& v = cells[static_cast<size_t>(i)];
+    if (v.step == steps) return &v;
+    // Read once for this row: its kind, and its value as the engine holds it.
+    const int col = i + (tr->single_table ? 1 : 0);
+    v.step = steps;
+    v.kind = sqlite3_column_type(lazy, col);
+    switch (v.kind) {
+    case SQLITE_NULL: break;
+    case SQLITE_INTEGER: v.whole = sqlite3_column_int64(lazy, col); break;
+    case SQLITE_FLOAT: v.real = sqlite3_column_double(lazy, col); break;
+    default:
+        v.text = reinterpret_cast<const char*>(sqlite3_column_text(lazy, col));
+        v.bytes = v.text ? sqlite3_column_bytes(lazy, col) : 0;
+    }
+    return &v;
 }
 
 const Variant* RecordsetImpl::stored(int i) {
@@ -848,15 +876,9 @@ bool reel(const ColumnInfo& c) { return !c.untyped && c.type == TypeChamp::Doubl
 }  // namespace
 
 std::string RecordsetImpl::text(int i) {
-    check_open();
-    int col = 0;
-    if (sqlite3_stmt* s = live_column(i, col)) {
-        const int t = sqlite3_column_type(s, col);
-        if (t == SQLITE_NULL) return {};
-        if (t == SQLITE_TEXT && texte(fields[i].col)) {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-            return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, col)));
-        }
+    if (const Cell* v = live_cell(i)) {
+        if (v->kind == SQLITE_NULL) return {};
+        if (v->kind == SQLITE_TEXT && texte(fields[i].col)) return std::string(v->text_view());
     } else if (const Variant* v = stored(i)) {
         if (v->is_null()) return {};
         if (v->type() == Variant::Type::Text && texte(fields[i].col)) return *v->text_ptr();
@@ -865,14 +887,11 @@ std::string RecordsetImpl::text(int i) {
 }
 
 double RecordsetImpl::number(int i) {
-    check_open();
-    int col = 0;
-    if (sqlite3_stmt* s = live_column(i, col)) {
-        const int t = sqlite3_column_type(s, col);
-        if (t == SQLITE_NULL) return 0.0;
+    if (const Cell* v = live_cell(i)) {
+        if (v->kind == SQLITE_NULL) return 0.0;
         const ColumnInfo& c = fields[i].col;
-        if ((t == SQLITE_FLOAT && reel(c)) || (t == SQLITE_INTEGER && (reel(c) || entier(c))))
-            return sqlite3_column_double(s, col);
+        if (v->kind == SQLITE_FLOAT && reel(c)) return v->real;
+        if (v->kind == SQLITE_INTEGER && (reel(c) || entier(c))) return static_cast<double>(v->whole);
     } else if (const Variant* v = stored(i)) {
         const ColumnInfo& c = fields[i].col;
         if (v->is_null()) return 0.0;
@@ -883,12 +902,9 @@ double RecordsetImpl::number(int i) {
 }
 
 int64_t RecordsetImpl::whole(int i) {
-    check_open();
-    int col = 0;
-    if (sqlite3_stmt* s = live_column(i, col)) {
-        const int t = sqlite3_column_type(s, col);
-        if (t == SQLITE_NULL) return 0;
-        if (t == SQLITE_INTEGER && entier(fields[i].col)) return sqlite3_column_int64(s, col);
+    if (const Cell* v = live_cell(i)) {
+        if (v->kind == SQLITE_NULL) return 0;
+        if (v->kind == SQLITE_INTEGER && entier(fields[i].col)) return v->whole;
     } else if (const Variant* v = stored(i)) {
         if (v->is_null()) return 0;
         if (v->type() == Variant::Type::Long && entier(fields[i].col)) return v->to_long();
@@ -897,9 +913,7 @@ int64_t RecordsetImpl::whole(int i) {
 }
 
 bool RecordsetImpl::null(int i) {
-    check_open();
-    int col = 0;
-    if (sqlite3_stmt* s = live_column(i, col)) return sqlite3_column_type(s, col) == SQLITE_NULL;
+    if (const Cell* v = live_cell(i)) return v->kind == SQLITE_NULL;
     if (const Variant* v = stored(i)) return v->is_null();
     return value(i).is_null();
 }

@@ -78,6 +78,21 @@ public:
     uint64_t state_read = 0;    // the connection's state when the query ran
     uint32_t version_read = 0;  // the engine's data version then
     QRow spare;  // the storage of a row let go, for the next one read
+    // The live row's fields as read from the statement, each once for the row: a field
+    // read twice (IsNull, then Long) asks the engine once. A cell is of the row while its
+    // `step` is the statement's (`steps`, moved on at every step and every new statement); a text
+    // stays where the engine holds it until the statement moves on.
+    struct Cell {
+        uint64_t step = 0;
+        int kind = 0;  // SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB
+        int bytes = 0;
+        int64_t whole = 0;
+        double real = 0;
+        const char* text = nullptr;
+        std::string_view text_view() const { return {text ? text : "", static_cast<size_t>(bytes)}; }
+    };
+    std::vector<Cell> cells;  // by field
+    uint64_t steps = 1;
     int64_t cur = -1;
     bool updatable = false;
     std::string refetch_sql;
@@ -129,9 +144,9 @@ public:
     void set_value(int i, const Variant& v);
 
 private:
-    // The statement standing on the current row, and the row's column i in it, when the
-    // current row is still in the statement (read from it); nullptr otherwise.
-    sqlite3_stmt* live_column(int i, int& column);
+    // Field i of the current row while the row is still in the statement (live): read from
+    // the engine once for the row, then from here; nullptr otherwise.
+    const Cell* live_cell(int i);
     // The stored value of field i of the current row once read; nullptr while the row
     // is still in the statement, or when another path is to be taken.
     const Variant* stored(int i);
