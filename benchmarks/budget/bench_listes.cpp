@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "benchmarks/livre/cellules.h"
@@ -264,9 +265,112 @@ BENCHMARK(BM_F23EXERC)->ArgName("jour_mois_deux_ans")->DenseRange(0, 2)->Apply(b
 
 // ---- The re-imputation ----------------------------------------------------------
 
+// F23G's floor: its own queries on a raw connection of the program's settings: the
+// chapters that have articles (its chapter list), the beneficiaries and articles read
+// once into tables as the window reads them, then each nature's expenses up to the
+// display cap, every cell text of the three grids made from the engine's values.
+class F23G_plancher {
+public:
+    F23G_plancher() : c_(Le_livre().base(), true) {
+        avec_articles_st_ = c_.Preparer("SELECT DISTINCT Num_Chapitre FROM Articles");
+        chapitres_st_ = c_.Preparer("SELECT num, code, libelle FROM Chapitres ORDER BY code");
+        agents_st_ = c_.Preparer("SELECT num, Nom, Prenom, a_nom, a_prenom FROM Agents");
+        articles_st_ = c_.Preparer("SELECT num, code, libelle FROM Articles");
+        nature_st_ = c_.Preparer(budget::F23G::Requete_nature().c_str());
+    }
+    ~F23G_plancher() {
+        for (sqlite3_stmt* st : {avec_articles_st_, chapitres_st_, agents_st_, articles_st_, nature_st_}) sqlite3_finalize(st);
+    }
+    F23G_plancher(const F23G_plancher&) = delete;
+    F23G_plancher& operator=(const F23G_plancher&) = delete;
+
+    void operator()() {
+        std::unordered_set<int64_t> avec_articles;
+        while (sqlite3_step(avec_articles_st_) == SQLITE_ROW) avec_articles.insert(sqlite3_column_int64(avec_articles_st_, 0));
+        sqlite3_reset(avec_articles_st_);
+        chapitres_.clear();
+        while (sqlite3_step(chapitres_st_) == SQLITE_ROW)
+            if (avec_articles.count(sqlite3_column_int64(chapitres_st_, 0))) chapitres_.push_back(Texte(chapitres_st_, 2));
+        sqlite3_reset(chapitres_st_);
+        agents_.clear();
+        while (sqlite3_step(agents_st_) == SQLITE_ROW)
+            agents_[sqlite3_column_int64(agents_st_, 0)] = {Texte(agents_st_, 1), Texte(agents_st_, 2), Texte(agents_st_, 3),
+                                                            Texte(agents_st_, 4)};
+        sqlite3_reset(agents_st_);
+        articles_.clear();
+        while (sqlite3_step(articles_st_) == SQLITE_ROW)
+            articles_[sqlite3_column_int64(articles_st_, 0)] = {Texte(articles_st_, 1), Texte(articles_st_, 2)};
+        sqlite3_reset(articles_st_);
+        for (int t = 0; t < 3; ++t) Onglet(t);
+    }
+
+    const bench::Cellules& cellules(int t) const { return grilles_[t]; }
+
+private:
+    struct Agent {
+        std::string nom, prenom, a_nom, a_prenom;
+    };
+
+    static std::string Texte(sqlite3_stmt* st, int c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st, c)))
+                 : std::string();
+    }
+
+    // The columns: key, date, article, beneficiary, object, amount, page.
+    void Onglet(int t) {
+        sqlite3_stmt* st = nature_st_;
+        bench::Cellules& g = grilles_[t];
+        g.Vider(9);
+        sqlite3_bind_int(st, 1, t + 1);
+        const std::string masque = forms::Masque_cellule + " ";
+        int n = 0;
+        while (n < Plafond_lignes && sqlite3_step(st) == SQLITE_ROW) {
+            ++n;
+            g.Ajouter(std::to_string(n));
+            g.Ajouter(bench::Date_grille(sqlite3_column_text(st, 1), sqlite3_column_bytes(st, 1)));
+            const auto a = articles_.find(sqlite3_column_int64(st, 2));
+            g.Ajouter(a != articles_.end() ? a->second.first : std::string());
+            g.Ajouter(std::string());
+            const auto b = agents_.find(sqlite3_column_int64(st, 3));
+            g.Ajouter(b != agents_.end() ? "  " + b->second.nom : std::string());
+            g.Ajouter(b != agents_.end() ? "  " + b->second.prenom : std::string());
+            if (sqlite3_column_type(st, 4) == SQLITE_NULL) g.Ajouter(std::string());
+            else {
+                std::string objet = " ";
+                objet += bench::Sans_blancs(sqlite3_column_text(st, 4), sqlite3_column_bytes(st, 4));
+                g.Ajouter(std::move(objet));
+            }
+            g.Ajouter(rt::Format(sqlite3_column_double(st, 5), masque));
+            const int64_t page = sqlite3_column_int64(st, 6);
+            g.Ajouter(page > 0 ? std::to_string(page) : std::string());
+        }
+        sqlite3_reset(st);
+    }
+
+    bench::Connexion_brute c_;
+    sqlite3_stmt *avec_articles_st_ = nullptr, *chapitres_st_ = nullptr, *agents_st_ = nullptr,
+                 *articles_st_ = nullptr, *nature_st_ = nullptr;
+    std::vector<std::string> chapitres_;
+    std::unordered_map<int64_t, Agent> agents_;
+    std::unordered_map<int64_t, std::pair<std::string, std::string>> articles_;
+    bench::Cellules grilles_[3];
+};
+
 void BM_F23G(benchmark::State& state) {
     Le_livre();
     forms::Headless h;
+    {
+        // The floor makes the window's cells, or the benchmark stops.
+        budget::F23G f;
+        f.Load();
+        F23G_plancher plancher;
+        plancher();
+        const bool memes = bench::Memes_cellules(state, {&f.Grille(0), &f.Grille(1), &f.Grille(2)},
+                                                 {&plancher.cellules(0), &plancher.cellules(1), &plancher.cellules(2)});
+        f.Unload();
+        if (!memes) return;
+    }
     bench::Comparer(
         state,
         [] {
@@ -275,11 +379,10 @@ void BM_F23G(benchmark::State& state) {
             benchmark::DoNotOptimize(f.Grille(0).Rows());
             f.Unload();
         },
-        Baseline([](Brut& b) {
-            b.Lire("SELECT num, Nom, Prenom, a_nom, a_prenom FROM Agents");
-            b.Lire("SELECT num, code, libelle FROM Articles");
-            for (const char* nature : {"1", "2", "3"}) b.Lire(budget::F23G::Requete_nature(), {nature}, Plafond_lignes);
-        }));
+        [] {
+            auto plancher = std::make_shared<F23G_plancher>();
+            return std::function<void()>([plancher] { (*plancher)(); });
+        });
 }
 BENCHMARK(BM_F23G)->Apply(bench::Comparaison);
 

@@ -1,20 +1,25 @@
 // The registers of earlier loans (F_Passif) and of pending files (F_Inst) on a
 // book of 10 000 beneficiaries with 50 000 earlier loans and 50 000 pending
 // files: opening each window lists every row with its beneficiary's names.
-// Beside each, a raw baseline through SQLite on the same file: the same join,
-// stepped through, every column read, the two measured in turns
-// (benchmarks/livre/mesure.h).
+// Beside F_Passif, a raw read through SQLite on the same file: the same join,
+// stepped through, every column read as text (no floor: it makes no cell). Beside
+// F_Inst, its floor: the window's two queries on a raw connection of the program's
+// settings, making the cell texts of its grid, checked cell by cell against the
+// window's before the measure. Each pair measured in turns (benchmarks/livre/mesure.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "benchmarks/livre/cellules.h"
 #include "benchmarks/livre/grand_livre.h"
 #include "benchmarks/livre/mesure.h"
 #include "loans/f_inst.h"
 #include "loans/f_passif.h"
 #include "platform/forms/forms.h"
+#include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
 namespace {
@@ -64,11 +69,89 @@ void BM_Passif_ouverture(benchmark::State& state) {
 }
 BENCHMARK(BM_Passif_ouverture)->Apply(bench::Comparaison);
 
+// F_Inst's floor: the register's first and last dates (the period boxes and title), then
+// its listing, every cell as the window writes it: the row's number, the two dates, the
+// beneficiary's names and the object trimmed after a blank, the scale as Str writes a
+// number, "OUI" for a file followed up.
+class Instances_plancher {
+public:
+    Instances_plancher()
+        : c_(Le_livre().base(), true),
+          periode_(c_.Preparer("SELECT min(Date), max(Date) FROM Instces WHERE suppr = 0")),
+          liste_(c_.Preparer("SELECT I.num, I.Date, I.objet, I.NB_P, I.date_tr, I.suite, A.Nom, A.Prenom"
+                             " FROM Instces AS I LEFT JOIN AGENTS AS A ON A.num = I.num_agent"
+                             " WHERE I.suppr = 0 ORDER BY I.Date, I.num")) {}
+    ~Instances_plancher() {
+        sqlite3_finalize(periode_);
+        sqlite3_finalize(liste_);
+    }
+    Instances_plancher(const Instances_plancher&) = delete;
+    Instances_plancher& operator=(const Instances_plancher&) = delete;
+
+    void operator()() {
+        if (sqlite3_step(periode_) == SQLITE_ROW) {
+            premier_ = bench::Date_grille(sqlite3_column_text(periode_, 0), sqlite3_column_bytes(periode_, 0));
+            dernier_ = bench::Date_grille(sqlite3_column_text(periode_, 1), sqlite3_column_bytes(periode_, 1));
+            titre_ = "Période du " + premier_ + " au " + dernier_;
+        }
+        sqlite3_reset(periode_);
+        g_.Vider(8);
+        auto nom = [&](int c) {
+            std::string s = " ";
+            s += bench::Sans_blancs(sqlite3_column_text(liste_, c), sqlite3_column_bytes(liste_, c));
+            return s;
+        };
+        for (int64_t n = 1; sqlite3_step(liste_) == SQLITE_ROW; ++n) {
+            g_.Ajouter(bench::Nombre(n));
+            g_.Ajouter(bench::Date_grille(sqlite3_column_text(liste_, 1), sqlite3_column_bytes(liste_, 1)));
+            g_.Ajouter(nom(6));
+            g_.Ajouter(nom(7));
+            g_.Ajouter(nom(2));
+            g_.Ajouter(rt::Str(sqlite3_column_double(liste_, 3)));
+            g_.Ajouter(bench::Date_grille(sqlite3_column_text(liste_, 4), sqlite3_column_bytes(liste_, 4)));
+            g_.Ajouter(sqlite3_column_int64(liste_, 5) == 1 ? "OUI" : "");
+        }
+        sqlite3_reset(liste_);
+    }
+
+    const bench::Cellules& cellules() const { return g_; }
+
+private:
+    bench::Connexion_brute c_;
+    sqlite3_stmt* periode_;
+    sqlite3_stmt* liste_;
+    std::string premier_, dernier_, titre_;
+    bench::Cellules g_;
+};
+
 void BM_Instances_ouverture(benchmark::State& state) {
-    Ouvrir_registre<loans::F_Inst>(
+    Le_livre();
+    forms::Headless h;
+    {
+        // The floor makes the window's cells, or the benchmark stops.
+        loans::F_Inst f;
+        f.Load();
+        Instances_plancher plancher;
+        plancher();
+        const bool memes = bench::Memes_cellules(state, {&f.Grid1}, {&plancher.cellules()});
+        f.Unload();
+        if (!memes) return;
+    }
+    int64_t lignes = 0;
+    bench::Comparer(
         state,
-        "select I.num, I.Date, I.objet, I.NB_P, I.date_tr, I.suite, A.Nom, A.Prenom from Instces as I"
-        " left join AGENTS as A on A.num = I.num_agent where I.suppr = 0 order by I.Date, I.num");
+        [&] {
+            loans::F_Inst f;
+            f.Load();
+            lignes = f.Liste.Nombre();
+            f.Unload();
+        },
+        [] {
+            auto plancher = std::make_shared<Instances_plancher>();
+            return std::function<void()>([plancher] { (*plancher)(); });
+        });
+    if (lignes < 50'000) state.SkipWithError("the register is not listed whole");
+    state.counters["lignes"] = static_cast<double>(lignes);
 }
 BENCHMARK(BM_Instances_ouverture)->Apply(bench::Comparaison);
 

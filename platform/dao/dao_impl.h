@@ -47,6 +47,20 @@ bool connexion_perdue(sqlite3* db);
 // The error a statement of a lost transaction throws, without running.
 Erreur erreur_de_perte(sqlite3* db);
 
+// A broken invariant of the layer, `what` saying which: a test run stops at the first one
+// (TAMERVILA_INVARIANTS_STRICTS, set by scripts/test.sh and every test's environment); a
+// clerk's program writes it to the log of the unexpected and goes on, since a fault never
+// ends the program. Never throws: it is called on the way out of a rollback too.
+void invariant_broken(const std::string& what) noexcept;
+inline void check_invariant(bool holds, const char* what) noexcept {
+    if (!holds) invariant_broken(what);
+}
+// The layer and the engine agree on `d`: it is inside a transaction for both (the layer's
+// depth above 0), or for neither (a transaction the engine took back by itself is known
+// lost, perte). Checked at every begin, commit and rollback, and after each move and
+// write of a query result.
+void assert_accord(const DatabaseImpl& d) noexcept;
+
 // sqlite3_step, unless the fault switch (panne.h) makes this step fail: it then returns
 // the fault's code without running the statement.
 int step(sqlite3_stmt* s);

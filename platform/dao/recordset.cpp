@@ -4,6 +4,7 @@
 // the rows it reads (see recordset_impl.h).
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <optional>
 
 #include "platform/dao/jet_functions.h"
@@ -32,6 +33,22 @@ struct Pooled {
     sqlite3_stmt* s;
     Pooled(DatabaseImpl& db, std::string q) : d(db), sql(std::move(q)), s(db.acquire(sql)) {}
     ~Pooled() { d.release(sql, s); }
+};
+
+// A query result's states checked as an operation returns (not when it throws: a failure
+// is told first, and leaves what its own comments say).
+class StatesChecked {
+public:
+    explicit StatesChecked(const RecordsetImpl& r) : r_(r) {}
+    ~StatesChecked() {
+        if (std::uncaught_exceptions() == exceptions_) r_.check_states();
+    }
+    StatesChecked(const StatesChecked&) = delete;
+    StatesChecked& operator=(const StatesChecked&) = delete;
+
+private:
+    const RecordsetImpl& r_;
+    const int exceptions_ = std::uncaught_exceptions();
 };
 
 [[noreturn]] void no_current() { fail(errNoCurrentRecord, "Aucun enregistrement en cours."); }
@@ -92,13 +109,14 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open_query(const std::shared_ptr<D
 }
 
 void RecordsetImpl::start_statement() {
+    ++steps;
     lazy = dbi->acquire(tr->sql);
     check_parameter_count(lazy, params.size(), 0, [this] {
         dbi->release(tr->sql, lazy);
         lazy = nullptr;
     });
-    done = false;
     for (size_t i = 0; i < params.size(); ++i) bind_value(lazy, static_cast<int>(i) + 1, params[i]);
+    read = Read::Reading;
 }
 
 void RecordsetImpl::run_query() {
@@ -124,15 +142,13 @@ void RecordsetImpl::run_query() {
             by_lower.emplace(f.lower, static_cast<int>(fields.size()));
             fields.push_back(std::move(f));
         }
+        cells.assign(fields.size(), Cell{});
     }
     rows.clear();
     keys.clear();
     held.clear();
     base = 0;
-    keep_all = false;
-    lost_any = false;
-    broken = false;
-    by_keys = false;
+    hold = Hold::Window;
     cur = -1;
     const bool une_ligne = fetch_one();
     note_book();
@@ -141,6 +157,35 @@ void RecordsetImpl::run_query() {
         cur = 0;
     } else
         pos = Pos::Eof;
+    check_states();
+}
+
+void RecordsetImpl::keep_rows() {
+    if (hold == Hold::Window) hold = Hold::All;
+}
+
+void RecordsetImpl::broken_read() {
+    read = Read::Broken;
+    // A read that failed inside a transaction found out whether the engine took it back.
+    assert_accord(*dbi);
+}
+
+void RecordsetImpl::check_states() const noexcept {
+    if (is_table || !open) return;
+    check_invariant(hold != Hold::Keys || (base == 0 && keys.empty()),
+                    "results: a result going by its keys holds its rows from the first");
+    check_invariant(keys.size() == static_cast<size_t>(updatable ? base : 0),
+                    "results: a result over one table keeps the key of every row let go of, any other none");
+    check_invariant(read == Read::Broken || (read == Read::Reading) == (lazy != nullptr),
+                    "results: a statement held exactly while the result is being read");
+    check_invariant(held.empty() || (hold == Hold::Keys && read == Read::Reading),
+                    "results: rows passed over only while going by keys past a failed read");
+    check_invariant(rows.empty() || !rows.back().live || lazy != nullptr,
+                    "results: a live row only while the statement stands on it");
+    check_invariant(rows.size() < 2 || !rows[rows.size() - 2].live, "results: no live row but the last read");
+    check_invariant(pos != Pos::Row || (cur >= base && cur < kept_end()),
+                    "results: the current row is among the rows kept");
+    assert_accord(*dbi);
 }
 
 void RecordsetImpl::note_book() {
@@ -175,14 +220,12 @@ void RecordsetImpl::go_by_keys() {
     rows = std::move(toutes);
     keys = {};
     base = 0;
-    keep_all = true;
-    lost_any = true;
-    by_keys = true;
+    hold = Hold::Keys;
 }
 
 const RecordsetImpl::QRow* RecordsetImpl::keyed_row(int64_t j) {
     while (kept_end() <= j && fetch_one()) {}
-    if (j >= kept_end() && broken) {
+    if (j >= kept_end() && read == Read::Broken) {
         // The rows past a read that failed: the query run again, every row it holds
         // passed over (found by their keys, they stay where they were).
         held.clear();
@@ -190,7 +233,6 @@ const RecordsetImpl::QRow* RecordsetImpl::keyed_row(int64_t j) {
         if (lazy) dbi->release(tr->sql, lazy);
         lazy = nullptr;
         start_statement();
-        broken = false;
         while (kept_end() <= j && fetch_one()) {}
     }
     if (j >= kept_end()) return nullptr;
@@ -219,7 +261,8 @@ bool RecordsetImpl::reread(int64_t need, bool keep) {
     std::vector<QRow> anciennes = std::move(rows);
     std::vector<int64_t> anciennes_cles = std::move(keys);
     const int64_t ancienne_base = base;
-    const bool ancien_keep = keep_all, ancien_lost = lost_any, ancien_done = done, ancien_broken = broken;
+    const Hold ancienne_tenue = hold;
+    const Read ancienne_lecture = read;
     lazy = nullptr;
     auto remettre = [&] {
         if (lazy) dbi->release(tr->sql, lazy);
@@ -227,10 +270,8 @@ bool RecordsetImpl::reread(int64_t need, bool keep) {
         rows = std::move(anciennes);
         keys = std::move(anciennes_cles);
         base = ancienne_base;
-        keep_all = ancien_keep;
-        lost_any = ancien_lost;
-        done = ancien_done;
-        broken = ancien_broken;
+        hold = ancienne_tenue;
+        read = ancienne_lecture;
     };
     bool meme_livre = true;
     try {
@@ -238,16 +279,14 @@ bool RecordsetImpl::reread(int64_t need, bool keep) {
         rows.clear();
         keys.clear();
         base = 0;
-        lost_any = false;
-        broken = false;
-        if (keep) keep_all = true;
+        if (keep) keep_rows();
         // Its first row read, the engine knows of any change made to the file meanwhile.
         bool encore = fetch_one();
         meme_livre = same_book();
         while (meme_livre && encore && kept_end() <= need) encore = fetch_one();
     } catch (...) {
         remettre();
-        broken = true;
+        broken_read();
         throw;
     }
     if (!meme_livre) {
@@ -265,7 +304,7 @@ bool RecordsetImpl::reread(int64_t need, bool keep) {
 }
 
 void RecordsetImpl::drop_behind() {
-    if (keep_all || cur <= base) return;
+    if (hold != Hold::Window || cur <= base) return;
     const int64_t n = std::min<int64_t>(cur - base, static_cast<int64_t>(rows.size()));
     if (updatable)
         for (int64_t i = 0; i < n; ++i) keys.push_back(rows[static_cast<size_t>(i)].rowid);
@@ -273,14 +312,13 @@ void RecordsetImpl::drop_behind() {
     spare = std::move(rows[static_cast<size_t>(n - 1)]);
     rows.erase(rows.begin(), rows.begin() + n);
     base += n;
-    lost_any = std::any_of(rows.begin(), rows.end(), [](const QRow& r) { return r.lost; });
 }
 
 const RecordsetImpl::QRow* RecordsetImpl::row_if(int64_t j, bool keep) {
     if (j < 0) return nullptr;
-    if (by_keys) return keyed_row(j);
+    if (hold == Hold::Keys) return keyed_row(j);
     int64_t need = j;
-    if (j < base || (j < kept_end() && at(j).lost) || (broken && j >= kept_end())) {
+    if (j < base || (j < kept_end() && at(j).lost) || (read == Read::Broken && j >= kept_end())) {
         // Rows already let go, or a read that failed: the query is run again from its
         // first row, which finds the same rows while nothing was written on the file since
         // it was first run (else reread goes by keys, or says so). A result that keeps its
@@ -294,9 +332,9 @@ const RecordsetImpl::QRow* RecordsetImpl::row_if(int64_t j, bool keep) {
 }
 
 void RecordsetImpl::read_to_end(bool keep) {
-    if (broken) row_if(kept_end(), keep);
-    if (keep || keep_all) {
-        if (keep) keep_all = true;
+    if (read == Read::Broken) row_if(kept_end(), keep);
+    if (keep) keep_rows();
+    if (hold != Hold::Window) {
         while (fetch_one()) {}
         return;
     }
@@ -311,10 +349,11 @@ void RecordsetImpl::read_to_end(bool keep) {
 }
 
 void RecordsetImpl::before_write() {
+    const StatesChecked checked(*this);
     if (is_table || !open || !lazy) return;
     // The rows still ahead are read now, and from now on every row is kept. The rows let
     // go of stay so: a move back finds them again (row_if).
-    keep_all = true;
+    keep_rows();
     while (fetch_one()) {}
 }
 
@@ -333,17 +372,17 @@ bool RecordsetImpl::fetch_one(bool read_values) {
     // The statement is about to leave the last row read: a row kept is read now; one
     // let go loses its values (the result lets it go, or reads it again).
     QRow* avant = !rows.empty() && rows.back().live ? &rows.back() : nullptr;
-    if (avant && keep_all) {
+    if (avant && hold != Hold::Window) {
         materialise_row(*avant);
         avant = nullptr;
     }
+    ++steps;
     int rc = step(lazy);
     // Going on by keys after a failed read: the rows it holds already are passed over.
     while (rc == SQLITE_ROW && !held.empty() && held.count(sqlite3_column_int64(lazy, 0))) rc = step(lazy);
     if (avant) {
         avant->live = false;
         avant->lost = true;
-        lost_any = true;
     }
     if (rc == SQLITE_ROW) {
         QRow r = std::move(spare);
@@ -354,21 +393,21 @@ bool RecordsetImpl::fetch_one(bool read_values) {
         r.rowid = 0;
         r.live = true;
         if (tr->single_table) r.rowid = sqlite3_column_int64(lazy, 0);
-        if (keep_all || read_values) materialise_row(r);
+        if (hold != Hold::Window || read_values) materialise_row(r);
         rows.push_back(std::move(r));
         return true;
     }
     sqlite3_stmt* s = lazy;
     lazy = nullptr;
-    done = true;
     held.clear();
     if (rc != SQLITE_DONE) {
         // The rows after this one are unknown: the next read runs the query again.
-        broken = true;
         Erreur e = sqlite_error(dbi->db, rc, source);
         dbi->release(tr->sql, s);
+        broken_read();
         throw e;
     }
+    read = Read::Done;
     dbi->release(tr->sql, s);
     return false;
 }
@@ -472,6 +511,7 @@ bool RecordsetImpl::bof() {
 }
 
 void RecordsetImpl::move_first() {
+    const StatesChecked checked(*this);
     check_open();
     edit_mode = 0;
     if (is_table) {
@@ -493,6 +533,7 @@ void RecordsetImpl::move_first() {
 }
 
 void RecordsetImpl::move_last() {
+    const StatesChecked checked(*this);
     check_open();
     edit_mode = 0;
     if (is_table) {
@@ -514,6 +555,7 @@ void RecordsetImpl::move_last() {
 }
 
 void RecordsetImpl::move_next() {
+    const StatesChecked checked(*this);
     check_open();
     resolve();
     edit_mode = 0;
@@ -542,6 +584,7 @@ void RecordsetImpl::move_next() {
 }
 
 void RecordsetImpl::move_previous() {
+    const StatesChecked checked(*this);
     check_open();
     resolve();
     edit_mode = 0;
@@ -571,6 +614,7 @@ void RecordsetImpl::move_previous() {
 }
 
 int64_t RecordsetImpl::record_count() {
+    const StatesChecked checked(*this);
     check_open();
     if (is_table) {
         TableStatements& ts = dbi->table_statements(*schema);
@@ -581,7 +625,7 @@ int64_t RecordsetImpl::record_count() {
         return sqlite3_column_int64(ts.count, 0);
     }
     // The rows still to be moved through are kept: they are read once.
-    keep_all = true;
+    keep_rows();
     read_to_end(true);
     return base + std::count_if(rows.begin(), rows.end(), [](const QRow& r) { return !r.deleted; });
 }
@@ -608,6 +652,7 @@ int64_t RecordsetImpl::absolute_position() {
 // ---- searches ------------------------------------------------------------------
 
 void RecordsetImpl::find(std::string_view criteria, const std::vector<Variant>& cparams, bool forward, bool from_start) {
+    const StatesChecked checked(*this);
     check_open();
     resolve();
     edit_mode = 0;
@@ -688,7 +733,7 @@ void RecordsetImpl::find(std::string_view criteria, const std::vector<Variant>& 
         nomatch = false;
     };
     // A search keeps the rows it reads: the current row stays when nothing matches.
-    keep_all = true;
+    keep_rows();
     if (forward) {
         int64_t j = from_start ? 0 : (pos == Pos::Bof ? 0 : pos == Pos::Row ? cur + 1 : -1);
         if (j >= 0)
@@ -799,8 +844,10 @@ int RecordsetImpl::field_index(std::string_view name) const {
     return it->second;
 }
 
+// The field reads below come through a Field, which found the result open: they do not
+// ask again.
+
 Variant RecordsetImpl::value(int i) {
-    check_open();
     if (i < 0 || i >= static_cast<int>(fields.size())) fail(errItemNotFound, "Élément non trouvé dans cette collection.");
     const ColumnInfo& c = fields[i].col;
     if (edit_mode) {
@@ -810,17 +857,40 @@ Variant RecordsetImpl::value(int i) {
     // The key of a row just added is its row id: no need to read the row back for it.
     if (is_table && c.counter && pos == Pos::Row && !row_loaded && !row_deleted) return typed_value(Variant(rowid), c);
     // A row still in the statement: the one value, straight from it.
-    if (!is_table && pos == Pos::Row && at(cur).live && !at(cur).deleted)
-        return typed_value(column_raw(lazy, i + (tr->single_table ? 1 : 0)), c);
+    if (const Cell* v = live_cell(i)) {
+        switch (v->kind) {
+        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER: return typed_value(Variant(static_cast<long long>(v->whole)), c);
+        case SQLITE_FLOAT: return typed_value(Variant(v->real), c);
+        default:
+            // A stored date made a date without the copy of its text.
+            if (!c.untyped && c.type == TypeChamp::Date)
+                if (auto d = rt::Date::from_iso(v->text_view())) return Variant(*d);
+            return typed_value(Variant(std::string(v->text_view())), c);
+        }
+    }
     return typed_value(current_values()[i], c);
 }
 
-sqlite3_stmt* RecordsetImpl::live_column(int i, int& column) {
+const RecordsetImpl::Cell* RecordsetImpl::live_cell(int i) {
     if (is_table || edit_mode || pos != Pos::Row || i < 0 || i >= static_cast<int>(fields.size())) return nullptr;
     const QRow& r = at(cur);
     if (!r.live || r.deleted) return nullptr;
-    column = i + (tr->single_table ? 1 : 0);
-    return lazy;
+    Cell& v = cells[static_cast<size_t>(i)];
+    if (v.step == steps) return &v;
+    // Read once for this row: its kind, and its value as the engine holds it.
+    const int col = i + (tr->single_table ? 1 : 0);
+    v.step = steps;
+    v.kind = sqlite3_column_type(lazy, col);
+    switch (v.kind) {
+    case SQLITE_NULL: break;
+    case SQLITE_INTEGER: v.whole = sqlite3_column_int64(lazy, col); break;
+    case SQLITE_FLOAT: v.real = sqlite3_column_double(lazy, col); break;
+    default:
+        v.text = reinterpret_cast<const char*>(sqlite3_column_text(lazy, col));
+        v.bytes = v.text ? sqlite3_column_bytes(lazy, col) : 0;
+    }
+    return &v;
 }
 
 const Variant* RecordsetImpl::stored(int i) {
@@ -848,15 +918,9 @@ bool reel(const ColumnInfo& c) { return !c.untyped && c.type == TypeChamp::Doubl
 }  // namespace
 
 std::string RecordsetImpl::text(int i) {
-    check_open();
-    int col = 0;
-    if (sqlite3_stmt* s = live_column(i, col)) {
-        const int t = sqlite3_column_type(s, col);
-        if (t == SQLITE_NULL) return {};
-        if (t == SQLITE_TEXT && texte(fields[i].col)) {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-            return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, col)));
-        }
+    if (const Cell* v = live_cell(i)) {
+        if (v->kind == SQLITE_NULL) return {};
+        if (v->kind == SQLITE_TEXT && texte(fields[i].col)) return std::string(v->text_view());
     } else if (const Variant* v = stored(i)) {
         if (v->is_null()) return {};
         if (v->type() == Variant::Type::Text && texte(fields[i].col)) return *v->text_ptr();
@@ -865,14 +929,11 @@ std::string RecordsetImpl::text(int i) {
 }
 
 double RecordsetImpl::number(int i) {
-    check_open();
-    int col = 0;
-    if (sqlite3_stmt* s = live_column(i, col)) {
-        const int t = sqlite3_column_type(s, col);
-        if (t == SQLITE_NULL) return 0.0;
+    if (const Cell* v = live_cell(i)) {
+        if (v->kind == SQLITE_NULL) return 0.0;
         const ColumnInfo& c = fields[i].col;
-        if ((t == SQLITE_FLOAT && reel(c)) || (t == SQLITE_INTEGER && (reel(c) || entier(c))))
-            return sqlite3_column_double(s, col);
+        if (v->kind == SQLITE_FLOAT && reel(c)) return v->real;
+        if (v->kind == SQLITE_INTEGER && (reel(c) || entier(c))) return static_cast<double>(v->whole);
     } else if (const Variant* v = stored(i)) {
         const ColumnInfo& c = fields[i].col;
         if (v->is_null()) return 0.0;
@@ -883,12 +944,9 @@ double RecordsetImpl::number(int i) {
 }
 
 int64_t RecordsetImpl::whole(int i) {
-    check_open();
-    int col = 0;
-    if (sqlite3_stmt* s = live_column(i, col)) {
-        const int t = sqlite3_column_type(s, col);
-        if (t == SQLITE_NULL) return 0;
-        if (t == SQLITE_INTEGER && entier(fields[i].col)) return sqlite3_column_int64(s, col);
+    if (const Cell* v = live_cell(i)) {
+        if (v->kind == SQLITE_NULL) return 0;
+        if (v->kind == SQLITE_INTEGER && entier(fields[i].col)) return v->whole;
     } else if (const Variant* v = stored(i)) {
         if (v->is_null()) return 0;
         if (v->type() == Variant::Type::Long && entier(fields[i].col)) return v->to_long();
@@ -897,9 +955,7 @@ int64_t RecordsetImpl::whole(int i) {
 }
 
 bool RecordsetImpl::null(int i) {
-    check_open();
-    int col = 0;
-    if (sqlite3_stmt* s = live_column(i, col)) return sqlite3_column_type(s, col) == SQLITE_NULL;
+    if (const Cell* v = live_cell(i)) return v->kind == SQLITE_NULL;
     if (const Variant* v = stored(i)) return v->is_null();
     return value(i).is_null();
 }
@@ -938,10 +994,11 @@ void RecordsetImpl::cancel_update() {
 }
 
 void RecordsetImpl::update() {
+    const StatesChecked checked(*this);
     check_open();
     if (!edit_mode) fail(errUpdateWithoutEdit, "Update ou CancelUpdate sans AddNew ou Edit.");
     dbi->before_write();
-    if (!is_table) keep_all = true;  // written through: it keeps what it reads
+    if (!is_table) keep_rows();  // written through: it keeps what it reads
     const TableSchema& t = *schema;
     auto column_of = [&](size_t i) -> const std::string& {
         return t.cols[is_table ? i : static_cast<size_t>(fields[i].table_col)].name;
@@ -1044,12 +1101,13 @@ void RecordsetImpl::update() {
 }
 
 void RecordsetImpl::del() {
+    const StatesChecked checked(*this);
     check_open();
     if (!is_table && !updatable) read_only();
     current_values();  // a current, not deleted record
     edit_mode = 0;
     dbi->before_write();
-    if (!is_table) keep_all = true;  // written through: it keeps what it reads
+    if (!is_table) keep_rows();  // written through: it keeps what it reads
     TableStatements& ts = dbi->table_statements(*schema);
     if (!ts.del) ts.del = dbi->acquire("DELETE FROM " + quote_name(schema->name) + " WHERE rowid = ?");
     ResetGuard g{ts.del};
@@ -1067,6 +1125,7 @@ Bookmark RecordsetImpl::bookmark() {
 }
 
 void RecordsetImpl::set_bookmark(const Bookmark& b) {
+    const StatesChecked checked(*this);
     check_open();
     edit_mode = 0;
     if (is_table) {

@@ -43,20 +43,34 @@ public:
     bool row_loaded = false;
     bool row_deleted = false;
 
-    // Query result. The rows read are kept from the index `base` on: a result moved
-    // through forward lets go of the rows behind its current one (a result over one table
-    // keeps their keys, `keys`). One that must see an earlier row again runs its query
-    // again; when the book changed since it read its rows (a write of this program, or a
-    // commit of another: `state` and the engine's data version), the query would not find
-    // the same rows: a result over one table then finds each row it held by its key (one
-    // deleted since is passed over), any other one says the book changed and runs its
-    // query again. One moved back, searched, counted or written through keeps every row it
-    // reads from then on (keep_all).
+    // Query result. The rows read are kept from the index `base` on. How it holds them is
+    // its `hold`, and where its statement stands its `read`: each changes in one place
+    // (the transitions below), and check_states asserts what they mean.
+    //
+    // - Hold::Window: moved through forward, it lets go of the rows behind its current one
+    //   (a result over one table keeps their keys, `keys`). One that must see an earlier
+    //   row again runs its query again (reread).
+    // - Hold::All (keep_rows): moved back, searched, counted or written through, or still
+    //   being read when the file was written, it keeps every row it reads from then on.
+    // - Hold::Keys (go_by_keys): the book changed since it read its rows (a write of this
+    //   program, or a commit of another: `state` and the engine's data version), so the
+    //   query would not find the same rows: a result over one table finds each row it held
+    //   by its key (one deleted since is passed over) and keeps them all from the first.
+    //   Any other result says the book changed and runs its query again (book_changed).
+    //
+    // - Read::Reading (start_statement): the statement `lazy` stands on the last row read.
+    // - Read::Done (end of fetch_one): every row read; no statement.
+    // - Read::Broken (broken_read): a read failed before the end: the rows past those kept
+    //   are unknown, and the next read past them runs the query again. A reread that fails
+    //   leaves the statement it had, if any.
+    enum class Hold { Window, All, Keys };
+    enum class Read { Reading, Done, Broken };
     std::string source;
     std::vector<Variant> params;
     std::shared_ptr<const detail::Translation> tr;
     sqlite3_stmt* lazy = nullptr;
-    bool done = true;
+    Hold hold = Hold::Window;
+    Read read = Read::Done;
     struct QRow {
         std::vector<Variant> v;
         int64_t rowid = 0;
@@ -70,14 +84,25 @@ public:
     std::vector<QRow> rows;  // rows base, base + 1, ...
     int64_t base = 0;
     std::vector<int64_t> keys;  // the keys of rows 0 .. base - 1, for a result over one table
-    bool keep_all = false;
-    bool lost_any = false;  // a row of the window is lost
-    bool broken = false;    // a read failed before the end: the rows after are unknown
-    bool by_keys = false;   // the book changed since the rows were read: rows found by their keys
     std::unordered_set<int64_t> held;  // going on by keys past a failed read: the keys it holds
     uint64_t state_read = 0;    // the connection's state when the query ran
     uint32_t version_read = 0;  // the engine's data version then
     QRow spare;  // the storage of a row let go, for the next one read
+    // The live row's fields as read from the statement, each once for the row: a field
+    // read twice (IsNull, then Long) asks the engine once. A cell is of the row while its
+    // `step` is the statement's (`steps`, moved on at every step and every new statement); a text
+    // stays where the engine holds it until the statement moves on.
+    struct Cell {
+        uint64_t step = 0;
+        int kind = 0;  // SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB
+        int bytes = 0;
+        int64_t whole = 0;
+        double real = 0;
+        const char* text = nullptr;
+        std::string_view text_view() const { return {text ? text : "", static_cast<size_t>(bytes)}; }
+    };
+    std::vector<Cell> cells;  // by field
+    uint64_t steps = 1;
     int64_t cur = -1;
     bool updatable = false;
     std::string refetch_sql;
@@ -95,6 +120,11 @@ public:
     // being read reads and keeps the rows ahead of it, so that it stays what the query
     // found. The rows it let go of are left alone.
     void before_write();
+
+    // What the comments above state of a query result, asserted (detail::check_invariant)
+    // when its query runs and as each move, search, count or write returns; and that the
+    // layer's transaction depth agrees with the engine's (detail::assert_accord).
+    void check_states() const noexcept;
 
     bool eof();
     bool bof();
@@ -129,9 +159,9 @@ public:
     void set_value(int i, const Variant& v);
 
 private:
-    // The statement standing on the current row, and the row's column i in it, when the
-    // current row is still in the statement (read from it); nullptr otherwise.
-    sqlite3_stmt* live_column(int i, int& column);
+    // Field i of the current row while the row is still in the statement (live): read from
+    // the engine once for the row, then from here; nullptr otherwise.
+    const Cell* live_cell(int i);
     // The stored value of field i of the current row once read; nullptr while the row
     // is still in the statement, or when another path is to be taken.
     const Variant* stored(int i);
@@ -160,8 +190,14 @@ private:
     // The book changed under a result that cannot find its rows by their keys: it runs its
     // query again (from its first row) and throws errDataChanged.
     [[noreturn]] void book_changed();
-    // From now on the rows are found by their keys: the rows let go of, and those lost.
+    // Hold::Window -> Hold::All: every row read from now on is kept.
+    void keep_rows();
+    // -> Hold::Keys: from now on the rows are found by their keys: the rows let go of, and
+    // those lost.
     void go_by_keys();
+    // -> Read::Broken: a read failed.
+    void broken_read();
+
     // Row j when the result goes by keys: read by its key when its values are not held.
     const QRow* keyed_row(int64_t j);
     // Lets go of the rows before the current one (unless every row is kept).

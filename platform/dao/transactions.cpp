@@ -53,32 +53,29 @@ WorkspaceImpl& detail::live_ws(const std::shared_ptr<WorkspaceImpl>& p) {
     return *p;
 }
 
-std::string Workspace::Name() const { return live_ws(impl_).name; }
-std::string Workspace::UserName() const { return live_ws(impl_).user; }
-
-namespace {
-
-// The layer and the engine agree on `d`: it is inside a transaction for both, or for
-// neither (a transaction the engine took back by itself is known lost, perte). The
-// tests' runs stop at the first disagreement (TAMERVILA_INVARIANTS_STRICTS, set by
-// scripts/test.sh and every test's environment); a clerk's program writes it to the log of
-// the unexpected and goes on, since a fault never ends the program. Never throws: it is
-// called on the way out of a rollback too.
-void assert_accord(const DatabaseImpl& d) noexcept {
-    if ((d.trans_depth > 0 && !d.perte) == !sqlite3_get_autocommit(d.db)) return;
+void detail::invariant_broken(const std::string& what) noexcept {
     static const bool strict = std::getenv("TAMERVILA_INVARIANTS_STRICTS") != nullptr;
     if (strict) {
-        std::fprintf(stderr, "transactions: the layer's depth %d%s disagrees with the engine's state\n",
-                     d.trans_depth, d.perte ? " (lost)" : "");
+        std::fprintf(stderr, "%s\n", what.c_str());
         std::abort();
     }
     try {
-        throw rt::Erreur_logique("transactions: the layer's depth " + std::to_string(d.trans_depth) +
-                               (d.perte ? " (lost)" : "") + " disagrees with the engine's state");
+        throw rt::Erreur_logique(what);
     } catch (...) {
         rt::Noter_imprevu();
     }
 }
+
+void detail::assert_accord(const DatabaseImpl& d) noexcept {
+    if ((d.trans_depth > 0 && !d.perte) == !sqlite3_get_autocommit(d.db)) return;
+    invariant_broken("transactions: the layer's depth " + std::to_string(d.trans_depth) + (d.perte ? " (lost)" : "") +
+                     " disagrees with the engine's state");
+}
+
+std::string Workspace::Name() const { return live_ws(impl_).name; }
+std::string Workspace::UserName() const { return live_ws(impl_).user; }
+
+namespace {
 
 // How a transaction begins on `d`: with the write lock taken at once (BEGIN IMMEDIATE),
 // so that a save that reads before it writes waits for a lock another program holds as

@@ -72,8 +72,10 @@ std::string two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 }  // namespace
 
 std::optional<Date> Date::from_dmy(std::string_view text) {
-    std::string t = Trim(text);
-    std::string_view s = t;
+    // Trimmed of its blanks in place: a stored date is read for every row of a list.
+    std::string_view s = text;
+    const size_t premier = s.find_first_not_of(' ');
+    s = premier == std::string_view::npos ? std::string_view() : s.substr(premier, s.find_last_not_of(' ') - premier + 1);
     size_t pos = 0;
     Date date;
     date.d = digits(s, pos, 1, 2);
@@ -92,8 +94,10 @@ std::optional<Date> Date::from_dmy(std::string_view text) {
 }
 
 std::optional<Date> Date::from_iso(std::string_view text) {
-    std::string t = Trim(text);
-    std::string_view s = t;
+    // Trimmed of its blanks in place: a stored date is read for every row of a list.
+    std::string_view s = text;
+    const size_t premier = s.find_first_not_of(' ');
+    s = premier == std::string_view::npos ? std::string_view() : s.substr(premier, s.find_last_not_of(' ') - premier + 1);
     size_t pos = 0;
     Date date;
     date.y = digits(s, pos, 4, 4);
