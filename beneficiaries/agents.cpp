@@ -20,7 +20,7 @@ namespace {
 using forms::vbCritical;
 using forms::vbInformation;
 
-constexpr int Largeur = 11700;
+constexpr int Largeur = 11700 + fiche::Identite_agent::Elargissement_identite;
 constexpr int Hauteur = 8400;
 
 forms::Image& Picture(forms::Image& i, int x, int y, const char* image, const char* info, int cote = 480) {

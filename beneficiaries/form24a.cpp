@@ -32,8 +32,14 @@ rt::Somme_centimes Montant_colonne(const fiche::Totaux_agent& t, int c) {
 
 }  // namespace
 
+namespace {
+// A surname and a first name of twenty letters, whole; the window widens by as much.
+constexpr int Largeur_nom = forms::Largeur_colonne_champ(20);
+constexpr int Elargissement = 2 * (Largeur_nom - 2150);
+}  // namespace
+
 std::vector<forms::Colonne> Form24A::Colonnes() {
-    std::vector<forms::Colonne> c = {{600, vbCenter}, {2150, vbLeftJustify}, {2150, vbLeftJustify}, {490, vbCenter}};
+    std::vector<forms::Colonne> c = {{600, vbCenter}, {Largeur_nom, vbLeftJustify}, {Largeur_nom, vbLeftJustify}, {490, vbCenter}};
     for (int i = 4; i <= 9; ++i) c.push_back({1180, vbRightJustify, Cellule});
     return c;
 }
@@ -45,7 +51,7 @@ Form24A::Form24A() : Form("Form24A") {
     ControlBox(false);
     MinButton(false);
     MaxButton(false);
-    Move(0, 0, 13140, 8160);
+    Move(0, 0, 13140 + Elargissement, 8160);
 
     // Toolbar: Filtrer, Afficher, Imprimer, Quitter from left to right.
     const char* images[4] = {"rechercher", "valider", "quitter", "imprimer"};
@@ -60,13 +66,13 @@ Form24A::Form24A() : Form("Form24A") {
     }
     Boutons(Image1, Label3);
     for (int i = 0; i < 4; ++i) Bouton(Image1(i), Label3(i)).Etiquette_seule();
-    Label1.Move(6540, 150, 2400, 360);
+    Label1.Move(6540 + Elargissement, 150, 2400, 360);
     Label1.Caption("Recherche");
     Label1.FontSize(12);
     Label1.FontBold(true);
-    Label4.Load(1).Move(9000, 270, 1900, 255);
+    Label4.Load(1).Move(9000 + Elargissement, 270, 1900, 255);
     Label4(1).Caption("Etat récapitulatif au");
-    Text1.Move(10920, 240, 1200, 315);
+    Text1.Move(10920 + Elargissement, 240, 1200, 315);
 
     // Column titles on two lines, the loans and the cooperative each over two columns.
     const int x0 = 120;
@@ -84,17 +90,17 @@ Form24A::Form24A() : Form("Form24A") {
     Liste.Poser_groupe({Label4.Load(14), "Prêts"}, 5, 6);
     Liste.Poser_groupe({Label4.Load(19), "Coopérative"}, 7, 8);
     Label4(0).WordWrap(true);
-    Grid1.Move(x0, 1320, 12570 + 300, 5640);
+    Grid1.Move(x0, 1320, 12570 + Elargissement + 300, 5640);
     Grid1.BackColor(vbWhite);
     for (int c = 4; c <= 9; ++c) {
-        Label5.Load(c).Move(x0 + 5390 + (c - 4) * 1180, 7020, 1180, 285);
+        Label5.Load(c).Move(x0 + 5390 + Elargissement + (c - 4) * 1180, 7020, 1180, 285);
         Label5(c).Alignment(vbRightJustify);
         Label5(c).BorderStyle(1);
         Label5(c).FontBold(true);
     }
 
     // The filter panel over the middle of the grid.
-    SSPanel1.Move(2400, 1800, 8160, 4200);
+    SSPanel1.Move(2400 + Elargissement / 2, 1800, 8160, 4200);
     SSPanel1.Visible(false);
     SSFrame2.Move(150, 150, 3900, 2160);
     SSCheck1.Move(150, 300, 2400, 255);

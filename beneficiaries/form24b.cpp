@@ -16,7 +16,7 @@ Form24B::Form24B() : Form("Form24B") {
     MinButton(false);
     MaxButton(false);
     // Wide enough for the accounts' column, which shows the longest account whole.
-    constexpr int plus = forms::Largeur_colonne_ccp - 1040;
+    constexpr int plus = forms::Largeur_colonne_ccp - 1040 + 4 * (Largeur_nom - 2150);
     Move(0, 0, 11880 + plus, 6600);
 
     Label1.Move(120, 120, 11520 + plus, 360);

@@ -20,14 +20,16 @@ public:
     forms::Grid Grid1{*this, "Grid1"};
     forms::ListBox List4{*this, "List4"};
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
+    // The names in both scripts, twenty letters each, whole.
+    static constexpr int Largeur_nom = forms::Largeur_colonne_champ(20);
     forms::Grille_liste Liste{Grid1, List4,
                               {{500, forms::vbCenter},
                                {forms::Largeur_colonne_ccp, forms::vbRightJustify},
-                               {2150, forms::vbLeftJustify},
-                               {2150, forms::vbLeftJustify},
+                               {Largeur_nom, forms::vbLeftJustify},
+                               {Largeur_nom, forms::vbLeftJustify},
                                {1050, forms::vbCenter},
-                               {2150, forms::vbRightJustify},
-                               {2150, forms::vbRightJustify}}};
+                               {Largeur_nom, forms::vbRightJustify},
+                               {Largeur_nom, forms::vbRightJustify}}};
 
     Form24B();
 

@@ -30,20 +30,26 @@ forms::Label& Cadre(forms::Label& l, int x, int y, int largeur) {
 
 namespace {
 // The Daïra, establishment and function lists: wide enough for the longest
-// establishment (forty capitals).
-constexpr int Largeur_listes = 3900;
+// establishment (forty letters). The name boxes hold twenty letters, the
+// addresses thirty, the place and the town fifteen: the right column stands
+// further right by what the two name boxes take beyond their former 2700 twips.
+constexpr int Largeur_listes = forms::Largeur_boite_champ(40) + 300;
+constexpr int Boite_nom = forms::Largeur_boite_champ(20), Boite_adresse = forms::Largeur_boite_champ(30),
+              Boite_lieu = forms::Largeur_boite_champ(15);
+constexpr int Decalage = 2 * (Boite_nom - 2700);
+constexpr int Elargissement = Largeur_listes - 2500 + Decalage;
 }  // namespace
 
 Form29::Form29() : Form("Form29") {
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
     BackColor(Fond);
-    Move(0, 0, 10140 + Largeur_listes - 2500, 8220);
+    Move(0, 0, 10140 + Elargissement, 8220);
     Disposer();
     Relier_saisie();
 }
 
 void Form29::Disposer() {
-    SSFrame1.Move(120, 60, 9840 + Largeur_listes - 2500, 4860);
+    SSFrame1.Move(120, 60, 9840 + Elargissement, 4860);
     SSFrame1.BackColor(Fond);
     forms::Conteneur& f = SSFrame1;
 
@@ -57,35 +63,35 @@ void Form29::Disposer() {
     forms::Libelle(SSOption1(1), "Fém.", "أنثى");
 
     forms::Libelle(forms::Legende(Label1.Load(1, f), 240, 750, 1200), "Nom");
-    Text1.Load(0, f).Move(1500, 720, 2700, 315);
+    Text1.Load(0, f).Move(1500, 720, Boite_nom, 315);
     forms::Libelle(forms::Legende(Label1.Load(4, f), 240, 1140, 1200), "Prénom");
-    Text1.Load(1, f).Move(1500, 1110, 2700, 315);
+    Text1.Load(1, f).Move(1500, 1110, Boite_nom, 315);
     for (int i : {0, 1}) {
-        Text2.Load(i, f).Move(5700, 720 + i * 390, 2700, 315);
+        Text2.Load(i, f).Move(5700 + Decalage / 2, 720 + i * 390, Boite_nom, 315);
         Text2(i).Alignment(forms::vbRightJustify);
         Text2(i).RightToLeft(true);
     }
-    forms::Libelle(forms::Legende(Label1.Load(2, f), 8500, 750, 1200), "اللـقـب");
-    forms::Libelle(forms::Legende(Label1.Load(5, f), 8500, 1140, 1200), "الاســم");
+    forms::Libelle(forms::Legende(Label1.Load(2, f), 8500 + Decalage, 750, 1200), "اللـقـب");
+    forms::Libelle(forms::Legende(Label1.Load(5, f), 8500 + Decalage, 1140, 1200), "الاســم");
 
     forms::Libelle(forms::Legende(Label1.Load(6, f), 240, 1560, 1200), "Né(e) le", "ت الميلاد");
     Text1.Load(2, f).Move(1500, 1530, 1300, 315);
     forms::Libelle(forms::Legende(Label1.Load(14, f), 3000, 1560, 450), "A", "المكان");
-    Text1.Load(3, f).Move(3500, 1530, 2200, 315);
+    Text1.Load(3, f).Move(3500, 1530, Boite_lieu, 315);
     forms::Libelle(forms::Legende(Label1.Load(18, f), 240, 1950, 1200), "Adresse", "العنوان");
-    Text1.Load(4, f).Move(1500, 1920, 4200, 315);
-    Text1.Load(5, f).Move(1500, 2310, 4200, 315);
+    Text1.Load(4, f).Move(1500, 1920, Boite_adresse, 315);
+    Text1.Load(5, f).Move(1500, 2310, Boite_adresse, 315);
     forms::Libelle(forms::Legende(Label1.Load(20, f), 240, 2730, 1200), "Localité", "المدينة");
-    Text1.Load(6, f).Move(1500, 2700, 2200, 315);
-    forms::Libelle(forms::Legende(Label1.Load(3, f), 3900, 2730, 1050), "Téléphone", "الـهاتف");
-    Text1.Load(7, f).Move(5000, 2700, 1800, 315);
+    Text1.Load(6, f).Move(1500, 2700, Boite_lieu, 315);
+    forms::Libelle(forms::Legende(Label1.Load(3, f), 3900 + Decalage / 2, 2730, 1050), "Téléphone", "الـهاتف");
+    Text1.Load(7, f).Move(5000 + Decalage / 2, 2700, 1800, 315);
 
-    forms::Libelle(forms::Legende(Label1.Load(16, f), 5900, 1560, 1250), "Daïra", "الـدائـرة");
-    Combo1.Move(7200, 1530, Largeur_listes, 315);
-    forms::Libelle(forms::Legende(Label1.Load(13, f), 5900, 1950, 1250), "Etablissement", "الـمؤسسة");
-    Combo2.Move(7200, 1920, Largeur_listes, 315);
-    forms::Libelle(forms::Legende(Label1.Load(17, f), 5900, 2340, 1250), "Fonction", "الـوظـيفة");
-    Combo3.Move(7200, 2310, Largeur_listes, 315);
+    forms::Libelle(forms::Legende(Label1.Load(16, f), 5900 + Decalage, 1560, 1250), "Daïra", "الـدائـرة");
+    Combo1.Move(7200 + Decalage, 1530, Largeur_listes, 315);
+    forms::Libelle(forms::Legende(Label1.Load(13, f), 5900 + Decalage, 1950, 1250), "Etablissement", "الـمؤسسة");
+    Combo2.Move(7200 + Decalage, 1920, Largeur_listes, 315);
+    forms::Libelle(forms::Legende(Label1.Load(17, f), 5900 + Decalage, 2340, 1250), "Fonction", "الـوظـيفة");
+    Combo3.Move(7200 + Decalage, 2310, Largeur_listes, 315);
     for (forms::ComboBox* c : {&Combo1, &Combo2, &Combo3}) c->Style(2);
 
     forms::Libelle(forms::Legende(Label1.Load(19, f), 240, 3240, 3000), "Nature du (1 er) dossier");
@@ -102,11 +108,11 @@ void Form29::Disposer() {
         const char* bulle;
     };
     for (const Image_posee& p : {Image_posee{0, 8500, 3510, "rechercher", "Nature du dossier"},
-                                 Image_posee{4, 4380, 810, "suivant", "Copier en arabe"},
-                                 Image_posee{5, 4980, 810, "precedent", "Copier en latin"},
-                                 Image_posee{1, 6600, 4200, "enregistrer", "Enregistrer"},
-                                 Image_posee{3, 7500, 4200, "supprimer", "Supprimer le dernier"},
-                                 Image_posee{2, 8700, 4200, "quitter", "Quitter"}}) {
+                                 Image_posee{4, 4380 + Decalage / 2, 810, "suivant", "Copier en arabe"},
+                                 Image_posee{5, 4980 + Decalage / 2, 810, "precedent", "Copier en latin"},
+                                 Image_posee{1, 6600 + Elargissement, 4200, "enregistrer", "Enregistrer"},
+                                 Image_posee{3, 7500 + Elargissement, 4200, "supprimer", "Supprimer le dernier"},
+                                 Image_posee{2, 8700 + Elargissement, 4200, "quitter", "Quitter"}}) {
         forms::Image& im = Image1.Load(p.index, f);
         im.Move(p.x, p.y, 480, 480);
         im.Picture(p.image);

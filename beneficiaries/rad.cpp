@@ -34,8 +34,8 @@ const Survol_bouton Boutons_rad[] = {{"supprimer", "Radier", " فـصـل "},
 }  // namespace
 
 namespace {
-// What the accounts' column takes beyond its former 1040 twips.
-constexpr int Elargissement = forms::Largeur_colonne_ccp - 1040;
+// What the accounts' and the names' columns take beyond their former 1040 and 2150 twips.
+constexpr int Elargissement = forms::Largeur_colonne_ccp - 1040 + 2 * (RAD::Largeur_nom - 2150);
 }  // namespace
 
 RAD::RAD() : Form("RAD") {
@@ -57,11 +57,12 @@ void RAD::Disposer() {
     Text1.Move(840, 1080, 1300, 315);
     Text1.MaxLength(10);
     forms::Libelle(forms::Legende(Label1.Load(1), 2300, 1110, 700), "Motif", "السبب");
-    Text2.Move(3000, 1080, 3300, 315);
+    Text2.Move(3000, 1080, forms::Largeur_boite_champ(30), 315);
     Text2.MaxLength(30);
 
     // Mode 1 shows Radier, Filtrer, Quitter; mode 2 Réintégrer, Supprimer, Filtrer, Quitter.
-    const int x[] = {6600, 8700, 6600, 8000, 7300};
+    const int x[] = {6600 + Elargissement, 8700 + Elargissement, 6600 + Elargissement, 8000 + Elargissement,
+                     7300 + Elargissement};
     for (int i = 0; i < 5; ++i) {
         forms::Image& im = Image1.Load(i);
         im.Move(x[i], 300, 480, 480);
@@ -69,7 +70,7 @@ void RAD::Disposer() {
         im.Visible(i == 1 || i == 3);
         forms::Bouton(im);
     }
-    Label3.Move(6600, 840, 1200, 255);
+    Label3.Move(6600 + Elargissement, 840, 1200, 255);
     Label3.Visible(false);
     Label3.BackColor(forms::Jaune_survol);
     Label3.BorderStyle(1);

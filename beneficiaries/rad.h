@@ -42,11 +42,13 @@ public:
     forms::ListBox List2{*this, "List2"};
     forms::Tableau<forms::Image> Image2{*this, "Image2"};
     forms::Liste_cles Etablissements{Combo1, List2};
+    // A surname and a first name of twenty letters, whole.
+    static constexpr int Largeur_nom = forms::Largeur_colonne_champ(20);
     forms::Grille_liste Candidats{Grid1, List1,
                                   {{500, forms::vbCenter},
                                    {forms::Largeur_colonne_ccp, forms::vbRightJustify},
-                                   {2150, forms::vbLeftJustify},
-                                   {2150, forms::vbLeftJustify},
+                                   {Largeur_nom, forms::vbLeftJustify},
+                                   {Largeur_nom, forms::vbLeftJustify},
                                    {1050, forms::vbCenter},
                                    {500, forms::vbCenter},
                                    {1180, forms::vbRightJustify}}};

@@ -34,20 +34,28 @@ bool Compter(const std::string& requete, int64_t cle) {
 }
 }  // namespace
 
-// 10620 wide: the grid holds its four columns beside the vertical scroll bar.
-Articles::Articles() : Liste_reference("Articles", Modele_articles(), 10620, 3600) {
+namespace {
+// A code and a rubric of twelve letters, labels of forty (shown after a blank)
+// whole, in the grid and in the edit panel's boxes, the panel's validate and
+// cancel pictures on their right: the window is as wide as the boxes take.
+constexpr int Largeur_code = forms::Largeur_colonne_champ(12), Largeur_libelle = forms::Largeur_colonne_champ(41);
+constexpr int Boite_code = forms::Largeur_boite_champ(12), Boite_libelle = forms::Largeur_boite_champ(40);
+constexpr int Largeur_articles = 240 + 2 * Boite_code + 2 * Boite_libelle + 3 * 120 + 1300 + 2 * 240 + 120 + 240;
+}  // namespace
+
+Articles::Articles() : Liste_reference("Articles", Modele_articles(), Largeur_articles, 3600) {
     using namespace forms;
     // The chapter chooser, between the heading and the grid.
     Label7.Move(240, 840, 900, 255);
     Libelle(Label7, "Chapitre", "الـباب");
-    Combo1.Move(1200, 800, 1500, 315);
+    Combo1.Move(1200, 800, Boite_code + 300, 315);
     Combo1.Style(vbComboDropdownList);
     Combo1.Click = [this] { Choisir_chapitre(Combo1.ListIndex()); };
-    Label3.Move(2820, 800, 5400, 315);
+    Label3.Move(1200 + Boite_code + 300 + 120, 800, Boite_libelle, 315);
     Label3.BorderStyle(1);
 
     const char* titres[] = {"Code", "Rubrique", "Libellé", "التسمـية"};
-    Lignes.Colonnes({{1200, vbCenter}, {1190, vbCenter}, {3680}, {3680}});
+    Lignes.Colonnes({{Largeur_code, vbCenter}, {Largeur_code, vbCenter}, {Largeur_libelle}, {Largeur_libelle + 90}});
     Lignes.Poser_titres({{Label2.Load(0), titres[0]},
                          {Label2.Load(1), titres[1]},
                          {Label2.Load(2), titres[2], "", vbLeftJustify},
@@ -58,8 +66,9 @@ Articles::Articles() : Liste_reference("Articles", Modele_articles(), 10620, 360
     etat.Move(120, 90, 1500, 330);
     etat.Alignment(vbCenter);
     etat.FontBold(true);
-    const int boites_x[] = {240, 1560, 2880, 5520};
-    const int boites_l[] = {1200, 1200, 2520, 2520};
+    const int boites_l[] = {Boite_code, Boite_code, Boite_libelle, Boite_libelle};
+    const int boites_x[] = {240, 240 + boites_l[0] + 120, 240 + boites_l[0] + boites_l[1] + 240,
+                            240 + boites_l[0] + boites_l[1] + boites_l[2] + 360};
     for (int i = 0; i < 4; ++i) {
         Label& l = Label1.Load(3 + i, SSPanel2);
         l.Move(boites_x[i], 600, boites_l[i], 255);

@@ -22,31 +22,39 @@ Liste_cadre::Modele Modele_etablissements() {
 }
 }  // namespace
 
+namespace {
+// The Daïra's name (twenty-five letters) and the establishment's names (forty)
+// show whole in the grid and in the entry frame's list and boxes.
+constexpr int Largeur_daira = forms::Largeur_colonne_champ(25), Largeur_nom = forms::Largeur_colonne_champ(40);
+constexpr int Boite_daira = forms::Largeur_boite_champ(25) + 300, Boite_nom = forms::Largeur_boite_champ(40);
+constexpr int Largeur_commne = Largeur_daira + 2 * Largeur_nom + 1390 + 300 + 720;
+}  // namespace
+
 Commne::Commne()
-    : Liste_cadre("Commne", Modele_etablissements(), 10560,
-                  {{2020, forms::vbLeftJustify},
-                   {3000, forms::vbRightJustify},
-                   {3570, forms::vbLeftJustify},  // the longest name (forty capitals)
+    : Liste_cadre("Commne", Modele_etablissements(), Largeur_commne,
+                  {{Largeur_daira, forms::vbLeftJustify},
+                   {Largeur_nom, forms::vbRightJustify},
+                   {Largeur_nom, forms::vbLeftJustify},
                    {1390, forms::vbCenter}},
                   {"Daïra", "الـتـسـمـيـة", "Dénomination", "Niveau"}, 2160) {
     using namespace forms;
     // The Daïra chooser, the French name and the Arabic name on one row.
     Label6.Container(SSPanel2);
-    Label6.Move(120, 600, 2100, 255);
+    Label6.Move(120, 600, Boite_daira, 255);
     Label6.Caption("الـدائـرة");
     Label6.Alignment(vbRightJustify);
     Combo1.Container(SSPanel2);
-    Combo1.Move(120, 870, 2100, 315);
+    Combo1.Move(120, 870, Boite_daira, 315);
     Combo1.Style(vbComboDropdownList);
-    const int x_boites[] = {6060, 2340};  // Arabic, French
+    const int x_boites[] = {120 + Boite_daira + 240 + Boite_nom + 240, 120 + Boite_daira + 240};  // Arabic, French
     const char* titres[] = {"التسمية", "Dénomination"};
     for (int i = 0; i < 2; ++i) {
         Label& l = Label3.Load(i, SSPanel2);
-        l.Move(x_boites[i], 600, 3600, 255);
+        l.Move(x_boites[i], 600, Boite_nom, 255);
         l.Caption(titres[i]);
         l.Alignment(i == 0 ? vbRightJustify : vbLeftJustify);
         TextBox& t = Text1.Load(i, SSPanel2);
-        t.Move(x_boites[i], 870, 3600, 315);
+        t.Move(x_boites[i], 870, Boite_nom, 315);
         t.MaxLength(40);
     }
     Text1(0).Alignment(vbRightJustify);

@@ -24,11 +24,17 @@ std::vector<std::string> Cellules(const dao::Recordset& rs) {
 }
 }  // namespace
 
+namespace {
+// A name of twenty-five letters (shown after a blank) whole in its column and its box.
+constexpr int Largeur_nom = forms::Largeur_colonne_champ(26);
+}  // namespace
+
 Dairate::Dairate()
-    : Liste_cadre("Dairate", Modele_dairate(), 7200, {{2500, forms::vbLeftJustify}, {2500, forms::vbRightJustify}},
+    : Liste_cadre("Dairate", Modele_dairate(), 7200 + 2 * (Largeur_nom - 2500),
+                  {{Largeur_nom, forms::vbLeftJustify}, {Largeur_nom, forms::vbRightJustify}},
                   {"Dénomination", "الـتـسـمـيـة"}, 1140) {
     using namespace forms;
-    const int largeur_boite = 2100;
+    const int largeur_boite = Largeur_boite_champ(25);
     const char* titres[] = {"التسمية", "Dénomination"};
     for (int i = 0; i < 2; ++i) {
         // The Arabic name on the right, the French name on its left.

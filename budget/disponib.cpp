@@ -22,8 +22,9 @@ constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 
 // The code: twelve characters; the label: forty capitals. The grid and the
 // window widen with them.
-const int Largeurs[] = {1150, 3610, 1180, 1180, 1180, 1180, 1180, 1180, 1180, 1180};
-constexpr int Elargissement = 1150 - 800;
+constexpr int Largeur_code = forms::Largeur_colonne_champ(12), Largeur_libelle = forms::Largeur_colonne_champ(40);
+const int Largeurs[] = {Largeur_code, Largeur_libelle, 1180, 1180, 1180, 1180, 1180, 1180, 1180, 1180};
+constexpr int Elargissement = Largeur_code - 800 + Largeur_libelle - 3610;
 const char* const Titres[] = {"Art.",         "Libellé", "Dotations", "(-) Moins", "(+) Plus",
                               "Aides/Alloc.", "Prëts",   "Remb.",     "Dép. Fonct", "Disponibilité"};
 const char* const Boutons[] = {"Filtre", "Imprimer", "Quitter"};

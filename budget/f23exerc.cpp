@@ -32,11 +32,11 @@ const char* const Images_boutons[] = {"rechercher", "modifier", "quitter"};
 // (a surname and a first name of twenty characters each), the article's code as
 // the longest (twelve characters); the window, its tabs and its grids widen by
 // as much.
-constexpr int Largeur_libelle = 4080;
-constexpr int Largeur_code = 1350;
-constexpr int Elargissement = Largeur_libelle - 3230 + Largeur_code - 1190;
-const int Largeurs7[] = {600, 1190, 1190, Largeur_code, Largeur_libelle, 1420, 600};
-const int Largeurs8[] = {600, 1190, 1190, Largeur_code, Largeur_libelle, 1420, 1420, 600};
+constexpr int Largeur_libelle = forms::Largeur_colonne_champ(20 + 1 + 20);
+constexpr int Largeur_code = forms::Largeur_colonne_champ(12);
+constexpr int Elargissement = Largeur_libelle - 3230 + 2 * (Largeur_code - 1190);
+const int Largeurs7[] = {600, 1190, Largeur_code, Largeur_code, Largeur_libelle, 1420, 600};
+const int Largeurs8[] = {600, 1190, Largeur_code, Largeur_code, Largeur_libelle, 1420, 1420, 600};
 
 int Colonnes(int onglet) { return onglet == 2 ? 8 : 7; }
 int Colonne_exer(int onglet) { return Colonnes(onglet) - 1; }

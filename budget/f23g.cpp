@@ -21,18 +21,21 @@ constexpr long Jaune = forms::RGB(255, 255, 128);
 
 const char* const Onglets[] = {"Aides et Allocations", "Prêts", "Dép. de fonctionnement"};
 const char* const Titres[] = {"N°", "Date", "Actuel", "Nouveau", "NOM", "Prénom", "Objet", "Montant", "B."};
-// The names of twenty characters and the objects of thirty (the longest they
-// hold) show whole.
+// The codes of twelve letters, the names of twenty and the objects of thirty
+// (the longest they hold) show whole; the window widens by as much.
+constexpr int Largeur_code = forms::Largeur_colonne_champ(12), Largeur_nom = forms::Largeur_colonne_champ(20),
+              Largeur_objet = forms::Largeur_colonne_champ(30);
+constexpr int Elargissement = Largeur_code - 1130 + Largeur_code - 1070 + 2 * Largeur_nom - 2 * 2090 + Largeur_objet - 2720;
 const std::vector<forms::Colonne> Colonnes = {
-    {500, forms::vbCenter},        {1040, forms::vbCenter},      {1130, forms::vbCenter},  // a code of twelve
-    {1070, forms::vbCenter},       {2090, forms::vbLeftJustify}, {2090, forms::vbLeftJustify},
-    {2720, forms::vbLeftJustify},  {1310, forms::vbRightJustify, forms::Masque_cellule + " "},
+    {500, forms::vbCenter},        {1040, forms::vbCenter},      {Largeur_code, forms::vbCenter},
+    {Largeur_code, forms::vbCenter}, {Largeur_nom, forms::vbLeftJustify}, {Largeur_nom, forms::vbLeftJustify},
+    {Largeur_objet, forms::vbLeftJustify},  {1310, forms::vbRightJustify, forms::Masque_cellule + " "},
     {500, forms::vbCenter},
 };
 // The pictures of a tab, by index: Correct, Zoom, Quit, Filter.
 const char* const Survols[] = {"Corriger", "ZOOM", "Quitter", "Filtre"};
 const char* const Images_boutons[] = {"modifier", "agents", "quitter", "rechercher"};
-const int X_boutons[] = {600, 1500, 11880, 2400};
+const int X_boutons[] = {600, 1500, 11880 + Elargissement, 2400};
 
 // What a tab shows of an expense: a kind's expenses by chapter, date and key come with
 // it from their index alone, no row of the table read.
@@ -44,14 +47,14 @@ F23G::F23G() : Form("F23G") {
     using namespace forms;
     Caption(" ");
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, 13380, 7680);
+    Move(0, 0, 13380 + Elargissement, 7680);
 
-    SSTab1.Move(120, 120, 13020, 7020);
+    SSTab1.Move(120, 120, 13020 + Elargissement, 7020);
     for (int t = 0; t < 3; ++t) {
         SSTab1.TabCaption(t, Onglets[t]);
         Conteneur& page = SSTab1.Page(t);
         Label& titre = Label1.Load(t, page);
-        titre.Move(120, 480, 12720, 330);
+        titre.Move(120, 480, 12720 + Elargissement, 330);
         titre.Caption("Corriger les imputations");
         titre.Alignment(vbCenter);
         titre.FontSize(11);
@@ -70,7 +73,7 @@ F23G::F23G() : Form("F23G") {
         lignes.Poser_groupe({Label3.Load(20 * t + 9, page), "Article"}, 2, 3);
         lignes.Poser_groupe({Label3.Load(20 * t + 10, page), "Bénéficiaire"}, 4, 5);
 
-        g.Move(120, y_titres + h_titres, 12720, 4800);
+        g.Move(120, y_titres + h_titres, 12720 + Elargissement, 4800);
         g.Rows(1);
         g.Click = [this, t] { Choisir_ligne(t, Grille(t).Row()); };
         g.DblClick = [this, t] {

@@ -19,8 +19,11 @@ Liste_reference::Modele Modele_fonctions() {
     };
 }
 
-constexpr int Largeur_fenetre = 7200;
-constexpr int Largeur_colonne = 2520;
+// A function's names (twenty-five letters) whole in their columns and in the
+// edit panel's boxes, which open left of "Quitter" with their two pictures.
+constexpr int Largeur_colonne = forms::Largeur_colonne_champ(25);
+constexpr int Largeur_boite = forms::Largeur_boite_champ(25);
+constexpr int Largeur_fenetre = 120 + 2 * Largeur_boite + 60 + 1080 + 2100;
 constexpr int Haut_grille = 2160;
 constexpr int Hauteur_grille = 3600;
 const char* const Titres[] = {" Dénomination", "الـتـسمـية"};
@@ -51,7 +54,7 @@ Fonction::Fonction() : Liste_reference("Fonction", Modele_fonctions(), Largeur_f
     etat.Move(120, 60, 1500, 330);
     etat.Alignment(vbCenter);
     etat.FontBold(true);
-    const int largeur_boite = 1980;
+    const int largeur_boite = Largeur_boite;
     for (int i = 0; i < 2; ++i) {
         Label& l = Label1.Load(1 + i, SSPanel2);
         l.Move(120 + i * (largeur_boite + 60), 450, largeur_boite, 255);

@@ -22,10 +22,18 @@ Liste_reference::Modele Modele_chapitres() {
 }
 }  // namespace
 
-Form2::Form2() : Liste_reference("Form2", Modele_chapitres(), 9840, 3600) {
+namespace {
+// A code of twelve letters and labels of forty (shown after a blank) whole, in
+// the grid and in the edit panel's boxes, its pictures on their right.
+constexpr int Largeur_code = forms::Largeur_colonne_champ(12), Largeur_libelle = forms::Largeur_colonne_champ(41);
+constexpr int Boite_code = forms::Largeur_boite_champ(12), Boite_libelle = forms::Largeur_boite_champ(40);
+constexpr int Largeur_chapitres = 240 + Boite_code + 2 * Boite_libelle + 2 * 120 + 1300 + 2 * 240 + 120 + 240;
+}  // namespace
+
+Form2::Form2() : Liste_reference("Form2", Modele_chapitres(), Largeur_chapitres, 3600) {
     using namespace forms;
     const char* titres[] = {"Code", "Libellé", "التسمـية"};
-    Lignes.Colonnes({{1200, vbCenter}, {3780}, {3780}});
+    Lignes.Colonnes({{Largeur_code, vbCenter}, {Largeur_libelle}, {Largeur_libelle + 90}});
     Lignes.Poser_titres({{Label2.Load(0), titres[0]},
                          {Label2.Load(1), titres[1], "", vbLeftJustify},
                          {Label2.Load(2), titres[2], "", vbRightJustify}},
@@ -36,8 +44,8 @@ Form2::Form2() : Liste_reference("Form2", Modele_chapitres(), 9840, 3600) {
     Label1.Move(120, 90, 1500, 330);
     Label1.Alignment(vbCenter);
     Label1.FontBold(true);
-    const int boites_x[] = {240, 1560, 4800};
-    const int boites_l[] = {1200, 3120, 3120};
+    const int boites_l[] = {Boite_code, Boite_libelle, Boite_libelle};
+    const int boites_x[] = {240, 240 + Boite_code + 120, 240 + Boite_code + Boite_libelle + 240};
     for (int i = 0; i < 3; ++i) {
         Label& l = Label3.Load(i, SSPanel2);
         l.Move(boites_x[i], 600, boites_l[i], 255);

@@ -17,7 +17,9 @@ constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 
 namespace {
 // The window, the articles' grid and what stands on its right widen with the labels.
-constexpr int Elargissement = New_Rect::Largeur_libelle - 3340;
+constexpr int Elargissement = New_Rect::Largeur_libelle - 3340 + New_Rect::Largeur_code - 1220;
+// The chapter's and the article's codes, framed, and the chapters' list show a code whole.
+constexpr int Largeur_code_encadre = forms::Largeur_boite_champ(12);
 }  // namespace
 
 New_Rect::New_Rect() : Form("New_Rect") {
@@ -29,7 +31,7 @@ New_Rect::New_Rect() : Form("New_Rect") {
     // Left: the chapter chooser and the articles with their credit.
     Libelle(Label2.Load(0), " Chapitre", "الباب");
     Label2(0).Move(120, 150, 1000, 255);
-    Combo1.Move(1140, 105, 1500, 315);
+    Combo1.Move(1140, 105, Largeur_code_encadre + 300, 315);
     Combo1.Style(vbComboDropdownList);
     Combo1.Click = [this] { Choisir_chapitre(); };
     // The chosen chapter's label: "Chapitre - Article" until a chapter is chosen
@@ -51,10 +53,10 @@ New_Rect::New_Rect() : Form("New_Rect") {
     Label2(6).FontBold(true);
     Label2(6).Alignment(vbCenter);
     Poser_etiquettes_saisie(Label1, *this, xd, 600);
-    Label1.Load(25).Move(xd + 1080, 600, 1500, 315);
+    Label1.Load(25).Move(xd + 1080, 600, Largeur_code_encadre, 315);
     Label1(25).BorderStyle(1);
     Label1(25).Alignment(vbCenter);
-    Label1.Load(26).Move(xd + 1080, 975, 1500, 315);
+    Label1.Load(26).Move(xd + 1080, 975, Largeur_code_encadre, 315);
     Label1(26).BorderStyle(1);
     Label1(26).Alignment(vbCenter);
     Text1.Load(0).Move(xd + 1080, 1350, 1500, 315);

@@ -23,12 +23,12 @@ public:
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
     forms::Grid Grid2{*this, "Grid2"};
     forms::Liste_cles Chapitres{Combo1, List1, {&F_Liste}};
-    // The articles' labels show whole: as wide as the longest (forty capitals),
-    // with room for the wider letters and the cell's margins.
-    static constexpr int Largeur_libelle = 3900;
+    // The articles' codes (twelve letters) and labels (forty) show whole.
+    static constexpr int Largeur_code = forms::Largeur_colonne_champ(12);
+    static constexpr int Largeur_libelle = forms::Largeur_colonne_champ(40);
     forms::Grille_liste Articles{Grid1, List2,
                                  {{450, forms::vbCenter},
-                                  {1220, forms::vbCenter},
+                                  {Largeur_code, forms::vbCenter},
                                   {Largeur_libelle},
                                   {1320, forms::vbRightJustify, forms::Masque_montant + "  "}}};
     Saisies_faites Saisies{Grid2, forms::vbCenter};

@@ -8,43 +8,50 @@
 
 namespace budget {
 
+namespace {
+// The chapters' and the articles' labels (forty letters) whole in their lists,
+// beside the scroll bar; the article's code (twelve) whole in its frame.
+constexpr int Largeur_liste = forms::Largeur_boite_champ(40) + 300;
+constexpr int Largeur_panneau = 120 + 2 * Largeur_liste + 240;
+}  // namespace
+
 Q_Art::Q_Art() : Form("Q_Art") {
     using namespace forms;
     Caption(" ");
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, 9300, 5700);
+    Move(0, 0, Largeur_panneau + 240, 5700);
 
-    SSPanel1.Move(60, 60, 9060, 5160);
+    SSPanel1.Move(60, 60, Largeur_panneau, 5160);
 
     // The article highlighted, inside a red frame.
-    Shape1.Move(120, 120, 8820, 555);
+    Shape1.Move(120, 120, Largeur_panneau - 240, 555);
     Shape1.BorderColor(vbRed);
     Shape1.BorderWidth(2);
     Label4.Load(0, SSPanel1).Move(240, 255, 720, 255);
     Label4(0).Caption("Article");
     Label4(0).FontBold(true);
-    Label4.Load(1, SSPanel1).Move(1020, 210, 1200, 315);
+    Label4.Load(1, SSPanel1).Move(1020, 210, Largeur_boite_champ(12), 315);
     Label4(1).BorderStyle(1);
     Label4(1).Alignment(vbCenter);
-    Label4.Load(3, SSPanel1).Move(2340, 210, 6480, 315);
+    Label4.Load(3, SSPanel1).Move(1020 + Largeur_boite_champ(12) + 120, 210, 6480, 315);
     Label4(3).BorderStyle(1);
 
-    Label1.Load(0, SSPanel1).Move(120, 810, 3900, 255);
+    Label1.Load(0, SSPanel1).Move(120, 810, Largeur_liste, 255);
     Label1(0).Caption("Chapitre");
     Label1(0).Alignment(vbCenter);
-    Label1.Load(1, SSPanel1).Move(4140, 810, 4800, 255);
+    Label1.Load(1, SSPanel1).Move(240 + Largeur_liste, 810, Largeur_liste, 255);
     Label1(1).Caption("Article");
     Label1(1).Alignment(vbCenter);
-    List2.Load(0, SSPanel1).Move(120, 1080, 3900, 3240);
-    List2.Load(1, SSPanel1).Move(4140, 1080, 4800, 3240);
+    List2.Load(0, SSPanel1).Move(120, 1080, Largeur_liste, 3240);
+    List2.Load(1, SSPanel1).Move(240 + Largeur_liste, 1080, Largeur_liste, 3240);
     List22.Load(0, SSPanel1).Visible(false);
     List22.Load(1, SSPanel1).Visible(false);
     List32.Visible(false);
 
-    Image2.Load(0, SSPanel1).Move(3300, 4440, 540, 540);
+    Image2.Load(0, SSPanel1).Move(Largeur_panneau / 2 - 1230, 4440, 540, 540);
     Image2(0).Picture("valider");
     Image2(0).ToolTipText("Valider");
-    Image2.Load(1, SSPanel1).Move(5220, 4440, 540, 540);
+    Image2.Load(1, SSPanel1).Move(Largeur_panneau / 2 + 690, 4440, 540, 540);
     Image2(1).Picture("annuler");
     Image2(1).ToolTipText("Annuler");
     Boutons(Image2);

@@ -12,7 +12,7 @@ Suppression_lignes::Description Description_recettes() {
         .Titre_barre = "  Supprimer des Recettes ",
         .Titre = "Recettes",
         .Requete = "select * from Recettes order by Date, num",
-        .Colonnes = {450, 1220, 1270, 2400},
+        .Colonnes = {450, 1220, 1270, forms::Largeur_colonne_champ(12 + 3 + 12)},
         .Message_vide = "Aucune recette enregistrée",
     };
 }

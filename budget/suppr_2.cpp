@@ -11,9 +11,9 @@ Suppression_lignes::Description Description_depenses() {
         .Titre_barre = "  Suppression Dépenses de Fonctionnement ",
         .Titre = "Dépenses de fonctionnement",
         .Requete = "select * from Depenses where Type_DEp = 3 order by Date, num",
-        // The chapter and article: the longest codes; the object: the longest label
-        // (forty capitals).
-        .Colonnes = {450, 1220, 1270, 1580, 3600},
+        // The chapter and article: the longest codes (twelve letters each, with
+        // " / " between them); the object: the longest label (forty letters).
+        .Colonnes = {450, 1220, 1270, forms::Largeur_colonne_champ(12 + 3 + 12), forms::Largeur_colonne_champ(40)},
         .Message_vide = "Aucune dépense de fonctionnement enregistrée",
         .Avec_objet = true,
     };

@@ -77,21 +77,24 @@ Transf_2::Transf_2() : Form("Transf_2") {
     SSPanel1.Move(60, 3420, 6540 + Elargissement, 4800);
     Label2.Load(0, SSPanel1).Move(60, 165, 900, 255);
     Label2(0).Caption(" Chapitre");
-    Combo1.Move(960, 120, 1200, 315);
+    // The chapters' list shows a code whole, the amount box the largest amount.
+    const int l_combo = Largeur_boite_champ(12) + 300, x_date = 960 + l_combo + 240;
+    const int l_montant = Largeur_boite_champ(12), x_images = x_date + 840 + l_montant + 660;
+    Combo1.Move(960, 120, l_combo, 315);
     Combo1.Style(vbComboDropdownList);
     Combo1.Click = [this] { Choisir_chapitre(); };
-    Label1.Load(26, SSPanel1).Move(2400, 165, 500, 255);
+    Label1.Load(26, SSPanel1).Move(x_date, 165, 500, 255);
     Label1(26).Caption("Date");
-    Text2.Move(2940, 120, 1260, 315);
-    Label1.Load(18, SSPanel1).Move(2400, 555, 800, 255);
+    Text2.Move(x_date + 540, 120, 1260, 315);
+    Label1.Load(18, SSPanel1).Move(x_date, 555, 800, 255);
     Label1(18).Caption("Montant  ");
-    Text1.Move(3240, 510, 960, 315);
+    Text1.Move(x_date + 840, 510, l_montant, 315);
     Text1.MaxLength(12);
     Text1.Alignment(vbRightJustify);
-    Image1.Load(1, SSPanel1).Move(4860, 150, 540, 540);
+    Image1.Load(1, SSPanel1).Move(x_images, 150, 540, 540);
     Image1(1).Picture("valider");
     Image1(1).ToolTipText("Valider");
-    Image1.Load(2, SSPanel1).Move(5700, 150, 540, 540);
+    Image1.Load(2, SSPanel1).Move(x_images + 840, 150, 540, 540);
     Image1(2).Picture("quitter");
     Image1(2).ToolTipText("Quitter");
 

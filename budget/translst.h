@@ -18,18 +18,19 @@ public:
     forms::Grid Grid1{*this, "Grid1"};
     forms::ListBox List1{*this, "List1"};   // transfer keys, same index as the rows
     forms::ListBox Source{*this, "Source"}; // their origin articles
-    // The articles' codes show whole, the longest (twelve characters) included;
-    // the window and its grid are wider by what they take beyond 830 twips.
-    static constexpr int Largeur_code = 1150;
-    static constexpr int Elargissement = 2 * (Largeur_code - 830);
+    // The articles' codes (twelve letters) and labels (forty) show whole; the
+    // window and its grid are wider by what they take beyond 830 and 3600 twips.
+    static constexpr int Largeur_code = forms::Largeur_colonne_champ(12);
+    static constexpr int Largeur_libelle = forms::Largeur_colonne_champ(40);
+    static constexpr int Elargissement = 2 * (Largeur_code - 830) + 2 * (Largeur_libelle - 3600);
     forms::Grille_liste Transferts{Grid1, List1,
                                    {{500, forms::vbCenter},
                                     {1100, forms::vbCenter},
                                     {Largeur_code, forms::vbCenter},
-                                    {3600},  // the longest label (forty capitals)
+                                    {Largeur_libelle},
                                     {1420, forms::vbRightJustify, forms::Masque_cumul + " "},
                                     {Largeur_code, forms::vbCenter},
-                                    {3600}},
+                                    {Largeur_libelle}},
                                    {&Source}};
 
     reports::Report Report1;

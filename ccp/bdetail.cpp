@@ -10,7 +10,7 @@ constexpr int Colonne_montant = 5;
 constexpr int Colonne_bordereau = 6;
 // The longest code (twelve characters) and names (twenty) show whole: the
 // window widens by what their columns take beyond 980 and 1990 twips.
-constexpr int Largeur_code = 1110, Largeur_nom = 2120;
+constexpr int Largeur_code = forms::Largeur_colonne_champ(12), Largeur_nom = forms::Largeur_colonne_champ(20);
 constexpr int Plus = Largeur_code - 980 + 2 * (Largeur_nom - 1990);
 }  // namespace
 

@@ -13,10 +13,11 @@ constexpr int Colonne_nom = 4;
 constexpr int Colonne_prenom = 5;
 constexpr int Colonne_compte = 6;
 constexpr const char* Attention = "ATTENTION";
-// The object's column holds the longest object (thirty capitals); the window
-// widens by as much.
-constexpr int Largeur_objet = 2600;
-constexpr int Elargissement = Largeur_objet - 2180;
+// The object's column holds the longest object (thirty letters), the payee's
+// the longest names (twenty); the window widens by as much.
+constexpr int Largeur_objet = forms::Largeur_colonne_champ(30);
+constexpr int Largeur_nom = forms::Largeur_colonne_champ(20);
+constexpr int Elargissement = Largeur_objet - 2180 + 2 * (Largeur_nom - 1920);
 
 bool Que_des_chiffres(const std::string& t) {
     for (char c : t)
@@ -31,8 +32,8 @@ BDetail2::BDetail2()
                              {1180, forms::vbCenter},
                              {Largeur_objet},
                              {1280, forms::vbRightJustify, forms::Masque_montant + " "},
-                             {1920},
-                             {1920},
+                             {Largeur_nom},
+                             {Largeur_nom},
                              {1120, forms::vbRightJustify}}) {
     using namespace forms;
     Move(0, 0, 11520 + Elargissement, 8040);

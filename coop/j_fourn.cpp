@@ -20,7 +20,7 @@ const char* const Champs_arabes[] = {"a_nom", "a_prenom", "a_ville"};
 J_FOURN::J_FOURN() : Form("j_FOURN") {
     using namespace forms;
     Cadre_fixe(*this, vbFixedSingle);
-    Move(0, 0, 10440, 8250);
+    Move(0, 0, 10440 + Elargissement, 8250);
 
     SSPanel1.Move(240, 210, 2880, 450);
     Libelle(SSPanel1, "Fournisseurs", "الـمـمـونـــون");
@@ -30,11 +30,11 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     // Each caption has room beside its picture before the next one ("Supprimer"
     // stays clear of the filter's picture).
     Poser_boutons(Crecettes, Label3, *this,
-                  {{0, 3240, "nouveau", "Nouveau", "جـديــد", [this] { Nouveau(); }},
-                   {1, 4640, "modifier", "Modifier", "مـراجـعـة", [this] { Modifier(); }},
-                   {2, 6040, "supprimer", "Supprimer", "حـذف", [this] { Supprimer_fournisseur(); }},
-                   {3, 7440, "rechercher", "Filtre", "بـحـث", [this] { Ouvrir_filtre(); }},
-                   {4, 8840, "quitter", "Quitter", "مـغادرة", [this] { Unload(); }}},
+                  {{0, 3240 + Elargissement, "nouveau", "Nouveau", "جـديــد", [this] { Nouveau(); }},
+                   {1, 4640 + Elargissement, "modifier", "Modifier", "مـراجـعـة", [this] { Modifier(); }},
+                   {2, 6040 + Elargissement, "supprimer", "Supprimer", "حـذف", [this] { Supprimer_fournisseur(); }},
+                   {3, 7440 + Elargissement, "rechercher", "Filtre", "بـحـث", [this] { Ouvrir_filtre(); }},
+                   {4, 8840 + Elargissement, "quitter", "Quitter", "مـغادرة", [this] { Unload(); }}},
                   180, 800);
 
     Liste.Poser_titres({{Label1.Load(0), "N°", "الرقم"},
@@ -45,7 +45,7 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
                         {Label1.Load(6), "Ville", "الـمـقـر"},
                         {Label1.Load(4), "Archivé"}},
                        240, 960);
-    Grid1.Move(240, 1215, 9360, 6420);
+    Grid1.Move(240, 1215, 9360 + Elargissement, 6420);
     Grid1.Click = [this] { Selectionner(Liste, Grid1.Row(), choix_); };
     Grid1.DblClick = [this] {
         Selectionner(Liste, Grid1.Row(), choix_);
@@ -53,7 +53,7 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     };
 
     // The edit frame, over the list.
-    SSFrame1.Move(240, 960, 9360, 6675);
+    SSFrame1.Move(240, 960, 9360 + Elargissement, 6675);
     SSFrame1.Visible(false);
     SSPanel2.Move(240, 210, 3600, 420);
     SSPanel2.FontBold(true);

@@ -47,13 +47,20 @@ public:
     forms::Tableau<forms::OptionButton> Option2{*this, "Option2"};  // "OUI", "NON", "Ensemble"
     forms::Tableau<forms::Image> Image3{*this, "Image3"};           // 0 applies, 1 closes
 
+    // A supplier's code (twelve letters), names (thirty), telephone (twenty
+    // digits) and town (twenty letters) show whole: the window is wider by what
+    // they take beyond their former widths.
+    static constexpr int Largeur_code = forms::Largeur_colonne_champ(12), Largeur_nom = forms::Largeur_colonne_champ(30),
+                         Largeur_telephone = 1860, Largeur_ville = forms::Largeur_colonne_champ(20);
+    static constexpr int Elargissement =
+        Largeur_code - 830 + 2 * (Largeur_nom - 2020) + Largeur_telephone - 1320 + Largeur_ville - 1410;
     forms::Grille_liste Liste{Grid1, List1,
                               {{600, forms::vbCenter},
-                               {830, forms::vbCenter},
-                               {2020},
-                               {2020},
-                               {1320},
-                               {1410},
+                               {Largeur_code, forms::vbCenter},
+                               {Largeur_nom},
+                               {Largeur_nom},
+                               {Largeur_telephone},
+                               {Largeur_ville},
                                {830, forms::vbCenter}}};
 
     J_FOURN();

@@ -19,16 +19,16 @@ const std::string Catalogue = "Catalog1.RPT";
 J_PROD::J_PROD() : Form("J_PROD") {
     using namespace forms;
     Cadre_fixe(*this, vbFixedSingle);
-    Move(0, 0, 10830, 9060);
+    Move(0, 0, 10830 + Elargissement, 9060);
 
     // The five buttons, "Quitter" at the right end; each caption has room
     // beside its picture before the next one.
     Poser_boutons(Crecettes, Label5, *this,
-                  {{0, 3460, "nouveau", "Nouveau", "جـديــد", [this] { Nouveau(); }},
-                   {1, 4860, "modifier", "Modifier", "مـراجـعـة", [this] { Modifier(); }},
-                   {2, 6260, "supprimer", "Supprimer", "حـذف", [this] { Supprimer_produit(); }},
-                   {4, 7660, "imprimer", "Catalogue", "طـباعـة", [this] { Ouvrir_catalogue(); }},
-                   {3, 9060, "quitter", "Quitter", "مـغادرة", [this] { Unload(); }}},
+                  {{0, 3460 + Elargissement, "nouveau", "Nouveau", "جـديــد", [this] { Nouveau(); }},
+                   {1, 4860 + Elargissement, "modifier", "Modifier", "مـراجـعـة", [this] { Modifier(); }},
+                   {2, 6260 + Elargissement, "supprimer", "Supprimer", "حـذف", [this] { Supprimer_produit(); }},
+                   {4, 7660 + Elargissement, "imprimer", "Catalogue", "طـباعـة", [this] { Ouvrir_catalogue(); }},
+                   {3, 9060 + Elargissement, "quitter", "Quitter", "مـغادرة", [this] { Unload(); }}},
                   180, 870);
 
     // The list.
@@ -41,7 +41,7 @@ J_PROD::J_PROD() : Form("J_PROD") {
                         {Label1.Load(6), "Stock", "المخزون"},
                         {Label1.Load(7), "Arch.", "تخزين"}},
                        240, 930);
-    Grid1.Move(240, 1185, 10330, 7260);
+    Grid1.Move(240, 1185, 10330 + Elargissement, 7260);
     Grid1.Click = [this] { Selectionner(Liste, Grid1.Row(), choix_); };
     Grid1.DblClick = [this] {
         Selectionner(Liste, Grid1.Row(), choix_);
@@ -49,11 +49,11 @@ J_PROD::J_PROD() : Form("J_PROD") {
     };
 
     // The edit frame, over the lower part of the list.
-    SSFrame1.Move(240, 3420, 10330, 5130);
+    SSFrame1.Move(240, 3420, 10330 + Elargissement, 5130);
     SSFrame1.Visible(false);
     SSPanel2.Move(240, 240, 3600, 420);
     SSPanel2.FontBold(true);
-    Image3.Move(9600, 180, 480, 480);
+    Image3.Move(9600 + Elargissement, 180, 480, 480);
     Image3.Picture("annuler");
     Image3.Stretch(true);
     Bouton(Image3);

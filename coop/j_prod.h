@@ -51,13 +51,20 @@ public:
     forms::TextBox Text2{SSPanel4, "Text2"};                    // "Applicables jusqu'au"
     forms::Tableau<forms::Image> Image1{*this, "Image1"};       // 0 prints, 1 closes the panel
 
+    // A product's designation (fifty letters), its unit (ten) and its prices
+    // (the largest amount) show whole: the window is wider by what they take
+    // beyond their former widths.
+    static constexpr int Largeur_designation = forms::Largeur_colonne_champ(50);
+    static constexpr int Largeur_unite = forms::Largeur_colonne_champ(10);
+    static constexpr int Elargissement =
+        Largeur_designation - 3100 + Largeur_unite - 580 + 2 * (forms::Largeur_colonne_montant - 1060);
     forms::Grille_liste Liste{Grid1, List1,
                               {{590, forms::vbCenter},
                                {1890, forms::vbCenter},
-                               {3100},
-                               {580, forms::vbCenter},
-                               {1060, forms::vbRightJustify},
-                               {1060, forms::vbRightJustify},
+                               {Largeur_designation},
+                               {Largeur_unite, forms::vbCenter},
+                               {forms::Largeur_colonne_montant, forms::vbRightJustify},
+                               {forms::Largeur_colonne_montant, forms::vbRightJustify},
                                {980, forms::vbCenter},
                                {800, forms::vbCenter}}};
     forms::Grille_liste Saisies{Grid2,

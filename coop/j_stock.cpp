@@ -27,13 +27,13 @@ std::string Chiffre(double x) { return x == 0 ? std::string() : " " + rt::Nombre
 J_STOCK::J_STOCK() : Form("j_STOCK") {
     using namespace forms;
     Cadre_fixe(*this, vbFixedSingle);
-    Move(0, 0, 10500, 8400);
+    Move(0, 0, 10500 + Elargissement, 8400);
 
-    SSPanel1.Move(120, 120, 10140, 480);
+    SSPanel1.Move(120, 120, 10140 + Elargissement, 480);
     Libelle(SSPanel1, "Mouvements de Stock", "حـركـة الـمـخـزون");
     SSPanel1.FontBold(true);
     SSPanel1.FontSize(12);
-    SSPanel2.Move(120, 660, 10140, 360);
+    SSPanel2.Move(120, 660, 10140 + Elargissement, 360);
     SSPanel2.FontBold(true);
 
     Liste.Poser_titres({{Label1.Load(12), "N°", "رقم"},
@@ -44,7 +44,7 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
                         {Label1.Load(2), "Sorties", "الصادرات"},
                         {Label1.Load(9), "S. Final", "م نهائي"}},
                        120, 1140);
-    Grid1.Move(120, 1395, 9480, 5700);  // its columns beside the vertical scroll bar
+    Grid1.Move(120, 1395, 9480 + Elargissement, 5700);  // its columns beside the vertical scroll bar
     Grid1.Click = [this] { Choisir_ligne(Grid1.Row()); };
     Grid1.DblClick = [this] {
         Choisir_ligne(Grid1.Row());
@@ -63,7 +63,7 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
                   1200);
 
     // The detail, over the list and the buttons.
-    SSPanel3.Move(120, 1080, 10140, 6990);
+    SSPanel3.Move(120, 1080, 10140 + Elargissement, 6990);
     SSPanel3.Visible(false);
     SSPanel4.Load(2, SSPanel3).Move(120, 120, 3000, 360);
     SSPanel4(2).Caption("Détail des mouvements de :");

@@ -33,11 +33,16 @@ public:
     forms::Grid Grid1{*this, "Grid1"};
     forms::ListBox List1{*this, "List1"};  // product num
     forms::ListBox List3{*this, "List3"};  // product cost
+    // A product's designation (fifty letters) and unit (ten) show whole: the
+    // window is wider by what they take beyond 2660 and 700 twips.
+    static constexpr int Largeur_designation = forms::Largeur_colonne_champ(50);
+    static constexpr int Largeur_unite = forms::Largeur_colonne_champ(10);
+    static constexpr int Elargissement = Largeur_designation - 2660 + Largeur_unite - 700;
     forms::Grille_liste Liste{Grid1,
                               List1,
                               {{700, forms::vbCenter},
-                               {2660},
-                               {700, forms::vbCenter},
+                               {Largeur_designation},
+                               {Largeur_unite, forms::vbCenter},
                                {1290, forms::vbCenter},
                                {1290, forms::vbCenter},
                                {1290, forms::vbCenter},

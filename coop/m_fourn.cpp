@@ -39,6 +39,15 @@ std::string Date_texte(const dao::Field& f) {
 }
 }  // namespace
 
+namespace {
+// A supplier's names (thirty letters) and town (twenty) show whole in their
+// frames, a product's designation (fifty) in the purchases: the window is wider
+// by what the designation's column takes beyond 2610 twips.
+constexpr int Boite_nom = forms::Largeur_boite_champ(30), Boite_ville = forms::Largeur_boite_champ(20);
+constexpr int Largeur_designation = forms::Largeur_colonne_champ(50);
+constexpr int Elargissement = Largeur_designation - 2610 + 120;
+}  // namespace
+
 // The four list grids with their key lists.
 struct M_FOURN::Listes {
     forms::Grille_liste Fournisseurs, Achats, Versements, Factures;
@@ -48,7 +57,7 @@ struct M_FOURN::Listes {
           Achats(w.Grid1(1), w.List1(1),
                  {{1080, forms::vbCenter},
                   {2290, forms::vbCenter},
-                  {2610},
+                  {Largeur_designation},
                   {690, forms::vbRightJustify},
                   {1070, forms::vbRightJustify, Masque + " "},
                   {1380, forms::vbRightJustify, Masque + " "}}),
@@ -66,7 +75,7 @@ M_FOURN::~M_FOURN() = default;
 M_FOURN::M_FOURN() : Form("M_FOURN") {
     using namespace forms;
     Cadre_fixe(*this, vbFixedSingle);
-    Move(0, 0, 11310, 8820);
+    Move(0, 0, 11310 + Elargissement, 8820);
 
     // The toolbar.
     Poser_boutons(Image1, Label5, *this,
@@ -80,7 +89,7 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
     Image1.Click = [this](int i) { Naviguer(i); };
 
     // The identity, the account and the note.
-    SSTab2.Move(240, 840, 10740, 1560);
+    SSTab2.Move(240, 840, 10740 + Elargissement, 1560);
     Libelle(SSTab2, 1, "Observations", "مـلاحـظـات");
     auto boite = [this](int i, Conteneur& c, int gauche, int haut, int largeur) -> Label& {
         Label& l = Label1.Load(i, c);
@@ -96,10 +105,10 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
         return &l;
     };
     Conteneur& identite = SSTab2.Page(0);
-    boite(6, identite, 240, 540, 3000);
-    boite(7, identite, 3360, 540, 3000);
-    boite(8, identite, 6480, 540, 1800);
-    boite(9, identite, 8400, 540, 2100);
+    boite(6, identite, 240, 540, Boite_nom);
+    boite(7, identite, 360 + Boite_nom, 540, Boite_nom);
+    boite(8, identite, 480 + 2 * Boite_nom, 540, 1800);
+    boite(9, identite, 2400 + 2 * Boite_nom, 540, Boite_ville);
     titre(31, identite, 240, 1005, 720, "Crédit", "حـقـوق");
     boite(11, identite, 990, 975, 1800).Alignment(vbRightJustify);
     titre(36, identite, 3360, 1005, 720, "Débit", "ديـون");
@@ -107,13 +116,13 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
     titre(32, identite, 6480, 1005, 720, "Solde", "رصــيد");
     boite(12, identite, 7230, 975, 1800).Alignment(vbRightJustify);
     Conteneur& observations = SSTab2.Page(1);
-    boite(28, observations, 240, 540, 3000);
-    boite(29, observations, 3360, 540, 3000);
+    boite(28, observations, 240, 540, Boite_nom);
+    boite(29, observations, 360 + Boite_nom, 540, Boite_nom);
     Text2.Move(240, 975, 6120, 315);
     Text2.MaxLength(30);
 
     // The purchases.
-    SSTab1.Move(240, 2520, 10740, 5820);
+    SSTab1.Move(240, 2520, 10740 + Elargissement, 5820);
     Libelle(SSTab1, 0, "Achats", "الـشـراء");
     Libelle(SSTab1, 1, "Règlements", "الـتـسـديـد");
     Conteneur& achats = SSTab1.Page(0);
@@ -125,7 +134,7 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
     listes_ = std::make_unique<Listes>(*this);
 
     Libelle(Label3.Load(0, achats), "Opérations récentes", "عـملـيات حـديـثة");
-    Label3(0).Move(120, 450, 9420, 285);
+    Label3(0).Move(120, 450, 9420 + Elargissement, 285);
     Label3(0).FontBold(true);
     listes_->Achats.Poser_titres({{Label1.Load(13, achats), "Date", "تاريخ"},
                                   {Label1.Load(39, achats), "Référence", "الرمـز"},
@@ -134,10 +143,10 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
                                   {Label1.Load(16, achats), "PU", "السعر"},
                                   {Label1.Load(17, achats), "Montant", "المبلغ"}},
                                  120, 780);
-    Grid1(1).Move(120, 1035, 9420, 2700);
-    titre(50, achats, 6000, 3825, 1620, "Total -->", "مـجـمـوع");
+    Grid1(1).Move(120, 1035, 9420 + Elargissement, 2700);
+    titre(50, achats, 6000 + Elargissement, 3825, 1620, "Total -->", "مـجـمـوع");
     Label1(50).Alignment(vbRightJustify);
-    boite(40, achats, 7860, 3780, 1380).Alignment(vbRightJustify);
+    boite(40, achats, 7860 + Elargissement, 3780, 1380).Alignment(vbRightJustify);
     titre(3, achats, 120, 4350, 1140, "Livraisons", "شـراء");
     boite(0, achats, 1290, 4320, 1740).Alignment(vbRightJustify);
     titre(4, achats, 3270, 4350, 1140, "Versements", "دفـع");

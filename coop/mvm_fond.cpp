@@ -14,9 +14,11 @@ constexpr int Longueur_objet = 50;
 MVM_FOND::MVM_FOND() : Form("MVM_FOND") {
     using namespace forms;
     Cadre_fixe(*this, vbFixedDialog);
-    Move(0, 0, 5400, 4620);
+    // The object's box shows its fifty letters whole: the window is wider by what it takes beyond 3720 twips.
+    const int boite_objet = Largeur_boite_champ(Longueur_objet), plus = boite_objet - 3720;
+    Move(0, 0, 5400 + plus, 4620);
     SSPanel1.Move(0, 0, ScaleWidth(), ScaleHeight());
-    Label2.Move(120, 120, 5160, 375);
+    Label2.Move(120, 120, 5160 + plus, 375);
     Label2.Alignment(vbCenter);
     Label2.FontBold(true);
     Label2.FontSize(11);
@@ -28,7 +30,7 @@ MVM_FOND::MVM_FOND() : Form("MVM_FOND") {
     };
     for (const Ligne& l : {Ligne{0, 1, "Date", "تـاريـخ", 660, 1440}, Ligne{2, 2, "Montant", "الـمـبـلـغ", 1080, 1800},
                            Ligne{3, 3, "Référence", "الـمـرجـع", 2400, 2640},
-                           Ligne{4, 4, "Objet", "السبب", 2820, 3720}}) {
+                           Ligne{4, 4, "Objet", "السبب", 2820, boite_objet}}) {
         Libelle(Label1.Load(l.label, SSPanel1), l.francais, l.arabe);
         Label1(l.label).Move(240, l.y + 30, 1080, 255);
         TextBox& t = Text1.Load(l.boite, SSPanel1);
@@ -53,9 +55,9 @@ MVM_FOND::MVM_FOND() : Form("MVM_FOND") {
         o.FontName("Comic Sans MS");
     }
 
-    Image1.Load(2, SSPanel1).Move(1800, 3480, 480, 480);
+    Image1.Load(2, SSPanel1).Move(1800 + plus / 2, 3480, 480, 480);
     Image1(2).Picture("valider");
-    Image1.Load(3, SSPanel1).Move(3120, 3480, 480, 480);
+    Image1.Load(3, SSPanel1).Move(3120 + plus / 2, 3480, 480, 480);
     Image1(3).Picture("annuler");
     for (int i : {2, 3}) Image1(i).Stretch(true);
     // Validate before cancel whichever way the window reads.

@@ -20,10 +20,10 @@ std::string Prix_cellule(double x) { return x > 0 ? rt::Format(x, Masque_grille)
 MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
     using namespace forms;
     Cadre_fixe(*this, vbFixedDialog);
-    Move(0, 0, 9870, 7230);
+    Move(0, 0, 9870 + Elargissement, 7230);
 
     // The search frame.
-    Frame1.Move(120, 60, 9570, 1380);
+    Frame1.Move(120, 60, 9570 + Elargissement, 1380);
     SSCommand2.Move(120, 0, 3000, 330);
     SSCommand2.Caption("Afficher Tous les produits");
     SSCommand2.Click = [this] { Rechercher_produits(Recherche::Tous); };
@@ -35,15 +35,15 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
     Text4.Move(2700, 720, 1800, 315);
     Text4.MaxLength(12);
     Libelle(Label1.Load(9, Frame1), "Designation", "الــعـريـف");
-    Label1(9).Move(4800, 420, 3300, 255);
-    Text2.Move(4800, 720, 3300, 315);
+    Label1(9).Move(4800, 420, Largeur_boite_champ(40), 255);
+    Text2.Move(4800, 720, Largeur_boite_champ(40), 315);
     Text2.MaxLength(40);
-    Image2.Load(0, Frame1).Move(8220, 660, 480, 480);
+    Image2.Load(0, Frame1).Move(4800 + Largeur_boite_champ(40) + 120, 660, 480, 480);
     for (int i : {0, 2}) {
         Image2(i).Picture("rechercher");
         Image2(i).Stretch(true);
     }
-    Image1.Move(8940, 120, 480, 480);
+    Image1.Move(8940 + Elargissement, 120, 480, 480);
     Image1.Picture("annuler");
     Image1.Stretch(true);
     Boutons(Image2);
@@ -89,7 +89,7 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
                         {Label5.Load(5), "PV Gros"},
                         {Label5.Load(6), "Stock", "المخزون"}},
                        180, 1530);
-    Grid1.Move(180, 1785, 9510, 3300);  // its columns beside the vertical scroll bar
+    Grid1.Move(180, 1785, 9510 + Elargissement, 3300);  // its columns beside the vertical scroll bar
     Grid1.Click = [this] { Choisir_ligne(Grid1.Row()); };
     Grid1.DblClick = [this] { Choisir_ligne(Grid1.Row()); };
 
@@ -124,7 +124,7 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
     Regle_decimal(Text1(2));
     Regle_decimal(Text1(3));
     Ordre_saisie(*this, {&Text1(1), &Text1(3), &Text1(2)}, [this] { Valider(); });
-    SSCommand1.Load(2).Move(7860, 5820, 1560, 780);
+    SSCommand1.Load(2).Move(7860 + Elargissement, 5820, 1560, 780);
     SSCommand1(2).Picture("valider");
     SSCommand1(2).Caption("OK");
     SSCommand1(2).Click = [this] { Valider(); };

@@ -39,13 +39,18 @@ public:
     forms::Tableau<forms::Label> Label5{*this, "Label5"};  // column titles
     forms::Grid Grid1{*this, "Grid1"};
     forms::ListBox List1{*this, "List1"};
+    // A product's designation (fifty letters) and its prices (the largest
+    // amount) show whole, the designation searched for (forty) in its box: the
+    // window is wider by what they take beyond their former widths.
+    static constexpr int Largeur_designation = forms::Largeur_colonne_champ(50);
+    static constexpr int Elargissement = Largeur_designation - 3000 + 3 * forms::Largeur_colonne_montant - 950 - 960 - 950;
     forms::Grille_liste Liste{Grid1, List1,
                               {{710, forms::vbCenter},
                                {1770, forms::vbCenter},
-                               {3000},
-                               {950, forms::vbRightJustify},
-                               {960, forms::vbRightJustify},
-                               {950, forms::vbRightJustify},
+                               {Largeur_designation},
+                               {forms::Largeur_colonne_montant, forms::vbRightJustify},
+                               {forms::Largeur_colonne_montant, forms::vbRightJustify},
+                               {forms::Largeur_colonne_montant, forms::vbRightJustify},
                                {930, forms::vbCenter}}};
 
     // The line.

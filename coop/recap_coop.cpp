@@ -45,9 +45,9 @@ const std::string Requetes[2] = {
 }  // namespace
 
 namespace {
-// The longest names (a surname and a first name of twenty characters each) and
-// designations show whole; the window widens by as much.
-constexpr int Largeur_noms = 4080, Largeur_objet = 2250;
+// The longest names (a surname and a first name of twenty letters each) and
+// designations (fifty) show whole; the window widens by as much.
+constexpr int Largeur_noms = forms::Largeur_colonne_champ(20 + 1 + 20), Largeur_objet = forms::Largeur_colonne_champ(50);
 constexpr int Elargissement = Largeur_noms - 3580 + Largeur_objet - 1950;
 }  // namespace
 

@@ -60,9 +60,9 @@ Intitule_colonne Titre_de_fin(int onglet, int colonne) {
 // the longest name (a surname and a first name of twenty characters each); the
 // column of the articles' codes holds the longest (twelve characters); the
 // window, its tabs and its grids widen by as much.
-constexpr int Largeur_libelle = 4080;
-constexpr int Largeur_code = 1350;
-constexpr int Elargissement = Largeur_libelle - 3230 + Largeur_code - 1190;
+constexpr int Largeur_libelle = forms::Largeur_colonne_champ(20 + 1 + 20);
+constexpr int Largeur_code = forms::Largeur_colonne_champ(12);
+constexpr int Elargissement = Largeur_libelle - 3230 + 2 * (Largeur_code - 1190);
 
 // The column holding the print mark of the loans and aids.
 int Colonne_marque(int onglet) { return onglet == 2 ? 7 : 6; }
@@ -74,7 +74,7 @@ std::string Cellule_exercice(const std::optional<int64_t>& e) { return e ? rt::S
 std::vector<forms::Colonne> Jrnal::Colonnes(int onglet) {
     using forms::vbCenter;
     using forms::vbRightJustify;
-    std::vector<forms::Colonne> c = {{600, vbCenter},  {1190, vbCenter},          {1190, vbCenter},
+    std::vector<forms::Colonne> c = {{600, vbCenter},  {1190, vbCenter},          {Largeur_code, vbCenter},
                                      {Largeur_code, vbCenter}, {Largeur_libelle}, {1420, vbRightJustify}};
     switch (onglet) {
         case 2: c.insert(c.end(), {{1420, vbRightJustify}, {600, vbCenter}, {600, vbCenter}}); break;
@@ -110,7 +110,7 @@ Jrnal::Jrnal() : Form("Jrnal") {
 
     // The five category tabs: brought forward, column titles, grid, total.
     const int y_report = 480, y_titres = 840, y_grille = 1095, h_grille = 5220, y_total = y_grille + h_grille + 60;
-    const int x_montant = 120 + 600 + 2 * 1190 + Largeur_code + Largeur_libelle;
+    const int x_montant = 120 + 600 + 1190 + 2 * Largeur_code + Largeur_libelle;
     for (int t = 0; t < Nombre_onglets; ++t) {
         Conteneur& page = SSTab1.Page(t);
         Label& mots_report = Label6.Load(2 * t, page);

@@ -32,10 +32,12 @@ const Reglage_liste Reglages[3] = {
 
 bool Avec_bordereau(Nature_liste n) { return n != Nature_liste::Remboursements; }
 
-// The article's code and label show whole, the longest (twelve characters, forty
-// capitals) included: the window and its grid widen by as much.
-constexpr int Largeur_code = 1180, Largeur_libelle = 3680;
-constexpr int Elargissement = Largeur_code - 1080 + Largeur_libelle - 2880;
+// The article's code and label show whole, the longest (twelve and forty
+// letters) included, and so do the beneficiary's names (twenty each): the
+// window and its grid widen by as much.
+constexpr int Largeur_code = forms::Largeur_colonne_champ(12), Largeur_libelle = forms::Largeur_colonne_champ(40);
+constexpr int Largeur_nom = forms::Largeur_colonne_champ(20);
+constexpr int Elargissement = Largeur_code - 1080 + Largeur_libelle - 2880 + 2 * (Largeur_nom - 2150);
 
 std::vector<forms::Colonne> Colonnes_de(Nature_liste n) {
     using forms::vbCenter;
@@ -44,8 +46,8 @@ std::vector<forms::Colonne> Colonnes_de(Nature_liste n) {
                                      {Largeur_code, vbCenter},
                                      {Largeur_libelle},
                                      {1310, forms::vbRightJustify, forms::Masque_cellule},
-                                     {2150},
-                                     {2150}};
+                                     {Largeur_nom},
+                                     {Largeur_nom}};
     if (Avec_bordereau(n)) c.push_back({550, vbCenter});
     c.push_back({550, vbCenter});
     return c;

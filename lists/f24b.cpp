@@ -15,13 +15,18 @@ constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 const std::string Masque_solde = "# ### ##0.00 ";
 const char* const Titre_general = "Situation récapitulative";
 
+// A surname and a first name of twenty letters, and a balance down to the
+// largest debt (a minus and ten digits), whole.
+constexpr int Largeur_nom = forms::Largeur_colonne_champ(20);
+constexpr int Largeur_solde = forms::Largeur_colonne_montant;
+
 std::vector<forms::Colonne> Colonnes() {
     using forms::vbCenter;
     using forms::vbRightJustify;
-    return {{500, vbCenter},  {forms::Largeur_colonne_ccp, vbRightJustify}, {2150},
-            {2150},           {1050, vbCenter},       {500, vbCenter},
-            {1180, vbRightJustify, Masque_solde}, {1180, vbRightJustify, Masque_solde},
-            {1180, vbRightJustify, Masque_solde}};
+    return {{500, vbCenter},  {forms::Largeur_colonne_ccp, vbRightJustify}, {Largeur_nom},
+            {Largeur_nom},           {1050, vbCenter},       {500, vbCenter},
+            {Largeur_solde, vbRightJustify, Masque_solde}, {Largeur_solde, vbRightJustify, Masque_solde},
+            {Largeur_solde, vbRightJustify, Masque_solde}};
 }
 
 // The balance of a beneficiary as the list shows it: credit - debit cut to the cent.
@@ -34,7 +39,7 @@ F24B::F24B() : Form("F24B"), Liste(Grid1, List1, Colonnes()) {
     Caption(" ");
     Cadre_fixe(*this, vbFixedDialog);
     // Wide enough for the accounts' column, which shows the longest account whole.
-    constexpr int plus = forms::Largeur_colonne_ccp - 1040;
+    constexpr int plus = forms::Largeur_colonne_ccp - 1040 + 2 * (Largeur_nom - 2150) + 3 * (Largeur_solde - 1180);
     Move(0, 0, 11580 + plus, 7680);
 
     Label1.Move(120, 150, 7800, 360);

@@ -24,7 +24,7 @@ const std::string Masque_solde = "# ### ##0.00";
 // The same-month mark of the repayments grid.
 const std::string Marque_meme_mois = "(*)";
 
-constexpr int Largeur = 12700, Hauteur = 7800;
+constexpr int Largeur = 11700 + fiche::Identite_agent::Elargissement_identite + 1000, Hauteur = 7800;
 // The grids: 14 rows without scrolling, every column without a horizontal bar.
 constexpr int Haut_grille = 4000, Marge_grille = 420;
 constexpr int Cote = 540;  // the pictures
@@ -91,7 +91,8 @@ void Corrector::Disposer() {
         Prets.Colonnes(Nature_elargie(fiche::Fiche_agent::Colonnes_prets(), Plus_nature_prets));
         fiche::Poser_titres_prets(Prets, Label2, p, x0, 1140);
         Grid2.Move(x0, 1400, 6740 + Marge_grille, Haut_grille);
-        forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + 2380 + Plus_nature_prets, yt, 1200,
+        // The totals may pass a row's bound: each takes room on the left of its column.
+        forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + 2380 + Plus_nature_prets - 240, yt, 1440,
                                forms::vbRightJustify);
 
         const int xr = x0 + 6740 + Marge_grille + 240;
@@ -104,9 +105,9 @@ void Corrector::Disposer() {
                                     xr, 1140);
         Grid3.Move(xr, 1400, 4280 + Marge_grille, Haut_grille);
         const int x_montant = xr + 1000 + 1130 + Marge_grille - Barre_defilement;
-        forms::Valeur_encadree(Label2.Load(14, p), x_montant, yt, 1200, forms::vbRightJustify);
-        Poser(Label2.Load(18, p), x_montant - 2130, yt + 400, 2100).Alignment(vbRightJustify);
-        forms::Valeur_encadree(Label2.Load(15, p), x_montant, yt + 370, 1200, forms::vbRightJustify).FontBold(true);
+        forms::Valeur_encadree(Label2.Load(14, p), x_montant - 240, yt, 1440, forms::vbRightJustify);
+        Poser(Label2.Load(18, p), x_montant - 2130, yt + 400, 1860).Alignment(vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(15, p), x_montant - 240, yt + 370, 1440, forms::vbRightJustify).FontBold(true);
 
         Image(Image4.Load(2, p), x0, yb, "nouveau", "Nouveau prêt");
         Image(Image2.Load(2, p), x0 + 660, yb, "supprimer", "Supprimer le prêt");

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* Modele = "P_Instce.RPT";
 
 const std::vector<forms::Colonne> Colonnes = {{600, forms::vbCenter},       {1190, forms::vbCenter},
-                                              {2250, forms::vbLeftJustify}, {2250, forms::vbLeftJustify},
+                                              {Largeur_nom_dossier, forms::vbLeftJustify}, {Largeur_nom_dossier, forms::vbLeftJustify},
                                               {Largeur_nature, forms::vbLeftJustify}, {580, forms::vbCenter},
                                               {1190, forms::vbCenter},      {700, forms::vbCenter}};
 

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* Modele = "P_Passif.RPT";
 
 const std::vector<forms::Colonne> Colonnes = {{600, forms::vbCenter},         {1190, forms::vbCenter},
-                                              {2250, forms::vbLeftJustify},   {2250, forms::vbLeftJustify},
+                                              {Largeur_nom_dossier, forms::vbLeftJustify}, {Largeur_nom_dossier, forms::vbLeftJustify},
                                               {Largeur_nature, forms::vbLeftJustify}, {1180, forms::vbRightJustify},
                                               {1180, forms::vbRightJustify},  {1180, forms::vbRightJustify}};
 

@@ -36,10 +36,10 @@ F_Pret::F_Pret() : Form("F_Pret") {
     using namespace forms;
     Caption("F_Pret");
     Cadre_fixe(*this, vbFixedDialog);
-    // The articles' grid holds the longest code (twelve characters) beside the
-    // label, the identity boxes the longest establishment (forty capitals): the
+    // The articles' grid holds the longest code (twelve letters) beside the
+    // label, the identity boxes the longest establishment (forty letters): the
     // window widens by as much.
-    constexpr int plus_grille = 360, plus_valeur = 300, plus = plus_grille + plus_valeur;
+    constexpr int plus_grille = 360 + Largeur_code - 1130 + Largeur_libelle - 3640, plus_valeur = Largeur_boite_champ(40) - 3480, plus = plus_grille + plus_valeur;
     Move(0, 0, 11844 + 90 + plus, 7680 + 420);
     BackColor(Fond);
     KeyPreview(true);  // Escape in the chapter list (Form_KeyDown)
@@ -102,7 +102,7 @@ F_Pret::F_Pret() : Form("F_Pret") {
     forms::Legende(Label1.Load(14, SSPanel2), xd, 2220, 1200, "Chap");
     forms::Valeur_encadree(Label1.Load(5, SSPanel2), xv, 2190, lv);
     forms::Legende(Label1.Load(15, SSPanel2), xd, 2595, 1200, "Art");
-    forms::Valeur_encadree(Label1.Load(6, SSPanel2), xv, 2565, 1500).Alignment(vbCenter);
+    forms::Valeur_encadree(Label1.Load(6, SSPanel2), xv, 2565, Largeur_boite_champ(12)).Alignment(vbCenter);
     const char* saisie[] = {"Date", "Montant", "Objet"};
     for (int i = 0; i < 3; ++i) {
         forms::Legende(Label1.Load(16 + i, SSPanel2), xd, 3240 + i * 390, 1200, saisie[i]);

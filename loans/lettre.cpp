@@ -1,5 +1,7 @@
 #include "loans/lettre.h"
 
+#include <algorithm>
+
 #include "platform/runtime/chaines.h"
 #include "store/etat.h"
 
@@ -22,6 +24,8 @@ Lettre::Lettre(std::string nom, int largeur, int hauteur, int bordure, std::vect
     } else {
         forms::Cadre_fixe(*this, bordure);
     }
+    // Wide enough that each box shows a whole line of its widest letters.
+    largeur = std::max(largeur, forms::Largeur_boite_champ(Longueur) + 2460);
     Move(0, 0, largeur, hauteur);
     RightToLeft(true);
 

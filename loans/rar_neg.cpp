@@ -26,7 +26,7 @@ std::string Cellule(double montant, bool negatif_permis) {
 
 namespace {
 // A surname and a first name of twenty characters each.
-constexpr int Largeur_noms = 4080;
+constexpr int Largeur_noms = forms::Largeur_colonne_champ(20 + 1 + 20);
 }  // namespace
 
 std::vector<forms::Colonne> RAR_NEG::Colonnes() {

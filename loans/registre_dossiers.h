@@ -29,8 +29,10 @@
 namespace loans {
 
 // The nature column of both registers: as wide as the longest nature a file
-// holds (35 capitals); the window widens to hold it.
-inline constexpr int Largeur_nature = 3450;
+// holds (35 letters, after a blank); the window widens to hold it.
+inline constexpr int Largeur_nature = forms::Largeur_colonne_champ(36);
+// A surname or a first name of twenty letters, whole.
+inline constexpr int Largeur_nom_dossier = forms::Largeur_colonne_champ(20);
 
 class Registre_dossiers : public forms::Form {
 public:

@@ -24,8 +24,8 @@ Remb::Remb() : Form("Remb") {
     Caption("Remboursements");
     Cadre_fixe(*this, vbFixedDialog);
     // The identity lines hold the longest name (a surname and a first name of
-    // twenty characters each) and establishment (forty capitals).
-    constexpr int plus = 960;
+    // twenty letters each) and establishment (forty letters).
+    constexpr int plus = Largeur_boite_champ(40) - 2820;
     Move(0, 0, 4428 + plus + 90, 5244 + 420);
 
     const char* identite[] = {"Nom", "Prénom", "Fonction", " Lieu d'exercice"};

@@ -11,20 +11,27 @@
 
 namespace shell {
 
+namespace {
+// The boxes show their longest line whole (sixty letters of the address) in
+// their font of 10 points: the window is wider by what they take beyond 6180 twips.
+constexpr int Largeur_boites = forms::Largeur_boite_champ(60, 10);
+constexpr int Elargissement = Largeur_boites - 6180;
+}  // namespace
+
 Identif::Identif() : Form("Identif") {
     Caption("");
     BorderStyle(forms::vbFixedSingle);
     MaxButton(false);
     MinButton(false);
-    Move(0, 0, 9300, 3480);
+    Move(0, 0, 9300 + Elargissement, 3480);
 
-    SSPanel1.Move(0, 0, 9210, 3060);
+    SSPanel1.Move(0, 0, 9210 + Elargissement, 3060);
     SSPanel1.BackColor(forms::RGB(255, 224, 192));
 
-    Image1.Load(0).Move(3720, 120, 480, 480);
+    Image1.Load(0).Move(3720 + Elargissement / 2, 120, 480, 480);
     Image1(0).Picture(Image_programme("valider"));
     Image1(0).ToolTipText("Enregistrer");
-    Image1.Load(1).Move(4920, 120, 480, 480);
+    Image1.Load(1).Move(4920 + Elargissement / 2, 120, 480, 480);
     Image1(1).Picture(Image_programme("quitter"));
     Image1(1).ToolTipText("Quitter");
 
@@ -36,11 +43,11 @@ Identif::Identif() : Form("Identif") {
         Label1.Load(i).Move(120, haut + 30, 1320, 300);
         Label1(i).Caption(francais[i]);
         Label1(i).BackStyle(0);
-        Text1.Load(i).Move(1500, haut, 6180, 360);
+        Text1.Load(i).Move(1500, haut, Largeur_boites, 360);
         Text1(i).MaxLength(longueurs[i]);
         Text1(i).FontName("Arabic Transparent");
         Text1(i).FontSize(10);
-        Label2.Load(i).Move(7800, haut + 30, 1290, 300);
+        Label2.Load(i).Move(7800 + Elargissement, haut + 30, 1290, 300);
         Label2(i).Caption(arabe[i]);
         Label2(i).Alignment(forms::vbRightJustify);
         Label2(i).RightToLeft(true);

@@ -124,9 +124,10 @@ void Identite_agent::Disposer_identite() {
         int i, x, y, largeur, longueur;
     };
     for (const Boite& b : {Boite{0, xb, 540, 3300, 20}, Boite{1, xb, 930, 3300, 20}, Boite{2, xb, 1320, 1200, 10},
-                           Boite{3, 3060, 1320, 1620, 15}, Boite{4, xb, 1710, 4400, 30}, Boite{5, xb, 2100, 4400, 30},
-                           Boite{6, xb, 2490, 2400, 15}, Boite{7, xb, 2880, 2400, 15}, Boite{8, xb, 3270, 2700, 20},
-                           Boite{9, xb, 3660, 4400, 35}, Boite{10, xb, 4050, 4400, 35}, Boite{11, xb, 4440, 4400, 35},
+                           Boite{3, 3060, 1320, forms::Largeur_boite_champ(15), 15}, Boite{4, xb, 1710, 4400, 30},
+                           Boite{5, xb, 2100, 4400, 30}, Boite{6, xb, 2490, 2400, 15}, Boite{7, xb, 2880, 2400, 15},
+                           Boite{8, xb, 3270, 2700, 20}, Boite{9, xb, 3660, Largeur_adresse, 35},
+                           Boite{10, xb, 4050, Largeur_adresse, 35}, Boite{11, xb, 4440, Largeur_adresse, 35},
                            Boite{12, xb, 4830, 4400, 30}}) {
         forms::TextBox& t = Text1.Load(b.i, p);
         t.Move(b.x, b.y, b.largeur, 315);
@@ -137,7 +138,7 @@ void Identite_agent::Disposer_identite() {
     Poser(Label1.Load(19, p), xb + 2760, 3300, 700).FontBold(true);
 
     // The Arabic names, right to left, their captions on their right.
-    const int xa = 6240;
+    const int xa = 6240 + Largeur_adresse - 4400;
     for (int i : {0, 1}) {
         forms::TextBox& t = Text2.Load(i, p);
         t.Move(xa, 540 + i * 390, 3300, 315);
@@ -152,8 +153,8 @@ void Identite_agent::Disposer_identite() {
 
     // Function, establishment and their Daïra: a label shows the entry, the
     // list takes its place while the clerk chooses.
-    // Wide enough for the longest establishment (forty capitals).
-    const int xv = xa + 1500, lv = 3600;
+    // Wide enough for the longest establishment (forty letters).
+    const int xv = xa + 1500, lv = Largeur_valeur;
     Poser(Label1.Load(24, p), xa, 1830, 1400);
     forms::Valeur_encadree(Label1.Load(25, p), xv, 1800, lv);
     Combo2.Move(xv, 1800, lv, 315);
@@ -205,10 +206,11 @@ void Fiche_agent::Disposer_onglets() {
                                      {Label2.Load(29, p), "Exerc."}},
                                     xr, 1040);
         Grid3.Move(xr, 1300, 3880 + 300, 2560);
-        forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + 2380, 3900, 1200, vbRightJustify);
-        forms::Valeur_encadree(Label2.Load(14, p), xr + 1000 + 1130, 3900, 1200, vbRightJustify);
-        Poser(Label2.Load(18, p), xr, 4290, 2100).Alignment(vbRightJustify);
-        forms::Valeur_encadree(Label2.Load(15, p), xr + 1000 + 1130, 4260, 1200, vbRightJustify).FontBold(true);
+        // The totals may pass a row's bound: each takes room on the left of its column.
+        forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + 2380 - 240, 3900, 1440, vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(14, p), xr + 1000 + 1130 - 240, 3900, 1440, vbRightJustify);
+        Poser(Label2.Load(18, p), xr, 4290, 1800).Alignment(vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(15, p), xr + 1000 + 1130 - 240, 4260, 1440, vbRightJustify).FontBold(true);
 
         Poser(Label2.Load(43, p), x0, 4380, 3000).FontBold(true);
         Passif.Poser_titres({{Label2.Load(37, p), "N°"},

@@ -56,6 +56,13 @@ struct Cles_stockees {
 // boxes; it writes nothing.
 class Identite_agent : public forms::Form {
 public:
+    // The addresses (thirty-five letters), the function and the establishment
+    // (forty) show whole in the identity tab: a window of the card is wider by
+    // this than the identity's former 11 700 twips.
+    static constexpr int Largeur_adresse = forms::Largeur_boite_champ(35);
+    static constexpr int Largeur_valeur = forms::Largeur_boite_champ(40);
+    static constexpr int Elargissement_identite = Largeur_adresse - 4400 + Largeur_valeur - 3600;
+
     forms::TabControl SSTab1;
 
     // ---- Identification (tab 0).

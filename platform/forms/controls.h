@@ -82,6 +82,11 @@ public:
     void MultiLine(bool v);
     int BorderStyle() const { return border_style_; }
     void BorderStyle(int v);
+    // What the box takes, as its typing rule says (saisie.h): any text, digits,
+    // an amount or a date. The check of the screens fills it so to its length.
+    enum class Genre { Texte, Chiffres, Montant, Date };
+    Genre genre() const { return genre_; }
+    void genre(Genre g) { genre_ = g; }
 
     // Text pasted by the user, as if typed: each character through the key
     // filters (KeyPress, the form's first with KeyPreview), what they keep in
@@ -115,6 +120,7 @@ private:
     std::string text_;
     int sel_start_ = 0, sel_length_ = 0, ancre_ = 0;
     int max_length_ = 0, alignment_ = vbLeftJustify, border_style_ = 1;
+    Genre genre_ = Genre::Texte;
     std::string password_char_;
     bool locked_ = false, multi_line_ = false;
 };

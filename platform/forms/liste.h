@@ -32,6 +32,8 @@
 // column titles are labels above the grid.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +55,37 @@ inline const std::string Masque_journal = "### ### ### ### ###.00";
 // The width of a column of CCP accounts (twips): the widest account the book
 // stores, 19 digits, shown whole with the cell's margins in the faces' font.
 inline constexpr int Largeur_colonne_ccp = 1800;
+
+// The width in twips that shows a field of `lettres` letters whole in its widest
+// letters (a capital W; an Arabic sheen, as wide joined) in the faces' font of
+// `taille` points: a column's, its cell's margins added (Largeur_colonne_champ), a
+// text box's or a framed value's, its frame and inner margins added
+// (Largeur_boite_champ), a caption's without frame (Largeur_texte_champ). A
+// window sizes the places of its fields so, never from a sample text.
+//
+// The faces draw a control's font at 0.9 of its size in pixels at 96 per inch;
+// their widest letter is a capital W (0.93 of the pixel size, bold 0.97), an
+// Arabic sheen as wide joined (0.90, bold 1.03), its isolated form a little
+// wider: half a letter more covers it and the ink past the advance. A cell
+// keeps 3 pixels each side of its text, a text box its frame and the margin
+// inside it, 4; one pixel more each side for the rounding of the face.
+constexpr int Largeur_texte_champ(int lettres, double taille = 8.25, bool gras = false) {
+    if (lettres <= 0) return 0;
+    const int pixels = std::max(6, static_cast<int>(taille * 96.0 / 72.0 * 0.9 + 0.5));
+    const double largeur = pixels * ((gras ? 1.03 : 0.93) * lettres + 0.45);
+    const int entiers = static_cast<int>(largeur);
+    return (entiers < largeur ? entiers + 1 : entiers) * 15;
+}
+constexpr int Largeur_colonne_champ(int lettres, double taille = 8.25, bool gras = false) {
+    return Largeur_texte_champ(lettres, taille, gras) + 8 * 15;
+}
+constexpr int Largeur_boite_champ(int lettres, double taille = 8.25, bool gras = false) {
+    return Largeur_texte_champ(lettres, taille, gras) + 10 * 15;
+}
+
+// The width of a column of amounts that shows the largest one a box takes, with
+// its minus (a balance): "-999 999 999.99", with the cell's margins.
+inline constexpr int Largeur_colonne_montant = 1380;
 
 struct Colonne {
     int Largeur = 1200;

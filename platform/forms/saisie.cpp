@@ -149,6 +149,7 @@ int Filtre_decimal(const TextBox& box, int& KeyAscii) {
 
 void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::function<bool()> verifier_si) {
     box.MaxLength(10);
+    box.genre(TextBox::Genre::Date);
     box.GotFocus += [&box] {
         box.SelStart(0);
         box.SelLength(10);
@@ -184,10 +185,12 @@ void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::
 }
 
 void Regle_chiffres(TextBox& box) {
+    box.genre(TextBox::Genre::Chiffres);
     box.KeyPress += [&box](int& k) { Filtre_chiffres(box, k); };
 }
 
 void Regle_decimal(TextBox& box) {
+    box.genre(TextBox::Genre::Montant);
     box.KeyPress += [&box](int& k) { Filtre_decimal(box, k); };
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/dao/dao.h"
@@ -29,14 +30,22 @@ std::array<std::string, 16> Identites_longues() {
             "الرمز البريدي 11000 تمنراست",           "تمنراست"};
 }
 
-const char* const Etablissement_le_plus_long = "LYCEE EMIR ABDELKADER TAMANRASSET CENTRE";
-const char* const Fonction_la_plus_longue = "PROFESSEUR D'ENSEIGNEMENT";
-const char* const Code_article_le_plus_long[2] = {"ART-12030-AB", "ART-12040-AB"};
-const char* const Libelle_le_plus_long = "PRETS SOCIAUX REMBOURSABLES AUX AGENTS M";
-const char* const Libelle_arabe_le_plus_long = "السلفات الاجتماعية المسترجعة لصالح العمل";
-const char* const Nom_le_plus_long = "BENABDERRAHMANEBOUZI";
-const char* const Prenom_le_plus_long = "Mohammed Abdelmoumen";
-const char* const Reference_la_plus_longue = "VERSEMENT CCP MOIS DE NOVEMBRE";
+std::string Large(int n) { return std::string(static_cast<size_t>(std::max(n, 0)), 'W'); }
+
+std::string Large_arabe(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "ش";
+    return s;
+}
+
+const std::string Etablissement_le_plus_long = Large(40);
+const std::string Fonction_la_plus_longue = Large(25);
+const std::string Code_article_le_plus_long[2] = {Large(11) + "W", Large(11) + "M"};
+const std::string Libelle_le_plus_long = Large(40);
+const std::string Libelle_arabe_le_plus_long = Large_arabe(40);
+const std::string Nom_le_plus_long = Large(20);
+const std::string Prenom_le_plus_long = Large(20);
+const std::string Reference_la_plus_longue = Large(30);
 
 namespace {
 
@@ -46,16 +55,16 @@ fs::path Dossier_unique() {
 }
 
 struct Personne {
-    const char *nom, *prenom, *a_nom, *a_prenom;
+    std::string nom, prenom, a_nom, a_prenom;
     int64_t ccp;
     const char* clef;
 };
 
-// The longest names the boxes take, long names of a working book; the widest
-// account the book takes, a 12-digit one, and an 18-digit one, the widest a
-// payment slip carries.
+// The longest names the boxes take in their widest letters, and two of a
+// working book; the widest account the book takes, a 12-digit one, and an
+// 18-digit one, the widest a payment slip carries.
 const Personne personnes[] = {
-    {Nom_le_plus_long, Prenom_le_plus_long, "بن عبد الرحمان سعيد", "محمد عبد الحكيم", Ccp_le_plus_long, "99"},
+    {Nom_le_plus_long, Prenom_le_plus_long, Large_arabe(20), Large_arabe(20), Ccp_le_plus_long, "99"},
     {"OULD MOHAMMED", "Fatma Zohra", "ولد محمد", "فاطمة الزهراء", 777777777777, "07"},
     {"AIT OUAMARA", "Mustapha", "آيت واعمر", "مصطفى", 987654321098765432, "45"},
 };
@@ -73,34 +82,37 @@ Livre_exemple::Livre_exemple(int langue) {
     test_commun::Ouvrir_livre(dossier, langue);
     store::Etat& e = store::etat();
 
-    const int64_t daira = Inserer("Dairate", {{"denom", "AIN GUEZZAM IN GUEZZAM WI"}, {"a_denom", "عين قزام ولاية عين قزام"}, {"ordre", 1}});
+    const int64_t daira = Inserer("Dairate", {{"denom", Large(25)}, {"a_denom", Large_arabe(25)}, {"ordre", 1}});
     const int64_t commune = Inserer("Communes", {{"num_Daira", daira},
                                                  {"denom", Etablissement_le_plus_long},
-                                                 {"a_denom", "ثانوية الأمير عبد القادر تمنراست الجديدة"},
+                                                 {"a_denom", Large_arabe(40)},
                                                  {"niveau", 3},
                                                  {"ordre", 1}});
     const int64_t fonction =
-        Inserer("FONCTIONS", {{"denom", Fonction_la_plus_longue}, {"a_denom", "أستاذ رئيسي للتعليم الثانوي"}});
-    const int64_t chapitre = Inserer("Chapitres", {{"code", "C-12"},
-                                                   {"libelle", "AIDES ET ALLOCATIONS DE SOLIDARITE"},
-                                                   {"a_Libelle", "المساعدات والمنح التضامنية"}});
-    // Codes of twelve, alike up to their seventh; labels of forty.
+        Inserer("FONCTIONS", {{"denom", Fonction_la_plus_longue}, {"a_denom", Large_arabe(25)}});
+    const int64_t chapitre = Inserer("Chapitres", {{"code", Large(12)},
+                                                   {"libelle", Large(40)},
+                                                   {"a_Libelle", Large_arabe(40)}});
+    // Codes of twelve, alike up to their eleventh; labels of forty.
     article = Inserer("Articles", {{"code", Code_article_le_plus_long[0]},
-                                   {"Rubrique", "1203"},
+                                   {"Rubrique", Large(12)},
                                    {"libelle", Libelle_le_plus_long},
                                    {"a_Libelle", Libelle_arabe_le_plus_long},
                                    {"Num_Chapitre", chapitre}});
     const int64_t article2 = Inserer("Articles", {{"code", Code_article_le_plus_long[1]},
-                                                  {"Rubrique", "1204"},
-                                                  {"libelle", "FRAIS DIVERS DE FONCTIONNEMENT DU COMITE"},
-                                                  {"a_Libelle", "مصاريف التسيير المختلفة"},
+                                                  {"Rubrique", Large(12)},
+                                                  {"libelle", Large(40)},
+                                                  {"a_Libelle", Large_arabe(40)},
                                                   {"Num_Chapitre", chapitre}});
-    for (int64_t a : {article, article2}) {
-        const rt::Date j = Jour_de("05/01/2025");
-        Inserer("Recettes", {{"Date", j}, {"MM", 1}, {"AA", 2025}, {"Num_Chapitre", chapitre}, {"Num_Article", a},
-                             {"montant", 98765432.1}, {"exercice", 2025}});
-    }
-    Inserer("Transf", {{"Date", Jour_de("06/01/2025")}, {"MM", 1}, {"AA", 2025}, {"montant", 12345678.9},
+    // Receipts at the bound, enough of them that each article keeps a credit
+    // after its expenses at the bound.
+    for (auto [a, n] : {std::pair{article, 14}, std::pair{article2, 8}})
+        for (int k = 0; k < n; ++k) {
+            const rt::Date j = Jour_de("05/01/2025");
+            Inserer("Recettes", {{"Date", j}, {"MM", 1}, {"AA", 2025}, {"Num_Chapitre", chapitre}, {"Num_Article", a},
+                                 {"montant", Montant_borne}, {"exercice", 2025}});
+        }
+    Inserer("Transf", {{"Date", Jour_de("06/01/2025")}, {"MM", 1}, {"AA", 2025}, {"montant", Montant_borne},
                        {"art_source", article2}, {"art_Dest", article}, {"exercice", 2025}});
 
     std::vector<int64_t> agents;
@@ -110,10 +122,10 @@ Livre_exemple::Livre_exemple(int langue) {
                                             {"a_nom", p.a_nom},
                                             {"a_prenom", p.a_prenom},
                                             {"naiss", Jour_de("31/12/1968")},
-                                            {"lieu", "Tamanrasset"},
-                                            {"Adr1", "Cité des 1000 logements bât 12"},
-                                            {"adr2", "Route de l'aéroport Tahaggart"},
-                                            {"tel", "029 34 56 78"},
+                                            {"lieu", Large(15)},
+                                            {"Adr1", Large(30)},
+                                            {"adr2", Large(30)},
+                                            {"tel", "999999999999999"},
                                             {"ccp", std::to_string(p.ccp)},
                                             {"N_CCP", p.ccp},
                                             {"clef", p.clef},
@@ -123,13 +135,13 @@ Livre_exemple::Livre_exemple(int langue) {
                                             {"num_Daira", daira},
                                             {"code_paiement", 0},
                                             // The first one has repaid more than he owes.
-                                            {"Credit", &p == personnes ? 12345678.9 : 1234567.5},
-                                            {"debit", 9876543.25},
+                                            {"Credit", &p == personnes ? Montant_borne : 1234567.5},
+                                            {"debit", Montant_borne - 1},
                                             {"Date_der", Jour_de("28/02/2025")}}));
     agent = agents[0];
     // Two debits of one month for the first one: the double-debit check lists them.
     for (const char* jour : {"05/03/2025", "25/03/2025"})
-        Inserer("Remb", {{"Date", Jour_de(jour)}, {"MM", 3}, {"AA", 2025}, {"montant", 4321.5}, {"num_agent", agent},
+        Inserer("Remb", {{"Date", Jour_de(jour)}, {"MM", 3}, {"AA", 2025}, {"montant", Montant_borne}, {"num_agent", agent},
                          {"Num_Depense", -1}, {"Num_Article", -1}, {"Num_cheque", "PRELEVEMENT CCP"}, {"exercice", 2025}});
 
     auto depense = [&](int64_t ag, int type, double montant, const std::string& date, const std::string& objet,
@@ -141,31 +153,31 @@ Livre_exemple::Livre_exemple(int langue) {
     };
     std::vector<int64_t> payees, fonctionnement;
     for (int64_t ag : agents) {
-        payees.push_back(depense(ag, 1, 123456.78, "10/01/2025", "AIDE EXCEPTIONNELLE DE RENTREE", article));
-        pret = depense(ag, 2, 987654.32, "11/01/2025", "PRET SOCIAL EN DIX MENSUALITES", article);
+        payees.push_back(depense(ag, 1, Montant_borne, "10/01/2025", Large(30), article));
+        pret = depense(ag, 2, Montant_borne, "11/01/2025", Large(30), article);
         payees.push_back(pret);
         depense(ag, 2, 500000, "12/01/2025", "PRET SOCIAL REMBOURSABLE", article);
-        Inserer("Remb", {{"Date", Jour_de("28/02/2025")}, {"MM", 2}, {"AA", 2025}, {"montant", 98765.43},
+        Inserer("Remb", {{"Date", Jour_de("28/02/2025")}, {"MM", 2}, {"AA", 2025}, {"montant", Montant_borne},
                          {"num_agent", ag}, {"Num_Depense", pret}, {"Num_Article", article},
                          {"Num_cheque", Reference_la_plus_longue}, {"exercice", 2025}});
         Inserer("Remb", {{"Date", Jour_de("31/03/2025")}, {"MM", 3}, {"AA", 2025}, {"montant", 1234.56},
                          {"num_agent", ag}, {"Num_Depense", -1}, {"Num_Article", -1},
                          {"Num_cheque", "PRELEVEMENT CCP MARS"}, {"exercice", 2025}});
         Inserer("Passif", {{"Num", ag}, {"Num_Agent", ag}, {"Date", Jour_de("01/06/2010")}, {"N_Article", article},
-                           {"Objet", "PRETS SOCIAUX REMBOURSABLES DE 2010"}, {"Montant", 9876543.21},
-                           {"Remb", 1234567.89}, {"Solde", 8641975.32}});
+                           {"Objet", Large(35)}, {"Montant", Montant_borne},
+                           {"Remb", 0.0}, {"Solde", Montant_borne}});
         Inserer("Instces", {{"num_agent", ag}, {"Date", Jour_de("15/02/2025")}, {"MM", 2}, {"AA", 2025},
-                            {"objet", "DEMANDE DE PRET SOCIAL TRES URGENT"}, {"NB_P", 12}, {"date_tr", Jour_de("20/02/2025")},
+                            {"objet", Large(35)}, {"NB_P", 99999}, {"date_tr", Jour_de("20/02/2025")},
                             {"exercice", 2025}, {"N_Article", article}, {"suite", 1}, {"suppr", 0}});
     }
     for (int i = 0; i < 3; ++i)
-        fonctionnement.push_back(depense(-1, 3, 7654321.09, "15/01/2025", "ACHAT DE FOURNITURES DE BUREAU", article2));
+        fonctionnement.push_back(depense(-1, 3, Montant_borne, "15/01/2025", Large(30), article2));
 
     // Two slips: aids and loans, then operating expenses with their payees.
     auto bordereau_de = [&](int64_t num, int ordre, const std::string& genre, const std::vector<int64_t>& lignes) {
         const rt::Date j = Jour_de("20/01/2025");
         Inserer("Bordereaux", {{"num", num}, {"ordre", ordre}, {"num_txt", genre}, {"Date", j}, {"JJ", j.d},
-                               {"MM", j.m}, {"AA", j.y}, {"Nbre", int64_t(lignes.size())}, {"montant", 99999999.99},
+                               {"MM", j.m}, {"AA", j.y}, {"Nbre", int64_t(lignes.size())}, {"montant", Montant_borne},
                                {"notif", 0}});
         for (int64_t d : lignes)
             e.Base_donnees.Execute("update Depenses set num_bord = ?, Page = ? where num = ?", dao::dbFailOnError,
@@ -177,41 +189,41 @@ Livre_exemple::Livre_exemple(int langue) {
     for (size_t i = 0; i < fonctionnement.size(); ++i) {
         const Personne& p = personnes[i];
         Inserer("Benefs", {{"Num", int64_t(i + 1)}, {"Num_Bord", bordereau2}, {"Num_Dep", fonctionnement[i]},
-                           {"Montant", 7654321.09}, {"Nom", p.nom}, {"Prenom", p.prenom}, {"CCP", p.ccp},
+                           {"Montant", Montant_borne}, {"Nom", p.nom}, {"Prenom", p.prenom}, {"CCP", p.ccp},
                            {"Clef", p.clef}});
     }
     // Expenses still waiting for a slip.
-    for (int64_t ag : agents) depense(ag, 1, 45678.9, "21/01/2025", "ALLOCATION DE RENTREE SCOLAIRE", article);
-    depense(-1, 3, 7654321.09, "22/01/2025", "REPARATION VEHICULE DE SERVICE", article2);
+    for (int64_t ag : agents) depense(ag, 1, Montant_borne, "21/01/2025", Large(30), article);
+    depense(-1, 3, Montant_borne, "22/01/2025", Large(30), article2);
 
     // The shop.
-    const int64_t fournisseur = Inserer("Fournisseurs", {{"code", "F-0001"},
-                                                         {"Nom", "SARL DISTRIBUTION SUD"},
-                                                         {"Prenom", "Mohammed Lamine"},
-                                                         {"a_nom", "شركة التوزيع للجنوب"},
-                                                         {"a_prenom", "محمد الأمين"},
-                                                         {"Adr1", "Zone industrielle lot 45"},
-                                                         {"adr2", "Route d'In Salah"},
-                                                         {"tel", "029 34 56 78"},
-                                                         {"fax", "029 34 56 79"},
-                                                         {"ville", "TAMANRASSET"},
-                                                         {"a_ville", "تمنراست"},
-                                                         {"RC", "11/00-0123456 B 19"},
-                                                         {"Id_Fisc", "000111222333444"},
-                                                         {"Article", "111222333444"},
-                                                         {"Obs", "Livraison le mardi"},
-                                                         {"Credit", 9876543.21},
-                                                         {"debit", 1234567.89},
-                                                         {"Solde", 8641975.32}});
+    const int64_t fournisseur = Inserer("Fournisseurs", {{"code", Large(12)},
+                                                         {"Nom", Large(30)},
+                                                         {"Prenom", Large(30)},
+                                                         {"a_nom", Large_arabe(30)},
+                                                         {"a_prenom", Large_arabe(30)},
+                                                         {"Adr1", Large(50)},
+                                                         {"adr2", Large(50)},
+                                                         {"tel", "99999999999999999999"},
+                                                         {"fax", Large(20)},
+                                                         {"ville", Large(20)},
+                                                         {"a_ville", Large_arabe(20)},
+                                                         {"RC", Large(20)},
+                                                         {"Id_Fisc", Large(20)},
+                                                         {"Article", Large(20)},
+                                                         {"Obs", Large(30)},
+                                                         {"Credit", Montant_borne},
+                                                         {"debit", 0.0},
+                                                         {"Solde", Montant_borne}});
     for (int i = 0; i < 2; ++i) {
-        const int64_t produit = Inserer("Produits", {{"code", "P-000" + std::to_string(i + 1)},
-                                                     {"denom", "HUILE DE TABLE 5 LITRES ELIO"},
-                                                     {"a_denom", "زيت المائدة 5 لتر إيليو"},
-                                                     {"unite", "BIDON"},
-                                                     {"a_unite", "دلو"},
-                                                     {"cout", 123456.78},
-                                                     {"PV", 134567.89},
-                                                     {"PV2", 145678.9},
+        const int64_t produit = Inserer("Produits", {{"code", Large(11) + std::to_string(i + 1)},
+                                                     {"denom", Large(50)},
+                                                     {"a_denom", Large_arabe(50)},
+                                                     {"unite", Large(10)},
+                                                     {"a_unite", Large_arabe(10)},
+                                                     {"cout", Montant_borne},
+                                                     {"PV", Montant_borne},
+                                                     {"PV2", Montant_borne},
                                                      {"stock_alerte", 10},
                                                      {"Stock_actuel", 123456},
                                                      {"flag_hist", 0}});
@@ -220,7 +232,7 @@ Livre_exemple::Livre_exemple(int langue) {
                               {"flag_fact", 0}, {"Num_Fact", 0}, {"Flag_Hist", 0}, {"Sortie", 0}});
         const rt::Date j = Jour_de("04/02/2025");
         Inserer("Depenses", {{"Date", j}, {"MM", j.m}, {"AA", j.y}, {"num_agent", agent}, {"montant", 134567.89},
-                             {"Type_Dep", 21}, {"objet", "HUILE DE TABLE 5 LITRES ELIO"}, {"exercice", 2025},
+                             {"Type_Dep", 21}, {"objet", Large(50)}, {"exercice", 2025},
                              {"num_produit", produit}, {"sortie", 12}});
     }
     // A product sold before any purchase: its stock is negative.
@@ -248,9 +260,9 @@ Livre_exemple::Livre_exemple(int langue) {
                          {"objet", "REGLEMENT FACTURE 2025/0123"}, {"num_fourniss", fournisseur}});
     Inserer("Factures", {{"Ref", "FACT-2025/000123"}, {"Date", Jour_de("03/02/2025")}, {"total_ht", 9876543.21},
                          {"TVA", 1876543.21}, {"timbre", 98765.43}, {"flag_f", 0}, {"Num_Client", fournisseur}});
-    Inserer("Suppr", {{"num", 1}, {"Nom", "SARL DISTRIBUTION SUD"}, {"Prenom", "Mohammed Lamine"},
-                      {"operation", "Suppression d'achat"}, {"Date", Jour_de("03/02/2025")}, {"montant", 1234567.89},
-                      {"date_supp", Jour_de("06/02/2025")}, {"motif", "Erreur de saisie"}});
+    Inserer("Suppr", {{"num", 1}, {"Nom", Large(30)}, {"Prenom", Large(30)},
+                      {"operation", "Suppression d'achat"}, {"Date", Jour_de("03/02/2025")}, {"montant", Montant_borne},
+                      {"date_supp", Jour_de("06/02/2025")}, {"motif", Large(30)}});
     Inserer("Prelevmt", {{"Num", 1}, {"Fichier", "PRELEVEMENTS_ALGER_CCP_FEVRIER_2025.TXT"}, {"Nombre", 12345},
                          {"Total", 98765432.1}, {"N_CCP", Ccp_le_plus_long}, {"Date", Jour_de("28/02/2025")}});
     store::Fermer_base();

@@ -16,19 +16,27 @@ namespace test_ecrans {
 // (the engine refuses above 9.2e18).
 inline constexpr int64_t Ccp_le_plus_long = 9'199'999'999'999'999'999;
 
+// The widest text of `n` letters a clerk may type: capital W in Latin, sheen in
+// Arabic (as wide as a W in the windows' face, and joined to its neighbours).
+std::string Large(int n);
+std::string Large_arabe(int n);
+
+// The largest amount a box takes (rt::Montant_maximum).
+inline constexpr double Montant_borne = 999'999'999.99;
+
 // The longest establishment and function the windows let the clerk type.
-extern const char* const Etablissement_le_plus_long;
-extern const char* const Fonction_la_plus_longue;
+extern const std::string Etablissement_le_plus_long;
+extern const std::string Fonction_la_plus_longue;
 
 // Values as long as their field takes: two article codes of twelve alike up to
-// their seventh, an article's labels of forty, a surname and a first name of
+// their eleventh, an article's labels of forty, a surname and a first name of
 // twenty, a repayment's reference of thirty.
-extern const char* const Code_article_le_plus_long[2];
-extern const char* const Libelle_le_plus_long;
-extern const char* const Libelle_arabe_le_plus_long;
-extern const char* const Nom_le_plus_long;
-extern const char* const Prenom_le_plus_long;
-extern const char* const Reference_la_plus_longue;
+extern const std::string Code_article_le_plus_long[2];
+extern const std::string Libelle_le_plus_long;
+extern const std::string Libelle_arabe_le_plus_long;
+extern const std::string Nom_le_plus_long;
+extern const std::string Prenom_le_plus_long;
+extern const std::string Reference_la_plus_longue;
 
 // The sixteen identity strings, each as long as its slot of the configuration
 // but the fifth, the fund's CCP account.

@@ -34,6 +34,7 @@
 #include "platform/forms/survol.h"
 #include "platform/forms/tab.h"
 #include "platform/runtime/ecriture.h"
+#include "tests/ecrans/livre_exemple.h"
 
 namespace test_ecrans {
 
@@ -340,7 +341,10 @@ private:
             texte_ligne(textes_, c, w, t, w->font(), static_cast<QFrame*>(w)->contentsRect().adjusted(4, 0, -4, 0),
                         a | Qt::AlignVCenter, "(titre)");
         } else if (auto* t = dynamic_cast<forms::TabControl*>(c)) {
-            if (auto* barre = w->findChild<QTabBar*>()) {
+            // The face gives the row of tabs as the control's widget (it takes the keys).
+            auto* barre = qobject_cast<QTabBar*>(w);
+            if (!barre) barre = w->findChild<QTabBar*>();
+            if (barre) {
                 const int marge = barre->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, barre) / 2;
                 for (int i = 0; i < barre->count(); ++i) {
                     if (!barre->isTabVisible(i)) continue;
@@ -362,9 +366,12 @@ private:
     }
 
     // A text box shows its text whole: it holds the longest value of its field
-    // on the book the windows are opened on.
+    // on the book the windows are opened on, and a box the clerk types in shows
+    // whole what he may type there, as long as it takes in its widest letters.
     void boite(const Control* c, QLineEdit* e) {
-        if (e->echoMode() != QLineEdit::Normal || e->text().trimmed().isEmpty()) return;
+        if (e->echoMode() != QLineEdit::Normal) return;
+        const QString plein = saisie_la_plus_large(c, e);
+        if (e->text().trimmed().isEmpty() && plein.isEmpty()) return;
         QStyleOptionFrame o;
         o.initFrom(e);
         o.rect = e->rect();
@@ -372,6 +379,29 @@ private:
         QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
         r.adjust(2, 0, -2, 0);  // the margin a line edit keeps inside its frame
         texte_ligne(textes_, c, e, e->text(), e->font(), r, e->alignment() | Qt::AlignVCenter);
+        if (!plein.isEmpty() && plein != e->text())
+            texte_ligne(textes_, c, e, plein, e->font(), r, e->alignment() | Qt::AlignVCenter, "(saisie)");
+    }
+
+    // The widest text the clerk may type in a box: as many letters as it takes,
+    // capital W, or sheen in a box that reads from the right; digits in a digit
+    // box; a date; the largest amount in an amount box. Empty for a box he does
+    // not type in, or one without a limit.
+    static QString saisie_la_plus_large(const Control* c, QLineEdit* e) {
+        auto* b = dynamic_cast<const forms::TextBox*>(c);
+        if (!b || b->Locked() || e->isReadOnly() || !e->isEnabled()) return {};
+        const int n = b->MaxLength();
+        switch (b->genre()) {
+        case forms::TextBox::Genre::Date: return QStringLiteral("28/08/2008");
+        case forms::TextBox::Genre::Montant: {
+            const QString borne = QStringLiteral("999999999.99");
+            return n > 0 && n < borne.size() ? QString(n, QLatin1Char('9')) : borne;
+        }
+        case forms::TextBox::Genre::Chiffres: return n > 0 ? QString(n, QLatin1Char('9')) : QString();
+        case forms::TextBox::Genre::Texte: break;
+        }
+        if (n <= 0) return {};
+        return QString::fromStdString(b->RightToLeft() ? Large_arabe(n) : Large(n));
     }
 
     // Any entry of a combo box may be the one it shows: each fits its box.

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -739,4 +740,29 @@ TEST(Face_qt, The_entries_of_a_right_to_left_menu_stand_on_the_right) {
     ASSERT_GE(gauche, 0) << "l'entrée ne montre rien";
     EXPECT_GT(gauche, r.center().x()) << "l'entrée courte part de la gauche du menu";
     EXPECT_GT(r.right() - droite, 8) << "l'entrée empiète sur la colonne de la coche";
+}
+
+namespace {
+
+// The width the face draws `n` of one letter with the font of `p`, in pixels.
+int Dessinee(const Police& p, QChar lettre, int n) { return QFontMetrics(forms::qt::police(p)).horizontalAdvance(QString(n, lettre)); }
+
+}  // namespace
+
+// The width a window gives a field of n letters holds n of the face's widest
+// letters, Latin and Arabic, at the sizes the windows use, and is not much wider.
+TEST(Face_qt, A_field_s_width_holds_its_widest_letters_and_little_more) {
+    test_forms::Sur_face_qt sur;
+    for (double taille : {8.25, 9.0, 9.75, 10.0, 12.0})
+        for (bool gras : {false, true})
+            for (int n : {1, 2, 4, 10, 12, 20, 25, 30, 35, 40, 50, 60}) {
+                SCOPED_TRACE(std::to_string(taille) + (gras ? " gras, " : ", ") + std::to_string(n) + " lettres");
+                const Police p{"", taille, gras};
+                const int plus_large = std::max(Dessinee(p, QLatin1Char('W'), n), Dessinee(p, QChar(0x0634), n));
+                const int texte = Largeur_texte_champ(n, taille, gras) / 15;
+                EXPECT_GE(texte, plus_large);
+                EXPECT_LE(texte, plus_large + std::max(8, plus_large / 16));
+                EXPECT_EQ(Largeur_colonne_champ(n, taille, gras) / 15, texte + 8);
+                EXPECT_EQ(Largeur_boite_champ(n, taille, gras) / 15, texte + 10);
+            }
 }
