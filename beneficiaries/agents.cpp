@@ -197,10 +197,9 @@ void Agents::Relier_saisie() {
     };
 
     // The calculator's boxes.
-    for (int i : {0, 1}) {
-        forms::Regle_decimal(Text16(i));
-        forms::Regle_selection(Text16(i), 20);
-    }
+    forms::Regle_montant(Text16(0), "Montant");
+    forms::Regle_nombre(Text16(1), "Taux");
+    for (int i : {0, 1}) forms::Regle_selection(Text16(i), 20);
     Text16.Change = [this](int) { Label2(26).Caption(""); };
     forms::Ordre_saisie(*this, {&Text16(0), &Text16(1)}, [this] { Calculer_pourcentage(); });
 
@@ -604,7 +603,8 @@ void Agents::Calculer_pourcentage() {
         forms::MsgBox("Saisie incomplète", vbCritical, "Tamervila");
         return;
     }
-    const double resultat = rt::Val(Text16(0).Text()) * 0.01 * rt::Val(Text16(1).Text());
+    if (!forms::Montant_accepte(Text16(0), "Montant") || !forms::Nombre_accepte(Text16(1), "Taux")) return;
+    const double resultat = forms::Montant_lu(Text16(0).Text()) * 0.01 * forms::Montant_lu(Text16(1).Text());
     Label2(26).Caption(rt::Format(resultat, forms::Masque_cumul));
 }
 

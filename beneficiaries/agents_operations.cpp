@@ -69,7 +69,7 @@ void Agents::Disposer_remb_coop() {
                           480);
 
     forms::Regle_date(Text7(0), forms::Message_si_invalide::Aucun);
-    forms::Regle_decimal(Text7(1));
+    forms::Regle_montant(Text7(1), "Montant");
     for (int i : {0, 1, 2}) forms::Regle_selection(Text7(i), 35);
     forms::Ordre_saisie(*this, {&Text7(0), &Text7(1)}, [this] { Enregistrer_remb_coop(); });
     forms::Ordre_saisie(*this, {&Text7(2)}, [this] { Enregistrer_remb_coop(); });
@@ -240,7 +240,8 @@ bool Agents::Enregistrer_remb_coop() {
         forms::MsgBox("Date incorrecte", forms::vbOKOnly, Titre);
         return false;
     }
-    // Above zero and within the bound of every amount, once rounded to the centime.
+    if (!forms::Montant_accepte(Text7(1), "Montant")) return false;
+    // Above zero, once rounded to the centime.
     const std::optional<double> stocke = rt::Montant_stocke(forms::Montant_lu(Text7(1).Text()));
     if (!stocke) {
         forms::MsgBox("Montant incorrect", forms::vbOKOnly, Titre);

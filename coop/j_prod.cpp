@@ -73,8 +73,8 @@ J_PROD::J_PROD() : Form("J_PROD") {
     }
     Text1(2).Alignment(vbCenter);
     Regle_majuscules(Text1(0));
-    Regle_decimal(Text1(3));
-    Regle_decimal(Text1(4));
+    Regle_montant(Text1(3), "Prix d'achat");
+    Regle_montant(Text1(4), "Prix de Vente");
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4)});
     Text1(3).Change = [this] {
         if (!nouveau_ || pv_saisi_) return;
@@ -251,6 +251,9 @@ double J_PROD::Prix_lu(const forms::TextBox& boite, const std::string& texte_cha
 
 void J_PROD::Enregistrer() {
     if (!Saisie_complete({&Text1(0), &Text1(1), &Text1(2)})) return;
+    // Each price whole, or a message naming its box: never read as the number it starts with.
+    if (!forms::Montant_accepte(Text1(3), "Prix d'achat") || !forms::Montant_accepte(Text1(4), "Prix de Vente"))
+        return;
     // Each price above zero and within the bound of every amount.
     if (!rt::Montant_stocke(Prix_lu(Text1(3), texte_cout_, cout_charge_)) ||
         !rt::Montant_stocke(Prix_lu(Text1(4), texte_pv_, pv_charge_))) {

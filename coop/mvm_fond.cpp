@@ -41,7 +41,7 @@ MVM_FOND::MVM_FOND() : Form("MVM_FOND") {
     Text1(2).Alignment(vbRightJustify);
     Text1(4).MaxLength(Longueur_objet);
     Regle_date(Text1(1), Message_si_invalide::Aucun);
-    Regle_decimal(Text1(2));
+    Regle_montant(Text1(2), "Montant");
 
     Libelle(Label1.Load(1, SSPanel1), "Mode", "الـكبفية");
     Label1(1).Move(240, 1590, 1080, 255);
@@ -106,13 +106,14 @@ bool MVM_FOND::Controle_mouvement() {
         forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
         return false;
     }
+    if (!forms::Montant_accepte(Text1(2), "Montant")) return false;
     const std::string montant = rt::Trim(Text1(2).Text());
     const double m = rt::Montant_au_centime(forms::Montant_lu(montant));
     if (montant.empty() || m == 0) {
         forms::MsgBox("Montant omis", forms::vbCritical, "ATTENTION");
         return false;
     }
-    if (!rt::Montant_stocke(m)) {  // below zero, or above the bound of every amount
+    if (!rt::Montant_stocke(m)) {  // below zero
         forms::MsgBox("Montant incorrect", forms::vbCritical, "ATTENTION");
         return false;
     }

@@ -121,8 +121,8 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
     Text1(2).Alignment(vbCenter);
     Text1(3).Alignment(vbRightJustify);
     Regle_date(Text1(1), Message_si_invalide::Aucun);
-    Regle_decimal(Text1(2));
-    Regle_decimal(Text1(3));
+    Regle_nombre(Text1(2), "Quantité");
+    Regle_montant(Text1(3), "Prix");
     Ordre_saisie(*this, {&Text1(1), &Text1(3), &Text1(2)}, [this] { Valider(); });
     SSCommand1.Load(2).Move(7860 + Elargissement, 5820, 1560, 780);
     SSCommand1(2).Picture("valider");
@@ -213,6 +213,8 @@ bool MVM_PR2::Controle_ligne() {
     if (date.empty()) return refus("Date omise");
     if (!forms::Date_acceptee(date)) return refus("Date incorecte");
     if (rt::Trim(Text1(2).Text()).empty()) return refus("Quantité omise");
+    // Each box whole, or a message naming it: never read as the number it starts with.
+    if (!forms::Nombre_accepte(Text1(2), "Quantité") || !forms::Montant_accepte(Text1(3), "Prix")) return false;
     // The quantity, the price and their product within what the shop stores
     // (a quantity that rounds to nothing at the millionth is none).
     const Refus_vente r = Refus_ligne(forms::Montant_lu(Text1(2).Text()), forms::Montant_lu(Text1(3).Text()));

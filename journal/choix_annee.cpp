@@ -17,7 +17,8 @@ Choix_annee::Choix_annee(std::string nom, int largeur, int hauteur, int y_annee,
     Text1.Alignment(vbCenter);
     Text1.FontBold(true);
     Text1.FontSize(11);
-    Regle_decimal(Text1);
+    // A year's keys as an amount box's; a paste that would leave anything but a year's digits is refused whole.
+    Regle_annee(Text1);
     // The two pictures under the year, a quarter and three quarters of the way across.
     Rangee_boutons(Image1, SSPanel1, largeur / 4 - 240, y_images, largeur / 2,
                    {{"valider", "Valider", [this] { Confirmer(); }}, {"annuler", "Annuler", [this] { Annuler(); }}},

@@ -1,6 +1,6 @@
 #include "loans/f_passif.h"
 
-#include <cmath>
+#include <optional>
 
 #include "beneficiaries/fiche/registre.h"
 #include "loans/passif.h"
@@ -105,8 +105,9 @@ void F_Passif::Disposer_saisie() {
     forms::Regle_majuscules(Text3(1));
     forms::Regle_initiale(Text3(2));
     forms::Regle_date(Text1(0), forms::Message_si_invalide::Aucun);
+    forms::Regle_montant(Text1(2), "Montant");
+    forms::Regle_montant(Text1(3), "Remb.");
     for (int i : {2, 3}) {
-        forms::Regle_decimal(Text1(i));
         Text1(i).Change += [this] { Calculer_solde(); };
     }
     Text1(1).DblClick = [this] { Choisir_nature_saisie(Text1(1), article_); };
@@ -216,8 +217,14 @@ void F_Passif::Noms_a_taper() {
 }
 
 void F_Passif::Calculer_solde() {
-    const int64_t solde =
-        rt::Centimes(rt::Val(Text1(2).Text())).value_or(0) - rt::Centimes(rt::Val(Text1(3).Text())).value_or(0);
+    // A box that holds no amount gives no balance: its text is never read as the number it starts with.
+    auto centimes = [](const forms::TextBox& b) -> std::optional<int64_t> {
+        if (rt::Trim(b.Text()).empty()) return 0;
+        const std::optional<double> m = rt::Montant_du_texte(b.Text());
+        return m ? rt::Centimes(*m) : std::nullopt;
+    };
+    const std::optional<int64_t> montant = centimes(Text1(2)), remb = centimes(Text1(3));
+    const int64_t solde = montant && remb ? *montant - *remb : 0;
     Label5(9).Caption(solde == 0 ? "" : rt::Format(static_cast<double>(solde) / 100, forms::Masque_cumul) + " ");
 }
 
@@ -299,16 +306,15 @@ void F_Passif::Enregistrer() {
         Text1(0).SetFocus();
         return;
     }
+    // Each amount whole and within the bound of every amount, or a message naming its box.
+    if (!forms::Montant_accepte(Text1(2), "Montant") || !forms::Montant_accepte(Text1(3), "Remb.")) return;
     Pret_anterieur p;
     p.Agent = agent_;
     p.Date = *forms::Date_saisie(Text1(0).Text());
     p.Article = article_;
     p.Objet = Text1(1).Text();
-    p.Montant = rt::Montant_au_centime(rt::Val(Text1(2).Text()));
-    p.Remb = rt::Montant_au_centime(rt::Val(Text1(3).Text()));
-    // No amount above the bound of every amount: refused as a missing one.
-    if (std::fabs(p.Montant) > rt::Montant_maximum || std::fabs(p.Remb) > rt::Montant_maximum)
-        return Refuser("Saisie incomplète");
+    p.Montant = rt::Montant_au_centime(forms::Montant_lu(Text1(2).Text()));
+    p.Remb = rt::Montant_au_centime(forms::Montant_lu(Text1(3).Text()));
     std::optional<Carte_minimale> carte;
     if (noms_saisis) {
         carte = Carte_minimale{Text3(1).Text(), Text3(2).Text(), ccp, *numero, store::Cle_CCP(ccp)};

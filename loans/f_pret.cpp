@@ -144,8 +144,9 @@ F_Pret::F_Pret() : Form("F_Pret") {
     Regle_montant(Text1(1), "Montant");
     for (int i : {1, 2}) Regle_selection(Text1(i), 30);
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)});
+    Regle_montant(Text2(0), "Montant");
+    Regle_nombre(Text2(1), "Taux");
     for (int i : {0, 1}) {
-        Regle_decimal(Text2(i));
         Regle_selection(Text2(i), 20);
         Text2(i).Change = [this] { Label1(7).Caption(""); };
     }
@@ -309,7 +310,8 @@ void F_Pret::Calculer_pourcentage() {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return;
     }
-    const double r = rt::Val(Text2(0).Text()) * 0.01 * rt::Val(Text2(1).Text());
+    if (!forms::Montant_accepte(Text2(0), "Montant") || !forms::Nombre_accepte(Text2(1), "Taux")) return;
+    const double r = forms::Montant_lu(Text2(0).Text()) * 0.01 * forms::Montant_lu(Text2(1).Text());
     Label1(7).Caption(rt::Format(r, forms::Masque_cumul));
 }
 

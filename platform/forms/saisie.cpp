@@ -78,6 +78,11 @@ std::string Texte_pas_un_montant(const std::string& nom, std::string_view texte)
     return "La case « " + nom + " » n'accepte qu'un montant : « " + montre + " » est refusé.";
 }
 
+std::string Texte_pas_un_nombre(const std::string& nom, std::string_view texte) {
+    const std::string montre = rt::Len(texte) > 40 ? rt::Left(texte, 40) + "..." : std::string(texte);
+    return "La case « " + nom + " » n'accepte qu'un nombre : « " + montre + " » est refusé.";
+}
+
 std::string Texte_montant_trop_grand(const std::string& nom) {
     return "La case « " + nom + " » n'accepte pas de montant au-delà de " +
            rt::Format(rt::Montant_maximum, "### ### ##0.00") + ".";
@@ -94,6 +99,14 @@ bool Montant_accepte(TextBox& box, const std::string& nom) {
         refus = Texte_montant_trop_grand(nom);
     if (refus.empty()) return true;
     MsgBox(refus, vbCritical, "Tamervila");
+    box.SetFocus();
+    return false;
+}
+
+bool Nombre_accepte(TextBox& box, const std::string& nom) {
+    const std::string texte = rt::Trim(box.Text());
+    if (texte.empty() || rt::Montant_du_texte(texte)) return true;
+    MsgBox(Texte_pas_un_nombre(nom, texte), vbCritical, "Tamervila");
     box.SetFocus();
     return false;
 }
@@ -194,21 +207,58 @@ void Regle_decimal(TextBox& box) {
     box.KeyPress += [&box](int& k) { Filtre_decimal(box, k); };
 }
 
-void Regle_montant(TextBox& box, std::string nom) {
+namespace {
+
+// The text a paste would leave in the box: in place of the selection, a comma as the point.
+std::string Texte_apres_collage(const TextBox& box, std::string_view colle) {
+    std::string apres = box.Text();
+    const std::size_t debut = rt::Left(apres, box.SelStart()).size();
+    const std::size_t fin = rt::Left(apres, box.SelStart() + box.SelLength()).size();
+    std::string vient(colle);
+    for (char& c : vient)
+        if (c == ',') c = '.';
+    apres.replace(debut, fin - debut, vient);
+    return apres;
+}
+
+// Keys through Filtre_decimal; a paste that would leave a text `admis` refuses is
+// refused whole with the message `refus` gives, the box keeping its text.
+void Regle_collage(TextBox& box, std::function<bool(const std::string&)> admis,
+                   std::function<void(std::string_view)> refus) {
     Regle_decimal(box);
-    box.Collage_permis = [&box, nom = std::move(nom)](std::string_view colle) {
-        // The text the paste would leave: in place of the selection, a comma as the point.
-        std::string apres = box.Text();
-        const std::size_t debut = rt::Left(apres, box.SelStart()).size();
-        const std::size_t fin = rt::Left(apres, box.SelStart() + box.SelLength()).size();
-        std::string vient(colle);
-        for (char& c : vient)
-            if (c == ',') c = '.';
-        apres.replace(debut, fin - debut, vient);
-        if (rt::Trim(apres).empty() || rt::Montant_du_texte(apres)) return true;
-        MsgBox(Texte_pas_un_montant(nom, colle), vbCritical, "Tamervila");
+    box.Collage_permis = [&box, admis = std::move(admis), refus = std::move(refus)](std::string_view colle) {
+        const std::string apres = Texte_apres_collage(box, colle);
+        if (rt::Trim(apres).empty() || admis(apres)) return true;
+        refus(colle);
         return false;
     };
+}
+
+bool Un_nombre(const std::string& texte) { return rt::Montant_du_texte(texte).has_value(); }
+
+}  // namespace
+
+void Regle_montant(TextBox& box, std::string nom) {
+    Regle_collage(box, Un_nombre, [nom = std::move(nom)](std::string_view colle) {
+        MsgBox(Texte_pas_un_montant(nom, colle), vbCritical, "Tamervila");
+    });
+}
+
+void Regle_nombre(TextBox& box, std::string nom) {
+    Regle_collage(box, Un_nombre, [nom = std::move(nom)](std::string_view colle) {
+        MsgBox(Texte_pas_un_nombre(nom, colle), vbCritical, "Tamervila");
+    });
+}
+
+void Regle_annee(TextBox& box) {
+    Regle_collage(
+        box,
+        [](const std::string& t) {
+            for (char c : t)
+                if (!(c >= '0' && c <= '9') && c != ' ') return false;
+            return true;
+        },
+        [](std::string_view) { MsgBox("Année sur 4 chiffres", vbCritical, "ATTENTION"); });
 }
 
 int Majuscule_saisie(int k) { return k > 0 ? static_cast<int>(rt::Majuscule(static_cast<char32_t>(k))) : k; }

@@ -71,6 +71,13 @@ void Regle_decimal(TextBox& box);
 // a comma taken as the point) is refused whole with the message of Montant_accepte,
 // the box keeping its text ("1e9" pasted is never "19").
 void Regle_montant(TextBox& box, std::string nom);
+// A number box named `nom` that holds no amount (a rate, a quantity): the same keys and
+// the same paste rule as an amount box, with the message of Nombre_accepte.
+void Regle_nombre(TextBox& box, std::string nom);
+// A year box: keys through Filtre_decimal, and a paste that would leave in it anything
+// but digits and blanks is refused whole with "Année sur 4 chiffres" (critical icon,
+// title "ATTENTION"), the box keeping its text ("2024abc" pasted is never "2024").
+void Regle_annee(TextBox& box);
 // Surname boxes: every lower-case letter typed becomes a capital (a-z, the
 // accented letters à-þ and ÿ, œ, š, ž: rt::Majuscule).
 void Regle_majuscules(TextBox& box);
@@ -114,6 +121,12 @@ bool Montant_accepte(TextBox& box, const std::string& nom);
 // The messages of Montant_accepte: a text that is not an amount, an amount above the bound.
 std::string Texte_pas_un_montant(const std::string& nom, std::string_view texte);
 std::string Texte_montant_trop_grand(const std::string& nom);
+// The same check for a number box that holds no amount (a rate, a quantity): true when
+// the box is empty or holds a number written as an amount is (rt::Montant_du_texte);
+// otherwise "La case « Taux » n'accepte qu'un nombre : « 1-7 » est refusé.", the box
+// takes the focus, and false. Its bound is the window's own.
+bool Nombre_accepte(TextBox& box, const std::string& nom);
+std::string Texte_pas_un_nombre(const std::string& nom, std::string_view texte);
 // A record key kept as text (a hidden list, a tag): the whole number it holds,
 // read exactly over the 64 bits; a text that is not a whole number is read as
 // the number that leads it, rounded.

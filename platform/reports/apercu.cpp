@@ -75,10 +75,20 @@ const Choix_zoom choix_zoom[] = {
     {"100 %", 1.0},      {"125 %", 1.25},        {"150 %", 1.5}, {"200 %", 2.0},
 };
 
+// The desktop's dialogs speak the program's language, and read from the right in Arabic.
+bool en_arabe() { return forms::Desktop::current().langue_des_dialogues() == 1; }
+
+// A caption in the program's language.
+QString Texte(const char* francais, const char* arabe) { return QString::fromUtf8(en_arabe() ? arabe : francais); }
+
 }  // namespace
 
 Apercu::Apercu(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
-    setWindowTitle(QStringLiteral("Aperçu - ") + QString::fromStdString(doc.titre));
+    // The window speaks the program's language, and reads from the right in Arabic:
+    // its bar starts at the right, the first page's command there.
+    const bool arabe = en_arabe();
+    setLayoutDirection(arabe ? Qt::RightToLeft : Qt::LeftToRight);
+    setWindowTitle(Texte("Aperçu - ", "معاينة - ") + QString::fromStdString(doc.titre));
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
@@ -93,8 +103,13 @@ Apercu::Apercu(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc
         connect(a, &QAction::triggered, this, action);
         return a;
     };
-    bouton(QStyle::SP_MediaSkipBackward, QString(), [this] { aller_page(0); })->setToolTip(QStringLiteral("Première page"));
-    bouton(QStyle::SP_MediaSeekBackward, QString(), [this] { aller_page(page_ - 1); })->setToolTip(QStringLiteral("Page précédente"));
+    // The arrows point where the pages lie: backward is to the right in Arabic.
+    const QStyle::StandardPixmap debut = arabe ? QStyle::SP_MediaSkipForward : QStyle::SP_MediaSkipBackward;
+    const QStyle::StandardPixmap arriere = arabe ? QStyle::SP_MediaSeekForward : QStyle::SP_MediaSeekBackward;
+    const QStyle::StandardPixmap avant = arabe ? QStyle::SP_MediaSeekBackward : QStyle::SP_MediaSeekForward;
+    const QStyle::StandardPixmap fin = arabe ? QStyle::SP_MediaSkipBackward : QStyle::SP_MediaSkipForward;
+    bouton(debut, QString(), [this] { aller_page(0); })->setToolTip(Texte("Première page", "الصفحة الأولى"));
+    bouton(arriere, QString(), [this] { aller_page(page_ - 1); })->setToolTip(Texte("Page précédente", "الصفحة السابقة"));
     numero_ = new QSpinBox(barre);
     numero_->setRange(1, std::max<int>(1, int(doc_.pages.size())));
     numero_->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -103,34 +118,46 @@ Apercu::Apercu(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc
     total_ = new QLabel(QStringLiteral(" / %1 ").arg(doc_.pages.size()), barre);
     barre->addWidget(total_);
     connect(numero_, &QSpinBox::valueChanged, this, [this](int v) { aller_page(v - 1); });
-    bouton(QStyle::SP_MediaSeekForward, QString(), [this] { aller_page(page_ + 1); })->setToolTip(QStringLiteral("Page suivante"));
-    bouton(QStyle::SP_MediaSkipForward, QString(), [this] { aller_page(int(doc_.pages.size()) - 1); })->setToolTip(QStringLiteral("Dernière page"));
+    bouton(avant, QString(), [this] { aller_page(page_ + 1); })->setToolTip(Texte("Page suivante", "الصفحة التالية"));
+    bouton(fin, QString(), [this] { aller_page(int(doc_.pages.size()) - 1); })
+        ->setToolTip(Texte("Dernière page", "الصفحة الأخيرة"));
     barre->addSeparator();
     zoom_ = new QComboBox(barre);
-    for (const auto& c : choix_zoom) zoom_->addItem(QString::fromUtf8(c.texte));
+    for (const auto& c : choix_zoom) {
+        if (c.echelle == 0)
+            zoom_->addItem(Texte(c.texte, "الصفحة كاملة"));
+        else if (c.echelle < 0)
+            zoom_->addItem(Texte(c.texte, "ملء العرض"));
+        else
+            zoom_->addItem(QString::fromUtf8(c.texte));
+    }
     zoom_->setCurrentIndex(1);
+    zoom_->setToolTip(Texte("Zoom", "التكبير"));
     barre->addWidget(zoom_);
     connect(zoom_, &QComboBox::currentIndexChanged, this, [this] { mettre_a_jour(); });
     barre->addSeparator();
     // Print, save as PDF and close: in the Tab order, each with its key shown
-    // on it (Escape closes, as in every dialog).
+    // on it and in its tooltip (Escape closes, as in every dialog).
     auto commande = [&](QAction* a, const QKeySequence& touche) {
-        a->setShortcut(touche);
-        a->setText(a->text() + QStringLiteral(" (") + touche.toString(QKeySequence::NativeText) + QStringLiteral(")"));
+        const QString texte =
+            a->text() + QStringLiteral(" (") + touche.toString(QKeySequence::NativeText) + QStringLiteral(")");
+        a->setText(texte);
+        a->setToolTip(texte);
         if (QWidget* b = barre->widgetForAction(a)) b->setFocusPolicy(Qt::StrongFocus);
         return a;
     };
-    commande(bouton(QStyle::SP_FileDialogDetailedView, QStringLiteral("Imprimer..."), [this] { imprimer_avec_dialogue(); },
+    commande(bouton(QStyle::SP_FileDialogDetailedView, Texte("Imprimer...", "طباعة..."), [this] { imprimer_avec_dialogue(); },
                     "document-print"),
-             QKeySequence(Qt::CTRL | Qt::Key_P));
-    commande(bouton(QStyle::SP_DialogSaveButton, QStringLiteral("Enregistrer en PDF..."), [this] { enregistrer_pdf(); },
-                    "document-save-as"),
-             QKeySequence(Qt::CTRL | Qt::Key_S));
+             QKeySequence(Qt::CTRL | Qt::Key_P))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    commande(bouton(QStyle::SP_DialogSaveButton, Texte("Enregistrer en PDF...", "حفظ بصيغة PDF..."),
+                    [this] { enregistrer_pdf(); }, "document-save-as"),
+             QKeySequence(Qt::CTRL | Qt::Key_S))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     barre->addSeparator();
-    QAction* fermer = bouton(QStyle::SP_DialogCloseButton, QStringLiteral("Fermer"), [this] { accept(); });
-    fermer->setText(QStringLiteral("Fermer (") + QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText) +
-                    QStringLiteral(")"));
-    if (QWidget* b = barre->widgetForAction(fermer)) b->setFocusPolicy(Qt::StrongFocus);
+    // Escape is the dialog's own key: shown, not set as a shortcut.
+    commande(bouton(QStyle::SP_DialogCloseButton, Texte("Fermer", "إغلاق"), [this] { accept(); }),
+             QKeySequence(Qt::Key_Escape));
 
     feuille_ = new Feuille(doc_, this);
     defilement_ = new QScrollArea(this);
@@ -187,9 +214,6 @@ void Apercu::mettre_a_jour() {
 }
 
 namespace {
-
-// The desktop's dialogs speak the program's language, and read from the right in Arabic.
-bool en_arabe() { return forms::Desktop::current().langue_des_dialogues() == 1; }
 
 void langue_du_dialogue(QDialog& d, const char* francais, const char* arabe) {
     d.setWindowTitle(QString::fromUtf8(en_arabe() ? arabe : francais));

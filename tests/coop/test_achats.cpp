@@ -231,7 +231,7 @@ TEST_F(Achats, Product_line_dialog) {
         {"12/03/2026", "0.0000004", "12", "Attention|Quantité incorrecte"},
         {"12/03/2026", "1000000", "12", "Attention|Quantité incorrecte"},
         {"12/03/2026", "99999999999", "999999", "Attention|Quantité incorrecte"},
-        {"12/03/2026", "2", "1000000000", "Attention|Prix unitaire incorrect"},
+        {"12/03/2026", "2", "1000000000", "Tamervila|La case « Prix » n'accepte pas de montant au-delà de 999 999 999.99."},
         {"12/03/2026", "999999", "1001", "Attention|Montant incorrect"},
         {"12/03/2026", "999999", "1000", ""},  // 999 999 000.00: within the bound
         {"12/03/2026", "2.5", "1 250.00", ""},
@@ -302,7 +302,7 @@ TEST_F(Achats, Fund_movement_dialog) {
         {"15/04/2026", "", "ATTENTION|Montant omis"},
         {"15/04/2026", "0.00", "ATTENTION|Montant omis"},
         {"15/04/2026", "-50", "ATTENTION|Montant incorrect"},
-        {"15/04/2026", "1000000000", "ATTENTION|Montant incorrect"},  // above 999 999 999.99
+        {"15/04/2026", "1000000000", "Tamervila|La case « Montant » n'accepte pas de montant au-delà de 999 999 999.99."},
         {"15/04/2026", "1 500.5", ""},
     };
     const std::string objet = "Règlement de la facture FA-2026-0042 du 12 mars";  // 48 characters

@@ -1,12 +1,17 @@
 #include "tests/ecrans/clavier.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -52,6 +57,64 @@ std::set<const Control*> a_atteindre(forms::Form& f) {
     for (const forms::Bouton_image* b : forms::Survol_de(f).Boutons())
         if (arret_possible(b->image())) v.insert(&b->image());
     return v;
+}
+
+// Gives the window the keys and waits until the window system says it has them:
+// shown on the screen (exposed) and active, its focused control told so. On a real
+// display both come back as events some time after the request; a picture of the
+// focus taken before them shows a control without its focus. The wait is bounded
+// (a window that never becomes active is a fault of its own) and ends as soon as
+// both are true; on the headless face they are at once.
+// Ends a wait at the window system's event that makes `pret` true.
+class Attente : public QObject {
+public:
+    Attente(QEventLoop& boucle, std::function<bool()> pret) : boucle_(boucle), pret_(std::move(pret)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Expose:
+        case QEvent::WindowActivate:
+        case QEvent::ActivationChange:
+        case QEvent::FocusIn:
+            // Read once the event has been delivered.
+            QTimer::singleShot(0, &boucle_, [this] {
+                if (pret_()) boucle_.quit();
+            });
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QEventLoop& boucle_;
+    std::function<bool()> pret_;
+};
+
+bool Rendre_active(QWidget* haut) {
+    if (!haut) return false;
+    auto prete = [haut] {
+        const QWindow* fenetre = haut->windowHandle();
+        return fenetre && fenetre->isExposed() && haut->isActiveWindow() && QApplication::activeWindow() == haut;
+    };
+    QCoreApplication::processEvents();
+    if (prete()) return true;
+    QEventLoop boucle;
+    Attente attente(boucle, prete);
+    haut->installEventFilter(&attente);
+    if (QWindow* fenetre = haut->windowHandle()) fenetre->installEventFilter(&attente);
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, &boucle, &QEventLoop::quit);
+    limite.start(std::chrono::seconds(5));
+    haut->activateWindow();
+    if (!prete()) boucle.exec();
+    haut->removeEventFilter(&attente);
+    if (QWindow* fenetre = haut->windowHandle()) fenetre->removeEventFilter(&attente);
+    // What activation changed (the focus frame) drawn before anyone looks.
+    QCoreApplication::processEvents();
+    return prete();
 }
 
 QWidget* qui_recoit(forms::Desktop_qt& face, forms::Form& f) {
@@ -143,10 +206,10 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
     // What a panel covers is out of reach while it does.
     for (auto it = attendus.begin(); it != attendus.end();) it = dessus(face, f, **it) ? attendus.erase(it) : std::next(it);
     if (attendus.empty()) return defauts;
-    // The window takes the keys, as the clerk's window does.
-    if (QWidget* haut = face.widget(f)) {
-        haut->activateWindow();
-        QApplication::processEvents();
+    // The window takes the keys, as the clerk's window does, before anything is looked at.
+    if (!Rendre_active(face.widget(f))) {
+        defaut(nullptr, "la fenêtre ne devient pas active");
+        return defauts;
     }
 
     // The first focus: in a field when the window has one.
@@ -168,6 +231,9 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
     for (std::size_t i = 0; i < 2 * n + 2 && f.Visible(); ++i) {
         Touche(face, f, Qt::Key_Tab);
         if (!f.Visible()) break;
+        // A window that lost the keys meanwhile (another one raised by the window
+        // system) gets them back before its pictures are compared.
+        Rendre_active(face.widget(f));
         const Control* a = f.ActiveControl();
         // What the control that had the focus looks like without it.
         if (precedent && precedent != a && !image_precedent.isNull() && precedent->visible_effectif()) {

@@ -22,7 +22,9 @@
 namespace test_ecrans {
 
 // The faults of the first focus (at the opening) and of the Tab order, the
-// focus put back where it was found.
+// focus put back where it was found. The window is first given the keys and the
+// check waits, for the window system's events and at most 5 s, until it is shown
+// and active: a window that never becomes so is a fault of its own.
 std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, bool a_l_ouverture = true);
 
 // Escape on a modal window that has a cancel or close button (a picture

@@ -516,9 +516,14 @@ void Faire_les_gestes(int langue) {
             if (c.find(mot) != std::string::npos && c.find(touche) != std::string::npos) return true;
         return false;
     };
-    EXPECT_TRUE(montre("Imprimer", "Ctrl+P")) << "Tab n'atteint pas l'impression, ou elle ne montre pas sa touche";
-    EXPECT_TRUE(montre("PDF", "Ctrl+S")) << "Tab n'atteint pas l'enregistrement en PDF, ou il ne montre pas sa touche";
-    EXPECT_TRUE(montre("Fermer", "(")) << "Tab n'atteint pas la fermeture, ou elle ne montre pas sa touche";
+    // The preview's commands in the program's language.
+    const bool arabe = langue == 1;
+    EXPECT_TRUE(montre(arabe ? "طباعة" : "Imprimer", "Ctrl+P"))
+        << "Tab n'atteint pas l'impression, ou elle ne montre pas sa touche";
+    EXPECT_TRUE(montre(arabe ? "حفظ بصيغة PDF" : "Enregistrer en PDF", "Ctrl+S"))
+        << "Tab n'atteint pas l'enregistrement en PDF, ou il ne montre pas sa touche";
+    EXPECT_TRUE(montre(arabe ? "إغلاق" : "Fermer", "("))
+        << "Tab n'atteint pas la fermeture, ou elle ne montre pas sa touche";
     {
         std::ifstream i(pdf, std::ios::binary);
         std::string debut(4, '\0');

@@ -156,7 +156,7 @@ TEST_F(Registres, EarlierLoanOfAnUnknownAccountMakesAMinimalCard) {
 }
 
 // An amount or a repaid sum above every amount (999 999 999.99) is refused
-// as a missing one; nothing is written.
+// with a message naming its box and the bound; nothing is written.
 TEST_F(Registres, EarlierLoanAboveEveryAmountIsRefused) {
     h.on_show<F_Passif>([&](F_Passif& w) {
         const struct {
@@ -174,7 +174,9 @@ TEST_F(Registres, EarlierLoanAboveEveryAmountIsRefused) {
         }
     });
     F_Passif().Show(forms::vbModal);
-    EXPECT_EQ(Messages(), V(3, "ATTENTION|Saisie incomplète"));
+    const std::string borne = " » n'accepte pas de montant au-delà de 999 999 999.99.";
+    EXPECT_EQ(Messages(), (V{"Tamervila|La case « Montant" + borne, "Tamervila|La case « Montant" + borne,
+                             "Tamervila|La case « Remb." + borne}));
     EXPECT_EQ(Compter("select * from Passif"), 0);
 }
 

@@ -1,7 +1,11 @@
 // The preview window, and prints made while a QApplication runs.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -9,6 +13,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "platform/forms/desktop.h"
 #include "platform/reports/apercu.h"
@@ -185,6 +191,71 @@ TEST(Apercu, Le_choix_du_fichier_et_l_impression_parlent_la_langue_du_programme)
         ASSERT_TRUE(vu.vu);
         EXPECT_EQ(vu.titre.toStdString(), c.impression);
         EXPECT_EQ(vu.sens, c.sens);
+    }
+    face.langue_des_dialogues(avant);
+}
+
+// The preview's own bar speaks the program's language: in an Arabic session it reads
+// from the right (the first page's command at the right end, Close at the left) with
+// Arabic captions and tooltips, each command of a key still showing it; in French as before.
+TEST(Apercu, La_barre_de_l_apercu_parle_la_langue_du_programme) {
+    const Document doc = trois_pages();
+    forms::Desktop& face = forms::Desktop::current();
+    const int avant = face.langue_des_dialogues();
+    struct Cas {
+        int langue;
+        Qt::LayoutDirection sens;
+        const char* titre;
+        std::vector<std::string> textes;  // the commands with a caption, in the bar's order
+        std::vector<std::string> bulles;  // the tooltips of every command, in the bar's order
+        const char* zoom;                 // the zoom in use at the opening
+    } cas[] = {
+        {1, Qt::RightToLeft, "معاينة - Etat.rpt",
+         {"طباعة... (Ctrl+P)", "حفظ بصيغة PDF... (Ctrl+S)", "إغلاق (" },
+         {"الصفحة الأولى", "الصفحة السابقة", "الصفحة التالية", "الصفحة الأخيرة", "طباعة... (Ctrl+P)",
+          "حفظ بصيغة PDF... (Ctrl+S)", "إغلاق ("},
+         "ملء العرض"},
+        {-1, Qt::LeftToRight, "Aperçu - Etat.rpt",
+         {"Imprimer... (Ctrl+P)", "Enregistrer en PDF... (Ctrl+S)", "Fermer ("},
+         {"Première page", "Page précédente", "Page suivante", "Dernière page", "Imprimer... (Ctrl+P)",
+          "Enregistrer en PDF... (Ctrl+S)", "Fermer ("},
+         "Pleine largeur"},
+    };
+    Document titre = doc;
+    titre.titre = "Etat.rpt";
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.langue);
+        face.langue_des_dialogues(c.langue);
+        Apercu a(titre);
+        a.show();
+        EXPECT_EQ(a.layoutDirection(), c.sens);
+        EXPECT_EQ(a.windowTitle().toStdString(), c.titre);
+        auto* barre = a.findChild<QToolBar*>();
+        ASSERT_TRUE(barre);
+        std::vector<std::string> textes, bulles;
+        std::vector<int> x;  // where each command stands on the screen
+        for (QAction* act : barre->actions()) {
+            if (act->isSeparator() || !barre->widgetForAction(act) ||
+                !qobject_cast<QToolButton*>(barre->widgetForAction(act)))
+                continue;
+            if (!act->text().isEmpty()) textes.push_back(act->text().toStdString());
+            bulles.push_back(act->toolTip().toStdString());
+            x.push_back(barre->widgetForAction(act)->mapTo(&a, QPoint(0, 0)).x());
+        }
+        ASSERT_EQ(textes.size(), c.textes.size());
+        for (size_t i = 0; i < textes.size(); ++i) EXPECT_EQ(textes[i].rfind(c.textes[i], 0), 0u) << textes[i];
+        ASSERT_EQ(bulles.size(), c.bulles.size());
+        for (size_t i = 0; i < bulles.size(); ++i) EXPECT_EQ(bulles[i].rfind(c.bulles[i], 0), 0u) << bulles[i];
+        // Each command after the one before it in the reading order.
+        for (size_t i = 1; i < x.size(); ++i) {
+            if (c.sens == Qt::RightToLeft)
+                EXPECT_LT(x[i], x[i - 1]) << bulles[i];
+            else
+                EXPECT_GT(x[i], x[i - 1]) << bulles[i];
+        }
+        auto* zoom = a.findChild<QComboBox*>();
+        ASSERT_TRUE(zoom);
+        EXPECT_EQ(zoom->currentText().toStdString(), c.zoom);
     }
     face.langue_des_dialogues(avant);
 }
