@@ -3,10 +3,15 @@
 // with the program's connection settings (dao::Regler_connexion), the two measured in
 // turns (benchmarks/livre/mesure.h):
 //   - the first open of a book of the oldest release kept (store::Ouvrir_base: its
-//     field, indexes, running balances and format), beside the same statements;
+//     field, indexes, running balances and format), beside the same statements run
+//     with the engine's best settings for them (sorts spilled to temporary files and
+//     merged by the machine's spare cores), with the longest time its progress window
+//     stood still (immobile_ms, the step in the label); and the floor of its field and
+//     indexes alone, raw, with those settings;
 //   - the check of an archive of this release (shell::Verifier_base_programme), beside
-//     the engine's structure check and one reading of every table, every index (each
-//     entry that holds the row id sought again) and every money row with its keys;
+//     the engine's structure check and one reading of every table and every index (each
+//     entry that holds the row id sought again), read side by side on three read-only
+//     connections, then every money row with its keys;
 //   - the import of an archive of the oldest release (shell::Importer_fichier), beside
 //     the copy, those readings, and the first open's statements;
 //   - the repair of the book (dao::DBEngine::RepairDatabase), beside every row copied
@@ -299,9 +304,10 @@ public:
         Bouger(p, true);
         Headless::progression_fermee(p);
     }
-    // The longest stand, in ms, and the step it was in.
+    // The longest stand, in ms, and the step it was in; the longest within an index made.
     double immobile_ms = 0;
     std::string etape;
+    double immobile_index_ms = 0;
 
 private:
     using Horloge = std::chrono::steady_clock;
@@ -310,13 +316,17 @@ private:
         if (!nouvelle && position >= 0 && position == position_) return;
         const auto maintenant = Horloge::now();
         const double ms = std::chrono::duration<double, std::milli>(maintenant - dernier_).count();
+        // The stand belongs to the step shown while it lasted.
         if (ms > immobile_ms) {
             immobile_ms = ms;
-            etape = p.Nom_etape() + (p.Total() > 0 ? " " + std::to_string(position_ / 10) + " %" : "");
+            etape = montree_ + (position_ >= 0 ? " " + std::to_string(position_ / 10) + " %" : "");
         }
+        if (montree_.rfind("Index", 0) == 0 && ms > immobile_index_ms) immobile_index_ms = ms;
         dernier_ = maintenant;
         position_ = position;
+        montree_ = p.Nom_etape();
     }
+    std::string montree_;
     Horloge::time_point dernier_ = Horloge::now();
     int64_t position_ = -2;
 };
@@ -344,6 +354,7 @@ void BM_Premiere_ouverture_livre_ancien(benchmark::State& state) {
         });
     store::Fermer_base();
     state.counters["immobile_ms"] = chronique.immobile_ms;
+    state.counters["immobile_index_ms"] = chronique.immobile_index_ms;
     state.SetLabel("longest stand: " + chronique.etape);
 }
 BENCHMARK(BM_Premiere_ouverture_livre_ancien)->Apply(bench::Comparaison)->Iterations(5);
