@@ -171,6 +171,9 @@ void Completer_apres_tables(dao::Workspace& espace, dao::Database& b, int64_t fo
         Completer_cumuls(espace, b);
         return;
     }
+    // Its indexes sorted on disk by the machine's cores, the connection's own settings
+    // back once the transaction has ended.
+    dao::Reglages_travail_long reglages(b);
     dao::Transaction t(espace);
     if (avancement) avancement("Champs de la base", 0, 0);
     Completer_champs(espace, b);

@@ -580,7 +580,7 @@ Calcul Calculer(dao::Database& base, const dao::Avancement& avancement) {
                 else
                     g.total.Ajouter(Valeur_lue(l, col_centimes));
             }
-            if (avancement && (++fait & 0xFFFF) == 0) avancement(t.etape, fait, total);
+            if (avancement && (++fait & 0x0FFF) == 0) avancement(t.etape, fait, total);
         }
     }
     return calcul;

@@ -8,11 +8,14 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "benchmarks/livre/grand_livre.h"
 #include "benchmarks/livre/mesure.h"
@@ -29,14 +32,24 @@ namespace {
 constexpr int lignes = 16350;
 
 
+// A folder of this process alone under the system's temporary folder (two runs side by
+// side never share one), removed with what it holds when the process ends.
+fs::path Dossier_du_processus() {
+    std::string modele = (fs::temp_directory_path() / "tv_bench_reports_XXXXXX").string();
+    if (!::mkdtemp(modele.data())) throw std::runtime_error("mkdtemp: " + modele);
+    return modele;
+}
+
 struct Base_longue {
-    fs::path dossier = fs::temp_directory_path() / "tv_bench_reports";
+    fs::path dossier = Dossier_du_processus();
     fs::path base = dossier / "ZEM_BASE.MDB";
     fs::path modele = dossier / "List23A.RPT";
 
+    ~Base_longue() {
+        std::error_code ec;
+        fs::remove_all(dossier, ec);
+    }
     Base_longue() {
-        fs::remove_all(dossier);
-        fs::create_directories(dossier);
         std::ofstream(modele, std::ios::binary) << Modele_liste_tampon;
         dao::Workspace ws = dao::DBEngine::CreateWorkspace("Bench", "admin", "");
         dao::Database db = ws.CreateDatabase(base.string());

@@ -3,10 +3,15 @@
 // with the program's connection settings (dao::Regler_connexion), the two measured in
 // turns (benchmarks/livre/mesure.h):
 //   - the first open of a book of the oldest release kept (store::Ouvrir_base: its
-//     field, indexes, running balances and format), beside the same statements;
+//     field, indexes, running balances and format), beside the same statements run
+//     with the engine's best settings for them (sorts spilled to temporary files and
+//     merged by the machine's spare cores), with the longest time its progress window
+//     stood still (immobile_ms, the step in the label); and the floor of its field and
+//     indexes alone, raw, with those settings;
 //   - the check of an archive of this release (shell::Verifier_base_programme), beside
-//     the engine's structure check and one reading of every table, every index (each
-//     entry that holds the row id sought again) and every money row with its keys;
+//     the engine's structure check and one reading of every table and every index (each
+//     entry that holds the row id sought again), read side by side on three read-only
+//     connections, then every money row with its keys;
 //   - the import of an archive of the oldest release (shell::Importer_fichier), beside
 //     the copy, those readings, and the first open's statements;
 //   - the repair of the book (dao::DBEngine::RepairDatabase), beside every row copied
@@ -16,19 +21,27 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "benchmarks/livre/grand_livre.h"
 #include "benchmarks/livre/mesure.h"
 #include "platform/dao/brut.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/desktop.h"
 #include "shell/maintenance.h"
 #include "store/base.h"
 #include "store/cumuls.h"
@@ -50,6 +63,16 @@ struct Brut {
         sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     }
     ~Brut() { sqlite3_close_v2(db); }
+    // The engine's best settings for work that makes indexes over whole tables: sorts
+    // spilled to temporary files in pieces of a small cache, merged by the machine's
+    // spare cores (TV_BENCH_CACHE_KIO and TV_BENCH_COEURS try others).
+    void Meilleurs_reglages() const {
+        const char* cache = std::getenv("TV_BENCH_CACHE_KIO");
+        const char* coeurs = std::getenv("TV_BENCH_COEURS");
+        Executer("PRAGMA temp_store = FILE");
+        Executer("PRAGMA cache_size = -" + std::string(cache ? cache : std::to_string(dao::Reglages_travail_long::Cache_kio)));
+        Executer("PRAGMA threads = " + std::string(coeurs ? coeurs : std::to_string(dao::Reglages_travail_long::Coeurs_aidants())));
+    }
     void Executer(const std::string& sql) const {
         char* e = nullptr;
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &e) != SQLITE_OK) {
@@ -160,39 +183,76 @@ std::vector<std::string> Mise_a_jour_sql() {
     return sql;
 }
 
-void Mettre_a_jour_brut(const Brut& b) {
+void Mettre_a_jour_brut(const Brut& b, bool cumuls = true) {
+    b.Meilleurs_reglages();
     b.Executer("BEGIN");
-    for (const std::string& s : Mise_a_jour_sql()) b.Executer(s);
+    const std::vector<std::string> balances = Remplir_cumuls_sql();
+    for (const std::string& s : Mise_a_jour_sql())
+        if (cumuls || std::find(balances.begin(), balances.end(), s) == balances.end()) b.Executer(s);
     b.Executer("COMMIT");
 }
 
-// What the check of an archive reads, raw: the engine's structure check, then every
-// table, every index (read from the index alone; an entry that holds the row id under
-// a column's name sought again by its own key) and every money row with its keys.
-void Verifier_brut(const Brut& b) {
-    b.Lire("PRAGMA quick_check");
-    for (const auto& t : b.Lignes("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'")) {
-        b.Lire("SELECT * FROM " + Nom_sql(t[0]) + " NOT INDEXED");
-        // The column that is the row id under another name: read from an index, it gives
-        // the entry's row id, so an entry holding it is sought again by its own key.
-        const auto cle = b.Lignes("SELECT name FROM pragma_table_info(" + Nom_sql(t[0]) +
-                                  ") WHERE pk = 1 AND lower(type) = 'integer' AND (SELECT count(*) FROM "
-                                  "pragma_table_info(" + Nom_sql(t[0]) + ") WHERE pk > 0) = 1");
-        const std::string alias = cle.empty() ? "" : cle[0][0];
-        for (const auto& ix : b.Lignes("SELECT name FROM pragma_index_list(" + Nom_sql(t[0]) + ")")) {
-            std::string cols = "o.rowid", meme = "i.rowid = o.rowid";
-            bool tient = false;
-            for (const auto& c : b.Lignes("SELECT name FROM pragma_index_info(" + Nom_sql(ix[0]) + ")")) {
-                cols += ", o." + Nom_sql(c[0]);
-                if (tient) continue;
-                tient = !alias.empty() && c[0] == alias;
-                meme += " AND i." + Nom_sql(c[0]) + (tient ? " = o.rowid" : " IS o." + Nom_sql(c[0]));
+// Reads each query through on its own connection, `lecteurs` connections side by side
+// (one a thread, a page cache of the check's readers), each taking the next query not
+// yet read: the first given first, then in their order.
+void Lire_en_partage(const fs::path& f, const std::vector<std::string>& lectures, int lecteurs = 3) {
+    std::atomic<size_t> suivante{0};
+    std::mutex m;
+    std::exception_ptr erreur;
+    std::vector<std::thread> fils;
+    for (int i = 0; i < lecteurs; ++i)
+        fils.emplace_back([&] {
+            try {
+                Brut b(f);
+                b.Executer("PRAGMA cache_size = -8192");
+                for (size_t k; (k = suivante++) < lectures.size();) b.Lire(lectures[k]);
+            } catch (...) {
+                std::lock_guard<std::mutex> g(m);
+                erreur = std::current_exception();
             }
-            if (tient)
-                cols += ", EXISTS (SELECT 1 FROM " + Nom_sql(t[0]) + " AS i INDEXED BY " + Nom_sql(ix[0]) + " WHERE " + meme + ")";
-            b.Lire("SELECT " + cols + " FROM " + Nom_sql(t[0]) + " AS o INDEXED BY " + Nom_sql(ix[0]));
+        });
+    for (std::thread& t : fils) t.join();
+    if (erreur) std::rethrow_exception(erreur);
+}
+
+// What the check of an archive reads, raw: the engine's structure check, every table,
+// every index (read from the index alone; an entry that holds the row id under a
+// column's name sought again by its own key), read side by side on three read-only
+// connections, the largest tables first; then every money row with its keys.
+void Verifier_brut(const fs::path& f) {
+    std::vector<std::pair<int64_t, std::string>> lectures;
+    {
+        Brut b(f);
+        for (const auto& t : b.Lignes("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'")) {
+            const auto n = b.Lignes("SELECT max(rowid) FROM " + Nom_sql(t[0]));
+            const int64_t taille = n.empty() || n[0][0].empty() ? 0 : std::stoll(n[0][0]);
+            lectures.emplace_back(taille, "SELECT * FROM " + Nom_sql(t[0]) + " NOT INDEXED");
+            // The column that is the row id under another name: read from an index, it gives
+            // the entry's row id, so an entry holding it is sought again by its own key.
+            const auto cle = b.Lignes("SELECT name FROM pragma_table_info(" + Nom_sql(t[0]) +
+                                      ") WHERE pk = 1 AND lower(type) = 'integer' AND (SELECT count(*) FROM "
+                                      "pragma_table_info(" + Nom_sql(t[0]) + ") WHERE pk > 0) = 1");
+            const std::string alias = cle.empty() ? "" : cle[0][0];
+            for (const auto& ix : b.Lignes("SELECT name FROM pragma_index_list(" + Nom_sql(t[0]) + ")")) {
+                std::string cols = "o.rowid", meme = "i.rowid = o.rowid";
+                bool tient = false;
+                for (const auto& c : b.Lignes("SELECT name FROM pragma_index_info(" + Nom_sql(ix[0]) + ")")) {
+                    cols += ", o." + Nom_sql(c[0]);
+                    if (tient) continue;
+                    tient = !alias.empty() && c[0] == alias;
+                    meme += " AND i." + Nom_sql(c[0]) + (tient ? " = o.rowid" : " IS o." + Nom_sql(c[0]));
+                }
+                if (tient)
+                    cols += ", EXISTS (SELECT 1 FROM " + Nom_sql(t[0]) + " AS i INDEXED BY " + Nom_sql(ix[0]) + " WHERE " + meme + ")";
+                lectures.emplace_back(taille, "SELECT " + cols + " FROM " + Nom_sql(t[0]) + " AS o INDEXED BY " + Nom_sql(ix[0]));
+            }
         }
     }
+    std::stable_sort(lectures.begin(), lectures.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> sql = {"PRAGMA quick_check"};
+    for (const auto& l : lectures) sql.push_back(l.second);
+    Lire_en_partage(f, sql);
+    Brut b(f);
     for (const char* t : {"Recettes", "Depenses", "Remb", "Transf"})
         b.Lire(std::string("SELECT ") + Mois + ", exercice, " + (std::string(t) == "Transf" ? "art_source, art_Dest" : "Num_Article") +
                ", centimes(montant) FROM " + t +
@@ -221,6 +281,56 @@ void Pointer(const fs::path& dossier, const fs::path& base) {
     if (!e.Espace_travail.IsSet()) e.Espace_travail = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
 }
 
+// The longest time the progress window of the program's work stood still: from one move
+// to the next, a move being a new step, a sign of a step of unknown length (its bar
+// goes to and fro as the events run), or a new thousandth of a step of known length;
+// from the window's opening to its first move and from its last to its closing too.
+class Chronique : public forms::Headless {
+public:
+    void progression_ouverte(forms::Progression& p) override {
+        Headless::progression_ouverte(p);
+        dernier_ = Horloge::now();
+        position_ = -2;
+    }
+    void progression_etape(forms::Progression& p) override {
+        Headless::progression_etape(p);
+        Bouger(p, true);
+    }
+    void progression_signe(forms::Progression& p) override {
+        Headless::progression_signe(p);
+        Bouger(p, false);
+    }
+    void progression_fermee(forms::Progression& p) override {
+        Bouger(p, true);
+        Headless::progression_fermee(p);
+    }
+    // The longest stand, in ms, and the step it was in; the longest within an index made.
+    double immobile_ms = 0;
+    std::string etape;
+    double immobile_index_ms = 0;
+
+private:
+    using Horloge = std::chrono::steady_clock;
+    void Bouger(const forms::Progression& p, bool nouvelle) {
+        const int64_t position = p.Total() > 0 ? p.Fait() * 1000 / p.Total() : -1;
+        if (!nouvelle && position >= 0 && position == position_) return;
+        const auto maintenant = Horloge::now();
+        const double ms = std::chrono::duration<double, std::milli>(maintenant - dernier_).count();
+        // The stand belongs to the step shown while it lasted.
+        if (ms > immobile_ms) {
+            immobile_ms = ms;
+            etape = montree_ + (position_ >= 0 ? " " + std::to_string(position_ / 10) + " %" : "");
+        }
+        if (montree_.rfind("Index", 0) == 0 && ms > immobile_index_ms) immobile_index_ms = ms;
+        dernier_ = maintenant;
+        position_ = position;
+        montree_ = p.Nom_etape();
+    }
+    std::string montree_;
+    Horloge::time_point dernier_ = Horloge::now();
+    int64_t position_ = -2;
+};
+
 // ---- The measures ---------------------------------------------------------------------------
 
 void BM_Premiere_ouverture_livre_ancien(benchmark::State& state) {
@@ -229,6 +339,7 @@ void BM_Premiere_ouverture_livre_ancien(benchmark::State& state) {
     if (!fs::exists(garde)) Copier(ancien.base(), garde);
     const fs::path travail = ancien.base();
     Pointer(ancien.dossier(), travail);
+    Chronique chronique;
     bench::Comparer(
         state, [&] { store::Ouvrir_base(); },
         [&] {
@@ -242,8 +353,30 @@ void BM_Premiere_ouverture_livre_ancien(benchmark::State& state) {
             Copier(garde, travail);
         });
     store::Fermer_base();
+    state.counters["immobile_ms"] = chronique.immobile_ms;
+    state.counters["immobile_index_ms"] = chronique.immobile_index_ms;
+    state.SetLabel("longest stand: " + chronique.etape);
 }
 BENCHMARK(BM_Premiere_ouverture_livre_ancien)->Apply(bench::Comparaison)->Iterations(5);
+
+// The floor of the first open that no program can go below: its field and indexes
+// alone, made raw with the engine's best settings (its running balances left out, which
+// the program makes in less time than the engine's grouped sums), measured alone.
+void BM_Premiere_ouverture_plancher_index(benchmark::State& state) {
+    const bench::Grand_livre& ancien = bench::Livre_de_travail_ancien();
+    const fs::path garde = ancien.dossier() / "garde.MDB";
+    if (!fs::exists(garde)) Copier(ancien.base(), garde);
+    const fs::path travail = ancien.base();
+    store::Fermer_base();
+    bench::Mesurer(
+        state,
+        [&] {
+            Brut b(travail);
+            Mettre_a_jour_brut(b, false);
+        },
+        [&] { Copier(garde, travail); });
+}
+BENCHMARK(BM_Premiere_ouverture_plancher_index)->Apply(bench::Comparaison)->Iterations(5);
 
 void BM_Verification_archive(benchmark::State& state) {
     const bench::Grand_livre& l = Actuel();
@@ -254,8 +387,7 @@ void BM_Verification_archive(benchmark::State& state) {
         state, [&] { shell::Verifier_base_programme(archive); },
         [&] {
             return [&] {
-                Brut b(archive);
-                Verifier_brut(b);
+                Verifier_brut(archive);
             };
         });
     fs::remove(archive);
@@ -277,9 +409,9 @@ void BM_Import_archive_ancienne(benchmark::State& state) {
             return [&] {
                 const fs::path copie = ancien.dossier() / "copie_brute.MDB";
                 fs::copy_file(source, copie, fs::copy_options::overwrite_existing);
+                Verifier_brut(copie);
                 {
                     Brut b(copie);
-                    Verifier_brut(b);
                     Mettre_a_jour_brut(b);
                 }
                 fs::rename(copie, base);

@@ -537,6 +537,50 @@ private:
     bool terminee_ = false;
 };
 
+// The engine's settings of a connection for one long piece of work that makes indexes
+// over whole tables (an older book brought up to date): its sorts spill to temporary
+// files in pieces the size of a small page cache, and the machine's spare cores sort
+// and merge those pieces, where the connection's own settings (a large cache and every
+// temporary in memory, for the windows' many small statements) sort each index in one
+// piece, in memory, on one core: several times the memory, and the wall time of one
+// core. Made before the work's dao::Transaction (so that it goes after it: the settings
+// cannot change inside a transaction, and nothing changes then); the connection's own
+// settings come back when it goes, however the work ended.
+//
+//     dao::Reglages_travail_long reglages(base);
+//     dao::Transaction t(espace);
+//     ... Indexes_Append ...
+//     t.Valider();
+class Reglages_travail_long {
+public:
+    explicit Reglages_travail_long(const Database& base);
+    ~Reglages_travail_long();
+    Reglages_travail_long(const Reglages_travail_long&) = delete;
+    Reglages_travail_long& operator=(const Reglages_travail_long&) = delete;
+
+    // The page cache of the work, in KiB, and the cores that help the sorts beside the
+    // work's own: what the machine has, less the work's, at most Coeurs_aidants_maximum.
+    static constexpr int64_t Cache_kio = 8192;
+    static constexpr int Coeurs_aidants_maximum = 3;
+    static int Coeurs_aidants();
+
+    // The settings a connection has now: its page cache (the engine's cache_size, negative
+    // in KiB), where its temporaries go (temp_store: 0 default, 1 file, 2 memory) and the
+    // cores that help its sorts (threads).
+    struct Reglages {
+        int64_t cache = 0;
+        int64_t temporaires = 0;
+        int64_t coeurs = 0;
+        bool operator==(const Reglages&) const = default;
+    };
+    static Reglages En_vigueur(const Database& base);
+
+private:
+    std::shared_ptr<DatabaseImpl> base_;
+    // The connection's own settings, read when the guard was made; none when nothing changed.
+    std::optional<Reglages> avant_;
+};
+
 // Rows of one table before and after a repair (Before is -1 when the damaged file
 // could not tell how many rows the table held).
 struct RowCount {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "platform/dao/dao_impl.h"
 #include "platform/dao/jet_functions.h"
@@ -468,6 +469,55 @@ void Database::Statistiques_Supprimer() {
         exec_raw(d.db, sql.c_str());
     }
     d.schema_changed();
+}
+
+// ---------------------------------------------------------------------------
+// Settings of long work
+// ---------------------------------------------------------------------------
+
+namespace {
+
+int64_t reglage_lu(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    int64_t v = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        v = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return v;
+}
+
+void regler(sqlite3* db, const Reglages_travail_long::Reglages& r) {
+    const std::string sql = "PRAGMA temp_store = " + std::to_string(r.temporaires) +
+                            "; PRAGMA cache_size = " + std::to_string(r.cache) +
+                            "; PRAGMA threads = " + std::to_string(r.coeurs);
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+int Reglages_travail_long::Coeurs_aidants() {
+    const int coeurs = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(coeurs - 1, 0, Coeurs_aidants_maximum);
+}
+
+Reglages_travail_long::Reglages Reglages_travail_long::En_vigueur(const Database& base) {
+    sqlite3* db = live_db(base.impl()).db;
+    return {reglage_lu(db, "PRAGMA cache_size"), reglage_lu(db, "PRAGMA temp_store"), reglage_lu(db, "PRAGMA threads")};
+}
+
+Reglages_travail_long::Reglages_travail_long(const Database& base) : base_(base.impl()) {
+    DatabaseImpl& d = live_db(base_);
+    // Inside a transaction the engine keeps its temporaries as they are: the work runs
+    // with the connection's own settings.
+    if (d.trans_depth > 0 || !sqlite3_get_autocommit(d.db)) return;
+    avant_ = En_vigueur(base);
+    regler(d.db, {-Cache_kio, 1, Coeurs_aidants()});  // temporaries in files
+}
+
+Reglages_travail_long::~Reglages_travail_long() {
+    // Back to the connection's own, its temporaries in memory again (the engine changes
+    // that only outside a transaction: the work's guard has ended by now).
+    if (avant_ && base_ && base_->open) regler(base_->db, *avant_);
 }
 
 void Database::Close() {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "platform/dao/dao_impl.h"
 #include "platform/dao/jet_functions.h"
@@ -24,6 +27,8 @@
 #include "platform/runtime/fichiers.h"
 
 namespace dao {
+
+int Signe_de_veille();
 
 using namespace detail;
 
@@ -352,17 +357,59 @@ const RegleTable* rule_of(const std::vector<RegleTable>* regles, const std::stri
     return nullptr;
 }
 
-// The first index whose entries are not exactly its table's rows, or that holds one
-// key twice when unique; "" when every index agrees with its table. Each table is read
-// once and each index once, whatever their size: the engine's integrity_check seeks
-// every row in every index instead. A table whose rows have no row id, or with an
-// index on an expression, gets the engine's own check.
-// The values of the tables of `regles` are checked in the same reading of their rows
-// (a table without index read for them alone); the first refused goes to `refusee`.
-std::string index_fault(sqlite3* db, const std::vector<RegleTable>* regles, std::optional<ValeurRefusee>& refusee) {
-    auto failed = [&](int rc, const std::string& what) -> std::string {
+// The whole-file check, split into pieces that read apart: the engine's structure
+// check, each table's rows, each index's entries. Each table is read once and each index
+// once, whatever their size (the engine's integrity_check seeks every row in every index
+// instead), and the pieces are read side by side on read-only connections of their own,
+// one a thread, while the caller's thread reports the progress. The faults are then
+// told in the order one reading after the other would have met them: the structure
+// first, then table by table, the table's rows before its indexes, each index in turn.
+//
+// An index's entries must be exactly its table's rows, and a unique one may hold no key
+// twice. A table whose rows have no row id, or with an index on an expression, gets the
+// engine's own check. The values of the tables of `regles` are checked in the same
+// reading of their rows (a table without index read for them alone); the first refused,
+// in the order of the tables, is the one told.
+
+// One table of the check and what reading it takes.
+struct Table_controlee {
+    std::string table;
+    std::vector<Index_columns> indexes;
+    const RegleTable* regle = nullptr;
+    // Read through its row ids, each index beside it; else the engine's own check of it.
+    bool plain = false;
+    std::string sql;                      // its rows, every column an index or the rule needs
+    std::vector<std::vector<int>> places;  // each index's columns among those read
+    size_t hashed = 0;                     // the columns hashed (the row id and the indexes')
+    Rule_places checked;
+    int64_t taille = 0;                    // its largest row id: the size of its pieces
+};
+
+// What one piece of the check found.
+struct Resultat_piece {
+    std::string fault;           // a fault of the file met in reading
+    std::exception_ptr erreur;   // a failure that says nothing of the file (a lock, a Cancel)
+    bool fini = false;
+    // A table's rows: each index's side from them, and the first value refused.
+    std::vector<Digest> from_rows;
+    std::optional<ValeurRefusee> refusee;
+    // An index's entries.
+    Digest d;
+    bool twice = false, lost = false;
+};
+
+// A piece: the structure (table < 0), a table's rows (index < 0) or one of its indexes.
+struct Piece {
+    int table = -1;
+    int index = -1;
+};
+
+// The plan of the check, read on the caller's connection; `fault` tells a fault of the
+// file met in reading it (the plan is then not whole).
+std::vector<Table_controlee> plan_du_controle(sqlite3* db, const std::vector<RegleTable>* regles, std::string& fault) {
+    auto failed = [&](int rc, const std::string& what) {
         if (not_of_the_file(rc)) busy_or_fault(db, rc, what.c_str());
-        return std::string(sqlite3_errmsg(db));
+        fault = sqlite3_errmsg(db);
     };
     std::vector<std::string> tables;
     {
@@ -375,127 +422,359 @@ std::string index_fault(sqlite3* db, const std::vector<RegleTable>* regles, std:
             while ((rc = sqlite3_step(s)) == SQLITE_ROW)
                 tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) return failed(rc, "sqlite_master");
+        if (rc != SQLITE_DONE) {
+            failed(rc, "sqlite_master");
+            return {};
+        }
     }
+    std::vector<Table_controlee> plan;
     for (const std::string& table : tables) {
-        std::vector<Index_columns> indexes;
+        Table_controlee t;
+        t.table = table;
         int rc = SQLITE_OK;
-        const bool plain = plain_indexes(db, table, indexes, rc);
-        if (rc != SQLITE_OK) return failed(rc, table);
-        const RegleTable* regle = refusee ? nullptr : rule_of(regles, table);
-        if (indexes.empty() && !regle) continue;
+        const bool plain = plain_indexes(db, table, t.indexes, rc);
+        if (rc != SQLITE_OK) {
+            failed(rc, table);
+            return plan;
+        }
+        t.regle = rule_of(regles, table);
+        if (t.indexes.empty() && !t.regle) continue;
         // The table's side: every index's columns from its rows.
         std::vector<std::string> columns;
-        std::vector<std::vector<int>> places(indexes.size());
-        for (size_t i = 0; i < indexes.size(); ++i)
-            for (const std::string& c : indexes[i].columns) {
+        t.places.resize(t.indexes.size());
+        for (size_t i = 0; i < t.indexes.size(); ++i)
+            for (const std::string& c : t.indexes[i].columns) {
                 auto it = std::find(columns.begin(), columns.end(), c);
-                places[i].push_back(1 + static_cast<int>(it - columns.begin()));
+                t.places[i].push_back(1 + static_cast<int>(it - columns.begin()));
                 if (it == columns.end()) columns.push_back(c);
             }
         // Then the fields the rule checks that no index holds.
-        const size_t hashed = columns.size() + 1;
-        const Rule_places checked = regle ? place_rule(*regle, columns) : Rule_places{};
-        std::string sql = "SELECT rowid";
-        for (const std::string& c : columns) sql += ", " + quote_name(c);
-        sql += " FROM " + quote_name(table) + " NOT INDEXED";
+        t.hashed = columns.size() + 1;
+        if (t.regle) t.checked = place_rule(*t.regle, columns);
+        t.sql = "SELECT rowid";
+        for (const std::string& c : columns) t.sql += ", " + quote_name(c);
+        t.sql += " FROM " + quote_name(table) + " NOT INDEXED";
+        // No row id, or an index the columns cannot give back: the engine's check.
         sqlite3_stmt* s = nullptr;
-        rc = plain ? sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) : SQLITE_ERROR;
-        if (rc != SQLITE_OK) {
-            // No row id, or an index the columns cannot give back: the engine's check.
+        t.plain = plain && sqlite3_prepare_v2(db, t.sql.c_str(), -1, &s, nullptr) == SQLITE_OK;
+        sqlite3_finalize(s);
+        if (t.plain) {
+            const std::string q = "SELECT max(rowid) FROM " + quote_name(table);
+            if (sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+                t.taille = sqlite3_column_int64(s, 0);
             sqlite3_finalize(s);
-            if (!indexes.empty()) {
-                const std::string fault = structure_fault(db, "integrity_check(" + quote_name(table) + ")");
-                if (!fault.empty()) return fault;
+        }
+        plan.push_back(std::move(t));
+    }
+    return plan;
+}
+
+// The rows of a table: each index's side, and the first value its rule refuses.
+void lire_table(sqlite3* db, const Table_controlee& t, Resultat_piece& r) {
+    auto failed = [&](int rc, const std::string& what) {
+        if (not_of_the_file(rc)) busy_or_fault(db, rc, what.c_str());
+        r.fault = sqlite3_errmsg(db);
+    };
+    sqlite3_stmt* s = nullptr;
+    if (!t.plain) {
+        if (!t.indexes.empty()) {
+            r.fault = structure_fault(db, "integrity_check(" + quote_name(t.table) + ")");
+            if (!r.fault.empty()) return;
+        }
+        if (t.regle) {
+            // The values read on their own, numbered by the key (a table without row id has one).
+            std::vector<std::string> lues;
+            const Rule_places seuls = place_rule(*t.regle, lues);
+            std::string q = "SELECT NULL";
+            for (const std::string& c : lues) q += ", " + quote_name(c);
+            q += " FROM " + quote_name(t.table);
+            int rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr);
+            if (rc == SQLITE_OK)
+                while (!r.refusee && (rc = sqlite3_step(s)) == SQLITE_ROW) check_row(s, t.regle->Table, seuls, r.refusee);
+            sqlite3_finalize(s);
+            if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) failed(rc, t.table);
+        }
+        return;
+    }
+    int rc = sqlite3_prepare_v2(db, t.sql.c_str(), -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return failed(rc, t.table);
+    }
+    r.from_rows.assign(t.indexes.size(), Digest{});
+    // Each column hashed once a row, whatever the indexes that hold it.
+    std::vector<uint64_t> hashes(t.hashed);
+    bool checking = t.regle != nullptr;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (size_t c = 0; c < hashes.size(); ++c) hashes[c] = value_hash(s, static_cast<int>(c));
+        const uint64_t id = hashes[0];
+        for (size_t i = 0; i < t.indexes.size(); ++i) {
+            uint64_t h = id;
+            for (int p : t.places[i]) h = mix(h ^ hashes[static_cast<size_t>(p)]);
+            r.from_rows[i].sum += h;
+            ++r.from_rows[i].count;
+        }
+        if (checking) {
+            check_row(s, t.regle->Table, t.checked, r.refusee);
+            checking = !r.refusee;
+        }
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) failed(rc, t.table);
+}
+
+// An index's entries, read from the index alone, in its order.
+void lire_index(sqlite3* db, const Table_controlee& t, const Index_columns& ix, Resultat_piece& r) {
+    std::string q = "SELECT o.rowid";
+    for (const std::string& c : ix.columns) q += ", o." + quote_name(c);
+    if (!ix.row_id.empty()) q += ", " + found_again(t.table, ix, ix.row_id);
+    q += " FROM " + quote_name(t.table) + " AS o INDEXED BY " + quote_name(ix.name);
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        const int n = static_cast<int>(ix.columns.size());
+        std::vector<uint64_t> previous(static_cast<size_t>(n)), key(static_cast<size_t>(n));
+        bool has_previous = false;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            if (!ix.row_id.empty() && sqlite3_column_int(s, n + 1) == 0) r.lost = true;
+            uint64_t h = value_hash(s, 0);
+            bool any_null = false;
+            for (int c = 0; c < n; ++c) {
+                key[static_cast<size_t>(c)] = value_hash(s, c + 1);
+                if (ix.unique) any_null = any_null || sqlite3_column_type(s, c + 1) == SQLITE_NULL;
+                h = mix(h ^ key[static_cast<size_t>(c)]);
             }
-            if (regle) {
-                // The values read on their own, numbered by the key (a table without row id has one).
-                std::vector<std::string> lues;
-                const Rule_places seuls = place_rule(*regle, lues);
-                std::string q = "SELECT NULL";
-                for (const std::string& c : lues) q += ", " + quote_name(c);
-                q += " FROM " + quote_name(table);
-                rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr);
-                if (rc == SQLITE_OK)
-                    while (!refusee && (rc = sqlite3_step(s)) == SQLITE_ROW) check_row(s, regle->Table, seuls, refusee);
-                sqlite3_finalize(s);
-                if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) return failed(rc, table);
+            r.d.sum += h;
+            ++r.d.count;
+            // In a unique index, two entries alike but for a Null stand side by side.
+            if (ix.unique && !any_null) {
+                if (has_previous && key == previous) r.twice = true;
+                previous = key;
+                has_previous = true;
+            } else {
+                has_previous = false;
             }
+        }
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) {
+        if (not_of_the_file(rc)) busy_or_fault(db, rc, ix.name.c_str());
+        r.fault = sqlite3_errmsg(db);
+    }
+}
+
+// The pieces of the check read side by side. Each reader is a thread with its own
+// read-only connection; the pieces go to whichever reader is free, the longest first (the
+// structure, then the largest tables' rows and indexes). A piece that meets a fault, or a
+// failure, stops the pieces told after it, which could no longer be told; the caller's
+// Cancel stops them all.
+class Controle_partage {
+public:
+    Controle_partage(const std::string& path, std::vector<Table_controlee> plan) : path_(path), plan_(std::move(plan)) {
+        // In the order they are told.
+        pieces_.push_back({});
+        for (size_t t = 0; t < plan_.size(); ++t) {
+            pieces_.push_back({static_cast<int>(t), -1});
+            if (plan_[t].plain)
+                for (size_t i = 0; i < plan_[t].indexes.size(); ++i)
+                    pieces_.push_back({static_cast<int>(t), static_cast<int>(i)});
+        }
+        resultats_.resize(pieces_.size());
+        ordre_.resize(pieces_.size());
+        for (size_t i = 0; i < ordre_.size(); ++i) ordre_[i] = i;
+        std::stable_sort(ordre_.begin() + 1, ordre_.end(), [&](size_t a, size_t b) {
+            return plan_[static_cast<size_t>(pieces_[a].table)].taille > plan_[static_cast<size_t>(pieces_[b].table)].taille;
+        });
+    }
+
+    // Reads every piece on `lecteurs` connections, telling the progress meanwhile; throws
+    // what stopped the check (a failure, the clerk's Cancel). The first fault, "" when none.
+    std::string Lire(int lecteurs, const Avancement& avancement, std::optional<ValeurRefusee>& refusee);
+
+    // Read-only connections side by side, each with a page cache this size (KiB): each
+    // reads its pieces once, in order.
+    static constexpr int Lecteurs_maximum = 3;
+    static constexpr int64_t Cache_kio = 8192;
+
+private:
+    struct Lecteur {
+        std::mutex m;
+        sqlite3* db = nullptr;
+        size_t rang = 0;  // the piece it reads
+    };
+    void lire_pieces(Lecteur& l);
+    // Stops the pieces told after `rang`; every piece at the Cancel.
+    void arreter_apres(size_t rang);
+    void arreter_tout();
+    void interrompre();
+    bool arrete(size_t rang) const { return annule_.load() || rang > arret_.load(); }
+    static int au_pas(void* p);
+
+    std::string path_;
+    std::vector<Table_controlee> plan_;
+    std::vector<Piece> pieces_;
+    std::vector<Resultat_piece> resultats_;
+    std::vector<size_t> ordre_;  // the pieces in the order they are read
+    std::atomic<size_t> suivante_{0};
+    // The pieces told after this one are stopped: all of them at the Cancel.
+    std::atomic<size_t> arret_{std::numeric_limits<size_t>::max()};
+    std::atomic<bool> annule_{false};
+    std::atomic<int64_t> pas_{0};
+    std::atomic<int> restants_{0};
+    size_t finies_ = 0;  // the pieces read (under m_)
+    std::exception_ptr ouverture_;  // a reader that could not open its connection
+    std::mutex m_;
+    std::condition_variable fin_;
+    std::vector<std::unique_ptr<Lecteur>> lecteurs_;
+};
+
+struct Pas_du_lecteur {
+    Controle_partage* controle;
+    std::atomic<int64_t>* pas;
+    size_t rang;
+};
+
+int Controle_partage::au_pas(void* p) {
+    auto* x = static_cast<Pas_du_lecteur*>(p);
+    x->pas->fetch_add(1, std::memory_order_relaxed);
+    return x->controle->arrete(x->rang) ? 1 : 0;
+}
+
+void Controle_partage::arreter_apres(size_t rang) {
+    size_t a = arret_.load();
+    while (rang < a && !arret_.compare_exchange_weak(a, rang)) {}
+    interrompre();
+}
+
+void Controle_partage::arreter_tout() {
+    annule_.store(true);
+    interrompre();
+}
+
+void Controle_partage::interrompre() {
+    // The statements under way of the pieces stopped end now (the structure check runs
+    // as one step of the engine, which no progress handler sees); the others go on.
+    for (const auto& l : lecteurs_) {
+        std::lock_guard<std::mutex> g(l->m);
+        if (l->db && arrete(l->rang)) sqlite3_interrupt(l->db);
+    }
+}
+
+void Controle_partage::lire_pieces(Lecteur& l) {
+    sqlite3* db = nullptr;
+    try {
+        db = open_connection(path_, SQLITE_OPEN_READONLY);
+        const std::string cache = "PRAGMA cache_size = -" + std::to_string(Cache_kio);
+        sqlite3_exec(db, cache.c_str(), nullptr, nullptr, nullptr);
+    } catch (...) {
+        std::lock_guard<std::mutex> g(m_);
+        if (!ouverture_) ouverture_ = std::current_exception();
+        annule_.store(true);
+    }
+    if (db) {
+        {
+            std::lock_guard<std::mutex> g(l.m);
+            l.db = db;
+        }
+        Pas_du_lecteur pas{this, &pas_, 0};
+        for (size_t k; (k = suivante_.fetch_add(1)) < ordre_.size();) {
+            const size_t rang = ordre_[k];
+            {
+                std::lock_guard<std::mutex> g(l.m);
+                if (arrete(rang)) continue;
+                l.rang = rang;
+            }
+            pas.rang = rang;
+            sqlite3_progress_handler(db, 4000, &Controle_partage::au_pas, &pas);
+            Resultat_piece& r = resultats_[rang];
+            const Piece p = pieces_[rang];
+            try {
+                if (p.table < 0) r.fault = structure_fault(db, "quick_check(1)");
+                else if (p.index < 0) lire_table(db, plan_[static_cast<size_t>(p.table)], r);
+                else {
+                    const Table_controlee& t = plan_[static_cast<size_t>(p.table)];
+                    lire_index(db, t, t.indexes[static_cast<size_t>(p.index)], r);
+                }
+            } catch (...) {
+                r.erreur = std::current_exception();
+            }
+            r.fini = !arrete(rang);
+            if (r.fini && (r.erreur || !r.fault.empty())) arreter_apres(rang);
+            {
+                std::lock_guard<std::mutex> g(m_);
+                ++finies_;
+            }
+            fin_.notify_all();
+        }
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        std::lock_guard<std::mutex> g(l.m);
+        l.db = nullptr;
+    }
+    sqlite3_close_v2(db);
+    std::lock_guard<std::mutex> g(m_);
+    if (--restants_ == 0) fin_.notify_all();
+}
+
+std::string Controle_partage::Lire(int lecteurs, const Avancement& avancement, std::optional<ValeurRefusee>& refusee) {
+    lecteurs = std::clamp(lecteurs, 1, static_cast<int>(pieces_.size()));
+    restants_ = lecteurs;
+    for (int i = 0; i < lecteurs; ++i) lecteurs_.push_back(std::make_unique<Lecteur>());
+    std::vector<std::thread> fils;
+    std::exception_ptr arret;
+    try {
+        for (int i = 0; i < lecteurs; ++i) fils.emplace_back([this, i] { lire_pieces(*lecteurs_[static_cast<size_t>(i)]); });
+    } catch (...) {
+        // No thread for the rest: those started read every piece.
+        restants_ -= lecteurs - static_cast<int>(fils.size());
+        if (fils.empty()) throw;
+    }
+    // The caller's thread tells the progress (the steps of every reader) at every piece
+    // read and every few milliseconds, until the last reader is done; a Cancel there
+    // stops them all.
+    size_t vues = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> g(m_);
+            fin_.wait_for(g, std::chrono::milliseconds(20), [&] { return restants_ == 0 || finies_ != vues; });
+            if (restants_ == 0) break;
+            vues = finies_;
+        }
+        if (arret) continue;
+        try {
+            if (avancement) avancement(Etape_verification, pas_.load(), 0);
+            else if (Signe_de_veille()) throw erreur_d_interruption();
+        } catch (...) {
+            arret = std::current_exception();
+            arreter_tout();
+        }
+    }
+    for (std::thread& f : fils) f.join();
+    if (arret) std::rethrow_exception(arret);
+    if (ouverture_) std::rethrow_exception(ouverture_);
+    // Told in order: the structure, then each table and its indexes.
+    for (size_t rang = 0; rang < pieces_.size(); ++rang) {
+        const Resultat_piece& r = resultats_[rang];
+        if (r.erreur) std::rethrow_exception(r.erreur);
+        if (!r.fault.empty()) return r.fault;
+        const Piece p = pieces_[rang];
+        if (p.table < 0) continue;
+        const Table_controlee& t = plan_[static_cast<size_t>(p.table)];
+        if (p.index < 0) {
+            if (r.refusee && !refusee) refusee = r.refusee;
             continue;
         }
-        std::vector<Digest> from_rows(indexes.size());
-        // Each column hashed once a row, whatever the indexes that hold it.
-        std::vector<uint64_t> hashes(hashed);
-        bool checking = regle != nullptr;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            for (size_t c = 0; c < hashes.size(); ++c) hashes[c] = value_hash(s, static_cast<int>(c));
-            const uint64_t id = hashes[0];
-            for (size_t i = 0; i < indexes.size(); ++i) {
-                uint64_t h = id;
-                for (int p : places[i]) h = mix(h ^ hashes[static_cast<size_t>(p)]);
-                from_rows[i].sum += h;
-                ++from_rows[i].count;
-            }
-            if (checking) {
-                check_row(s, regle->Table, checked, refusee);
-                checking = !refusee;
-            }
-        }
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) return failed(rc, table);
-        // Each index's side, read from the index alone, in its order.
-        for (size_t i = 0; i < indexes.size(); ++i) {
-            const Index_columns& ix = indexes[i];
-            std::string q = "SELECT o.rowid";
-            for (const std::string& c : ix.columns) q += ", o." + quote_name(c);
-            if (!ix.row_id.empty()) q += ", " + found_again(table, ix, ix.row_id);
-            q += " FROM " + quote_name(table) + " AS o INDEXED BY " + quote_name(ix.name);
-            rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr);
-            if (rc != SQLITE_OK) {
-                sqlite3_finalize(s);
-                return failed(rc, ix.name);
-            }
-            Digest d;
-            const int n = static_cast<int>(ix.columns.size());
-            std::vector<uint64_t> previous(static_cast<size_t>(n)), key(static_cast<size_t>(n));
-            bool has_previous = false, twice = false, lost = false;
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                if (!ix.row_id.empty() && sqlite3_column_int(s, n + 1) == 0) lost = true;
-                uint64_t h = value_hash(s, 0);
-                bool any_null = false;
-                for (int c = 0; c < n; ++c) {
-                    key[static_cast<size_t>(c)] = value_hash(s, c + 1);
-                    if (ix.unique) any_null = any_null || sqlite3_column_type(s, c + 1) == SQLITE_NULL;
-                    h = mix(h ^ key[static_cast<size_t>(c)]);
-                }
-                d.sum += h;
-                ++d.count;
-                // In a unique index, two entries alike but for a Null stand side by side.
-                if (ix.unique && !any_null) {
-                    if (has_previous && key == previous) twice = true;
-                    previous = key;
-                    has_previous = true;
-                } else {
-                    has_previous = false;
-                }
-            }
-            sqlite3_finalize(s);
-            if (rc != SQLITE_DONE) return failed(rc, ix.name);
-            if (twice) return "entrée en double dans l'index unique " + ix.name;
-            if (lost) return "l'index " + ix.name + " ne correspond pas aux lignes de la table " + table;
-            if (!(d == from_rows[i]))
-                return "l'index " + ix.name + " ne correspond pas aux lignes de la table " + table;
-        }
+        const Index_columns& ix = t.indexes[static_cast<size_t>(p.index)];
+        if (r.twice) return "entrée en double dans l'index unique " + ix.name;
+        const Digest& lignes = resultats_[rang - 1 - static_cast<size_t>(p.index)].from_rows[static_cast<size_t>(p.index)];
+        if (r.lost || !(r.d == lignes)) return "l'index " + ix.name + " ne correspond pas aux lignes de la table " + t.table;
     }
     return {};
 }
 
-// The first fault the whole-file check finds, "" when the file is sound: its structure
-// (every page, b-tree, key order and record), then every index against its table.
-std::string integrity_fault(sqlite3* db, const std::vector<RegleTable>* regles, std::optional<ValeurRefusee>& refusee) {
-    std::string fault = structure_fault(db, "quick_check(1)");
-    if (fault.empty()) fault = index_fault(db, regles, refusee);
-    return fault;
+// The check's readers: the machine's cores, at most Controle_partage::Lecteurs_maximum.
+int lecteurs_du_controle() {
+    const int coeurs = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(coeurs, 1, Controle_partage::Lecteurs_maximum);
 }
 
 std::optional<ValeurRefusee> check_database(const std::string& path, const Avancement& avancement = {},
@@ -504,14 +783,21 @@ std::optional<ValeurRefusee> check_database(const std::string& path, const Avanc
     std::string fault;
     std::optional<ValeurRefusee> refusee;
     try {
-        Suivi suivi(db, avancement, Etape_verification, 0, {});
-        try {
-            fault = integrity_fault(db, regles, refusee);
-        } catch (...) {
-            suivi.relancer();  // what stopped the statement, rather than its stopping
-            throw;
+        if (avancement) avancement(Etape_verification, 0, 0);
+        // One read transaction over the whole check: no other program can commit a
+        // change while it holds, so that every reader reads the same file.
+        exec_raw(db, "BEGIN");
+        std::string lu;
+        std::vector<Table_controlee> plan = plan_du_controle(db, regles, lu);
+        if (!lu.empty()) {
+            // A schema that cannot be read: the structure's fault first, when it finds one.
+            fault = structure_fault(db, "quick_check(1)");
+            if (fault.empty()) fault = lu;
+        } else {
+            Controle_partage controle(path, std::move(plan));
+            fault = controle.Lire(lecteurs_du_controle(), avancement, refusee);
         }
-        suivi.relancer();
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     } catch (...) {
         sqlite3_close_v2(db);
         throw;

@@ -351,6 +351,54 @@ TEST_F(Cumuls_test, l_essai_d_une_archive_les_refait_quand_ils_ne_sont_pas_ceux_
     b.Close();
 }
 
+// Making them again tells its progress at most every few thousand rows of a table, so
+// that a table smaller than one report's worth of rows still moves its bar, and a
+// report that throws (the clerk's Cancel) mid-table stops it with the book as it was.
+TEST_F(Cumuls_test, leur_reconstruction_avance_par_paquets_bornes_et_s_annule_en_cours_de_table) {
+    constexpr int64_t lignes = 20000, paquet = 4096;
+    {
+        dao::Transaction t(etat().Espace_travail);
+        dao::Instruction ins(Base(), "insert into Transf (Date, art_source, art_Dest, exercice, montant) values (?, 7, 8, 2024, ?)");
+        for (int64_t i = 0; i < lignes; ++i) {
+            const std::vector<dao::Variant> v = {dao::Variant(std::string(i % 2 ? "2024-03-05" : "2024-04-06")),
+                                                 dao::Variant(1.25 + double(i % 7))};
+            ins.Executer(v);
+        }
+        t.Valider();
+    }
+    struct Rapport {
+        std::string etape;
+        int64_t fait, total;
+    };
+    std::vector<Rapport> rapports;
+    Reconstruire_cumuls(etat().Espace_travail, Base(), [&](std::string_view e, int64_t fait, int64_t total) {
+        rapports.push_back({std::string(e), fait, total});
+    });
+    std::vector<int64_t> faits;
+    for (const Rapport& r : rapports)
+        if (r.etape == "Cumuls des transferts") {
+            EXPECT_EQ(r.total, lignes);
+            faits.push_back(r.fait);
+        }
+    ASSERT_FALSE(faits.empty());
+    EXPECT_EQ(faits.front(), 0);
+    for (size_t i = 1; i < faits.size(); ++i) EXPECT_LE(faits[i] - faits[i - 1], paquet) << i;
+    EXPECT_GE(faits.back(), lignes - paquet);
+    Comparer_aux_lignes();
+
+    // Stopped mid-table: the balances are those of before.
+    Executer("update Cumuls_mois set Centimes = Centimes + 1 where Source = 4");
+    const int64_t avant = Base().OpenRecordset("select sum(Centimes) as S from Cumuls_mois").Fields(0).Long();
+    struct Arret {};
+    EXPECT_THROW(Reconstruire_cumuls(etat().Espace_travail, Base(),
+                                     [&](std::string_view e, int64_t fait, int64_t) {
+                                         if (e == "Cumuls des transferts" && fait > 0) throw Arret{};
+                                     }),
+                 Arret);
+    EXPECT_FALSE(etat().Espace_travail.InTransaction());
+    EXPECT_EQ(Base().OpenRecordset("select sum(Centimes) as S from Cumuls_mois").Fields(0).Long(), avant);
+}
+
 }  // namespace
 
 namespace {
