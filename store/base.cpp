@@ -180,6 +180,49 @@ void Completer_apres_tables(dao::Workspace& espace, dao::Database& b, int64_t fo
     t.Valider();
 }
 
+// A file with a journal or a write-ahead log beside it is proved a book of the program on
+// a copy of the three, where the engine plays them back, before the file itself is
+// opened: the engine would play them back into it at its first read, and the file may be
+// another program's. The copy is a temporary file of the program beside the book, gone
+// once proved. Throws what the proof of the copy throws, naming the file.
+void Prouver_avant_d_ecrire(const std::string& chemin) {
+    namespace fs = std::filesystem;
+    if (!dao::DBEngine::HasJournal(chemin)) return;
+    rt::Fichier_provisoire copie(fs::path(chemin).parent_path());
+    const std::string nom = copie.Chemin().string();
+    struct Menage {
+        const std::string& nom;
+        ~Menage() {
+            std::error_code ec;
+            for (const char* cote : {"-journal", "-wal", "-shm"}) fs::remove(nom + cote, ec);
+        }
+    } menage{nom};
+    try {
+        fs::copy_file(chemin, nom, fs::copy_options::overwrite_existing);
+        for (const char* cote : {"-journal", "-wal"})
+            if (fs::exists(chemin + cote)) fs::copy_file(chemin + cote, nom + cote, fs::copy_options::overwrite_existing);
+    } catch (const fs::filesystem_error& e) {
+        throw dao::Erreur(dao::errDiskIO, "Erreur de disque ou de réseau : " + std::string(e.what()));
+    }
+    dao::Workspace espace = dao::DBEngine::CreateWorkspace("Preuve", "ADMIN", "");
+    try {
+        dao::Database b = espace.OpenDatabase(nom);
+        try {
+            Prouver_livre(b);
+        } catch (...) {
+            b.Close();
+            throw;
+        }
+        b.Close();
+    } catch (dao::Erreur& e) {
+        espace.Close();
+        for (std::size_t i = 0; (i = e.Description.find(nom, i)) != std::string::npos; i += chemin.size())
+            e.Description.replace(i, nom.size(), chemin);
+        throw;
+    }
+    espace.Close();
+}
+
 }  // namespace
 
 void Creer_table_Benefs() { Creer_table("Benefs"); }
@@ -191,6 +234,12 @@ void Ouvrir_base() {
     Etat& s = etat();
     try {
         Assurer_dossier_archives(s.Dossier_programme);
+
+        // Nothing is written to a file not yet proved the program's book: a journal beside
+        // it is played back once it is proved. At the start, the journal a program stopped
+        // midway left beside the book is played back, or removed when it holds nothing.
+        Prouver_avant_d_ecrire(s.Chemin_base);
+        if (!s.Base_ouverte_une_fois) dao::DBEngine::Regler_journal(s.Chemin_base);
 
         // One open of the file. When it fails, each of the three table checks, which
         // come first, meets that same failure and says so; then the open-failure path.

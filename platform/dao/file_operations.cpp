@@ -791,7 +791,10 @@ DBEngine::Journal DBEngine::Regler_journal(const std::string& path) {
     const std::string journal = path + "-journal";
     if (!file_exists(journal) || !file_exists(path)) return Journal::Aucun;
     try {
-        check_file(path);
+        // A file without the program's mark is never written: the open says what it is.
+        bool marque = false;
+        check_file(path, &marque);
+        if (!marque) return Journal::Aucun;
     } catch (const Erreur&) {
         return Journal::Aucun;  // not a book of the program: the open says so
     }
