@@ -180,6 +180,22 @@ void Completer_apres_tables(dao::Workspace& espace, dao::Database& b, int64_t fo
     t.Valider();
 }
 
+// The fingerprint of the book as this program closed it last (dao::Database::Empreinte_fichier),
+// empty when it has not closed it since it opened it: a reopen proves the book again unless
+// it finds it so.
+std::string& Empreinte_prouvee() {
+    static std::string empreinte;
+    return empreinte;
+}
+
+std::string Empreinte_ou_rien(const dao::Database& b) {
+    try {
+        return b.Empreinte_fichier();
+    } catch (const dao::Erreur&) {
+        return {};
+    }
+}
+
 // A file with a journal or a write-ahead log beside it is proved a book of the program on
 // a copy of the three, where the engine plays them back, before the file itself is
 // opened: the engine would play them back into it at its first read, and the file may be
@@ -260,7 +276,12 @@ void Ouvrir_base() {
         // The file is proved a book of the program before anything is written to it: a
         // file of another program, or an empty one, is left as it is; a newer release's
         // book is refused by name.
-        Prouver_livre(s.Base_donnees);
+        // A book this program closed, found exactly as it left it (its fingerprint: the
+        // same file, size, time of change and change counter), was proved already.
+        const std::string empreinte = Empreinte_ou_rien(s.Base_donnees);
+        const bool prouve = !empreinte.empty() && empreinte == Empreinte_prouvee();
+        Empreinte_prouvee().clear();
+        if (!prouve) Prouver_livre(s.Base_donnees);
         const int64_t format = Lire_format(s.Base_donnees);
         Creer_table_Benefs();
         Creer_table_Passif();
@@ -312,6 +333,9 @@ void Recordsets_propres::Ouvrir_si_en_attente() {
 
 void Fermer_base() {
     Refuser_dans_une_transaction("fermeture de la base");
+    // The book is closed as this program leaves it: proved at its open, and written since
+    // by this program alone.
+    if (etat().Base_donnees.IsOpen()) Empreinte_prouvee() = Empreinte_ou_rien(etat().Base_donnees);
     Fermer_sans_erreur(etat().Base_donnees);
 }
 
