@@ -89,7 +89,9 @@ bool Un_succes_dit(const forms::Headless& h, std::size_t debut) {
 
 // Every row of every table of the program's book, as text, read by a connection of
 // the engine's own (no fault of the file layer reaches it): two are equal when nothing
-// was written. Empty when there is no book.
+// was written. Empty when there is no book. The prints' working tables (the heading
+// texts, the lines of a print) are left out: every print writes them afresh before it
+// prints, and nothing else reads them.
 std::string Contenu_du_livre() {
     const std::string& base = store::etat().Chemin_base;
     sqlite3* db = nullptr;
@@ -102,7 +104,8 @@ std::string Contenu_du_livre() {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     std::vector<std::string> tables;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &s, nullptr) ==
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) NOT IN ('textes', 'tampon') "
+                           "ORDER BY name", -1, &s, nullptr) ==
         SQLITE_OK)
         while (sqlite3_step(s) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
