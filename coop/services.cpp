@@ -10,6 +10,10 @@ namespace coop {
 
 namespace {
 dao::Database& Base() { return store::etat().Base_donnees; }
+
+// The sums kept in the supplier's row follow, in the same transaction, each write of his
+// account: a save is never in the book without them.
+void Tenir_sommes(int64_t fournisseur) { Enregistrer_sommes_fournisseur(fournisseur, Calculer_sommes_fournisseur(fournisseur)); }
 }  // namespace
 
 int64_t Enregistrer_achat(const Ligne_achat& l) {
@@ -31,6 +35,7 @@ int64_t Enregistrer_achat(const Ligne_achat& l) {
     const int64_t num = rs("num").Long();
     rs.Close();
     Entrer_en_stock(l.Produit, Arrondi_quantite(l.Quantite));
+    Tenir_sommes(l.Fournisseur);
     t.Valider();
     return num;
 }
@@ -56,6 +61,7 @@ bool Supprimer_achat(int64_t ligne, int64_t fournisseur, const std::string& nom,
     Retirer_entree(produit, quantite, prix);
     rs.Delete();
     rs.Close();
+    Tenir_sommes(fournisseur);
     t.Valider();
     return true;
 }
@@ -95,6 +101,7 @@ int64_t Enregistrer_versement(const Versement& v) {
     rs.Update();
     const int64_t num = rs("num").Long();
     rs.Close();
+    Tenir_sommes(v.Fournisseur);
     t.Valider();
     return num;
 }
@@ -107,6 +114,8 @@ bool Modifier_versement(int64_t num, int64_t ancien_fournisseur, const Versement
     Ecrire_versement(rs, v);
     rs.Update();
     rs.Close();
+    Tenir_sommes(ancien_fournisseur);
+    if (v.Fournisseur != ancien_fournisseur) Tenir_sommes(v.Fournisseur);
     t.Valider();
     return true;
 }
@@ -126,6 +135,7 @@ bool Supprimer_versement(int64_t num, int64_t fournisseur, const std::string& no
     Tracer_suppression(trace);
     rs.Delete();
     rs.Close();
+    Tenir_sommes(fournisseur);
     t.Valider();
     return true;
 }

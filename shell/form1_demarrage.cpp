@@ -57,9 +57,6 @@ void Form1::Form_Load() {
         Lire_config();
         Creer_base();
         store::etat().Chemin_base = Fichier_du_dossier(Dossier(), "ZEM_BASE.MDB").string();
-        // Before anything else opens the book: the journal a program stopped midway
-        // left beside it is played back, or removed when it holds nothing.
-        dao::DBEngine::Regler_journal(store::etat().Chemin_base);
         // A database that cannot be opened gets the repair window, then the program ends.
         store::etat().Ouvrir_reparation = [] { forms::Afficher_fenetre("Mecano"); };
         store::Ouvrir_base();

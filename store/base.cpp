@@ -183,6 +183,65 @@ void Completer_apres_tables(dao::Workspace& espace, dao::Database& b, int64_t fo
     t.Valider();
 }
 
+// The fingerprint of the book as this program closed it last (dao::Database::Empreinte_fichier),
+// empty when it has not closed it since it opened it: a reopen proves the book again unless
+// it finds it so.
+std::string& Empreinte_prouvee() {
+    static std::string empreinte;
+    return empreinte;
+}
+
+std::string Empreinte_ou_rien(const dao::Database& b) {
+    try {
+        return b.Empreinte_fichier();
+    } catch (const dao::Erreur&) {
+        return {};
+    }
+}
+
+// A file with a journal or a write-ahead log beside it is proved a book of the program on
+// a copy of the three, where the engine plays them back, before the file itself is
+// opened: the engine would play them back into it at its first read, and the file may be
+// another program's. The copy is a temporary file of the program beside the book, gone
+// once proved. Throws what the proof of the copy throws, naming the file.
+void Prouver_avant_d_ecrire(const std::string& chemin) {
+    namespace fs = std::filesystem;
+    if (!dao::DBEngine::HasJournal(chemin)) return;
+    rt::Fichier_provisoire copie(fs::path(chemin).parent_path());
+    const std::string nom = copie.Chemin().string();
+    struct Menage {
+        const std::string& nom;
+        ~Menage() {
+            std::error_code ec;
+            for (const char* cote : {"-journal", "-wal", "-shm"}) fs::remove(nom + cote, ec);
+        }
+    } menage{nom};
+    try {
+        fs::copy_file(chemin, nom, fs::copy_options::overwrite_existing);
+        for (const char* cote : {"-journal", "-wal"})
+            if (fs::exists(chemin + cote)) fs::copy_file(chemin + cote, nom + cote, fs::copy_options::overwrite_existing);
+    } catch (const fs::filesystem_error& e) {
+        throw dao::Erreur(dao::errDiskIO, "Erreur de disque ou de réseau : " + std::string(e.what()));
+    }
+    dao::Workspace espace = dao::DBEngine::CreateWorkspace("Preuve", "ADMIN", "");
+    try {
+        dao::Database b = espace.OpenDatabase(nom);
+        try {
+            Prouver_livre(b);
+        } catch (...) {
+            b.Close();
+            throw;
+        }
+        b.Close();
+    } catch (dao::Erreur& e) {
+        espace.Close();
+        for (std::size_t i = 0; (i = e.Description.find(nom, i)) != std::string::npos; i += chemin.size())
+            e.Description.replace(i, nom.size(), chemin);
+        throw;
+    }
+    espace.Close();
+}
+
 }  // namespace
 
 void Creer_table_Benefs() { Creer_table("Benefs"); }
@@ -194,6 +253,12 @@ void Ouvrir_base() {
     Etat& s = etat();
     try {
         Assurer_dossier_archives(s.Dossier_programme);
+
+        // Nothing is written to a file not yet proved the program's book: a journal beside
+        // it is played back once it is proved. At the start, the journal a program stopped
+        // midway left beside the book is played back, or removed when it holds nothing.
+        Prouver_avant_d_ecrire(s.Chemin_base);
+        if (!s.Base_ouverte_une_fois) dao::DBEngine::Regler_journal(s.Chemin_base);
 
         // One open of the file. When it fails, each of the three table checks, which
         // come first, meets that same failure and says so; then the open-failure path.
@@ -214,7 +279,12 @@ void Ouvrir_base() {
         // The file is proved a book of the program before anything is written to it: a
         // file of another program, or an empty one, is left as it is; a newer release's
         // book is refused by name.
-        Prouver_livre(s.Base_donnees);
+        // A book this program closed, found exactly as it left it (its fingerprint: the
+        // same file, size, time of change and change counter), was proved already.
+        const std::string empreinte = Empreinte_ou_rien(s.Base_donnees);
+        const bool prouve = !empreinte.empty() && empreinte == Empreinte_prouvee();
+        Empreinte_prouvee().clear();
+        if (!prouve) Prouver_livre(s.Base_donnees);
         const int64_t format = Lire_format(s.Base_donnees);
         Creer_table_Benefs();
         Creer_table_Passif();
@@ -266,6 +336,9 @@ void Recordsets_propres::Ouvrir_si_en_attente() {
 
 void Fermer_base() {
     Refuser_dans_une_transaction("fermeture de la base");
+    // The book is closed as this program leaves it: proved at its open, and written since
+    // by this program alone.
+    if (etat().Base_donnees.IsOpen()) Empreinte_prouvee() = Empreinte_ou_rien(etat().Base_donnees);
     Fermer_sans_erreur(etat().Base_donnees);
 }
 

@@ -137,13 +137,15 @@ bool read_through(sqlite3* db, void* into, int n, int64_t offset) {
 // Checks the header of the file a connection has open: a database of this program (or a
 // plain one, application id 0), or an empty file. Returns the header's "write version"
 // byte (2 when in WAL mode). Reads through the connection: nothing is changed.
-int check_header(sqlite3* db, const std::string& path, off_t size) {
+int check_header(sqlite3* db, const std::string& path, off_t size, bool* marque = nullptr) {
+    if (marque) *marque = false;
     if (size == 0) return 0;  // an empty file is an empty database
     unsigned char h[100] = {};
     if (size < 100 || !read_through(db, h, sizeof h, 0) || std::memcmp(h, "SQLite format 3", 16) != 0)
         fail(errCannotOpen, not_ours(path));
     uint32_t app = (uint32_t(h[68]) << 24) | (uint32_t(h[69]) << 16) | (uint32_t(h[70]) << 8) | h[71];
     if (app != 0 && app != static_cast<uint32_t>(kApplicationId)) fail(errCannotOpen, not_ours(path));
+    if (marque) *marque = app == static_cast<uint32_t>(kApplicationId);
     return h[18];
 }
 
@@ -153,15 +155,24 @@ int check_header(sqlite3* db, const std::string& path, off_t size) {
 // id 0) without changing it, through an engine connection of its own (which the engine
 // closes without dropping the locks another connection of the process holds on the file).
 // Returns the header's "write version" byte (2 when in WAL mode).
-int check_file(const std::string& path) {
+int check_file(const std::string& path, bool* marque) {
     const struct stat st = stat_for_open(path);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, Nom_vfs()) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, Nom_vfs());
+        rc != SQLITE_OK) {
+        // The engine reads the header as it opens: a disk that fails or is full says
+        // nothing of the file.
+        const int prim = rc & 0xFF;
+        if (prim == SQLITE_IOERR || prim == SQLITE_FULL || prim == SQLITE_BUSY || prim == SQLITE_NOMEM) {
+            Erreur e = sqlite_error(db, rc, path);
+            sqlite3_close_v2(db);
+            throw e;
+        }
         sqlite3_close_v2(db);
         fail(errCannotOpen, not_ours(path));
     }
     try {
-        const int version = check_header(db, path, st.st_size);
+        const int version = check_header(db, path, st.st_size, marque);
         sqlite3_close_v2(db);
         return version;
     } catch (...) {

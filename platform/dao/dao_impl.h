@@ -152,8 +152,9 @@ bool is_open_here(const std::string& path);
 // The message of a file that is not a database of this program.
 std::string not_ours(const std::string& path);
 // Checks that the file exists and is a database of this program (or a plain one,
-// application id 0) without changing it. Returns the header's "write version" byte.
-int check_file(const std::string& path);
+// application id 0) without changing it. Returns the header's "write version" byte;
+// `marque`, when given, tells whether the header carries the program's application id.
+int check_file(const std::string& path, bool* marque = nullptr);
 // Runs a statement whose failure throws (one step of the fault switch).
 void exec_raw(sqlite3* db, const char* sql);
 // Takes back the whole transaction (`savepoint` empty: ROLLBACK), or what was done since

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <ctime>
@@ -123,6 +124,22 @@ bool not_of_the_file(int rc) {
     return busy(rc) || prim == SQLITE_INTERRUPT || prim == SQLITE_NOMEM;
 }
 
+// The check also throws as itself a read of the disk that fails or a full disk, met by a
+// statement or written by the engine's own check in its report of a page it could not
+// get ("... error code=266"): the file may be whole.
+bool disk_fault(int rc) {
+    const int prim = rc & 0xFF;
+    return prim == SQLITE_IOERR || prim == SQLITE_FULL;
+}
+int disk_fault_in(const std::string& report) {
+    const std::string mark = "error code=";
+    for (std::size_t p = report.find(mark); p != std::string::npos; p = report.find(mark, p + 1)) {
+        const int rc = std::atoi(report.c_str() + p + mark.size());
+        if (disk_fault(rc)) return rc;
+    }
+    return 0;
+}
+
 // The first fault of the file's structure (the engine's quick_check: every page and
 // b-tree, the order of every key, every record, NOT NULL and CHECK), "" when none.
 // `check` is the pragma with its argument: "quick_check(1)", or the engine's whole check
@@ -130,8 +147,9 @@ bool not_of_the_file(int rc) {
 std::string structure_fault(sqlite3* db, const std::string& check) {
     int rc = SQLITE_OK;
     const std::string r = pragma_first(db, "PRAGMA " + check, rc);
-    if (not_of_the_file(rc)) busy_or_fault(db, rc, check.c_str());
+    if (not_of_the_file(rc) || disk_fault(rc)) busy_or_fault(db, rc, check.c_str());
     if (rc != SQLITE_OK) return sqlite3_errmsg(db);
+    if (const int disque = disk_fault_in(r)) fail_sqlite(nullptr, disque, check);
     return r == "ok" ? std::string() : r.empty() ? "?" : r;
 }
 
@@ -408,7 +426,7 @@ struct Piece {
 // file met in reading it (the plan is then not whole).
 std::vector<Table_controlee> plan_du_controle(sqlite3* db, const std::vector<RegleTable>* regles, std::string& fault) {
     auto failed = [&](int rc, const std::string& what) {
-        if (not_of_the_file(rc)) busy_or_fault(db, rc, what.c_str());
+        if (not_of_the_file(rc) || disk_fault(rc)) busy_or_fault(db, rc, what.c_str());
         fault = sqlite3_errmsg(db);
     };
     std::vector<std::string> tables;
@@ -472,7 +490,7 @@ std::vector<Table_controlee> plan_du_controle(sqlite3* db, const std::vector<Reg
 // The rows of a table: each index's side, and the first value its rule refuses.
 void lire_table(sqlite3* db, const Table_controlee& t, Resultat_piece& r) {
     auto failed = [&](int rc, const std::string& what) {
-        if (not_of_the_file(rc)) busy_or_fault(db, rc, what.c_str());
+        if (not_of_the_file(rc) || disk_fault(rc)) busy_or_fault(db, rc, what.c_str());
         r.fault = sqlite3_errmsg(db);
     };
     sqlite3_stmt* s = nullptr;
@@ -558,7 +576,7 @@ void lire_index(sqlite3* db, const Table_controlee& t, const Index_columns& ix, 
     }
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE) {
-        if (not_of_the_file(rc)) busy_or_fault(db, rc, ix.name.c_str());
+        if (not_of_the_file(rc) || disk_fault(rc)) busy_or_fault(db, rc, ix.name.c_str());
         r.fault = sqlite3_errmsg(db);
     }
 }
@@ -1023,13 +1041,31 @@ void DBEngine::BackupDatabase(const std::string& source, const std::string& dest
     }
 }
 
+namespace {
+
+// A journal left hot beside a book of the program (a writer that stopped, a rollback that
+// met a lasting fault) is played back by the engine, on a connection that may write, before
+// the check reads the file on one that may not (which cannot play it back and would call
+// the book damaged for it). A file without the program's mark is never written: its
+// journal stays, and the check says what it finds.
+void rejouer_journal_du_livre(const std::string& path) {
+    bool marque = false;
+    check_file(path, &marque);
+    if (!marque || !file_exists(path + "-journal")) return;
+    sqlite3* db = open_connection(path, SQLITE_OPEN_READWRITE);
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+}
+
+}  // namespace
+
 void DBEngine::CheckDatabase(const std::string& path) {
-    check_file(path);
+    rejouer_journal_du_livre(path);
     check_database(path);
 }
 
 std::optional<ValeurRefusee> DBEngine::CheckDatabase(const std::string& path, const std::vector<RegleTable>& regles) {
-    check_file(path);
+    rejouer_journal_du_livre(path);
     return check_database(path, {}, &regles);
 }
 
@@ -1041,7 +1077,10 @@ DBEngine::Journal DBEngine::Regler_journal(const std::string& path) {
     const std::string journal = path + "-journal";
     if (!file_exists(journal) || !file_exists(path)) return Journal::Aucun;
     try {
-        check_file(path);
+        // A file without the program's mark is never written: the open says what it is.
+        bool marque = false;
+        check_file(path, &marque);
+        if (!marque) return Journal::Aucun;
     } catch (const Erreur&) {
         return Journal::Aucun;  // not a book of the program: the open says so
     }

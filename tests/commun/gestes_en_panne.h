@@ -3,17 +3,25 @@
 // of fault: busy, disk error, full disk; a damaged page and a file made read-only,
 // lasting (every later step, or every later write, fails until the fault is gone);
 // a disk error whose rollback fails too; then, under the engine (panne_fichier.h), each
-// write or sync of the file failing as a disk error or a full disk.
+// write or sync of the file failing as a disk error or a full disk. The other faults of
+// the file are made at a few of the operations of their sort that a good run of the
+// gesture makes (the first, the last, two between) and on from there until the gesture
+// no longer meets them: a read failing once; a read, a write, a sync or a truncation
+// failing from then on, as a disk error and as a full disk; the disk vanishing.
 //
-// Each run puts the book back (`remettre`), opens the window as the clerk would and
+// A good run first counts those operations and keeps the book as the gesture leaves it.
+// Each run then puts the book back (`remettre`), opens the window as the clerk would and
 // types (`scenario`), then hands the clerk's gesture to the loop from inside the
 // window. The loop makes the step fail and checks what the clerk sees when the
-// fault is reached: the program has not ended, the window is still open, a box
-// says "Erreur N°" with the fault's number, what was typed is still there; that no
-// transaction is left open and the book passes the engine's check; and, the fault
-// gone, another action of the window and the same gesture made again work without
-// an error. Once the window is closed, Quit closes the book. The first run whose
-// gesture ends before its faulty step ends the loop for that kind.
+// fault is reached: the program has not ended; the book passes the engine's check and no
+// transaction is left open; the window is still open, a box says "Erreur N°" with the
+// fault's number and none says "succès", what was typed is still there, and the book
+// holds nothing of the save (or all of it, the fault met after the save, in a refresh).
+// A fault the engine gets over by itself (a read it does without) may be told nothing:
+// the book is then as the good run leaves it. The fault gone, another action of the window
+// and the same gesture made again work without an error. Once the window is closed, Quit
+// closes the book. The first run whose gesture ends before its faulty step ends the loop
+// for that kind.
 //
 //     test_commun::Chaque_etape_du_geste_en_panne("F_Pret, new aid", h, [&] { Remettre_livre(); },
 //         [&](const test_commun::Essai& essayer) {

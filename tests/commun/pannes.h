@@ -17,18 +17,14 @@
 namespace test_commun {
 
 // After a fault: no transaction is left open (for the layer or for the engine), and the
-// program's book, read once more, passes the engine's whole-file check.
+// program's book passes the engine's whole-file check.
 inline void Verifier_apres_panne() {
     EXPECT_FALSE(dao::Transaction_ouverte()) << "a transaction stays open";
     const std::string& base = store::etat().Chemin_base;
     if (base.empty() || !std::filesystem::exists(base)) return;
     try {
-        // The book as the program reads it next: a journal that a rollback under a vanished
-        // disk could not play back is played back by the next read.
-        dao::Workspace lecteur = dao::DBEngine::CreateWorkspace("Lecteur", "ADMIN", "");
-        dao::Database lu = lecteur.OpenDatabase(base);
-        lu.OpenRecordset("select count(*) from sqlite_master").Close();
-        lecteur.Close();
+        // A journal that a rollback under a lasting fault could not play back is played
+        // back by the check.
         dao::DBEngine::CheckDatabase(base);
     } catch (const dao::Erreur& e) {
         ADD_FAILURE() << "the book fails its check: " << e.Description;

@@ -151,6 +151,49 @@ TEST_F(DaoTest, RepairLeavesAFileInUseAsItWas) {
     }
 }
 
+// Long work that makes indexes runs with its sorts on disk in small pieces, helped by the
+// machine's cores; the connection has its own settings back once the work's transaction
+// has ended, committed or taken back by a failure. Inside a transaction nothing changes.
+TEST_F(DaoTest, LongWorkSortsOnDiskWithHelpersAndTheConnectionGetsItsSettingsBackHoweverItEnds) {
+    using R = dao::Reglages_travail_long;
+    const R::Reglages propres = R::En_vigueur(db);
+    EXPECT_EQ(propres, (R::Reglages{-65536, 2, 0}));
+    const R::Reglages longs{-R::Cache_kio, 1, R::Coeurs_aidants()};
+    auto lignes = [&] { return db.OpenRecordset("select count(*) as N from Depenses").Fields(0).Long(); };
+    {
+        R reglages(db);
+        EXPECT_EQ(R::En_vigueur(db), longs);
+        dao::Transaction t(ws);
+        for (int k = 0; k < 2000; ++k) add_depense("05/01/2024", 1 + k % 50, k);
+        db.Indexes_Append("Depenses", dao::IndexDef{"ix_essai", {"montant", "Num_Article"}});
+        t.Valider();
+    }
+    EXPECT_EQ(R::En_vigueur(db), propres);
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
+
+    struct Echec {};
+    const int64_t avant = lignes();
+    try {
+        R reglages(db);
+        dao::Transaction t(ws);
+        add_depense("06/01/2024", 1, 1);
+        throw Echec{};
+    } catch (const Echec&) {
+    }
+    EXPECT_EQ(R::En_vigueur(db), propres);
+    EXPECT_FALSE(ws.InTransaction());
+    EXPECT_EQ(lignes(), avant);
+
+    {
+        dao::Transaction t(ws);
+        {
+            R reglages(db);
+            EXPECT_EQ(R::En_vigueur(db), propres);
+        }
+        EXPECT_EQ(R::En_vigueur(db), propres);
+    }
+}
+
 TEST_F(DaoTest, BackupIsACheckedSnapshotOfWhatWasCommitted) {
     for (int k = 0; k < 200; ++k) add_depense("05/01/2024", 1, k);
     db.Close();

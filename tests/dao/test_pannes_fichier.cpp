@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -272,3 +273,57 @@ TEST_F(DaoTest, ACancelStopsTheFileCheckAndOnlyACancelIsErrAnnule) {
 }
 
 }  // namespace
+
+// A rollback that meets a lasting fault leaves its journal beside the file, hot: the pages
+// it could not put back are in it. The check of the file plays it back first, as the
+// engine does at any open that may write, instead of calling the book damaged; the book
+// is then as it was before the save, the journal gone.
+TEST_F(PanneFichierTest, TheCheckPlaysBackTheJournalAFailedRollbackLeft) {
+    const std::string avant = Livre();
+    const std::string journal = path + "-journal";
+    bool laisse = false;
+    for (int n = 1; n < 40 && !laisse; ++n) {
+        Remettre();
+        {
+            dao::Panne_fichier_injectee p(n, Operation_fichier::Synchronisation, Panne::Entree_sortie, Duree::Durable);
+            if (error_of([&] { Enregistrer(); }) == 0) break;
+            laisse = std::filesystem::exists(journal) && std::filesystem::file_size(journal) > 0;
+        }
+        if (!laisse) EXPECT_EQ(Livre(), avant);
+    }
+    ASSERT_TRUE(laisse) << "no rollback left its journal";
+    db.Close();
+    ws.Close();
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(Livre(), avant);
+}
+
+// A read of the disk that fails while the file is checked or copied is told as a disk
+// error, never as a file that is not a book or a damaged one (the engine reads the header
+// as it opens, and its own check reports a page it could not get among its findings):
+// each read failing in turn, until the work ends without meeting its fault.
+TEST_F(PanneFichierTest, AReadThatFailsWhileTheFileIsCheckedOrCopiedIsADiskError) {
+    db.Close();
+    const std::pair<const char*, std::function<void(int)>> travaux[] = {
+        {"check", [&](int) { dao::DBEngine::CheckDatabase(path); }},
+        {"copy", [&](int n) { dao::DBEngine::BackupDatabase(path, (dir / ("copie" + std::to_string(n))).string()); }},
+    };
+    for (const auto& [nom, travail] : travaux) {
+        bool fini = false;
+        for (int n = 1; n < 400 && !fini; ++n) {
+            SCOPED_TRACE(std::string(nom) + ", read " + std::to_string(n));
+            long erreur = 0;
+            {
+                dao::Panne_fichier_injectee p(n, Operation_fichier::Lecture, Panne::Entree_sortie);
+                erreur = error_of([&] { travail(n); });
+                fini = dao::Panne_fichier_en_attente();
+            }
+            // A read the engine gets over by itself (a setting, the size of the work) may
+            // fail without failing the work.
+            if (!fini && erreur != 0) EXPECT_EQ(erreur, dao::errDiskIO);
+            if (fini) EXPECT_EQ(erreur, 0);
+        }
+        EXPECT_TRUE(fini) << nom;
+    }
+}

@@ -228,6 +228,30 @@ TEST_F(Demarrage, A_book_held_by_another_program_is_told_once) {
     EXPECT_EQ(Contenu(dossier / "ZEM_BASE.MDB"), avant);
 }
 
+// Another program's database as that program leaves it while it runs, or when it stops
+// midway, its last writes beside it: in a write-ahead log (`wal`), or as a transaction
+// under way whose journal holds the pages it changed, some of them written into the file
+// already. `marque`: its header carries the program's application id.
+void Base_etrangere_et_son_journal(const fs::path& base, bool wal, bool marque) {
+    const std::string autre = (base.parent_path() / "autre.db").string();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(autre.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    auto executer = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+    if (marque) executer("PRAGMA application_id = 1414941761");
+    if (wal) executer("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+    executer("CREATE TABLE notes (texte TEXT); INSERT INTO notes VALUES ('à garder')");
+    if (!wal)
+        executer("PRAGMA cache_size = 10; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                 "WHERE i < 3000) INSERT INTO notes SELECT hex(randomblob(100)) FROM n");
+    const char* cote = wal ? "-wal" : "-journal";
+    ASSERT_TRUE(fs::exists(autre + cote));
+    fs::copy_file(autre, base, fs::copy_options::overwrite_existing);
+    fs::copy_file(autre + cote, base.string() + cote, fs::copy_options::overwrite_existing);
+    if (!wal) executer("ROLLBACK");
+    sqlite3_close_v2(db);
+    fs::remove(autre);
+}
+
 // A file standing as the book that no release made (another program's database, an
 // empty file) is refused before anything is written to it: start-up says what it is and
 // how to bring the book back, offers no repair (which would rewrite it) and ends; the
@@ -262,6 +286,13 @@ TEST_F(Demarrage, A_file_that_is_no_book_of_the_program_is_refused_and_left_as_i
                            "UPDATE ON Depenses BEGIN UPDATE AGENTS SET Nom=''PIRATE''; END')");
          },
          "déclencheur sqlite_cache de la table Depenses en trop"},
+        // Its log or journal beside it is not played back into it, nor the log turned into a journal.
+        {"another program's database in write-ahead mode, its log beside it",
+         [&] { Base_etrangere_et_son_journal(base, true, false); }, "son en-tête ne porte pas la marque du programme"},
+        {"another program's database and the journal of a transaction under way",
+         [&] { Base_etrangere_et_son_journal(base, false, false); }, "son en-tête ne porte pas la marque du programme"},
+        {"another program's database bearing the program's mark and the journal of a transaction under way",
+         [&] { Base_etrangere_et_son_journal(base, false, true); }, "table notes en trop"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
@@ -270,6 +301,9 @@ TEST_F(Demarrage, A_file_that_is_no_book_of_the_program_is_refused_and_left_as_i
         base = dossier / "ZEM_BASE.MDB";
         c.preparer();
         const std::string avant = Contenu(base);
+        std::map<std::string, std::string> cotes;
+        for (const char* cote : {"-journal", "-wal", "-shm"})
+            cotes[cote] = fs::exists(base.string() + cote) ? Contenu(base.string() + cote) : "<none>";
         EXPECT_FALSE(Demarrer());
         const std::vector<std::string> m = Messages();
         ASSERT_EQ(m.size(), 1u);
@@ -282,7 +316,11 @@ TEST_F(Demarrage, A_file_that_is_no_book_of_the_program_is_refused_and_left_as_i
         EXPECT_TRUE(ouvertes.empty());
         EXPECT_EQ(code_fin, store::Code_fin_erreur);
         EXPECT_TRUE(Contenu(base) == avant);
-        for (const char* journal : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(base.string() + journal));
+        for (const auto& [cote, octets] : cotes)
+            EXPECT_TRUE((fs::exists(base.string() + cote) ? Contenu(base.string() + cote) : "<none>") == octets) << cote;
+        // Nothing of its proof is left beside it.
+        for (const fs::directory_entry& f : fs::directory_iterator(dossier))
+            EXPECT_EQ(f.path().filename().string().find(".tamervila-"), std::string::npos) << f.path();
     }
 }
 

@@ -242,6 +242,39 @@ TEST_F(Ouvrir_base_test, un_fichier_qui_n_est_pas_un_livre_est_refuse_sans_y_ecr
     EXPECT_TRUE(Contenu(base) == avant);
 }
 
+// A book the program closed is proved again at its next open when another program changed
+// it meanwhile, whether the program reopens it as it runs or starts again: a table added
+// by another program is found and the book refused, left as it is.
+TEST_F(Ouvrir_base_test, un_livre_change_par_un_autre_programme_est_prouve_de_nouveau) {
+    for (const bool relance : {false, true}) {
+        SCOPED_TRACE(relance ? "a new start" : "a reopen");
+        TearDown();
+        SetUp();
+        Installer_base();
+        Ouvrir_base();
+        Fermer_base();
+        // Unchanged, it opens again.
+        Ouvrir_base();
+        Fermer_base();
+        test_commun::Autre_programme(base.string()).Executer("CREATE TABLE notes (texte TEXT)");
+        if (relance) etat().Base_ouverte_une_fois = false;
+        const std::string avant = Contenu(base);
+        try {
+            Ouvrir_base();
+            ADD_FAILURE() << "the changed book was not proved";
+        } catch (const forms::Fin_programme&) {
+            ASSERT_TRUE(relance);
+            const std::vector<test_store::Boite> boites = Boites();
+            ASSERT_EQ(boites.size(), 1u);
+            EXPECT_NE(boites[0].Texte.find("table notes en trop"), std::string::npos) << boites[0].Texte;
+        } catch (const dao::Erreur& e) {
+            EXPECT_FALSE(relance);
+            EXPECT_NE(e.Description.find("table notes en trop"), std::string::npos) << e.Description;
+        }
+        EXPECT_TRUE(Contenu(base) == avant);
+    }
+}
+
 // Closing and reopening inside a save's transaction would throw its first part away:
 // both refuse, and the transaction goes on.
 TEST_F(Ouvrir_base_test, ni_fermer_ni_ouvrir_dans_une_transaction) {
