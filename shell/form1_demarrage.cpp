@@ -20,6 +20,7 @@
 #include "shell/form_v2.h"
 #include "shell/installation.h"
 #include "shell/maintenance.h"
+#include "shell/ouverture.h"
 #include "store/base.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
@@ -61,8 +62,7 @@ void Form1::Form_Load() {
         // left beside it is played back, or removed when it holds nothing.
         dao::DBEngine::Regler_journal(store::etat().Chemin_base);
         // A database that cannot be opened gets the repair window, then the program ends.
-        store::etat().Ouvrir_reparation = [] { forms::Afficher_fenetre("Mecano"); };
-        store::Ouvrir_base();
+        Ouvrir_base_ou_finir();
         Demander_code();
         Controler_cumuls();
 
