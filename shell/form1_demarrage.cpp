@@ -20,6 +20,7 @@
 #include "shell/form_v2.h"
 #include "shell/installation.h"
 #include "shell/maintenance.h"
+#include "shell/ouverture.h"
 #include "store/base.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
@@ -58,8 +59,7 @@ void Form1::Form_Load() {
         Creer_base();
         store::etat().Chemin_base = Fichier_du_dossier(Dossier(), "ZEM_BASE.MDB").string();
         // A database that cannot be opened gets the repair window, then the program ends.
-        store::etat().Ouvrir_reparation = [] { forms::Afficher_fenetre("Mecano"); };
-        store::Ouvrir_base();
+        Ouvrir_base_ou_finir();
         Demander_code();
         Controler_cumuls();
 

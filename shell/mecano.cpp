@@ -11,6 +11,7 @@
 #include "shell/commun.h"
 #include "shell/dossier.h"
 #include "shell/maintenance.h"
+#include "shell/ouverture.h"
 #include "store/base.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
@@ -135,7 +136,7 @@ void Mecano::Reparer_base() {
 
             Etape_de_maintenance("reouverture");
             suivi.Etape("Ouverture de la base");
-            store::Ouvrir_base();
+            Ouvrir_base_ou_finir();
             // The running balances copied from the damaged file are made again from the
             // rows the repair kept; only then is the repair done.
             const dao::Avancement maintenance = Avancement_de_maintenance(), fenetre = suivi.Avancement();

@@ -35,27 +35,11 @@ void Fermer_sans_erreur(dao::Database& base) {
     }
 }
 
-// A file that another program holds: busy, not damaged.
-bool Occupee(const Erreur_decrite& e) { return e.Numero == dao::errLocked || e.Numero == dao::errInUse; }
-
-// A file the repair has nothing to mend in: busy, or a book of another format (a newer
-// release's, which this one must not rewrite).
-bool Sans_reparation(const Erreur_decrite& e) { return Occupee(e) || e.Numero == errFormat; }
-
-// The end of a failed open: the message, the repair window, the end of the program.
-// A file that another program holds is busy, not damaged, and a newer release's book
-// is whole: the repair is not offered.
-[[noreturn]] void Echec_ouverture(const Erreur_decrite& e) {
-    Etat& s = etat();
-    // The repair works on the file: nothing of this open may keep it.
-    Fermer_sans_erreur(s.Base_donnees);
-    if (Sans_reparation(e)) {
-        forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
-        forms::End(Code_fin_erreur);
-    }
-    forms::MsgBox(Texte_erreur(e) + "Chargeent du module de réparation", forms::vbExclamation, Titre);
-    if (s.Ouvrir_reparation) s.Ouvrir_reparation();
-    forms::End(Code_fin_erreur);
+// A first open that failed: nothing of it may keep the file (the shell's repair works on
+// it), and the error goes to the shell with where it was met.
+[[noreturn]] void Echouer_ouverture(const Erreur_decrite& e, Echec_ouverture::Ou endroit) {
+    Fermer_sans_erreur(etat().Base_donnees);
+    throw Echec_ouverture(e, endroit);
 }
 
 // The windows' own recordsets, in the order their windows made them.
@@ -244,6 +228,10 @@ void Prouver_avant_d_ecrire(const std::string& chemin) {
 
 }  // namespace
 
+Echec_ouverture::Echec_ouverture(const rt::Erreur_decrite& erreur, Ou endroit, const std::source_location& lieu)
+    : rt::Erreur_numerotee(erreur.Numero, erreur.Description), rt::Origine(typeid(std::runtime_error), lieu),
+      Endroit(endroit) {}
+
 void Creer_table_Benefs() { Creer_table("Benefs"); }
 void Creer_table_Passif() { Creer_table("Passif"); }
 void Creer_table_Prelevmt() { Creer_table("Prelevmt"); }
@@ -260,20 +248,14 @@ void Ouvrir_base() {
         Prouver_avant_d_ecrire(s.Chemin_base);
         if (!s.Base_ouverte_une_fois) dao::DBEngine::Regler_journal(s.Chemin_base);
 
-        // One open of the file. When it fails, each of the three table checks, which
-        // come first, meets that same failure and says so; then the open-failure path.
-        // A file busy elsewhere is told once: it is not damaged, only taken.
+        // One open of the file; its failure is the file's, before any table check.
         try {
             s.Base_donnees = s.Espace_travail.OpenDatabase(s.Chemin_base);
         } catch (const forms::Fin_programme&) {
             throw;
         } catch (...) {
             if (s.Base_ouverte_une_fois) Echec_reouverture();
-            const Erreur_decrite e = rt::Erreur_courante();
-            if (!Occupee(e))
-                for (int controle = 0; controle < 3; ++controle)
-                    forms::MsgBox(Texte_erreur(e), forms::vbExclamation, Titre);
-            Echec_ouverture(e);
+            Echouer_ouverture(rt::Erreur_courante(), Echec_ouverture::Ou::Fichier);
         }
 
         // The file is proved a book of the program before anything is written to it: a
@@ -301,9 +283,11 @@ void Ouvrir_base() {
         for (const Recordset_partage& r : Recordsets_partages) s.*r.membre = s.Base_donnees.OpenRecordset(r.table);
     } catch (const forms::Fin_programme&) {
         throw;
+    } catch (const Echec_ouverture&) {
+        throw;
     } catch (...) {
         if (s.Base_ouverte_une_fois) Echec_reouverture();
-        Echec_ouverture(rt::Erreur_courante());
+        Echouer_ouverture(rt::Erreur_courante(), Echec_ouverture::Ou::Livre);
     }
     s.Base_ouverte_une_fois = true;
     s.Base_a_rouvrir = false;

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 #include <string>
 
 #include "platform/dao/dao.h"
+#include "platform/runtime/erreurs.h"
 
 namespace store {
 
@@ -34,15 +36,9 @@ inline constexpr int Code_fin_erreur = 1;
 // dao::Erreur(errInTransaction) and does nothing: a save closes and reopens the
 // database before its transaction begins, never inside it.
 //
-// The first open (the start-up's): on failure it does not return: it shows
-// "Erreur N° <n>" with the engine's description and "Chargeent du module de
-// réparation", runs the repair window (etat().Ouvrir_reparation, when set) and
-// ends the program (forms::End, which throws forms::Fin_programme with
-// Code_fin_erreur). A file that another program holds (busy, dao::errLocked or
-// errInUse) is not damaged: its message, once, then the end. Nor is a file that is
-// not a book of the program (an empty file, another program's database) or a newer
-// release's book (store::errFormat): its message, then the end, the file left byte
-// for byte as it was.
+// The first open (the start-up's): on failure it closes what it opened, leaves the
+// file as it found it and throws Echec_ouverture (below), for the shell to tell the
+// clerk, offer the repair and end the program.
 //
 // Any later open (a window's reopen before a save, the reopen after an archive
 // or a repair) never ends the program: on failure it closes what it opened,
@@ -53,6 +49,20 @@ inline constexpr int Code_fin_erreur = 1;
 // a lock and without a word when it fails, and the own recordsets of the window
 // whose reopen failed (Recordsets_propres, below).
 void Ouvrir_base();
+
+// A first open that failed: the error met (its number and description: the engine's,
+// dao::errLocked or errInUse for a file another program holds, errFormat for a file
+// that is not a book of the program or a newer release's book), where it was met, and
+// where it was thrown. Told with the error's number if it reaches a handler.
+struct Echec_ouverture : rt::Erreur_numerotee, rt::Origine {
+    enum class Ou {
+        Fichier,  // the file itself could not be opened
+        Livre,    // the file was open: proving, completing the book, or the shared recordsets
+    };
+    Echec_ouverture(const rt::Erreur_decrite& erreur, Ou endroit,
+                    const std::source_location& lieu = std::source_location::current());
+    Ou Endroit;
+};
 
 // The recordsets a window opens on the database besides the shared ones: a
 // member of the window, made with the procedure that opens them. Closing the

@@ -258,9 +258,6 @@ struct Etat {
     dao::Recordset Recordset_travail;  // a query result a menu check hands to the window it opens
     dao::Recordset Recordset_liste;    // scratch query of the list windows
 
-    // Opened when the database cannot be opened, before the program ends (the
-    // repair window). Unset: the program ends straight after the message.
-    std::function<void()> Ouvrir_reparation;
     // Ouvrir_base opened the database once: the start-up is past, and a later
     // failure to open is a reopen's, which goes back to the window that asked.
     bool Base_ouverte_une_fois = false;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,16 @@ struct Champ_attendu {
 };
 
 using T = dao::TypeChamp;
+
+// What the first open throws when it fails: nothing when it opens.
+std::optional<Echec_ouverture> Echec_du_premier_open() {
+    try {
+        Ouvrir_base();
+    } catch (const Echec_ouverture& e) {
+        return e;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -131,7 +142,9 @@ TEST_F(Ouvrir_base_test, ajoute_le_champ_manquant_a_chaque_ouverture) {
     }
 }
 
-TEST_F(Ouvrir_base_test, fichier_absent_ou_abime_mene_a_la_reparation_puis_a_la_fin) {
+// A file that cannot be opened goes to the shell as the file's failure (the shell tells
+// it, offers the repair and ends: tests/shell/test_echec_ouverture.cpp), the file as it was.
+TEST_F(Ouvrir_base_test, fichier_absent_ou_abime_remonte_l_erreur_du_fichier) {
     struct Cas {
         const char* nom;
         const char* contenu;  // nullptr: no file at all
@@ -143,33 +156,15 @@ TEST_F(Ouvrir_base_test, fichier_absent_ou_abime_mene_a_la_reparation_puis_a_la_
         fs::remove(base);
         if (c.contenu) std::ofstream(base) << c.contenu;
         test_store::Effacer_boites();
-        int reparations = 0;
-        std::size_t boites_avant_reparation = 0;
-        etat().Ouvrir_reparation = [&] {
-            ++reparations;
-            boites_avant_reparation = Boites().size();
-        };
 
-        EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
-
-        // Each table check tells its error and goes on, then the open itself fails.
-        const std::vector<test_store::Boite> boites = Boites();
-        ASSERT_EQ(boites.size(), 4u);
-        const std::string debut = "Erreur N°  " + std::to_string(c.erreur) + "\n";
-        for (const test_store::Boite& b : boites) {
-            EXPECT_EQ(b.Texte.rfind(debut, 0), 0u) << b.Texte;
-            EXPECT_EQ(b.Titre, "Tamervila");
-            EXPECT_EQ(b.Boutons, forms::vbExclamation);
-        }
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(boites[i].Texte.find("Chargeent"), std::string::npos);
-        const std::string& fin = boites[3].Texte;
-        const std::string suffixe = "Chargeent du module de réparation";
-        ASSERT_GE(fin.size(), suffixe.size() + debut.size());
-        EXPECT_EQ(fin.substr(fin.size() - suffixe.size()), suffixe);
-        EXPECT_NE(fin[fin.size() - suffixe.size() - 1], '\n');  // straight after the description
-
-        EXPECT_EQ(reparations, 1);
-        EXPECT_EQ(boites_avant_reparation, 4u);
+        const std::optional<Echec_ouverture> echec = Echec_du_premier_open();
+        ASSERT_TRUE(echec);
+        EXPECT_EQ(echec->Number, c.erreur);
+        EXPECT_FALSE(echec->Description.empty());
+        EXPECT_EQ(echec->Endroit, Echec_ouverture::Ou::Fichier);
+        EXPECT_TRUE(std::string(echec->Lieu().file_name()).ends_with("store/base.cpp")) << echec->Lieu().file_name();
+        EXPECT_TRUE(Boites().empty());
+        EXPECT_FALSE(etat().Base_donnees.IsOpen());
         // Nothing written into what was there.
         if (c.contenu) EXPECT_EQ(Contenu(base), c.contenu);
         else EXPECT_FALSE(fs::exists(base));
@@ -204,16 +199,14 @@ TEST_F(Ouvrir_base_test, echec_pendant_la_creation_d_une_table) {
         db.TableDefs_Append(Table_du_schema("Benefs").Definition);
         db.Close();
     }
-    int reparations = 0;
-    etat().Ouvrir_reparation = [&] { ++reparations; };
     dao::Injecter_panne(1, dao::Panne::Lecture_seule, dao::Duree::Durable);
-    EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
+    const std::optional<Echec_ouverture> echec = Echec_du_premier_open();
     dao::Retirer_panne();
-    const std::vector<test_store::Boite> boites = Boites();
-    ASSERT_EQ(boites.size(), 1u);  // no table-check message: straight to the open-failure path
-    EXPECT_EQ(boites[0].Texte.rfind("Erreur N° ", 0), 0u);
-    EXPECT_NE(boites[0].Texte.find("Chargeent du module de réparation"), std::string::npos);
-    EXPECT_EQ(reparations, 1);
+    ASSERT_TRUE(echec);
+    EXPECT_NE(echec->Number, 0);
+    EXPECT_EQ(echec->Endroit, Echec_ouverture::Ou::Livre);  // no table-check message: the book's failure
+    EXPECT_TRUE(Boites().empty());
+    EXPECT_FALSE(etat().Base_donnees.IsOpen());
     // Neither Passif nor Prelevmt, after it, was added.
     dao::Database db = Ouvrir(base);
     EXPECT_THROW(db.TableDefs("Passif"), dao::Erreur);
@@ -230,15 +223,13 @@ TEST_F(Ouvrir_base_test, un_fichier_qui_n_est_pas_un_livre_est_refuse_sans_y_ecr
         db.Close();
     }
     const std::string avant = Contenu(base);
-    int reparations = 0;
-    etat().Ouvrir_reparation = [&] { ++reparations; };
-    EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
-    const std::vector<test_store::Boite> boites = Boites();
-    ASSERT_EQ(boites.size(), 1u);
-    EXPECT_EQ(boites[0].Texte.rfind("Erreur N°  3343\n", 0), 0u) << boites[0].Texte;
-    EXPECT_NE(boites[0].Texte.find("n'est pas une base de Tamervila (vue Passif en trop)"), std::string::npos)
-        << boites[0].Texte;
-    EXPECT_EQ(reparations, 0);
+    const std::optional<Echec_ouverture> echec = Echec_du_premier_open();
+    ASSERT_TRUE(echec);
+    EXPECT_EQ(echec->Number, 3343);
+    EXPECT_NE(echec->Description.find("n'est pas une base de Tamervila (vue Passif en trop)"), std::string::npos)
+        << echec->Description;
+    EXPECT_EQ(echec->Endroit, Echec_ouverture::Ou::Livre);
+    EXPECT_TRUE(Boites().empty());
     EXPECT_TRUE(Contenu(base) == avant);
 }
 
@@ -309,27 +300,17 @@ TEST_F(Ouvrir_base_test, une_base_tenue_par_un_autre_programme_n_est_pas_abimee)
     const std::string avant = Contenu(base);
     const int attente = dao::DBEngine::LockTimeout;
     dao::DBEngine::LockTimeout = 50;
-    int reparations = 0;
-    etat().Ouvrir_reparation = [&] { ++reparations; };
+    std::optional<Echec_ouverture> echec;
     {
         test_commun::Autre_programme autre(base.string());
         autre.Executer("BEGIN EXCLUSIVE");
-        try {
-            Ouvrir_base();
-            ADD_FAILURE() << "the program goes on";
-        } catch (const forms::Fin_programme& fin) {
-            EXPECT_EQ(fin.code, Code_fin_erreur);
-        }
+        echec = Echec_du_premier_open();
     }
     dao::DBEngine::LockTimeout = attente;
-    // Said as it is, once, and no repair offered.
-    EXPECT_EQ(reparations, 0);
-    const std::vector<test_store::Boite> boites = Boites();
-    ASSERT_EQ(boites.size(), 1u);
-    for (const test_store::Boite& b : boites) {
-        EXPECT_EQ(b.Texte.rfind("Erreur N°  " + std::to_string(dao::errLocked) + "\n", 0), 0u) << b.Texte;
-        EXPECT_EQ(b.Texte.find("Chargeent"), std::string::npos) << b.Texte;
-    }
+    // The engine's own number: the shell tells a busy file as it is, without the repair.
+    ASSERT_TRUE(echec);
+    EXPECT_EQ(echec->Number, dao::errLocked);
+    EXPECT_TRUE(Boites().empty());
     EXPECT_EQ(Contenu(base), avant);
 }
 
@@ -360,8 +341,6 @@ TEST_F(Ouvrir_base_test, une_reouverture_qui_echoue_revient_a_la_fenetre_et_le_p
     Installer_base();
     Ouvrir_base();
     Etat& e = etat();
-    int reparations = 0;
-    e.Ouvrir_reparation = [&] { ++reparations; };
     struct Sorte {
         dao::Panne panne;
         long numero;
@@ -383,7 +362,6 @@ TEST_F(Ouvrir_base_test, une_reouverture_qui_echoue_revient_a_la_fenetre_et_le_p
             }
             if (ouverte) break;
             EXPECT_TRUE(Boites().empty());
-            EXPECT_EQ(reparations, 0);
             for (dao::Recordset* rs : Tables_partagees(e)) EXPECT_FALSE(rs->IsOpen());
             bool dans_le_gestionnaire = false;
             forms::Executer_gestionnaire([&] { dans_le_gestionnaire = e.Table_agents.IsOpen(); });

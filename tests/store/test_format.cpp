@@ -161,7 +161,7 @@ TEST_F(Format_test, le_livre_de_chaque_version_anterieure_est_mis_a_jour_a_l_ouv
 }
 
 // A book that a newer release wrote is refused by name before anything is written to
-// it, and the repair is not offered; a format the program never wrote is refused too.
+// it; a format the program never wrote is refused too.
 TEST_F(Format_test, un_livre_d_une_version_plus_recente_ou_inconnue_est_refuse_sans_y_ecrire) {
     struct Cas {
         int64_t format;
@@ -180,16 +180,17 @@ TEST_F(Format_test, un_livre_d_une_version_plus_recente_ou_inconnue_est_refuse_s
         }
         const std::string avant = Contenu(base);
         test_store::Effacer_boites();
-        int reparations = 0;
-        etat().Ouvrir_reparation = [&] { ++reparations; };
-        EXPECT_THROW(Ouvrir_base(), forms::Fin_programme);
-        const std::vector<test_store::Boite> boites = Boites();
-        ASSERT_EQ(boites.size(), 1u);
-        EXPECT_EQ(boites[0].Texte.rfind("Erreur N°  " + std::to_string(errFormat) + "\n", 0), 0u) << boites[0].Texte;
-        EXPECT_NE(boites[0].Texte.find(c.dit), std::string::npos) << boites[0].Texte;
-        EXPECT_NE(boites[0].Texte.find(base.string()), std::string::npos) << boites[0].Texte;
-        EXPECT_EQ(boites[0].Texte.find("Chargeent"), std::string::npos) << boites[0].Texte;
-        EXPECT_EQ(reparations, 0);
+        // The shell tells errFormat without the repair offer (tests/shell/test_echec_ouverture.cpp).
+        try {
+            Ouvrir_base();
+            ADD_FAILURE() << "the book is opened";
+        } catch (const Echec_ouverture& e) {
+            EXPECT_EQ(e.Number, errFormat);
+            EXPECT_NE(e.Description.find(c.dit), std::string::npos) << e.Description;
+            EXPECT_NE(e.Description.find(base.string()), std::string::npos) << e.Description;
+            EXPECT_EQ(e.Endroit, Echec_ouverture::Ou::Livre);
+        }
+        EXPECT_TRUE(Boites().empty());
         EXPECT_TRUE(Contenu(base) == avant);
         // Nor does the check of an archive bring it "up to date".
         dao::Database b = Ouvrir(base);
