@@ -5,7 +5,11 @@
 
 #include <QApplication>
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "benchmarks/livre/cellules.h"
 
 #include "benchmarks/livre/mesure.h"
 #include "platform/forms/forms.h"
@@ -71,6 +75,55 @@ void Remplir_grille_ecran(benchmark::State& state) {
     forms::Desktop::set_current(nullptr);
 }
 BENCHMARK(Remplir_grille_ecran)->Apply(bench::Comparaison);
+
+// A listing as the long list windows make it: 122 812 rows of eight cells (the
+// journal's year), made row by row and moved into the grid through Grille_liste,
+// each row's key in the hidden key list; the window made anew each time, as a
+// window opened again makes its grids. Beside it, the same cell texts made and
+// kept in one flat vector, with the keys as text: the grid's own cost is the gap.
+constexpr int lignes_liste = 122812;
+
+std::vector<std::string> Ligne(int i) {
+    const std::string n = std::to_string(i);
+    return {"01/02/2024", " " + n, "BENALI" + n + " Mohamed Amine", "1 500.00 ",
+            "Remboursement du prêt n° " + n, "Chapitre 12", "Article 3", n};
+}
+
+struct Journal : forms::Form {
+    forms::Grid Grid1{*this, "Grid1"};
+    forms::ListBox List2{*this, "List2"};
+    forms::Grille_liste Liste{Grid1, List2, {{900}, {700}, {2600}, {1300}, {3000}, {900}, {900}, {700}}};
+    Journal() : Form("Journal") { List2.Visible(false); }
+};
+
+void Remplir_liste(benchmark::State& state) {
+    forms::Headless h;
+    int lignes = 0;
+    bench::Comparer(
+        state,
+        [&] {
+            Journal f;
+            f.Liste.Vider();
+            for (int i = 0; i < lignes_liste; ++i) f.Liste.Ajouter(Ligne(i), i + 1);
+            lignes = f.Liste.Nombre();
+        },
+        [] {
+            return std::function<void()>([] {
+                bench::Cellules c;
+                std::vector<std::string> cles;
+                c.Vider(8);
+                for (int i = 0; i < lignes_liste; ++i) {
+                    for (auto& t : Ligne(i)) c.Ajouter(std::move(t));
+                    cles.push_back(std::to_string(i + 1));
+                }
+                benchmark::DoNotOptimize(c.textes.data());
+                benchmark::DoNotOptimize(cles.data());
+            });
+        });
+    if (lignes != lignes_liste) state.SkipWithError("the listing is not whole");
+    state.counters["cellules"] = 8.0 * lignes_liste;
+}
+BENCHMARK(Remplir_liste)->Apply(bench::Comparaison);
 
 }  // namespace
 

@@ -6,8 +6,27 @@
 
 namespace forms {
 
+void Grid::Textes::resize(std::size_t n) {
+    for (std::size_t i = n; i < taille_; ++i) std::string().swap((*this)[i]);
+    while (blocs_.size() * Bloc < n) nouveau_bloc();
+    taille_ = n;
+}
+
+void Grid::Textes::inserer(std::size_t i, std::size_t n) {
+    const std::size_t fin = taille_;
+    resize(taille_ + n);
+    for (std::size_t k = fin; k > i; --k) (*this)[k - 1 + n] = std::move((*this)[k - 1]);
+    for (std::size_t k = i; k < i + n; ++k) std::string().swap((*this)[k]);
+}
+
+void Grid::Textes::retirer(std::size_t i, std::size_t n) {
+    for (std::size_t k = i; k + n < taille_; ++k) (*this)[k] = std::move((*this)[k + n]);
+    resize(taille_ - n);
+}
+
 Grid::Grid(Conteneur& c, std::string name)
-    : Control(c, std::move(name)), cells_(1), col_width_(1, 1200), col_alignment_(1, vbLeftJustify), col_abregee_(1, false) {
+    : Control(c, std::move(name)), col_width_(1, 1200), col_alignment_(1, vbLeftJustify), col_abregee_(1, false) {
+    cells_.resize(1);
     BackColor(vbWindowBackground);
     ForeColor(vbWindowText);
 }
@@ -53,7 +72,8 @@ void Grid::Rows(int n) {
 void Grid::Cols(int n) {
     if (n < std::max(1, fixed_cols_ + 1)) throw Erreur(30007, "Nombre de colonnes non valide : " + std::to_string(n) + " (" + Name() + ")");
     if (n == cols_) return;
-    std::vector<std::string> nouvelles(static_cast<std::size_t>(rows_) * n);
+    Textes nouvelles;
+    nouvelles.resize(static_cast<std::size_t>(rows_) * n);
     int k = std::min(n, cols_);
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < k; ++c)
@@ -171,10 +191,11 @@ void Grid::Reserver_lignes(int n) {
 }
 
 void Grid::Ajouter_ligne(std::vector<std::string>&& cellules) {
-    // Each text moved into its place as the row is appended: no blank made first.
+    // Each text moved into its place as the row is appended: no blank made first,
+    // no row held moved.
     const std::size_t n = std::min(cellules.size(), static_cast<std::size_t>(cols_));
     for (std::size_t c = 0; c < n; ++c) cells_.push_back(std::move(cellules[c]));
-    for (std::size_t c = n; c < static_cast<std::size_t>(cols_); ++c) cells_.emplace_back();
+    cells_.resize(cells_.size() + (static_cast<std::size_t>(cols_) - n));
     ++rows_;
     structure_modifiee();
 }
@@ -186,7 +207,7 @@ void Grid::AddItem(std::string_view texts, int index) {
     if (index == -1)
         cells_.resize(cells_.size() + cols_);
     else
-        cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(debut), cols_, std::string());
+        cells_.inserer(debut, cols_);
     ++rows_;
     std::size_t a = 0;
     for (int c = 0; c < cols_ && a <= texts.size(); ++c) {
@@ -201,15 +222,14 @@ void Grid::AddItem(std::string_view texts, int index) {
 void Grid::RemoveItem(int index) {
     verifier_ligne(index);
     if (rows_ - fixed_rows_ <= 1) throw Erreur(30015, "La dernière ligne de " + Name() + " ne peut pas être supprimée");
-    auto debut = cells_.begin() + static_cast<std::ptrdiff_t>(index) * cols_;
-    cells_.erase(debut, debut + cols_);
+    cells_.retirer(static_cast<std::size_t>(index) * cols_, cols_);
     --rows_;
     bornes_selection();
     structure_modifiee();
 }
 
 void Grid::Clear() {
-    for (auto& s : cells_) s.clear();
+    for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i].clear();
     cellules_modifiees();
 }
 

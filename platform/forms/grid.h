@@ -1,7 +1,9 @@
 // The grid of the list windows: rows and columns of texts.
 //
-// The cells are one flat vector of texts (row after row); no object per cell,
-// so a grid of 16 350 rows fills at once. The current cell is Row/Col; Text
+// The cells are texts kept row after row in blocks of a fixed size; no object
+// per cell, so a grid of 16 350 rows fills at once, and a growing listing
+// never moves the rows it already holds (a new block for the next rows). The
+// blocks stay when rows go, ready for the next listing. The current cell is Row/Col; Text
 // reads and writes it. A click of the user makes the clicked cell current and
 // selects it; the windows then widen the selection to the whole row.
 //
@@ -9,6 +11,8 @@
 // (the windows never use fixed rows: column titles are labels above the grid).
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,7 +126,34 @@ private:
     int sel_start_row_ = 0, sel_end_row_ = 0, sel_start_col_ = 0, sel_end_col_ = 0;
     int top_row_ = 0, row_height_ = 240;
     bool grid_lines_ = true;
-    std::vector<std::string> cells_;  // rows_ * cols_, row after row
+    // The texts of the cells, rows_ * cols_ row after row, in blocks that stay
+    // where they are: room for more rows is a new block, never a copy of the
+    // ones held. Past the cells in use, every text is empty.
+    class Textes {
+    public:
+        static constexpr std::size_t Bloc = 2048;
+        std::size_t size() const { return taille_; }
+        std::string& operator[](std::size_t i) { return blocs_[i / Bloc][i % Bloc]; }
+        const std::string& operator[](std::size_t i) const { return blocs_[i / Bloc][i % Bloc]; }
+        // `n` texts in use: the ones added are empty, the ones dropped freed.
+        void resize(std::size_t n);
+        // Room for `n` texts in the list of blocks.
+        void reserve(std::size_t n) { blocs_.reserve((n + Bloc - 1) / Bloc); }
+        // The next text, moved in.
+        void push_back(std::string&& t) {
+            if (taille_ == blocs_.size() * Bloc) nouveau_bloc();
+            (*this)[taille_++] = std::move(t);
+        }
+        // `n` texts inserted before index `i` (empty), or dropped from it.
+        void inserer(std::size_t i, std::size_t n);
+        void retirer(std::size_t i, std::size_t n);
+
+    private:
+        void nouveau_bloc() { blocs_.push_back(std::make_unique<std::string[]>(Bloc)); }
+        std::vector<std::unique_ptr<std::string[]>> blocs_;
+        std::size_t taille_ = 0;
+    };
+    Textes cells_;
     std::vector<int> col_width_, col_alignment_;
     std::vector<bool> col_abregee_;
     std::uint64_t version_structure_ = 1, version_cellules_ = 1;

@@ -331,6 +331,70 @@ TEST(Grille, Holds_16350_rows) {
     EXPECT_EQ(g.TextMatrix(0, 0), "0");
 }
 
+// Rows added, inserted, removed and columns changed on a grid of thousands of
+// rows, each step checked cell by cell against a plain table of the same texts;
+// and a listing that grows row by row leaves the rows it holds where they are.
+TEST(Grille, Long_listings_keep_every_cell_through_rows_and_columns_changed) {
+    Headless h;
+    Form f("F");
+    Grid g(f, "Grid1");
+    g.Cols(7);
+    std::vector<std::vector<std::string>> attendu{std::vector<std::string>(7)};
+    auto ligne = [](int i, int n) {
+        std::vector<std::string> l;
+        for (int c = 0; c < n; ++c) l.push_back(c == 1 ? "Remboursement du prêt numéro " + std::to_string(i) : std::to_string(i * 10 + c));
+        return l;
+    };
+    auto pareil = [&](const char* etape) {
+        ASSERT_EQ(g.Rows(), static_cast<int>(attendu.size())) << etape;
+        for (int r = 0; r < g.Rows(); ++r)
+            for (int c = 0; c < g.Cols(); ++c)
+                ASSERT_EQ(g.TextMatrix(r, c), c < static_cast<int>(attendu[r].size()) ? attendu[r][c] : "")
+                    << etape << " (" << r << ", " << c << ")";
+    };
+
+    g.Reserver_lignes(500);  // fewer than the listing brings
+    const std::string* premiere = &g.TextMatrix(0, 1);
+    const std::string* centieme = nullptr;
+    for (int i = 1; i < 3000; ++i) {
+        auto l = ligne(i, i % 3 == 0 ? 4 : 9);  // rows short of cells, rows past the last column
+        attendu.push_back(l);
+        attendu.back().resize(7);
+        g.Ajouter_ligne(std::move(l));
+        if (i == 100) centieme = &g.TextMatrix(100, 1);
+    }
+    EXPECT_EQ(&g.TextMatrix(0, 1), premiere);
+    EXPECT_EQ(&g.TextMatrix(100, 1), centieme);
+    pareil("rows appended");
+
+    g.AddItem("a\tb\tc", 0);
+    attendu.insert(attendu.begin(), {"a", "b", "c", "", "", "", ""});
+    g.AddItem("milieu\tm", 1500);
+    attendu.insert(attendu.begin() + 1500, {"milieu", "m", "", "", "", "", ""});
+    g.AddItem("fin");
+    attendu.push_back({"fin", "", "", "", "", "", ""});
+    pareil("rows inserted");
+
+    for (int r : {2999, 1500, 1, 0, 700}) {
+        g.RemoveItem(r);
+        attendu.erase(attendu.begin() + r);
+    }
+    pareil("rows removed");
+
+    g.Cols(9);
+    for (auto& l : attendu) l.resize(9);
+    pareil("columns added");
+    g.Cols(3);
+    for (auto& l : attendu) l.resize(3);
+    pareil("columns dropped");
+
+    g.Rows(2);
+    attendu.resize(2);
+    g.Rows(2600);
+    attendu.resize(2600, std::vector<std::string>(3));
+    pareil("rows dropped then blank rows added");
+}
+
 TEST(Listes_de_fichiers, Pattern_is_matched_without_regard_to_case) {
     namespace fs = std::filesystem;
     fs::path d = fs::temp_directory_path() / ("tv_forms_fichiers_" + std::to_string(::getpid()));
