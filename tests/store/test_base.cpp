@@ -253,11 +253,11 @@ TEST_F(Ouvrir_base_test, un_livre_change_par_un_autre_programme_est_prouve_de_no
         try {
             Ouvrir_base();
             ADD_FAILURE() << "the changed book was not proved";
-        } catch (const forms::Fin_programme&) {
+        } catch (const Echec_ouverture& e) {
+            // A start: the shell tells the clerk what the store throws.
             ASSERT_TRUE(relance);
-            const std::vector<test_store::Boite> boites = Boites();
-            ASSERT_EQ(boites.size(), 1u);
-            EXPECT_NE(boites[0].Texte.find("table notes en trop"), std::string::npos) << boites[0].Texte;
+            EXPECT_NE(e.Description.find("table notes en trop"), std::string::npos) << e.Description;
+            EXPECT_TRUE(Boites().empty());
         } catch (const dao::Erreur& e) {
             EXPECT_FALSE(relance);
             EXPECT_NE(e.Description.find("table notes en trop"), std::string::npos) << e.Description;
