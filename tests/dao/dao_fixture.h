@@ -5,11 +5,21 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/dao/dao.h"
 
 namespace dao_test {
+
+// A file's bytes, to compare a file before and after.
+inline std::string read_file(const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
 
 using dao::FieldDef;
 using dao::IndexDef;

@@ -24,13 +24,6 @@ using rt::Variant;
 
 namespace {
 
-std::string read_file(const std::string& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 TEST_F(DaoTest, CompactCopiesIntoANewFileOnly) {
     add_depense("05/01/2024", 7, 100);
     db.Close();
@@ -268,18 +261,21 @@ TEST_F(DaoTest, BackupReportsItsProgressAndWhatTheReportThrowsStopsItMidwayLeavi
     EXPECT_GT(copies, 2u);
 
     // A throw from the report (the clerk's Cancel) in the middle of either step goes
-    // through: the earlier copy stays and no temporary file is left.
+    // through: the earlier copy stays and no temporary file is left. The copy reports at
+    // each of its pages; the check reports while its readers read, as many times as
+    // their pieces end apart, so its first report already comes with the readers at work.
     struct Arret {};
     const std::string earlier = read_file(dest);
     for (std::string_view etape : {dao::Etape_copie, dao::Etape_verification}) {
         SCOPED_TRACE(std::string(etape));
+        const int arret = etape == dao::Etape_copie ? 3 : 1;
         int appels = 0;
         EXPECT_THROW(dao::DBEngine::BackupDatabase(path, dest, {},
                                                    [&](std::string_view e, int64_t, int64_t) {
-                                                       if (e == etape && ++appels == 3) throw Arret{};
+                                                       if (e == etape && ++appels == arret) throw Arret{};
                                                    }),
                      Arret);
-        EXPECT_EQ(appels, 3);
+        EXPECT_EQ(appels, arret);
         EXPECT_EQ(read_file(dest), earlier);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
     }

@@ -25,13 +25,6 @@ using rt::Variant;
 
 namespace {
 
-std::string read_file(const std::string& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 TEST_F(DaoTest, OpenRefusesMissingAndForeignFilesWithoutTouchingThem) {
     EXPECT_EQ(error_of([&] { ws.OpenDatabase((dir / "absent.mdb").string()); }), dao::errFileNotFound);
 
