@@ -1044,17 +1044,13 @@ void DBEngine::BackupDatabase(const std::string& source, const std::string& dest
 namespace {
 
 // A journal left hot beside a book of the program (a writer that stopped, a rollback that
-// met a lasting fault) is played back by the engine, on a connection that may write, before
-// the check reads the file on one that may not (which cannot play it back and would call
-// the book damaged for it). A file without the program's mark is never written: its
-// journal stays, and the check says what it finds.
+// met a lasting fault) is played back by the engine, as at the start (Regler_journal), before
+// the check reads the file on a connection that may not write (which cannot play it back and
+// would call the book damaged for it). A file without the program's mark is never written:
+// its journal stays, and the check says what it finds.
 void rejouer_journal_du_livre(const std::string& path) {
-    bool marque = false;
-    check_file(path, &marque);
-    if (!marque || !file_exists(path + "-journal")) return;
-    sqlite3* db = open_connection(path, SQLITE_OPEN_READWRITE);
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db);
+    check_file(path);
+    DBEngine::Regler_journal(path);
 }
 
 }  // namespace
