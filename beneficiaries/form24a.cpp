@@ -30,6 +30,22 @@ rt::Somme_centimes Montant_colonne(const fiche::Totaux_agent& t, int c) {
     }
 }
 
+// Column i of a row read forward, as a field of the recordset gives it.
+dao::Variant Valeur(const dao::Lecture& l, int i) {
+    switch (l.Genre(i)) {
+    case dao::Genre_valeur::Nul: return {};
+    case dao::Genre_valeur::Entier: return dao::Variant(l.Entier(i));
+    case dao::Genre_valeur::Reel: return dao::Variant(l.Reel(i));
+    case dao::Genre_valeur::Texte: break;
+    }
+    return dao::Variant(std::string(l.Texte(i)));
+}
+
+// Its text ("" for Null), without a copy into a value first when it is one.
+std::string Texte(const dao::Lecture& l, int i) {
+    return l.Genre(i) == dao::Genre_valeur::Texte ? std::string(l.Texte(i)) : Valeur(l, i).to_text();
+}
+
 }  // namespace
 
 namespace {
@@ -235,25 +251,29 @@ bool Form24A::Remplir_etat(const Critere& c) {
         valeurs.emplace_back(c.Fonction);
     }
     sql += c.Alphabetique ? " order by Nom, Prenom, num" : " order by N_CCP, num";
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(sql, std::move(valeurs));
-    if (rs.Eof()) {
-        rs.Close();
-        return false;
-    }
-    const std::map<int64_t, fiche::Totaux_agent> totaux = fiche::Totaux_de_tous();
+    // The rows read once forward, each field by its place in the select list: num,
+    // Nom, Prenom, sexe.
+    dao::Lecture l(store::etat().Base_donnees, sql, std::move(valeurs));
+    if (!l.Suivante()) return false;
+    const std::unordered_map<int64_t, fiche::Totaux_agent> totaux = fiche::Totaux_de_tous();
     Liste.Vider();
     lignes_.clear();
-    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
-        const int64_t num = rs("num").Long();
+    // Every beneficiary with a row has his totals: room for as many rows at once.
+    lignes_.reserve(totaux.size());
+    int64_t i = 1;
+    do {
+        const int64_t num = Valeur(l, 0).to_long();
         const auto it = totaux.find(num);
-        const fiche::Totaux_agent t = it == totaux.end() ? fiche::Totaux_agent{} : it->second;
-        std::vector<std::string> cellules = {rt::Nombre_texte(i), " " + rs("Nom").Text(), " " + rs("Prenom").Text(),
-                                             rs("sexe").Long() == 1 && !rs("sexe").IsNull() ? "M" : "F"};
+        const fiche::Totaux_agent& t = it == totaux.end() ? lignes_.emplace_back() : lignes_.emplace_back(it->second);
+        std::vector<std::string> cellules;
+        cellules.reserve(10);
+        cellules.push_back(rt::Nombre_texte_entier(i++));
+        cellules.push_back(" " + Texte(l, 1));
+        cellules.push_back(" " + Texte(l, 2));
+        cellules.push_back(Valeur(l, 3).to_long() == 1 && l.Genre(3) != dao::Genre_valeur::Nul ? "M" : "F");
         for (int col = 4; col <= 9; ++col) cellules.push_back(fiche::Texte_montant(Montant_colonne(t, col), Cellule));
-        Liste.Ajouter(cellules, num);
-        lignes_.push_back(t);
-    }
-    rs.Close();
+        Liste.Ajouter(std::move(cellules), num);
+    } while (l.Suivante());
     for (int col = 4; col <= 9; ++col)
         Label5(col).Caption(fiche::Texte_montant(Total_colonne(col), forms::Masque_recap));
     Selectionner(0);

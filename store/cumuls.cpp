@@ -714,15 +714,20 @@ void Faire(dao::Database& base) {
     for (const Objet& o : Objets()) base.Execute(o.sql, dao::dbFailOnError);
 }
 
+// The Cumul of a query's row from its fields: s its centimes, n its rows.
+Cumul Cumul_des_champs(const dao::Field& s, const dao::Field& n) {
+    Cumul c;
+    const dao::Variant v = s.Value();
+    c.somme = dao::Somme_lue(v);
+    c.brut = v.to_double();
+    c.lignes = n.Long();
+    return c;
+}
+
 // The Cumul of a query's row: S its centimes, N its rows.
 Cumul Cumul_lu(const dao::Recordset& rs) {
-    Cumul c;
-    if (rs.Eof()) return c;
-    const dao::Variant s = rs("S").Value();
-    c.somme = dao::Somme_lue(s);
-    c.brut = s.to_double();
-    c.lignes = rs("N").Long();
-    return c;
+    if (rs.Eof()) return {};
+    return Cumul_des_champs(rs("S"), rs("N"));
 }
 
 void Ajouter(Cumul& a, const Cumul& b) {
@@ -910,13 +915,26 @@ std::map<int64_t, Cumul> Cumuls_par_article(dao::Database& base, const Selection
 
 namespace {
 
-// The blocks of the beneficiaries of rows (num_agent, Bloc, S, N) of Cumuls_agents.
+// The blocks of the beneficiaries of rows (num_agent, Bloc, S, N) of Cumuls_agents,
+// the fields read by their place. A beneficiary's blocks come together in the key's
+// order (the table's index): his entry is found once for all of them, and placed at
+// the end without a search.
 std::map<int64_t, std::array<Cumul, 6>> Blocs_lus(dao::Recordset rs) {
     std::map<int64_t, std::array<Cumul, 6>> agents;
+    std::array<Cumul, 6>* courant = nullptr;
+    int64_t agent_courant = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const int64_t bloc = rs("Bloc").Long();
+        const int64_t bloc = rs(1).Long();
         if (bloc < 1 || bloc > 5) continue;
-        agents[rs("num_agent").Long()][static_cast<size_t>(bloc)] = Cumul_lu(rs);
+        const int64_t agent = rs(0).Long();
+        if (!courant || agent != agent_courant) {
+            courant = &agents.try_emplace(agents.empty() || agent > agents.rbegin()->first ? agents.end()
+                                                                                          : agents.lower_bound(agent),
+                                          agent)
+                           ->second;
+            agent_courant = agent;
+        }
+        (*courant)[static_cast<size_t>(bloc)] = Cumul_des_champs(rs(2), rs(3));
     }
     rs.Close();
     return agents;
@@ -934,6 +952,23 @@ std::array<Cumul, 6> Cumuls_de_l_agent(dao::Database& base, int64_t num_agent) {
     auto agents = Blocs_lus(base.OpenRecordset(std::string(Blocs_sql) + " where num_agent = ?", {dao::Variant(num_agent)}));
     const auto it = agents.find(num_agent);
     return it == agents.end() ? std::array<Cumul, 6>{} : it->second;
+}
+
+std::vector<Sommes_agent> Sommes_des_agents(dao::Database& base) {
+    // The sums alone, read once forward, each beneficiary's blocks together in the
+    // index's order.
+    dao::Lecture l(base,
+                   "select num_agent, Bloc, Centimes from Cumuls_agents where num_agent is not null and Bloc >= 1 and "
+                   "Bloc <= 5 order by num_agent");
+    auto entier = [&l](int i) { return l.Genre(i) == dao::Genre_valeur::Entier ? l.Entier(i) : Valeur_lue(l, i).to_long(); };
+    std::vector<Sommes_agent> agents;
+    while (l.Suivante()) {
+        const int64_t agent = entier(0), bloc = entier(1);
+        if (bloc < 1 || bloc > 5) continue;
+        if (agents.empty() || agents.back().agent != agent) agents.push_back({agent, {}});
+        agents.back().blocs[static_cast<size_t>(bloc)] = dao::Somme_lue(Valeur_lue(l, 2));
+    }
+    return agents;
 }
 
 std::vector<std::string> Definitions_des_cumuls() {

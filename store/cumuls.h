@@ -90,6 +90,13 @@ std::map<int64_t, Cumul> Cumuls_par_article(dao::Database& base, const Selection
 std::map<int64_t, std::array<Cumul, 6>> Cumuls_des_agents(dao::Database& base);
 // The same for one beneficiary (every block empty when he has no rows).
 std::array<Cumul, 6> Cumuls_de_l_agent(dao::Database& base, int64_t num_agent);
+// Every beneficiary's blocks as sums alone (what a statement of every beneficiary
+// shows): the sums of Cumuls_des_agents, in the order of the beneficiaries' keys.
+struct Sommes_agent {
+    int64_t agent = 0;
+    std::array<rt::Somme_centimes, 6> blocs{};  // index 0 unused
+};
+std::vector<Sommes_agent> Sommes_des_agents(dao::Database& base);
 
 // The statements that make their tables, indexes and triggers, in the order they are
 // made: the very text the book keeps of them.

@@ -295,9 +295,15 @@ dao::Recordset Ouvrir_bloc(Bloc b, int64_t num) {
 
 const char* Champ_objet(Bloc b) { return Somme_de(b).objet; }
 
-std::map<int64_t, Totaux_agent> Totaux_de_tous() {
-    std::map<int64_t, Totaux_agent> tous;
-    for (const auto& [agent, blocs] : store::Cumuls_des_agents(Base())) tous[agent] = Totaux_des_blocs(blocs);
+std::unordered_map<int64_t, Totaux_agent> Totaux_de_tous() {
+    const std::vector<store::Sommes_agent> sommes = store::Sommes_des_agents(Base());
+    std::unordered_map<int64_t, Totaux_agent> tous;
+    tous.reserve(sommes.size());
+    for (const store::Sommes_agent& s : sommes) {
+        Totaux_agent t;
+        for (int b = 1; b <= 5; ++b) t.*Sommes[b - 1].champ = s.blocs[static_cast<std::size_t>(b)];
+        tous.emplace(s.agent, t);
+    }
     return tous;
 }
 

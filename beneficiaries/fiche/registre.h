@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dao/dao.h"
@@ -134,7 +135,7 @@ dao::Recordset Ouvrir_bloc(Bloc b, int64_t num);
 const char* Champ_objet(Bloc b);
 // Every beneficiary's totals at once (the summary statement), from the book's
 // running balances. A beneficiary without any row is missing from the map.
-std::map<int64_t, Totaux_agent> Totaux_de_tous();
+std::unordered_map<int64_t, Totaux_agent> Totaux_de_tous();
 
 // ---- Amounts shown ---------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // made again by the import of an archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -119,6 +120,7 @@ protected:
             EXPECT_EQ(it == par_article.end() ? rt::Somme_centimes() : it->second.somme, d.somme) << a;
         }
         const auto agents = Cumuls_des_agents(Base());
+        const std::vector<Sommes_agent> sommes = Sommes_des_agents(Base());
         for (int64_t ag : {1, 2}) {
             const std::pair<const char*, const char*> blocs[] = {{"Depenses", "Type_Dep = 1"},
                                                                  {"Depenses", "Type_Dep = 2"},
@@ -130,6 +132,9 @@ protected:
                 const auto it = agents.find(ag);
                 EXPECT_EQ(it == agents.end() ? rt::Somme_centimes() : it->second[static_cast<size_t>(b)].somme, d.somme)
                     << ag << " " << b;
+                const auto s = std::find_if(sommes.begin(), sommes.end(), [ag](const Sommes_agent& x) { return x.agent == ag; });
+                EXPECT_EQ(s == sommes.end() ? rt::Somme_centimes() : s->blocs[static_cast<size_t>(b)], d.somme)
+                    << "Sommes_des_agents " << ag << " " << b;
             }
         }
     }
