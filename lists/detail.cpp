@@ -63,6 +63,31 @@ std::optional<rt::Date> Premiere_date(dao::Database& db, const std::string& sql,
     return d;
 }
 
+// Column i of a row read forward as the engine holds it (a text as a text).
+dao::Variant Valeur(const dao::Lecture& r, int i) {
+    switch (r.Genre(i)) {
+    case dao::Genre_valeur::Nul: return {};
+    case dao::Genre_valeur::Entier: return dao::Variant(r.Entier(i));
+    case dao::Genre_valeur::Reel: return dao::Variant(r.Reel(i));
+    case dao::Genre_valeur::Texte: break;
+    }
+    return dao::Variant(std::string(r.Texte(i)));
+}
+
+// The date of a date field as a recordset reads it: a text in the stored form, else
+// the date the text says; a number is the old engine's day number.
+std::optional<rt::Date> Date_lue(const dao::Lecture& r, int i) {
+    switch (r.Genre(i)) {
+    case dao::Genre_valeur::Nul: return std::nullopt;
+    case dao::Genre_valeur::Texte: {
+        const std::string_view t = r.Texte(i);
+        if (const std::optional<rt::Date> d = rt::Date::from_iso(t)) return d;
+        return dao::Variant(std::string(t)).to_date();
+    }
+    default: return rt::Date::from_days(static_cast<int64_t>(std::floor(r.Reel(i))));
+    }
+}
+
 }  // namespace
 
 Sommes_detail Sommes_liste(dao::Database& db, Nature_liste n, const Filtre_detail& f) {
@@ -113,34 +138,42 @@ void Lignes_liste(dao::Database& db, Nature_liste n, const Filtre_detail& f, int
     sql += " A.num as art_num, A.code, A.libelle, A.a_Libelle, G.num as ag_num, G.Nom, G.Prenom, G.a_nom, G.a_prenom" +
            De(n) + " left join Articles as A on A.num = X.Num_Article left join AGENTS as G on G.num = X.num_agent" +
            c.sql + " order by X.Date, X.num limit " + std::to_string(limite < 0 ? 0 : limite);
-    dao::Recordset rs = db.OpenRecordset(sql, c.valeurs);
-    // The fields by position, in the order of the select list.
+    // The rows read once forward, each value as the engine holds it and taken as the
+    // field of its declared kind gives it; the fields by position, in the order of the
+    // select list. One row's texts are written over the last one's.
+    dao::Lecture r(db, sql, c.valeurs);
     const int a = depenses ? 5 : 4;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        Ligne_detail l;
-        l.num = rs(0).Long();
-        const dao::Variant date = rs(1).Value();
-        if (!date.is_null()) l.date = date.to_date();
-        l.montant = rs(2).Double();
-        const dao::Variant exercice = rs(3).Value();
-        if (!exercice.is_null()) l.exercice = exercice.to_long();
-        if (depenses) l.page = rs(4).Long();
-        if (!rs(a).IsNull()) {
-            l.article_trouve = true;
-            l.code = rs(a + 1).Text();
-            l.libelle = rs(a + 2).Text();
-            l.a_libelle = rs(a + 3).Text();
+    Ligne_detail l;
+    auto texte = [&r](int i, std::string& dans) {
+        if (r.Genre(i) == dao::Genre_valeur::Texte)
+            dans.assign(r.Texte(i));
+        else
+            dans = Valeur(r, i).to_text();
+    };
+    while (r.Suivante()) {
+        l.num = Valeur(r, 0).to_long();
+        l.date = Date_lue(r, 1);
+        l.montant = Valeur(r, 2).to_double();
+        l.exercice.reset();
+        if (r.Genre(3) != dao::Genre_valeur::Nul) l.exercice = Valeur(r, 3).to_long();
+        l.page = depenses ? Valeur(r, 4).to_long() : 0;
+        l.article_trouve = r.Genre(a) != dao::Genre_valeur::Nul;
+        for (std::string* t : {&l.code, &l.libelle, &l.a_libelle, &l.nom, &l.prenom, &l.a_nom, &l.a_prenom}) t->clear();
+        if (l.article_trouve) {
+            texte(a + 1, l.code);
+            texte(a + 2, l.libelle);
+            texte(a + 3, l.a_libelle);
         }
-        if (!rs(a + 4).IsNull()) {
-            l.agent = rs(a + 4).Long();
-            l.nom = rs(a + 5).Text();
-            l.prenom = rs(a + 6).Text();
-            l.a_nom = rs(a + 7).Text();
-            l.a_prenom = rs(a + 8).Text();
+        l.agent.reset();
+        if (r.Genre(a + 4) != dao::Genre_valeur::Nul) {
+            l.agent = Valeur(r, a + 4).to_long();
+            texte(a + 5, l.nom);
+            texte(a + 6, l.prenom);
+            texte(a + 7, l.a_nom);
+            texte(a + 8, l.a_prenom);
         }
         if (!ligne(l)) break;
     }
-    rs.Close();
 }
 
 void Copier_cles_tampon(dao::Database& db, Nature_liste n, const Filtre_detail& f) {

@@ -314,9 +314,14 @@ void Liste_detaillee::Lister() {
     if (s.anterieur) Label4(8).Caption(Montant_label(*s.anterieur));
     {
         forms::Sablier sablier;
+        // Room for the rows the grid will show, in the grid and its lists.
+        Liste.Reserver(std::min<int64_t>(s.nombre, Lignes_affichees));
         Lignes_liste(store::etat().Base_donnees, reglage_.nature, filtre_, Lignes_affichees,
                      [&](const Ligne_detail& l) {
-                         std::vector<std::string> c = {rt::Str(Liste.Nombre() + 1), Date_texte(l.date)};
+                         std::vector<std::string> c;
+                         c.reserve(9);
+                         c.push_back(rt::Str(Liste.Nombre() + 1));
+                         c.push_back(Date_texte(l.date));
                          c.push_back(l.article_trouve ? l.code : std::string());
                          c.push_back(!l.article_trouve ? std::string() : arabe ? l.a_libelle : " " + l.libelle);
                          c.push_back(Liste.Montant(4, l.montant));
@@ -324,7 +329,7 @@ void Liste_detaillee::Lister() {
                          c.push_back(l.agent ? " " + (arabe ? l.a_prenom : l.prenom) : std::string());
                          if (bordereau) c.push_back(l.page > 0 ? rt::Str(l.page) : std::string());
                          c.push_back(l.exercice ? rt::Str(*l.exercice) : std::string());
-                         return Liste.Ajouter(c, l.num, {l.agent ? rt::Nombre_texte(*l.agent) : "-1"});
+                         return Liste.Ajouter(std::move(c), l.num, {l.agent ? rt::Nombre_texte(*l.agent) : "-1"});
                      });
     }
     // A total of 0 or below shows nothing; one out of reach says so.
