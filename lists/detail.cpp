@@ -140,37 +140,42 @@ void Lignes_liste(dao::Database& db, Nature_liste n, const Filtre_detail& f, int
            c.sql + " order by X.Date, X.num limit " + std::to_string(limite < 0 ? 0 : limite);
     // The rows read once forward, each value as the engine holds it and taken as the
     // field of its declared kind gives it; the fields by position, in the order of the
-    // select list. One row's texts are written over the last one's.
+    // select list. A text is the engine's own, valid until the next row; another value
+    // made a text is kept in its column's buffer.
     dao::Lecture r(db, sql, c.valeurs);
     const int a = depenses ? 5 : 4;
-    Ligne_detail l;
-    auto texte = [&r](int i, std::string& dans) {
-        if (r.Genre(i) == dao::Genre_valeur::Texte)
-            dans.assign(r.Texte(i));
-        else
-            dans = Valeur(r, i).to_text();
+    std::string tampons[9];
+    auto texte = [&r, &tampons, a](int i) -> std::string_view {
+        switch (r.Genre(i)) {
+        case dao::Genre_valeur::Texte: return r.Texte(i);
+        case dao::Genre_valeur::Nul: return {};
+        default: return tampons[i - a] = Valeur(r, i).to_text();
+        }
+    };
+    auto entier = [&r](int i) {
+        return r.Genre(i) == dao::Genre_valeur::Entier ? r.Entier(i) : Valeur(r, i).to_long();
     };
     while (r.Suivante()) {
-        l.num = Valeur(r, 0).to_long();
+        Ligne_detail l;
+        l.num = entier(0);
         l.date = Date_lue(r, 1);
-        l.montant = Valeur(r, 2).to_double();
-        l.exercice.reset();
-        if (r.Genre(3) != dao::Genre_valeur::Nul) l.exercice = Valeur(r, 3).to_long();
-        l.page = depenses ? Valeur(r, 4).to_long() : 0;
+        const dao::Genre_valeur montant = r.Genre(2);
+        l.montant = montant == dao::Genre_valeur::Reel || montant == dao::Genre_valeur::Entier ? r.Reel(2)
+                                                                                                : Valeur(r, 2).to_double();
+        if (r.Genre(3) != dao::Genre_valeur::Nul) l.exercice = entier(3);
+        if (depenses) l.page = entier(4);
         l.article_trouve = r.Genre(a) != dao::Genre_valeur::Nul;
-        for (std::string* t : {&l.code, &l.libelle, &l.a_libelle, &l.nom, &l.prenom, &l.a_nom, &l.a_prenom}) t->clear();
         if (l.article_trouve) {
-            texte(a + 1, l.code);
-            texte(a + 2, l.libelle);
-            texte(a + 3, l.a_libelle);
+            l.code = texte(a + 1);
+            l.libelle = texte(a + 2);
+            l.a_libelle = texte(a + 3);
         }
-        l.agent.reset();
         if (r.Genre(a + 4) != dao::Genre_valeur::Nul) {
-            l.agent = Valeur(r, a + 4).to_long();
-            texte(a + 5, l.nom);
-            texte(a + 6, l.prenom);
-            texte(a + 7, l.a_nom);
-            texte(a + 8, l.a_prenom);
+            l.agent = entier(a + 4);
+            l.nom = texte(a + 5);
+            l.prenom = texte(a + 6);
+            l.a_nom = texte(a + 7);
+            l.a_prenom = texte(a + 8);
         }
         if (!ligne(l)) break;
     }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/nombres.h"
@@ -53,16 +54,17 @@ struct Sommes_detail {
 
 Sommes_detail Sommes_liste(dao::Database& db, Nature_liste n, const Filtre_detail& f);
 
-// One listed row with its article and its beneficiary, joined in the query.
+// One listed row with its article and its beneficiary, joined in the query. Its
+// texts are valid during the call that gives the row, no longer.
 struct Ligne_detail {
     int64_t num = 0;
     std::optional<rt::Date> date;
     double montant = 0;
     bool article_trouve = false;
-    std::string code, libelle, a_libelle;
+    std::string_view code, libelle, a_libelle;
     // The beneficiary's number; nullopt when no beneficiary has the row's num_agent.
     std::optional<int64_t> agent;
-    std::string nom, prenom, a_nom, a_prenom;
+    std::string_view nom, prenom, a_nom, a_prenom;
     int64_t page = 0;
     std::optional<int64_t> exercice;
 };
