@@ -381,7 +381,7 @@ TEST_F(Livre_durable, la_reparation_ne_se_dit_reussie_qu_apres_la_reconstruction
     Choisir("mnu_mecano");
     shell::Etape_maintenance = nullptr;
     ASSERT_FALSE(etapes.empty());
-    EXPECT_EQ(etapes.back(), "Cumuls des transferts");
+    EXPECT_EQ(etapes.back(), "Écriture des cumuls");
     EXPECT_EQ(boites.back(), 0u);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Base de données réparée avec succès"});
 }
@@ -410,7 +410,8 @@ TEST_F(Livre_durable, la_reparation_montre_son_avancement_jusqu_aux_cumuls_sans_
     const std::vector<std::string> attendues = {"Copie des lignes lisibles", "Contrôle de la base réparée",
                                                 "Mise en place de la base réparée", "Ouverture de la base",
                                                 "Cumuls des recettes", "Cumuls des dépenses",
-                                                "Cumuls des remboursements", "Cumuls des transferts"};
+                                                "Cumuls des remboursements", "Cumuls des transferts",
+                                                "Écriture des cumuls"};
     EXPECT_EQ(p.noms_etapes(), attendues);
     EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
 }
@@ -477,7 +478,10 @@ TEST_F(Livre_durable, la_premiere_ouverture_d_un_livre_ancien_montre_sa_mise_a_j
     EXPECT_TRUE(p.fermee);
     ASSERT_FALSE(p.etapes.empty());
     EXPECT_EQ(p.etapes.front().nom, "Champs de la base");
-    EXPECT_EQ(p.etapes.back().nom, "Cumuls des transferts");
+    // The balances' rows written, then the update saved, each a step of its own.
+    ASSERT_GE(p.etapes.size(), 2u);
+    EXPECT_EQ(p.etapes[p.etapes.size() - 2].nom, "Écriture des cumuls");
+    EXPECT_EQ(p.etapes.back().nom, "Enregistrement de la mise à jour");
     EXPECT_EQ(store::etat().Base_donnees.Version_utilisateur(), store::Format_courant);
 
     store::Fermer_base();
