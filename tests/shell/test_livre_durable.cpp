@@ -463,6 +463,30 @@ TEST_F(Livre_durable, l_importation_montre_son_avancement_et_s_annule_a_chaque_e
     }
 }
 
+// An archive of this release whose running balances another program changed: its check
+// compares them with its rows beside its readers, a Cancel there leaves the book as it
+// was, and the import makes them again.
+TEST_F(Livre_durable, l_archive_de_cette_version_aux_cumuls_changes_est_importee_avec_des_cumuls_refaits) {
+    const std::string avant = Livre();
+    Ecrire_livre(Archive(), nullptr, [&](dao::Database& db) {
+        Ecrire_mouvements(db, 10);
+        db.Execute("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 1", dao::dbFailOnError);
+        EXPECT_FALSE(store::Cumuls_conformes(db));
+    });
+    const std::string archive = Contenu(Archive());
+    h.clear_progressions();
+    h.cancel_at("Contrôle du fichier");
+    EXPECT_EQ(Importer_archive(), "Les données à importer vont écraser\ndéfinitivement les données actuelles");
+    ASSERT_EQ(h.progressions().size(), 1u);
+    EXPECT_TRUE(h.progressions()[0].annulee);
+    Livre_intact(avant);
+
+    Ecrire(Archive(), archive);
+    EXPECT_EQ(Importer_archive(), "Importation terminée avec succés");
+    EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+    EXPECT_TRUE(store::Totaux_des_cumuls_conformes(store::etat().Base_donnees));
+}
+
 // The first open by this release of an older book brings it up to date under a progress
 // window without Cancel; the next open, of a book now of this release, shows none and
 // leaves the file as it was.
