@@ -1,5 +1,6 @@
 #include "shell/maintenance.h"
 
+#include "platform/dao/controle.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
 #include "platform/forms/progression.h"
@@ -15,6 +16,7 @@
 #include "shell/mecano.h"
 #include "shell/pop.h"
 #include "store/base.h"
+#include "store/cumuls.h"
 #include "store/format.h"
 #include "store/schema.h"
 
@@ -117,18 +119,33 @@ void Verifier_base_programme(const fs::path& fichier, const dao::Avancement& ava
     };
     dao::Workspace espace = dao::DBEngine::CreateWorkspace("Verification", "ADMIN", "");
     dao::Database db = espace.OpenDatabase(chemin);
+    std::shared_ptr<const store::Releve_cumuls> releve;
     try {
         // Nothing of the archive runs before it is proved the program's own: its format,
         // then its schema as the file holds it, which must be a release's.
         etape("Schéma de l'archive");
-        store::Prouver_archive(db);
+        const int64_t format = store::Prouver_archive(db);
         // The optimizer's statistics it carries are not the book's: the plans of the
         // book's queries stay those its indexes give.
         db.Statistiques_Supprimer();
         // Its values are checked in the same reading of its rows as its indexes; a
         // fault of the file comes first, then its counters, then the first value refused.
         etape("Contrôle du fichier");
-        const std::optional<dao::ValeurRefusee> refusee = dao::DBEngine::CheckDatabase(chemin, store::Regles_contenu(db));
+        // The running balances of an archive of this release are compared with its rows
+        // beside the check's readers, within its hold on the file; the open's trial
+        // then takes that comparison while the file is unchanged. A failure of that
+        // reading is left to the comparison made again there, after the check has told
+        // the file's faults; the clerk's Cancel stops it all.
+        const bool courante = format >= store::Format_courant;
+        const std::optional<dao::ValeurRefusee> refusee =
+            dao::Verifier_fichier_avec(chemin, store::Regles_contenu(db), [&] {
+                if (!courante) return;
+                try {
+                    releve = store::Relever_cumuls(db);
+                } catch (const dao::Erreur& e) {
+                    if (e.Number == dao::errAnnule) throw;
+                }
+            });
         etape("Contenu de l'archive");
         store::Verifier_compteurs(db);
         if (refusee) store::Refuser_valeur(db, *refusee);
@@ -151,7 +168,7 @@ void Verifier_base_programme(const fs::path& fichier, const dao::Avancement& ava
         throw;
     }
     db.Close();
-    store::Essayer_ouverture(chemin, avancement);
+    store::Essayer_ouverture(chemin, avancement, releve.get());
 }
 
 void Supprimer_si_present(const fs::path& fichier) {

@@ -164,6 +164,8 @@ void Completer_apres_tables(dao::Workspace& espace, dao::Database& b, int64_t fo
     const bool index = Completer_index_maintenant(b, avancement);
     Completer_cumuls(espace, b, avancement);
     if (index) Ecrire_format_courant(b);
+    // The commit waits on the disk for every page the update wrote: a step of its own.
+    if (avancement) avancement("Enregistrement de la mise à jour", 0, 0);
     t.Valider();
 }
 
@@ -336,13 +338,17 @@ void Completer_base(dao::Workspace& espace, dao::Database& b, const dao::Avancem
 }
 
 void Essayer_ouverture(const std::string& chemin, const dao::Avancement& avancement) {
+    Essayer_ouverture(chemin, avancement, nullptr);
+}
+
+void Essayer_ouverture(const std::string& chemin, const dao::Avancement& avancement, const Releve_cumuls* releve) {
     dao::Workspace espace = dao::DBEngine::CreateWorkspace("Essai", "ADMIN", "");
     dao::Database b = espace.OpenDatabase(chemin);
     try {
         Completer_base(espace, b, avancement);
         // An archive brings its running balances: made again from its rows unless
         // they are exactly what its rows add up to.
-        Refaire_cumuls_s_ils_different(espace, b, avancement);
+        Refaire_cumuls_s_ils_different(espace, b, avancement, releve);
         for (const Recordset_partage& r : Recordsets_partages) b.OpenRecordset(r.table).Close();
     } catch (...) {
         b.Close();

@@ -586,8 +586,15 @@ Calcul Calculer(dao::Database& base, const dao::Avancement& avancement) {
     return calcul;
 }
 
-// Writes the groups into the balances' tables, in the order of their keys.
-void Remplir(dao::Database& base, const Calcul& calcul) {
+// The step that writes them, as the progress window names it.
+constexpr const char* Etape_ecriture = "Écriture des cumuls";
+
+// Writes the groups into the balances' tables, in the order of their keys; `avancement`
+// hears of every 4 096 rows written.
+void Remplir(dao::Database& base, const Calcul& calcul, const dao::Avancement& avancement) {
+    int64_t total = 0, fait = 0;
+    for (const Groupes& g : calcul.groupes) total += static_cast<int64_t>(g.size());
+    if (avancement) avancement(Etape_ecriture, 0, total);
     for (size_t r = 0; r < std::size(Balances); ++r) {
         const std::string cible = Balances[r].table;
         base.Execute("DELETE FROM " + cible, dao::dbFailOnError);
@@ -621,6 +628,7 @@ void Remplir(dao::Database& base, const Calcul& calcul) {
             valeurs.push_back(g->total.Valeur());
             valeurs.push_back(dao::Variant(g->total.lignes));
             ajout.Executer(valeurs);
+            if (avancement && (++fait & 0x0FFF) == 0) avancement(Etape_ecriture, fait, total);
         }
     }
 }
@@ -990,7 +998,7 @@ void Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Av
     dao::Transaction t(espace);
     Defaire(base, lus);
     Faire(base);
-    Remplir(base, Calculer(base, avancement));
+    Remplir(base, Calculer(base, avancement), avancement);
     t.Valider();
 }
 
@@ -998,7 +1006,7 @@ void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base, const dao:
     dao::Transaction t(espace);
     Defaire(base, Objets_du_livre(base));
     Faire(base);
-    Remplir(base, Calculer(base, avancement));
+    Remplir(base, Calculer(base, avancement), avancement);
     t.Valider();
 }
 
@@ -1006,14 +1014,56 @@ bool Cumuls_conformes(dao::Database& base, const dao::Avancement& avancement) {
     return Conformes(base, Calculer(base, avancement));
 }
 
-bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
-    const Calcul calcul = Calculer(base, avancement);
-    if (Conformes(base, calcul)) return false;
+struct Releve_cumuls {
+    std::string empreinte;
+    bool conformes = false;
+    Calcul calcul;  // when they are not
+};
+
+namespace {
+
+std::string Empreinte_ou_rien(const dao::Database& base) {
+    try {
+        return base.Empreinte_fichier();
+    } catch (const dao::Erreur&) {
+        return {};
+    }
+}
+
+void Refaire(dao::Workspace& espace, dao::Database& base, const Calcul& calcul, const dao::Avancement& avancement) {
     dao::Transaction t(espace);
     Defaire(base, Objets_du_livre(base));
     Faire(base);
-    Remplir(base, calcul);
+    Remplir(base, calcul, avancement);
     t.Valider();
+}
+
+}  // namespace
+
+std::shared_ptr<const Releve_cumuls> Relever_cumuls(dao::Database& base) {
+    auto releve = std::make_shared<Releve_cumuls>();
+    releve->empreinte = Empreinte_ou_rien(base);
+    releve->calcul = Calculer(base, {});
+    releve->conformes = Conformes(base, releve->calcul);
+    // The groups are kept only to be written.
+    if (releve->conformes) releve->calcul = Calcul{};
+    return releve;
+}
+
+bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
+    return Refaire_cumuls_s_ils_different(espace, base, avancement, nullptr);
+}
+
+bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement,
+                                    const Releve_cumuls* releve) {
+    if (releve && !releve->empreinte.empty() && releve->empreinte == Empreinte_ou_rien(base)) {
+        if (releve->conformes) return false;
+        Refaire(espace, base, releve->calcul, avancement);
+        return true;
+    }
+    const Calcul calcul = Calculer(base, avancement);
+    if (Conformes(base, calcul)) return false;
+    Refaire(espace, base, calcul, avancement);
     return true;
 }
 

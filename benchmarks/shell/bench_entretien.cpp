@@ -11,7 +11,8 @@
 //   - the check of an archive of this release (shell::Verifier_base_programme), beside
 //     the engine's structure check and one reading of every table and every index (each
 //     entry that holds the row id sought again), read side by side on three read-only
-//     connections, then every money row with its keys;
+//     connections, and beside them, on a fourth, the running balances compared with
+//     every money row's keys and centimes; both sides must find the archive sound;
 //   - the import of an archive of the oldest release (shell::Importer_fichier), beside
 //     the copy, those readings, and the first open's statements;
 //   - the repair of the book (dao::DBEngine::RepairDatabase), beside every row copied
@@ -22,6 +23,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <cstring>
+#include <cmath>
+#include <array>
 #include <atomic>
 #include <exception>
 #include <filesystem>
@@ -194,8 +199,16 @@ void Mettre_a_jour_brut(const Brut& b, bool cumuls = true) {
 
 // Reads each query through on its own connection, `lecteurs` connections side by side
 // (one a thread, a page cache of the check's readers), each taking the next query not
-// yet read: the first given first, then in their order.
-void Lire_en_partage(const fs::path& f, const std::vector<std::string>& lectures, int lecteurs = 3) {
+// yet read: the first given first, then in their order; `a_cote`, when given, runs on the
+// calling thread meanwhile. Gives each query's rows and the text of its first row's
+// first column.
+struct Lu {
+    int64_t lignes = 0;
+    std::string premier;
+};
+std::vector<Lu> Lire_en_partage(const fs::path& f, const std::vector<std::string>& lectures, int lecteurs = 3,
+                                const std::function<void()>& a_cote = {}) {
+    std::vector<Lu> lus(lectures.size());
     std::atomic<size_t> suivante{0};
     std::mutex m;
     std::exception_ptr erreur;
@@ -205,28 +218,193 @@ void Lire_en_partage(const fs::path& f, const std::vector<std::string>& lectures
             try {
                 Brut b(f);
                 b.Executer("PRAGMA cache_size = -8192");
-                for (size_t k; (k = suivante++) < lectures.size();) b.Lire(lectures[k]);
+                for (size_t k; (k = suivante++) < lectures.size();) {
+                    sqlite3_stmt* st = nullptr;
+                    if (sqlite3_prepare_v2(b.db, lectures[k].c_str(), -1, &st, nullptr) != SQLITE_OK)
+                        throw std::runtime_error(std::string(sqlite3_errmsg(b.db)) + " in " + lectures[k]);
+                    Lu& lu = lus[k];
+                    while (sqlite3_step(st) == SQLITE_ROW) {
+                        for (int c = 0; c < sqlite3_column_count(st); ++c)
+                            benchmark::DoNotOptimize(sqlite3_column_value(st, c));
+                        if (lu.lignes++ == 0)
+                            if (const unsigned char* t = sqlite3_column_text(st, 0)) lu.premier = reinterpret_cast<const char*>(t);
+                    }
+                    sqlite3_finalize(st);
+                }
             } catch (...) {
                 std::lock_guard<std::mutex> g(m);
                 erreur = std::current_exception();
             }
         });
+    if (a_cote) {
+        try {
+            a_cote();
+        } catch (...) {
+            std::lock_guard<std::mutex> g(m);
+            erreur = std::current_exception();
+        }
+    }
     for (std::thread& t : fils) t.join();
     if (erreur) std::rethrow_exception(erreur);
+    return lus;
+}
+
+// A value of a balance's key as the rows give it: its kind and 64 bits (a whole real is
+// the integer, a text its number among the texts met).
+struct Cle_brute {
+    std::array<int64_t, 5> v{};
+    std::array<uint8_t, 5> g{};
+    bool operator==(const Cle_brute&) const = default;
+};
+struct Hachage_brut {
+    size_t operator()(const Cle_brute& c) const {
+        uint64_t h = 1469598103934665603ull;
+        for (size_t i = 0; i < 5; ++i) h = (h ^ static_cast<uint64_t>(c.v[i]) ^ (uint64_t(c.g[i]) << 60)) * 1099511628211ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+struct Somme_brute {
+    int64_t centimes = 0;
+    int64_t lignes = 0;
+};
+using Groupes_bruts = std::unordered_map<Cle_brute, Somme_brute, Hachage_brut>;
+struct Textes_bruts {
+    std::unordered_map<std::string, int64_t> numeros;
+    int64_t Numero(const unsigned char* t, int n) {
+        return numeros.try_emplace(std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n)),
+                                   static_cast<int64_t>(numeros.size())).first->second;
+    }
+};
+void Valeur_brute(sqlite3_stmt* st, int c, Textes_bruts& textes, int64_t& v, uint8_t& g) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL: g = 0; v = 0; return;
+    case SQLITE_INTEGER: g = 1; v = sqlite3_column_int64(st, c); return;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(st, c);
+        if (d == std::trunc(d) && std::fabs(d) < 9e18) {
+            g = 1;
+            v = static_cast<int64_t>(d);
+        } else {
+            g = 2;
+            std::memcpy(&v, &d, sizeof d);
+        }
+        return;
+    }
+    default:
+        g = 3;
+        v = textes.Numero(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
+    }
+}
+
+// The running balances compared with the rows, raw: every money row's keys (the
+// triggers' expressions, computed by the engine) and its centimes added to its group of
+// each balance, then each balance's rows sought among the groups, each once, their
+// centimes and rows the same. True when they hold exactly the groups.
+bool Cumuls_bruts_conformes(const fs::path& f) {
+    Brut b(f);
+    b.Executer("PRAGMA cache_size = -8192");
+    Textes_bruts textes;
+    std::array<Groupes_bruts, 3> groupes;  // Cumuls_mois, Cumuls_articles, Cumuls_agents
+    // Each query's columns: the keys' values, then centimes(montant); each balance it adds
+    // to with the places of its key among the columns (-1: a constant, in `fixe`); a
+    // balance of beneficiaries counts a row only when its block is not Null.
+    struct Ajout {
+        size_t balance;
+        std::vector<int> places;
+        std::vector<int64_t> fixe;
+    };
+    struct Lecture_brute {
+        std::string sql;
+        std::vector<Ajout> ajouts;
+    };
+    const std::string mois = Mois;
+    const std::vector<Lecture_brute> lectures = {
+        {"SELECT +exercice, " + mois + ", +Num_Article, centimes(montant) FROM Recettes NOT INDEXED WHERE montant IS NOT NULL",
+         {{0, {-1, -1, 0, 1}, {1, 0}}, {1, {-1, -1, 2, 0, 1}, {1, 0}}}},
+        {"SELECT +Type_Dep, +exercice, " + mois + ", +Num_Article, +num_agent, CASE Type_Dep WHEN 1 THEN 1 WHEN 2 THEN 2 "
+         "WHEN 21 THEN 4 END, centimes(montant) FROM Depenses NOT INDEXED WHERE montant IS NOT NULL",
+         {{0, {-1, 0, 1, 2}, {2}}, {1, {-1, 0, 3, 1, 2}, {2}}, {2, {4, 5}, {}}}},
+        {"SELECT " + Genre_remb + ", +exercice, " + mois + ", +Num_Article, +num_agent, CASE WHEN Num_Depense = 21 THEN 5 "
+         "WHEN Num_Depense <> 21 THEN 3 END, centimes(montant) FROM Remb NOT INDEXED WHERE montant IS NOT NULL",
+         {{0, {-1, 0, 1, 2}, {3}}, {1, {-1, 0, 3, 1, 2}, {3}}, {2, {4, 5}, {}}}},
+        {"SELECT +exercice, " + mois + ", +art_source, +art_Dest, centimes(montant) FROM Transf WHERE montant IS NOT NULL",
+         {{0, {-1, -1, 0, 1}, {4, 0}}, {0, {-1, -1, 0, 1}, {5, 0}}, {1, {-1, -1, 2, 0, 1}, {4, 0}},
+          {1, {-1, -1, 3, 0, 1}, {5, 0}}}},
+    };
+    std::vector<int64_t> v(8);
+    std::vector<uint8_t> g(8);
+    for (const Lecture_brute& l : lectures) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(b.db, l.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(b.db)) + " in " + l.sql);
+        const int n = sqlite3_column_count(st) - 1;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < n; ++c) Valeur_brute(st, c, textes, v[size_t(c)], g[size_t(c)]);
+            const int64_t centimes = sqlite3_column_int64(st, n);
+            for (const Ajout& a : l.ajouts) {
+                if (a.balance == 2 && g[size_t(a.places[1])] == 0) continue;
+                Cle_brute k;
+                size_t f = 0;
+                for (size_t i = 0; i < a.places.size(); ++i) {
+                    if (a.places[i] < 0) {
+                        k.g[i] = 1;
+                        k.v[i] = a.fixe[f++];
+                    } else {
+                        k.g[i] = g[size_t(a.places[i])];
+                        k.v[i] = v[size_t(a.places[i])];
+                    }
+                }
+                Somme_brute& s = groupes[a.balance][k];
+                s.centimes += centimes;
+                ++s.lignes;
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    const char* balances[] = {"SELECT +Source, +Genre, +exercice, +Mois, +Centimes, +Lignes FROM Cumuls_mois",
+                              "SELECT +Source, +Genre, +Num_Article, +exercice, +Mois, +Centimes, +Lignes FROM Cumuls_articles",
+                              "SELECT +num_agent, +Bloc, +Centimes, +Lignes FROM Cumuls_agents"};
+    for (size_t r = 0; r < 3; ++r) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(b.db, balances[r], -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(b.db)) + " in " + balances[r]);
+        const int n = sqlite3_column_count(st) - 2;
+        size_t vus = 0;
+        bool conformes = true;
+        while (conformes && sqlite3_step(st) == SQLITE_ROW) {
+            Cle_brute k;
+            for (int c = 0; c < n; ++c) Valeur_brute(st, c, textes, k.v[size_t(c)], k.g[size_t(c)]);
+            auto it = groupes[r].find(k);
+            conformes = it != groupes[r].end() && it->second.lignes > 0 &&
+                        sqlite3_column_int64(st, n) == it->second.centimes && sqlite3_column_int64(st, n + 1) == it->second.lignes;
+            if (conformes) it->second.lignes = -it->second.lignes;  // seen
+            ++vus;
+        }
+        sqlite3_finalize(st);
+        if (!conformes || vus != groupes[r].size()) return false;
+    }
+    return true;
 }
 
 // What the check of an archive reads, raw: the engine's structure check, every table,
 // every index (read from the index alone; an entry that holds the row id under a
 // column's name sought again by its own key), read side by side on three read-only
-// connections, the largest tables first; then every money row with its keys.
-void Verifier_brut(const fs::path& f) {
+// connections, the largest tables first; and every money row with its keys. `cumuls`:
+// the running balances compared with those rows on a connection beside the three
+// (Cumuls_bruts_conformes), as the check of an archive of this release compares them;
+// else the rows read once after the others. True when the structure check finds
+// nothing, each index holds as many entries as its table rows, and the balances (when
+// compared) are the rows'.
+bool Verifier_brut(const fs::path& f, bool cumuls = false) {
     std::vector<std::pair<int64_t, std::string>> lectures;
+    std::vector<std::pair<std::string, std::string>> index_de;  // an index's reading, its table's
     {
         Brut b(f);
         for (const auto& t : b.Lignes("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'")) {
             const auto n = b.Lignes("SELECT max(rowid) FROM " + Nom_sql(t[0]));
             const int64_t taille = n.empty() || n[0][0].empty() ? 0 : std::stoll(n[0][0]);
-            lectures.emplace_back(taille, "SELECT * FROM " + Nom_sql(t[0]) + " NOT INDEXED");
+            const std::string table = "SELECT * FROM " + Nom_sql(t[0]) + " NOT INDEXED";
+            lectures.emplace_back(taille, table);
             // The column that is the row id under another name: read from an index, it gives
             // the entry's row id, so an entry holding it is sought again by its own key.
             const auto cle = b.Lignes("SELECT name FROM pragma_table_info(" + Nom_sql(t[0]) +
@@ -245,18 +423,30 @@ void Verifier_brut(const fs::path& f) {
                 if (tient)
                     cols += ", EXISTS (SELECT 1 FROM " + Nom_sql(t[0]) + " AS i INDEXED BY " + Nom_sql(ix[0]) + " WHERE " + meme + ")";
                 lectures.emplace_back(taille, "SELECT " + cols + " FROM " + Nom_sql(t[0]) + " AS o INDEXED BY " + Nom_sql(ix[0]));
+                index_de.emplace_back(lectures.back().second, table);
             }
         }
     }
     std::stable_sort(lectures.begin(), lectures.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> sql = {"PRAGMA quick_check"};
     for (const auto& l : lectures) sql.push_back(l.second);
-    Lire_en_partage(f, sql);
-    Brut b(f);
-    for (const char* t : {"Recettes", "Depenses", "Remb", "Transf"})
-        b.Lire(std::string("SELECT ") + Mois + ", exercice, " + (std::string(t) == "Transf" ? "art_source, art_Dest" : "Num_Article") +
-               ", centimes(montant) FROM " + t +
-               (std::string(t) == "Transf" ? "" : " NOT INDEXED"));
+    bool conformes = true;
+    const std::vector<Lu> lus = Lire_en_partage(f, sql, 3, [&] {
+        if (cumuls) conformes = Cumuls_bruts_conformes(f);
+    });
+    if (!cumuls) {
+        Brut b(f);
+        for (const char* t : {"Recettes", "Depenses", "Remb", "Transf"})
+            b.Lire(std::string("SELECT ") + Mois + ", exercice, " +
+                   (std::string(t) == "Transf" ? "art_source, art_Dest" : "Num_Article") + ", centimes(montant) FROM " + t +
+                   (std::string(t) == "Transf" ? "" : " NOT INDEXED"));
+    }
+    auto lignes_de = [&](const std::string& q) {
+        return lus[size_t(std::find(sql.begin(), sql.end(), q) - sql.begin())].lignes;
+    };
+    bool sain = lus[0].premier == "ok";
+    for (const auto& [index, table] : index_de) sain = sain && lignes_de(index) == lignes_de(table);
+    return sain && conformes;
 }
 
 // ---- The books -------------------------------------------------------------------------
@@ -378,20 +568,40 @@ void BM_Premiere_ouverture_plancher_index(benchmark::State& state) {
 }
 BENCHMARK(BM_Premiere_ouverture_plancher_index)->Apply(bench::Comparaison)->Iterations(5);
 
+// The file's change counter (its header's bytes 24 to 27): it moves at every write.
+uint32_t Compteur_de_changements(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    unsigned char o[28] = {};
+    in.read(reinterpret_cast<char*>(o), sizeof o);
+    return uint32_t(o[24]) << 24 | uint32_t(o[25]) << 16 | uint32_t(o[26]) << 8 | uint32_t(o[27]);
+}
+
 void BM_Verification_archive(benchmark::State& state) {
     const bench::Grand_livre& l = Actuel();
     store::Fermer_base();
     const fs::path archive = l.dossier() / "archive.MDB";
     Copier(l.base(), archive);
+    // Both sides reach the same verdict: a sound archive whose balances are its rows'
+    // (the program's check passes and writes nothing, its balances not made again).
+    bool programme_sain = true, brut_sain = true;
     bench::Comparer(
-        state, [&] { shell::Verifier_base_programme(archive); },
+        state,
         [&] {
-            return [&] {
-                Verifier_brut(archive);
-            };
+            const uint32_t avant = Compteur_de_changements(archive);
+            try {
+                shell::Verifier_base_programme(archive);
+            } catch (const std::exception&) {
+                programme_sain = false;
+            }
+            programme_sain = programme_sain && Compteur_de_changements(archive) == avant;
+        },
+        [&] {
+            return [&] { brut_sain = Verifier_brut(archive, true) && brut_sain; };
         });
     fs::remove(archive);
     l.Ouvrir();
+    if (!programme_sain || !brut_sain)
+        state.SkipWithError(("verdicts: program " + std::to_string(programme_sain) + ", raw " + std::to_string(brut_sain)).c_str());
 }
 BENCHMARK(BM_Verification_archive)->Apply(bench::Comparaison)->Iterations(5);
 

@@ -34,6 +34,12 @@ Erreur sqlite_error(sqlite3* db, int rc, std::string_view context);
 Erreur erreur_d_interruption();
 // The engine's progress handler that calls the live dao::Veille (set by Regler_connexion).
 void Suivre_les_pas(sqlite3* db);
+// True while a dao::Veille lives on this thread.
+bool Veille_vivante();
+// A sign of life to the live Veille from within work the engine cannot stop (a sync of a
+// file that waits on the disk): its answer is left to the next step of a statement, which
+// asks again.
+void Signe_sans_arret();
 [[noreturn]] void fail_sqlite(sqlite3* db, int rc, std::string_view context);
 // The error of a statement that could not be prepared: a text the engine does not
 // understand is a syntax error.

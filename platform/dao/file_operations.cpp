@@ -20,6 +20,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/dao/controle.h"
 #include "platform/dao/dao_impl.h"
 #include "platform/dao/jet_functions.h"
 #include "platform/dao/panne.h"
@@ -607,7 +608,10 @@ public:
 
     // Reads every piece on `lecteurs` connections, telling the progress meanwhile; throws
     // what stopped the check (a failure, the clerk's Cancel). The first fault, "" when none.
-    std::string Lire(int lecteurs, const Avancement& avancement, std::optional<ValeurRefusee>& refusee);
+    // `piece`, when given, runs on the caller's thread meanwhile; what it throws stops
+    // every reader and goes through.
+    std::string Lire(int lecteurs, const Avancement& avancement, std::optional<ValeurRefusee>& refusee,
+                     const std::function<void()>& piece = {});
 
     // Read-only connections side by side, each with a page cache this size (KiB): each
     // reads its pieces once, in order.
@@ -733,7 +737,8 @@ void Controle_partage::lire_pieces(Lecteur& l) {
     if (--restants_ == 0) fin_.notify_all();
 }
 
-std::string Controle_partage::Lire(int lecteurs, const Avancement& avancement, std::optional<ValeurRefusee>& refusee) {
+std::string Controle_partage::Lire(int lecteurs, const Avancement& avancement, std::optional<ValeurRefusee>& refusee,
+                                   const std::function<void()>& piece) {
     lecteurs = std::clamp(lecteurs, 1, static_cast<int>(pieces_.size()));
     restants_ = lecteurs;
     for (int i = 0; i < lecteurs; ++i) lecteurs_.push_back(std::make_unique<Lecteur>());
@@ -745,6 +750,16 @@ std::string Controle_partage::Lire(int lecteurs, const Avancement& avancement, s
         // No thread for the rest: those started read every piece.
         restants_ -= lecteurs - static_cast<int>(fils.size());
         if (fils.empty()) throw;
+    }
+    // The caller's piece first, beside the readers: its own statements hear the Veille
+    // meanwhile; what it throws stops them all.
+    if (piece) {
+        try {
+            piece();
+        } catch (...) {
+            arret = std::current_exception();
+            arreter_tout();
+        }
     }
     // The caller's thread tells the progress (the steps of every reader) at every piece
     // read and every few milliseconds, until the last reader is done; a Cancel there
@@ -796,7 +811,8 @@ int lecteurs_du_controle() {
 }
 
 std::optional<ValeurRefusee> check_database(const std::string& path, const Avancement& avancement = {},
-                                            const std::vector<RegleTable>* regles = nullptr) {
+                                            const std::vector<RegleTable>* regles = nullptr,
+                                            const std::function<void()>& piece = {}) {
     sqlite3* db = open_connection(path, SQLITE_OPEN_READONLY);
     std::string fault;
     std::optional<ValeurRefusee> refusee;
@@ -813,7 +829,7 @@ std::optional<ValeurRefusee> check_database(const std::string& path, const Avanc
             if (fault.empty()) fault = lu;
         } else {
             Controle_partage controle(path, std::move(plan));
-            fault = controle.Lire(lecteurs_du_controle(), avancement, refusee);
+            fault = controle.Lire(lecteurs_du_controle(), avancement, refusee, piece);
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     } catch (...) {
@@ -1063,6 +1079,12 @@ void DBEngine::CheckDatabase(const std::string& path) {
 std::optional<ValeurRefusee> DBEngine::CheckDatabase(const std::string& path, const std::vector<RegleTable>& regles) {
     rejouer_journal_du_livre(path);
     return check_database(path, {}, &regles);
+}
+
+std::optional<ValeurRefusee> Verifier_fichier_avec(const std::string& path, const std::vector<RegleTable>& regles,
+                                                   const std::function<void()>& piece) {
+    rejouer_journal_du_livre(path);
+    return check_database(path, {}, &regles, piece);
 }
 
 bool DBEngine::HasJournal(const std::string& path) {

@@ -5,8 +5,12 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/dao/dao_impl.h"
 
@@ -74,9 +78,41 @@ int f_truncate(sqlite3_file* f, sqlite3_int64 taille) {
     if (int rc = panne_due(Operation_fichier::Troncature)) return rc;
     return vrai(f)->pMethods->xTruncate(vrai(f), taille);
 }
+// How often a sync that waits on the disk gives a sign of life.
+constexpr std::chrono::milliseconds Signe_pendant_synchronisation{20};
+
 int f_sync(sqlite3_file* f, int flags) {
     if (int rc = panne_due(Operation_fichier::Synchronisation)) return rc;
-    return vrai(f)->pMethods->xSync(vrai(f), flags);
+    sqlite3_file* v = vrai(f);
+    if (!detail::Veille_vivante()) return v->pMethods->xSync(v, flags);
+    // Long work under a progress window: the sync (a commit's waits on the disk for every
+    // page the work wrote) runs on a thread of its own while this one, blocked until it
+    // ends, keeps the Veille's signs coming. Nothing else touches the file meanwhile.
+    std::mutex m;
+    std::condition_variable fin;
+    bool fini = false;
+    int rc = SQLITE_OK;
+    std::thread fil;
+    try {
+        fil = std::thread([&] {
+            const int r = v->pMethods->xSync(v, flags);
+            std::lock_guard<std::mutex> g(m);
+            rc = r;
+            fini = true;
+            fin.notify_one();
+        });
+    } catch (const std::system_error&) {
+        return v->pMethods->xSync(v, flags);
+    }
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> g(m);
+            if (fin.wait_for(g, Signe_pendant_synchronisation, [&] { return fini; })) break;
+        }
+        detail::Signe_sans_arret();
+    }
+    fil.join();
+    return rc;
 }
 int f_size(sqlite3_file* f, sqlite3_int64* t) { return vrai(f)->pMethods->xFileSize(vrai(f), t); }
 int f_lock(sqlite3_file* f, int l) { return vrai(f)->pMethods->xLock(vrai(f), l); }

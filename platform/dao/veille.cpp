@@ -66,6 +66,10 @@ Erreur erreur_d_interruption() {
 }
 
 void Suivre_les_pas(sqlite3* db) { sqlite3_progress_handler(db, Pas_de_veille, Au_pas, nullptr); }
+
+bool Veille_vivante() { return g_veille != nullptr; }
+
+void Signe_sans_arret() { Signe_de_veille(); }
 }  // namespace detail
 
 }  // namespace dao

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "platform/dao/controle.h"
 #include "platform/dao/panne.h"
 #include "tests/commun/base_abimee.h"
 #include "tests/dao/dao_fixture.h"
@@ -341,6 +342,42 @@ TEST_F(DaoTest, CheckFindsAnIndexAtOddsWithItsTableAndABusyFileIsNotDamaged) {
     // The rows still read; only the whole-file check sees the fault.
     EXPECT_EQ(count_of(ws, copy, "Depenses"), 50);
     EXPECT_EQ(error_of([&] { dao::DBEngine::CheckDatabase(copy); }), dao::errCannotOpen);
+}
+
+// A reading of the caller's own runs on the caller's thread beside the check's readers,
+// inside the check's hold on the file: another program cannot commit meanwhile, so that
+// it reads the file the readers read. What it throws stops the check and goes through;
+// a damaged file is told as without it.
+TEST_F(DaoTest, CheckRunsTheCallersReadingOnItsThreadWhileNoOtherProgramCommits) {
+    for (int k = 0; k < 50; ++k) add_depense("05/01/2024", k, k);
+    db.Close();
+    const std::vector<dao::RegleTable> aucune;
+    std::thread::id lue_sur;
+    std::string refus;
+    EXPECT_FALSE(dao::Verifier_fichier_avec(path, aucune, [&] {
+        lue_sur = std::this_thread::get_id();
+        test_commun::Autre_programme autre(path);
+        autre.Executer("BEGIN");
+        autre.Executer("DELETE FROM Depenses");
+        try {
+            autre.Executer("COMMIT");
+        } catch (const std::runtime_error& e) {
+            refus = e.what();
+        }
+    }));
+    EXPECT_EQ(lue_sur, std::this_thread::get_id());
+    EXPECT_NE(refus.find("locked"), std::string::npos) << refus;
+    EXPECT_EQ(count_of(ws, path, "Depenses"), 50);
+
+    struct Arret {};
+    EXPECT_THROW(dao::Verifier_fichier_avec(path, aucune, [] { throw Arret{}; }), Arret);
+
+    const std::string copy = (dir / "abime.mdb").string();
+    std::filesystem::copy_file(path, copy);
+    test_commun::Abimer_index(copy, "Depenses__i_num", "montant");
+    bool lue = false;
+    EXPECT_EQ(error_of([&] { dao::Verifier_fichier_avec(copy, aucune, [&] { lue = true; }); }), dao::errCannotOpen);
+    EXPECT_TRUE(lue);
 }
 
 }  // namespace

@@ -381,7 +381,7 @@ TEST_F(Livre_durable, la_reparation_ne_se_dit_reussie_qu_apres_la_reconstruction
     Choisir("mnu_mecano");
     shell::Etape_maintenance = nullptr;
     ASSERT_FALSE(etapes.empty());
-    EXPECT_EQ(etapes.back(), "Cumuls des transferts");
+    EXPECT_EQ(etapes.back(), "Écriture des cumuls");
     EXPECT_EQ(boites.back(), 0u);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Base de données réparée avec succès"});
 }
@@ -410,7 +410,8 @@ TEST_F(Livre_durable, la_reparation_montre_son_avancement_jusqu_aux_cumuls_sans_
     const std::vector<std::string> attendues = {"Copie des lignes lisibles", "Contrôle de la base réparée",
                                                 "Mise en place de la base réparée", "Ouverture de la base",
                                                 "Cumuls des recettes", "Cumuls des dépenses",
-                                                "Cumuls des remboursements", "Cumuls des transferts"};
+                                                "Cumuls des remboursements", "Cumuls des transferts",
+                                                "Écriture des cumuls"};
     EXPECT_EQ(p.noms_etapes(), attendues);
     EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
 }
@@ -462,6 +463,30 @@ TEST_F(Livre_durable, l_importation_montre_son_avancement_et_s_annule_a_chaque_e
     }
 }
 
+// An archive of this release whose running balances another program changed: its check
+// compares them with its rows beside its readers, a Cancel there leaves the book as it
+// was, and the import makes them again.
+TEST_F(Livre_durable, l_archive_de_cette_version_aux_cumuls_changes_est_importee_avec_des_cumuls_refaits) {
+    const std::string avant = Livre();
+    Ecrire_livre(Archive(), nullptr, [&](dao::Database& db) {
+        Ecrire_mouvements(db, 10);
+        db.Execute("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 1", dao::dbFailOnError);
+        EXPECT_FALSE(store::Cumuls_conformes(db));
+    });
+    const std::string archive = Contenu(Archive());
+    h.clear_progressions();
+    h.cancel_at("Contrôle du fichier");
+    EXPECT_EQ(Importer_archive(), "Les données à importer vont écraser\ndéfinitivement les données actuelles");
+    ASSERT_EQ(h.progressions().size(), 1u);
+    EXPECT_TRUE(h.progressions()[0].annulee);
+    Livre_intact(avant);
+
+    Ecrire(Archive(), archive);
+    EXPECT_EQ(Importer_archive(), "Importation terminée avec succés");
+    EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+    EXPECT_TRUE(store::Totaux_des_cumuls_conformes(store::etat().Base_donnees));
+}
+
 // The first open by this release of an older book brings it up to date under a progress
 // window without Cancel; the next open, of a book now of this release, shows none and
 // leaves the file as it was.
@@ -477,7 +502,10 @@ TEST_F(Livre_durable, la_premiere_ouverture_d_un_livre_ancien_montre_sa_mise_a_j
     EXPECT_TRUE(p.fermee);
     ASSERT_FALSE(p.etapes.empty());
     EXPECT_EQ(p.etapes.front().nom, "Champs de la base");
-    EXPECT_EQ(p.etapes.back().nom, "Cumuls des transferts");
+    // The balances' rows written, then the update saved, each a step of its own.
+    ASSERT_GE(p.etapes.size(), 2u);
+    EXPECT_EQ(p.etapes[p.etapes.size() - 2].nom, "Écriture des cumuls");
+    EXPECT_EQ(p.etapes.back().nom, "Enregistrement de la mise à jour");
     EXPECT_EQ(store::etat().Base_donnees.Version_utilisateur(), store::Format_courant);
 
     store::Fermer_base();

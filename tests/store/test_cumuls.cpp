@@ -8,6 +8,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,58 @@ TEST_F(Cumuls_test, l_essai_d_une_archive_les_refait_quand_ils_ne_sont_pas_ceux_
     dao::Database b = Ouvrir(base);
     EXPECT_TRUE(Cumuls_conformes(b));
     b.Close();
+}
+
+// The comparison read beside the check of an archive serves the trial of its open while
+// the file is as it was read: balances that differ are made again from it; a file
+// written since is compared again, whatever the comparison said.
+TEST_F(Cumuls_test, une_comparaison_relevee_ne_sert_que_sur_le_fichier_qu_elle_a_lu) {
+    Ecrire_livre();
+    Fermer_base();
+    dao::Database b = Ouvrir(base);
+    b.Execute("update Cumuls_mois set Centimes = Centimes + 1 where Source = 2 and Genre = 2", dao::dbFailOnError);
+    const std::shared_ptr<const Releve_cumuls> ecart = Relever_cumuls(b);
+    EXPECT_TRUE(Refaire_cumuls_s_ils_different(espace, b, {}, ecart.get()));
+    EXPECT_TRUE(Cumuls_conformes(b));
+
+    const std::shared_ptr<const Releve_cumuls> juste = Relever_cumuls(b);
+    EXPECT_FALSE(Refaire_cumuls_s_ils_different(espace, b, {}, juste.get()));
+    b.Execute("delete from Cumuls_agents where Bloc = 3", dao::dbFailOnError);
+    EXPECT_TRUE(Refaire_cumuls_s_ils_different(espace, b, {}, juste.get()));
+    EXPECT_TRUE(Cumuls_conformes(b));
+    b.Close();
+}
+
+// Writing them tells its progress as well, at most every few thousand rows written, from
+// the first to the last.
+TEST_F(Cumuls_test, leur_ecriture_avance_par_paquets_bornes) {
+    constexpr int64_t paquet = 4096;
+    {
+        // Each transfer of a year of its own: four balances' rows each.
+        dao::Transaction t(etat().Espace_travail);
+        dao::Instruction ins(Base(), "insert into Transf (Date, art_source, art_Dest, exercice, montant) values (?, 7, 8, ?, 3)");
+        for (int64_t i = 0; i < 4000; ++i) {
+            const std::vector<dao::Variant> v = {dao::Variant(std::string("2024-03-05")), dao::Variant(1000 + i)};
+            ins.Executer(v);
+        }
+        t.Valider();
+    }
+    std::vector<std::pair<int64_t, int64_t>> rapports;
+    Reconstruire_cumuls(etat().Espace_travail, Base(), [&](std::string_view e, int64_t fait, int64_t total) {
+        if (e == "Écriture des cumuls") rapports.emplace_back(fait, total);
+    });
+    int64_t lignes = 0;
+    for (const char* t : {"Cumuls_mois", "Cumuls_articles", "Cumuls_agents"})
+        lignes += Base().OpenRecordset(std::string("select count(*) as N from ") + t).Fields(0).Long();
+    ASSERT_GT(lignes, 3 * paquet);
+    ASSERT_FALSE(rapports.empty());
+    EXPECT_EQ(rapports.front().first, 0);
+    for (size_t i = 0; i < rapports.size(); ++i) {
+        EXPECT_EQ(rapports[i].second, lignes) << i;
+        if (i) EXPECT_LE(rapports[i].first - rapports[i - 1].first, paquet) << i;
+    }
+    EXPECT_GE(rapports.back().first, lignes - paquet);
+    Comparer_aux_lignes();
 }
 
 // Making them again tells its progress at most every few thousand rows of a table, so
