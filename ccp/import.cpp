@@ -20,38 +20,37 @@ constexpr size_t Longueur_fichier = 80;  // Prelevmt.Fichier
 
 std::string Lignes(long n) { return rt::Nombre_texte(n) + (n > 1 ? " lignes" : " ligne"); }
 
-// One imported repayment, inside the caller's transaction, through the repayment
-// operation every window uses, in its batch form (the save's one transaction holds
-// every line, no savepoint per line): the Remb row (no loan, no article, the line's
-// object as reference) and the beneficiary's Credit and Date_der. A refusal throws,
-// so the whole save goes back.
-void Enregistrer_remboursement_importe(int64_t agent, const rt::Date& date, int64_t centimes,
-                                       const std::string& objet) {
+// One imported repayment, inside the caller's transaction, through the batch of the
+// repayment operation every window uses (the save's one transaction holds every line,
+// no savepoint per line, its statements prepared once): the Remb row (no loan, no
+// article, the line's object as reference) and the beneficiary's Credit and Date_der.
+// A refusal throws, so the whole save goes back.
+void Enregistrer_remboursement_importe(loans::Lot_remboursements& lot, int64_t agent, const rt::Date& date,
+                                       int64_t centimes, const std::string& objet) {
     loans::Remboursement r;
     r.Agent = agent;
     r.Date = date;
     r.Montant = double(centimes) / 100;
     r.Mode = objet;
     r.Exercice = store::etat().Exercice_courant;
-    const loans::Resultat fait = loans::Enregistrer_remboursement_en_lot(r);
-    if (!fait)
-        throw dao::Erreur(dao::errNoCurrentRecord, "Bénéficiaire N° " + rt::Nombre_texte(agent) + " : " +
-                                                       loans::Texte_refus(fait.Motif));
+    const loans::Refus refus = lot.Enregistrer(r);
+    if (refus != loans::Refus::Aucun)
+        throw dao::Erreur(dao::errNoCurrentRecord,
+                          "Bénéficiaire N° " + rt::Nombre_texte(agent) + " : " + loans::Texte_refus(refus));
 }
 
 }  // namespace
 
 Comptes_agents Comptes_agents::Lire() {
     Comptes_agents c;
-    dao::Recordset rs =
-        store::etat().Base_donnees.OpenRecordset("select num, N_CCP from AGENTS where N_CCP > 0 order by num");
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const double v = rs("N_CCP").Double();
+    dao::Lecture l(store::etat().Base_donnees, "select num, N_CCP from AGENTS where N_CCP > 0 order by num");
+    while (l.Suivante()) {
+        const double v = l.Genre(1) == dao::Genre_valeur::Texte ? dao::Variant(std::string(l.Texte(1))).to_double()
+                                                                : l.Reel(1);
         // Only a whole account names someone: 123.5 matches no line of a file.
         if (!(v >= 1 && v < 9e15) || v != std::floor(v)) continue;
-        c.agents_.emplace(int64_t(v), rs("num").Long());  // the first (lowest num) stays
+        c.agents_.emplace(int64_t(v), l.Entier(0));  // the first (lowest num) stays
     }
-    rs.Close();
     return c;
 }
 
@@ -183,6 +182,7 @@ Import_enregistre Enregistrer_prelevements(Import_prelevements& imp, const dao::
         // The accounts as the book holds them now, inside the transaction.
         const Comptes_agents comptes = Comptes_agents::Lire();
         const std::vector<Ligne_prelevement>& lignes = imp.lecture.lignes;
+        loans::Lot_remboursements lot;
         for (size_t i = 0; i < lignes.size(); ++i) {
             if (avancement) avancement("Enregistrement des remboursements", int64_t(i), int64_t(lignes.size()));
             const Ligne_prelevement& l = lignes[i];
@@ -192,7 +192,7 @@ Import_enregistre Enregistrer_prelevements(Import_prelevements& imp, const dao::
                 introuvables.push_back(i);
                 continue;
             }
-            Enregistrer_remboursement_importe(agent, *l.date, l.centimes, rt::Trim(l.objet));
+            Enregistrer_remboursement_importe(lot, agent, *l.date, l.centimes, rt::Trim(l.objet));
             enregistrees.push_back(i);
         }
 

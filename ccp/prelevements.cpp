@@ -182,7 +182,7 @@ bool Montant_tenu(int64_t centimes) { return rt::Centimes(double(centimes) / 100
 // overflows however many lines the file holds. An amount above the bound of
 // every amount (rt::Centimes_maximum), which a repayment refuses, makes the line
 // incorrect too, but stays in the total: the file's total is the sum of its lines.
-void Ajouter_ligne(Lecture_prelevements& r, Ligne_prelevement l) {
+void Ajouter_ligne(Lecture_prelevements& r, Ligne_prelevement&& l) {
     if (Montant_tenu(l.centimes) && Montant_tenu(r.total_centimes + l.centimes)) r.total_centimes += l.centimes;
     else l.drapeau = Drapeau::Inc;
     if (l.centimes > rt::Centimes_maximum || l.centimes < -rt::Centimes_maximum) l.drapeau = Drapeau::Inc;

@@ -133,6 +133,21 @@ const std::map<std::string, std::string>& Tables_de_chaque_livre() {
     return tables;
 }
 
+// The tables the books of this release hold before their first open, by their keys:
+// those of Tables_de_chaque_livre are among them, so that a book holding all of these
+// holds those, known without the schema of every earlier release made at each start.
+const std::set<std::string>& Tables_de_ce_livre() {
+    static const std::set<std::string> tables = [] {
+        std::set<std::string> t;
+        for (const dao::SchemaObject& o : Objets_du_schema(Schemas_publies().back()))
+            if (o.Type == "table") t.insert(Cle_objet(o));
+        for (const Table_schema& ts : Schema())
+            if (ts.Ajoutee_a_l_ouverture) t.erase(Cle_objet({"table", ts.Definition.Name, ts.Definition.Name, ""}));
+        return t;
+    }();
+    return tables;
+}
+
 }  // namespace
 
 const std::vector<Schema_publie>& Schemas_publies() {
@@ -236,6 +251,8 @@ void Prouver_livre(const dao::Database& base) {
         // damaged too, and its repair keeps it.
         if (!admis.noms.count(cle)) refuser(Nommer_objet(o) + " en trop");
     }
+    const std::set<std::string>& de_ce_livre = Tables_de_ce_livre();
+    if (std::includes(tables.begin(), tables.end(), de_ce_livre.begin(), de_ce_livre.end())) return;
     for (const auto& [cle, nom] : Tables_de_chaque_livre())
         if (!tables.count(cle)) refuser("table " + nom + " absente");
 }

@@ -12,8 +12,9 @@
 // first checks that the book it undoes is the one the other side's save left: the
 // same repayments, beneficiaries, history and running balances, or the measure stops.
 // Both sides then read and write the same pages and sync the file as often; what the
-// program takes more is its own layer (recordsets, values, dates made text, the
-// file's reader), about a sixth of the engine's work.
+// program takes more is its own layer (the file's reader, which also makes the grid's
+// texts, the values bound, each Credit's forward read), about a tenth of the engine's
+// work: the save writes through statements prepared once, as the baseline does.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

@@ -146,6 +146,53 @@ Resultat Enregistrer_remboursement_en_lot(const Remboursement& r) {
     return Ecrire_remboursement(r);
 }
 
+struct Lot_remboursements::Instructions {
+    dao::Instruction ajout{Base(),
+                           "insert into Remb (Date, MM, AA, montant, num_agent, Num_Depense, Num_Article, "
+                           "Num_cheque, exercice) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"};
+    dao::Instruction agent{Base(), "update AGENTS set Credit = ?, Date_der = ? where num = ?"};
+};
+
+Lot_remboursements::Lot_remboursements() {
+    if (!store::etat().Espace_travail.InTransaction())
+        throw rt::Erreur_logique("Lot_remboursements : aucune transaction ouverte");
+    ecrire_ = std::make_unique<Instructions>();
+}
+
+Lot_remboursements::~Lot_remboursements() = default;
+
+Refus Lot_remboursements::Enregistrer(const Remboursement& r) {
+    const std::optional<double> montant = rt::Montant_stocke(r.Montant);
+    if (!montant) return Refus::Montant;
+    if (!r.Date.valid()) return Refus::Date;
+    if (r.Pret == Origine_coop) return Refus::Cooperatif;
+
+    // His Credit as it stands; the row is written once, after the repayment's own.
+    double credit;
+    {
+        dao::Lecture ag(Base(), "select Credit from AGENTS where num = ?", {dao::Variant(r.Agent)});
+        if (!ag.Suivante()) return Refus::Introuvable;
+        const double avant = ag.Genre(0) == dao::Genre_valeur::Texte ? dao::Variant(std::string(ag.Texte(0))).to_double()
+                                                                      : ag.Reel(0);
+        credit = Total_plus(avant, *montant);
+    }
+    const dao::Variant date(r.Date.iso());
+    const dao::Variant ligne[] = {date,
+                                  dao::Variant(r.Date.m),
+                                  dao::Variant(r.Date.y),
+                                  dao::Variant(*montant),
+                                  dao::Variant(r.Agent),
+                                  dao::Variant(r.Pret),
+                                  dao::Variant(r.Article),
+                                  dao::Variant(rt::Left(rt::Trim(r.Mode), 30)),
+                                  dao::Variant(r.Exercice)};
+    ecrire_->ajout.Executer(ligne);
+    Changer_pret(r.Pret, *montant);
+    const dao::Variant agent[] = {dao::Variant(credit), date, dao::Variant(r.Agent)};
+    ecrire_->agent.Executer(agent);
+    return Refus::Aucun;
+}
+
 namespace {
 
 // An aid or loan of the beneficiary before its deletion, and why it may not go.

@@ -41,6 +41,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -121,6 +122,27 @@ Resultat Enregistrer_remboursement(const Remboursement& r);
 // own per repayment. A refusal writes nothing. Throws std::logic_error when no
 // transaction is open.
 Resultat Enregistrer_remboursement_en_lot(const Remboursement& r);
+
+// Many repayments recorded one after the other inside a transaction the caller holds
+// (the debit imports, thousands of lines), each as Enregistrer_remboursement_en_lot
+// records it: the same rows, the same refusals, a refusal writing nothing; the Remb
+// row and the beneficiary's update through statements prepared once for the whole
+// batch rather than a recordset opened per line. The batch is made and goes inside
+// the caller's transaction. Throws std::logic_error when no transaction is open.
+class Lot_remboursements {
+public:
+    Lot_remboursements();
+    ~Lot_remboursements();
+    Lot_remboursements(const Lot_remboursements&) = delete;
+    Lot_remboursements& operator=(const Lot_remboursements&) = delete;
+
+    // Refus::Aucun when written; a refusal writes nothing.
+    Refus Enregistrer(const Remboursement& r);
+
+private:
+    struct Instructions;
+    std::unique_ptr<Instructions> ecrire_;
+};
 
 // ---- Delete an aid or a loan -------------------------------------------------------
 

@@ -426,6 +426,62 @@ TEST_F(Operations, A_repayment_runs_inside_the_callers_transaction) {
     EXPECT_DOUBLE_EQ(Totaux(ag).Credit, 20);
 }
 
+// The batch the imports use writes, line after line, the very rows the operation
+// writes one repayment at a time, with the same refusals, each writing nothing: typed
+// and imported repayments, dates out of order, a reference longer than the column,
+// a struck-off beneficiary; and it is made only inside a transaction.
+TEST_F(Operations, A_batch_of_repayments_writes_what_the_operation_writes) {
+    const int64_t a = Article("A", 10000);
+    const int64_t ag = Agent("BENALI", false, 5000, 0), sorti = Agent("SORTI", true, 100, 0);
+    const int64_t pret = Depense(ag, 2, 5000, a);
+    auto avec = [](loans::Remboursement r, const std::string& mode) {
+        r.Mode = mode;
+        return r;
+    };
+    struct Cas {
+        const char* nom;
+        loans::Remboursement r;
+        Refus refus;
+    };
+    const Cas cas[] = {
+        {"typed, of a loan", Remboursement(ag, 1200.004, pret, a), Refus::Aucun},
+        {"imported", Remboursement(ag, 100.5, loans::Origine_importee, -1, "05/03/2025"), Refus::Aucun},
+        {"an older date", Remboursement(ag, 0.01, -1, -1, "01/01/2025"), Refus::Aucun},
+        {"a long reference", avec(Remboursement(ag, 7, -1, -1), "   PRET 03/2025 ÉCHÉANCE DU MOIS DE MARS 2025  "),
+         Refus::Aucun},
+        {"struck off", Remboursement(sorti, 40, -1, -1), Refus::Aucun},
+        {"zero", Remboursement(ag, 0, -1, -1), Refus::Montant},
+        {"impossible date", Remboursement(ag, 10, -1, -1, "30/02/2025"), Refus::Date},
+        {"cooperative origin", Remboursement(ag, 10, loans::Origine_coop, -1), Refus::Cooperatif},
+        {"unknown beneficiary", Remboursement(sorti + 100, 10, -1, -1), Refus::Introuvable},
+    };
+    const std::string avant = Livre();
+    std::string un_a_un;
+    {
+        dao::Transaction t(store::etat().Espace_travail);
+        for (const Cas& c : cas) EXPECT_EQ(loans::Enregistrer_remboursement_en_lot(c.r).Motif, c.refus) << c.nom;
+        un_a_un = Livre();
+    }  // rolled back
+    ASSERT_EQ(Livre(), avant);
+    ASSERT_NE(un_a_un, avant);
+    EXPECT_THROW(loans::Lot_remboursements(), std::logic_error);
+    {
+        dao::Transaction t(store::etat().Espace_travail);
+        loans::Lot_remboursements lot;
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.nom);
+            const std::string avant_ligne = Livre();
+            EXPECT_EQ(lot.Enregistrer(c.r), c.refus);
+            if (c.refus != Refus::Aucun) EXPECT_EQ(Livre(), avant_ligne);
+        }
+        EXPECT_EQ(Livre(), un_a_un);
+        t.Valider();
+    }
+    EXPECT_EQ(Livre(), un_a_un);
+    EXPECT_EQ(Valeur("select * from Remb where montant = 7", "Num_cheque", {}).to_text(),
+              "PRET 03/2025 ÉCHÉANCE DU MOIS ");
+}
+
 // Each operation, its every step made to fail in turn: the failure reaches the
 // caller and the book is as it was. Past the last step it runs to its end.
 TEST_F(Operations, A_failure_at_any_step_leaves_the_book_unchanged) {

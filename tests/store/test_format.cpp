@@ -2,10 +2,12 @@
 // carries, the open of an older book and of a newer release's.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,46 @@ TEST_F(Format_test, une_archive_n_est_prouvee_que_par_le_schema_d_une_version_de
     b.Ecrire_version_utilisateur(Format_courant);
     EXPECT_THROW(Prouver_archive(b), dao::Erreur);
     b.Close();
+}
+
+// A book lacking one table of this release is refused, naming it, exactly when every
+// release's books hold that table before their first open; one that only later releases
+// made, or one that the open adds, is not asked of it.
+TEST_F(Format_test, un_livre_sans_une_table_n_est_refuse_que_si_chaque_version_la_tient) {
+    Installer_base();
+    auto minuscules = [](std::string t) {
+        for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    std::map<std::string, size_t> versions;  // a table's name: the releases that hold it
+    for (const Schema_publie& p : Schemas_publies())
+        for (const dao::SchemaObject& o : Objets_du_schema(p))
+            if (o.Type == "table") ++versions[minuscules(o.Name)];
+    size_t refusees = 0, admises = 0;
+    const fs::path copie = base.parent_path() / "copie.mdb";
+    for (const dao::SchemaObject& o : Objets_du_schema(Schemas_publies().back())) {
+        if (o.Type != "table" || minuscules(o.Name).starts_with("sqlite_")) continue;
+        SCOPED_TRACE(o.Name);
+        bool ajoutee = false;
+        for (const Table_schema& t : Schema())
+            if (minuscules(t.Definition.Name) == minuscules(o.Name)) ajoutee = t.Ajoutee_a_l_ouverture;
+        const bool exigee = !ajoutee && versions[minuscules(o.Name)] == Schemas_publies().size();
+        fs::copy_file(base, copie, fs::copy_options::overwrite_existing);
+        test_commun::Autre_programme(copie.string()).Executer("DROP TABLE IF EXISTS \"" + o.Name + "\"");
+        dao::Database b = Ouvrir(copie);
+        try {
+            Prouver_livre(b);
+            EXPECT_FALSE(exigee) << "accepted without it";
+            ++admises;
+        } catch (const dao::Erreur& e) {
+            EXPECT_TRUE(exigee) << e.Description;
+            EXPECT_NE(e.Description.find("(table " + o.Name + " absente)"), std::string::npos) << e.Description;
+            ++refusees;
+        }
+        b.Close();
+    }
+    EXPECT_GT(refusees, 0u);
+    EXPECT_GT(admises, 0u);
 }
 
 }  // namespace
