@@ -389,10 +389,8 @@ void ListBox::verifier(int i, const char* quoi) const {
         throw Erreur(381, std::string(quoi) + " : indice " + std::to_string(i) + " hors de la liste " + Name());
 }
 
-int ListBox::place(int index, const char* quoi) const {
-    const int n = ListCount();
-    if (index > n || index < -1) throw Erreur(5, std::string(quoi) + " : indice " + std::to_string(index) + " hors de la liste " + Name());
-    return index == -1 ? n : index;
+void ListBox::hors_liste(int index, const char* quoi) const {
+    throw Erreur(5, std::string(quoi) + " : indice " + std::to_string(index) + " hors de la liste " + Name());
 }
 
 void ListBox::insere(int p) {
@@ -401,15 +399,12 @@ void ListBox::insere(int p) {
     modifie();
 }
 
-std::vector<ListBox::Element>& ListBox::elements() {
-    if (!nombres_.empty()) {
-        std::vector<Element> textes;
-        textes.reserve(std::max(nombres_.size(), reserve_));
-        for (const Nombre_element& e : nombres_) textes.push_back(Element{rt::Nombre_texte(e.nombre), e.donnee});
-        items_ = std::move(textes);
-        std::vector<Nombre_element>().swap(nombres_);
-    }
-    return items_;
+void ListBox::en_textes() {
+    std::vector<Element> textes;
+    textes.reserve(std::max(nombres_.size(), reserve_));
+    for (const Nombre_element& e : nombres_) textes.push_back(Element{rt::Nombre_texte(e.nombre), e.donnee});
+    items_ = std::move(textes);
+    std::vector<Nombre_element>().swap(nombres_);
 }
 
 void ListBox::AddItem(std::string text, int index) {

@@ -393,7 +393,10 @@ protected:
         long donnee = 0;
     };
     // The items as texts: the numbers held turned into their texts first.
-    std::vector<Element>& elements();
+    std::vector<Element>& elements() {
+        if (!nombres_.empty()) en_textes();
+        return items_;
+    }
     int list_index_ = -1, new_index_ = -1, top_index_ = 0;
     bool sorted_ = false;
     void verifier(int i, const char* quoi) const;
@@ -411,7 +414,13 @@ private:
     // The room asked for by Reserver, made when the first item comes in.
     std::size_t reserve_ = 0;
     // The index an item goes to (AddItem's rules), Erreur 5 out of the list.
-    int place(int index, const char* quoi) const;
+    int place(int index, const char* quoi) const {
+        const int n = ListCount();
+        if (index > n || index < -1) hors_liste(index, quoi);
+        return index == -1 ? n : index;
+    }
+    [[noreturn]] void hors_liste(int index, const char* quoi) const;
+    void en_textes();
     // An item inserted at p: the chosen item and the last added follow.
     void insere(int p);
 };
