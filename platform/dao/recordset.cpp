@@ -139,7 +139,7 @@ void RecordsetImpl::run_query() {
             f.col.name = f.name;
             f.col.lower = f.lower;
             if (updatable && tc >= 0 && ts == schema) f.table_col = tc;
-            by_lower.emplace(f.lower, static_cast<int>(fields.size()));
+            f.premier = by_lower.emplace(f.lower, static_cast<int>(fields.size())).second;
             fields.push_back(std::move(f));
         }
         cells.assign(fields.size(), Cell{});
@@ -828,13 +828,22 @@ int RecordsetImpl::field_index(std::string_view name) const {
     // The names as the windows write them, compared without regard to case and
     // without a copy: a row's fields are read by name many times over.
     auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (size_t i = 0; i < fields.size(); ++i) {
+    auto nomme = [&](size_t i) {
         const std::string& l = fields[i].lower;
-        if (l.size() != name.size() || (!l.empty() && l[0] != bas(name[0]))) continue;
+        if (l.size() != name.size() || (!l.empty() && l[0] != bas(name[0]))) return false;
         size_t k = 1;
         while (k < l.size() && l[k] == bas(name[k])) ++k;
-        if (k >= l.size()) return static_cast<int>(i);
-    }
+        return k >= l.size();
+    };
+    // A listing reads its fields in the same order at every row: the field after the
+    // last one found is tried first (the first field of its name: a name twice in a join
+    // names the first).
+    if (suivant_lu < fields.size() && fields[suivant_lu].premier && nomme(suivant_lu)) return static_cast<int>(suivant_lu++);
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (nomme(i)) {
+            suivant_lu = i + 1;
+            return static_cast<int>(i);
+        }
     auto it = by_lower.find(lower_ascii(name));
     if (it == by_lower.end()) {
         // "Table.Field" names the field of that table
@@ -881,14 +890,17 @@ const RecordsetImpl::Cell* RecordsetImpl::live_cell(int i) {
     // Read once for this row: its kind, and its value as the engine holds it.
     const int col = i + (tr->single_table ? 1 : 0);
     v.step = steps;
-    v.kind = sqlite3_column_type(lazy, col);
+    // The engine's value of the column, read through once: one call to the statement
+    // (the connection serves one thread at a time), then its kind and its value.
+    sqlite3_value* valeur = sqlite3_column_value(lazy, col);
+    v.kind = sqlite3_value_type(valeur);
     switch (v.kind) {
     case SQLITE_NULL: break;
-    case SQLITE_INTEGER: v.whole = sqlite3_column_int64(lazy, col); break;
-    case SQLITE_FLOAT: v.real = sqlite3_column_double(lazy, col); break;
+    case SQLITE_INTEGER: v.whole = sqlite3_value_int64(valeur); break;
+    case SQLITE_FLOAT: v.real = sqlite3_value_double(valeur); break;
     default:
-        v.text = reinterpret_cast<const char*>(sqlite3_column_text(lazy, col));
-        v.bytes = v.text ? sqlite3_column_bytes(lazy, col) : 0;
+        v.text = reinterpret_cast<const char*>(sqlite3_value_text(valeur));
+        v.bytes = v.text ? sqlite3_value_bytes(valeur) : 0;
     }
     return &v;
 }

@@ -17,6 +17,7 @@ struct FieldMeta {
     std::string lower;
     detail::ColumnInfo col;  // kind, size and conversions
     int table_col = -1;      // column of the table written back, -1 when read-only
+    bool premier = true;     // no field before it has its name
 };
 
 class RecordsetImpl : public std::enable_shared_from_this<RecordsetImpl> {
@@ -28,6 +29,8 @@ public:
     bool is_table = false;
     std::vector<FieldMeta> fields;
     std::unordered_map<std::string, int> by_lower;
+    // The field tried first when a field is looked up by name: the one after the last found.
+    mutable size_t suivant_lu = 0;
     Pos pos = Pos::Pending;
     bool nomatch = false;
     int edit_mode = 0;

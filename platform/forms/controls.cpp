@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "platform/forms/form.h"
+#include "platform/forms/saisie.h"
 #include "platform/forms/utf8.h"
+#include "platform/runtime/nombres.h"
 
 namespace forms {
 
@@ -387,27 +389,54 @@ void ListBox::verifier(int i, const char* quoi) const {
         throw Erreur(381, std::string(quoi) + " : indice " + std::to_string(i) + " hors de la liste " + Name());
 }
 
-void ListBox::AddItem(std::string text, int index) {
-    int n = ListCount();
-    if (index > n || index < -1) throw Erreur(5, "AddItem : indice " + std::to_string(index) + " hors de la liste " + Name());
-    int p = index;
-    if (p == -1) {
-        p = n;
-        if (sorted_) {
-            auto it = std::upper_bound(items_.begin(), items_.end(), text,
-                                       [](const std::string& t, const Element& e) { return avant(t, e.texte); });
-            p = static_cast<int>(it - items_.begin());
-        }
-    }
-    items_.insert(items_.begin() + p, Element{std::move(text), 0});
+void ListBox::hors_liste(int index, const char* quoi) const {
+    throw Erreur(5, std::string(quoi) + " : indice " + std::to_string(index) + " hors de la liste " + Name());
+}
+
+void ListBox::insere(int p) {
     new_index_ = p;
     if (list_index_ >= p) ++list_index_;
     modifie();
 }
 
+void ListBox::en_textes() {
+    std::vector<Element> textes;
+    textes.reserve(std::max(nombres_.size(), reserve_));
+    for (const Nombre_element& e : nombres_) textes.push_back(Element{rt::Nombre_texte(e.nombre), e.donnee});
+    items_ = std::move(textes);
+    std::vector<Nombre_element>().swap(nombres_);
+}
+
+void ListBox::AddItem(std::string text, int index) {
+    int p = place(index, "AddItem");
+    std::vector<Element>& items = elements();
+    if (items.empty() && reserve_ > items.capacity()) items.reserve(reserve_);
+    if (index == -1 && sorted_) {
+        auto it = std::upper_bound(items.begin(), items.end(), text,
+                                   [](const std::string& t, const Element& e) { return avant(t, e.texte); });
+        p = static_cast<int>(it - items.begin());
+    }
+    items.insert(items.begin() + p, Element{std::move(text), 0});
+    insere(p);
+}
+
+void ListBox::Ajouter_nombre(int64_t n, int index) {
+    if (sorted_ || !items_.empty()) {
+        AddItem(rt::Nombre_texte(n), index);
+        return;
+    }
+    const int p = place(index, "AddItem");
+    if (nombres_.empty() && reserve_ > nombres_.capacity()) nombres_.reserve(reserve_);
+    nombres_.insert(nombres_.begin() + p, Nombre_element{n, 0});
+    insere(p);
+}
+
 void ListBox::RemoveItem(int index) {
     verifier(index, "RemoveItem");
-    items_.erase(items_.begin() + index);
+    if (nombres_.empty())
+        items_.erase(items_.begin() + index);
+    else
+        nombres_.erase(nombres_.begin() + index);
     if (list_index_ == index) {
         list_index_ = -1;
         choix_change();
@@ -419,6 +448,7 @@ void ListBox::RemoveItem(int index) {
 
 void ListBox::Clear() {
     items_.clear();
+    nombres_.clear();
     list_index_ = -1;
     new_index_ = -1;
     top_index_ = 0;
@@ -428,12 +458,17 @@ void ListBox::Clear() {
 
 std::string ListBox::List(int i) const {
     if (i < 0 || i >= ListCount()) return {};
-    return items_[i].texte;
+    return nombres_.empty() ? items_[i].texte : rt::Nombre_texte(nombres_[i].nombre);
+}
+
+int64_t ListBox::Cle_lue(int i) const {
+    if (i < 0 || i >= ListCount()) return 0;
+    return nombres_.empty() ? forms::Cle_lue(items_[i].texte) : nombres_[i].nombre;
 }
 
 void ListBox::List(int i, std::string text) {
     verifier(i, "List");
-    items_[i].texte = std::move(text);
+    elements()[i].texte = std::move(text);
     if (i == list_index_) choix_change();
     modifie();
 }
@@ -448,12 +483,15 @@ void ListBox::ListIndex(int i) {
 
 long ListBox::ItemData(int i) const {
     verifier(i, "ItemData");
-    return items_[i].donnee;
+    return nombres_.empty() ? items_[i].donnee : nombres_[i].donnee;
 }
 
 void ListBox::ItemData(int i, long v) {
     verifier(i, "ItemData");
-    items_[i].donnee = v;
+    if (nombres_.empty())
+        items_[i].donnee = v;
+    else
+        nombres_[i].donnee = v;
 }
 
 void ListBox::TopIndex(int v) {
@@ -502,7 +540,7 @@ ComboBox::ComboBox(Conteneur& c, std::string name) : ListBox(c, std::move(name))
 void ComboBox::Style(int v) { if (v != style_) { style_ = v; modifie(); } }
 
 void ComboBox::choix_change() {
-    std::string t = list_index_ >= 0 ? items_[list_index_].texte : (style_ == vbComboDropdownList ? "" : text_);
+    std::string t = list_index_ >= 0 ? List(list_index_) : (style_ == vbComboDropdownList ? "" : text_);
     if (t != text_) {
         text_ = std::move(t);
         modifie();
@@ -512,7 +550,7 @@ void ComboBox::choix_change() {
 void ComboBox::Text(std::string v) {
     if (style_ == vbComboDropdownList) {
         for (int i = 0; i < ListCount(); ++i)
-            if (items_[i].texte == v) {
+            if (List(i) == v) {
                 ListIndex(i);
                 return;
             }
@@ -532,7 +570,7 @@ void ComboBox::touche_caractere(int k) {
         int n = ListCount();
         for (int d = 1; d <= n; ++d) {
             int i = (list_index_ + d + n) % n;
-            std::u32string t = caracteres(items_[i].texte);
+            std::u32string t = caracteres(List(i));
             if (!t.empty() && t[0] == cle) {
                 ListIndex(i);
                 return;
@@ -586,8 +624,9 @@ DirListBox::DirListBox(Conteneur& c, std::string name) : ListBox(c, std::move(na
 
 void DirListBox::Path(std::string v) {
     auto liste = lire_dossier(v, true, "");
-    items_.clear();
-    for (auto& p : liste) items_.push_back(Element{std::move(p), 0});
+    std::vector<Element>& items = elements();
+    items.clear();
+    for (auto& p : liste) items.push_back(Element{std::move(p), 0});
     list_index_ = -1;
     bool change = v != path_;
     path_ = std::move(v);
@@ -604,8 +643,9 @@ FileListBox::FileListBox(Conteneur& c, std::string name) : ListBox(c, std::move(
 void FileListBox::Refresh() {
     if (path_.empty()) return;
     auto liste = lire_dossier(path_, false, pattern_);
-    items_.clear();
-    for (auto& p : liste) items_.push_back(Element{std::move(p), 0});
+    std::vector<Element>& items = elements();
+    items.clear();
+    for (auto& p : liste) items.push_back(Element{std::move(p), 0});
     list_index_ = -1;
     modifie();
 }

@@ -6,6 +6,7 @@
 // count characters, not bytes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -340,14 +341,23 @@ public:
 
     // Adds at the end (or at index; a sorted list finds the place itself).
     // Room for `n` entries in all (a listing that knows how many it brings).
-    void Reserver(int n) { items_.reserve(n > 0 ? static_cast<std::size_t>(n) : 0); }
+    void Reserver(int n) { reserve_ = n > 0 ? static_cast<std::size_t>(n) : 0; }
     void AddItem(std::string text, int index = -1);
+    // Adds a whole number, as AddItem does its text. A list that holds only such
+    // numbers (a hidden key list) keeps them as numbers and makes their texts
+    // when they are read: a long listing's keys cost no text each. Any other
+    // change to the list (a text added or set, a sorted list) turns them into
+    // their texts first.
+    void Ajouter_nombre(int64_t n, int index = -1);
     void RemoveItem(int index);
     void Clear();
     // The text of item i; "" past the end.
     std::string List(int i) const;
+    // Item i read as a record key (Cle_lue): the number itself when it was added
+    // as one; 0 past the end.
+    int64_t Cle_lue(int i) const;
     void List(int i, std::string text);
-    int ListCount() const { return static_cast<int>(items_.size()); }
+    int ListCount() const { return static_cast<int>(items_.size() + nombres_.size()); }
     // The selected item, -1 for none. Setting it runs Click, also when the
     // item was already selected (windows rely on it to show the item).
     int ListIndex() const { return list_index_; }
@@ -382,10 +392,37 @@ protected:
         std::string texte;
         long donnee = 0;
     };
-    std::vector<Element> items_;
+    // The items as texts: the numbers held turned into their texts first.
+    std::vector<Element>& elements() {
+        if (!nombres_.empty()) en_textes();
+        return items_;
+    }
     int list_index_ = -1, new_index_ = -1, top_index_ = 0;
     bool sorted_ = false;
     void verifier(int i, const char* quoi) const;
+
+private:
+    // An item kept as its number (Ajouter_nombre), its text made when read.
+    struct Nombre_element {
+        int64_t nombre;
+        long donnee = 0;
+    };
+    // The items: as texts, or, while only numbers were added, as numbers (one of
+    // the two is empty).
+    std::vector<Element> items_;
+    std::vector<Nombre_element> nombres_;
+    // The room asked for by Reserver, made when the first item comes in.
+    std::size_t reserve_ = 0;
+    // The index an item goes to (AddItem's rules), Erreur 5 out of the list.
+    int place(int index, const char* quoi) const {
+        const int n = ListCount();
+        if (index > n || index < -1) hors_liste(index, quoi);
+        return index == -1 ? n : index;
+    }
+    [[noreturn]] void hors_liste(int index, const char* quoi) const;
+    void en_textes();
+    // An item inserted at p: the chosen item and the last added follow.
+    void insere(int p);
 };
 
 enum : int { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 2 };

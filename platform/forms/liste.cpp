@@ -58,7 +58,7 @@ Cles_jointes::Cles_jointes(ListBox* cles, std::vector<ListBox*> jointes) : cles_
 
 int Cles_jointes::Nombre() const { return cles_ ? cles_->ListCount() : 0; }
 
-int64_t Cles_jointes::Cle(int i) const { return A_une_cle(i) ? Cle_lue(cles_->List(i)) : 0; }
+int64_t Cles_jointes::Cle(int i) const { return A_une_cle(i) ? cles_->Cle_lue(i) : 0; }
 
 std::string Cles_jointes::Jointe(int j, int i) const {
     if (j < 0 || j >= static_cast<int>(jointes_.size())) return {};
@@ -71,9 +71,13 @@ void Cles_jointes::vider() {
 }
 
 void Cles_jointes::ajouter(int64_t cle, const std::vector<std::string>& jointes, int index) {
-    if (cles_) cles_->AddItem(rt::Nombre_texte(cle), index);
+    ajouter(cle, std::vector<std::string>(jointes), index);
+}
+
+void Cles_jointes::ajouter(int64_t cle, std::vector<std::string>&& jointes, int index) {
+    if (cles_) cles_->Ajouter_nombre(cle, index);
     for (std::size_t j = 0; j < jointes_.size(); ++j)
-        jointes_[j]->AddItem(j < jointes.size() ? jointes[j] : "", index);
+        jointes_[j]->AddItem(j < jointes.size() ? std::move(jointes[j]) : std::string(), index);
 }
 
 void Cles_jointes::retirer(int i) {
@@ -163,16 +167,20 @@ void Grille_liste::Reserver(int64_t lignes) {
 }
 
 bool Grille_liste::Ajouter(const std::vector<std::string>& cellules, int64_t cle, const std::vector<std::string>& jointes) {
-    return Ajouter(std::vector<std::string>(cellules), cle, jointes);
+    return Ajouter(std::vector<std::string>(cellules), cle, std::vector<std::string>(jointes));
 }
 
 bool Grille_liste::Ajouter(std::vector<std::string>&& cellules, int64_t cle, const std::vector<std::string>& jointes) {
+    return Ajouter(std::move(cellules), cle, std::vector<std::string>(jointes));
+}
+
+bool Grille_liste::Ajouter(std::vector<std::string>&& cellules, int64_t cle, std::vector<std::string>&& jointes) {
     const int ligne = Nombre();
     if (ligne >= grille_.Rows())
         grille_.Ajouter_ligne(std::move(cellules));
     else
         Ecrire(ligne, std::move(cellules));
-    ajouter(cle, jointes);
+    ajouter(cle, std::move(jointes));
     if (!cles_) ++sans_cle_;
     return !Limite_affichage(ligne, plafond_);
 }

@@ -150,8 +150,10 @@ public:
 
 protected:
     void vider();
-    // Appends (or inserts at `index`) the key and the joined values.
+    // Appends (or inserts at `index`) the key and the joined values (moved in
+    // when given as a temporary).
     void ajouter(int64_t cle, const std::vector<std::string>& jointes, int index = -1);
+    void ajouter(int64_t cle, std::vector<std::string>&& jointes, int index = -1);
     void retirer(int i);
 
     ListBox* cles_;
@@ -197,9 +199,10 @@ public:
     int Nombre() const;
     // Writes the next row (added when the grid is too short) and appends its
     // key and joined values. False when the display cap stops the filling here.
-    // Cells given as a temporary are moved into the grid, not copied.
+    // Cells and joined values given as temporaries are moved in, not copied.
     bool Ajouter(const std::vector<std::string>& cellules, int64_t cle = 0, const std::vector<std::string>& jointes = {});
-    bool Ajouter(std::vector<std::string>&& cellules, int64_t cle = 0, const std::vector<std::string>& jointes = {});
+    bool Ajouter(std::vector<std::string>&& cellules, int64_t cle, const std::vector<std::string>& jointes);
+    bool Ajouter(std::vector<std::string>&& cellules, int64_t cle = 0, std::vector<std::string>&& jointes = {});
     // Writes the cells of row `ligne` (columns past the grid's are ignored).
     void Ecrire(int ligne, const std::vector<std::string>& cellules);
     void Ecrire(int ligne, std::vector<std::string>&& cellules);

@@ -64,6 +64,27 @@ TEST_F(DaoTest, RowAddedToAQueryComesAtTheEndAndIsCurrent) {
     EXPECT_EQ(check.RecordCount(), 2);
 }
 
+TEST_F(DaoTest, AFieldNamedTwiceInAJoinIsTheFirstWhateverWasReadBeforeIt) {
+    const int64_t depense = add_depense("2024-03-01", 1, 10.0);
+    add_agent("Benali");
+    const int64_t agent = add_agent("Amrani");
+    ASSERT_NE(depense, agent);
+    // Read in every order, at every row: the name read just before never sends a
+    // lookup to the second field of the same name.
+    const std::vector<std::vector<std::string>> ordres = {
+        {"num", "Nom", "num"}, {"Nom", "num"}, {"Nom", "NUM", "Nom", "num"}, {"num", "num"}, {"A.num"}};
+    for (const auto& ordre : ordres) {
+        Recordset rs = db.OpenRecordset("select D.num, A.Nom, A.num from Depenses as D, AGENTS as A where A.Nom = 'Amrani'");
+        ASSERT_FALSE(rs.Eof());
+        for (const std::string& nom : ordre) {
+            SCOPED_TRACE(nom);
+            if (nom == "Nom") EXPECT_EQ(rs(nom).Text(), "Amrani");
+            else EXPECT_EQ(rs(nom).Long(), depense);
+        }
+        EXPECT_EQ(rs(2).Long(), agent);
+    }
+}
+
 TEST_F(DaoTest, FindFirstNextLastPreviousAndNoMatch) {
     for (int k = 1; k <= 6; ++k) add_depense("01/02/2024", k % 2 ? 7 : 8, k * 10.0);
     Recordset rs = db.OpenRecordset("select * from Depenses order by num");

@@ -268,6 +268,77 @@ TEST_F(Controles, List_keeps_texts_and_numbers_at_the_same_index) {
     EXPECT_EQ(l.List(3), "charlie");
 }
 
+TEST_F(Controles, Numbers_added_as_numbers_read_as_their_texts_and_stay_so_once_texts_come) {
+    ListBox& l = f.List1;
+    l.Ajouter_nombre(12);
+    l.Ajouter_nombre(INT64_MAX);
+    l.Ajouter_nombre(-1);
+    l.Ajouter_nombre(7, 1);
+    EXPECT_EQ(l.NewIndex(), 1);
+    EXPECT_THROW(l.Ajouter_nombre(5, 9), Erreur);
+    l.ItemData(2, 99);
+    l.ListIndex(3);
+    l.RemoveItem(0);
+    EXPECT_EQ(l.ListIndex(), 2);
+    EXPECT_EQ(l.Text(), "-1");
+    EXPECT_THROW(l.ItemData(3), Erreur);
+    struct Cas {
+        int i;
+        std::string texte;
+        int64_t cle;
+        long donnee;
+    };
+    const std::vector<Cas> attendus = {{0, "7", 7, 0}, {1, "9223372036854775807", INT64_MAX, 99}, {2, "-1", -1, 0}};
+    auto verifier = [&](const char* quand) {
+        for (const Cas& c : attendus) {
+            SCOPED_TRACE(std::string(quand) + ", item " + std::to_string(c.i));
+            EXPECT_EQ(l.List(c.i), c.texte);
+            EXPECT_EQ(l.Cle_lue(c.i), c.cle);
+            EXPECT_EQ(l.ItemData(c.i), c.donnee);
+        }
+    };
+    verifier("numbers");
+    EXPECT_EQ(l.ListCount(), 3);
+    EXPECT_EQ(l.List(3), "");  // past the end
+    EXPECT_EQ(l.Cle_lue(3), 0);
+
+    // A text added: the numbers become their texts, where they stood.
+    l.AddItem(" 40 ");
+    verifier("texts");
+    EXPECT_EQ(l.Cle_lue(3), 40);
+    EXPECT_EQ(l.ListIndex(), 2);
+    l.Ajouter_nombre(8, 0);
+    EXPECT_EQ(l.List(0), "8");
+    EXPECT_EQ(l.List(4), " 40 ");
+    l.Clear();
+
+    // Set as text, a number is text.
+    l.Ajouter_nombre(3);
+    l.List(0, "trois");
+    EXPECT_EQ(l.List(0), "trois");
+    EXPECT_EQ(l.Cle_lue(0), 0);
+    l.Clear();
+
+    // A sorted list puts a number where its text goes.
+    l.Sorted(true);
+    for (int64_t n : {9, 10, 1}) l.Ajouter_nombre(n);
+    EXPECT_EQ(l.List(0), "1");
+    EXPECT_EQ(l.List(1), "10");
+    EXPECT_EQ(l.List(2), "9");
+    EXPECT_EQ(l.NewIndex(), 0);
+
+    // A combo box of numbers shows the chosen one's text, and chooses by it.
+    f.Combo1.Style(vbComboDropdownList);
+    f.Combo1.Ajouter_nombre(31);
+    f.Combo1.Ajouter_nombre(42);
+    f.Combo1.ListIndex(1);
+    EXPECT_EQ(f.Combo1.Text(), "42");
+    f.Combo1.Text("31");
+    EXPECT_EQ(f.Combo1.ListIndex(), 0);
+    f.Combo1.Press('4');
+    EXPECT_EQ(f.Combo1.ListIndex(), 1);
+}
+
 TEST(Grille, Rows_columns_cells_and_the_clicked_row) {
     Headless h;
     Form f("F");
