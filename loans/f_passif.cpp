@@ -166,11 +166,16 @@ void F_Passif::Lister_passif() {
     Commencer_liste();
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
         Requete + (condition_.empty() ? "" : " where " + condition_) + " order by P.Date, P.Num", valeurs_);
-    for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
-        const std::optional<rt::Date> d = rs("Date").Value().to_date();
-        Liste.Ajouter(Cellules(i, d ? d->dmy() : "", rs("Nom").Text(), rs("Prenom").Text(), rs("Objet").Text(),
-                               rs("Montant").Double(), rs("Remb").Double(), rs("Solde").Double()),
-                      rs("Num").Long());
+    if (!rs.Eof()) {
+        // The fields found once, read at every row.
+        const dao::Field num = rs("Num"), date = rs("Date"), nom = rs("Nom"), prenom = rs("Prenom"), objet = rs("Objet"),
+                         montant = rs("Montant"), remb = rs("Remb"), solde = rs("Solde");
+        for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
+            const std::optional<rt::Date> d = date.Value().to_date();
+            Liste.Ajouter(Cellules(i, d ? d->dmy() : "", nom.Text(), prenom.Text(), objet.Text(), montant.Double(),
+                                   remb.Double(), solde.Double()),
+                          num.Long());
+        }
     }
     rs.Close();
     Finir_liste();
