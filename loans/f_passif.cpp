@@ -156,10 +156,18 @@ void F_Passif::Charger() {
 std::vector<std::string> F_Passif::Cellules(int ligne, const std::string& date, const std::string& nom,
                                             const std::string& prenom, const std::string& objet, double montant,
                                             double remb, double solde) const {
-    return {rt::Str(ligne + 1),   date,
-            " " + rt::Trim(nom),  " " + rt::Trim(prenom),
-            " " + rt::Trim(objet), Montant_cellule(montant),
-            Montant_cellule(remb), Montant_cellule(solde)};
+    // Each text made once and moved in (a braced list would copy every one of them).
+    std::vector<std::string> cellules;
+    cellules.reserve(8);
+    cellules.push_back(rt::Str(ligne + 1));
+    cellules.push_back(date);
+    cellules.push_back(" " + rt::Trim(nom));
+    cellules.push_back(" " + rt::Trim(prenom));
+    cellules.push_back(" " + rt::Trim(objet));
+    cellules.push_back(Montant_cellule(montant));
+    cellules.push_back(Montant_cellule(remb));
+    cellules.push_back(Montant_cellule(solde));
+    return cellules;
 }
 
 void F_Passif::Lister_passif() {
