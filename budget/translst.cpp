@@ -110,23 +110,26 @@ void Translst::Lister_transferts() {
     }
     if (vide) return;
 
+    // The fields found once, read at every row.
+    const dao::Field num = transferts("num"), date = transferts("Date"), montant = transferts("montant"),
+                     art_source = transferts("art_source"), s_code = transferts("S_code"),
+                     s_libelle = transferts("S_libelle"), d_code = transferts("D_code"), d_libelle = transferts("D_libelle");
     for (; !transferts.Eof(); transferts.MoveNext()) {
         std::vector<std::string> cellules(7);
         cellules[0] = rt::Str(Transferts.Nombre() + 1);
-        const dao::Variant date = transferts("Date").Value();
-        cellules[1] = date.is_null() ? "" : date.to_date()->dmy();
-        const int64_t source = transferts("art_source").Long();
+        const dao::Variant jour = date.Value();
+        cellules[1] = jour.is_null() ? "" : jour.to_date()->dmy();
         // An article that no longer exists leaves its two cells empty.
-        if (!transferts("S_code").IsNull()) {
-            cellules[2] = " " + transferts("S_code").Text();
-            cellules[3] = " " + transferts("S_libelle").Text();
+        if (!s_code.IsNull()) {
+            cellules[2] = " " + s_code.Text();
+            cellules[3] = " " + s_libelle.Text();
         }
-        cellules[4] = Transferts.Montant(4, transferts("montant").Double());
-        if (!transferts("D_code").IsNull()) {
-            cellules[5] = " " + transferts("D_code").Text();
-            cellules[6] = " " + transferts("D_libelle").Text();
+        cellules[4] = Transferts.Montant(4, montant.Double());
+        if (!d_code.IsNull()) {
+            cellules[5] = " " + d_code.Text();
+            cellules[6] = " " + d_libelle.Text();
         }
-        Transferts.Ajouter(cellules, transferts("num").Long(), {rt::Nombre_texte(source)});
+        Transferts.Ajouter(std::move(cellules), num.Long(), {rt::Nombre_texte(art_source.Long())});
     }
     transferts.Close();
     Choisir_ligne(0);

@@ -21,10 +21,6 @@ std::string Date_texte(const dao::Field& f) {
     return d ? d->dmy() : std::string();
 }
 
-std::string Nom_agent(const dao::Recordset& rs) {
-    return rs("agent").IsNull() ? std::string() : " " + rt::Trim(rs("Nom").Text()) + " " + rt::Trim(rs("Prenom").Text());
-}
-
 // A total in whole centimes, shown in the mask; nothing for 0 (or, with
 // `positif`, for 0 and below).
 std::string Total(const rt::Somme_centimes& s, bool positif) {
@@ -273,21 +269,29 @@ void Recap_Coop::Valider_periode() {
 void Recap_Coop::Lister(int onglet) {
     forms::Grille_liste& l = *Listes[onglet];
     l.Vider();
-    lignes_[onglet].clear();
+    montants_[onglet].clear();
     choix_[onglet] = 0;
     const auto debut = forms::Date_saisie(Text1(1).Text()), fin = forms::Date_saisie(Text1(2).Text());
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(Requetes[onglet], {dao::Variant(*debut), dao::Variant(*fin)});
     rt::Somme_centimes total;
-    for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
-        Ligne r{Date_texte(rs("Date")), Nom_agent(rs), rs("texte").IsNull() ? std::string() : rt::Trim(rs("texte").Text()),
-                rs("montant").Double()};
-        // The row keeps its own beneficiary, found or not.
-        const bool suite = l.Ajouter({rt::Nombre_texte(i + 1), r.Date, r.Nom, l.Montant(3, r.Montant),
-                                      rs("texte").IsNull() ? std::string() : " " + r.Texte},
-                                     rs("num").Long(), {rt::Nombre_texte(rs("num_agent").Long())});
-        total.Ajouter(r.Montant);
-        lignes_[onglet].push_back(std::move(r));
-        if (!suite) break;
+    if (!rs.Eof()) {
+        // The fields found once, read at every row.
+        const dao::Field num = rs("num"), date = rs("Date"), num_agent = rs("num_agent"), montant_f = rs("montant"),
+                         texte = rs("texte"), agent = rs("agent"), nom = rs("Nom"), prenom = rs("Prenom");
+        for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
+            const double montant = montant_f.Double();
+            std::vector<std::string> cellules(5);
+            cellules[0] = rt::Nombre_texte(i + 1);
+            cellules[1] = Date_texte(date);
+            if (!agent.IsNull()) cellules[2] = " " + rt::Trim(nom.Text()) + " " + rt::Trim(prenom.Text());
+            cellules[3] = l.Montant(3, montant);
+            if (!texte.IsNull()) cellules[4] = " " + rt::Trim(texte.Text());
+            // The row keeps its own beneficiary, found or not.
+            const bool suite = l.Ajouter(std::move(cellules), num.Long(), {rt::Nombre_texte(num_agent.Long())});
+            total.Ajouter(montant);
+            montants_[onglet].push_back(montant);
+            if (!suite) break;
+        }
     }
     rs.Close();
     Label4(10 + onglet).Caption(Total(total, true));
@@ -356,12 +360,15 @@ void Recap_Coop::Imprimer(int onglet) {
         dao::Transaction t(store::etat().Espace_travail);
         store::Vider_tampon();
         dao::Recordset& tampon = store::etat().Table_tampon;
-        for (const Ligne& r : lignes_[onglet]) {
+        // Each listed row as the grid shows it, with its amount as stored.
+        const forms::Grid& g = Grid1(onglet);
+        for (std::size_t r = 0; r < montants_[onglet].size(); ++r) {
+            const int ligne = static_cast<int>(r);
             tampon.AddNew();
-            if (const auto d = forms::Date_saisie(r.Date)) tampon("Date") = *d;
-            tampon("objet") = rt::Trim(r.Nom);
-            tampon("montant") = r.Montant;
-            tampon("Obs") = r.Texte;
+            if (const auto d = forms::Date_saisie(g.TextMatrix(ligne, 1))) tampon("Date") = *d;
+            tampon("objet") = rt::Trim(g.TextMatrix(ligne, 2));
+            tampon("montant") = montants_[onglet][r];
+            tampon("Obs") = rt::Trim(g.TextMatrix(ligne, 4));
             tampon.Update();
         }
         // ch6: the total the window computed.

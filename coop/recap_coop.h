@@ -89,7 +89,8 @@ private:
     void Montrer_zoom(bool oui);
 
     reports::Report Report1;
-    std::vector<Ligne> lignes_[2];
+    // The amounts of each tab's listed rows, as stored (the grid holds their texts).
+    std::vector<double> montants_[2];
     std::vector<Ligne> achats_agent_, remb_agent_;
     int choix_[2] = {0, 0};
     int64_t agent_ = 0;

@@ -156,21 +156,34 @@ void F_Passif::Charger() {
 std::vector<std::string> F_Passif::Cellules(int ligne, const std::string& date, const std::string& nom,
                                             const std::string& prenom, const std::string& objet, double montant,
                                             double remb, double solde) const {
-    return {rt::Str(ligne + 1),   date,
-            " " + rt::Trim(nom),  " " + rt::Trim(prenom),
-            " " + rt::Trim(objet), Montant_cellule(montant),
-            Montant_cellule(remb), Montant_cellule(solde)};
+    // Each text made once and moved in (a braced list would copy every one of them).
+    std::vector<std::string> cellules;
+    cellules.reserve(8);
+    cellules.push_back(rt::Str(ligne + 1));
+    cellules.push_back(date);
+    cellules.push_back(" " + rt::Trim(nom));
+    cellules.push_back(" " + rt::Trim(prenom));
+    cellules.push_back(" " + rt::Trim(objet));
+    cellules.push_back(Montant_cellule(montant));
+    cellules.push_back(Montant_cellule(remb));
+    cellules.push_back(Montant_cellule(solde));
+    return cellules;
 }
 
 void F_Passif::Lister_passif() {
     Commencer_liste();
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
         Requete + (condition_.empty() ? "" : " where " + condition_) + " order by P.Date, P.Num", valeurs_);
-    for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
-        const std::optional<rt::Date> d = rs("Date").Value().to_date();
-        Liste.Ajouter(Cellules(i, d ? d->dmy() : "", rs("Nom").Text(), rs("Prenom").Text(), rs("Objet").Text(),
-                               rs("Montant").Double(), rs("Remb").Double(), rs("Solde").Double()),
-                      rs("Num").Long());
+    if (!rs.Eof()) {
+        // The fields found once, read at every row.
+        const dao::Field num = rs("Num"), date = rs("Date"), nom = rs("Nom"), prenom = rs("Prenom"), objet = rs("Objet"),
+                         montant = rs("Montant"), remb = rs("Remb"), solde = rs("Solde");
+        for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
+            const std::optional<rt::Date> d = date.Value().to_date();
+            Liste.Ajouter(Cellules(i, d ? d->dmy() : "", nom.Text(), prenom.Text(), objet.Text(), montant.Double(),
+                                   remb.Double(), solde.Double()),
+                          num.Long());
+        }
     }
     rs.Close();
     Finir_liste();

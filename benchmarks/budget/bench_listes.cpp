@@ -1,12 +1,11 @@
 // The list windows of the budget opened through their own code on the shared
 // book of a million expenses (two years of every kind, 500 articles): the
 // fiscal-year correction for one day, one month and two years, the
-// re-imputation, the credit recap and the transfer list. The correction beside its
-// floor, which makes the cells of its five grids (checked against them before the
-// measure); the others beside the raw SQLite of the same queries reading the rows
-// the window would show (at most 16 351 per list where the window stops there),
-// which make no cell. Each on a raw connection of the same settings kept open, the
-// statements prepared once, the two measured in turns (benchmarks/livre/mesure.h).
+// re-imputation, the credit recap and the transfer list. Each beside its floor,
+// which runs the window's queries on a raw connection of the program's settings kept
+// open, the statements prepared once, and makes the cells of its grids (and the
+// totals under them), checked against the window's before the measure; the two
+// measured in turns (benchmarks/livre/mesure.h).
 //
 // Then the cost of the indexes on a bulk insert: 100 000 expenses written into
 // a book with the indexes of the previous release, and into one with today's.
@@ -14,11 +13,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,48 +48,6 @@ const bench::Grand_livre& Le_livre() {
         return l;
     }();
     return livre;
-}
-
-// ---- Raw SQLite -------------------------------------------------------------------
-
-class Brut {
-public:
-    explicit Brut(const fs::path& base) : db_(bench::Ouvrir_brut(base, true)) {}
-    ~Brut() {
-        for (auto& [sql, st] : st_) sqlite3_finalize(st);
-        sqlite3_close(db_);
-    }
-    Brut(const Brut&) = delete;
-    Brut& operator=(const Brut&) = delete;
-
-    // Runs the query (prepared once) with its text parameters and reads every
-    // column of at most `plafond` rows.
-    void Lire(const std::string& sql, const std::vector<std::string>& params = {}, int plafond = -1) {
-        sqlite3_stmt*& st = st_[sql];
-        if (!st && sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in " + sql);
-        for (std::size_t i = 0; i < params.size(); ++i)
-            sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-        int n = 0;
-        while ((plafond < 0 || n < plafond) && sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++n;
-        }
-        sqlite3_reset(st);
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    std::map<std::string, sqlite3_stmt*> st_;
-};
-
-// The baseline's work on a raw connection of its own.
-template <class F>
-std::function<std::function<void()>()> Baseline(F travail) {
-    return [travail] {
-        auto b = std::make_shared<Brut>(Le_livre().base());
-        return std::function<void()>([b, travail] { travail(*b); });
-    };
 }
 
 // ---- The fiscal-year correction -------------------------------------------------
@@ -388,9 +344,147 @@ BENCHMARK(BM_F23G)->Apply(bench::Comparaison);
 
 // ---- The credit recap -----------------------------------------------------------
 
+// The recap's floor: the articles by code, then for each of its seven columns the
+// running balances of the months before today's and the rows of today's month up to
+// its last second, article by article (the window's queries, on a raw connection of
+// the program's settings), each kept by article in whole centimes; then every cell
+// as the window writes it (the figure in its mask and a blank, the availability of
+// an article that moved) and the columns' totals.
+class Disponib_plancher {
+public:
+    Disponib_plancher() : c_(Le_livre().base(), true) {
+        articles_ = c_.Preparer("select num, code, libelle from Articles order by code");
+        for (const Colonne& k : Colonnes) {
+            balances_.push_back(c_.Preparer((std::string("select Num_Article as A, sum(Centimes) as S, sum(Lignes) as N "
+                                                         "from Cumuls_articles where Mois < ? and Source = ?") +
+                                             (k.genre ? " and Genre = ?" : "") + " group by Num_Article")
+                                                .c_str()));
+            lignes_.push_back(c_.Preparer((std::string("select ") + k.article +
+                                           " as A, sum(centimes(montant)) as S, count(montant) as N from " + k.table +
+                                           " where Date >= ? and Date <= ?" + (k.genre ? " and Type_Dep = ?" : "") +
+                                           " group by +" + k.article)
+                                              .c_str()));
+        }
+    }
+    ~Disponib_plancher() {
+        sqlite3_finalize(articles_);
+        for (sqlite3_stmt* st : balances_) sqlite3_finalize(st);
+        for (sqlite3_stmt* st : lignes_) sqlite3_finalize(st);
+    }
+    Disponib_plancher(const Disponib_plancher&) = delete;
+    Disponib_plancher& operator=(const Disponib_plancher&) = delete;
+
+    void operator()() {
+        const rt::Date jour = rt::Date::today();
+        const std::string mois = jour.iso().substr(0, 7), fin = jour.iso() + " 23:59:59";
+        struct Somme {
+            int64_t centimes = 0, lignes = 0;
+        };
+        std::unordered_map<int64_t, Somme> sommes[7];
+        for (std::size_t k = 0; k < Colonnes.size(); ++k)
+            for (sqlite3_stmt* st : {balances_[k], lignes_[k]}) {
+                sqlite3_bind_text(st, 1, mois.c_str(), -1, SQLITE_STATIC);
+                if (st == balances_[k]) {
+                    sqlite3_bind_int(st, 2, Colonnes[k].source);
+                    if (Colonnes[k].genre) sqlite3_bind_int(st, 3, Colonnes[k].genre);
+                } else {
+                    sqlite3_bind_text(st, 2, fin.c_str(), -1, SQLITE_STATIC);
+                    if (Colonnes[k].genre) sqlite3_bind_int(st, 3, Colonnes[k].genre);
+                }
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    if (sqlite3_column_type(st, 0) == SQLITE_NULL) continue;
+                    Somme& s = sommes[k][sqlite3_column_int64(st, 0)];
+                    s.centimes += sqlite3_column_int64(st, 1);
+                    s.lignes += sqlite3_column_int64(st, 2);
+                }
+                sqlite3_reset(st);
+            }
+        const std::string masque = "### ### ###";
+        double totaux[10] = {};
+        g_.Vider(10);
+        while (sqlite3_step(articles_) == SQLITE_ROW) {
+            const int64_t article = sqlite3_column_int64(articles_, 0);
+            g_.Ajouter(Texte(articles_, 1));
+            g_.Ajouter(Texte(articles_, 2));
+            double disponible = 0;
+            bool mouvement = false;
+            for (std::size_t k = 0; k < Colonnes.size(); ++k) {
+                const auto it = sommes[k].find(article);
+                if (it == sommes[k].end() || it->second.lignes == 0) {
+                    g_.Ajouter(" ");
+                    continue;
+                }
+                const double montant = static_cast<double>(it->second.centimes) / 100;
+                totaux[Colonnes[k].colonne] += montant;
+                disponible += Colonnes[k].signe * montant;
+                mouvement = true;
+                g_.Ajouter(rt::Format(montant, masque) + " ");
+            }
+            if (mouvement) totaux[9] += disponible;
+            g_.Ajouter(mouvement ? rt::Format(disponible, masque) + " " : std::string());
+        }
+        sqlite3_reset(articles_);
+        for (int c = 2; c <= 9; ++c) totaux_[c] = totaux[c] != 0 ? rt::Format(totaux[c], masque) + " " : std::string();
+    }
+
+    const bench::Cellules& cellules() const { return g_; }
+    const std::string& total(int c) const { return totaux_[c]; }
+
+private:
+    // The grid's columns 2 to 8: the source of the running balances and the kind of
+    // expense (0: every kind), the table of the rows and its article, and the sign
+    // the figure takes in the availability.
+    struct Colonne {
+        int colonne;
+        int source;
+        int genre;
+        const char* table;
+        const char* article;
+        int signe;
+    };
+    static constexpr std::array<Colonne, 7> Colonnes = {{
+        {2, 1, 0, "Recettes", "Num_Article", +1},
+        {3, 4, 0, "Transf", "art_source", -1},
+        {4, 5, 0, "Transf", "art_Dest", +1},
+        {5, 2, 1, "Depenses", "Num_Article", -1},
+        {6, 2, 2, "Depenses", "Num_Article", -1},
+        {7, 3, 0, "Remb", "Num_Article", +1},
+        {8, 2, 3, "Depenses", "Num_Article", -1},
+    }};
+
+    static std::string Texte(sqlite3_stmt* st, int c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st, c)))
+                 : std::string();
+    }
+
+    bench::Connexion_brute c_;
+    sqlite3_stmt* articles_ = nullptr;
+    std::vector<sqlite3_stmt*> balances_, lignes_;
+    bench::Cellules g_;
+    std::string totaux_[10];
+};
+
 void BM_Disponib(benchmark::State& state) {
     Le_livre();
     forms::Headless h;
+    {
+        // The floor makes the window's cells and totals, or the benchmark stops.
+        budget::Disponib f;
+        f.Load();
+        Disponib_plancher plancher;
+        plancher();
+        bool memes = bench::Memes_cellules(state, {&f.Grid1}, {&plancher.cellules()});
+        for (int c = 2; memes && c <= 9; ++c)
+            if (f.LT(c).Caption() != plancher.total(c)) {
+                state.SkipWithError(("the baseline's total differs from the window's in column " + std::to_string(c) +
+                                     ": '" + f.LT(c).Caption() + "', the baseline '" + plancher.total(c) + "'")
+                                        .c_str());
+                memes = false;
+            }
+        f.Unload();
+        if (!memes) return;
+    }
     bench::Comparer(
         state,
         [] {
@@ -399,43 +493,74 @@ void BM_Disponib(benchmark::State& state) {
             benchmark::DoNotOptimize(f.LT(9).Caption());
             f.Unload();
         },
-        Baseline([](Brut& b) {
-            // Up to today's last second: the running balances of the months before
-            // today's, then the rows of its days, article by article, for each column.
-            const std::string jour = rt::Date::today().iso();
-            const std::vector<std::string> mois = {jour.substr(0, 7)};
-            const std::vector<std::string> jours = {jour.substr(0, 7), jour + " 23:59:59"};
-            b.Lire("SELECT * FROM Articles ORDER BY code");
-            const struct {
-                int source;
-                const char* genre;
-                const char* table;
-                const char* article;
-                const char* type;
-            } colonnes[] = {{1, "", "Recettes", "Num_Article", ""},
-                            {4, "", "Transf", "art_source", ""},
-                            {5, "", "Transf", "art_Dest", ""},
-                            {2, " AND Genre = 1", "Depenses", "Num_Article", " AND Type_Dep = 1"},
-                            {2, " AND Genre = 2", "Depenses", "Num_Article", " AND Type_Dep = 2"},
-                            {3, "", "Remb", "Num_Article", ""},
-                            {2, " AND Genre = 3", "Depenses", "Num_Article", " AND Type_Dep = 3"}};
-            for (const auto& c : colonnes) {
-                b.Lire("SELECT Num_Article, sum(Centimes), sum(Lignes) FROM Cumuls_articles WHERE Source = " +
-                           std::to_string(c.source) + c.genre + " AND Mois < ? GROUP BY Num_Article",
-                       mois);
-                b.Lire(std::string("SELECT ") + c.article + ", sum(centimes(montant)), count(montant) FROM " + c.table +
-                           " WHERE Date >= ? AND Date <= ?" + c.type + " GROUP BY +" + c.article,
-                       jours);
-            }
-        }));
+        [] {
+            auto plancher = std::make_shared<Disponib_plancher>();
+            return std::function<void()>([plancher] { (*plancher)(); });
+        });
 }
 BENCHMARK(BM_Disponib)->Apply(bench::Comparaison);
 
 // ---- The transfer list ----------------------------------------------------------
 
+// The list's floor: its query on a raw connection of the program's settings (each
+// transfer with its two articles), every cell as the window writes it: the row's
+// number, the date, each article's code and label after a blank (nothing for an
+// article gone), the amount in its mask.
+class Translst_plancher {
+public:
+    Translst_plancher()
+        : c_(Le_livre().base(), true),
+          st_(c_.Preparer("select Transf.num, Transf.Date, Transf.montant, S.code, S.libelle, D.code, D.libelle"
+                          " from Transf left join Articles as S on S.num = Transf.art_source"
+                          " left join Articles as D on D.num = Transf.art_Dest order by Transf.Date, Transf.num")) {}
+    ~Translst_plancher() { sqlite3_finalize(st_); }
+    Translst_plancher(const Translst_plancher&) = delete;
+    Translst_plancher& operator=(const Translst_plancher&) = delete;
+
+    void operator()() {
+        g_.Vider(7);
+        const std::string masque = forms::Masque_cumul + " ";
+        auto texte = [&](int c) {
+            std::string s = " ";
+            s.append(reinterpret_cast<const char*>(sqlite3_column_text(st_, c)),
+                     static_cast<std::size_t>(sqlite3_column_bytes(st_, c)));
+            return s;
+        };
+        for (int64_t n = 1; sqlite3_step(st_) == SQLITE_ROW; ++n) {
+            g_.Ajouter(bench::Nombre(n));
+            g_.Ajouter(bench::Date_grille(sqlite3_column_text(st_, 1), sqlite3_column_bytes(st_, 1)));
+            const bool source = sqlite3_column_type(st_, 3) != SQLITE_NULL;
+            g_.Ajouter(source ? texte(3) : std::string());
+            g_.Ajouter(source ? texte(4) : std::string());
+            g_.Ajouter(rt::Format(sqlite3_column_double(st_, 2), masque));
+            const bool dest = sqlite3_column_type(st_, 5) != SQLITE_NULL;
+            g_.Ajouter(dest ? texte(5) : std::string());
+            g_.Ajouter(dest ? texte(6) : std::string());
+        }
+        sqlite3_reset(st_);
+    }
+
+    const bench::Cellules& cellules() const { return g_; }
+
+private:
+    bench::Connexion_brute c_;
+    sqlite3_stmt* st_;
+    bench::Cellules g_;
+};
+
 void BM_Translst(benchmark::State& state) {
     Le_livre();
     forms::Headless h;
+    {
+        // The floor makes the window's cells, or the benchmark stops.
+        budget::Translst f;
+        f.Load();
+        Translst_plancher plancher;
+        plancher();
+        const bool memes = bench::Memes_cellules(state, {&f.Grid1}, {&plancher.cellules()});
+        f.Unload();
+        if (!memes) return;
+    }
     bench::Comparer(
         state,
         [] {
@@ -444,11 +569,10 @@ void BM_Translst(benchmark::State& state) {
             benchmark::DoNotOptimize(f.Grid1.Rows());
             f.Unload();
         },
-        Baseline([](Brut& b) {
-            b.Lire("SELECT Transf.*, S.code, S.libelle, D.code, D.libelle FROM Transf"
-                   " LEFT JOIN Articles AS S ON S.num = Transf.art_source"
-                   " LEFT JOIN Articles AS D ON D.num = Transf.art_Dest ORDER BY Transf.Date, Transf.num");
-        }));
+        [] {
+            auto plancher = std::make_shared<Translst_plancher>();
+            return std::function<void()>([plancher] { (*plancher)(); });
+        });
 }
 BENCHMARK(BM_Translst)->Apply(bench::Comparaison);
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "benchmarks/livre/cellules.h"
 
 #include "benchmarks/livre/mesure.h"
 #include "platform/forms/forms.h"
@@ -109,14 +108,13 @@ void Remplir_liste(benchmark::State& state) {
         },
         [] {
             return std::function<void()>([] {
-                bench::Cellules c;
+                std::vector<std::string> textes;
                 std::vector<std::string> cles;
-                c.Vider(8);
                 for (int i = 0; i < lignes_liste; ++i) {
-                    for (auto& t : Ligne(i)) c.Ajouter(std::move(t));
+                    for (auto& t : Ligne(i)) textes.push_back(std::move(t));
                     cles.push_back(std::to_string(i + 1));
                 }
-                benchmark::DoNotOptimize(c.textes.data());
+                benchmark::DoNotOptimize(textes.data());
                 benchmark::DoNotOptimize(cles.data());
             });
         });

@@ -2,9 +2,11 @@
 //
 // A list window's floor is a raw side that reads the same rows on a raw connection
 // of the program's settings and makes the same cell texts. It keeps them as a grid
-// does, row after row in one flat vector; before any measure the benchmark puts
-// them beside the window's grid and stops at the first cell that differs (Ecart),
-// so that the floor is known to do the window's whole work, no more.
+// does, row after row in blocks of texts that never move (a flat vector grown as it
+// goes would move every text at each doubling, work no grid does); before any
+// measure the benchmark puts them beside the window's grid and stops at the first
+// cell that differs (Ecart), so that the floor is known to do the window's whole
+// work, no more.
 //
 // A few texts as the windows write them, made here straight from the engine's
 // values: a stored date as the grids show it, a whole number, a trimmed text.
@@ -12,7 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,15 +27,32 @@ namespace bench {
 
 // The cells of a grid: `colonnes` a row, row after row.
 struct Cellules {
+    // Texts in blocks of a fixed size, added at the end, never moved.
+    class Textes {
+    public:
+        static constexpr std::size_t Bloc = 2048;
+        std::size_t size() const { return taille_; }
+        const std::string& operator[](std::size_t i) const { return blocs_[i / Bloc][i % Bloc]; }
+        void push_back(std::string&& t) {
+            if (taille_ == blocs_.size() * Bloc) blocs_.push_back(std::make_unique<std::string[]>(Bloc));
+            blocs_[taille_ / Bloc][taille_ % Bloc] = std::move(t);
+            ++taille_;
+        }
+
+    private:
+        std::vector<std::unique_ptr<std::string[]>> blocs_;
+        std::size_t taille_ = 0;
+    };
+
     int colonnes = 1;
-    std::vector<std::string> textes;
+    Textes textes;
 
     int lignes() const { return static_cast<int>(textes.size()) / colonnes; }
     // A new grid's cells: the rows of a previous work dropped with their memory, as a
     // window opened again makes its grids anew.
     void Vider(int n_colonnes) {
         colonnes = n_colonnes;
-        std::vector<std::string>().swap(textes);
+        textes = Textes();
     }
     void Ajouter(std::string s) { textes.push_back(std::move(s)); }
 };

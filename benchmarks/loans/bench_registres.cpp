@@ -1,9 +1,7 @@
 // The registers of earlier loans (F_Passif) and of pending files (F_Inst) on a
 // book of 10 000 beneficiaries with 50 000 earlier loans and 50 000 pending
-// files: opening each window lists every row with its beneficiary's names.
-// Beside F_Passif, a raw read through SQLite on the same file: the same join,
-// stepped through, every column read as text (no floor: it makes no cell). Beside
-// F_Inst, its floor: the window's two queries on a raw connection of the program's
+// files: opening each window lists every row with its beneficiary's names. Each
+// beside its floor: the window's two queries on a raw connection of the program's
 // settings, making the cell texts of its grid, checked cell by cell against the
 // window's before the measure. Each pair measured in turns (benchmarks/livre/mesure.h).
 #include <benchmark/benchmark.h>
@@ -37,35 +35,92 @@ const bench::Grand_livre& Le_livre() {
     return bench::Livre_ouvert(v);
 }
 
-// Opens the register (every row listed with its beneficiary's names) beside the raw
-// join stepped through, every column read.
-template <class F>
-void Ouvrir_registre(benchmark::State& state, const char* sql) {
+// F_Passif's floor: the register's first and last dates (the period boxes and title),
+// then its listing on a raw connection of the program's settings, every cell as the
+// window writes it: the row's number, the date, the beneficiary's names and the
+// object trimmed after a blank, each amount in its mask (nothing for 0 or below).
+class Passif_plancher {
+public:
+    Passif_plancher()
+        : c_(Le_livre().base(), true),
+          periode_(c_.Preparer("select min(Date) as D1, max(Date) as D2 from Passif")),
+          liste_(c_.Preparer("select P.Num, P.Date, P.Objet, P.Montant, P.Remb, P.Solde, A.Nom, A.Prenom from Passif as P"
+                             " left join AGENTS as A on A.num = P.Num_Agent order by P.Date, P.Num")) {}
+    ~Passif_plancher() {
+        sqlite3_finalize(periode_);
+        sqlite3_finalize(liste_);
+    }
+    Passif_plancher(const Passif_plancher&) = delete;
+    Passif_plancher& operator=(const Passif_plancher&) = delete;
+
+    void operator()() {
+        if (sqlite3_step(periode_) == SQLITE_ROW) {
+            premier_ = bench::Date_grille(sqlite3_column_text(periode_, 0), sqlite3_column_bytes(periode_, 0));
+            dernier_ = bench::Date_grille(sqlite3_column_text(periode_, 1), sqlite3_column_bytes(periode_, 1));
+            titre_ = "Période du " + premier_ + " au " + dernier_;
+        }
+        sqlite3_reset(periode_);
+        g_.Vider(8);
+        auto texte = [&](int c) {
+            std::string s = " ";
+            s += bench::Sans_blancs(sqlite3_column_text(liste_, c), sqlite3_column_bytes(liste_, c));
+            return s;
+        };
+        auto montant = [&](int c) {
+            const double x = sqlite3_column_double(liste_, c);
+            return x > 0 ? rt::Format(x, forms::Masque_cumul) : std::string();
+        };
+        for (int64_t n = 1; sqlite3_step(liste_) == SQLITE_ROW; ++n) {
+            g_.Ajouter(bench::Nombre(n));
+            g_.Ajouter(bench::Date_grille(sqlite3_column_text(liste_, 1), sqlite3_column_bytes(liste_, 1)));
+            g_.Ajouter(texte(6));
+            g_.Ajouter(texte(7));
+            g_.Ajouter(texte(2));
+            g_.Ajouter(montant(3));
+            g_.Ajouter(montant(4));
+            g_.Ajouter(montant(5));
+        }
+        sqlite3_reset(liste_);
+    }
+
+    const bench::Cellules& cellules() const { return g_; }
+
+private:
+    bench::Connexion_brute c_;
+    sqlite3_stmt* periode_;
+    sqlite3_stmt* liste_;
+    std::string premier_, dernier_, titre_;
+    bench::Cellules g_;
+};
+
+void BM_Passif_ouverture(benchmark::State& state) {
     Le_livre();
     forms::Headless h;
+    {
+        // The floor makes the window's cells, or the benchmark stops.
+        loans::F_Passif f;
+        f.Load();
+        Passif_plancher plancher;
+        plancher();
+        const bool memes = bench::Memes_cellules(state, {&f.Grid1}, {&plancher.cellules()});
+        f.Unload();
+        if (!memes) return;
+    }
     int64_t lignes = 0;
     bench::Comparer(
         state,
         [&] {
-            F f;
+            loans::F_Passif f;
             f.Load();
             lignes = f.Liste.Nombre();
             f.Unload();
         },
-        [sql] {
-            auto s = std::make_shared<bench::Connexion_brute>(Le_livre().base());
-            auto st = std::shared_ptr<sqlite3_stmt>(s->Preparer(sql), sqlite3_finalize);
-            return std::function<void()>([s, st] { bench::Lire_tout(st.get()); });
+        [] {
+            auto plancher = std::make_shared<Passif_plancher>();
+            return std::function<void()>([plancher] { (*plancher)(); });
         });
     if (lignes < 50'000) state.SkipWithError("the register is not listed whole");
     state.counters["lignes"] = static_cast<double>(lignes);
-}
-
-void BM_Passif_ouverture(benchmark::State& state) {
-    Ouvrir_registre<loans::F_Passif>(
-        state,
-        "select P.Num, P.Date, P.Objet, P.Montant, P.Remb, P.Solde, A.Nom, A.Prenom from Passif as P"
-        " left join AGENTS as A on A.num = P.Num_Agent order by P.Date, P.Num");
 }
 BENCHMARK(BM_Passif_ouverture)->Apply(bench::Comparaison);
 

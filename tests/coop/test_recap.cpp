@@ -120,10 +120,12 @@ TEST_F(Recap, A_period_a_zoom_and_the_prints) {
     EXPECT_NE(zoom.find("Situation détaillée"), std::string::npos);
     EXPECT_NE(zoom.find("60.50"), std::string::npos);
     EXPECT_NE(achats.find("Récap. Coopérative : Achats"), std::string::npos);
-    EXPECT_NE(achats.find("CHERIF Amine"), std::string::npos);
-    EXPECT_NE(achats.find("225.50"), std::string::npos);
+    // Each listed row printed with its date, beneficiary, amount and object or mode.
+    for (const char* t : {"15/03/2026", "CHERIF Amine", "30.00", "Huile", "225.50"})
+        EXPECT_NE(achats.find(t), std::string::npos) << t;
     EXPECT_NE(remb.find("Récap. Coopérative : Remboursements"), std::string::npos);
-    EXPECT_NE(remb.find("160.00"), std::string::npos);
+    for (const char* t : {"26/03/2026", "BOUZID Nadia", "Espèces", "160.00"})
+        EXPECT_NE(remb.find(t), std::string::npos) << t;
     // The last print's heading only: the zoom's remainder is gone from ch6.
     EXPECT_EQ(Valeur("select * from textes", "ch6").to_text(), "160.00");
 }
