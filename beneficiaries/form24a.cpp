@@ -30,20 +30,9 @@ rt::Somme_centimes Montant_colonne(const fiche::Totaux_agent& t, int c) {
     }
 }
 
-// Column i of a row read forward, as a field of the recordset gives it.
-dao::Variant Valeur(const dao::Lecture& l, int i) {
-    switch (l.Genre(i)) {
-    case dao::Genre_valeur::Nul: return {};
-    case dao::Genre_valeur::Entier: return dao::Variant(l.Entier(i));
-    case dao::Genre_valeur::Reel: return dao::Variant(l.Reel(i));
-    case dao::Genre_valeur::Texte: break;
-    }
-    return dao::Variant(std::string(l.Texte(i)));
-}
-
 // Its text ("" for Null), without a copy into a value first when it is one.
 std::string Texte(const dao::Lecture& l, int i) {
-    return l.Genre(i) == dao::Genre_valeur::Texte ? std::string(l.Texte(i)) : Valeur(l, i).to_text();
+    return l.Genre(i) == dao::Genre_valeur::Texte ? std::string(l.Texte(i)) : l.Valeur(i).to_text();
 }
 
 }  // namespace
@@ -262,7 +251,7 @@ bool Form24A::Remplir_etat(const Critere& c) {
     lignes_.reserve(totaux.size());
     int64_t i = 1;
     do {
-        const int64_t num = Valeur(l, 0).to_long();
+        const int64_t num = l.Valeur(0).to_long();
         const auto it = totaux.find(num);
         const fiche::Totaux_agent& t = it == totaux.end() ? lignes_.emplace_back() : lignes_.emplace_back(it->second);
         std::vector<std::string> cellules;
@@ -270,7 +259,7 @@ bool Form24A::Remplir_etat(const Critere& c) {
         cellules.push_back(rt::Nombre_texte_entier(i++));
         cellules.push_back(" " + Texte(l, 1));
         cellules.push_back(" " + Texte(l, 2));
-        cellules.push_back(Valeur(l, 3).to_long() == 1 && l.Genre(3) != dao::Genre_valeur::Nul ? "M" : "F");
+        cellules.push_back(l.Valeur(3).to_long() == 1 && l.Genre(3) != dao::Genre_valeur::Nul ? "M" : "F");
         for (int col = 4; col <= 9; ++col) cellules.push_back(fiche::Texte_montant(Montant_colonne(t, col), Cellule));
         Liste.Ajouter(std::move(cellules), num);
     } while (l.Suivante());

@@ -286,52 +286,58 @@ std::string F23G::Requete_nature() {
 }
 
 void F23G::Remplir_nature(int t) {
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(Requete_nature(), {dao::Variant(t + 1)});
-    Remplir(t, rs);
+    dao::Lecture l(store::etat().Base_donnees, Requete_nature(), {dao::Variant(t + 1)});
+    const bool une_ligne = l.Suivante();
+    Remplir(t, l, une_ligne);
 }
 
-void F23G::Remplir(int t, dao::Recordset& rs) {
+void F23G::Remplir(int t, dao::Lecture& l, bool une_ligne) {
     const bool arabe = store::etat().Langue == 1;
     forms::Grid& g = Grille(t);
     forms::Grille_liste& lignes = Lignes(t);
     forms::Sablier sablier;
     lignes.Vider();
 
-    const bool vide = rs.Eof();
+    const bool vide = !une_ligne;
     Bouton(t, 0).Visible(!vide);
     Bouton(t, 1).Visible(!vide);
     g.Enabled(!vide);
     if (vide) {
-        rs.Close();
+        l.Fermer();
         return;
     }
 
-    // The fields found once, read at every row.
-    const dao::Field num = rs("num"), date = rs("Date"), article = rs("Num_Article"), agent = rs("num_agent"),
-                     objet = rs("objet"), montant = rs("montant"), page_f = rs("Page");
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::vector<std::string> cellules(9);
+    // The columns of the listing's select, by position: num, Date, Num_Article,
+    // num_agent, objet, montant, Page. One row's cells are made in the same nine
+    // texts, each moved into the grid as the row is added.
+    std::vector<std::string> cellules(9);
+    do {
+        for (std::string& c : cellules) c.clear();
         cellules[0] = rt::Nombre_texte(lignes.Nombre() + 1);
-        cellules[1] = date.IsNull() ? "" : date.Value().to_date()->dmy();
+        if (const std::optional<rt::Date> d = l.Date(1)) cellules[1] = d->dmy();
         // The lists stay in step with the rows: an article or a beneficiary not
         // found leaves an empty label and "-1".
-        const auto a = articles_.find(article.Long());
+        const auto a = articles_.find(l.Long(2));
         if (a != articles_.end()) cellules[2] = a->second.code;
-        const auto b = agents_.find(agent.Long());
+        const auto b = agents_.find(l.Long(3));
         if (b != agents_.end()) {
             cellules[4] = arabe ? " " + b->second.a_nom : "  " + b->second.nom;
             cellules[5] = arabe ? " " + b->second.a_prenom : "  " + b->second.prenom;
         }
-        if (!objet.IsNull()) cellules[6] = " " + rt::Trim(objet.Text());
-        cellules[7] = lignes.Montant(7, montant.Double());
-        const int64_t page = page_f.Long();
+        switch (l.Genre(4)) {
+        case dao::Genre_valeur::Nul: break;
+        case dao::Genre_valeur::Texte: cellules[6] = " " + rt::Trim(l.Texte(4)); break;
+        default: cellules[6] = " " + rt::Trim(l.Valeur(4).to_text()); break;
+        }
+        cellules[7] = lignes.Montant(7, l.Double(5));
+        const int64_t page = l.Long(6);
         if (page > 0) cellules[8] = rt::Nombre_texte(page);
         const bool suite = lignes.Ajouter(
-            std::move(cellules), num.Long(),
+            std::move(cellules), l.Long(0),
             {b != agents_.end() ? rt::Nombre_texte(b->first) : "-1", a != articles_.end() ? a->second.libelle : ""});
         if (!suite) break;
-    }
-    rs.Close();
+    } while (l.Suivante());
+    l.Fermer();
     Choisir_ligne(t, 0);
 }
 
@@ -500,13 +506,13 @@ bool F23G::Filtrer_depenses() {
         valeurs.emplace_back(e.Article_courant);
     }
     sql += " order by date, num";
-    dao::Recordset rs = e.Base_donnees.OpenRecordset(sql, valeurs);
-    if (rs.Eof()) {
-        rs.Close();
+    dao::Lecture l(e.Base_donnees, sql, valeurs);
+    if (!l.Suivante()) {
+        l.Fermer();
         forms::MsgBox("Aucune dépense selon ces critères", forms::vbCritical, "ATTENTION");
         return false;
     }
-    Remplir(nature_ - 1, rs);
+    Remplir(nature_ - 1, l, true);
     return true;
 }
 

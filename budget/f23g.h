@@ -105,7 +105,9 @@ private:
     // Every expense of the tab's nature (its index + 1), by chapter, date
     // and key.
     void Remplir_nature(int onglet);
-    void Remplir(int onglet, dao::Recordset& rs);
+    // The tab's grid made from the rows of `l` (its columns those of the listing's
+    // select), read once forward; `une_ligne` tells that l stands on its first row.
+    void Remplir(int onglet, dao::Lecture& l, bool une_ligne);
     void Choisir_ligne(int onglet, int ligne);
     void Choisir_chapitre(int liste);
     void Choisir_article(int liste);

@@ -42,10 +42,12 @@ std::vector<dao::Variant> Bornes(const Periode& p) {
     return v;
 }
 
-std::optional<std::string> Texte_ou_rien(const dao::Field& f) {
-    const dao::Variant v = f.Value();
-    if (v.is_null()) return std::nullopt;
-    return v.to_text();
+std::optional<std::string> Texte_ou_rien(const dao::Lecture& l, int i) {
+    switch (l.Genre(i)) {
+    case dao::Genre_valeur::Nul: return std::nullopt;
+    case dao::Genre_valeur::Texte: return std::string(l.Texte(i));
+    default: return l.Valeur(i).to_text();
+    }
 }
 
 // The select list of each listed category, before its period condition; a
@@ -109,44 +111,35 @@ void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const Re
     if (p.exercice) sql += std::string(" and ") + alias + ".exercice = ?";
     sql += std::string(" order by ") + alias + ".Date, " + alias + ".num";
 
-    dao::Recordset rs = db.OpenRecordset(sql, std::move(v));
-    // The fields found once, read at every row.
-    // A field the category's query lacks is never read: the first stands for it.
-    auto champ = [&](const char* nom) -> dao::Field {
-        try {
-            return rs(nom);
-        } catch (const dao::Erreur&) {
-            return rs(0);
-        }
-    };
-    const dao::Field num = rs("num"), date_f = rs("Date"), montant = rs("montant"), exercice_f = rs("exercice"),
-                     chapitre = rs("chapitre"), article = rs("article");
+    // The rows read once forward, their fields by position in the category's select
+    // list: num, Date, montant, exercice, then the category's own.
+    dao::Lecture lu(db, sql, std::move(v));
     const bool remb = c == Categorie::Remboursements;
     const bool depenses = c == Categorie::Prets || c == Categorie::Aides;
-    const dao::Field num_depense = champ(remb ? "Num_Depense" : "num"), d_num = champ(remb ? "D_num" : "num"),
-                     agent = champ(depenses ? "num_agent" : "num"), objet = champ("objet");
+    const bool objet = c == Categorie::Depenses_fonct;
+    const int chapitre = remb ? 6 : objet ? 5 : 4, article = chapitre + 1;
     // A key Null, or naming no row, finds nothing.
-    auto trouve = [](const auto& table, const dao::Field& cle) {
-        return cle.IsNull() ? table.end() : table.find(cle.Long());
+    auto trouve = [&lu](const auto& table, int i) {
+        return lu.Genre(i) == dao::Genre_valeur::Nul ? table.end() : table.find(lu.Long(i));
     };
-    for (; !rs.Eof(); rs.MoveNext()) {
+    while (lu.Suivante()) {
         Ligne l;
-        l.num = num.Long();
-        if (!date_f.IsNull()) l.date = date_f.Value().to_date();
-        l.montant = montant.Double();
-        if (!exercice_f.IsNull()) l.exercice = exercice_f.Long();
+        l.num = lu.Long(0);
+        l.date = lu.Date(1);
+        l.montant = lu.Double(2);
+        if (lu.Genre(3) != dao::Genre_valeur::Nul) l.exercice = lu.Long(3);
         // A repayment of no loan found names no chapter nor article.
-        if (!remb || !d_num.IsNull()) {
+        if (!remb || lu.Genre(5) != dao::Genre_valeur::Nul) {
             if (const auto ch = trouve(r.chapitres, chapitre); ch != r.chapitres.end()) l.chapitre = &ch->second;
             if (const auto a = trouve(r.articles, article); a != r.articles.end()) l.article = &a->second;
         }
-        if (remb) l.cooperative = num_depense.Long() == 21;
+        if (remb) l.cooperative = lu.Long(4) == 21;
         if (depenses)
-            if (const auto b = trouve(r.beneficiaires, agent); b != r.beneficiaires.end()) l.beneficiaire = &b->second;
-        if (c == Categorie::Depenses_fonct) l.objet = Texte_ou_rien(objet);
+            if (const auto b = trouve(r.beneficiaires, 6); b != r.beneficiaires.end()) l.beneficiaire = &b->second;
+        if (objet) l.objet = Texte_ou_rien(lu, 4);
         if (!ligne(l)) break;
     }
-    rs.Close();
+    lu.Fermer();
 }
 
 Recherches Lire_recherches(dao::Database& db) {

@@ -63,31 +63,6 @@ std::optional<rt::Date> Premiere_date(dao::Database& db, const std::string& sql,
     return d;
 }
 
-// Column i of a row read forward as the engine holds it (a text as a text).
-dao::Variant Valeur(const dao::Lecture& r, int i) {
-    switch (r.Genre(i)) {
-    case dao::Genre_valeur::Nul: return {};
-    case dao::Genre_valeur::Entier: return dao::Variant(r.Entier(i));
-    case dao::Genre_valeur::Reel: return dao::Variant(r.Reel(i));
-    case dao::Genre_valeur::Texte: break;
-    }
-    return dao::Variant(std::string(r.Texte(i)));
-}
-
-// The date of a date field as a recordset reads it: a text in the stored form, else
-// the date the text says; a number is the old engine's day number.
-std::optional<rt::Date> Date_lue(const dao::Lecture& r, int i) {
-    switch (r.Genre(i)) {
-    case dao::Genre_valeur::Nul: return std::nullopt;
-    case dao::Genre_valeur::Texte: {
-        const std::string_view t = r.Texte(i);
-        if (const std::optional<rt::Date> d = rt::Date::from_iso(t)) return d;
-        return dao::Variant(std::string(t)).to_date();
-    }
-    default: return rt::Date::from_days(static_cast<int64_t>(std::floor(r.Reel(i))));
-    }
-}
-
 }  // namespace
 
 Sommes_detail Sommes_liste(dao::Database& db, Nature_liste n, const Filtre_detail& f) {
@@ -149,21 +124,16 @@ void Lignes_liste(dao::Database& db, Nature_liste n, const Filtre_detail& f, int
         switch (r.Genre(i)) {
         case dao::Genre_valeur::Texte: return r.Texte(i);
         case dao::Genre_valeur::Nul: return {};
-        default: return tampons[i - a] = Valeur(r, i).to_text();
+        default: return tampons[i - a] = r.Valeur(i).to_text();
         }
-    };
-    auto entier = [&r](int i) {
-        return r.Genre(i) == dao::Genre_valeur::Entier ? r.Entier(i) : Valeur(r, i).to_long();
     };
     while (r.Suivante()) {
         Ligne_detail l;
-        l.num = entier(0);
-        l.date = Date_lue(r, 1);
-        const dao::Genre_valeur montant = r.Genre(2);
-        l.montant = montant == dao::Genre_valeur::Reel || montant == dao::Genre_valeur::Entier ? r.Reel(2)
-                                                                                                : Valeur(r, 2).to_double();
-        if (r.Genre(3) != dao::Genre_valeur::Nul) l.exercice = entier(3);
-        if (depenses) l.page = entier(4);
+        l.num = r.Long(0);
+        l.date = r.Date(1);
+        l.montant = r.Double(2);
+        if (r.Genre(3) != dao::Genre_valeur::Nul) l.exercice = r.Long(3);
+        if (depenses) l.page = r.Long(4);
         l.article_trouve = r.Genre(a) != dao::Genre_valeur::Nul;
         if (l.article_trouve) {
             l.code = texte(a + 1);
@@ -171,7 +141,7 @@ void Lignes_liste(dao::Database& db, Nature_liste n, const Filtre_detail& f, int
             l.a_libelle = texte(a + 3);
         }
         if (r.Genre(a + 4) != dao::Genre_valeur::Nul) {
-            l.agent = entier(a + 4);
+            l.agent = r.Long(a + 4);
             l.nom = texte(a + 5);
             l.prenom = texte(a + 6);
             l.a_nom = texte(a + 7);

@@ -383,12 +383,7 @@ struct Textes {
 // The value of column i of a row, as a recordset's field gives it (dao::Field::Value of
 // a column of no declared kind): a text in the stored form of a date is that date.
 dao::Variant Valeur_lue(const dao::Lecture& l, int i) {
-    switch (l.Genre(i)) {
-    case dao::Genre_valeur::Nul: return {};
-    case dao::Genre_valeur::Entier: return dao::Variant(l.Entier(i));
-    case dao::Genre_valeur::Reel: return dao::Variant(l.Reel(i));
-    case dao::Genre_valeur::Texte: break;
-    }
+    if (l.Genre(i) != dao::Genre_valeur::Texte) return l.Valeur(i);
     const std::string_view t = l.Texte(i);
     if (const std::optional<rt::Date> d = dao::Date_stockee(t)) return dao::Variant(*d);
     return dao::Variant(t);

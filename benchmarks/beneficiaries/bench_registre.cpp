@@ -57,23 +57,6 @@ std::string Date_ecran(sqlite3_stmt* st, int c) {
     return bench::Date_grille(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
 }
 
-// A beneficiary's sum of one block as the running balances keep it: whole centimes,
-// or a REAL sum taken while whole and within reach, else out of reach.
-rt::Somme_centimes Somme_brute(sqlite3_stmt* st, int c) {
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return rt::Somme_centimes(sqlite3_column_int64(st, c));
-    default: break;
-    }
-    rt::Somme_centimes r;
-    const double s = sqlite3_column_double(st, c);
-    if (std::isfinite(s) && s == std::trunc(s) && std::fabs(s) < 1e15)
-        r.Ajouter_centimes(static_cast<int64_t>(s));
-    else
-        r.Ajouter_centimes(std::nullopt);
-    return r;
-}
-
 // An amount as the statement and the card show it: blank when nothing.
 std::string Texte_somme(const rt::Somme_centimes& s, const std::string& masque, const std::string& suite = "") {
     return s.nulle() ? std::string() : rt::Format_somme(s.centimes(), masque) + suite;
@@ -267,7 +250,7 @@ private:
         sqlite3_bind_int64(cumuls_, 1, courant_);
         while (sqlite3_step(cumuls_) == SQLITE_ROW) {
             const int64_t b = sqlite3_column_int64(cumuls_, 0);
-            if (b >= 1 && b <= 5) blocs[static_cast<std::size_t>(b)] = Somme_brute(cumuls_, 1);
+            if (b >= 1 && b <= 5) blocs[static_cast<std::size_t>(b)] = bench::Somme_brute(cumuls_, 1);
         }
         sqlite3_reset(cumuls_);
         const rt::Somme_centimes solde_prets = blocs[2] - blocs[3];
@@ -517,7 +500,7 @@ public:
         while (sqlite3_step(cumuls_) == SQLITE_ROW) {
             const int64_t b = sqlite3_column_int64(cumuls_, 1);
             if (b >= 1 && b <= 5)
-                blocs[sqlite3_column_int64(cumuls_, 0)][static_cast<std::size_t>(b - 1)] = Somme_brute(cumuls_, 2);
+                blocs[sqlite3_column_int64(cumuls_, 0)][static_cast<std::size_t>(b - 1)] = bench::Somme_brute(cumuls_, 2);
         }
         sqlite3_reset(cumuls_);
 

@@ -85,22 +85,6 @@ std::string Texte(sqlite3_stmt* st, int c) {
              : std::string();
 }
 
-// A sum of centimes as the engine gives it: whole, or out of reach.
-rt::Somme_centimes Somme_brute(sqlite3_stmt* st, int c) {
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return rt::Somme_centimes(sqlite3_column_int64(st, c));
-    default: break;
-    }
-    rt::Somme_centimes r;
-    const double s = sqlite3_column_double(st, c);
-    if (std::isfinite(s) && s == std::trunc(s) && std::fabs(s) < 1e15)
-        r.Ajouter_centimes(static_cast<int64_t>(s));
-    else
-        r.Ajouter_centimes(std::nullopt);
-    return r;
-}
-
 // A list's floor for one month: the same statements (Requetes) on a raw connection
 // of the program's settings, with the chapters' articles of the panel, and every text
 // the window shows made from the engine's values.
@@ -154,14 +138,14 @@ public:
         rt::Somme_centimes selection, anterieur;
         {
             sqlite3_stmt* st = Lier(4);
-            if (sqlite3_step(st) == SQLITE_ROW) selection = Somme_brute(st, 1);
+            if (sqlite3_step(st) == SQLITE_ROW) selection = bench::Somme_brute(st, 1);
             sqlite3_reset(st);
         }
         int64_t lignes_avant = 0;
         for (int k : {5, 6}) {
             sqlite3_stmt* st = Lier(k);
             if (sqlite3_step(st) == SQLITE_ROW) {
-                anterieur.Ajouter(Somme_brute(st, 0));
+                anterieur.Ajouter(bench::Somme_brute(st, 0));
                 lignes_avant += sqlite3_column_int64(st, 1);
             }
             sqlite3_reset(st);

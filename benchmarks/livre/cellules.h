@@ -13,7 +13,9 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "platform/forms/grid.h"
+#include "platform/runtime/nombres.h"
 
 namespace bench {
 
@@ -121,6 +124,23 @@ inline bool Memes_cellules(benchmark::State& state, const std::vector<const form
     }
     state.counters["cellules"] = n;
     return true;
+}
+
+// A sum of centimes as the engine gives it (a running balance, a SUM of centimes): whole
+// centimes, or a REAL sum taken while whole and within reach, else out of reach.
+inline rt::Somme_centimes Somme_brute(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return rt::Somme_centimes(sqlite3_column_int64(st, c));
+    default: break;
+    }
+    rt::Somme_centimes r;
+    const double s = sqlite3_column_double(st, c);
+    if (std::isfinite(s) && s == std::trunc(s) && std::fabs(s) < 1e15)
+        r.Ajouter_centimes(static_cast<int64_t>(s));
+    else
+        r.Ajouter_centimes(std::nullopt);
+    return r;
 }
 
 }  // namespace bench

@@ -432,6 +432,17 @@ public:
     int64_t Entier(int i) const;
     double Reel(int i) const;
     std::string_view Texte(int i) const;
+    // Column i as a value, as the engine holds it (a text stays a text, even in a
+    // date's stored form).
+    Variant Valeur(int i) const;
+    // Column i of a whole, number or date field as the recordset's field of that kind
+    // reads it: a whole number (0 for Null, another value rounded as Long rounds it), a
+    // number (0 for Null), a date (none for Null; a text in the stored form, else the
+    // date the text says; a number the old engine's day number). A field of another
+    // kind reads otherwise through a recordset (a date's Long is its day number).
+    int64_t Long(int i) const;
+    double Double(int i) const;
+    std::optional<rt::Date> Date(int i) const;
     // Gives the statement back; Suivante is then false.
     void Fermer();
 

@@ -2,6 +2,7 @@
 // a query result is read lazily, row by row. A result moved through forward keeps only
 // its current row; one that is moved back, searched, counted or written through keeps
 // the rows it reads (see recordset_impl.h).
+#include <cmath>
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -1395,6 +1396,45 @@ std::string_view Lecture::Texte(int i) const {
     if (t != SQLITE_TEXT && t != SQLITE_BLOB) return {};
     const char* p = reinterpret_cast<const char*>(sqlite3_column_text(l.s, c));
     return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(l.s, c))) : std::string_view();
+}
+
+Variant Lecture::Valeur(int i) const {
+    switch (Genre(i)) {
+    case Genre_valeur::Nul: return {};
+    case Genre_valeur::Entier: return Variant(Entier(i));
+    case Genre_valeur::Reel: return Variant(Reel(i));
+    case Genre_valeur::Texte: break;
+    }
+    return Variant(std::string(Texte(i)));
+}
+
+int64_t Lecture::Long(int i) const {
+    switch (Genre(i)) {
+    case Genre_valeur::Nul: return 0;
+    case Genre_valeur::Entier: return Entier(i);
+    default: return Valeur(i).to_long();
+    }
+}
+
+double Lecture::Double(int i) const {
+    switch (Genre(i)) {
+    case Genre_valeur::Nul: return 0;
+    case Genre_valeur::Entier:
+    case Genre_valeur::Reel: return Reel(i);
+    default: return Valeur(i).to_double();
+    }
+}
+
+std::optional<rt::Date> Lecture::Date(int i) const {
+    switch (Genre(i)) {
+    case Genre_valeur::Nul: return std::nullopt;
+    case Genre_valeur::Texte: {
+        const std::string_view t = Texte(i);
+        if (const std::optional<rt::Date> d = rt::Date::from_iso(t)) return d;
+        return Variant(std::string(t)).to_date();
+    }
+    default: return rt::Date::from_days(static_cast<int64_t>(std::floor(Reel(i))));
+    }
 }
 
 void Lecture::Fermer() {

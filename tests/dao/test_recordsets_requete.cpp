@@ -229,6 +229,38 @@ TEST_F(DaoTest, AForwardReadGivesEachValueAsTheEngineHoldsIt) {
 
 // A read that fails (a damaged page, a lock, a fault of the switch) throws what every read
 // of the layer throws, and has given its statement back: no lock of it stays on the file.
+TEST_F(DaoTest, AForwardReadGivesAFieldsNumberAndDateAsARecordsetsFieldDoes) {
+    // Values of every kind in the columns a listing reads as numbers and dates, some
+    // as another program may have written them: a real in a whole column, a number or
+    // a text in a money column, a date written as text or as the old engine's day number.
+    const char* lignes[] = {
+        "INSERT INTO Depenses (Date, Num_Article, montant, exercice) VALUES ('2024-03-09', 7, 150.5, 2024)",
+        "INSERT INTO Depenses (Date, Num_Article, montant, exercice) VALUES ('2024-03-10 14:30:00', 7.6, 3, NULL)",
+        "INSERT INTO Depenses (Date, Num_Article, montant, exercice) VALUES ('10/03/2024', '12', '2,5', 2.5)",
+        "INSERT INTO Depenses (Date, Num_Article, montant, exercice) VALUES (45361.75, NULL, NULL, -3.5)",
+        "INSERT INTO Depenses (Date, Num_Article, montant, exercice) VALUES (NULL, -2, -0.005, 'x')",
+    };
+    for (const char* l : lignes) db.Execute(l, dao::dbFailOnError);
+
+    const char* sql = "select Date, Num_Article, montant, exercice from Depenses order by num";
+    dao::Recordset rs = db.OpenRecordset(sql);
+    dao::Lecture l(db, sql);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++n) {
+        ASSERT_TRUE(l.Suivante());
+        SCOPED_TRACE("row " + std::to_string(n));
+        // Each field read as its kind: the whole ones as whole numbers, the amount as
+        // a number, the date as a date.
+        for (int i : {1, 3}) EXPECT_EQ(l.Long(i), rs(i).Long()) << "column " << i;
+        EXPECT_EQ(l.Double(2), rs(2).Double());
+        const std::optional<Date> attendue = rs(0).IsNull() ? std::nullopt : rs(0).Value().to_date();
+        EXPECT_EQ(l.Date(0), attendue);
+    }
+    EXPECT_EQ(n, 5);
+    EXPECT_FALSE(l.Suivante());
+    rs.Close();
+}
+
 TEST_F(DaoTest, AForwardReadFailsAsEveryReadAndKeepsNoLock) {
     ws.BeginTrans();
     for (int k = 0; k < 3000; ++k) add_depense("05/01/2024", k % 50, k);
