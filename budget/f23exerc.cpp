@@ -93,11 +93,6 @@ const store::Selection_cumul Selection[] = {
 
 const char* const Tables[] = {"Recettes", "Remb", "Depenses", "Depenses", "Depenses"};
 
-std::string Texte_date(const dao::Variant& v) {
-    const std::optional<rt::Date> d = v.is_null() ? std::nullopt : v.to_date();
-    return d ? d->dmy() : std::string();
-}
-
 }  // namespace
 
 F23EXERC::F23EXERC() : Form("F23EXERC") {
@@ -294,60 +289,58 @@ void F23EXERC::Remplir(int t) {
     // The rows the tab will list, as the running balances count them: the grid
     // takes room for them at once.
     lignes.Reserver(store::Cumul_entre(base, Selection[t], debut, fin).lignes);
-    dao::Recordset rs = base.OpenRecordset(Requete(t), {debut, fin});
-    if (rs.Eof()) {
-        rs.Close();
+    dao::Lecture l(base, Requete(t), {debut, fin});
+    if (!l.Suivante()) {
+        l.Fermer();
         return;
     }
-    // The fields found once, read at every row; those a tab's query lacks stand
-    // for the key and are never read.
-    auto champ = [&](bool present, const char* nom) { return rs(present ? nom : "num"); };
-    const dao::Field num = rs("num"), date = rs("Date"), montant = rs("montant"), exercice = rs("exercice");
-    const dao::Field d_num = champ(t == 1, "D_num"), chapitre_f = champ(t != 1, "Num_Chapitre"),
-                     article_f = champ(t != 1, "Num_Article"), d_chapitre = champ(t == 1, "D_chapitre"),
-                     d_article = champ(t == 1, "D_article"), agent = champ(t == 2 || t == 3, "num_agent"),
-                     objet_f = champ(t == 4, "objet"), total_remb = champ(t == 2, "total_remb");
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::vector<std::string> cellules(colonnes);
+    // The fields by position in the tab's select list: the key and the date first,
+    // then, for a repayment, its amount, year and the loan's key, chapter and article;
+    // for the others their chapter and article, the beneficiary or the object, the
+    // amount, what a loan has had repaid, the year.
+    const bool remb = t == 1;
+    const int montant = remb ? 2 : t == 0 ? 4 : 5;
+    const int exercice = remb ? 3 : t == 0 ? 5 : t == 2 ? 7 : 6;
+    std::vector<std::string> cellules(static_cast<std::size_t>(colonnes));
+    do {
+        for (std::string& c : cellules) c.clear();
         cellules[0] = rt::Str(lignes.Nombre() + 1);
-        cellules[1] = Texte_date(date.Value());
-        std::string chapitre, article, libelle;
-        if (t == 0) {
-            chapitre = Chapitre_code(chapitre_f.Long());
-            if (const Article* a = Article_de(article_f.Long())) {
-                article = a->code;
-                libelle = " " + a->libelle;
-            }
-        } else if (t == 1) {
-            if (!d_num.IsNull()) {
-                chapitre = Chapitre_code(d_chapitre.Long());
-                if (const Article* a = Article_de(d_article.Long())) {
-                    article = a->code;
-                    libelle = " " + a->libelle;
+        if (const std::optional<rt::Date> d = l.Date(1)) cellules[1] = d->dmy();
+        if (remb) {
+            if (l.Genre(4) != dao::Genre_valeur::Nul) {
+                cellules[2] = Chapitre_code(l.Long(5));
+                if (const Article* a = Article_de(l.Long(6))) {
+                    cellules[3] = a->code;
+                    cellules[4] = " " + a->libelle;
                 }
             }
         } else {
-            chapitre = Chapitre_code(chapitre_f.Long());
-            if (const Article* a = Article_de(article_f.Long())) article = a->code;
-            if (t == 4) {
-                if (!objet_f.IsNull()) libelle = " " + rt::Trim(objet_f.Text());
+            cellules[2] = Chapitre_code(l.Long(2));
+            const Article* a = Article_de(l.Long(3));
+            if (a) cellules[3] = a->code;
+            if (t == 0) {
+                if (a) cellules[4] = " " + a->libelle;
+            } else if (t == 4) {
+                switch (l.Genre(4)) {
+                case dao::Genre_valeur::Nul: break;
+                case dao::Genre_valeur::Texte: cellules[4] = " " + rt::Trim(l.Texte(4)); break;
+                default: cellules[4] = " " + rt::Trim(l.Valeur(4).to_text()); break;
+                }
             } else {
-                const auto ag = agents_.find(agent.Long());
-                if (ag != agents_.end()) libelle = " " + ag->second.nom + " " + ag->second.prenom;
+                const auto ag = agents_.find(l.Long(4));
+                if (ag != agents_.end()) cellules[4] = " " + ag->second.nom + " " + ag->second.prenom;
             }
         }
-        cellules[2] = std::move(chapitre);
-        cellules[3] = std::move(article);
-        cellules[4] = std::move(libelle);
-        cellules[5] = lignes.Montant(5, montant.Double());
+        cellules[5] = lignes.Montant(5, l.Double(montant));
         if (t == 2) {
-            const double rembourse = total_remb.Double();
-            cellules[6] = rembourse > 0 ? lignes.Montant(6, rembourse) : "";
+            const double rembourse = l.Double(6);
+            if (rembourse > 0) cellules[6] = lignes.Montant(6, rembourse);
         }
-        cellules[colonnes - 1] = exercice.IsNull() ? "" : rt::Str(exercice.Long());
-        if (!lignes.Ajouter(std::move(cellules), num.Long())) break;
-    }
-    rs.Close();
+        if (l.Genre(exercice) != dao::Genre_valeur::Nul) cellules[colonnes - 1] = rt::Str(l.Long(exercice));
+        // The row's texts move into the grid; the same ones are made again for the next.
+        if (!lignes.Ajouter(std::move(cellules), l.Long(0))) break;
+    } while (l.Suivante());
+    l.Fermer();
     Choisir_ligne(t, 0);
 }
 
