@@ -539,17 +539,6 @@ private:
                  *cumuls_ = nullptr;
 };
 
-// "" when the list holds exactly these texts; else the first that differs.
-std::string Ecart_liste(const std::string& nom, const forms::ListBox& l, const std::vector<std::string>& textes) {
-    if (l.ListCount() != static_cast<int>(textes.size()))
-        return nom + ": " + std::to_string(l.ListCount()) + " entries, the baseline made " + std::to_string(textes.size());
-    for (int i = 0; i < l.ListCount(); ++i)
-        if (l.List(i) != textes[static_cast<std::size_t>(i)])
-            return nom + " (" + std::to_string(i) + "): the window shows '" + l.List(i) + "', the baseline '" +
-                   textes[static_cast<std::size_t>(i)] + "'";
-    return {};
-}
-
 // The summary statement: every active beneficiary (10 000) with his five totals
 // (the book's running balances) and what he still has to repay, the column totals
 // under the grid; beside its floor, whose texts are checked against the window's
@@ -562,8 +551,8 @@ void BM_Form24A(benchmark::State& state) {
         f.Load();
         Form24A_plancher plancher;
         plancher();
-        std::string e = Ecart_liste("Combo1", f.Combo1, plancher.dairas);
-        if (e.empty()) e = Ecart_liste("Combo3", f.Combo3, plancher.fonctions);
+        std::string e = bench::Ecart_liste("Combo1", f.Combo1, plancher.dairas);
+        if (e.empty()) e = bench::Ecart_liste("Combo3", f.Combo3, plancher.fonctions);
         for (int c = 4; c <= 9 && e.empty(); ++c)
             if (f.Label5(c).Caption() != plancher.totaux[static_cast<std::size_t>(c - 4)])
                 e = "Label5(" + std::to_string(c) + "): the window shows '" + f.Label5(c).Caption() + "', the baseline '" +

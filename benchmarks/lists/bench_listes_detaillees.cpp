@@ -206,17 +206,6 @@ private:
     sqlite3_stmt* articles_st_ = nullptr;
 };
 
-// "" when the list holds exactly these texts; else the first that differs.
-std::string Ecart_liste(const std::string& nom, const forms::ListBox& l, const std::vector<std::string>& textes) {
-    if (l.ListCount() != static_cast<int>(textes.size()))
-        return nom + ": " + std::to_string(l.ListCount()) + " entries, the baseline made " + std::to_string(textes.size());
-    for (int i = 0; i < l.ListCount(); ++i)
-        if (l.List(i) != textes[static_cast<std::size_t>(i)])
-            return nom + " (" + std::to_string(i) + "): the window shows '" + l.List(i) + "', the baseline '" +
-                   textes[static_cast<std::size_t>(i)] + "'";
-    return {};
-}
-
 // The window opened and March 2025 applied, as the clerk does it.
 void Un_mois(lists::Liste_detaillee& f) {
     f.Load();
@@ -242,8 +231,8 @@ void Ouvrir(benchmark::State& state, Nature_liste n, const char* table, const ch
             if (e.empty() && ouverture[k] != t.boites[static_cast<std::size_t>(k)])
                 e = "Text1(" + std::to_string(k + 1) + "): the window shows '" + ouverture[k] + "', the baseline '" +
                     t.boites[static_cast<std::size_t>(k)] + "'";
-        if (e.empty()) e = Ecart_liste("List2(0)", f.List2(0), t.chapitres);
-        if (e.empty()) e = Ecart_liste("List2(1)", f.List2(1), t.articles);
+        if (e.empty()) e = bench::Ecart_liste("List2(0)", f.List2(0), t.chapitres);
+        if (e.empty()) e = bench::Ecart_liste("List2(1)", f.List2(1), t.articles);
         f.Text1(1).Text("01/03/2025");
         f.Text1(2).Text("31/03/2025");
         f.Image2(0).User_click();

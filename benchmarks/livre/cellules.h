@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/grid.h"
 #include "platform/runtime/nombres.h"
 
@@ -124,6 +125,17 @@ inline bool Memes_cellules(benchmark::State& state, const std::vector<const form
     }
     state.counters["cellules"] = n;
     return true;
+}
+
+// "" when the list holds exactly these texts; else the first that differs.
+inline std::string Ecart_liste(const std::string& nom, const forms::ListBox& l, const std::vector<std::string>& textes) {
+    if (l.ListCount() != static_cast<int>(textes.size()))
+        return nom + ": " + std::to_string(l.ListCount()) + " entries, the baseline made " + std::to_string(textes.size());
+    for (int i = 0; i < l.ListCount(); ++i)
+        if (l.List(i) != textes[static_cast<std::size_t>(i)])
+            return nom + " (" + std::to_string(i) + "): the window shows '" + l.List(i) + "', the baseline '" +
+                   textes[static_cast<std::size_t>(i)] + "'";
+    return {};
 }
 
 // A sum of centimes as the engine gives it (a running balance, a SUM of centimes): whole
