@@ -35,25 +35,26 @@ const bench::Grand_livre& Le_livre() {
     return bench::Livre_ouvert(v);
 }
 
-// F_Passif's floor: the register's first and last dates (the period boxes and title),
-// then its listing on a raw connection of the program's settings, every cell as the
-// window writes it: the row's number, the date, the beneficiary's names and the
-// object trimmed after a blank, each amount in its mask (nothing for 0 or below).
-class Passif_plancher {
+// A register's floor: its first and last dates (the period boxes and title), then its
+// listing, on a raw connection of the program's settings, each row's cells made by the
+// register's own floor.
+class Registre_plancher {
 public:
-    Passif_plancher()
-        : c_(Le_livre().base(), true),
-          periode_(c_.Preparer("select min(Date) as D1, max(Date) as D2 from Passif")),
-          liste_(c_.Preparer("select P.Num, P.Date, P.Objet, P.Montant, P.Remb, P.Solde, A.Nom, A.Prenom from Passif as P"
-                             " left join AGENTS as A on A.num = P.Num_Agent order by P.Date, P.Num")) {}
-    ~Passif_plancher() {
+    Registre_plancher(const char* periode, const char* liste)
+        : c_(Le_livre().base(), true), periode_(c_.Preparer(periode)), liste_(c_.Preparer(liste)) {}
+    ~Registre_plancher() {
         sqlite3_finalize(periode_);
         sqlite3_finalize(liste_);
     }
-    Passif_plancher(const Passif_plancher&) = delete;
-    Passif_plancher& operator=(const Passif_plancher&) = delete;
+    Registre_plancher(const Registre_plancher&) = delete;
+    Registre_plancher& operator=(const Registre_plancher&) = delete;
 
-    void operator()() {
+    const bench::Cellules& cellules() const { return g_; }
+
+protected:
+    // The period, then `ligne(n)` for each row n (from 1) of the listing, which stands on it.
+    template <class Ligne>
+    void Lister(Ligne ligne) {
         if (sqlite3_step(periode_) == SQLITE_ROW) {
             premier_ = bench::Date_grille(sqlite3_column_text(periode_, 0), sqlite3_column_bytes(periode_, 0));
             dernier_ = bench::Date_grille(sqlite3_column_text(periode_, 1), sqlite3_column_bytes(periode_, 1));
@@ -61,36 +62,52 @@ public:
         }
         sqlite3_reset(periode_);
         g_.Vider(8);
-        auto texte = [&](int c) {
-            std::string s = " ";
-            s += bench::Sans_blancs(sqlite3_column_text(liste_, c), sqlite3_column_bytes(liste_, c));
-            return s;
-        };
-        auto montant = [&](int c) {
-            const double x = sqlite3_column_double(liste_, c);
-            return x > 0 ? rt::Format(x, forms::Masque_cumul) : std::string();
-        };
-        for (int64_t n = 1; sqlite3_step(liste_) == SQLITE_ROW; ++n) {
-            g_.Ajouter(bench::Nombre(n));
-            g_.Ajouter(bench::Date_grille(sqlite3_column_text(liste_, 1), sqlite3_column_bytes(liste_, 1)));
-            g_.Ajouter(texte(6));
-            g_.Ajouter(texte(7));
-            g_.Ajouter(texte(2));
-            g_.Ajouter(montant(3));
-            g_.Ajouter(montant(4));
-            g_.Ajouter(montant(5));
-        }
+        for (int64_t n = 1; sqlite3_step(liste_) == SQLITE_ROW; ++n) ligne(n);
         sqlite3_reset(liste_);
     }
+    // Column c of the row: a date as the grids show it, a text trimmed after a blank.
+    std::string Date(int c) const {
+        return bench::Date_grille(sqlite3_column_text(liste_, c), sqlite3_column_bytes(liste_, c));
+    }
+    std::string Texte(int c) const {
+        std::string s = " ";
+        s += bench::Sans_blancs(sqlite3_column_text(liste_, c), sqlite3_column_bytes(liste_, c));
+        return s;
+    }
 
-    const bench::Cellules& cellules() const { return g_; }
-
-private:
     bench::Connexion_brute c_;
     sqlite3_stmt* periode_;
     sqlite3_stmt* liste_;
     std::string premier_, dernier_, titre_;
     bench::Cellules g_;
+};
+
+// F_Passif's floor: every cell as the window writes it: the row's number, the date, the
+// beneficiary's names and the object trimmed after a blank, each amount in its mask
+// (nothing for 0 or below).
+class Passif_plancher : public Registre_plancher {
+public:
+    Passif_plancher()
+        : Registre_plancher("select min(Date) as D1, max(Date) as D2 from Passif",
+                            "select P.Num, P.Date, P.Objet, P.Montant, P.Remb, P.Solde, A.Nom, A.Prenom from Passif as P"
+                            " left join AGENTS as A on A.num = P.Num_Agent order by P.Date, P.Num") {}
+
+    void operator()() {
+        auto montant = [&](int c) {
+            const double x = sqlite3_column_double(liste_, c);
+            return x > 0 ? rt::Format(x, forms::Masque_cumul) : std::string();
+        };
+        Lister([&](int64_t n) {
+            g_.Ajouter(bench::Nombre(n));
+            g_.Ajouter(Date(1));
+            g_.Ajouter(Texte(6));
+            g_.Ajouter(Texte(7));
+            g_.Ajouter(Texte(2));
+            g_.Ajouter(montant(3));
+            g_.Ajouter(montant(4));
+            g_.Ajouter(montant(5));
+        });
+    }
 };
 
 void BM_Passif_ouverture(benchmark::State& state) {
@@ -124,59 +141,29 @@ void BM_Passif_ouverture(benchmark::State& state) {
 }
 BENCHMARK(BM_Passif_ouverture)->Apply(bench::Comparaison);
 
-// F_Inst's floor: the register's first and last dates (the period boxes and title), then
-// its listing, every cell as the window writes it: the row's number, the two dates, the
-// beneficiary's names and the object trimmed after a blank, the scale as Str writes a
+// F_Inst's floor: every cell as the window writes it: the row's number, the two dates,
+// the beneficiary's names and the object trimmed after a blank, the scale as Str writes a
 // number, "OUI" for a file followed up.
-class Instances_plancher {
+class Instances_plancher : public Registre_plancher {
 public:
     Instances_plancher()
-        : c_(Le_livre().base(), true),
-          periode_(c_.Preparer("SELECT min(Date), max(Date) FROM Instces WHERE suppr = 0")),
-          liste_(c_.Preparer("SELECT I.num, I.Date, I.objet, I.NB_P, I.date_tr, I.suite, A.Nom, A.Prenom"
-                             " FROM Instces AS I LEFT JOIN AGENTS AS A ON A.num = I.num_agent"
-                             " WHERE I.suppr = 0 ORDER BY I.Date, I.num")) {}
-    ~Instances_plancher() {
-        sqlite3_finalize(periode_);
-        sqlite3_finalize(liste_);
-    }
-    Instances_plancher(const Instances_plancher&) = delete;
-    Instances_plancher& operator=(const Instances_plancher&) = delete;
+        : Registre_plancher("SELECT min(Date), max(Date) FROM Instces WHERE suppr = 0",
+                            "SELECT I.num, I.Date, I.objet, I.NB_P, I.date_tr, I.suite, A.Nom, A.Prenom"
+                            " FROM Instces AS I LEFT JOIN AGENTS AS A ON A.num = I.num_agent"
+                            " WHERE I.suppr = 0 ORDER BY I.Date, I.num") {}
 
     void operator()() {
-        if (sqlite3_step(periode_) == SQLITE_ROW) {
-            premier_ = bench::Date_grille(sqlite3_column_text(periode_, 0), sqlite3_column_bytes(periode_, 0));
-            dernier_ = bench::Date_grille(sqlite3_column_text(periode_, 1), sqlite3_column_bytes(periode_, 1));
-            titre_ = "Période du " + premier_ + " au " + dernier_;
-        }
-        sqlite3_reset(periode_);
-        g_.Vider(8);
-        auto nom = [&](int c) {
-            std::string s = " ";
-            s += bench::Sans_blancs(sqlite3_column_text(liste_, c), sqlite3_column_bytes(liste_, c));
-            return s;
-        };
-        for (int64_t n = 1; sqlite3_step(liste_) == SQLITE_ROW; ++n) {
+        Lister([&](int64_t n) {
             g_.Ajouter(bench::Nombre(n));
-            g_.Ajouter(bench::Date_grille(sqlite3_column_text(liste_, 1), sqlite3_column_bytes(liste_, 1)));
-            g_.Ajouter(nom(6));
-            g_.Ajouter(nom(7));
-            g_.Ajouter(nom(2));
+            g_.Ajouter(Date(1));
+            g_.Ajouter(Texte(6));
+            g_.Ajouter(Texte(7));
+            g_.Ajouter(Texte(2));
             g_.Ajouter(rt::Str(sqlite3_column_double(liste_, 3)));
-            g_.Ajouter(bench::Date_grille(sqlite3_column_text(liste_, 4), sqlite3_column_bytes(liste_, 4)));
+            g_.Ajouter(Date(4));
             g_.Ajouter(sqlite3_column_int64(liste_, 5) == 1 ? "OUI" : "");
-        }
-        sqlite3_reset(liste_);
+        });
     }
-
-    const bench::Cellules& cellules() const { return g_; }
-
-private:
-    bench::Connexion_brute c_;
-    sqlite3_stmt* periode_;
-    sqlite3_stmt* liste_;
-    std::string premier_, dernier_, titre_;
-    bench::Cellules g_;
 };
 
 void BM_Instances_ouverture(benchmark::State& state) {
