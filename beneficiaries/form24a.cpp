@@ -30,10 +30,6 @@ rt::Somme_centimes Montant_colonne(const fiche::Totaux_agent& t, int c) {
     }
 }
 
-// Its text ("" for Null), without a copy into a value first when it is one.
-std::string Texte(const dao::Lecture& l, int i) {
-    return l.Genre(i) == dao::Genre_valeur::Texte ? std::string(l.Texte(i)) : l.Valeur(i).to_text();
-}
 
 }  // namespace
 
@@ -257,8 +253,8 @@ bool Form24A::Remplir_etat(const Critere& c) {
         std::vector<std::string> cellules;
         cellules.reserve(10);
         cellules.push_back(rt::Nombre_texte_entier(i++));
-        cellules.push_back(" " + Texte(l, 1));
-        cellules.push_back(" " + Texte(l, 2));
+        cellules.push_back(" " + std::string(l.Texte_champ(1)));
+        cellules.push_back(" " + std::string(l.Texte_champ(2)));
         cellules.push_back(l.Valeur(3).to_long() == 1 && l.Genre(3) != dao::Genre_valeur::Nul ? "M" : "F");
         for (int col = 4; col <= 9; ++col) cellules.push_back(fiche::Texte_montant(Montant_colonne(t, col), Cellule));
         Liste.Ajouter(std::move(cellules), num);

@@ -321,11 +321,7 @@ void F23EXERC::Remplir(int t) {
             if (t == 0) {
                 if (a) cellules[4] = " " + a->libelle;
             } else if (t == 4) {
-                switch (l.Genre(4)) {
-                case dao::Genre_valeur::Nul: break;
-                case dao::Genre_valeur::Texte: cellules[4] = " " + rt::Trim(l.Texte(4)); break;
-                default: cellules[4] = " " + rt::Trim(l.Valeur(4).to_text()); break;
-                }
+                if (l.Genre(4) != dao::Genre_valeur::Nul) cellules[4] = " " + rt::Trim(l.Texte_champ(4));
             } else {
                 const auto ag = agents_.find(l.Long(4));
                 if (ag != agents_.end()) cellules[4] = " " + ag->second.nom + " " + ag->second.prenom;

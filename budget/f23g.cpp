@@ -324,11 +324,7 @@ void F23G::Remplir(int t, dao::Lecture& l, bool une_ligne) {
             cellules[4] = arabe ? " " + b->second.a_nom : "  " + b->second.nom;
             cellules[5] = arabe ? " " + b->second.a_prenom : "  " + b->second.prenom;
         }
-        switch (l.Genre(4)) {
-        case dao::Genre_valeur::Nul: break;
-        case dao::Genre_valeur::Texte: cellules[6] = " " + rt::Trim(l.Texte(4)); break;
-        default: cellules[6] = " " + rt::Trim(l.Valeur(4).to_text()); break;
-        }
+        if (l.Genre(4) != dao::Genre_valeur::Nul) cellules[6] = " " + rt::Trim(l.Texte_champ(4));
         cellules[7] = lignes.Montant(7, l.Double(5));
         const int64_t page = l.Long(6);
         if (page > 0) cellules[8] = rt::Nombre_texte(page);

@@ -43,11 +43,8 @@ std::vector<dao::Variant> Bornes(const Periode& p) {
 }
 
 std::optional<std::string> Texte_ou_rien(const dao::Lecture& l, int i) {
-    switch (l.Genre(i)) {
-    case dao::Genre_valeur::Nul: return std::nullopt;
-    case dao::Genre_valeur::Texte: return std::string(l.Texte(i));
-    default: return l.Valeur(i).to_text();
-    }
+    if (l.Genre(i) == dao::Genre_valeur::Nul) return std::nullopt;
+    return std::string(l.Texte_champ(i));
 }
 
 // The select list of each listed category, before its period condition; a

@@ -113,20 +113,11 @@ void Lignes_liste(dao::Database& db, Nature_liste n, const Filtre_detail& f, int
     sql += " A.num as art_num, A.code, A.libelle, A.a_Libelle, G.num as ag_num, G.Nom, G.Prenom, G.a_nom, G.a_prenom" +
            De(n) + " left join Articles as A on A.num = X.Num_Article left join AGENTS as G on G.num = X.num_agent" +
            c.sql + " order by X.Date, X.num limit " + std::to_string(limite < 0 ? 0 : limite);
-    // The rows read once forward, each value as the engine holds it and taken as the
-    // field of its declared kind gives it; the fields by position, in the order of the
-    // select list. A text is the engine's own, valid until the next row; another value
-    // made a text is kept in its column's buffer.
+    // The rows read once forward, each value taken as the field of its declared kind
+    // gives it; the fields by position, in the order of the select list. A text is the
+    // engine's own (or the column's buffer), valid until the next row.
     dao::Lecture r(db, sql, c.valeurs);
     const int a = depenses ? 5 : 4;
-    std::string tampons[9];
-    auto texte = [&r, &tampons, a](int i) -> std::string_view {
-        switch (r.Genre(i)) {
-        case dao::Genre_valeur::Texte: return r.Texte(i);
-        case dao::Genre_valeur::Nul: return {};
-        default: return tampons[i - a] = r.Valeur(i).to_text();
-        }
-    };
     while (r.Suivante()) {
         Ligne_detail l;
         l.num = r.Long(0);
@@ -136,16 +127,16 @@ void Lignes_liste(dao::Database& db, Nature_liste n, const Filtre_detail& f, int
         if (depenses) l.page = r.Long(4);
         l.article_trouve = r.Genre(a) != dao::Genre_valeur::Nul;
         if (l.article_trouve) {
-            l.code = texte(a + 1);
-            l.libelle = texte(a + 2);
-            l.a_libelle = texte(a + 3);
+            l.code = r.Texte_champ(a + 1);
+            l.libelle = r.Texte_champ(a + 2);
+            l.a_libelle = r.Texte_champ(a + 3);
         }
         if (r.Genre(a + 4) != dao::Genre_valeur::Nul) {
             l.agent = r.Long(a + 4);
-            l.nom = texte(a + 5);
-            l.prenom = texte(a + 6);
-            l.a_nom = texte(a + 7);
-            l.a_prenom = texte(a + 8);
+            l.nom = r.Texte_champ(a + 5);
+            l.prenom = r.Texte_champ(a + 6);
+            l.a_nom = r.Texte_champ(a + 7);
+            l.a_prenom = r.Texte_champ(a + 8);
         }
         if (!ligne(l)) break;
     }

@@ -443,6 +443,10 @@ public:
     int64_t Long(int i) const;
     double Double(int i) const;
     std::optional<rt::Date> Date(int i) const;
+    // Column i's text as a recordset's field gives it: "" for Null, a text as the engine
+    // holds it, another value made a text (kept in the column's buffer). Valid until the
+    // next row.
+    std::string_view Texte_champ(int i) const;
     // Gives the statement back; Suivante is then false.
     void Fermer();
 

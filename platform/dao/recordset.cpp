@@ -1437,6 +1437,17 @@ std::optional<rt::Date> Lecture::Date(int i) const {
     }
 }
 
+std::string_view Lecture::Texte_champ(int i) const {
+    switch (Genre(i)) {
+    case Genre_valeur::Nul: return {};
+    case Genre_valeur::Texte: return Texte(i);
+    default: break;
+    }
+    std::vector<std::string>& faits = impl_->textes_faits;
+    if (faits.size() < static_cast<std::size_t>(impl_->colonnes)) faits.resize(static_cast<std::size_t>(impl_->colonnes));
+    return faits[static_cast<std::size_t>(i)] = Valeur(i).to_text();
+}
+
 void Lecture::Fermer() {
     if (impl_) {
         impl_->lacher();

@@ -228,6 +228,9 @@ public:
     int skip = 0;       // the row id a query over one table reads first
     int colonnes = 0;
     bool sur_ligne = false;
+    // A column's value that is no text made a text (Texte_champ), a buffer a column,
+    // valid until the next row.
+    mutable std::vector<std::string> textes_faits;
     // Ended by a failure, a write (errDataChanged) or a close (errObjectClosed): what its
     // next row throws.
     std::optional<Erreur> echec;

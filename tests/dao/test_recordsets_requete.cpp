@@ -229,20 +229,21 @@ TEST_F(DaoTest, AForwardReadGivesEachValueAsTheEngineHoldsIt) {
 
 // A read that fails (a damaged page, a lock, a fault of the switch) throws what every read
 // of the layer throws, and has given its statement back: no lock of it stays on the file.
-TEST_F(DaoTest, AForwardReadGivesAFieldsNumberAndDateAsARecordsetsFieldDoes) {
-    // Values of every kind in the columns a listing reads as numbers and dates, some
-    // as another program may have written them: a real in a whole column, a number or
-    // a text in a money column, a date written as text or as the old engine's day number.
+TEST_F(DaoTest, AForwardReadGivesAFieldsNumberDateAndTextAsARecordsetsFieldDoes) {
+    // Values of every kind in the columns a listing reads as numbers, dates and texts,
+    // some as another program may have written them: a real in a whole column, a number
+    // or a text in a money column, a date written as text or as the old engine's day
+    // number, a number in a text column.
     const char* lignes[] = {
-        "INSERT INTO Depenses (Date, Num_Article, montant, exercice) VALUES ('2024-03-09', 7, 150.5, 2024)",
-        "INSERT INTO Depenses (Date, Num_Article, montant, exercice) VALUES ('2024-03-10 14:30:00', 7.6, 3, NULL)",
-        "INSERT INTO Depenses (Date, Num_Article, montant, exercice) VALUES ('10/03/2024', '12', '2,5', 2.5)",
-        "INSERT INTO Depenses (Date, Num_Article, montant, exercice) VALUES (45361.75, NULL, NULL, -3.5)",
-        "INSERT INTO Depenses (Date, Num_Article, montant, exercice) VALUES (NULL, -2, -0.005, 'x')",
+        "INSERT INTO Depenses (Date, Num_Article, montant, exercice, objet) VALUES ('2024-03-09', 7, 150.5, 2024, 'Prime')",
+        "INSERT INTO Depenses (Date, Num_Article, montant, exercice, objet) VALUES ('2024-03-10 14:30:00', 7.6, 3, NULL, 12)",
+        "INSERT INTO Depenses (Date, Num_Article, montant, exercice, objet) VALUES ('10/03/2024', '12', '2,5', 2.5, 2.25)",
+        "INSERT INTO Depenses (Date, Num_Article, montant, exercice, objet) VALUES (45361.75, NULL, NULL, -3.5, NULL)",
+        "INSERT INTO Depenses (Date, Num_Article, montant, exercice, objet) VALUES (NULL, -2, -0.005, 'x', '')",
     };
     for (const char* l : lignes) db.Execute(l, dao::dbFailOnError);
 
-    const char* sql = "select Date, Num_Article, montant, exercice from Depenses order by num";
+    const char* sql = "select Date, Num_Article, montant, exercice, objet from Depenses order by num";
     dao::Recordset rs = db.OpenRecordset(sql);
     dao::Lecture l(db, sql);
     int n = 0;
@@ -250,9 +251,10 @@ TEST_F(DaoTest, AForwardReadGivesAFieldsNumberAndDateAsARecordsetsFieldDoes) {
         ASSERT_TRUE(l.Suivante());
         SCOPED_TRACE("row " + std::to_string(n));
         // Each field read as its kind: the whole ones as whole numbers, the amount as
-        // a number, the date as a date.
+        // a number, the date as a date, the object as a text.
         for (int i : {1, 3}) EXPECT_EQ(l.Long(i), rs(i).Long()) << "column " << i;
         EXPECT_EQ(l.Double(2), rs(2).Double());
+        EXPECT_EQ(l.Texte_champ(4), rs(4).Text());
         const std::optional<Date> attendue = rs(0).IsNull() ? std::nullopt : rs(0).Value().to_date();
         EXPECT_EQ(l.Date(0), attendue);
     }
