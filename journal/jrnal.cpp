@@ -407,9 +407,11 @@ void Jrnal::Remplir(Categorie c) {
         }
         const std::string cooperative = store::etat().Langue == 1 ? " التعاونية - تسديد" : " Remb. Coopérative";
         liste.Reserver(sommes_[t].lignes);
+        // One vector serves every row: its texts move into the grid, its room stays.
+        std::vector<std::string> cellules;
+        cellules.reserve(9);
         Lignes_categorie(base, c, *periode_, Les_recherches(), [&](Ligne& l) {
-            std::vector<std::string> cellules;
-            cellules.reserve(9);
+            cellules.clear();
             cellules.push_back(rt::Str(liste.Nombre() + 1));
             cellules.push_back(l.date ? l.date->dmy() : std::string());
             cellules.push_back(l.chapitre ? *l.chapitre : std::string());

@@ -117,14 +117,15 @@ void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const Re
     const int chapitre = remb ? 6 : objet ? 5 : 4, article = chapitre + 1;
     // A key Null, or naming no row, finds nothing.
     auto trouve = [&lu](const auto& table, int i) {
-        return lu.Genre(i) == dao::Genre_valeur::Nul ? table.end() : table.find(lu.Long(i));
+        const std::optional<int64_t> cle = lu.Long_ou_rien(i);
+        return cle ? table.find(*cle) : table.end();
     };
     while (lu.Suivante()) {
         Ligne l;
         l.num = lu.Long(0);
         l.date = lu.Date(1);
         l.montant = lu.Double(2);
-        if (lu.Genre(3) != dao::Genre_valeur::Nul) l.exercice = lu.Long(3);
+        l.exercice = lu.Long_ou_rien(3);
         // A repayment of no loan found names no chapter nor article.
         if (!remb || lu.Genre(5) != dao::Genre_valeur::Nul) {
             if (const auto ch = trouve(r.chapitres, chapitre); ch != r.chapitres.end()) l.chapitre = &ch->second;
@@ -140,27 +141,28 @@ void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const Re
 }
 
 Recherches Lire_recherches(dao::Database& db) {
+    // Each table read once forward, each field by its place in the select list; a
+    // row without a key names nothing.
     Recherches r;
-    dao::Recordset rs = db.OpenRecordset("select num, code from Chapitres");
-    for (const dao::Field num = rs("num"), code = rs("code"); !rs.Eof(); rs.MoveNext())
-        if (!num.IsNull()) r.chapitres.emplace(num.Long(), code.Text());
-    rs.Close();
-    rs = db.OpenRecordset("select num, code, libelle from Articles");
-    for (const dao::Field num = rs("num"), code = rs("code"), libelle = rs("libelle"); !rs.Eof(); rs.MoveNext())
-        if (!num.IsNull()) r.articles.emplace(num.Long(), Recherches::Article{code.Text(), " " + libelle.Text()});
-    rs.Close();
-    rs = db.OpenRecordset("select num, Nom, Prenom, debit, Credit from AGENTS");
-    for (const dao::Field num = rs("num"), nom = rs("Nom"), prenom = rs("Prenom"), debit = rs("debit"),
-         credit = rs("Credit");
-         !rs.Eof(); rs.MoveNext()) {
-        if (num.IsNull()) continue;
-        Recherches::Beneficiaire b{" " + rt::Trim(nom.Text()) + " " + rt::Trim(prenom.Text()), {}};
-        const auto d = rt::Centimes(debit.Double());
-        const auto c = rt::Centimes(credit.Double());
+    dao::Lecture chapitres(db, "select num, code from Chapitres");
+    while (chapitres.Suivante())
+        if (const auto num = chapitres.Long_ou_rien(0))
+            r.chapitres.emplace(*num, std::string(chapitres.Texte_champ(1)));
+    dao::Lecture articles(db, "select num, code, libelle from Articles");
+    while (articles.Suivante())
+        if (const auto num = articles.Long_ou_rien(0))
+            r.articles.emplace(*num, Recherches::Article{std::string(articles.Texte_champ(1)),
+                                                         " " + std::string(articles.Texte_champ(2))});
+    dao::Lecture agents(db, "select num, Nom, Prenom, debit, Credit from AGENTS");
+    while (agents.Suivante()) {
+        const auto num = agents.Long_ou_rien(0);
+        if (!num) continue;
+        Recherches::Beneficiaire b{" " + rt::Trim(agents.Texte_champ(1)) + " " + rt::Trim(agents.Texte_champ(2)), {}};
+        const auto d = rt::Centimes(agents.Double(3));
+        const auto c = rt::Centimes(agents.Double(4));
         if (d && c && *d != *c) b.reste = Montant_journal(*d - *c) + " ";
-        r.beneficiaires.emplace(num.Long(), std::move(b));
+        r.beneficiaires.emplace(*num, std::move(b));
     }
-    rs.Close();
     return r;
 }
 

@@ -443,6 +443,8 @@ public:
     int64_t Long(int i) const;
     double Double(int i) const;
     std::optional<rt::Date> Date(int i) const;
+    // The same whole number, nothing for Null: a key that may name no row.
+    std::optional<int64_t> Long_ou_rien(int i) const;
     // Column i's text as a recordset's field gives it: "" for Null, a text as the engine
     // holds it, another value made a text (kept in the column's buffer). Valid until the
     // next row.

@@ -1304,6 +1304,34 @@ const LectureImpl& sur_la_ligne(const std::unique_ptr<LectureImpl>& l, int i) {
     return *l;
 }
 
+// Column i of the current row: its statement, its place there and the kind of value
+// the engine holds, asked once for each value read.
+struct Colonne_lue {
+    sqlite3_stmt* s;
+    int c;
+    int type;
+
+    Colonne_lue(const std::unique_ptr<LectureImpl>& l, int i) {
+        const LectureImpl& r = sur_la_ligne(l, i);
+        s = r.s;
+        c = i + r.skip;
+        type = sqlite3_column_type(s, c);
+    }
+    std::string_view texte() const {
+        if (type != SQLITE_TEXT && type != SQLITE_BLOB) return {};
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+        return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s, c))) : std::string_view();
+    }
+    Variant valeur() const {
+        switch (type) {
+        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER: return Variant(sqlite3_column_int64(s, c));
+        case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, c));
+        default: return Variant(std::string(texte()));
+        }
+    }
+};
+
 }  // namespace
 
 Lecture::Lecture(const Database& base, std::string_view sql, std::vector<Variant> params) {
@@ -1367,8 +1395,7 @@ bool Lecture::Suivante() {
 int Lecture::Colonnes() const { return impl_ ? impl_->colonnes : 0; }
 
 Genre_valeur Lecture::Genre(int i) const {
-    const LectureImpl& l = sur_la_ligne(impl_, i);
-    switch (sqlite3_column_type(l.s, i + l.skip)) {
+    switch (Colonne_lue(impl_, i).type) {
     case SQLITE_NULL: return Genre_valeur::Nul;
     case SQLITE_INTEGER: return Genre_valeur::Entier;
     case SQLITE_FLOAT: return Genre_valeur::Reel;
@@ -1377,75 +1404,71 @@ Genre_valeur Lecture::Genre(int i) const {
 }
 
 int64_t Lecture::Entier(int i) const {
-    const LectureImpl& l = sur_la_ligne(impl_, i);
-    const int c = i + l.skip;
-    return sqlite3_column_type(l.s, c) == SQLITE_INTEGER ? sqlite3_column_int64(l.s, c) : 0;
+    const Colonne_lue c(impl_, i);
+    return c.type == SQLITE_INTEGER ? sqlite3_column_int64(c.s, c.c) : 0;
 }
 
 double Lecture::Reel(int i) const {
-    const LectureImpl& l = sur_la_ligne(impl_, i);
-    const int c = i + l.skip;
-    const int t = sqlite3_column_type(l.s, c);
-    return t == SQLITE_FLOAT || t == SQLITE_INTEGER ? sqlite3_column_double(l.s, c) : 0;
+    const Colonne_lue c(impl_, i);
+    return c.type == SQLITE_FLOAT || c.type == SQLITE_INTEGER ? sqlite3_column_double(c.s, c.c) : 0;
 }
 
-std::string_view Lecture::Texte(int i) const {
-    const LectureImpl& l = sur_la_ligne(impl_, i);
-    const int c = i + l.skip;
-    const int t = sqlite3_column_type(l.s, c);
-    if (t != SQLITE_TEXT && t != SQLITE_BLOB) return {};
-    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(l.s, c));
-    return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(l.s, c))) : std::string_view();
-}
+std::string_view Lecture::Texte(int i) const { return Colonne_lue(impl_, i).texte(); }
 
-Variant Lecture::Valeur(int i) const {
-    switch (Genre(i)) {
-    case Genre_valeur::Nul: return {};
-    case Genre_valeur::Entier: return Variant(Entier(i));
-    case Genre_valeur::Reel: return Variant(Reel(i));
-    case Genre_valeur::Texte: break;
-    }
-    return Variant(std::string(Texte(i)));
-}
+Variant Lecture::Valeur(int i) const { return Colonne_lue(impl_, i).valeur(); }
 
 int64_t Lecture::Long(int i) const {
-    switch (Genre(i)) {
-    case Genre_valeur::Nul: return 0;
-    case Genre_valeur::Entier: return Entier(i);
-    default: return Valeur(i).to_long();
+    const Colonne_lue c(impl_, i);
+    switch (c.type) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER: return sqlite3_column_int64(c.s, c.c);
+    default: return c.valeur().to_long();
+    }
+}
+
+std::optional<int64_t> Lecture::Long_ou_rien(int i) const {
+    const Colonne_lue c(impl_, i);
+    switch (c.type) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER: return sqlite3_column_int64(c.s, c.c);
+    default: return c.valeur().to_long();
     }
 }
 
 double Lecture::Double(int i) const {
-    switch (Genre(i)) {
-    case Genre_valeur::Nul: return 0;
-    case Genre_valeur::Entier:
-    case Genre_valeur::Reel: return Reel(i);
-    default: return Valeur(i).to_double();
+    const Colonne_lue c(impl_, i);
+    switch (c.type) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_column_double(c.s, c.c);
+    default: return c.valeur().to_double();
     }
 }
 
 std::optional<rt::Date> Lecture::Date(int i) const {
-    switch (Genre(i)) {
-    case Genre_valeur::Nul: return std::nullopt;
-    case Genre_valeur::Texte: {
-        const std::string_view t = Texte(i);
-        if (const std::optional<rt::Date> d = rt::Date::from_iso(t)) return d;
-        return Variant(std::string(t)).to_date();
+    const Colonne_lue c(impl_, i);
+    switch (c.type) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return rt::Date::from_days(static_cast<int64_t>(std::floor(sqlite3_column_double(c.s, c.c))));
+    default: break;
     }
-    default: return rt::Date::from_days(static_cast<int64_t>(std::floor(Reel(i))));
-    }
+    const std::string_view t = c.texte();
+    if (const std::optional<rt::Date> d = rt::Date::from_iso(t)) return d;
+    return Variant(std::string(t)).to_date();
 }
 
 std::string_view Lecture::Texte_champ(int i) const {
-    switch (Genre(i)) {
-    case Genre_valeur::Nul: return {};
-    case Genre_valeur::Texte: return Texte(i);
-    default: break;
+    const Colonne_lue c(impl_, i);
+    switch (c.type) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: break;
+    default: return c.texte();
     }
     std::vector<std::string>& faits = impl_->textes_faits;
     if (faits.size() < static_cast<std::size_t>(impl_->colonnes)) faits.resize(static_cast<std::size_t>(impl_->colonnes));
-    return faits[static_cast<std::size_t>(i)] = Valeur(i).to_text();
+    return faits[static_cast<std::size_t>(i)] = c.valeur().to_text();
 }
 
 void Lecture::Fermer() {

@@ -195,7 +195,7 @@ void Grid::Ajouter_ligne(std::vector<std::string>&& cellules) {
     // no row held moved.
     const std::size_t n = std::min(cellules.size(), static_cast<std::size_t>(cols_));
     for (std::size_t c = 0; c < n; ++c) cells_.push_back(std::move(cellules[c]));
-    cells_.resize(cells_.size() + (static_cast<std::size_t>(cols_) - n));
+    if (n < static_cast<std::size_t>(cols_)) cells_.resize(cells_.size() + (static_cast<std::size_t>(cols_) - n));
     ++rows_;
     structure_modifiee();
 }

@@ -94,7 +94,37 @@ std::optional<Date> Date::from_dmy(std::string_view text) {
 }
 
 std::optional<Date> Date::from_iso(std::string_view text) {
-    // Trimmed of its blanks in place: a stored date is read for every row of a list.
+    // The forms the program stores, read at once: a date is read for every row of a
+    // list. Any other text takes the general reading below, which gives the same date
+    // for these.
+    if (text.size() == 10 || text.size() == 19) {
+        auto chiffre = [&text](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+        auto nombre = [&text](size_t i, size_t n) {
+            int v = 0;
+            for (size_t k = i; k < i + n; ++k) v = v * 10 + (text[k] - '0');
+            return v;
+        };
+        bool exact = text[4] == '-' && text[7] == '-';
+        for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) exact = exact && chiffre(i);
+        if (exact && text.size() == 19) {
+            exact = text[10] == ' ' && text[13] == ':' && text[16] == ':';
+            for (size_t i : {11, 12, 14, 15, 17, 18}) exact = exact && chiffre(i);
+        }
+        if (exact) {
+            Date date;
+            date.y = nombre(0, 4);
+            date.m = nombre(5, 2);
+            date.d = nombre(8, 2);
+            if (text.size() == 19) {
+                date.hh = nombre(11, 2);
+                date.mi = nombre(14, 2);
+                date.ss = nombre(17, 2);
+            }
+            if (!date.valid()) return std::nullopt;
+            return date;
+        }
+    }
+    // Trimmed of its blanks in place.
     std::string_view s = text;
     const size_t premier = s.find_first_not_of(' ');
     s = premier == std::string_view::npos ? std::string_view() : s.substr(premier, s.find_last_not_of(' ') - premier + 1);

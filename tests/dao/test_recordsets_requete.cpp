@@ -252,7 +252,12 @@ TEST_F(DaoTest, AForwardReadGivesAFieldsNumberDateAndTextAsARecordsetsFieldDoes)
         SCOPED_TRACE("row " + std::to_string(n));
         // Each field read as its kind: the whole ones as whole numbers, the amount as
         // a number, the date as a date, the object as a text.
-        for (int i : {1, 3}) EXPECT_EQ(l.Long(i), rs(i).Long()) << "column " << i;
+        for (int i : {1, 3}) {
+            EXPECT_EQ(l.Long(i), rs(i).Long()) << "column " << i;
+            // A key that may be missing: nothing for Null, else the same whole number.
+            EXPECT_EQ(l.Long_ou_rien(i), rs(i).IsNull() ? std::nullopt : std::optional<int64_t>(rs(i).Long()))
+                << "column " << i;
+        }
         EXPECT_EQ(l.Double(2), rs(2).Double());
         EXPECT_EQ(l.Texte_champ(4), rs(4).Text());
         const std::optional<Date> attendue = rs(0).IsNull() ? std::nullopt : rs(0).Value().to_date();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/runtime/dates.h"
 #include "platform/runtime/variant.h"
 
@@ -31,6 +34,41 @@ TEST(Dates, StoredFormAndBack) {
     EXPECT_FALSE(rt::Date::from_iso("2024-02-30"));
     EXPECT_FALSE(rt::Date::from_iso("05/07/2024"));
     EXPECT_EQ((rt::Date{812, 3, 4}).iso(), "0812-03-04");
+}
+
+// The stored forms, read at once, give what the general reading gives (the same text
+// between blanks takes it): the calendar's days, the clock's hours, no other text.
+TEST(Dates, TheStoredFormsReadAsTheGeneralReadingDoes) {
+    const struct {
+        const char* text;
+        std::optional<rt::Date> date;
+    } cases[] = {
+        {"2024-07-05", rt::Date{2024, 7, 5}},
+        {"2024-02-29", rt::Date{2024, 2, 29}},
+        {"0001-01-01", rt::Date{1, 1, 1}},
+        {"9999-12-31 23:59:59", rt::Date{9999, 12, 31, 23, 59, 59}},
+        {"2024-07-05 00:00:00", rt::Date{2024, 7, 5}},
+        {"2024-07-05 09:08:07", rt::Date{2024, 7, 5, 9, 8, 7}},
+        {"2023-02-29", std::nullopt},
+        {"2024-04-31", std::nullopt},
+        {"2024-13-01", std::nullopt},
+        {"2024-00-10", std::nullopt},
+        {"0000-01-01", std::nullopt},
+        {"2024-07-05 24:00:00", std::nullopt},
+        {"2024-07-05 23:60:00", std::nullopt},
+        {"2024-07-05 23:59:60", std::nullopt},
+        {"2024-07-05x09:08:07", std::nullopt},
+        {"2024-07-05 09-08-07", std::nullopt},
+        {"2024/07/05", std::nullopt},
+        {"2024-7-005", std::nullopt},
+        {"20a4-07-05", std::nullopt},
+        {"2024-07-0 ", std::nullopt},
+        {"05/07/2024", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rt::Date::from_iso(c.text), c.date) << c.text;
+        EXPECT_EQ(rt::Date::from_iso(std::string(" ") + c.text + " "), rt::Date::from_iso(c.text)) << c.text;
+    }
 }
 
 TEST(Dates, SerialOfTheOldEngine) {
