@@ -118,7 +118,7 @@ void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const Re
     // A key Null, or naming no row, finds nothing.
     auto trouve = [&lu](const auto& table, int i) {
         const std::optional<int64_t> cle = lu.Long_ou_rien(i);
-        return cle ? table.find(*cle) : table.end();
+        return cle ? table.Trouver(*cle) : nullptr;
     };
     while (lu.Suivante()) {
         Ligne l;
@@ -128,12 +128,12 @@ void Lignes_categorie(dao::Database& db, Categorie c, const Periode& p, const Re
         l.exercice = lu.Long_ou_rien(3);
         // A repayment of no loan found names no chapter nor article.
         if (!remb || lu.Genre(5) != dao::Genre_valeur::Nul) {
-            if (const auto ch = trouve(r.chapitres, chapitre); ch != r.chapitres.end()) l.chapitre = &ch->second;
-            if (const auto a = trouve(r.articles, article); a != r.articles.end()) l.article = &a->second;
+            l.chapitre = trouve(r.chapitres, chapitre);
+            l.article = trouve(r.articles, article);
         }
         if (remb) l.cooperative = lu.Long(4) == 21;
         if (depenses)
-            if (const auto b = trouve(r.beneficiaires, 6); b != r.beneficiaires.end()) l.beneficiaire = &b->second;
+            l.beneficiaire = trouve(r.beneficiaires, 6);
         if (objet) l.objet = Texte_ou_rien(lu, 4);
         if (!ligne(l)) break;
     }
@@ -147,11 +147,11 @@ Recherches Lire_recherches(dao::Database& db) {
     dao::Lecture chapitres(db, "select num, code from Chapitres");
     while (chapitres.Suivante())
         if (const auto num = chapitres.Long_ou_rien(0))
-            r.chapitres.emplace(*num, std::string(chapitres.Texte_champ(1)));
+            r.chapitres.Ajouter(*num, std::string(chapitres.Texte_champ(1)));
     dao::Lecture articles(db, "select num, code, libelle from Articles");
     while (articles.Suivante())
         if (const auto num = articles.Long_ou_rien(0))
-            r.articles.emplace(*num, Recherches::Article{std::string(articles.Texte_champ(1)),
+            r.articles.Ajouter(*num, Recherches::Article{std::string(articles.Texte_champ(1)),
                                                          " " + std::string(articles.Texte_champ(2))});
     dao::Lecture agents(db, "select num, Nom, Prenom, debit, Credit from AGENTS");
     while (agents.Suivante()) {
@@ -161,7 +161,7 @@ Recherches Lire_recherches(dao::Database& db) {
         const auto d = rt::Centimes(agents.Double(3));
         const auto c = rt::Centimes(agents.Double(4));
         if (d && c && *d != *c) b.reste = Montant_journal(*d - *c) + " ";
-        r.beneficiaires.emplace(*num, std::move(b));
+        r.beneficiaires.Ajouter(*num, std::move(b));
     }
     return r;
 }

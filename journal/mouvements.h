@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/nombres.h"
@@ -54,6 +55,42 @@ struct Sommes {
 
 Sommes Sommes_categorie(dao::Database& db, Categorie c, const Periode& p);
 
+// Values found by their key, read once. The keys the book gives its rows (whole
+// numbers from 1, with few gaps) find their value by their place, in one step; any
+// other key (0, negative, far past the others) by a search. A key given twice keeps
+// its first value.
+template <class T>
+class Table_cles {
+public:
+    void Ajouter(int64_t cle, T valeur) {
+        if (Trouver(cle)) return;
+        const auto place = static_cast<int32_t>(valeurs_.size());
+        if (cle >= 1 && cle <= static_cast<int64_t>(2 * valeurs_.size() + 65536)) {
+            if (static_cast<std::size_t>(cle) >= places_.size()) places_.resize(static_cast<std::size_t>(cle) + 1, -1);
+            places_[static_cast<std::size_t>(cle)] = place;
+        } else {
+            autres_.emplace(cle, place);
+        }
+        valeurs_.push_back(std::move(valeur));
+    }
+    // nullptr for a key that names nothing.
+    const T* Trouver(int64_t cle) const {
+        if (cle >= 0 && static_cast<uint64_t>(cle) < places_.size()) {
+            const int32_t p = places_[static_cast<std::size_t>(cle)];
+            if (p >= 0) return &valeurs_[static_cast<std::size_t>(p)];
+            if (autres_.empty()) return nullptr;
+        }
+        const auto it = autres_.find(cle);
+        return it == autres_.end() ? nullptr : &valeurs_[static_cast<std::size_t>(it->second)];
+    }
+    std::size_t size() const { return valeurs_.size(); }
+
+private:
+    std::vector<T> valeurs_;
+    std::vector<int32_t> places_;  // the place of each key's value, -1 for none
+    std::unordered_map<int64_t, int32_t> autres_;
+};
+
 // What the rows name, read once for every category of a refresh: each row then
 // finds its chapter, article and beneficiary in a table instead of a join run
 // for every row. The texts are those the tabs show.
@@ -66,9 +103,9 @@ struct Recherches {
         std::string nom;    // " ", the surname and the first name, each trimmed
         std::string reste;  // debit - Credit as the loans show it; "" when nothing is due
     };
-    std::unordered_map<int64_t, std::string> chapitres;  // code by key
-    std::unordered_map<int64_t, Article> articles;
-    std::unordered_map<int64_t, Beneficiaire> beneficiaires;
+    Table_cles<std::string> chapitres;  // code by key
+    Table_cles<Article> articles;
+    Table_cles<Beneficiaire> beneficiaires;
 };
 Recherches Lire_recherches(dao::Database& db);
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "journal/jrnal.h"
 #include "journal/mouvements.h"
@@ -223,6 +225,36 @@ TEST_F(Livre, RecherchesReluesAChaqueActualisation) {
     EXPECT_EQ(ligne(2, 1), (V{" 2", "11/02/2025", "", "A12", "", "100.00 ", "", "", " 2024"}));
     EXPECT_EQ(ligne(3, 0), (V{" 1", "03/02/2025", "", "A12", "", "80.00 ", "", " 2025"}));
     f.Unload();
+}
+
+}  // namespace test_journal
+
+namespace test_journal {
+
+// The look-up tables find each key given, by its place or by a search alike, keep the
+// first value of a key given twice, and find nothing for a key never given: the keys
+// the book numbers from 1, with gaps, and the others (0, negative, far past them).
+TEST(Recherches, ChaqueCleTrouveSaValeurEtRienDAutre) {
+    journal::Table_cles<std::string> t;
+    const std::vector<std::pair<int64_t, std::string>> donnees = {
+        {3, "trois"}, {1, "un"},        {200000, "loin"}, {0, "zero"}, {-7, "moins sept"}, {2, "deux"},
+        {70000, "entre"}, {3, "autre"}, {int64_t{1} << 40, "tres loin"}, {5000, "cinq mille"}, {-7, "autre"},
+    };
+    for (const auto& [cle, valeur] : donnees) t.Ajouter(cle, valeur);
+    EXPECT_EQ(t.size(), 9u);
+    const std::vector<std::pair<int64_t, const char*>> attendus = {
+        {1, "un"},          {2, "deux"},       {3, "trois"},     {0, "zero"},
+        {-7, "moins sept"}, {70000, "entre"},  {200000, "loin"}, {int64_t{1} << 40, "tres loin"},
+        {5000, "cinq mille"},
+    };
+    for (const auto& [cle, valeur] : attendus) {
+        const std::string* v = t.Trouver(cle);
+        ASSERT_NE(v, nullptr) << cle;
+        EXPECT_EQ(*v, valeur) << cle;
+    }
+    for (int64_t absente : {int64_t{4}, int64_t{-1}, int64_t{4999}, int64_t{70001}, int64_t{199999}, int64_t{1} << 41})
+        EXPECT_EQ(t.Trouver(absente), nullptr) << absente;
+    EXPECT_EQ(journal::Table_cles<std::string>().Trouver(1), nullptr);
 }
 
 }  // namespace test_journal
