@@ -1,6 +1,9 @@
 #include "beneficiaries/form24a.h"
 
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -246,16 +249,26 @@ bool Form24A::Remplir_etat(const Critere& c) {
     // Every beneficiary with a row has his totals: room for as many rows at once.
     lignes_.reserve(totaux.size());
     int64_t i = 1;
+    // One vector serves every row: its texts move into the grid, its room stays.
+    std::vector<std::string> cellules;
+    cellules.reserve(10);
+    // A name's text: a blank, then the field.
+    auto avec_blanc = [](std::string_view champ) {
+        std::string s;
+        s.reserve(champ.size() + 1);
+        s += ' ';
+        s += champ;
+        return s;
+    };
     do {
-        const int64_t num = l.Valeur(0).to_long();
+        const int64_t num = l.Long(0);
         const auto it = totaux.find(num);
         const fiche::Totaux_agent& t = it == totaux.end() ? lignes_.emplace_back() : lignes_.emplace_back(it->second);
-        std::vector<std::string> cellules;
-        cellules.reserve(10);
+        cellules.clear();
         cellules.push_back(rt::Nombre_texte_entier(i++));
-        cellules.push_back(" " + std::string(l.Texte_champ(1)));
-        cellules.push_back(" " + std::string(l.Texte_champ(2)));
-        cellules.push_back(l.Valeur(3).to_long() == 1 && l.Genre(3) != dao::Genre_valeur::Nul ? "M" : "F");
+        cellules.push_back(avec_blanc(l.Texte_champ(1)));
+        cellules.push_back(avec_blanc(l.Texte_champ(2)));
+        cellules.push_back(l.Long_ou_rien(3) == 1 ? "M" : "F");
         for (int col = 4; col <= 9; ++col) cellules.push_back(fiche::Texte_montant(Montant_colonne(t, col), Cellule));
         Liste.Ajouter(std::move(cellules), num);
     } while (l.Suivante());

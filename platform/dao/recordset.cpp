@@ -1304,29 +1304,31 @@ const LectureImpl& sur_la_ligne(const std::unique_ptr<LectureImpl>& l, int i) {
     return *l;
 }
 
-// Column i of the current row: its statement, its place there and the kind of value
-// the engine holds, asked once for each value read.
+// Column i of the current row: the engine's value, taken once for each value read,
+// and its kind. The value is read in place, valid until the next row: the statement
+// is the read's alone, on a connection that one thread uses at a time, so the
+// engine's own locks do not come into it.
 struct Colonne_lue {
-    sqlite3_stmt* s;
-    int c;
+    sqlite3_value* v;
     int type;
 
     Colonne_lue(const std::unique_ptr<LectureImpl>& l, int i) {
         const LectureImpl& r = sur_la_ligne(l, i);
-        s = r.s;
-        c = i + r.skip;
-        type = sqlite3_column_type(s, c);
+        v = sqlite3_column_value(r.s, i + r.skip);
+        type = sqlite3_value_type(v);
     }
+    int64_t entier() const { return sqlite3_value_int64(v); }
+    double reel() const { return sqlite3_value_double(v); }
     std::string_view texte() const {
         if (type != SQLITE_TEXT && type != SQLITE_BLOB) return {};
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-        return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(s, c))) : std::string_view();
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return p ? std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
     }
     Variant valeur() const {
         switch (type) {
         case SQLITE_NULL: return {};
-        case SQLITE_INTEGER: return Variant(sqlite3_column_int64(s, c));
-        case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, c));
+        case SQLITE_INTEGER: return Variant(entier());
+        case SQLITE_FLOAT: return Variant(reel());
         default: return Variant(std::string(texte()));
         }
     }
@@ -1405,12 +1407,12 @@ Genre_valeur Lecture::Genre(int i) const {
 
 int64_t Lecture::Entier(int i) const {
     const Colonne_lue c(impl_, i);
-    return c.type == SQLITE_INTEGER ? sqlite3_column_int64(c.s, c.c) : 0;
+    return c.type == SQLITE_INTEGER ? c.entier() : 0;
 }
 
 double Lecture::Reel(int i) const {
     const Colonne_lue c(impl_, i);
-    return c.type == SQLITE_FLOAT || c.type == SQLITE_INTEGER ? sqlite3_column_double(c.s, c.c) : 0;
+    return c.type == SQLITE_FLOAT || c.type == SQLITE_INTEGER ? c.reel() : 0;
 }
 
 std::string_view Lecture::Texte(int i) const { return Colonne_lue(impl_, i).texte(); }
@@ -1421,7 +1423,7 @@ int64_t Lecture::Long(int i) const {
     const Colonne_lue c(impl_, i);
     switch (c.type) {
     case SQLITE_NULL: return 0;
-    case SQLITE_INTEGER: return sqlite3_column_int64(c.s, c.c);
+    case SQLITE_INTEGER: return c.entier();
     default: return c.valeur().to_long();
     }
 }
@@ -1430,7 +1432,7 @@ std::optional<int64_t> Lecture::Long_ou_rien(int i) const {
     const Colonne_lue c(impl_, i);
     switch (c.type) {
     case SQLITE_NULL: return std::nullopt;
-    case SQLITE_INTEGER: return sqlite3_column_int64(c.s, c.c);
+    case SQLITE_INTEGER: return c.entier();
     default: return c.valeur().to_long();
     }
 }
@@ -1440,7 +1442,7 @@ double Lecture::Double(int i) const {
     switch (c.type) {
     case SQLITE_NULL: return 0;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return sqlite3_column_double(c.s, c.c);
+    case SQLITE_FLOAT: return c.reel();
     default: return c.valeur().to_double();
     }
 }
@@ -1450,7 +1452,7 @@ std::optional<rt::Date> Lecture::Date(int i) const {
     switch (c.type) {
     case SQLITE_NULL: return std::nullopt;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return rt::Date::from_days(static_cast<int64_t>(std::floor(sqlite3_column_double(c.s, c.c))));
+    case SQLITE_FLOAT: return rt::Date::from_days(static_cast<int64_t>(std::floor(c.reel())));
     default: break;
     }
     const std::string_view t = c.texte();
