@@ -217,6 +217,8 @@ public:
     enum : unsigned { Nomme_legende = 1, Nomme_survol = 2 };
     void nomme_par(unsigned m) { nomme_par_ |= m; }
     bool nomme_par_aucun(unsigned m) const { return (nomme_par_ & m) == 0; }
+    // The control `c`, a caption this one may name, goes (Image).
+    virtual void legende_partie(const Control* c) {}
 
     // What the control itself does with a key once the handlers let it through.
     virtual void touche_caractere(int KeyAscii) {}

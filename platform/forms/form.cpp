@@ -235,14 +235,14 @@ void Form::enregistrer(Control* c) {
 }
 
 void Form::oublier(Control* c) {
-    // A window's controls go in about the reverse order they came: the search
-    // starts from the last one.
-    auto it = std::find(controles_.rbegin(), controles_.rend(), c);
-    if (it == controles_.rend()) return;
-    controles_.erase(std::next(it).base());
+    // The controls stay in the order they came (their ordre_ rising): the one
+    // that goes is found by halves.
+    auto it = std::lower_bound(controles_.begin(), controles_.end(), c->ordre_,
+                               [](const Control* x, int ordre) { return x->ordre_ < ordre; });
+    if (it == controles_.end() || *it != c) return;
+    controles_.erase(it);
     if (!c->nomme_par_aucun(Control::Nomme_legende))
-        for (Control* x : controles_)
-            if (auto* im = dynamic_cast<Image*>(x); im && im->Legende() == c) im->oublier_legende();
+        for (Control* x : controles_) x->legende_partie(c);
     if (survol_ && !c->nomme_par_aucun(Control::Nomme_survol)) survol_->Oublier(c);
     if (libelles_ && c->libelle_ >= 0) libelles_->Oublier(*c);
     if (actif_ == c) actif_ = nullptr;
