@@ -4,7 +4,6 @@
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/nombres.h"
-#include "store/cumuls.h"
 #include "store/etat.h"
 
 namespace budget {
@@ -86,11 +85,6 @@ const char* const Requetes[] = {
     "select num, Date, Num_Chapitre, Num_Article, objet, montant, exercice from Depenses"
     " where Type_Dep = 3 and Date >= ? and Date <= ? order by Date, num",
 };
-// The rows of each tab, as the running balances name them.
-const store::Selection_cumul Selection[] = {
-    {store::Source_cumul::Recettes}, {store::Source_cumul::Remb}, {store::Source_cumul::Depenses, 2},
-    {store::Source_cumul::Depenses, 1}, {store::Source_cumul::Depenses, 3}};
-
 const char* const Tables[] = {"Recettes", "Remb", "Depenses", "Depenses", "Depenses"};
 
 }  // namespace
@@ -249,17 +243,23 @@ void F23EXERC::Preparer_grilles() {
 }
 
 void F23EXERC::Ouvrir_recherches() {
+    // Each table read once forward; a beneficiary kept as the grids name him.
     dao::Database& base = store::etat().Base_donnees;
-    dao::Recordset rs = base.OpenRecordset("select num, Nom, Prenom from Agents order by num");
-    for (; !rs.Eof(); rs.MoveNext())
-        agents_[rs("num").Long()] = {rt::Trim(rs("Nom").Text()), rt::Trim(rs("Prenom").Text())};
-    rs.Close();
-    rs = base.OpenRecordset("select num, code from Chapitres order by num");
-    for (; !rs.Eof(); rs.MoveNext()) chapitres_[rs("num").Long()] = rs("code").Text();
-    rs.Close();
-    rs = base.OpenRecordset("select num, code, libelle from Articles order by num");
-    for (; !rs.Eof(); rs.MoveNext()) articles_[rs("num").Long()] = {rs("code").Text(), rs("libelle").Text()};
-    rs.Close();
+    {
+        dao::Lecture l(base, "select num, Nom, Prenom from Agents order by num");
+        while (l.Suivante()) {
+            std::string nom = rt::Trim(l.Texte_champ(1));
+            nom += ' ';
+            nom += rt::Trim(l.Texte_champ(2));
+            agents_[l.Long(0)] = std::move(nom);
+        }
+    }
+    {
+        dao::Lecture l(base, "select num, code from Chapitres order by num");
+        while (l.Suivante()) chapitres_[l.Long(0)] = std::string(l.Texte_champ(1));
+    }
+    dao::Lecture l(base, "select num, code, libelle from Articles order by num");
+    while (l.Suivante()) articles_[l.Long(0)] = {std::string(l.Texte_champ(1)), std::string(l.Texte_champ(2))};
 }
 
 std::string F23EXERC::Chapitre_code(int64_t num) const {
@@ -286,9 +286,6 @@ void F23EXERC::Remplir(int t) {
 
     dao::Database& base = store::etat().Base_donnees;
     const dao::Variant debut(*debut_), fin(rt::Fin_du_jour(*fin_));
-    // The rows the tab will list, as the running balances count them: the grid
-    // takes room for them at once.
-    lignes.Reserver(store::Cumul_entre(base, Selection[t], debut, fin).lignes);
     dao::Lecture l(base, Requete(t), {debut, fin});
     if (!l.Suivante()) {
         l.Fermer();
@@ -324,7 +321,7 @@ void F23EXERC::Remplir(int t) {
                 if (l.Genre(4) != dao::Genre_valeur::Nul) cellules[4] = " " + rt::Trim(l.Texte_champ(4));
             } else {
                 const auto ag = agents_.find(l.Long(4));
-                if (ag != agents_.end()) cellules[4] = " " + ag->second.nom + " " + ag->second.prenom;
+                if (ag != agents_.end()) (cellules[4] = " ") += ag->second;
             }
         }
         cellules[5] = lignes.Montant(5, l.Double(montant));

@@ -81,9 +81,6 @@ protected:
 
 private:
     std::array<std::optional<forms::Grille_liste>, 5> lignes_liste_;
-    struct Agent {
-        std::string nom, prenom;
-    };
     struct Article {
         std::string code, libelle;
     };
@@ -95,7 +92,8 @@ private:
     std::string Chapitre_code(int64_t num) const;
     const Article* Article_de(int64_t num) const;
 
-    std::unordered_map<int64_t, Agent> agents_;
+    // A beneficiary's surname and first name, trimmed, one space between.
+    std::unordered_map<int64_t, std::string> agents_;
     std::unordered_map<int64_t, std::string> chapitres_;
     std::unordered_map<int64_t, Article> articles_;
 

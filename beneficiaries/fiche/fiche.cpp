@@ -432,25 +432,32 @@ void Identite_agent::Remplir_listes() {
     store::Etat& e = store::etat();
     const bool arabe = Langue() == 1;
 
+    // Each list read once forward, in the order of its table's keys (the job
+    // functions and banks) or of the establishments' own order.
     Fonctions.Vider();
     Fonctions.Ajouter(Vide_fonction, -1);
-    if (e.Table_fonctions.RecordCount() > 0)
-        for (e.Table_fonctions.MoveFirst(); !e.Table_fonctions.Eof(); e.Table_fonctions.MoveNext())
-            Fonctions.Ajouter(e.Table_fonctions(arabe ? "a_denom" : "denom").Text(), e.Table_fonctions("num").Long());
+    {
+        dao::Lecture l(Base(), arabe ? "select num, a_denom from FONCTIONS order by num"
+                                     : "select num, denom from FONCTIONS order by num");
+        while (l.Suivante()) Fonctions.Ajouter(std::string(l.Texte_champ(1)), l.Long(0));
+    }
     Combo2.ListIndex(0);
 
     Banques.Vider();
     Banques.Ajouter(Vide_banque, -1);
-    if (e.Table_banques.RecordCount() > 0)
-        for (e.Table_banques.MoveFirst(); !e.Table_banques.Eof(); e.Table_banques.MoveNext())
-            Banques.Ajouter(e.Table_banques("denom").Text(), e.Table_banques("num").Long());
+    {
+        dao::Lecture l(Base(), "select num, denom from BANQUES order by rowid");
+        while (l.Suivante()) Banques.Ajouter(std::string(l.Texte_champ(1)), l.Long(0));
+    }
 
     Etablissements.Vider();
     Etablissements.Ajouter(Vide_etablissement, -1, {"-1"});
-    dao::Recordset rs = Base().OpenRecordset("select * from Communes order by ordre");
-    for (; !rs.Eof(); rs.MoveNext())
-        Etablissements.Ajouter(rs(arabe ? "a_denom" : "denom").Text(), rs("num").Long(), {rs("num_Daira").Text()});
-    rs.Close();
+    {
+        dao::Lecture l(Base(), arabe ? "select num, a_denom, num_Daira from Communes order by ordre"
+                                     : "select num, denom, num_Daira from Communes order by ordre");
+        while (l.Suivante())
+            Etablissements.Ajouter(std::string(l.Texte_champ(1)), l.Long(0), {std::string(l.Texte_champ(2))});
+    }
     Combo5.ListIndex(0);
 
     // The bank list is never shown: only its label.

@@ -211,6 +211,15 @@ public:
     Homologue* homologue() const { return homologue_; }
     void homologue(Homologue* h) { homologue_ = h; }
 
+    // What of its window names the control beyond its list of controls: a
+    // picture button's caption (legende), the hover marks (survol). When the
+    // control goes, the window tells only these (Form::oublier).
+    enum : unsigned { Nomme_legende = 1, Nomme_survol = 2 };
+    void nomme_par(unsigned m) { nomme_par_ |= m; }
+    bool nomme_par_aucun(unsigned m) const { return (nomme_par_ & m) == 0; }
+    // The control `c`, a caption this one may name, goes (Image).
+    virtual void legende_partie(const Control* c) {}
+
     // What the control itself does with a key once the handlers let it through.
     virtual void touche_caractere(int KeyAscii) {}
     virtual void touche_bas(int KeyCode, int Shift) {}
@@ -228,6 +237,7 @@ private:
     template <class T>
     friend class Tableau;
     friend class Form;
+    friend class Libelles;
 
     Form* form_;
     Conteneur* conteneur_;
@@ -244,6 +254,9 @@ private:
     int pointer_ = vbDefault;
     std::uint64_t version_ = 1;
     Homologue* homologue_ = nullptr;
+    unsigned nomme_par_ = 0;
+    // The last of its captions in its window's (Libelles), -1 for none.
+    int libelle_ = -1;
 };
 
 }  // namespace forms

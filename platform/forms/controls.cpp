@@ -279,6 +279,7 @@ void Image::Stretch(bool v) { if (v != stretch_) { stretch_ = v; modifie(); } }
 void Image::Bouton_clavier(Label* legende) {
     clavier_ = true;
     legende_ = legende;
+    if (legende) legende->nomme_par(Nomme_legende);
     modifie();
 }
 

@@ -142,7 +142,9 @@ public:
     bool Au_clavier() const { return clavier_; }
     Label* Legende() const { return legende_; }
     // The caption label goes first (Form::oublier).
-    void oublier_legende() { legende_ = nullptr; }
+    void legende_partie(const Control* c) override {
+        if (c == legende_) legende_ = nullptr;
+    }
 
     bool prend_focus() const override { return clavier_; }
     bool focus_au_clic() const override { return false; }

@@ -158,24 +158,32 @@ public:
             if (gestionnaire_) {
                 Fonction f = gestionnaire_;
                 f(a...);
-            } else if (repli_) {
-                Fonction f = repli_;
-                f(a...);
+            } else if (repli_.relais) {
+                const Repli r = repli_;
+                r.relais(r.tableau, r.index, a...);
             }
         });
     }
 
     // True when anything would run.
-    explicit operator bool() const { return gestionnaire_ || repli_ || !regles_.empty(); }
+    explicit operator bool() const { return gestionnaire_ || repli_.relais || !regles_.empty(); }
     bool a_gestionnaire() const { return static_cast<bool>(gestionnaire_); }
 
-    // Used by control arrays: what runs when the element has no handler of its own.
-    void repli(Fonction f) { repli_ = std::move(f); }
+    // Used by control arrays: what runs when the element has no handler of its
+    // own, the array's handler given the element's Index. A plain function with
+    // its array and the Index: an element's events cost no function object each.
+    using Relais = void (*)(const void* tableau, int index, A... a);
+    void repli(Relais relais, const void* tableau, int index) { repli_ = {relais, tableau, index}; }
 
 private:
     std::vector<Fonction> regles_;
     Fonction gestionnaire_;
-    Fonction repli_;
+    struct Repli {
+        Relais relais = nullptr;
+        const void* tableau = nullptr;
+        int index = 0;
+    };
+    Repli repli_;
 };
 
 }  // namespace forms

@@ -235,13 +235,16 @@ void Form::enregistrer(Control* c) {
 }
 
 void Form::oublier(Control* c) {
-    auto it = std::find(controles_.begin(), controles_.end(), c);
-    if (it == controles_.end()) return;
+    // The controls stay in the order they came (their ordre_ rising): the one
+    // that goes is found by halves.
+    auto it = std::lower_bound(controles_.begin(), controles_.end(), c->ordre_,
+                               [](const Control* x, int ordre) { return x->ordre_ < ordre; });
+    if (it == controles_.end() || *it != c) return;
     controles_.erase(it);
-    for (Control* x : controles_)
-        if (auto* im = dynamic_cast<Image*>(x); im && im->Legende() == c) im->oublier_legende();
-    if (survol_) survol_->Oublier(c);
-    if (libelles_) libelles_->Oublier(c);
+    if (!c->nomme_par_aucun(Control::Nomme_legende))
+        for (Control* x : controles_) x->legende_partie(c);
+    if (survol_ && !c->nomme_par_aucun(Control::Nomme_survol)) survol_->Oublier(c);
+    if (libelles_ && c->libelle_ >= 0) libelles_->Oublier(*c);
     if (actif_ == c) actif_ = nullptr;
     if (cible_focus_ == c) cible_focus_ = nullptr;
     contenu_modifie();
@@ -276,7 +279,7 @@ void reprendre_focus(Form& f) {
 }  // namespace
 
 void Form::visibilite_changee(Control* c) {
-    if (survol_) survol_->Visibilite(c);
+    if (survol_ && !c->nomme_par_aucun(Control::Nomme_survol)) survol_->Visibilite(c);
     // A panel opened over the window while the focus can stay nowhere (its
     // control was disabled or hidden for it): the focus goes into the panel.
     auto* k = dynamic_cast<Conteneur*>(c);

@@ -8,22 +8,38 @@
 
 namespace forms {
 
-void Libelles::Inscrire(const void* cle, int onglet, std::string francais, std::string arabe,
+void Libelles::Inscrire(Control& c, int onglet, std::string francais, std::string arabe,
                         std::function<void(const std::string&)> poser) {
-    Entree e{cle, onglet, std::move(francais), std::move(arabe), std::move(poser)};
-    for (Entree& x : entrees_)
-        if (x.cle == cle && x.onglet == onglet) {
-            x = std::move(e);
+    for (int i = c.libelle_; i >= 0; i = entrees_[static_cast<std::size_t>(i)].precedente) {
+        Entree& x = entrees_[static_cast<std::size_t>(i)];
+        if (x.onglet == onglet) {
+            x.francais = std::move(francais);
+            x.arabe = std::move(arabe);
+            x.poser = std::move(poser);
             return;
         }
-    entrees_.push_back(std::move(e));
+    }
+    entrees_.push_back(Entree{&c, &c, onglet, c.libelle_, std::move(francais), std::move(arabe), std::move(poser)});
+    c.libelle_ = static_cast<int>(entrees_.size() - 1);
+}
+
+void Libelles::Inscrire(const Menu* m, std::string francais, std::string arabe,
+                        std::function<void(const std::string&)> poser) {
+    for (Entree& x : entrees_)
+        if (x.cle == m) {
+            x.francais = std::move(francais);
+            x.arabe = std::move(arabe);
+            x.poser = std::move(poser);
+            return;
+        }
+    entrees_.push_back(Entree{m, nullptr, -1, -1, std::move(francais), std::move(arabe), std::move(poser)});
 }
 
 bool Libelles::Appliquer(int langue) const {
     if (langue != 1) return false;
     bool arabe = false;
     for (const Entree& e : entrees_)
-        if (!e.arabe.empty()) {
+        if (e.cle && !e.arabe.empty()) {
             e.poser(e.arabe);
             arabe = true;
         }
@@ -33,15 +49,57 @@ bool Libelles::Appliquer(int langue) const {
 bool Libelles::Appliquer_tout(int langue) const {
     bool arabe = false;
     for (const Entree& e : entrees_) {
+        if (!e.cle) continue;
         arabe = arabe || (langue == 1 && !e.arabe.empty());
         e.poser(langue == 1 && !e.arabe.empty() ? e.arabe : e.francais);
     }
     return arabe;
 }
 
-void Libelles::Oublier(const void* cle) {
-    entrees_.erase(std::remove_if(entrees_.begin(), entrees_.end(), [cle](const Entree& e) { return e.cle == cle; }),
-                   entrees_.end());
+void Libelles::Oublier_entree(Entree& e) {
+    e.cle = nullptr;
+    e.controle = nullptr;
+    e.francais = {};
+    e.arabe = {};
+    e.poser = nullptr;
+    ++oubliees_;
+}
+
+void Libelles::Oublier(Control& c) {
+    for (int i = c.libelle_; i >= 0;) {
+        Entree& e = entrees_[static_cast<std::size_t>(i)];
+        i = e.precedente;
+        Oublier_entree(e);
+    }
+    c.libelle_ = -1;
+    if (oubliees_ > 32 && 2 * oubliees_ > entrees_.size()) Tasser();
+}
+
+void Libelles::Oublier(const Menu* m) {
+    for (Entree& e : entrees_)
+        if (e.cle == m) Oublier_entree(e);
+    if (oubliees_ > 32 && 2 * oubliees_ > entrees_.size()) Tasser();
+}
+
+void Libelles::Tasser() {
+    // The entries kept, in their order; the chains and each control's last
+    // entry follow them to their new places.
+    std::vector<int> place(entrees_.size(), -1);
+    std::vector<Entree> v;
+    v.reserve(entrees_.size() - oubliees_);
+    for (std::size_t i = 0; i < entrees_.size(); ++i)
+        if (entrees_[i].cle) {
+            place[i] = static_cast<int>(v.size());
+            v.push_back(std::move(entrees_[i]));
+        }
+    for (std::size_t i = 0; i < entrees_.size(); ++i) {
+        if (place[i] < 0) continue;
+        Entree& e = v[static_cast<std::size_t>(place[i])];
+        if (e.precedente >= 0) e.precedente = place[static_cast<std::size_t>(e.precedente)];
+        if (e.controle && e.controle->libelle_ == static_cast<int>(i)) e.controle->libelle_ = place[i];
+    }
+    entrees_ = std::move(v);
+    oubliees_ = 0;
 }
 
 Libelles& Libelles_de(Form& f) { return f.libelles(); }
@@ -49,13 +107,13 @@ Libelles& Libelles_de(Form& f) { return f.libelles(); }
 void Libelle(TabControl& t, int onglet, std::string francais, std::string arabe) {
     t.TabCaption(onglet, francais);
     TabControl* p = &t;
-    Libelles_de(t.Parent()).Inscrire(static_cast<const Control*>(p), onglet, std::move(francais), std::move(arabe),
+    Libelles_de(t.Parent()).Inscrire(*p, onglet, std::move(francais), std::move(arabe),
                                      [p, onglet](const std::string& s) { p->TabCaption(onglet, s); });
 }
 
 void Libelle(Menu& m, std::string francais, std::string arabe) {
     Menu* p = &m;
-    Libelles_de(m.form()).Inscrire(p, -1, std::move(francais), std::move(arabe),
+    Libelles_de(m.form()).Inscrire(p, std::move(francais), std::move(arabe),
                                    [p](const std::string& s) { p->Caption(s); });
 }
 

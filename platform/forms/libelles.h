@@ -30,9 +30,12 @@ class TabControl;
 // The captions of a window.
 class Libelles {
 public:
-    // Declares (or declares again) the captions of the control `cle`.
-    void Inscrire(const void* cle, int onglet, std::string francais, std::string arabe,
+    // Declares (or declares again) the captions of the control `c` (of its tab
+    // `onglet`, -1 for the control's own caption).
+    void Inscrire(Control& c, int onglet, std::string francais, std::string arabe,
                   std::function<void(const std::string&)> poser);
+    // The same for a menu entry.
+    void Inscrire(const Menu* m, std::string francais, std::string arabe, std::function<void(const std::string&)> poser);
     // Arabic captions when `langue` is 1 (controls without one keep their
     // French caption); otherwise nothing changes. True when an Arabic caption
     // was set.
@@ -40,16 +43,26 @@ public:
     // The captions of the language, French ones included.
     bool Appliquer_tout(int langue) const;
     // A control or a menu goes.
-    void Oublier(const void* cle);
+    void Oublier(Control& c);
+    void Oublier(const Menu* m);
 
 private:
+    // A control's entries are chained from the last one (Control::libelle_)
+    // through `precedente`, so that declaring and forgetting them never walks
+    // the window's other captions. An entry forgotten stays in its place,
+    // empty, until the empty ones outnumber the others.
     struct Entree {
-        const void* cle;
+        const void* cle;       // null once forgotten
+        Control* controle;     // the control, or null for a menu
         int onglet;
+        int precedente;        // the control's entry before this one, -1 for none
         std::string francais, arabe;
         std::function<void(const std::string&)> poser;
     };
+    void Oublier_entree(Entree& e);
+    void Tasser();
     std::vector<Entree> entrees_;
+    std::size_t oubliees_ = 0;
 };
 
 // A control with a caption (label, panel, frame, option, check box, button).
@@ -78,7 +91,7 @@ template <class C>
 void Libelle(C& c, std::string francais, std::string arabe) {
     c.Caption(francais);
     C* p = &c;
-    Libelles_de(c.Parent()).Inscrire(static_cast<const Control*>(p), -1, std::move(francais), std::move(arabe),
+    Libelles_de(c.Parent()).Inscrire(*p, -1, std::move(francais), std::move(arabe),
                                      [p](const std::string& s) { p->Caption(s); });
 }
 

@@ -22,6 +22,8 @@ Survol::Marque& Survol::Ajouter(std::vector<Control*> sur, std::function<void()>
     auto m = std::make_unique<Marque>();
     m->touche_ = sur;
     m->touche_.insert(m->touche_.end(), aussi.begin(), aussi.end());
+    for (Control* c : m->touche_)
+        if (c) c->nomme_par(Control::Nomme_survol);
     m->sur_ = std::move(sur);
     m->marquer_ = std::move(marquer);
     m->effacer_ = std::move(effacer);
@@ -29,7 +31,10 @@ Survol::Marque& Survol::Ajouter(std::vector<Control*> sur, std::function<void()>
     return *marques_.back();
 }
 
-void Survol::Zone(Control* zone, std::function<void()> effacer) { zones_.push_back({zone, std::move(effacer)}); }
+void Survol::Zone(Control* zone, std::function<void()> effacer) {
+    if (zone) zone->nomme_par(Control::Nomme_survol);
+    zones_.push_back({zone, std::move(effacer)});
+}
 
 void Survol::Effacer_tout() {
     for (auto& m : marques_) m->effacer_();
@@ -96,6 +101,8 @@ Bouton_image& Survol::Nouveau_bouton(Image& image, Label* etiquette) {
     for (const auto& b : boutons_)
         if (&b->image() == &image) anciens.push_back(b.get());
     for (const Bouton_image* b : anciens) Retirer_bouton(b);
+    image.nomme_par(Control::Nomme_survol);
+    if (etiquette) etiquette->nomme_par(Control::Nomme_survol);
     boutons_.push_back(std::make_unique<Bouton_image>(*this, image, etiquette));
     return *boutons_.back();
 }

@@ -61,17 +61,22 @@ private:
         auto e = std::make_unique<T>(c, name_);
         Control& b = *e;
         b.index_ = i;
-        b.Click.repli([this, i] { Click(i); });
-        b.DblClick.repli([this, i] { DblClick(i); });
-        b.Change.repli([this, i] { Change(i); });
-        b.GotFocus.repli([this, i] { GotFocus(i); });
-        b.LostFocus.repli([this, i] { LostFocus(i); });
-        b.KeyPress.repli([this, i](int& k) { KeyPress(i, k); });
-        b.KeyDown.repli([this, i](int& k, int s) { KeyDown(i, k, s); });
-        b.KeyUp.repli([this, i](int& k, int s) { KeyUp(i, k, s); });
-        b.MouseMove.repli([this, i](int bt, int s, float x, float y) { MouseMove(i, bt, s, x, y); });
-        b.MouseDown.repli([this, i](int bt, int s, float x, float y) { MouseDown(i, bt, s, x, y); });
-        b.MouseUp.repli([this, i](int bt, int s, float x, float y) { MouseUp(i, bt, s, x, y); });
+        // Each event of the element falls back on the array's, with its Index.
+        using S = const Tableau*;
+        b.Click.repli([](const void* t, int k) { static_cast<S>(t)->Click(k); }, this, i);
+        b.DblClick.repli([](const void* t, int k) { static_cast<S>(t)->DblClick(k); }, this, i);
+        b.Change.repli([](const void* t, int k) { static_cast<S>(t)->Change(k); }, this, i);
+        b.GotFocus.repli([](const void* t, int k) { static_cast<S>(t)->GotFocus(k); }, this, i);
+        b.LostFocus.repli([](const void* t, int k) { static_cast<S>(t)->LostFocus(k); }, this, i);
+        b.KeyPress.repli([](const void* t, int k, int& c) { static_cast<S>(t)->KeyPress(k, c); }, this, i);
+        b.KeyDown.repli([](const void* t, int k, int& c, int sh) { static_cast<S>(t)->KeyDown(k, c, sh); }, this, i);
+        b.KeyUp.repli([](const void* t, int k, int& c, int sh) { static_cast<S>(t)->KeyUp(k, c, sh); }, this, i);
+        b.MouseMove.repli([](const void* t, int k, int bt, int sh, float x, float y) { static_cast<S>(t)->MouseMove(k, bt, sh, x, y); },
+                          this, i);
+        b.MouseDown.repli([](const void* t, int k, int bt, int sh, float x, float y) { static_cast<S>(t)->MouseDown(k, bt, sh, x, y); },
+                          this, i);
+        b.MouseUp.repli([](const void* t, int k, int bt, int sh, float x, float y) { static_cast<S>(t)->MouseUp(k, bt, sh, x, y); },
+                        this, i);
         T& ref = *e;
         elements_.emplace(i, std::move(e));
         return ref;

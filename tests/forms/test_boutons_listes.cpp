@@ -277,6 +277,13 @@ TEST(Boutons, A_button_unloaded_leaves_no_mark_behind) {
     f.Crecettes(0).User_mouse_move();
     f.User_mouse_move();
     EXPECT_TRUE(f.efface(0));
+    // A caption that goes before its picture: the picture no longer names it,
+    // and hovering the picture touches nothing that went.
+    f.Label4.Unload(0);
+    EXPECT_EQ(f.Crecettes(0).Legende(), nullptr);
+    f.Crecettes(0).User_mouse_move();
+    f.Crecettes(0).Visible(false);
+    f.Crecettes(0).Visible(true);
 }
 
 // ---- Captions -------------------------------------------------------------------------
@@ -330,6 +337,40 @@ TEST(Libelles, A_control_unloaded_is_forgotten) {
     Label1.Unload(0);
     Libeller(f, 1);
     EXPECT_EQ(Label1(1).Caption(), "اثنان");
+}
+
+// Many controls come and go while a window is open (a list of labels loaded
+// and unloaded again and again): the captions of those that stay, their tabs
+// and a caption declared again still follow the language; a control loaded
+// again in an unloaded one's place takes its own captions only.
+TEST(Libelles, Controls_that_come_and_go_leave_the_others_their_captions) {
+    Form f("F");
+    Tableau<Label> Label1{f, "Label1"};
+    TabControl SSTab1{f, "SSTab1"};
+    SSTab1.Tabs(3);
+    Libelle(SSTab1, 0, "Aides", "إعانات");
+    auto francais = [](int i) { return "F" + std::to_string(i); };
+    auto arabe = [](int i) { return "ع" + std::to_string(i); };
+    for (int tour = 0; tour < 3; ++tour) {
+        for (int i = 0; i < 120; ++i)
+            if (!Label1.existe(i)) Libelle(Label1.Load(i), francais(i), i % 5 == 0 ? "" : arabe(i));
+        Libelle(SSTab1, 2, "Prêts " + std::to_string(tour), "سلفات " + std::to_string(tour));
+        for (int i = 0; i < 120; ++i)
+            if (i % 3 != tour) Label1.Unload(i);
+    }
+    Libelle(Label1(5), "Cinq", "خمسة");  // declared again after the others went
+    Libeller(f, 1);
+    for (auto& [i, l] : Label1) EXPECT_EQ(l->Caption(), i == 5 ? "خمسة" : i % 5 == 0 ? francais(i) : arabe(i)) << i;
+    EXPECT_EQ(Label1.Count(), 40);
+    EXPECT_EQ(SSTab1.TabCaption(0), "إعانات");
+    EXPECT_EQ(SSTab1.TabCaption(2), "سلفات 2");
+    Relibeller(f, -1);
+    for (auto& [i, l] : Label1) EXPECT_EQ(l->Caption(), i == 5 ? "Cinq" : francais(i)) << i;
+    EXPECT_EQ(SSTab1.TabCaption(2), "Prêts 2");
+    // Loaded again where an unloaded one stood: no caption of the one that went.
+    Label1.Load(0).Caption("neuf");
+    Relibeller(f, 1);
+    EXPECT_EQ(Label1(0).Caption(), "neuf");
 }
 
 // ---- List grids ------------------------------------------------------------------
