@@ -297,15 +297,15 @@ void F23G::Form_Load() {
     Preparer_grilles();
     SSTab1.Tab(0);
 
+    // The beneficiaries and the articles read once forward, each field by its place.
     dao::Database& base = store::etat().Base_donnees;
-    dao::Recordset rs = base.OpenRecordset("select num, Nom, Prenom, a_nom, a_prenom from Agents");
-    for (; !rs.Eof(); rs.MoveNext())
-        agents_[rs("num").Long()] = {rs("Nom").Text(), rs("Prenom").Text(), rs("a_nom").Text(),
-                                     rs("a_prenom").Text()};
-    rs.Close();
-    rs = base.OpenRecordset("select num, code, libelle from Articles");
-    for (; !rs.Eof(); rs.MoveNext()) articles_[rs("num").Long()] = {rs("code").Text(), rs("libelle").Text()};
-    rs.Close();
+    dao::Lecture agents(base, "select num, Nom, Prenom, a_nom, a_prenom from Agents");
+    while (agents.Suivante())
+        agents_[agents.Long(0)] = {std::string(agents.Texte_champ(1)), std::string(agents.Texte_champ(2)),
+                                   std::string(agents.Texte_champ(3)), std::string(agents.Texte_champ(4))};
+    dao::Lecture articles(base, "select num, code, libelle from Articles");
+    while (articles.Suivante())
+        articles_[articles.Long(0)] = {std::string(articles.Texte_champ(1)), std::string(articles.Texte_champ(2))};
 
     Remplir_aides();
     Remplir_prets();
