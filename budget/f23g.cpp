@@ -41,6 +41,55 @@ const int X_boutons[] = {600, 1500, 11880 + Elargissement, 2400};
 // it from their index alone, no row of the table read.
 constexpr const char* Colonnes_lues = "select num, Date, Num_Article, num_agent, objet, montant, Page from Depenses";
 
+// The readings of a row, in the fewest of the engine's calls, each giving what the
+// field's reading (Long, Double, Date, Texte_champ) gives: the usual value (a whole
+// number other than 0, an amount other than 0, a text) is read as the engine holds
+// it, any other through the field's reading.
+int64_t Entier_lu(const dao::Lecture& l, int i) {
+    const int64_t v = l.Entier(i);
+    return v != 0 ? v : l.Long(i);
+}
+
+double Montant_lu(const dao::Lecture& l, int i) {
+    const double v = l.Reel(i);
+    return v != 0 ? v : l.Double(i);
+}
+
+// A day as the grid shows it ("dd/mm/yyyy"); "" for Null. A day stored in its ten
+// characters ("yyyy-mm-dd", a day of the calendar) is written from them.
+void Jour_lu(const dao::Lecture& l, int i, std::string& jour) {
+    const std::string_view t = l.Texte(i);
+    const auto chiffre = [&t](std::size_t k) { return t[k] >= '0' && t[k] <= '9'; };
+    if (t.size() == 10 && t[4] == '-' && t[7] == '-' && chiffre(0) && chiffre(1) && chiffre(2) && chiffre(3) &&
+        chiffre(5) && chiffre(6) && chiffre(8) && chiffre(9)) {
+        const auto nombre = [&t](std::size_t k, std::size_t n) {
+            int v = 0;
+            for (std::size_t j = k; j < k + n; ++j) v = v * 10 + (t[j] - '0');
+            return v;
+        };
+        const int a = nombre(0, 4), m = nombre(5, 2), j = nombre(8, 2);
+        if (a >= 1 && m >= 1 && m <= 12 && j >= 1 && j <= rt::Jours_du_mois(m, a)) {
+            const char s[10] = {t[8], t[9], '/', t[5], t[6], '/', t[0], t[1], t[2], t[3]};
+            jour.assign(s, sizeof s);
+            return;
+        }
+    }
+    if (const std::optional<rt::Date> d = l.Date(i)) jour = d->dmy();
+}
+
+// A text field as a cell shows it: blank before, its blanks trimmed; "" for Null.
+void Objet_lu(const dao::Lecture& l, int i, std::string& objet) {
+    std::string_view t = l.Texte(i);
+    if (t.empty()) {
+        if (l.Genre(i) == dao::Genre_valeur::Nul) return;
+        t = l.Texte_champ(i);
+    }
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    objet.reserve(t.size() + 1);
+    objet.assign(1, ' ').append(t);
+}
+
 }  // namespace
 
 F23G::F23G() : Form("F23G") {
@@ -248,15 +297,15 @@ void F23G::Form_Load() {
     Preparer_grilles();
     SSTab1.Tab(0);
 
+    // The beneficiaries and the articles read once forward, each field by its place.
     dao::Database& base = store::etat().Base_donnees;
-    dao::Recordset rs = base.OpenRecordset("select num, Nom, Prenom, a_nom, a_prenom from Agents");
-    for (; !rs.Eof(); rs.MoveNext())
-        agents_[rs("num").Long()] = {rs("Nom").Text(), rs("Prenom").Text(), rs("a_nom").Text(),
-                                     rs("a_prenom").Text()};
-    rs.Close();
-    rs = base.OpenRecordset("select num, code, libelle from Articles");
-    for (; !rs.Eof(); rs.MoveNext()) articles_[rs("num").Long()] = {rs("code").Text(), rs("libelle").Text()};
-    rs.Close();
+    dao::Lecture agents(base, "select num, Nom, Prenom, a_nom, a_prenom from Agents");
+    while (agents.Suivante())
+        agents_[agents.Long(0)] = {std::string(agents.Texte_champ(1)), std::string(agents.Texte_champ(2)),
+                                   std::string(agents.Texte_champ(3)), std::string(agents.Texte_champ(4))};
+    dao::Lecture articles(base, "select num, code, libelle from Articles");
+    while (articles.Suivante())
+        articles_[articles.Long(0)] = {std::string(articles.Texte_champ(1)), std::string(articles.Texte_champ(2))};
 
     Remplir_aides();
     Remplir_prets();
@@ -309,28 +358,30 @@ void F23G::Remplir(int t, dao::Lecture& l, bool une_ligne) {
 
     // The columns of the listing's select, by position: num, Date, Num_Article,
     // num_agent, objet, montant, Page. One row's cells are made in the same nine
-    // texts, each moved into the grid as the row is added.
-    std::vector<std::string> cellules(9);
+    // texts, each moved into the grid as the row is added; its joined values in
+    // the same two, copied into the hidden lists (which keep a number as a
+    // number, an article's label once).
+    std::vector<std::string> cellules(9), jointes(2);
     do {
         for (std::string& c : cellules) c.clear();
         cellules[0] = rt::Nombre_texte(lignes.Nombre() + 1);
-        if (const std::optional<rt::Date> d = l.Date(1)) cellules[1] = d->dmy();
+        Jour_lu(l, 1, cellules[1]);
         // The lists stay in step with the rows: an article or a beneficiary not
         // found leaves an empty label and "-1".
-        const auto a = articles_.find(l.Long(2));
+        const auto a = articles_.find(Entier_lu(l, 2));
         if (a != articles_.end()) cellules[2] = a->second.code;
-        const auto b = agents_.find(l.Long(3));
+        const auto b = agents_.find(Entier_lu(l, 3));
         if (b != agents_.end()) {
             cellules[4] = arabe ? " " + b->second.a_nom : "  " + b->second.nom;
             cellules[5] = arabe ? " " + b->second.a_prenom : "  " + b->second.prenom;
         }
-        if (l.Genre(4) != dao::Genre_valeur::Nul) cellules[6] = " " + rt::Trim(l.Texte_champ(4));
-        cellules[7] = lignes.Montant(7, l.Double(5));
-        const int64_t page = l.Long(6);
+        Objet_lu(l, 4, cellules[6]);
+        cellules[7] = lignes.Montant(7, Montant_lu(l, 5));
+        const int64_t page = Entier_lu(l, 6);
         if (page > 0) cellules[8] = rt::Nombre_texte(page);
-        const bool suite = lignes.Ajouter(
-            std::move(cellules), l.Long(0),
-            {b != agents_.end() ? rt::Nombre_texte(b->first) : "-1", a != articles_.end() ? a->second.libelle : ""});
+        jointes[0] = b != agents_.end() ? rt::Nombre_texte(b->first) : "-1";
+        jointes[1].assign(a != articles_.end() ? std::string_view(a->second.libelle) : std::string_view());
+        const bool suite = lignes.Ajouter(std::move(cellules), Entier_lu(l, 0), jointes);
         if (!suite) break;
     } while (l.Suivante());
     l.Fermer();

@@ -224,7 +224,9 @@ BENCHMARK(BM_F23EXERC)->ArgName("jour_mois_deux_ans")->DenseRange(0, 2)->Apply(b
 // F23G's floor: its own queries on a raw connection of the program's settings: the
 // chapters that have articles (its chapter list), the beneficiaries and articles read
 // once into tables as the window reads them, then each nature's expenses up to the
-// display cap, every cell text of the three grids made from the engine's values.
+// display cap, every cell text of the three grids made from the engine's values, and
+// what the window's hidden lists keep of each row (its key, its beneficiary's number,
+// its article's label) in their cheapest raw form.
 class F23G_plancher {
 public:
     F23G_plancher() : c_(Le_livre().base(), true) {
@@ -262,6 +264,14 @@ public:
 
     const bench::Cellules& cellules(int t) const { return grilles_[t]; }
 
+    // What follows the rows of a grid: each row's key, its beneficiary's number (-1
+    // when he is not found) and its article's label (none when not found).
+    struct Suivies {
+        std::vector<int64_t> cles, beneficiaires;
+        std::vector<const std::string*> libelles;
+    };
+    const Suivies& suivies(int t) const { return suivies_[t]; }
+
 private:
     struct Agent {
         std::string nom, prenom, a_nom, a_prenom;
@@ -278,6 +288,9 @@ private:
         sqlite3_stmt* st = nature_st_;
         bench::Cellules& g = grilles_[t];
         g.Vider(9);
+        // Made anew, as the window's lists are.
+        Suivies& suivies = suivies_[t];
+        suivies = Suivies();
         sqlite3_bind_int(st, 1, t + 1);
         const std::string masque = forms::Masque_cellule + " ";
         int n = 0;
@@ -300,6 +313,9 @@ private:
             g.Ajouter(rt::Format(sqlite3_column_double(st, 5), masque));
             const int64_t page = sqlite3_column_int64(st, 6);
             g.Ajouter(page > 0 ? std::to_string(page) : std::string());
+            suivies.cles.push_back(sqlite3_column_int64(st, 0));
+            suivies.beneficiaires.push_back(b != agents_.end() ? b->first : -1);
+            suivies.libelles.push_back(a != articles_.end() ? &a->second.second : nullptr);
         }
         sqlite3_reset(st);
     }
@@ -311,7 +327,30 @@ private:
     std::unordered_map<int64_t, Agent> agents_;
     std::unordered_map<int64_t, std::pair<std::string, std::string>> articles_;
     bench::Cellules grilles_[3];
+    Suivies suivies_[3];
 };
+
+// "" when the window's hidden lists beside grid t hold what the floor kept of its rows;
+// else the first entry that differs.
+std::string Ecart_suivies(budget::F23G& f, const F23G_plancher& plancher, int t) {
+    const F23G_plancher::Suivies& s = plancher.suivies(t);
+    const forms::ListBox* listes[] = {&f.Cles(t), &f.Beneficiaires(t), &f.List4(t + 1)};
+    for (const forms::ListBox* l : listes)
+        if (l->ListCount() != static_cast<int>(s.cles.size()))
+            return l->Name() + ": " + std::to_string(l->ListCount()) + " entries, the baseline kept " +
+                   std::to_string(s.cles.size());
+    for (std::size_t i = 0; i < s.cles.size(); ++i) {
+        const int r = static_cast<int>(i);
+        const std::string libelle = s.libelles[i] ? *s.libelles[i] : std::string();
+        if (f.Cles(t).Cle_lue(r) != s.cles[i] || f.Beneficiaires(t).List(r) != std::to_string(s.beneficiaires[i]) ||
+            f.List4(t + 1).List(r) != libelle)
+            return "tab " + std::to_string(t) + ", row " + std::to_string(r) + ": the window keeps " +
+                   std::to_string(f.Cles(t).Cle_lue(r)) + ", '" + f.Beneficiaires(t).List(r) + "', '" +
+                   f.List4(t + 1).List(r) + "', the baseline " + std::to_string(s.cles[i]) + ", '" +
+                   std::to_string(s.beneficiaires[i]) + "', '" + libelle + "'";
+    }
+    return {};
+}
 
 void BM_F23G(benchmark::State& state) {
     Le_livre();
@@ -322,8 +361,13 @@ void BM_F23G(benchmark::State& state) {
         f.Load();
         F23G_plancher plancher;
         plancher();
-        const bool memes = bench::Memes_cellules(state, {&f.Grille(0), &f.Grille(1), &f.Grille(2)},
-                                                 {&plancher.cellules(0), &plancher.cellules(1), &plancher.cellules(2)});
+        bool memes = bench::Memes_cellules(state, {&f.Grille(0), &f.Grille(1), &f.Grille(2)},
+                                           {&plancher.cellules(0), &plancher.cellules(1), &plancher.cellules(2)});
+        for (int t = 0; t < 3 && memes; ++t)
+            if (const std::string e = Ecart_suivies(f, plancher, t); !e.empty()) {
+                state.SkipWithError(("the baseline's hidden lists differ from the window's: " + e).c_str());
+                memes = false;
+            }
         f.Unload();
         if (!memes) return;
     }

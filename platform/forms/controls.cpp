@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/forms/form.h"
@@ -400,15 +401,75 @@ void ListBox::insere(int p) {
     modifie();
 }
 
+namespace {
+
+// The number a text writes as a whole number is written ("12", "-1", "0": no
+// blank, no sign +, no leading zero), so that the number's text is the text
+// itself; none for any other text.
+std::optional<int64_t> nombre_ecrit(std::string_view t) {
+    const bool moins = !t.empty() && t[0] == '-';
+    const std::string_view chiffres = t.substr(moins ? 1 : 0);
+    // Eighteen digits at most: no whole number of them overflows.
+    if (chiffres.empty() || chiffres.size() > 18) return std::nullopt;
+    if (chiffres[0] == '0' && (chiffres.size() > 1 || moins)) return std::nullopt;
+    int64_t n = 0;
+    for (const char c : chiffres) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return moins ? -n : n;
+}
+
+}  // namespace
+
+std::string ListBox::texte_compact(int64_t valeur) const {
+    if (valeur < Fin_des_textes) return communs_->textes[static_cast<std::size_t>(valeur - Marque_texte)];
+    return rt::Nombre_texte(valeur);
+}
+
 void ListBox::en_textes() {
     std::vector<Element> textes;
-    textes.reserve(std::max(nombres_.size(), reserve_));
-    for (const Nombre_element& e : nombres_) textes.push_back(Element{rt::Nombre_texte(e.nombre), e.donnee});
+    textes.reserve(std::max(compacts_.size(), reserve_));
+    for (std::size_t i = 0; i < compacts_.size(); ++i)
+        textes.push_back(Element{texte_compact(compacts_[i]), donnees_.empty() ? 0 : donnees_[i]});
     items_ = std::move(textes);
-    std::vector<Nombre_element>().swap(nombres_);
+    std::vector<int64_t>().swap(compacts_);
+    std::vector<long>().swap(donnees_);
+    communs_.reset();
+}
+
+void ListBox::inserer_compact(int64_t valeur, int index) {
+    const int p = place(index, "AddItem");
+    if (compacts_.empty() && reserve_ > compacts_.capacity()) compacts_.reserve(reserve_);
+    compacts_.insert(compacts_.begin() + p, valeur);
+    if (!donnees_.empty()) donnees_.insert(donnees_.begin() + p, 0);
+    insere(p);
+}
+
+bool ListBox::ajouter_compact(std::string_view texte, std::string* a_prendre, int index) {
+    if (sorted_ || !items_.empty()) return false;
+    place(index, "AddItem");
+    const std::optional<int64_t> n = nombre_ecrit(texte);
+    if (n) {
+        inserer_compact(*n, index);
+        return true;
+    }
+    if (!communs_) communs_ = std::make_unique<Textes_communs>();
+    auto it = communs_->places.find(texte);
+    if (it == communs_->places.end()) {
+        if (communs_->textes.size() >= Textes_communs_max) {
+            en_textes();
+            return false;
+        }
+        communs_->textes.push_back(a_prendre ? std::move(*a_prendre) : std::string(texte));
+        it = communs_->places.emplace(communs_->textes.back(), static_cast<int64_t>(communs_->textes.size() - 1)).first;
+    }
+    inserer_compact(Marque_texte + it->second, index);
+    return true;
 }
 
 void ListBox::AddItem(std::string text, int index) {
+    if (ajouter_compact(text, &text, index)) return;
     int p = place(index, "AddItem");
     std::vector<Element>& items = elements();
     if (items.empty() && reserve_ > items.capacity()) items.reserve(reserve_);
@@ -421,23 +482,27 @@ void ListBox::AddItem(std::string text, int index) {
     insere(p);
 }
 
+void ListBox::Ajouter_texte(std::string_view text, int index) {
+    if (ajouter_compact(text, nullptr, index)) return;
+    AddItem(std::string(text), index);
+}
+
 void ListBox::Ajouter_nombre(int64_t n, int index) {
-    if (sorted_ || !items_.empty()) {
+    // A number as low as the texts' places is kept as its text.
+    if (sorted_ || !items_.empty() || n < Fin_des_textes) {
         AddItem(rt::Nombre_texte(n), index);
         return;
     }
-    const int p = place(index, "AddItem");
-    if (nombres_.empty() && reserve_ > nombres_.capacity()) nombres_.reserve(reserve_);
-    nombres_.insert(nombres_.begin() + p, Nombre_element{n, 0});
-    insere(p);
+    inserer_compact(n, index);
 }
 
 void ListBox::RemoveItem(int index) {
     verifier(index, "RemoveItem");
-    if (nombres_.empty())
+    if (compacts_.empty())
         items_.erase(items_.begin() + index);
     else
-        nombres_.erase(nombres_.begin() + index);
+        compacts_.erase(compacts_.begin() + index);
+    if (!donnees_.empty()) donnees_.erase(donnees_.begin() + index);
     if (list_index_ == index) {
         list_index_ = -1;
         choix_change();
@@ -449,7 +514,9 @@ void ListBox::RemoveItem(int index) {
 
 void ListBox::Clear() {
     items_.clear();
-    nombres_.clear();
+    compacts_.clear();
+    donnees_.clear();
+    communs_.reset();
     list_index_ = -1;
     new_index_ = -1;
     top_index_ = 0;
@@ -459,12 +526,14 @@ void ListBox::Clear() {
 
 std::string ListBox::List(int i) const {
     if (i < 0 || i >= ListCount()) return {};
-    return nombres_.empty() ? items_[i].texte : rt::Nombre_texte(nombres_[i].nombre);
+    return compacts_.empty() ? items_[i].texte : texte_compact(compacts_[i]);
 }
 
 int64_t ListBox::Cle_lue(int i) const {
     if (i < 0 || i >= ListCount()) return 0;
-    return nombres_.empty() ? forms::Cle_lue(items_[i].texte) : nombres_[i].nombre;
+    if (compacts_.empty()) return forms::Cle_lue(items_[i].texte);
+    const int64_t v = compacts_[i];
+    return v < Fin_des_textes ? forms::Cle_lue(texte_compact(v)) : v;
 }
 
 void ListBox::List(int i, std::string text) {
@@ -484,15 +553,21 @@ void ListBox::ListIndex(int i) {
 
 long ListBox::ItemData(int i) const {
     verifier(i, "ItemData");
-    return nombres_.empty() ? items_[i].donnee : nombres_[i].donnee;
+    if (compacts_.empty()) return items_[i].donnee;
+    return donnees_.empty() ? 0 : donnees_[i];
 }
 
 void ListBox::ItemData(int i, long v) {
     verifier(i, "ItemData");
-    if (nombres_.empty())
+    if (compacts_.empty()) {
         items_[i].donnee = v;
-    else
-        nombres_[i].donnee = v;
+        return;
+    }
+    if (donnees_.empty()) {
+        if (v == 0) return;
+        donnees_.resize(compacts_.size());
+    }
+    donnees_[i] = v;
 }
 
 void ListBox::TopIndex(int v) {

@@ -6,10 +6,14 @@
 // count characters, not bytes.
 #pragma once
 
+#include <climits>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/forms/control.h"
@@ -336,7 +340,17 @@ private:
 // ---- ListBox and ComboBox ----------------------------------------------------
 
 // A list of texts, each with a number (ItemData). Also used hidden, as the
-// key list beside a grid.
+// key list beside a grid, and as the lists that follow its rows (a beneficiary's
+// number, an article's label).
+//
+// An unsorted list keeps its items compact while it can: a whole number (added
+// as one, or as the text that writes it: "12", "-1") as the number, any other
+// text once in a small table of the list's distinct texts, each item referring
+// to it; an item's text is made when it is read. A long listing's hidden lists
+// then cost no text of their own per row, the label of an article repeated on
+// thousands of rows being kept once. The list turns its items into texts of
+// their own, where they stood, when it is sorted, when an item's text is set,
+// or when it holds more distinct texts than the table keeps.
 class ListBox : public Control {
 public:
     ListBox(Conteneur& c, std::string name);
@@ -345,11 +359,11 @@ public:
     // Room for `n` entries in all (a listing that knows how many it brings).
     void Reserver(int n) { reserve_ = n > 0 ? static_cast<std::size_t>(n) : 0; }
     void AddItem(std::string text, int index = -1);
-    // Adds a whole number, as AddItem does its text. A list that holds only such
-    // numbers (a hidden key list) keeps them as numbers and makes their texts
-    // when they are read: a long listing's keys cost no text each. Any other
-    // change to the list (a text added or set, a sorted list) turns them into
-    // their texts first.
+    // Adds a copy of a text, as AddItem does: a text the list already holds in
+    // its table is not copied again.
+    void Ajouter_texte(std::string_view text, int index = -1);
+    // Adds a whole number, as AddItem does its text: read, it is the text that
+    // writes it.
     void Ajouter_nombre(int64_t n, int index = -1);
     void RemoveItem(int index);
     void Clear();
@@ -359,7 +373,7 @@ public:
     // as one; 0 past the end.
     int64_t Cle_lue(int i) const;
     void List(int i, std::string text);
-    int ListCount() const { return static_cast<int>(items_.size() + nombres_.size()); }
+    int ListCount() const { return static_cast<int>(items_.size() + compacts_.size()); }
     // The selected item, -1 for none. Setting it runs Click, also when the
     // item was already selected (windows rely on it to show the item).
     int ListIndex() const { return list_index_; }
@@ -394,9 +408,9 @@ protected:
         std::string texte;
         long donnee = 0;
     };
-    // The items as texts: the numbers held turned into their texts first.
+    // The items as texts: the compact items turned into their texts first.
     std::vector<Element>& elements() {
-        if (!nombres_.empty()) en_textes();
+        if (!compacts_.empty()) en_textes();
         return items_;
     }
     int list_index_ = -1, new_index_ = -1, top_index_ = 0;
@@ -404,15 +418,28 @@ protected:
     void verifier(int i, const char* quoi) const;
 
 private:
-    // An item kept as its number (Ajouter_nombre), its text made when read.
-    struct Nombre_element {
-        int64_t nombre;
-        long donnee = 0;
+    // An item kept compact is a whole number or, from Marque_texte up to
+    // Fin_des_textes, Marque_texte plus the place of its text in the table of
+    // distinct texts (the few numbers that low are kept as texts).
+    static constexpr int64_t Marque_texte = INT64_MIN;
+    // The distinct texts of the compact items (a deque: each stays where it is,
+    // the index looks them up by their characters).
+    struct Textes_communs {
+        std::deque<std::string> textes;
+        std::unordered_map<std::string_view, int64_t> places;
     };
-    // The items: as texts, or, while only numbers were added, as numbers (one of
-    // the two is empty).
+    // The most distinct texts the table keeps: a list of that many different
+    // texts repeats none of them much.
+    static constexpr std::size_t Textes_communs_max = 1024;
+    // The first compact value that is a number.
+    static constexpr int64_t Fin_des_textes = Marque_texte + static_cast<int64_t>(Textes_communs_max);
+    // The items: as texts of their own, or compact (one of the two is empty).
     std::vector<Element> items_;
-    std::vector<Nombre_element> nombres_;
+    std::vector<int64_t> compacts_;
+    // The compact items' ItemData, empty while each is 0.
+    std::vector<long> donnees_;
+    // Made with the first text kept compact.
+    std::unique_ptr<Textes_communs> communs_;
     // The room asked for by Reserver, made when the first item comes in.
     std::size_t reserve_ = 0;
     // The index an item goes to (AddItem's rules), Erreur 5 out of the list.
@@ -422,6 +449,13 @@ private:
         return index == -1 ? n : index;
     }
     [[noreturn]] void hors_liste(int index, const char* quoi) const;
+    // Adds `texte` as a compact item (`a_prendre`, when given, holds it and may be
+    // moved into the table); false when the list keeps texts of its own, or
+    // has just turned to them (the table full), the item not added.
+    bool ajouter_compact(std::string_view texte, std::string* a_prendre, int index);
+    // Adds a compact item at the place asked for.
+    void inserer_compact(int64_t valeur, int index);
+    std::string texte_compact(int64_t valeur) const;
     void en_textes();
     // An item inserted at p: the chosen item and the last added follow.
     void insere(int p);

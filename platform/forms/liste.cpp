@@ -71,7 +71,9 @@ void Cles_jointes::vider() {
 }
 
 void Cles_jointes::ajouter(int64_t cle, const std::vector<std::string>& jointes, int index) {
-    ajouter(cle, std::vector<std::string>(jointes), index);
+    if (cles_) cles_->Ajouter_nombre(cle, index);
+    for (std::size_t j = 0; j < jointes_.size(); ++j)
+        jointes_[j]->Ajouter_texte(j < jointes.size() ? std::string_view(jointes[j]) : std::string_view(), index);
 }
 
 void Cles_jointes::ajouter(int64_t cle, std::vector<std::string>&& jointes, int index) {
@@ -171,16 +173,27 @@ bool Grille_liste::Ajouter(const std::vector<std::string>& cellules, int64_t cle
 }
 
 bool Grille_liste::Ajouter(std::vector<std::string>&& cellules, int64_t cle, const std::vector<std::string>& jointes) {
-    return Ajouter(std::move(cellules), cle, std::vector<std::string>(jointes));
+    const int ligne = ecrire_suivante(std::move(cellules));
+    ajouter(cle, jointes);
+    return suivre(ligne);
 }
 
 bool Grille_liste::Ajouter(std::vector<std::string>&& cellules, int64_t cle, std::vector<std::string>&& jointes) {
+    const int ligne = ecrire_suivante(std::move(cellules));
+    ajouter(cle, std::move(jointes));
+    return suivre(ligne);
+}
+
+int Grille_liste::ecrire_suivante(std::vector<std::string>&& cellules) {
     const int ligne = Nombre();
     if (ligne >= grille_.Rows())
         grille_.Ajouter_ligne(std::move(cellules));
     else
         Ecrire(ligne, std::move(cellules));
-    ajouter(cle, std::move(jointes));
+    return ligne;
+}
+
+bool Grille_liste::suivre(int ligne) {
     if (!cles_) ++sans_cle_;
     return !Limite_affichage(ligne, plafond_);
 }

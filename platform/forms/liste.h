@@ -151,7 +151,8 @@ public:
 protected:
     void vider();
     // Appends (or inserts at `index`) the key and the joined values (moved in
-    // when given as a temporary).
+    // when given as a temporary; a value a joined list already holds in its table
+    // of texts is not copied).
     void ajouter(int64_t cle, const std::vector<std::string>& jointes, int index = -1);
     void ajouter(int64_t cle, std::vector<std::string>&& jointes, int index = -1);
     void retirer(int i);
@@ -213,6 +214,12 @@ public:
     std::string Montant(int colonne, double valeur) const;
 
 private:
+    // The row after the last listed written with `cellules` (added when the grid
+    // is too short): its index.
+    int ecrire_suivante(std::vector<std::string>&& cellules);
+    // Row `ligne` listed: false when the display cap stops the filling there.
+    bool suivre(int ligne);
+
     Grid& grille_;
     std::vector<Colonne> colonnes_;
     Plafond plafond_ = Plafond::Aucun;

@@ -305,6 +305,45 @@ TEST_F(Imputation, TheWindowsOpenByNameFromTheCatalogue) {
     EXPECT_EQ(h.shown(), noms);
 }
 
+// Values stored otherwise than the program writes them (by another tool, or an older
+// release) show as the fields read them: a day with its time, a leap day, a day the
+// calendar does not have, none; an object of blanks, empty or a number; an amount or a
+// page of 0, Null, a text or a number of another kind.
+TEST_F(Imputation, FieldsStoredOtherwiseShowAsTheirFieldsReadThem) {
+    struct Cas {
+        rt::Variant jour, objet, montant, page;
+        V cellules;  // date, object, amount, page
+    };
+    const std::vector<Cas> cas = {
+        {rt::Variant(), rt::Variant(12), rt::Variant("7"), rt::Variant(2.0), {"", " 12", "7.00  ", "2"}},
+        {rt::Variant("2024-02-29"), rt::Variant(""), rt::Variant(0), rt::Variant(), {"29/02/2024", " ", ".00  ", ""}},
+        {rt::Variant("2025-02-29"), rt::Variant("   "), rt::Variant(), rt::Variant("x"), {"", " ", ".00  ", ""}},
+        {rt::Variant("2025-03-07 10:30:00"), rt::Variant("  Deux  mots  "), rt::Variant(12.5), rt::Variant(0),
+         {"07/03/2025", " Deux  mots", "12.50  ", ""}},
+        {rt::Variant(" 2025-03-08"), rt::Variant(), rt::Variant(-3), rt::Variant(-1), {"08/03/2025", "", "-3.00  ", ""}},
+        {rt::Variant("2025-13-01"), rt::Variant(), rt::Variant(1), rt::Variant(1), {"", "", "1.00  ", "1"}},
+    };
+    store::Etat& e = store::etat();
+    for (const Cas& c : cas) {
+        const int64_t d = Depense_de(2, b1, ch10, 1, "10/03/2025", agent, "", 0);
+        e.Base_donnees.Execute("UPDATE Depenses SET Date = ?, objet = ?, montant = ?, Page = ? WHERE num = ?", 0,
+                               {c.jour, c.objet, c.montant, c.page, d});
+    }
+    h.on_show<F23G>([&](F23G& w) {
+        ASSERT_EQ(w.Grid2.Rows(), static_cast<int>(cas.size()));
+        // By date as stored: none first, then the texts in their order.
+        const std::vector<int> ordre = {0, 4, 1, 2, 3, 5};
+        for (int r = 0; r < w.Grid2.Rows(); ++r) {
+            const V& attendu = cas[ordre[r]].cellules;
+            const V ligne = Ligne(w, 1, r);
+            EXPECT_EQ((V{ligne[1], ligne[6], ligne[7], ligne[8]}), attendu) << "row " << r;
+            EXPECT_EQ(w.List23.List(r), std::to_string(agent));
+            EXPECT_EQ(w.List4(2).List(r), "Second");
+        }
+    });
+    F23G().Show(forms::vbModal);
+}
+
 // A kind's expenses come by chapter, date and key from an index that holds what the
 // grid shows: no row of the table is read for them and nothing is sorted.
 TEST_F(Imputation, EachKindIsReadFromAnIndexAlone) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,123 @@ TEST_F(Controles, Numbers_added_as_numbers_read_as_their_texts_and_stay_so_once_
     EXPECT_EQ(f.Combo1.ListIndex(), 0);
     f.Combo1.Press('4');
     EXPECT_EQ(f.Combo1.ListIndex(), 1);
+}
+
+// Numbers, texts written as numbers and texts that are not, labels repeated on
+// many items, in any order and at any place: whatever the list keeps them as,
+// each item reads back as the plain list of texts beside it reads it, through
+// inserts, removals, texts set, ItemData, the chosen item and Clear.
+TEST_F(Controles, Any_mix_of_numbers_and_repeated_texts_reads_back_as_a_plain_list_of_texts) {
+    ListBox& l = f.List1;
+    struct Modele {
+        std::vector<std::string> textes;
+        std::vector<long> donnees;
+        int choisi = -1;
+    } m;
+    const std::vector<std::string> textes = {
+        "12", "-1", "0", "7", "Aides sociales", "", "Prêts", "007", "-0", " 5", "5 ", "+5", "12a", "--1",
+        "123456789012345678", "-123456789012345678", "1234567890123456789", "9223372036854775807",
+        "-9223372036854775808", "99999999999999999999", "Aides sociales", "Achat de matériel", "-"};
+    const std::vector<int64_t> nombres = {0, 1, -1, 42, INT64_MAX, INT64_MIN, INT64_MIN + 1, INT64_MIN + 1000,
+                                          INT64_MIN + 1024, -123456789012345678};
+    std::mt19937 alea(20261214);
+    auto tirer = [&alea](std::size_t n) { return static_cast<int>(std::uniform_int_distribution<std::size_t>(0, n - 1)(alea)); };
+    auto verifier = [&](int pas) {
+        SCOPED_TRACE("step " + std::to_string(pas));
+        ASSERT_EQ(l.ListCount(), static_cast<int>(m.textes.size()));
+        EXPECT_EQ(l.ListIndex(), m.choisi);
+        for (int i = 0; i < l.ListCount(); ++i) {
+            ASSERT_EQ(l.List(i), m.textes[i]) << "item " << i;
+            EXPECT_EQ(l.Cle_lue(i), forms::Cle_lue(m.textes[i])) << "item " << i;
+            EXPECT_EQ(l.ItemData(i), m.donnees[i]) << "item " << i;
+        }
+        EXPECT_EQ(l.List(l.ListCount()), "");
+    };
+    for (int pas = 0; pas < 3000; ++pas) {
+        const int n = static_cast<int>(m.textes.size());
+        const int index = n > 0 && tirer(3) == 0 ? tirer(n + 1) : -1;
+        const int p = index == -1 ? n : index;
+        auto inserer = [&](const std::string& t) {
+            m.textes.insert(m.textes.begin() + p, t);
+            m.donnees.insert(m.donnees.begin() + p, 0);
+            if (m.choisi >= p) ++m.choisi;
+            EXPECT_EQ(l.NewIndex(), p);
+        };
+        switch (tirer(pas % 500 < 400 ? 8 : 10)) {
+            case 0: case 1: {
+                const std::string t = textes[tirer(textes.size())];
+                l.AddItem(t, index);
+                inserer(t);
+                break;
+            }
+            case 2: {
+                const std::string t = textes[tirer(textes.size())];
+                l.Ajouter_texte(t, index);
+                inserer(t);
+                break;
+            }
+            case 3: case 4: {
+                const int64_t x = nombres[tirer(nombres.size())];
+                l.Ajouter_nombre(x, index);
+                inserer(std::to_string(x));
+                break;
+            }
+            case 5:
+                if (n > 0) {
+                    const int i = tirer(n);
+                    const long v = tirer(2) == 0 ? 0 : 100 + pas;
+                    l.ItemData(i, v);
+                    m.donnees[i] = v;
+                }
+                break;
+            case 6:
+                if (n > 0) {
+                    const int i = tirer(n);
+                    l.RemoveItem(i);
+                    m.textes.erase(m.textes.begin() + i);
+                    m.donnees.erase(m.donnees.begin() + i);
+                    if (m.choisi == i) m.choisi = -1;
+                    else if (m.choisi > i) --m.choisi;
+                }
+                break;
+            case 7:
+                if (n > 0) {
+                    m.choisi = tirer(n);
+                    l.ListIndex(m.choisi);
+                }
+                break;
+            case 8:
+                if (n > 0) {
+                    const int i = tirer(n);
+                    const std::string t = textes[tirer(textes.size())];
+                    l.List(i, t);
+                    m.textes[i] = t;
+                }
+                break;
+            default:
+                l.Clear();
+                m = {};
+                break;
+        }
+        verifier(pas);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_THROW(l.AddItem("x", l.ListCount() + 1), Erreur);
+    EXPECT_THROW(l.Ajouter_texte("x", -2), Erreur);
+    verifier(-1);
+
+    // More different texts than a list keeps once each: every one still reads back.
+    l.Clear();
+    for (int i = 0; i < 3000; ++i) {
+        l.Ajouter_texte("Article " + std::to_string(i % 1500));
+        l.Ajouter_nombre(i);
+    }
+    ASSERT_EQ(l.ListCount(), 6000);
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(l.List(2 * i), "Article " + std::to_string(i % 1500));
+        ASSERT_EQ(l.List(2 * i + 1), std::to_string(i));
+        ASSERT_EQ(l.Cle_lue(2 * i + 1), i);
+    }
 }
 
 TEST(Grille, Rows_columns_cells_and_the_clicked_row) {
