@@ -108,19 +108,20 @@ TEST_F(DaoTest, RepairCountsTheRowsAndKeepsTheOriginalWhenSomeAreLost) {
 // A row whose record cannot be read (its header promises more than it holds) is lost
 // alone, as a page that cannot be read loses its own rows: the copy reads every value
 // and never carries a record as it stands into the repaired file, which its check would
-// then find damaged.
+// then find damaged. The rows past it, several batches of them, are each copied once
+// (the table has no key that would hide a row copied twice).
 TEST_F(DaoTest, RepairLosesOnlyARowWhoseRecordCannotBeRead) {
     db.Close();
     const std::string marque = "ENREGISTREMENT-ABIME-0042";
     {
         test_commun::Autre_programme p(path);
-        p.Executer("CREATE TABLE Notes (id INTEGER PRIMARY KEY, t TEXT); BEGIN");
-        for (int k = 1; k <= 300; ++k)
+        p.Executer("CREATE TABLE Notes (t TEXT); BEGIN");
+        for (int k = 1; k <= 10000; ++k)
             p.Executer("INSERT INTO Notes (t) VALUES ('" + (k == 150 ? marque : "note " + std::to_string(k)) + "')");
         p.Executer("COMMIT");
     }
     {
-        // The record (id, t): its header is 3 bytes, the text's type (13 + 2 x length) last.
+        // The record (t): its header is 2 bytes, the text's type (13 + 2 x length) last.
         std::string octets = read_file(path);
         const size_t p = octets.find(marque);
         ASSERT_NE(p, std::string::npos);
@@ -135,12 +136,12 @@ TEST_F(DaoTest, RepairLosesOnlyARowWhoseRecordCannotBeRead) {
     const dao::RepairReport r = dao::DBEngine::RepairDatabase(path, work, keep);
     for (const dao::RowCount& t : r.Tables) {
         if (t.Table != "Notes") continue;
-        EXPECT_EQ(t.Before, 300);
-        EXPECT_EQ(t.After, 299);
+        EXPECT_EQ(t.Before, 10000);
+        EXPECT_EQ(t.After, 9999);
         EXPECT_TRUE(t.ReadError);
     }
     EXPECT_EQ(r.Original, keep);
-    EXPECT_EQ(count_of(ws, path, "Notes"), 299);
+    EXPECT_EQ(count_of(ws, path, "Notes"), 9999);
     EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
 }
 
