@@ -15,8 +15,9 @@
 //     every money row's keys and centimes; both sides must find the archive sound;
 //   - the import of an archive of the oldest release (shell::Importer_fichier), beside
 //     the copy, those readings, and the first open's statements;
-//   - the repair of the book (dao::DBEngine::RepairDatabase), beside every row copied
-//     into a new file, its indexes made, and the structure check;
+//   - the repair of the book (dao::DBEngine::RepairDatabase), beside its rows counted,
+//     every row copied into a new file, its indexes and triggers made with the engine's
+//     best settings, and the same split check of the new file (Reparer_brut);
 //   - the rebuild of the running balances after it (store::Reconstruire_cumuls),
 //     beside the statements that make them by grouped sums.
 #include <benchmark/benchmark.h>
@@ -630,52 +631,86 @@ void BM_Import_archive_ancienne(benchmark::State& state) {
 }
 BENCHMARK(BM_Import_archive_ancienne)->Apply(bench::Comparaison)->Iterations(5);
 
+// The floor of the repair: its work on a sound book, no more, no less, with the engine's
+// best settings and the machine's cores. Every table's rows counted in the book; a new
+// file whose connection attaches the book; with the settings of long work (sorts
+// spilled to temporary files in pieces of a small cache, merged by the spare cores, as
+// the first open's floor has them), in one transaction, each table made and its every
+// row copied by one statement that reads each value (a record copied as it stands
+// would carry an unreadable one into the new file), the counters set, then the indexes
+// and the triggers made; and the check of the new file that the repair runs
+// (Verifier_brut: the structure check, every table and every index, split across three
+// read-only connections). False when the copy lost a row or the check finds a fault.
+bool Reparer_brut(const fs::path& livre, const fs::path& neuf) {
+    fs::remove(neuf);
+    // An empty file is an empty database: the raw connection, opened without leave to
+    // create, opens it.
+    std::ofstream{neuf};
+    bool entier = true;
+    {
+        Brut b(neuf);
+        sqlite3_stmt* a = nullptr;
+        sqlite3_prepare_v2(b.db, "ATTACH DATABASE ?1 AS livre", -1, &a, nullptr);
+        sqlite3_bind_text(a, 1, livre.string().c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(a);
+        sqlite3_finalize(a);
+        if (rc != SQLITE_DONE) throw std::runtime_error("ATTACH " + livre.string());
+        const auto objets =
+            b.Lignes("SELECT type, name, sql FROM livre.sqlite_master WHERE sql IS NOT NULL AND substr(name, 1, 7) <> 'sqlite_'");
+        std::vector<std::pair<std::string, int64_t>> tables;
+        for (const auto& o : objets)
+            if (o[0] == "table")
+                tables.emplace_back(o[1], std::stoll(b.Lignes("SELECT count(*) FROM livre." + Nom_sql(o[1]))[0][0]));
+        b.Meilleurs_reglages();
+        b.Executer("BEGIN");
+        for (const auto& o : objets)
+            if (o[0] == "table") b.Executer(o[2]);
+        for (const auto& [table, avant] : tables) {
+            std::string colonnes;
+            for (const auto& c : b.Lignes("SELECT name FROM pragma_table_info(" + Nom_sql(table) + ", 'livre')"))
+                colonnes += (colonnes.empty() ? "" : ", ") + Nom_sql(c[0]);
+            b.Executer("INSERT OR IGNORE INTO main." + Nom_sql(table) + " SELECT " + colonnes + " FROM livre." + Nom_sql(table));
+            entier = entier && sqlite3_changes64(b.db) == avant;
+        }
+        for (const auto& [table, minimum] : store::Compteurs_minimaux()) {
+            const std::string t = "'" + table + "'", m = std::to_string(minimum);
+            b.Executer("INSERT INTO main.sqlite_sequence (name, seq) SELECT " + t + ", " + m +
+                       " WHERE NOT EXISTS (SELECT 1 FROM main.sqlite_sequence WHERE name = " + t + ")");
+            b.Executer("UPDATE main.sqlite_sequence SET seq = " + m + " WHERE name = " + t + " AND seq < " + m);
+        }
+        for (const char* genre : {"index", "trigger"})
+            for (const auto& o : objets)
+                if (o[0] == genre) b.Executer(o[2]);
+        b.Executer("COMMIT");
+    }
+    return Verifier_brut(neuf) && entier;
+}
+
 void BM_Reparation(benchmark::State& state) {
     const bench::Grand_livre& l = Actuel();
     store::Fermer_base();
     const fs::path livre = l.dossier() / "A_REPARER.MDB", travail = l.dossier() / "prov.mdb";
     const fs::path garde = l.dossier() / "AVANT.MDB";
+    bool programme_sain = true, brut_sain = true;
     bench::Comparer(
         state,
-        [&] { dao::DBEngine::RepairDatabase(livre.string(), travail.string(), garde.string(), {}, store::Compteurs_minimaux()); },
         [&] {
-            return [&] {
-                const fs::path neuf = l.dossier() / "neuf_brut.MDB";
-                fs::remove(neuf);
-                // An empty file is an empty database: the raw connection, opened without
-                // leave to create, attaches it.
-                std::ofstream{neuf};
-                {
-                    Brut b(livre);
-                    b.Executer("ATTACH DATABASE '" + neuf.string() + "' AS neuf");
-                    const auto objets = b.Lignes("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL "
-                                                 "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY type = 'table' DESC, rowid");
-                    b.Executer("BEGIN");
-                    for (const auto& o : objets)
-                        if (o[0] == "table") {
-                            std::string s = o[2];
-                            b.Executer(s.insert(s.find("CREATE TABLE ") + 13, "neuf."));
-                            b.Executer("INSERT INTO neuf." + Nom_sql(o[1]) + " SELECT * FROM main." + Nom_sql(o[1]));
-                        }
-                    for (const auto& o : objets)
-                        if (o[0] != "table") {
-                            std::string s = o[2];
-                            const size_t p = s.find(o[1]) != std::string::npos ? s.find(o[1]) : 0;
-                            b.Executer(s.insert(p > 0 && s[p - 1] == '"' ? p - 1 : p, "neuf."));
-                        }
-                    b.Executer("COMMIT");
-                    b.Executer("DETACH DATABASE neuf");
-                }
-                Brut n(neuf);
-                n.Lire("PRAGMA quick_check");
-            };
+            const dao::RepairReport r = dao::DBEngine::RepairDatabase(livre.string(), travail.string(), garde.string(),
+                                                                      {}, store::Compteurs_minimaux());
+            programme_sain = programme_sain && !r.RowsLost();
+        },
+        [&] {
+            return [&] { brut_sain = Reparer_brut(livre, l.dossier() / "neuf_brut.MDB") && brut_sain; };
         },
         [&] {
             fs::remove(travail);
             Copier(l.base(), livre);
         });
     fs::remove(livre);
+    fs::remove(l.dossier() / "neuf_brut.MDB");
     l.Ouvrir();
+    if (!programme_sain || !brut_sain)
+        state.SkipWithError(("verdicts: program " + std::to_string(programme_sain) + ", raw " + std::to_string(brut_sain)).c_str());
 }
 BENCHMARK(BM_Reparation)->Apply(bench::Comparaison)->Iterations(5);
 

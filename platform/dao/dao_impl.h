@@ -199,6 +199,10 @@ void join_workspace(const std::shared_ptr<WorkspaceImpl>& ws, const std::shared_
 // The settings a connection takes at every open, new or kept: the lock wait
 // (DBEngine::LockTimeout now), the page cache, statement journals in memory.
 void apply_settings(sqlite3* db);
+// The settings of long work (Reglages_travail_long) on a raw connection of the layer's own,
+// outside a transaction: the page cache of its main database, temporaries in files, the
+// machine's spare cores for its sorts. For a connection closed when the work is done.
+void regler_travail_long(sqlite3* db);
 
 }  // namespace detail
 

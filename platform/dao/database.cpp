@@ -500,6 +500,12 @@ int Reglages_travail_long::Coeurs_aidants() {
     return std::clamp(coeurs - 1, 0, Coeurs_aidants_maximum);
 }
 
+namespace detail {
+void regler_travail_long(sqlite3* db) {
+    regler(db, {-Reglages_travail_long::Cache_kio, 1, Reglages_travail_long::Coeurs_aidants()});
+}
+}  // namespace detail
+
 Reglages_travail_long::Reglages Reglages_travail_long::En_vigueur(const Database& base) {
     sqlite3* db = live_db(base.impl()).db;
     return {reglage_lu(db, "PRAGMA cache_size"), reglage_lu(db, "PRAGMA temp_store"), reglage_lu(db, "PRAGMA threads")};

@@ -869,12 +869,13 @@ int64_t taille_pages(sqlite3* db) {
     return taille;
 }
 
+// The tables of the book being repaired (attached as "livre"), the engine's own aside.
 std::vector<std::string> table_names(sqlite3* db, const std::string& path) {
     std::vector<std::string> names;
     sqlite3_stmt* s = nullptr;
-    // The engine's own tables aside (LIKE is the query dialect's here).
     int rc = sqlite3_prepare_v2(
-        db, "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'", -1, &s, nullptr);
+        db, "SELECT name FROM livre.sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'", -1, &s,
+        nullptr);
     if (rc == SQLITE_OK)
         while ((rc = sqlite3_step(s)) == SQLITE_ROW)
             names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
@@ -885,10 +886,11 @@ std::vector<std::string> table_names(sqlite3* db, const std::string& path) {
     return names;
 }
 
-// The rows of a table, -1 when they cannot be counted.
+// The rows of a table of the book, -1 when they cannot be counted (the engine counts
+// the entries of the table's smallest b-tree).
 int64_t count_rows(sqlite3* db, const std::string& table) {
     sqlite3_stmt* s = nullptr;
-    std::string q = "SELECT count(*) FROM " + quote_name(table);
+    std::string q = "SELECT count(*) FROM livre." + quote_name(table);
     int64_t n = -1;
     if (sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
         n = sqlite3_column_int64(s, 0);
@@ -896,74 +898,173 @@ int64_t count_rows(sqlite3* db, const std::string& table) {
     return n;
 }
 
-// Copies every row of a table that can be read into the same table of `dst`, in
-// the order of their row ids. A page that cannot be read loses its own rows only:
-// the scan goes on from the first row id past it, found by probing the keys
-// beyond the last row read (doubling the step, then halving it). False when some
-// rows could not be read.
-bool copy_readable_rows(sqlite3* src, sqlite3* dst, const std::string& table) {
+// What the copy of one table did: whether every row could be read, and the rows written.
+struct Copie_table {
+    bool entiere = false;
+    int64_t lignes = 0;
+};
+
+// Throws the failure of a read of the book that says nothing of its pages: a lock, a
+// statement stopped, a lack of memory, a disk that fails or is full.
+void arreter_si_pas_du_livre(sqlite3* db, int rc, const std::string& table) {
+    if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, table);
+}
+
+// Copies every row of a table of the book ("livre") that can be read into the same table
+// of the repaired file (main), in the order of their row ids. A page that cannot be read
+// loses its own rows only: the scan goes on from the first row id past it, found by
+// probing the keys beyond the last row read (doubling the step, then halving it).
+// `colonnes`: the table's `n` columns, each read as a value (a record that cannot be read
+// is as a page that cannot).
+//
+// The engine refuses to commit a transaction of a connection that has met a damaged page
+// while it was open: the rows are read outside any transaction, some thousands at a
+// time, and each batch is then written in a transaction of its own.
+Copie_table copy_readable_rows(sqlite3* db, const std::string& table, const std::string& colonnes, int n) {
+    Copie_table copie;
     sqlite3_stmt* r = nullptr;
-    const std::string q = "SELECT rowid, * FROM " + quote_name(table) + " WHERE rowid >= ?1 ORDER BY rowid";
-    if (sqlite3_prepare_v2(src, q.c_str(), -1, &r, nullptr) != SQLITE_OK) {
+    const std::string q =
+        "SELECT rowid, " + colonnes + " FROM livre." + quote_name(table) + " WHERE rowid >= ?1 ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, q.c_str(), -1, &r, nullptr) != SQLITE_OK) {
         sqlite3_finalize(r);
-        return false;
+        return copie;
     }
-    const int n = sqlite3_column_count(r) - 1;
-    std::string ins = "INSERT OR IGNORE INTO " + quote_name(table) + " VALUES (";
+    std::string ins = "INSERT OR IGNORE INTO main." + quote_name(table) + " VALUES (";
     for (int i = 0; i < n; ++i) ins += i ? ",?" : "?";
     ins += ")";
     sqlite3_stmt* w = nullptr;
-    if (sqlite3_prepare_v2(dst, ins.c_str(), -1, &w, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, ins.c_str(), -1, &w, nullptr) != SQLITE_OK) {
         sqlite3_finalize(w);
         sqlite3_finalize(r);
-        return false;
+        return copie;
     }
+    constexpr size_t Lot = 4096;
+    std::vector<sqlite3_value*> lot;  // the rows read and not yet written, n values each
+    auto vider = [&] {
+        for (sqlite3_value* v : lot) sqlite3_value_free(v);
+        lot.clear();
+    };
+    // Writes the rows read so far, the book's read statement ended first.
+    auto ecrire = [&] {
+        sqlite3_reset(r);
+        if (lot.empty()) return;
+        exec_raw(db, "BEGIN");
+        for (size_t k = 0; k < lot.size(); k += size_t(n)) {
+            for (int i = 0; i < n; ++i) sqlite3_bind_value(w, i + 1, lot[k + size_t(i)]);
+            const int rc = sqlite3_step(w);
+            sqlite3_reset(w);
+            if (rc != SQLITE_DONE) fail_sqlite(db, rc, table);
+            copie.lignes += sqlite3_changes64(db);
+        }
+        sqlite3_clear_bindings(w);
+        exec_raw(db, "COMMIT");
+        vider();
+    };
     // True when the rows from `key` on can be reached.
     auto readable_from = [&](int64_t key) {
         sqlite3_reset(r);
         sqlite3_bind_int64(r, 1, key);
         const int rc = sqlite3_step(r);
+        sqlite3_reset(r);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) arreter_si_pas_du_livre(db, rc, table);
         return rc == SQLITE_ROW || rc == SQLITE_DONE;
     };
-    constexpr int64_t last = std::numeric_limits<int64_t>::max();
-    bool whole = true;
-    int64_t from = std::numeric_limits<int64_t>::min();
-    for (;;) {
-        sqlite3_reset(r);
-        sqlite3_bind_int64(r, 1, from);
-        int rc;
-        int64_t read = from;
-        bool any = false;
-        while ((rc = sqlite3_step(r)) == SQLITE_ROW) {
-            read = sqlite3_column_int64(r, 0);
-            any = true;
-            for (int i = 0; i < n; ++i) sqlite3_bind_value(w, i + 1, sqlite3_column_value(r, i + 1));
-            sqlite3_step(w);
-            sqlite3_reset(w);
+    try {
+        constexpr int64_t last = std::numeric_limits<int64_t>::max();
+        copie.entiere = true;
+        int64_t from = std::numeric_limits<int64_t>::min();
+        for (;;) {
+            sqlite3_reset(r);
+            sqlite3_bind_int64(r, 1, from);
+            int rc;
+            int64_t read = from;
+            bool any = false;
+            while ((rc = sqlite3_step(r)) == SQLITE_ROW) {
+                read = sqlite3_column_int64(r, 0);
+                any = true;
+                for (int i = 0; i < n; ++i) {
+                    sqlite3_value* v = sqlite3_value_dup(sqlite3_column_value(r, i + 1));
+                    if (!v) fail_sqlite(db, SQLITE_NOMEM, table);
+                    lot.push_back(v);
+                }
+                if (lot.size() >= Lot * size_t(n)) break;
+            }
+            if (rc == SQLITE_ROW) {
+                // A batch read: written, and the scan goes on past its last row.
+                ecrire();
+                if (read == last) break;
+                from = read + 1;
+                continue;
+            }
+            ecrire();
+            if (rc == SQLITE_DONE) break;
+            arreter_si_pas_du_livre(db, rc, table);
+            copie.entiere = false;
+            // The first key past the unreadable page: none from lo on can be read, from hi on they can.
+            int64_t lo = any ? read : from;
+            if (lo == last) break;
+            int64_t hi = lo, step = 1;
+            bool found = false;
+            while (!found) {
+                hi = lo > last - step ? last : lo + step;
+                if (readable_from(hi)) found = true;
+                else if (hi == last) break;
+                else lo = hi, step = step > last / 2 ? step : step * 2;
+            }
+            if (!found) break;  // nothing can be read past it
+            while (hi - lo > 1) {
+                const int64_t mid = lo + (hi - lo) / 2;
+                (readable_from(mid) ? hi : lo) = mid;
+            }
+            from = hi;
         }
-        if (rc == SQLITE_DONE) break;
-        whole = false;
-        // The first key past the unreadable page: none from lo on can be read, from hi on they can.
-        int64_t lo = any ? read : from;
-        if (lo == last) break;
-        int64_t hi = lo, step = 1;
-        bool found = false;
-        while (!found) {
-            hi = lo > last - step ? last : lo + step;
-            if (readable_from(hi)) found = true;
-            else if (hi == last) break;
-            else lo = hi, step = step > last / 2 ? step : step * 2;
-        }
-        if (!found) break;  // nothing can be read past it
-        while (hi - lo > 1) {
-            const int64_t mid = lo + (hi - lo) / 2;
-            (readable_from(mid) ? hi : lo) = mid;
-        }
-        from = hi;
+    } catch (...) {
+        vider();
+        sqlite3_finalize(w);
+        sqlite3_finalize(r);
+        throw;
     }
     sqlite3_finalize(w);
     sqlite3_finalize(r);
-    return whole;
+    return copie;
+}
+
+// Copies a table of the book ("livre") into the same table of the repaired file (main),
+// outside any transaction: whole, in one statement and a transaction of its own, when
+// every row of it reads; else that transaction is taken back and the rows that can be
+// read are copied in batches (copy_readable_rows). Each row is read value by value in both
+// ways: a record that cannot be read is never copied as it stands.
+Copie_table copier_table(sqlite3* db, const std::string& table) {
+    // The table's columns, as the book names them.
+    std::string colonnes;
+    int n = 0;
+    {
+        sqlite3_stmt* s = nullptr;
+        const std::string q = "SELECT * FROM livre." + quote_name(table);
+        if (sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            return {};
+        }
+        n = sqlite3_column_count(s);
+        for (int i = 0; i < n; ++i) colonnes += (i ? ", " : "") + quote_name(sqlite3_column_name(s, i));
+        sqlite3_finalize(s);
+    }
+    exec_raw(db, "BEGIN");
+    sqlite3_stmt* w = nullptr;
+    const std::string q =
+        "INSERT OR IGNORE INTO main." + quote_name(table) + " SELECT " + colonnes + " FROM livre." + quote_name(table);
+    int rc = sqlite3_prepare_v2(db, q.c_str(), -1, &w, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(w);
+    sqlite3_finalize(w);
+    if (rc == SQLITE_DONE) {
+        const int64_t lignes = sqlite3_changes64(db);
+        exec_raw(db, "COMMIT");
+        return {true, lignes};
+    }
+    const int e = rollback_raw(db);
+    arreter_si_pas_du_livre(db, rc, table);
+    if (e != SQLITE_OK) fail_sqlite(db, e, table);
+    return copy_readable_rows(db, table, colonnes, n);
 }
 
 // Makes an empty file readable and writable by its owner only; errDatabaseExists when
@@ -1137,19 +1238,41 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
     if (file_exists(work)) fail(errDatabaseExists, "La base de données '" + work + "' existe déjà.");
 
     RepairReport report;
-    sqlite3* src = open_connection(path, SQLITE_OPEN_READWRITE);
-    sqlite3* dst = nullptr;
+    // One connection does the whole repair: its main database is the repaired file, made
+    // here, and the book is attached to it ("livre"), so that a table is copied by one
+    // statement and the book's definitions make the repaired file's objects as they stand.
     bool work_made = false, kept = false, placed = false;
+    sqlite3* db = nullptr;
     try {
-        // Held from here to the end: no other connection, here or in another process,
-        // can read or write the file while it is being replaced.
-        sqlite3_busy_timeout(src, 0);
+        create_private(work);
+        work_made = true;
+        db = open_connection(work, SQLITE_OPEN_READWRITE);
+        sqlite3_busy_timeout(db, 0);
+        auto cannot = [&] {
+            fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(db));
+        };
+        {
+            sqlite3_stmt* s = nullptr;
+            int rc = sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS livre", -1, &s, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_bind_text(s, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+                rc = sqlite3_step(s);
+            }
+            sqlite3_finalize(s);
+            if (busy(rc)) in_use("un autre programme l'utilise");
+            if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, "ATTACH");
+            if (rc != SQLITE_DONE) cannot();
+        }
+        // Held from here to the end: no other connection, here or in another process, can
+        // read or write the book while it is being replaced. The book's lock outlives the
+        // transaction that takes it (the engine keeps it till the connection closes), so
+        // that the copy's transaction writes the repaired file alone.
+        exec_raw(db, "PRAGMA livre.locking_mode = EXCLUSIVE");
         char* err = nullptr;
-        int rc = sqlite3_exec(src, "BEGIN EXCLUSIVE", nullptr, nullptr, &err);
+        int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, &err);
         sqlite3_free(err);
-        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) in_use("un autre programme l'utilise");
-        if (rc != SQLITE_OK)
-            fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(src));
+        if (busy(rc)) in_use("un autre programme l'utilise");
+        if (rc != SQLITE_OK) cannot();
         if (HasJournal(path)) in_use("un journal de transaction se trouve à côté du fichier");
 
         // The schema first: when even that cannot be read, nothing can be done.
@@ -1159,43 +1282,56 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
         int64_t version = 0;
         {
             sqlite3_stmt* s = nullptr;
-            rc = sqlite3_prepare_v2(src, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL", -1, &s, nullptr);
+            rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM livre.sqlite_master WHERE sql IS NOT NULL", -1, &s,
+                                    nullptr);
             if (rc == SQLITE_OK)
                 while ((rc = sqlite3_step(s)) == SQLITE_ROW)
                     objs.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
                                 reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
                                 reinterpret_cast<const char*>(sqlite3_column_text(s, 2))});
             sqlite3_finalize(s);
-            if (not_of_the_file(rc)) fail_sqlite(src, rc, "sqlite_master");
-            if (rc != SQLITE_DONE)
-                fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(src));
-            if (sqlite3_prepare_v2(src, "PRAGMA application_id", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            if (not_of_the_file(rc)) fail_sqlite(db, rc, "sqlite_master");
+            if (rc != SQLITE_DONE) cannot();
+            if (sqlite3_prepare_v2(db, "PRAGMA livre.application_id", -1, &s, nullptr) == SQLITE_OK &&
+                sqlite3_step(s) == SQLITE_ROW)
                 appid = sqlite3_column_int(s, 0);
             sqlite3_finalize(s);
-            if (sqlite3_prepare_v2(src, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            if (sqlite3_prepare_v2(db, "PRAGMA livre.user_version", -1, &s, nullptr) == SQLITE_OK &&
+                sqlite3_step(s) == SQLITE_ROW)
                 version = sqlite3_column_int64(s, 0);
             sqlite3_finalize(s);
         }
-        for (const std::string& t : table_names(src, path)) report.Tables.push_back({t, count_rows(src, t), 0});
+        for (const std::string& t : table_names(db, path)) report.Tables.push_back({t, count_rows(db, t), 0});
+        // Nothing of the book was written: its lock stays, the repaired file is free.
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 
         run_step(step, "reparation");
-        create_private(work);
-        work_made = true;
-        dst = open_connection(work, SQLITE_OPEN_READWRITE);
-        exec_raw(dst, ("PRAGMA application_id = " + std::to_string(appid)).c_str());
-        exec_raw(dst, ("PRAGMA user_version = " + std::to_string(version)).c_str());
-        exec_raw(dst, "BEGIN");
+        // The indexes are made over whole tables: the long work's settings (the connection
+        // goes at the end of the repair). The repaired file is written without waiting on
+        // the disk: nobody reads it before it is whole, and it is synced once, before its
+        // check; a repair stopped midway leaves it to be thrown away.
+        regler_travail_long(db);
+        exec_raw(db, "PRAGMA main.synchronous = OFF");
+        exec_raw(db, ("PRAGMA main.application_id = " + std::to_string(appid)).c_str());
+        exec_raw(db, ("PRAGMA main.user_version = " + std::to_string(version)).c_str());
+        // The book's definitions, unqualified, make their objects in the repaired file (main).
+        exec_raw(db, "BEGIN");
         for (const Obj& o : objs)
-            if (o.type == "table" && o.name.rfind("sqlite_", 0) != 0) exec_raw(dst, o.sql.c_str());
-        for (RowCount& t : report.Tables)
-            if (!copy_readable_rows(src, dst, t.Table)) t.ReadError = true;
+            if (o.type == "table" && o.name.rfind("sqlite_", 0) != 0) exec_raw(db, o.sql.c_str());
+        exec_raw(db, "COMMIT");
+        for (RowCount& t : report.Tables) {
+            const Copie_table c = copier_table(db, t.Table);
+            t.ReadError = !c.entiere;
+            t.After = c.lignes;
+        }
+        exec_raw(db, "BEGIN");
         // AutoNumber counters: a row copied with its key has set its table's counter to
         // the largest key; a table's first key, when given and larger, stands.
         for (const auto& [table, minimum] : compteurs_minimaux) {
             sqlite3_stmt* w = nullptr;
-            if (sqlite3_prepare_v2(dst,
-                                   "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
-                                   "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)",
+            if (sqlite3_prepare_v2(db,
+                                   "INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?1)",
                                    -1, &w, nullptr) == SQLITE_OK) {
                 sqlite3_bind_text(w, 1, table.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int64(w, 2, minimum);
@@ -1203,7 +1339,7 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
             }
             sqlite3_finalize(w);
             w = nullptr;
-            if (sqlite3_prepare_v2(dst, "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", -1, &w,
+            if (sqlite3_prepare_v2(db, "UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", -1, &w,
                                    nullptr) == SQLITE_OK) {
                 sqlite3_bind_text(w, 1, table.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int64(w, 2, minimum);
@@ -1212,14 +1348,11 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
             sqlite3_finalize(w);
         }
         for (const Obj& o : objs)
-            if (o.type == "index") sqlite3_exec(dst, o.sql.c_str(), nullptr, nullptr, nullptr);
+            if (o.type == "index") sqlite3_exec(db, o.sql.c_str(), nullptr, nullptr, nullptr);
         // The triggers once the rows are in: copying a row must not fire them.
         for (const Obj& o : objs)
-            if (o.type == "trigger") sqlite3_exec(dst, o.sql.c_str(), nullptr, nullptr, nullptr);
-        exec_raw(dst, "COMMIT");
-        for (RowCount& t : report.Tables) t.After = std::max<int64_t>(0, count_rows(dst, t.Table));
-        sqlite3_close_v2(dst);
-        dst = nullptr;
+            if (o.type == "trigger") sqlite3_exec(db, o.sql.c_str(), nullptr, nullptr, nullptr);
+        exec_raw(db, "COMMIT");
         fsync_path(work);
 
         run_step(step, "verification");
@@ -1243,15 +1376,11 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
         if (::rename(work.c_str(), path.c_str()) != 0) fail(errPermissionDenied, "Permission refusée : '" + path + "'.");
         placed = true;
         fsync_path(dir_of(path), true);
-        sqlite3_exec(src, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(src);
-        src = nullptr;
+        // The book's lock goes with the connection.
+        sqlite3_close_v2(db);
+        db = nullptr;
     } catch (...) {
-        if (dst) sqlite3_close_v2(dst);
-        if (src) {
-            sqlite3_exec(src, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close_v2(src);
-        }
+        if (db) sqlite3_close_v2(db);
         if (work_made && !placed) remove_with_journals(work);
         if (kept && !placed) ::unlink(keep.c_str());
         throw;

@@ -105,6 +105,65 @@ TEST_F(DaoTest, RepairCountsTheRowsAndKeepsTheOriginalWhenSomeAreLost) {
     EXPECT_EQ(read_file(text), before);
 }
 
+// A row whose record cannot be read (its header promises more than it holds) is lost
+// alone, as a page that cannot be read loses its own rows: the copy reads every value
+// and never carries a record as it stands into the repaired file, which its check would
+// then find damaged. The rows past it, several batches of them, are each copied once
+// (the table has no key that would hide a row copied twice).
+TEST_F(DaoTest, RepairLosesOnlyARowWhoseRecordCannotBeRead) {
+    db.Close();
+    const std::string marque = "ENREGISTREMENT-ABIME-0042";
+    {
+        test_commun::Autre_programme p(path);
+        p.Executer("CREATE TABLE Notes (t TEXT); BEGIN");
+        for (int k = 1; k <= 10000; ++k)
+            p.Executer("INSERT INTO Notes (t) VALUES ('" + (k == 150 ? marque : "note " + std::to_string(k)) + "')");
+        p.Executer("COMMIT");
+    }
+    {
+        // The record (t): its header is 2 bytes, the text's type (13 + 2 x length) last.
+        std::string octets = read_file(path);
+        const size_t p = octets.find(marque);
+        ASSERT_NE(p, std::string::npos);
+        ASSERT_EQ(static_cast<unsigned char>(octets[p - 1]), 13 + 2 * marque.size());
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        std::fseek(f, static_cast<long>(p - 1), SEEK_SET);
+        std::fputc(0x7F, f);  // a text of 57 bytes
+        std::fclose(f);
+    }
+    const std::string work = (dir / "prov.mdb").string();
+    const std::string keep = (dir / "original.mdb").string();
+    const dao::RepairReport r = dao::DBEngine::RepairDatabase(path, work, keep);
+    for (const dao::RowCount& t : r.Tables) {
+        if (t.Table != "Notes") continue;
+        EXPECT_EQ(t.Before, 10000);
+        EXPECT_EQ(t.After, 9999);
+        EXPECT_TRUE(t.ReadError);
+    }
+    EXPECT_EQ(r.Original, keep);
+    EXPECT_EQ(count_of(ws, path, "Notes"), 9999);
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
+}
+
+// The book stays held from the start of the repair until the repaired file is in its
+// place: at every step another program can neither read it nor write it; once the
+// repair is done it can.
+TEST_F(DaoTest, RepairHoldsTheBookAtEveryStepUntilTheRepairedFileIsInPlace) {
+    add_depense("05/01/2024", 1, 10);
+    db.Close();
+    const std::string work = (dir / "prov.mdb").string();
+    const std::string keep = (dir / "original.mdb").string();
+    std::vector<std::pair<std::string, test_commun::Issue>> vus;
+    dao::DBEngine::RepairDatabase(path, work, keep, [&](std::string_view etape) {
+        for (const char* sql : {"SELECT count(*) FROM Depenses", "DELETE FROM Depenses"})
+            vus.emplace_back(std::string(etape) + " : " + sql, test_commun::Dans_un_autre_processus(path, sql));
+    });
+    ASSERT_EQ(vus.size(), 6u);
+    for (const auto& [quoi, issue] : vus) EXPECT_EQ(issue, test_commun::Issue::Occupee) << quoi;
+    EXPECT_EQ(test_commun::Dans_un_autre_processus(path, "SELECT count(*) FROM Depenses"), test_commun::Issue::Faite);
+    EXPECT_EQ(count_of(ws, path, "Depenses"), 1);
+}
+
 TEST_F(DaoTest, RepairLeavesAFileInUseAsItWas) {
     add_depense("05/01/2024", 1, 10);
     const std::string work = (dir / "prov.mdb").string();
