@@ -302,7 +302,7 @@ void F23EXERC::Remplir(int t) {
     do {
         for (std::string& c : cellules) c.clear();
         cellules[0] = rt::Str(lignes.Nombre() + 1);
-        if (const std::optional<rt::Date> d = l.Date(1)) cellules[1] = d->dmy();
+        l.Jour(1, cellules[1]);
         if (remb) {
             if (l.Genre(4) != dao::Genre_valeur::Nul) {
                 cellules[2] = Chapitre_code(l.Long(5));

@@ -55,28 +55,6 @@ double Montant_lu(const dao::Lecture& l, int i) {
     return v != 0 ? v : l.Double(i);
 }
 
-// A day as the grid shows it ("dd/mm/yyyy"); "" for Null. A day stored in its ten
-// characters ("yyyy-mm-dd", a day of the calendar) is written from them.
-void Jour_lu(const dao::Lecture& l, int i, std::string& jour) {
-    const std::string_view t = l.Texte(i);
-    const auto chiffre = [&t](std::size_t k) { return t[k] >= '0' && t[k] <= '9'; };
-    if (t.size() == 10 && t[4] == '-' && t[7] == '-' && chiffre(0) && chiffre(1) && chiffre(2) && chiffre(3) &&
-        chiffre(5) && chiffre(6) && chiffre(8) && chiffre(9)) {
-        const auto nombre = [&t](std::size_t k, std::size_t n) {
-            int v = 0;
-            for (std::size_t j = k; j < k + n; ++j) v = v * 10 + (t[j] - '0');
-            return v;
-        };
-        const int a = nombre(0, 4), m = nombre(5, 2), j = nombre(8, 2);
-        if (a >= 1 && m >= 1 && m <= 12 && j >= 1 && j <= rt::Jours_du_mois(m, a)) {
-            const char s[10] = {t[8], t[9], '/', t[5], t[6], '/', t[0], t[1], t[2], t[3]};
-            jour.assign(s, sizeof s);
-            return;
-        }
-    }
-    if (const std::optional<rt::Date> d = l.Date(i)) jour = d->dmy();
-}
-
 // A text field as a cell shows it: blank before, its blanks trimmed; "" for Null.
 void Objet_lu(const dao::Lecture& l, int i, std::string& objet) {
     std::string_view t = l.Texte(i);
@@ -365,7 +343,7 @@ void F23G::Remplir(int t, dao::Lecture& l, bool une_ligne) {
     do {
         for (std::string& c : cellules) c.clear();
         cellules[0] = rt::Nombre_texte(lignes.Nombre() + 1);
-        Jour_lu(l, 1, cellules[1]);
+        l.Jour(1, cellules[1]);
         // The lists stay in step with the rows: an article or a beneficiary not
         // found leaves an empty label and "-1".
         const auto a = articles_.find(Entier_lu(l, 2));

@@ -240,6 +240,11 @@ TEST_F(DaoTest, AForwardReadGivesAFieldsNumberDateAndTextAsARecordsetsFieldDoes)
         "INSERT INTO Depenses (Date, Num_Article, montant, exercice, objet) VALUES ('10/03/2024', '12', '2,5', 2.5, 2.25)",
         "INSERT INTO Depenses (Date, Num_Article, montant, exercice, objet) VALUES (45361.75, NULL, NULL, -3.5, NULL)",
         "INSERT INTO Depenses (Date, Num_Article, montant, exercice, objet) VALUES (NULL, -2, -0.005, 'x', '')",
+        // A leap day, a day the calendar lacks, a month past twelve: in the stored form's
+        // ten characters, but only the first is a day.
+        "INSERT INTO Depenses (Date) VALUES ('2024-02-29')",
+        "INSERT INTO Depenses (Date) VALUES ('2023-02-29')",
+        "INSERT INTO Depenses (Date) VALUES ('2024-13-01')",
     };
     for (const char* l : lignes) db.Execute(l, dao::dbFailOnError);
 
@@ -262,8 +267,12 @@ TEST_F(DaoTest, AForwardReadGivesAFieldsNumberDateAndTextAsARecordsetsFieldDoes)
         EXPECT_EQ(l.Texte_champ(4), rs(4).Text());
         const std::optional<Date> attendue = rs(0).IsNull() ? std::nullopt : rs(0).Value().to_date();
         EXPECT_EQ(l.Date(0), attendue);
+        // The day as a grid shows it, written over what the caller's text held.
+        std::string jour = "reste";
+        l.Jour(0, jour);
+        EXPECT_EQ(jour, attendue ? attendue->dmy() : std::string());
     }
-    EXPECT_EQ(n, 5);
+    EXPECT_EQ(n, 8);
     EXPECT_FALSE(l.Suivante());
     rs.Close();
 }
