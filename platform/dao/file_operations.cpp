@@ -880,7 +880,7 @@ std::vector<std::string> table_names(sqlite3* db, const std::string& path) {
         while ((rc = sqlite3_step(s)) == SQLITE_ROW)
             names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
-    if (not_of_the_file(rc)) fail_sqlite(db, rc, "sqlite_master");
+    if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, "sqlite_master");
     if (rc != SQLITE_DONE)
         fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(db));
     return names;
@@ -888,15 +888,6 @@ std::vector<std::string> table_names(sqlite3* db, const std::string& path) {
 
 // The rows of a table of the book, -1 when they cannot be counted (the engine counts
 // the entries of the table's smallest b-tree).
-int64_t count_rows(sqlite3* db, const std::string& table) {
-    sqlite3_stmt* s = nullptr;
-    std::string q = "SELECT count(*) FROM livre." + quote_name(table);
-    int64_t n = -1;
-    if (sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        n = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    return n;
-}
 
 // What the copy of one table did: whether every row could be read, and the rows written.
 struct Copie_table {
@@ -908,6 +899,17 @@ struct Copie_table {
 // statement stopped, a lack of memory, a disk that fails or is full.
 void arreter_si_pas_du_livre(sqlite3* db, int rc, const std::string& table) {
     if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, table);
+}
+
+int64_t count_rows(sqlite3* db, const std::string& table) {
+    sqlite3_stmt* s = nullptr;
+    std::string q = "SELECT count(*) FROM livre." + quote_name(table);
+    int64_t n = -1;
+    int rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    if (n < 0) arreter_si_pas_du_livre(db, rc, table);
+    return n;
 }
 
 // Copies every row of a table of the book ("livre") that can be read into the same table
@@ -925,8 +927,9 @@ Copie_table copy_readable_rows(sqlite3* db, const std::string& table, const std:
     sqlite3_stmt* r = nullptr;
     const std::string q =
         "SELECT rowid, " + colonnes + " FROM livre." + quote_name(table) + " WHERE rowid >= ?1 ORDER BY rowid";
-    if (sqlite3_prepare_v2(db, q.c_str(), -1, &r, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_prepare_v2(db, q.c_str(), -1, &r, nullptr); rc != SQLITE_OK) {
         sqlite3_finalize(r);
+        arreter_si_pas_du_livre(db, rc, table);
         return copie;
     }
     std::string ins = "INSERT OR IGNORE INTO main." + quote_name(table) + " VALUES (";
@@ -1041,8 +1044,9 @@ Copie_table copier_table(sqlite3* db, const std::string& table) {
     {
         sqlite3_stmt* s = nullptr;
         const std::string q = "SELECT * FROM livre." + quote_name(table);
-        if (sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+        if (const int rc = sqlite3_prepare_v2(db, q.c_str(), -1, &s, nullptr); rc != SQLITE_OK) {
             sqlite3_finalize(s);
+            arreter_si_pas_du_livre(db, rc, table);
             return {};
         }
         n = sqlite3_column_count(s);
@@ -1272,7 +1276,10 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
         int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, &err);
         sqlite3_free(err);
         if (busy(rc)) in_use("un autre programme l'utilise");
-        if (rc != SQLITE_OK) cannot();
+        if (rc != SQLITE_OK) {
+            arreter_si_pas_du_livre(db, rc, "BEGIN");
+            cannot();
+        }
         if (HasJournal(path)) in_use("un journal de transaction se trouve à côté du fichier");
 
         // The schema first: when even that cannot be read, nothing can be done.
@@ -1290,16 +1297,21 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
                                 reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
                                 reinterpret_cast<const char*>(sqlite3_column_text(s, 2))});
             sqlite3_finalize(s);
-            if (not_of_the_file(rc)) fail_sqlite(db, rc, "sqlite_master");
+            arreter_si_pas_du_livre(db, rc, "sqlite_master");
             if (rc != SQLITE_DONE) cannot();
-            if (sqlite3_prepare_v2(db, "PRAGMA livre.application_id", -1, &s, nullptr) == SQLITE_OK &&
-                sqlite3_step(s) == SQLITE_ROW)
-                appid = sqlite3_column_int(s, 0);
-            sqlite3_finalize(s);
-            if (sqlite3_prepare_v2(db, "PRAGMA livre.user_version", -1, &s, nullptr) == SQLITE_OK &&
-                sqlite3_step(s) == SQLITE_ROW)
-                version = sqlite3_column_int64(s, 0);
-            sqlite3_finalize(s);
+            // The book's mark and release, which the repaired file keeps: a disk that fails
+            // here stops the repair, which would otherwise leave a file without them.
+            for (const auto& [pragma, valeur] :
+                 {std::pair<const char*, int64_t*>{"PRAGMA livre.application_id", nullptr},
+                  std::pair<const char*, int64_t*>{"PRAGMA livre.user_version", &version}}) {
+                rc = sqlite3_prepare_v2(db, pragma, -1, &s, nullptr);
+                if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+                    if (valeur) *valeur = sqlite3_column_int64(s, 0);
+                    else appid = sqlite3_column_int(s, 0);
+                }
+                sqlite3_finalize(s);
+                arreter_si_pas_du_livre(db, rc, pragma);
+            }
         }
         for (const std::string& t : table_names(db, path)) report.Tables.push_back({t, count_rows(db, t), 0});
         // Nothing of the book was written: its lock stays, the repaired file is free.
@@ -1335,7 +1347,11 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
                                    -1, &w, nullptr) == SQLITE_OK) {
                 sqlite3_bind_text(w, 1, table.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int64(w, 2, minimum);
-                sqlite3_step(w);
+                rc = sqlite3_step(w);
+                if (not_of_the_file(rc) || disk_fault(rc)) {
+                    sqlite3_finalize(w);
+                    fail_sqlite(db, rc, table);
+                }
             }
             sqlite3_finalize(w);
             w = nullptr;
@@ -1343,15 +1359,23 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
                                    nullptr) == SQLITE_OK) {
                 sqlite3_bind_text(w, 1, table.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int64(w, 2, minimum);
-                sqlite3_step(w);
+                rc = sqlite3_step(w);
+                if (not_of_the_file(rc) || disk_fault(rc)) {
+                    sqlite3_finalize(w);
+                    fail_sqlite(db, rc, table);
+                }
             }
             sqlite3_finalize(w);
         }
-        for (const Obj& o : objs)
-            if (o.type == "index") sqlite3_exec(db, o.sql.c_str(), nullptr, nullptr, nullptr);
-        // The triggers once the rows are in: copying a row must not fire them.
-        for (const Obj& o : objs)
-            if (o.type == "trigger") sqlite3_exec(db, o.sql.c_str(), nullptr, nullptr, nullptr);
+        // An index the rows left cannot hold (two rows alike under a unique one) is left
+        // out; a disk that fails, or a lock, stops the repair.
+        for (const char* sorte : {"index", "trigger"})
+            for (const Obj& o : objs)
+                if (o.type == sorte) {
+                    // The triggers once the rows are in: copying a row must not fire them.
+                    const int r = sqlite3_exec(db, o.sql.c_str(), nullptr, nullptr, nullptr);
+                    if (not_of_the_file(r) || disk_fault(r)) fail_sqlite(db, r, o.name);
+                }
         exec_raw(db, "COMMIT");
         fsync_path(work);
 

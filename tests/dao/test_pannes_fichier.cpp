@@ -6,8 +6,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -326,4 +328,41 @@ TEST_F(PanneFichierTest, AReadThatFailsWhileTheFileIsCheckedOrCopiedIsADiskError
         }
         EXPECT_TRUE(fini) << nom;
     }
+}
+
+// A disk that fails a read while the book is repaired is a disk error, not a damaged
+// page: the repair stops with it and leaves the book as it was, byte for byte, with no
+// repaired file nor kept original beside it; never does it call rows lost that the disk
+// only failed to give once.
+TEST_F(PanneFichierTest, AReadThatFailsWhileTheBookIsRepairedStopsTheRepairAndLosesNoRow) {
+    for (int k = 0; k < 300; ++k) add_depense("07/01/2024", 7, k);
+    db.Close();
+    const auto octets = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    std::string avant = octets(path);
+    const std::string travail = (dir / "prov.mdb").string(), garde = (dir / "AVANT.MDB").string();
+    bool fini = false;
+    for (int n = 1; n < 600 && !fini; ++n) {
+        SCOPED_TRACE("read " + std::to_string(n));
+        long erreur = 0;
+        dao::RepairReport r;
+        {
+            dao::Panne_fichier_injectee p(n, Operation_fichier::Lecture, Panne::Entree_sortie);
+            erreur = error_of([&] { r = dao::DBEngine::RepairDatabase(path, travail, garde); });
+            fini = dao::Panne_fichier_en_attente();
+        }
+        EXPECT_FALSE(std::filesystem::exists(garde));
+        if (erreur != 0) {
+            EXPECT_EQ(erreur, dao::errDiskIO);
+            EXPECT_FALSE(std::filesystem::exists(travail));
+            EXPECT_TRUE(octets(path) == avant) << "the book changed";
+        } else {
+            // A read the engine got over by itself: the whole book repaired.
+            EXPECT_FALSE(r.RowsLost());
+            avant = octets(path);
+        }
+    }
+    EXPECT_TRUE(fini);
 }
