@@ -128,8 +128,8 @@ private:
     bool grid_lines_ = true;
     // The texts of the cells, rows_ * cols_ row after row, in blocks that stay
     // where they are: room for more rows is a new block, never a copy of the
-    // ones held. A block is made when a text of it is first written, so a grid
-    // whose cells were never written holds none. Past the cells in use, and in
+    // ones held. A block is made when a text of it is first written (or room
+    // for rows is reserved), so a grid whose cells were never written holds none. Past the cells in use, and in
     // a block not made, every text is empty.
     class Textes {
     public:
@@ -149,8 +149,12 @@ private:
         std::string* trouver(std::size_t i) { return i / Bloc < blocs_.size() ? &blocs_[i / Bloc][i % Bloc] : nullptr; }
         // `n` texts in use: the ones added are empty, the ones dropped freed.
         void resize(std::size_t n);
-        // Room for `n` texts in the list of blocks.
-        void reserve(std::size_t n) { blocs_.reserve((n + Bloc - 1) / Bloc); }
+        // Room for `n` texts in the list of blocks, and the first block made when
+        // any is asked: rows are coming, and its texts keep their place from now.
+        void reserve(std::size_t n) {
+            blocs_.reserve((n + Bloc - 1) / Bloc);
+            if (n > 0) faire_blocs(1);
+        }
         // The next text, moved in.
         void push_back(std::string&& t) {
             (*this)[taille_] = std::move(t);
