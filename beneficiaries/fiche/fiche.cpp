@@ -35,6 +35,14 @@ std::string Texte_date(const dao::Recordset& rs, const char* champ) {
 
 std::string Texte_champ(const dao::Recordset& rs, const char* champ) { return rt::Trim(rs(champ).Text()); }
 
+// The same of column `i` of a forward read.
+std::string Texte_date(const dao::Lecture& l, int i) {
+    const std::optional<rt::Date> d = l.Date(i);
+    return d ? d->dmy() : std::string();
+}
+
+std::string Texte_champ(const dao::Lecture& l, int i) { return rt::Trim(std::string(l.Texte_champ(i))); }
+
 int Langue() { return store::etat().Langue; }
 
 dao::Database& Base() { return store::etat().Base_donnees; }
@@ -618,32 +626,29 @@ void Poser_titres_prets(forms::Grille_liste& g, forms::Tableau<forms::Label>& La
 rt::Somme_centimes Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b) {
     g.Vider();
     rt::Somme_centimes total;
-    dao::Recordset rs = Ouvrir_bloc(b, agent);
-    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
-        const double montant = rs("montant").Double();
-        std::vector<std::string> cellules = {rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("objet").Text(),
+    dao::Lecture l = Lire_bloc(b, agent, "num, Date, objet, montant, Page, exercice");
+    for (int i = 1; l.Suivante(); ++i) {
+        const double montant = l.Double(3);
+        std::vector<std::string> cellules = {rt::Nombre_texte(i), Texte_date(l, 1), std::string(l.Texte_champ(2)),
                                              g.Montant(3, montant)};
         if (b == Bloc::Prets) cellules.push_back("");  // "R"
-        cellules.push_back(rs("Page").Long() > 0 ? rs("Page").Text() : "");
-        cellules.push_back(rs("exercice").Text());
-        g.Ajouter(cellules, rs("num").Long());
+        cellules.push_back(l.Long(4) > 0 ? std::string(l.Texte_champ(4)) : "");
+        cellules.push_back(std::string(l.Texte_champ(5)));
+        g.Ajouter(std::move(cellules), l.Long(0));
         total.Ajouter(montant);
     }
-    rs.Close();
     return total;
 }
 
 rt::Somme_centimes Lister_remboursements(forms::Grille_liste& g, int64_t agent, const char* derniere) {
     g.Vider();
     rt::Somme_centimes total;
-    dao::Recordset rs = Ouvrir_bloc(Bloc::Remboursements, agent);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const double montant = rs("montant").Double();
-        g.Ajouter({Texte_date(rs, "Date"), Texte_champ(rs, "Num_cheque"), g.Montant(2, montant), rs(derniere).Text()},
-                  rs("num").Long());
+    dao::Lecture l = Lire_bloc(Bloc::Remboursements, agent, (std::string("num, Date, Num_cheque, montant, ") + derniere).c_str());
+    while (l.Suivante()) {
+        const double montant = l.Double(3);
+        g.Ajouter({Texte_date(l, 1), Texte_champ(l, 2), g.Montant(2, montant), std::string(l.Texte_champ(4))}, l.Long(0));
         total.Ajouter(montant);
     }
-    rs.Close();
     return total;
 }
 
@@ -689,15 +694,13 @@ void Fiche_agent::Remplir_remboursements() {
 
 void Fiche_agent::Remplir_instances() {
     Instances.Vider();
-    dao::Recordset rs = Base().OpenRecordset("select * from Instces where num_agent = ? order by Date, num",
-                                             {dao::Variant(Agent_affiche)});
-    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
-        const std::string objet = Texte_champ(rs, "objet");
-        Instances.Ajouter({rt::Nombre_texte(i), rs("objet").IsNull() ? "" : " " + objet, rs("NB_P").Text(),
-                           Texte_date(rs, "Date"), Texte_date(rs, "date_tr"), rs("suite").Long() == 1 ? "OUI" : ""},
-                          rs("num").Long());
+    dao::Lecture l(Base(), "select num, objet, NB_P, Date, date_tr, suite from Instces where num_agent = ? order by Date, num",
+                   {dao::Variant(Agent_affiche)});
+    for (int i = 1; l.Suivante(); ++i) {
+        Instances.Ajouter({rt::Nombre_texte(i), l.Genre(1) == dao::Genre_valeur::Nul ? "" : " " + Texte_champ(l, 1),
+                           std::string(l.Texte_champ(2)), Texte_date(l, 3), Texte_date(l, 4), l.Long(5) == 1 ? "OUI" : ""},
+                          l.Long(0));
     }
-    rs.Close();
     Nombre_instances = Instances.Nombre();
     Ligne_instance = Nombre_instances - 1;
     Apres_remplissage(Grid4, Nombre_instances);
@@ -705,15 +708,13 @@ void Fiche_agent::Remplir_instances() {
 
 void Fiche_agent::Remplir_passif() {
     Passif.Vider();
-    dao::Recordset rs =
-        Base().OpenRecordset("select * from Passif where Num_Agent = ? order by Date", {dao::Variant(Agent_affiche)});
-    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
-        const double remb = rs("Remb").Double(), solde = rs("Solde").Double();
-        Passif.Ajouter({rt::Nombre_texte(i), Texte_date(rs, "Date"), rs("Objet").Text(),
-                        Passif.Montant(3, rs("Montant").Double()), remb > 0 ? Passif.Montant(4, remb) : "",
-                        solde > 0 ? Passif.Montant(5, solde) : ""});
+    dao::Lecture l(Base(), "select Date, Objet, Montant, Remb, Solde from Passif where Num_Agent = ? order by Date",
+                   {dao::Variant(Agent_affiche)});
+    for (int i = 1; l.Suivante(); ++i) {
+        const double remb = l.Double(3), solde = l.Double(4);
+        Passif.Ajouter({rt::Nombre_texte(i), Texte_date(l, 0), std::string(l.Texte_champ(1)), Passif.Montant(3, l.Double(2)),
+                        remb > 0 ? Passif.Montant(4, remb) : "", solde > 0 ? Passif.Montant(5, solde) : ""});
     }
-    rs.Close();
     Grid5.Row(0);
 }
 
@@ -726,14 +727,15 @@ namespace {
 rt::Somme_centimes Lister_coop(forms::Grille_liste& g, int64_t agent, Bloc b, const char* libelle) {
     g.Vider();
     rt::Somme_centimes total;
-    dao::Recordset rs = Ouvrir_bloc(b, agent);
-    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
-        const double montant = rs("montant").Double();
-        g.Ajouter({rt::Nombre_texte(i), Texte_date(rs, "Date"), rs(libelle).Text(), g.Montant(3, montant)},
-                  rs("num").Long());
+    // A purchase's Page, unused, keeps them read through the beneficiary's index.
+    const std::string colonnes =
+        std::string("num, Date, ") + libelle + (b == Bloc::Achats_coop ? ", montant, Page" : ", montant");
+    dao::Lecture l = Lire_bloc(b, agent, colonnes.c_str());
+    for (int i = 1; l.Suivante(); ++i) {
+        const double montant = l.Double(3);
+        g.Ajouter({rt::Nombre_texte(i), Texte_date(l, 1), std::string(l.Texte_champ(2)), g.Montant(3, montant)}, l.Long(0));
         total.Ajouter(montant);
     }
-    rs.Close();
     return total;
 }
 

@@ -293,6 +293,14 @@ dao::Recordset Ouvrir_bloc(Bloc b, int64_t num) {
                                 {dao::Variant(num)});
 }
 
+dao::Lecture Lire_bloc(Bloc b, int64_t num, const char* colonnes) {
+    const Somme& s = Somme_de(b);
+    return dao::Lecture(Base(),
+                        std::string("select ") + colonnes + " from " + s.table + " where num_agent = ? and " + s.condition +
+                            " order by Date, num",
+                        {dao::Variant(num)});
+}
+
 const char* Champ_objet(Bloc b) { return Somme_de(b).objet; }
 
 std::unordered_map<int64_t, Totaux_agent> Totaux_de_tous() {

@@ -130,6 +130,11 @@ inline constexpr Bloc Blocs[] = {Bloc::Aides, Bloc::Prets, Bloc::Remboursements,
 // The rows of one block of a beneficiary, in the card's order (date, then key):
 // what the tab's grid lists and what the follow-up sheet prints.
 dao::Recordset Ouvrir_bloc(Bloc b, int64_t num);
+// The same rows read once forward with only the columns `colonnes` (a select
+// list): what the card's grids show of them. An expense's columns read must not
+// all be in the index of the kind by date (Depenses__ix_type_date), or the engine
+// walks every row of the kind there rather than the beneficiary's own rows.
+dao::Lecture Lire_bloc(Bloc b, int64_t num, const char* colonnes);
 // The field that names a row of the block: "objet" for the expenses,
 // "Num_cheque" (mode or reference) for the repayments.
 const char* Champ_objet(Bloc b);

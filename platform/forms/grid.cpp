@@ -6,21 +6,37 @@
 
 namespace forms {
 
+const std::string& Grid::Textes::vide() {
+    static const std::string v;
+    return v;
+}
+
 void Grid::Textes::resize(std::size_t n) {
-    for (std::size_t i = n; i < taille_; ++i) std::string().swap((*this)[i]);
-    while (blocs_.size() * Bloc < n) nouveau_bloc();
+    for (std::size_t i = n; i < taille_; ++i)
+        if (std::string* t = trouver(i)) std::string().swap(*t);
     taille_ = n;
+}
+
+void Grid::Textes::vider() {
+    for (std::size_t i = 0; i < taille_; ++i)
+        if (std::string* t = trouver(i)) t->clear();
 }
 
 void Grid::Textes::inserer(std::size_t i, std::size_t n) {
     const std::size_t fin = taille_;
     resize(taille_ + n);
-    for (std::size_t k = fin; k > i; --k) (*this)[k - 1 + n] = std::move((*this)[k - 1]);
-    for (std::size_t k = i; k < i + n; ++k) std::string().swap((*this)[k]);
+    for (std::size_t k = fin; k > i; --k)
+        if (std::string* t = trouver(k - 1)) (*this)[k - 1 + n] = std::move(*t);
+    for (std::size_t k = i; k < i + n; ++k)
+        if (std::string* t = trouver(k)) std::string().swap(*t);
 }
 
 void Grid::Textes::retirer(std::size_t i, std::size_t n) {
-    for (std::size_t k = i; k + n < taille_; ++k) (*this)[k] = std::move((*this)[k + n]);
+    for (std::size_t k = i; k + n < taille_; ++k) {
+        std::string* t = trouver(k + n);
+        if (t) (*this)[k] = std::move(*t);
+        else if (std::string* d = trouver(k)) std::string().swap(*d);
+    }
     resize(taille_ - n);
 }
 
@@ -77,7 +93,8 @@ void Grid::Cols(int n) {
     int k = std::min(n, cols_);
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < k; ++c)
-            nouvelles[static_cast<std::size_t>(r) * n + c] = std::move(cells_[static_cast<std::size_t>(r) * cols_ + c]);
+            if (std::string* t = cells_.trouver(static_cast<std::size_t>(r) * cols_ + c); t && !t->empty())
+                nouvelles[static_cast<std::size_t>(r) * n + c] = std::move(*t);
     cells_ = std::move(nouvelles);
     cols_ = n;
     col_width_.resize(n, 1200);
@@ -229,7 +246,7 @@ void Grid::RemoveItem(int index) {
 }
 
 void Grid::Clear() {
-    for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i].clear();
+    cells_.vider();
     cellules_modifiees();
 }
 

@@ -128,28 +128,49 @@ private:
     bool grid_lines_ = true;
     // The texts of the cells, rows_ * cols_ row after row, in blocks that stay
     // where they are: room for more rows is a new block, never a copy of the
-    // ones held. Past the cells in use, every text is empty.
+    // ones held. A block is made when a text of it is first written (or room
+    // for rows is reserved), so a grid whose cells were never written holds none. Past the cells in use, and in
+    // a block not made, every text is empty.
     class Textes {
     public:
         static constexpr std::size_t Bloc = 2048;
         std::size_t size() const { return taille_; }
-        std::string& operator[](std::size_t i) { return blocs_[i / Bloc][i % Bloc]; }
-        const std::string& operator[](std::size_t i) const { return blocs_[i / Bloc][i % Bloc]; }
+        std::string& operator[](std::size_t i) {
+            const std::size_t b = i / Bloc;
+            if (b >= blocs_.size()) [[unlikely]]
+                faire_blocs(b + 1);
+            return blocs_[b][i % Bloc];
+        }
+        const std::string& operator[](std::size_t i) const {
+            const std::size_t b = i / Bloc;
+            return b < blocs_.size() ? blocs_[b][i % Bloc] : vide();
+        }
+        // The text at `i` when its block is made, else none (it is empty).
+        std::string* trouver(std::size_t i) { return i / Bloc < blocs_.size() ? &blocs_[i / Bloc][i % Bloc] : nullptr; }
         // `n` texts in use: the ones added are empty, the ones dropped freed.
         void resize(std::size_t n);
-        // Room for `n` texts in the list of blocks.
-        void reserve(std::size_t n) { blocs_.reserve((n + Bloc - 1) / Bloc); }
+        // Room for `n` texts in the list of blocks, and the first block made when
+        // any is asked: rows are coming, and its texts keep their place from now.
+        void reserve(std::size_t n) {
+            blocs_.reserve((n + Bloc - 1) / Bloc);
+            if (n > 0) faire_blocs(1);
+        }
         // The next text, moved in.
         void push_back(std::string&& t) {
-            if (taille_ == blocs_.size() * Bloc) nouveau_bloc();
-            (*this)[taille_++] = std::move(t);
+            (*this)[taille_] = std::move(t);
+            ++taille_;
         }
         // `n` texts inserted before index `i` (empty), or dropped from it.
         void inserer(std::size_t i, std::size_t n);
         void retirer(std::size_t i, std::size_t n);
+        // Every text in use emptied (each keeps its room).
+        void vider();
 
     private:
-        void nouveau_bloc() { blocs_.push_back(std::make_unique<std::string[]>(Bloc)); }
+        static const std::string& vide();
+        void faire_blocs(std::size_t n) {
+            while (blocs_.size() < n) blocs_.push_back(std::make_unique<std::string[]>(Bloc));
+        }
         std::vector<std::unique_ptr<std::string[]>> blocs_;
         std::size_t taille_ = 0;
     };
