@@ -16,6 +16,7 @@
 #include "shell/dossier.h"
 #include "shell/form1.h"
 #include "store/etat.h"
+#include "store/format.h"
 
 // Every subsystem registers its windows in the catalogue from its own function
 // (<folder>/fenetres.h, gathered in app/fenetres.h); the main window and the
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     store::etat().Dossier_programme = *dossier;
     // An unexpected error told to the clerk is also written to the folder's log.
     rt::Dossier_journal_imprevus(*dossier);
+    // The proof of the book reads this release's definitions: made meanwhile.
+    store::Preuve_preparee preuve;
 
     forms::Application app(argc, argv);
     systeme::Poste_bureau poste;
