@@ -41,20 +41,6 @@ const int X_boutons[] = {600, 1500, 11880 + Elargissement, 2400};
 // it from their index alone, no row of the table read.
 constexpr const char* Colonnes_lues = "select num, Date, Num_Article, num_agent, objet, montant, Page from Depenses";
 
-// The readings of a row, in the fewest of the engine's calls, each giving what the
-// field's reading (Long, Double, Date, Texte_champ) gives: the usual value (a whole
-// number other than 0, an amount other than 0, a text) is read as the engine holds
-// it, any other through the field's reading.
-int64_t Entier_lu(const dao::Lecture& l, int i) {
-    const int64_t v = l.Entier(i);
-    return v != 0 ? v : l.Long(i);
-}
-
-double Montant_lu(const dao::Lecture& l, int i) {
-    const double v = l.Reel(i);
-    return v != 0 ? v : l.Double(i);
-}
-
 // A text field as a cell shows it: blank before, its blanks trimmed; "" for Null.
 void Objet_lu(const dao::Lecture& l, int i, std::string& objet) {
     std::string_view t = l.Texte(i);
@@ -346,20 +332,20 @@ void F23G::Remplir(int t, dao::Lecture& l, bool une_ligne) {
         l.Jour(1, cellules[1]);
         // The lists stay in step with the rows: an article or a beneficiary not
         // found leaves an empty label and "-1".
-        const auto a = articles_.find(Entier_lu(l, 2));
+        const auto a = articles_.find(l.Long(2));
         if (a != articles_.end()) cellules[2] = a->second.code;
-        const auto b = agents_.find(Entier_lu(l, 3));
+        const auto b = agents_.find(l.Long(3));
         if (b != agents_.end()) {
             cellules[4] = arabe ? " " + b->second.a_nom : "  " + b->second.nom;
             cellules[5] = arabe ? " " + b->second.a_prenom : "  " + b->second.prenom;
         }
         Objet_lu(l, 4, cellules[6]);
-        cellules[7] = lignes.Montant(7, Montant_lu(l, 5));
-        const int64_t page = Entier_lu(l, 6);
+        cellules[7] = lignes.Montant(7, l.Double(5));
+        const int64_t page = l.Long(6);
         if (page > 0) cellules[8] = rt::Nombre_texte(page);
         jointes[0] = b != agents_.end() ? rt::Nombre_texte(b->first) : "-1";
         jointes[1].assign(a != articles_.end() ? std::string_view(a->second.libelle) : std::string_view());
-        const bool suite = lignes.Ajouter(std::move(cellules), Entier_lu(l, 0), jointes);
+        const bool suite = lignes.Ajouter(std::move(cellules), l.Long(0), jointes);
         if (!suite) break;
     } while (l.Suivante());
     l.Fermer();

@@ -37,8 +37,9 @@ std::string Texte_champ(const dao::Recordset& rs, const char* champ) { return rt
 
 // The same of column `i` of a forward read.
 std::string Texte_date(const dao::Lecture& l, int i) {
-    const std::optional<rt::Date> d = l.Date(i);
-    return d ? d->dmy() : std::string();
+    std::string jour;
+    l.Jour(i, jour);
+    return jour;
 }
 
 std::string Texte_champ(const dao::Lecture& l, int i) { return rt::Trim(std::string(l.Texte_champ(i))); }
@@ -437,7 +438,6 @@ bool Preparer_remboursement(int64_t agent, const forms::Grille_liste& prets, int
 // ---- Lists -------------------------------------------------------------------------
 
 void Identite_agent::Remplir_listes() {
-    store::Etat& e = store::etat();
     const bool arabe = Langue() == 1;
 
     // Each list read once forward, in the order of its table's keys (the job

@@ -286,19 +286,23 @@ Totaux_agent Totaux_des_blocs(const std::array<store::Cumul, 6>& blocs) {
 
 Totaux_agent Totaux_de(int64_t num) { return Totaux_des_blocs(store::Cumuls_de_l_agent(Base(), num)); }
 
-dao::Recordset Ouvrir_bloc(Bloc b, int64_t num) {
+namespace {
+
+// The select of one block's rows of a beneficiary, in the card's order.
+std::string Requete_bloc(Bloc b, const char* colonnes) {
     const Somme& s = Somme_de(b);
-    return Base().OpenRecordset(std::string("select * from ") + s.table + " where num_agent = ? and " + s.condition +
-                                    " order by Date, num",
-                                {dao::Variant(num)});
+    return std::string("select ") + colonnes + " from " + s.table + " where num_agent = ? and " + s.condition +
+           " order by Date, num";
+}
+
+}  // namespace
+
+dao::Recordset Ouvrir_bloc(Bloc b, int64_t num) {
+    return Base().OpenRecordset(Requete_bloc(b, "*"), {dao::Variant(num)});
 }
 
 dao::Lecture Lire_bloc(Bloc b, int64_t num, const char* colonnes) {
-    const Somme& s = Somme_de(b);
-    return dao::Lecture(Base(),
-                        std::string("select ") + colonnes + " from " + s.table + " where num_agent = ? and " + s.condition +
-                            " order by Date, num",
-                        {dao::Variant(num)});
+    return dao::Lecture(Base(), Requete_bloc(b, colonnes), {dao::Variant(num)});
 }
 
 const char* Champ_objet(Bloc b) { return Somme_de(b).objet; }

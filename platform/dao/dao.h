@@ -444,7 +444,7 @@ public:
     double Double(int i) const;
     std::optional<rt::Date> Date(int i) const;
     // The same date as the grids show it ("dd/mm/yyyy"), "" for Null, written into the
-    // caller's text: a day stored in its ten characters is written from them.
+    // caller's text.
     void Jour(int i, std::string& jour) const;
     // The same whole number, nothing for Null: a key that may name no row.
     std::optional<int64_t> Long_ou_rien(int i) const;

@@ -869,26 +869,6 @@ int64_t taille_pages(sqlite3* db) {
     return taille;
 }
 
-// The tables of the book being repaired (attached as "livre"), the engine's own aside.
-std::vector<std::string> table_names(sqlite3* db, const std::string& path) {
-    std::vector<std::string> names;
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(
-        db, "SELECT name FROM livre.sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'", -1, &s,
-        nullptr);
-    if (rc == SQLITE_OK)
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    sqlite3_finalize(s);
-    if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, "sqlite_master");
-    if (rc != SQLITE_DONE)
-        fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(db));
-    return names;
-}
-
-// The rows of a table of the book, -1 when they cannot be counted (the engine counts
-// the entries of the table's smallest b-tree).
-
 // What the copy of one table did: whether every row could be read, and the rows written.
 struct Copie_table {
     bool entiere = false;
@@ -901,6 +881,9 @@ void arreter_si_pas_du_livre(sqlite3* db, int rc, const std::string& table) {
     if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, table);
 }
 
+// The rows of a table of the book (the engine counts the entries of the table's smallest
+// b-tree), -1 when a damaged page keeps them from being counted; a lock or a disk that
+// fails is thrown.
 int64_t count_rows(sqlite3* db, const std::string& table) {
     sqlite3_stmt* s = nullptr;
     std::string q = "SELECT count(*) FROM livre." + quote_name(table);
@@ -1313,7 +1296,10 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
                 arreter_si_pas_du_livre(db, rc, pragma);
             }
         }
-        for (const std::string& t : table_names(db, path)) report.Tables.push_back({t, count_rows(db, t), 0});
+        // Its tables, the engine's own aside, from the schema just read.
+        for (const Obj& o : objs)
+            if (o.type == "table" && o.name.rfind("sqlite_", 0) != 0)
+                report.Tables.push_back({o.name, count_rows(db, o.name), 0});
         // Nothing of the book was written: its lock stays, the repaired file is free.
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 

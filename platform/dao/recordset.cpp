@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "platform/dao/jet_functions.h"
-#include "platform/runtime/dates.h"
 #include "platform/dao/recordset_impl.h"
 
 namespace dao {
@@ -1462,29 +1461,8 @@ std::optional<rt::Date> Lecture::Date(int i) const {
 }
 
 void Lecture::Jour(int i, std::string& jour) const {
-    jour.clear();
-    {
-        const Colonne_lue c(impl_, i);
-        if (c.type == SQLITE_TEXT) {
-            const std::string_view t = c.texte();
-            const auto chiffre = [&t](std::size_t k) { return t[k] >= '0' && t[k] <= '9'; };
-            if (t.size() == 10 && t[4] == '-' && t[7] == '-' && chiffre(0) && chiffre(1) && chiffre(2) && chiffre(3) &&
-                chiffre(5) && chiffre(6) && chiffre(8) && chiffre(9)) {
-                const auto nombre = [&t](std::size_t k, std::size_t n) {
-                    int v = 0;
-                    for (std::size_t j = k; j < k + n; ++j) v = v * 10 + (t[j] - '0');
-                    return v;
-                };
-                const int a = nombre(0, 4), m = nombre(5, 2), j = nombre(8, 2);
-                if (a >= 1 && m >= 1 && m <= 12 && j >= 1 && j <= rt::Jours_du_mois(m, a)) {
-                    const char s[10] = {t[8], t[9], '/', t[5], t[6], '/', t[0], t[1], t[2], t[3]};
-                    jour.assign(s, sizeof s);
-                    return;
-                }
-            }
-        }
-    }
     if (const std::optional<rt::Date> d = Date(i)) jour = d->dmy();
+    else jour.clear();
 }
 
 std::string_view Lecture::Texte_champ(int i) const {
