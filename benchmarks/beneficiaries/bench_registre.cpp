@@ -232,16 +232,21 @@ private:
             t.banque = std::string(bench::Sans_blancs(reinterpret_cast<const unsigned char*>(t.banque.data()),
                                                       static_cast<int>(t.banque.size())));
             int64_t daira = -1;
+            bool commune = false;
             t.etablissement = fiche::Vide_etablissement;
             if (sqlite3_column_type(a, 17) != SQLITE_NULL)
                 if (const auto e = communes_.find(sqlite3_column_int64(a, 17)); e != communes_.end()) {
                     t.etablissement = e->second.first;
                     daira = e->second.second;
+                    commune = true;
                 }
+            // No establishment: no Daïra to look for.
             t.daira.clear();
-            sqlite3_bind_int64(daira_, 1, daira);
-            if (sqlite3_step(daira_) == SQLITE_ROW) t.daira = Texte(daira_, 0);
-            sqlite3_reset(daira_);
+            if (commune) {
+                sqlite3_bind_int64(daira_, 1, daira);
+                if (sqlite3_step(daira_) == SQLITE_ROW) t.daira = Texte(daira_, 0);
+                sqlite3_reset(daira_);
+            }
         }
         sqlite3_reset(agent_);
 

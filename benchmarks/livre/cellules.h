@@ -31,22 +31,8 @@ namespace bench {
 
 // The cells of a grid: `colonnes` a row, row after row.
 struct Cellules {
-    // Texts in blocks of a fixed size, added at the end, never moved.
-    class Textes {
-    public:
-        static constexpr std::size_t Bloc = 2048;
-        std::size_t size() const { return taille_; }
-        const std::string& operator[](std::size_t i) const { return blocs_[i / Bloc][i % Bloc]; }
-        void push_back(std::string&& t) {
-            if (taille_ == blocs_.size() * Bloc) blocs_.push_back(std::make_unique<std::string[]>(Bloc));
-            blocs_[taille_ / Bloc][taille_ % Bloc] = std::move(t);
-            ++taille_;
-        }
-
-    private:
-        std::vector<std::unique_ptr<std::string[]>> blocs_;
-        std::size_t taille_ = 0;
-    };
+    // Texts in blocks that never move, kept as the grid keeps its own.
+    using Textes = forms::Textes_en_blocs;
 
     int colonnes = 1;
     Textes textes;

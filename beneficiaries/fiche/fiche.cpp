@@ -485,8 +485,9 @@ int Identite_agent::Entree_de(const forms::Liste_cles& liste, const rt::Variant&
 
 void Identite_agent::Afficher_daira() {
     Label1(18).Caption("");
+    // The first entry, "no establishment", has no Daïra to look for.
     const int i = Combo5.ListIndex();
-    if (i < 0) return;
+    if (i <= 0) return;
     dao::Recordset rs = Base().OpenRecordset("select * from Dairate where num = ?",
                                              {dao::Variant(forms::Cle_lue(Etablissements.Jointe(0, i)))});
     if (!rs.Eof()) Label1(18).Caption(rs(Langue() == 1 ? "a_denom" : "denom").Text());
@@ -520,7 +521,11 @@ void Fiche_agent::Vider_fiche() {
 
 bool Fiche_agent::Afficher_agent(int64_t num) {
     Vider_fiche();
-    dao::Recordset rs = Base().OpenRecordset("select * from AGENTS where num = ?", {dao::Variant(num)});
+    // The fields the card shows, and the keys of its lists.
+    dao::Recordset rs = Base().OpenRecordset(
+        "select Nom, Prenom, naiss, lieu, Adr1, adr2, localite, tel, ccp, code_paiement, intit1, intit2, intit3, a_nom, "
+        "a_prenom, sexe, Fonction, num_commune, num_Daira, RIB from AGENTS where num = ?",
+        {dao::Variant(num)});
     if (rs.Eof()) {
         rs.Close();
         return false;
@@ -629,8 +634,9 @@ rt::Somme_centimes Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b
     dao::Lecture l = Lire_bloc(b, agent, "num, Date, objet, montant, Page, exercice");
     for (int i = 1; l.Suivante(); ++i) {
         const double montant = l.Double(3);
-        std::vector<std::string> cellules = {rt::Nombre_texte(i), Texte_date(l, 1), std::string(l.Texte_champ(2)),
-                                             g.Montant(3, montant)};
+        std::vector<std::string> cellules = forms::Ligne(rt::Nombre_texte(i), Texte_date(l, 1),
+                                                         std::string(l.Texte_champ(2)), g.Montant(3, montant));
+        cellules.reserve(7);
         if (b == Bloc::Prets) cellules.push_back("");  // "R"
         cellules.push_back(l.Long(4) > 0 ? std::string(l.Texte_champ(4)) : "");
         cellules.push_back(std::string(l.Texte_champ(5)));
@@ -646,7 +652,8 @@ rt::Somme_centimes Lister_remboursements(forms::Grille_liste& g, int64_t agent, 
     dao::Lecture l = Lire_bloc(Bloc::Remboursements, agent, (std::string("num, Date, Num_cheque, montant, ") + derniere).c_str());
     while (l.Suivante()) {
         const double montant = l.Double(3);
-        g.Ajouter({Texte_date(l, 1), Texte_champ(l, 2), g.Montant(2, montant), std::string(l.Texte_champ(4))}, l.Long(0));
+        g.Ajouter(forms::Ligne(Texte_date(l, 1), Texte_champ(l, 2), g.Montant(2, montant), std::string(l.Texte_champ(4))),
+                  l.Long(0));
         total.Ajouter(montant);
     }
     return total;
@@ -697,8 +704,10 @@ void Fiche_agent::Remplir_instances() {
     dao::Lecture l(Base(), "select num, objet, NB_P, Date, date_tr, suite from Instces where num_agent = ? order by Date, num",
                    {dao::Variant(Agent_affiche)});
     for (int i = 1; l.Suivante(); ++i) {
-        Instances.Ajouter({rt::Nombre_texte(i), l.Genre(1) == dao::Genre_valeur::Nul ? "" : " " + Texte_champ(l, 1),
-                           std::string(l.Texte_champ(2)), Texte_date(l, 3), Texte_date(l, 4), l.Long(5) == 1 ? "OUI" : ""},
+        Instances.Ajouter(forms::Ligne(rt::Nombre_texte(i),
+                                       l.Genre(1) == dao::Genre_valeur::Nul ? "" : " " + Texte_champ(l, 1),
+                                       std::string(l.Texte_champ(2)), Texte_date(l, 3), Texte_date(l, 4),
+                                       l.Long(5) == 1 ? "OUI" : ""),
                           l.Long(0));
     }
     Nombre_instances = Instances.Nombre();
@@ -712,8 +721,9 @@ void Fiche_agent::Remplir_passif() {
                    {dao::Variant(Agent_affiche)});
     for (int i = 1; l.Suivante(); ++i) {
         const double remb = l.Double(3), solde = l.Double(4);
-        Passif.Ajouter({rt::Nombre_texte(i), Texte_date(l, 0), std::string(l.Texte_champ(1)), Passif.Montant(3, l.Double(2)),
-                        remb > 0 ? Passif.Montant(4, remb) : "", solde > 0 ? Passif.Montant(5, solde) : ""});
+        Passif.Ajouter(forms::Ligne(rt::Nombre_texte(i), Texte_date(l, 0), std::string(l.Texte_champ(1)),
+                                    Passif.Montant(3, l.Double(2)), remb > 0 ? Passif.Montant(4, remb) : "",
+                                    solde > 0 ? Passif.Montant(5, solde) : ""));
     }
     Grid5.Row(0);
 }
@@ -733,7 +743,8 @@ rt::Somme_centimes Lister_coop(forms::Grille_liste& g, int64_t agent, Bloc b, co
     dao::Lecture l = Lire_bloc(b, agent, colonnes.c_str());
     for (int i = 1; l.Suivante(); ++i) {
         const double montant = l.Double(3);
-        g.Ajouter({rt::Nombre_texte(i), Texte_date(l, 1), std::string(l.Texte_champ(2)), g.Montant(3, montant)}, l.Long(0));
+        g.Ajouter(forms::Ligne(rt::Nombre_texte(i), Texte_date(l, 1), std::string(l.Texte_champ(2)), g.Montant(3, montant)),
+                  l.Long(0));
         total.Ajouter(montant);
     }
     return total;

@@ -428,8 +428,10 @@ void forget_kept_connections(const std::string& path) {
 
 void DatabaseImpl::Statements::release_all() {
     tables.clear();
-    for (auto& [k, s] : pool) sqlite3_finalize(s);
+    for (auto& [k, v] : pool)
+        for (sqlite3_stmt* s : v) sqlite3_finalize(s);
     pool.clear();
+    au_repos = 0;
 }
 
 DatabaseImpl::~DatabaseImpl() { close(); }
@@ -439,10 +441,10 @@ void DatabaseImpl::check_open() const {
 }
 
 sqlite3_stmt* DatabaseImpl::acquire(const std::string& sql) {
-    auto it = stmts_.pool.find(sql);
-    if (it != stmts_.pool.end()) {
-        sqlite3_stmt* s = it->second;
-        stmts_.pool.erase(it);
+    if (const auto it = stmts_.pool.find(sql); it != stmts_.pool.end() && !it->second.empty()) {
+        sqlite3_stmt* s = it->second.back();
+        it->second.pop_back();
+        --stmts_.au_repos;
         return s;
     }
     sqlite3_stmt* s = nullptr;
@@ -458,11 +460,18 @@ void DatabaseImpl::release(const std::string& sql, sqlite3_stmt* s) {
     if (!s) return;
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    if (!open || stmts_.pool.size() > 512) {
+    if (!open || stmts_.au_repos > 512) {
         sqlite3_finalize(s);
         return;
     }
-    stmts_.pool.emplace(sql, s);
+    auto it = stmts_.pool.find(sql);
+    if (it == stmts_.pool.end()) {
+        // Texts made once (a value written in them) leave no entry behind for long.
+        if (stmts_.pool.size() > 1024) std::erase_if(stmts_.pool, [](const auto& e) { return e.second.empty(); });
+        it = stmts_.pool.try_emplace(sql).first;
+    }
+    it->second.push_back(s);
+    ++stmts_.au_repos;
 }
 
 void DatabaseImpl::exec(const char* sql) { exec_raw(db, sql); }

@@ -275,7 +275,10 @@ public:
 
     // The prepared statements of a connection, which go with it when it is kept.
     struct Statements {
-        std::unordered_multimap<std::string, sqlite3_stmt*> pool;
+        // The statements at rest, by their text. A text keeps its entry once used: a
+        // statement taken and given back costs no allocation.
+        std::unordered_map<std::string, std::vector<sqlite3_stmt*>> pool;
+        std::size_t au_repos = 0;  // statements in the pool
         std::unordered_map<std::string, std::unique_ptr<detail::TableStatements>> tables;
         void release_all();
     };

@@ -25,6 +25,7 @@ namespace forms {
 
 class Control;
 class Form;
+class OptionButton;
 
 // A run-time error of the window layer, with the number the old controls gave
 // (340 no such element of a control array, 381 index out of range, 400 form
@@ -203,6 +204,9 @@ public:
     // A field: a control that takes what the clerk types or chooses (a box, a
     // list, an option, a check box, a grid), where a window's first focus goes.
     virtual bool champ() const { return false; }
+    // The control as an option button (none for the others): an option finds the
+    // options of its group among its window's controls without asking each its type.
+    virtual OptionButton* comme_option() { return nullptr; }
     // A number that changes each time a property shown by the face changes.
     std::uint64_t version() const { return version_; }
     int ordre_creation() const { return ordre_; }

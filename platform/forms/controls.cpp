@@ -345,7 +345,7 @@ void OptionButton::Value(bool v) {
         return k.controle() ? static_cast<const void*>(k.controle()) : static_cast<const void*>(&k);
     };
     for (Control* c : Parent().Controls()) {
-        auto* o = dynamic_cast<OptionButton*>(c);
+        OptionButton* o = c->comme_option();
         if (o && o != this && groupe(*o) == groupe(*this) && o->value_) {
             o->value_ = false;
             o->modifie();

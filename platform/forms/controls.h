@@ -297,6 +297,7 @@ public:
     int Alignment() const { return alignment_; }
     void Alignment(int v);
 
+    OptionButton* comme_option() override { return this; }
     bool prend_focus() const override { return true; }
     bool champ() const override { return true; }
     // Space chooses the option.

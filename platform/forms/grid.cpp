@@ -6,23 +6,23 @@
 
 namespace forms {
 
-const std::string& Grid::Textes::vide() {
+const std::string& Textes_en_blocs::vide() {
     static const std::string v;
     return v;
 }
 
-void Grid::Textes::resize(std::size_t n) {
+void Textes_en_blocs::resize(std::size_t n) {
     for (std::size_t i = n; i < taille_; ++i)
         if (std::string* t = trouver(i)) std::string().swap(*t);
     taille_ = n;
 }
 
-void Grid::Textes::vider() {
+void Textes_en_blocs::vider() {
     for (std::size_t i = 0; i < taille_; ++i)
         if (std::string* t = trouver(i)) t->clear();
 }
 
-void Grid::Textes::inserer(std::size_t i, std::size_t n) {
+void Textes_en_blocs::inserer(std::size_t i, std::size_t n) {
     const std::size_t fin = taille_;
     resize(taille_ + n);
     for (std::size_t k = fin; k > i; --k)
@@ -31,7 +31,7 @@ void Grid::Textes::inserer(std::size_t i, std::size_t n) {
         if (std::string* t = trouver(k)) std::string().swap(*t);
 }
 
-void Grid::Textes::retirer(std::size_t i, std::size_t n) {
+void Textes_en_blocs::retirer(std::size_t i, std::size_t n) {
     for (std::size_t k = i; k + n < taille_; ++k) {
         std::string* t = trouver(k + n);
         if (t) (*this)[k] = std::move(*t);
@@ -88,7 +88,7 @@ void Grid::Rows(int n) {
 void Grid::Cols(int n) {
     if (n < std::max(1, fixed_cols_ + 1)) throw Erreur(30007, "Nombre de colonnes non valide : " + std::to_string(n) + " (" + Name() + ")");
     if (n == cols_) return;
-    Textes nouvelles;
+    Textes_en_blocs nouvelles;
     nouvelles.resize(static_cast<std::size_t>(rows_) * n);
     int k = std::min(n, cols_);
     for (int r = 0; r < rows_; ++r)
@@ -144,7 +144,12 @@ const std::string& Grid::TextMatrix(int r, int c) const {
 void Grid::TextMatrix(int r, int c, std::string v) {
     verifier_ligne(r);
     verifier_colonne(c);
-    cells_[static_cast<std::size_t>(r) * cols_ + c] = std::move(v);
+    const std::size_t i = static_cast<std::size_t>(r) * cols_ + c;
+    // An empty text where no block was made yet is there already: none is made for it.
+    if (!v.empty())
+        cells_[i] = std::move(v);
+    else if (std::string* t = cells_.trouver(i))
+        t->clear();
     cellules_modifiees();
 }
 

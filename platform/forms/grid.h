@@ -11,6 +11,7 @@
 // (the windows never use fixed rows: column titles are labels above the grid).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -20,6 +21,74 @@
 #include "platform/forms/control.h"
 
 namespace forms {
+
+// Texts in blocks that stay where they are: room for more is a new block, never
+// a copy of the ones held. The first blocks are small and each doubles the one
+// before (64, 64, 128 ... 1 024 texts), then every block holds Bloc: a card's short
+// grid makes a few hundred texts, a long list's the room it fills. A block is made
+// when a text of it is first written (or room is reserved), so texts never written
+// hold none. Past the texts in use, and in a block not made, every text is empty.
+// A grid keeps its cells here, row after row.
+class Textes_en_blocs {
+public:
+    static constexpr std::size_t Bloc = 2048;
+    std::size_t size() const { return taille_; }
+    std::string& operator[](std::size_t i) {
+        const std::size_t b = bloc_de(i);
+        if (b >= blocs_.size()) [[unlikely]]
+            faire_blocs(b + 1);
+        return blocs_[b][i - debut(b)];
+    }
+    const std::string& operator[](std::size_t i) const {
+        const std::size_t b = bloc_de(i);
+        return b < blocs_.size() ? blocs_[b][i - debut(b)] : vide();
+    }
+    // The text at `i` when its block is made, else none (it is empty).
+    std::string* trouver(std::size_t i) {
+        const std::size_t b = bloc_de(i);
+        return b < blocs_.size() ? &blocs_[b][i - debut(b)] : nullptr;
+    }
+    // `n` texts in use: the ones added are empty, the ones dropped freed.
+    void resize(std::size_t n);
+    // Room for `n` texts in the list of blocks, and the first block made when
+    // any is asked: rows are coming, and its texts keep their place from now.
+    void reserve(std::size_t n) {
+        if (n == 0) return;
+        blocs_.reserve(bloc_de(n - 1) + 1);
+        faire_blocs(1);
+    }
+    // The next text, moved in.
+    void push_back(std::string&& t) {
+        (*this)[taille_] = std::move(t);
+        ++taille_;
+    }
+    // `n` texts inserted before index `i` (empty), or dropped from it.
+    void inserer(std::size_t i, std::size_t n);
+    void retirer(std::size_t i, std::size_t n);
+    // Every text in use emptied (each keeps its room).
+    void vider();
+
+private:
+    static constexpr std::size_t Premier = 64;
+    // The block that holds text `i`, and the first text of block `b`.
+    static std::size_t bloc_de(std::size_t i) {
+        if (i >= Bloc) [[likely]]
+            return 5 + i / Bloc;
+        return i < Premier ? 0 : static_cast<std::size_t>(std::bit_width(i)) - 6;
+    }
+    static std::size_t debut(std::size_t b) {
+        if (b >= 6) [[likely]]
+            return (b - 5) * Bloc;
+        return b == 0 ? 0 : std::size_t{1} << (b + 5);
+    }
+    static std::size_t taille_du_bloc(std::size_t b) { return b == 0 ? Premier : b >= 6 ? Bloc : debut(b); }
+    static const std::string& vide();
+    void faire_blocs(std::size_t n) {
+        while (blocs_.size() < n) blocs_.push_back(std::make_unique<std::string[]>(taille_du_bloc(blocs_.size())));
+    }
+    std::vector<std::unique_ptr<std::string[]>> blocs_;
+    std::size_t taille_ = 0;
+};
 
 class Grid : public Control {
 public:
@@ -126,55 +195,8 @@ private:
     int sel_start_row_ = 0, sel_end_row_ = 0, sel_start_col_ = 0, sel_end_col_ = 0;
     int top_row_ = 0, row_height_ = 240;
     bool grid_lines_ = true;
-    // The texts of the cells, rows_ * cols_ row after row, in blocks that stay
-    // where they are: room for more rows is a new block, never a copy of the
-    // ones held. A block is made when a text of it is first written (or room
-    // for rows is reserved), so a grid whose cells were never written holds none. Past the cells in use, and in
-    // a block not made, every text is empty.
-    class Textes {
-    public:
-        static constexpr std::size_t Bloc = 2048;
-        std::size_t size() const { return taille_; }
-        std::string& operator[](std::size_t i) {
-            const std::size_t b = i / Bloc;
-            if (b >= blocs_.size()) [[unlikely]]
-                faire_blocs(b + 1);
-            return blocs_[b][i % Bloc];
-        }
-        const std::string& operator[](std::size_t i) const {
-            const std::size_t b = i / Bloc;
-            return b < blocs_.size() ? blocs_[b][i % Bloc] : vide();
-        }
-        // The text at `i` when its block is made, else none (it is empty).
-        std::string* trouver(std::size_t i) { return i / Bloc < blocs_.size() ? &blocs_[i / Bloc][i % Bloc] : nullptr; }
-        // `n` texts in use: the ones added are empty, the ones dropped freed.
-        void resize(std::size_t n);
-        // Room for `n` texts in the list of blocks, and the first block made when
-        // any is asked: rows are coming, and its texts keep their place from now.
-        void reserve(std::size_t n) {
-            blocs_.reserve((n + Bloc - 1) / Bloc);
-            if (n > 0) faire_blocs(1);
-        }
-        // The next text, moved in.
-        void push_back(std::string&& t) {
-            (*this)[taille_] = std::move(t);
-            ++taille_;
-        }
-        // `n` texts inserted before index `i` (empty), or dropped from it.
-        void inserer(std::size_t i, std::size_t n);
-        void retirer(std::size_t i, std::size_t n);
-        // Every text in use emptied (each keeps its room).
-        void vider();
-
-    private:
-        static const std::string& vide();
-        void faire_blocs(std::size_t n) {
-            while (blocs_.size() < n) blocs_.push_back(std::make_unique<std::string[]>(Bloc));
-        }
-        std::vector<std::unique_ptr<std::string[]>> blocs_;
-        std::size_t taille_ = 0;
-    };
-    Textes cells_;
+    // The texts of the cells, rows_ * cols_ row after row.
+    Textes_en_blocs cells_;
     std::vector<int> col_width_, col_alignment_;
     std::vector<bool> col_abregee_;
     std::uint64_t version_structure_ = 1, version_cellules_ = 1;

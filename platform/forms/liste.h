@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/controls.h"
@@ -160,6 +161,17 @@ protected:
     ListBox* cles_;
     std::vector<ListBox*> jointes_;
 };
+
+// The texts of a row, each moved in: a braced list would copy each text once more.
+//
+//   g.Ajouter(forms::Ligne(rt::Nombre_texte(i), Texte_date(l, 1), g.Montant(2, m)), cle);
+template <class... T>
+std::vector<std::string> Ligne(T&&... textes) {
+    std::vector<std::string> v;
+    v.reserve(sizeof...(T));
+    (v.emplace_back(std::forward<T>(textes)), ...);
+    return v;
+}
 
 class Grille_liste : public Cles_jointes {
 public:

@@ -19,12 +19,13 @@ Survol::~Survol() = default;
 
 Survol::Marque& Survol::Ajouter(std::vector<Control*> sur, std::function<void()> marquer,
                                 std::function<void()> effacer, std::vector<Control*> aussi) {
+    Solder();
     auto m = std::make_unique<Marque>();
-    m->touche_ = sur;
-    m->touche_.insert(m->touche_.end(), aussi.begin(), aussi.end());
-    for (Control* c : m->touche_)
-        if (c) c->nomme_par(Control::Nomme_survol);
+    for (const auto* v : {&sur, &aussi})
+        for (Control* c : *v)
+            if (c) c->nomme_par(Control::Nomme_survol);
     m->sur_ = std::move(sur);
+    m->aussi_ = std::move(aussi);
     m->marquer_ = std::move(marquer);
     m->effacer_ = std::move(effacer);
     marques_.push_back(std::move(m));
@@ -32,19 +33,23 @@ Survol::Marque& Survol::Ajouter(std::vector<Control*> sur, std::function<void()>
 }
 
 void Survol::Zone(Control* zone, std::function<void()> effacer) {
+    Solder();
     if (zone) zone->nomme_par(Control::Nomme_survol);
     zones_.push_back({zone, std::move(effacer)});
 }
 
 void Survol::Effacer_tout() {
+    Solder();
     for (auto& m : marques_) m->effacer_();
 }
 
 void Survol::Sortie() {
+    Solder();
     for (auto& m : marques_) m->effacer_();
 }
 
 void Survol::Deplacement(Control* sous) {
+    Solder();
     // The marks the control under the pointer draws (none when it is hidden or
     // disabled: it does not take the pointer).
     std::vector<Marque*> marquees;
@@ -67,19 +72,31 @@ void Survol::Deplacement(Control* sous) {
     for (Marque* m : marquees) m->marquer_();
 }
 
-void Survol::Oublier(Control* c) {
+void Survol::Oublier(Control* c) { partis_.push_back(c); }
+
+void Survol::Solder() {
+    if (partis_.empty()) [[likely]]
+        return;
+    std::vector<const Control*> partis;
+    partis.swap(partis_);
+    std::sort(partis.begin(), partis.end());
+    auto parti = [&partis](const Control* c) { return std::binary_search(partis.begin(), partis.end(), c); };
     marques_.erase(std::remove_if(marques_.begin(), marques_.end(),
-                                  [c](const std::unique_ptr<Marque>& m) { return contient(m->touche_, c); }),
+                                  [&](const std::unique_ptr<Marque>& m) {
+                                      return std::any_of(m->sur_.begin(), m->sur_.end(), parti) ||
+                                             std::any_of(m->aussi_.begin(), m->aussi_.end(), parti);
+                                  }),
                    marques_.end());
-    zones_.erase(std::remove_if(zones_.begin(), zones_.end(), [c](const Zone_effacement& z) { return z.zone == c; }),
+    zones_.erase(std::remove_if(zones_.begin(), zones_.end(), [&](const Zone_effacement& z) { return parti(z.zone); }),
                  zones_.end());
-    std::vector<const Bouton_image*> partis;
+    std::vector<const Bouton_image*> retires;
     for (const auto& b : boutons_)
-        if (&b->image() == c || b->etiquette() == c) partis.push_back(b.get());
-    for (const Bouton_image* b : partis) Retirer_bouton(b);
+        if (parti(&b->image()) || (b->etiquette() && parti(b->etiquette()))) retires.push_back(b.get());
+    for (const Bouton_image* b : retires) Retirer_bouton(b);
 }
 
 void Survol::Visibilite(Control* c) {
+    Solder();
     for (const auto& b : boutons_) {
         if (&b->image() != c) continue;
         if (!c->Visible()) b->Effacer();
@@ -97,6 +114,7 @@ void Survol::Retirer_bouton(const Bouton_image* b) {
 }
 
 Bouton_image& Survol::Nouveau_bouton(Image& image, Label* etiquette) {
+    Solder();
     std::vector<const Bouton_image*> anciens;
     for (const auto& b : boutons_)
         if (&b->image() == &image) anciens.push_back(b.get());
@@ -107,7 +125,8 @@ Bouton_image& Survol::Nouveau_bouton(Image& image, Label* etiquette) {
     return *boutons_.back();
 }
 
-std::vector<const Bouton_image*> Survol::Boutons() const {
+std::vector<const Bouton_image*> Survol::Boutons() {
+    Solder();
     std::vector<const Bouton_image*> v;
     for (const auto& b : boutons_) v.push_back(b.get());
     return v;

@@ -56,8 +56,9 @@ public:
     private:
         friend class Survol;
         friend class Bouton_image;
-        std::vector<Control*> sur_;     // the controls that draw it
-        std::vector<Control*> touche_;  // the controls it changes (it goes when one of them goes)
+        // The controls that draw it, and the others it changes: it goes when one
+        // of either goes.
+        std::vector<Control*> sur_, aussi_;
         std::function<void()> marquer_, effacer_;
         bool persistante_ = false;
         int groupe_ = 0;
@@ -94,11 +95,16 @@ public:
     // button again loses its former marks.
     Bouton_image& Nouveau_bouton(Image& image, Label* etiquette);
     // The picture buttons of the window, in the order they were made.
-    std::vector<const Bouton_image*> Boutons() const;
+    std::vector<const Bouton_image*> Boutons();
 
 private:
     friend class Bouton_image;
     void Retirer_bouton(const Bouton_image* b);
+    // Drops the marks, zones and buttons of the controls gone since the last call.
+    // A control that goes is only written down (Oublier): a window undoing its
+    // hundreds of controls walks its marks for none of them, and every use of the
+    // marks drops the ones gone first.
+    void Solder();
     struct Zone_effacement {
         Control* zone;
         std::function<void()> effacer;
@@ -107,6 +113,7 @@ private:
     std::vector<std::unique_ptr<Marque>> marques_;
     std::vector<Zone_effacement> zones_;
     std::vector<std::unique_ptr<Bouton_image>> boutons_;
+    std::vector<const Control*> partis_;  // gone, their marks not yet dropped
 };
 
 // The hover marks of a window (made on first use).

@@ -286,6 +286,30 @@ TEST(Boutons, A_button_unloaded_leaves_no_mark_behind) {
     f.Crecettes(0).Visible(true);
 }
 
+TEST(Boutons, A_picture_made_again_after_its_button_went_is_one_button_with_its_own_marks) {
+    Headless h;
+    Fenetre f;
+    ASSERT_EQ(Survol_de(f).Boutons().size(), 5u);
+    f.Label4.Unload(2);
+    f.Crecettes.Unload(2);
+    EXPECT_EQ(Survol_de(f).Boutons().size(), 4u);
+    // Made again (perhaps where the ones that went lay): the marks of the button
+    // that went are gone, the new one draws its own.
+    f.Label4.Unload(1);
+    f.Crecettes.Unload(1);
+    Bouton(f.Crecettes.Load(1), f.Label4.Load(1));
+    Bouton(f.Crecettes.Load(2), f.Label4.Load(2));
+    EXPECT_EQ(Survol_de(f).Boutons().size(), 5u);
+    f.Label4(2).User_mouse_move();
+    EXPECT_TRUE(f.marque(2));
+    EXPECT_TRUE(f.efface(1));
+    f.Crecettes(1).User_mouse_move();
+    EXPECT_TRUE(f.marque(1));
+    EXPECT_TRUE(f.efface(2));
+    f.User_mouse_move();
+    EXPECT_TRUE(f.efface(1));
+}
+
 // ---- Captions -------------------------------------------------------------------------
 
 namespace {
