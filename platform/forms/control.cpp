@@ -1,9 +1,52 @@
 #include "platform/forms/control.h"
 
+#include <algorithm>
+#include <new>
+
 #include "platform/forms/form.h"
 #include "platform/forms/utf8.h"
 
 namespace forms {
+
+namespace {
+
+// The memory of the controls undone, kept by size (64 bytes a step from 1 KiB to
+// 2 KiB, where every control lies) for the next ones made on the same thread: a
+// list through the blocks themselves, a few hundred blocks a size at most.
+struct Bloc_libre {
+    Bloc_libre* suivant;
+};
+constexpr std::size_t Premiere_taille = 1024, Pas_de_taille = 64, Tailles = 16, Garde_par_taille = 512;
+thread_local Bloc_libre* libres[Tailles] = {};
+thread_local std::size_t gardes[Tailles] = {};
+
+// The size step of a control of `taille` bytes; Tailles when none is kept for it.
+std::size_t pas_de(std::size_t taille) {
+    return taille <= Premiere_taille ? Tailles : std::min((taille - Premiere_taille - 1) / Pas_de_taille, Tailles);
+}
+
+}  // namespace
+
+void* Control::operator new(std::size_t taille) {
+    const std::size_t k = pas_de(taille);
+    if (k == Tailles) return ::operator new(taille);
+    if (Bloc_libre* b = libres[k]) {
+        libres[k] = b->suivant;
+        --gardes[k];
+        return b;
+    }
+    return ::operator new(Premiere_taille + (k + 1) * Pas_de_taille);
+}
+
+void Control::operator delete(void* p, std::size_t taille) noexcept {
+    const std::size_t k = pas_de(taille);
+    if (k == Tailles || gardes[k] >= Garde_par_taille) {
+        ::operator delete(p);
+        return;
+    }
+    libres[k] = new (p) Bloc_libre{libres[k]};
+    ++gardes[k];
+}
 
 Control::Control(Conteneur& conteneur, std::string name)
     : form_(&conteneur.form()), conteneur_(&conteneur), name_(std::move(name)) {

@@ -100,6 +100,12 @@ public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
+    // A control made on its own (an element of a control array) takes its memory
+    // from those of the controls undone before it: a window opened makes and
+    // undoes its controls by the hundred, each past the allocator's quick sizes.
+    static void* operator new(std::size_t taille);
+    static void operator delete(void* p, std::size_t taille) noexcept;
+
     const std::string& Name() const { return name_; }
     // Index in its control array, -1 for a single control.
     int Index() const { return index_; }

@@ -523,6 +523,39 @@ TEST(Grille, Holds_16350_rows) {
 // Rows added, inserted, removed and columns changed on a grid of thousands of
 // rows, each step checked cell by cell against a plain table of the same texts;
 // and a listing that grows row by row leaves the rows it holds where they are.
+TEST(Grille, Controls_made_from_the_memory_of_controls_undone_keep_each_its_own_state) {
+    // More controls than the memory kept for their size, of kinds of different
+    // sizes, made again where others were undone.
+    Headless h;
+    Form f("F");
+    Tableau<TextBox> boites(f, "Text1");
+    Tableau<Label> etiquettes(f, "Label1");
+    Tableau<Grid> grilles(f, "Grid1");
+    for (int tour = 0; tour < 3; ++tour) {
+        for (int i = 0; i < 700; ++i) {
+            boites.Load(i).Text("boîte " + std::to_string(tour) + "." + std::to_string(i));
+            etiquettes.Load(i).Caption("étiquette " + std::to_string(i));
+            if (i % 7 == 0) grilles.Load(i).TextMatrix(0, 0, std::to_string(i));
+        }
+        for (int i = 0; i < 700; ++i) {
+            ASSERT_EQ(boites(i).Text(), "boîte " + std::to_string(tour) + "." + std::to_string(i));
+            ASSERT_EQ(etiquettes(i).Caption(), "étiquette " + std::to_string(i));
+            if (i % 7 == 0) ASSERT_EQ(grilles(i).TextMatrix(0, 0), std::to_string(i));
+        }
+        for (int i = 0; i < 700; i += tour + 1) {
+            boites.Unload(i);
+            etiquettes.Unload(i);
+            if (i % 7 == 0) grilles.Unload(i);
+        }
+        for (int i = 0; i < 700; ++i) {
+            if (boites.existe(i)) boites.Unload(i);
+            if (etiquettes.existe(i)) etiquettes.Unload(i);
+            if (grilles.existe(i)) grilles.Unload(i);
+        }
+        EXPECT_EQ(f.Controls().size(), 0u);
+    }
+}
+
 TEST(Grille, Long_listings_keep_every_cell_through_rows_and_columns_changed) {
     Headless h;
     Form f("F");
