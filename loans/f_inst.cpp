@@ -147,11 +147,16 @@ void F_Inst::Lister_instances() {
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
         Requete + condition_ + (par_bareme_ ? " order by I.NB_P desc, I.Date, I.num" : " order by I.Date, I.num"),
         valeurs_);
-    for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i)
-        Liste.Ajouter({rt::Str(i + 1), Jour(rs("Date").Value()), " " + rt::Trim(rs("Nom").Text()),
-                       " " + rt::Trim(rs("Prenom").Text()), " " + rt::Trim(rs("objet").Text()), rt::Str(rs("NB_P").Double()),
-                       Jour(rs("date_tr").Value()), rs("suite").Long() == 1 ? "OUI" : ""},
-                      rs("num").Long());
+    if (!rs.Eof()) {
+        // The fields found once, read at every row; each text moved into its cell.
+        const dao::Field num = rs("num"), date = rs("Date"), nom = rs("Nom"), prenom = rs("Prenom"), objet = rs("objet"),
+                         bareme = rs("NB_P"), date_tr = rs("date_tr"), suite = rs("suite");
+        for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i)
+            Liste.Ajouter(forms::Ligne(rt::Str(i + 1), Jour(date.Value()), " " + rt::Trim(nom.Text()),
+                                       " " + rt::Trim(prenom.Text()), " " + rt::Trim(objet.Text()), rt::Str(bareme.Double()),
+                                       Jour(date_tr.Value()), suite.Long() == 1 ? "OUI" : ""),
+                          num.Long());
+    }
     rs.Close();
     Finir_liste();
 }

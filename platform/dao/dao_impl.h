@@ -169,6 +169,10 @@ void exec_raw(sqlite3* db, const char* sql);
 // failure; a failed rollback to a savepoint may take back the whole transaction
 // (transaction_perdue tells).
 int rollback_raw(sqlite3* db, const std::string& savepoint = {});
+// The engine's settings for the whole process, made once before its first use (every
+// open of the layer calls it): the engine keeps no count of its memory, whose lock each
+// of its allocations would otherwise take, threads of the program fighting for it.
+void Regler_moteur();
 // The name of the file layer every connection of the layer opens its files through
 // (panne_fichier.cpp), registered at the first call.
 const char* Nom_vfs();

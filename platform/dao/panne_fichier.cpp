@@ -160,9 +160,17 @@ int v_open(sqlite3_vfs*, sqlite3_filename nom, sqlite3_file* f, int flags, int* 
 
 namespace detail {
 
+void Regler_moteur() {
+    static std::once_flag fait;
+    // Refused once the engine has started (a raw connection opened first): it then
+    // keeps its count, which changes nothing else.
+    std::call_once(fait, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 const char* Nom_vfs() {
     static std::once_flag fait;
     std::call_once(fait, [] {
+        Regler_moteur();
         g_systeme = sqlite3_vfs_find(nullptr);
         g_vfs = *g_systeme;  // the system's methods, called with this copy (same data)
         g_vfs.pNext = nullptr;

@@ -181,6 +181,7 @@ namespace dao {
 
 std::vector<SchemaObject> Schema_du_script(std::string_view script) {
     sqlite3* db = nullptr;
+    detail::Regler_moteur();
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         detail::fail(errCannotOpen, "Base en mémoire impossible à ouvrir.");
