@@ -72,7 +72,12 @@ void Survol::Deplacement(Control* sous) {
     for (Marque* m : marquees) m->marquer_();
 }
 
-void Survol::Oublier(Control* c) { partis_.push_back(c); }
+void Survol::Oublier(Control* c) {
+    partis_.push_back(c);
+    // A window that makes and undoes marked controls without the pointer moving
+    // keeps no long list of them.
+    if (partis_.size() >= 1024) Solder();
+}
 
 void Survol::Solder() {
     if (partis_.empty()) [[likely]]
