@@ -8,8 +8,15 @@
 
 namespace forms {
 
+void Libelles::Tasser_si_utile() {
+    // The entries forgotten go when they are half of them, at the next one written: a
+    // window undoing its controls moves none of the others at each.
+    if (oubliees_ > 32 && 2 * oubliees_ > entrees_.size()) Tasser();
+}
+
 void Libelles::Inscrire(Control& c, int onglet, std::string francais, std::string arabe,
                         std::function<void(const std::string&)> poser) {
+    Tasser_si_utile();
     for (int i = c.libelle_; i >= 0; i = entrees_[static_cast<std::size_t>(i)].precedente) {
         Entree& x = entrees_[static_cast<std::size_t>(i)];
         if (x.onglet == onglet) {
@@ -25,6 +32,7 @@ void Libelles::Inscrire(Control& c, int onglet, std::string francais, std::strin
 
 void Libelles::Inscrire(const Menu* m, std::string francais, std::string arabe,
                         std::function<void(const std::string&)> poser) {
+    Tasser_si_utile();
     for (Entree& x : entrees_)
         if (x.cle == m) {
             x.francais = std::move(francais);
@@ -72,13 +80,11 @@ void Libelles::Oublier(Control& c) {
         Oublier_entree(e);
     }
     c.libelle_ = -1;
-    if (oubliees_ > 32 && 2 * oubliees_ > entrees_.size()) Tasser();
 }
 
 void Libelles::Oublier(const Menu* m) {
     for (Entree& e : entrees_)
         if (e.cle == m) Oublier_entree(e);
-    if (oubliees_ > 32 && 2 * oubliees_ > entrees_.size()) Tasser();
 }
 
 void Libelles::Tasser() {

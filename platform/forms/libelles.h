@@ -61,6 +61,7 @@ private:
     };
     void Oublier_entree(Entree& e);
     void Tasser();
+    void Tasser_si_utile();
     std::vector<Entree> entrees_;
     std::size_t oubliees_ = 0;
 };
