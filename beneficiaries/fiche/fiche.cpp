@@ -488,10 +488,9 @@ void Identite_agent::Afficher_daira() {
     // The first entry, "no establishment", has no Daïra to look for.
     const int i = Combo5.ListIndex();
     if (i <= 0) return;
-    dao::Recordset rs = Base().OpenRecordset("select * from Dairate where num = ?",
-                                             {dao::Variant(forms::Cle_lue(Etablissements.Jointe(0, i)))});
-    if (!rs.Eof()) Label1(18).Caption(rs(Langue() == 1 ? "a_denom" : "denom").Text());
-    rs.Close();
+    dao::Lecture l(Base(), Langue() == 1 ? "select a_denom from Dairate where num = ?" : "select denom from Dairate where num = ?",
+                   {dao::Variant(forms::Cle_lue(Etablissements.Jointe(0, i)))});
+    if (l.Suivante()) Label1(18).Caption(std::string(l.Texte_champ(0)));
 }
 
 // ---- Display -----------------------------------------------------------------------

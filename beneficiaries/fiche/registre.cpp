@@ -26,10 +26,8 @@ std::vector<int64_t> Agents_actifs() {
 }
 
 bool Agent_actif(int64_t num) {
-    dao::Recordset rs = Base().OpenRecordset("select num from AGENTS where num = ? and suppr = False", {dao::Variant(num)});
-    const bool actif = !rs.Eof();
-    rs.Close();
-    return actif;
+    dao::Lecture l(Base(), "select num from AGENTS where num = ? and suppr = False", {dao::Variant(num)});
+    return l.Suivante();
 }
 
 int64_t Position_agent(const std::vector<int64_t>& liste, int64_t num) {
@@ -41,11 +39,9 @@ namespace {
 
 // The key of the first row of a query, if any.
 std::optional<int64_t> Premiere_cle(const std::string& sql, std::vector<dao::Variant> valeurs = {}) {
-    dao::Recordset rs = Base().OpenRecordset(sql, std::move(valeurs));
-    std::optional<int64_t> cle;
-    if (!rs.Eof()) cle = rs(0).Long();
-    rs.Close();
-    return cle;
+    dao::Lecture l(Base(), sql, std::move(valeurs));
+    if (!l.Suivante()) return std::nullopt;
+    return l.Long(0);
 }
 
 // The names that place an active beneficiary in the list; nullopt when he is not
@@ -55,14 +51,12 @@ struct Place {
     bool complets = true;
 };
 std::optional<Place> Place_de(int64_t num) {
-    dao::Recordset rs =
-        Base().OpenRecordset("select Nom, Prenom from AGENTS where num = ? and suppr = False", {dao::Variant(num)});
+    dao::Lecture l(Base(), "select Nom, Prenom from AGENTS where num = ? and suppr = False", {dao::Variant(num)});
     std::optional<Place> p;
-    if (!rs.Eof()) {
-        p = Place{rs("Nom").Value(), rs("Prenom").Value()};
+    if (l.Suivante()) {
+        p = Place{l.Valeur(0), l.Valeur(1)};
         p->complets = !p->nom.is_null() && !p->prenom.is_null();
     }
-    rs.Close();
     return p;
 }
 
@@ -71,12 +65,10 @@ std::optional<Place> Place_de(int64_t num) {
 int64_t Nombre_actifs() {
     // Every row counted from the table's pages, less the rows not active (few): no
     // row of the list is read.
-    dao::Recordset rs = Base().OpenRecordset(
-        "select (select count(*) from AGENTS) - "
-        "(select count(*) from AGENTS where suppr is null or suppr < 0 or suppr > 0) as N");
-    const int64_t n = rs("N").Long();
-    rs.Close();
-    return n;
+    dao::Lecture l(Base(),
+                   "select (select count(*) from AGENTS) - "
+                   "(select count(*) from AGENTS where suppr is null or suppr < 0 or suppr > 0) as N");
+    return l.Suivante() ? l.Long(0) : 0;
 }
 
 int64_t Rang_actif(int64_t num) {
@@ -86,14 +78,12 @@ int64_t Rang_actif(int64_t num) {
     // The rows before him in the list's order (Null comes first): those the three
     // compare below, those without a surname, those of his surname without a first
     // name; each a range of the index of the active list.
-    dao::Recordset rs = Base().OpenRecordset(
-        "select (select count(*) from AGENTS where suppr = False and (Nom, Prenom, num) < (?, ?, ?)) + "
-        "(select count(*) from AGENTS where suppr = False and Nom is null) + "
-        "(select count(*) from AGENTS where suppr = False and Nom = ? and Prenom is null) as N",
-        {p->nom, p->prenom, dao::Variant(num), p->nom});
-    const int64_t n = rs("N").Long();
-    rs.Close();
-    return n + 1;
+    dao::Lecture l(Base(),
+                   "select (select count(*) from AGENTS where suppr = False and (Nom, Prenom, num) < (?, ?, ?)) + "
+                   "(select count(*) from AGENTS where suppr = False and Nom is null) + "
+                   "(select count(*) from AGENTS where suppr = False and Nom = ? and Prenom is null) as N",
+                   {p->nom, p->prenom, dao::Variant(num), p->nom});
+    return (l.Suivante() ? l.Long(0) : 0) + 1;
 }
 
 std::optional<int64_t> Actif_au_rang(int64_t rang) {
