@@ -252,22 +252,14 @@ bool Form24A::Remplir_etat(const Critere& c) {
     // One vector serves every row: its texts move into the grid, its room stays.
     std::vector<std::string> cellules;
     cellules.reserve(10);
-    // A name's text: a blank, then the field.
-    auto avec_blanc = [](std::string_view champ) {
-        std::string s;
-        s.reserve(champ.size() + 1);
-        s += ' ';
-        s += champ;
-        return s;
-    };
     do {
         const int64_t num = l.Long(0);
         const auto it = totaux.find(num);
         const fiche::Totaux_agent& t = it == totaux.end() ? lignes_.emplace_back() : lignes_.emplace_back(it->second);
         cellules.clear();
         cellules.push_back(rt::Nombre_texte_entier(i++));
-        cellules.push_back(avec_blanc(l.Texte_champ(1)));
-        cellules.push_back(avec_blanc(l.Texte_champ(2)));
+        cellules.push_back(rt::Apres_blanc(l.Texte_champ(1)));
+        cellules.push_back(rt::Apres_blanc(l.Texte_champ(2)));
         cellules.push_back(l.Long_ou_rien(3) == 1 ? "M" : "F");
         for (int col = 4; col <= 9; ++col) cellules.push_back(fiche::Texte_montant(Montant_colonne(t, col), Cellule));
         Liste.Ajouter(std::move(cellules), num);

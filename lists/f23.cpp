@@ -322,21 +322,13 @@ void Liste_detaillee::Lister() {
                          c.reserve(9);
                          c.push_back(rt::Str(Liste.Nombre() + 1));
                          c.push_back(Date_texte(l.date));
-                         // A blank, then the text.
-                         auto apres_blanc = [](std::string_view t) {
-                             std::string s;
-                             s.reserve(t.size() + 1);
-                             s += ' ';
-                             s += t;
-                             return s;
-                         };
                          c.emplace_back(l.article_trouve ? l.code : std::string_view());
                          c.push_back(!l.article_trouve ? std::string()
                                      : arabe           ? std::string(l.a_libelle)
-                                                       : apres_blanc(l.libelle));
+                                                       : rt::Apres_blanc(l.libelle));
                          c.push_back(Liste.Montant(4, l.montant));
-                         c.push_back(l.agent ? apres_blanc(arabe ? l.a_nom : l.nom) : std::string());
-                         c.push_back(l.agent ? apres_blanc(arabe ? l.a_prenom : l.prenom) : std::string());
+                         c.push_back(l.agent ? rt::Apres_blanc(arabe ? l.a_nom : l.nom) : std::string());
+                         c.push_back(l.agent ? rt::Apres_blanc(arabe ? l.a_prenom : l.prenom) : std::string());
                          if (bordereau) c.push_back(l.page > 0 ? rt::Str(l.page) : std::string());
                          c.push_back(l.exercice ? rt::Str(*l.exercice) : std::string());
                          return Liste.Ajouter(std::move(c), l.num, {l.agent ? rt::Nombre_texte(*l.agent) : "-1"});

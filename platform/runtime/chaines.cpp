@@ -145,6 +145,14 @@ std::string RTrim(std::string_view text) {
 
 std::string Trim(std::string_view text) { return LTrim(RTrim(text)); }
 
+std::string Apres_blanc(std::string_view text) {
+    std::string s;
+    s.reserve(text.size() + 1);
+    s += ' ';
+    s += text;
+    return s;
+}
+
 std::string UCase(std::string_view text) { return map_case(text, upper); }
 std::string LCase(std::string_view text) { return map_case(text, lower); }
 char32_t Majuscule(char32_t c) { return upper(c); }

@@ -24,6 +24,8 @@ std::string Mid(std::string_view text, long start, long length);
 std::string Trim(std::string_view text);
 std::string LTrim(std::string_view text);
 std::string RTrim(std::string_view text);
+// A blank, then the text, made in one piece: a name or a label as a grid's cell shows it.
+std::string Apres_blanc(std::string_view text);
 
 // Latin letters, accented ones included (é <-> É, œ <-> Œ, š <-> Š, ž <-> Ž, ÿ <-> Ÿ);
 // other characters (digits, Arabic, ß and µ, whose capitals Windows-1252 lacks)
