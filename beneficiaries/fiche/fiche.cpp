@@ -633,9 +633,12 @@ rt::Somme_centimes Lister_depenses(forms::Grille_liste& g, int64_t agent, Bloc b
     dao::Lecture l = Lire_bloc(b, agent, "num, Date, objet, montant, Page, exercice");
     for (int i = 1; l.Suivante(); ++i) {
         const double montant = l.Double(3);
-        std::vector<std::string> cellules = forms::Ligne(rt::Nombre_texte(i), Texte_date(l, 1),
-                                                         std::string(l.Texte_champ(2)), g.Montant(3, montant));
+        std::vector<std::string> cellules;
         cellules.reserve(7);
+        cellules.push_back(rt::Nombre_texte(i));
+        cellules.push_back(Texte_date(l, 1));
+        cellules.push_back(std::string(l.Texte_champ(2)));
+        cellules.push_back(g.Montant(3, montant));
         if (b == Bloc::Prets) cellules.push_back("");  // "R"
         cellules.push_back(l.Long(4) > 0 ? std::string(l.Texte_champ(4)) : "");
         cellules.push_back(std::string(l.Texte_champ(5)));
