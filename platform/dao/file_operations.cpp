@@ -842,15 +842,22 @@ std::optional<ValeurRefusee> check_database(const std::string& path, const Avanc
     return refusee;
 }
 
-// A consistent copy of what `db` has committed, written into the empty file `into`.
-void vacuum_into(sqlite3* db, const std::string& into, const Suivi* suivi = nullptr) {
+// Runs `sql`, whose one parameter is a file's name, `texte`: the engine's code of its
+// step (SQLITE_DONE when it went through), or of its preparation.
+int executer_sur_fichier(sqlite3* db, const char* sql, const std::string& texte) {
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &s, nullptr);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_bind_text(s, 1, into.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 1, texte.c_str(), -1, SQLITE_TRANSIENT);
         rc = sqlite3_step(s);
     }
     sqlite3_finalize(s);
+    return rc;
+}
+
+// A consistent copy of what `db` has committed, written into the empty file `into`.
+void vacuum_into(sqlite3* db, const std::string& into, const Suivi* suivi = nullptr) {
+    const int rc = executer_sur_fichier(db, "VACUUM INTO ?", into);
     if (suivi) suivi->relancer();
     if (rc != SQLITE_DONE) fail_sqlite(db, rc, "VACUUM INTO");
 }
@@ -1239,13 +1246,7 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
             fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(db));
         };
         {
-            sqlite3_stmt* s = nullptr;
-            int rc = sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS livre", -1, &s, nullptr);
-            if (rc == SQLITE_OK) {
-                sqlite3_bind_text(s, 1, path.c_str(), -1, SQLITE_TRANSIENT);
-                rc = sqlite3_step(s);
-            }
-            sqlite3_finalize(s);
+            const int rc = executer_sur_fichier(db, "ATTACH DATABASE ?1 AS livre", path);
             if (busy(rc)) in_use("un autre programme l'utilise");
             if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, "ATTACH");
             if (rc != SQLITE_DONE) cannot();
