@@ -1419,15 +1419,6 @@ std::string_view Lecture::Texte(int i) const { return Colonne_lue(impl_, i).text
 
 Variant Lecture::Valeur(int i) const { return Colonne_lue(impl_, i).valeur(); }
 
-int64_t Lecture::Long(int i) const {
-    const Colonne_lue c(impl_, i);
-    switch (c.type) {
-    case SQLITE_NULL: return 0;
-    case SQLITE_INTEGER: return c.entier();
-    default: return c.valeur().to_long();
-    }
-}
-
 std::optional<int64_t> Lecture::Long_ou_rien(int i) const {
     const Colonne_lue c(impl_, i);
     switch (c.type) {
@@ -1436,6 +1427,8 @@ std::optional<int64_t> Lecture::Long_ou_rien(int i) const {
     default: return c.valeur().to_long();
     }
 }
+
+int64_t Lecture::Long(int i) const { return Long_ou_rien(i).value_or(0); }
 
 double Lecture::Double(int i) const {
     const Colonne_lue c(impl_, i);
