@@ -26,7 +26,7 @@ void Textes_en_blocs::inserer(std::size_t i, std::size_t n) {
     const std::size_t fin = taille_;
     resize(taille_ + n);
     for (std::size_t k = fin; k > i; --k)
-        if (std::string* t = trouver(k - 1)) (*this)[k - 1 + n] = std::move(*t);
+        if (std::string* t = trouver(k - 1)) poser(k - 1 + n, std::move(*t));
     for (std::size_t k = i; k < i + n; ++k)
         if (std::string* t = trouver(k)) std::string().swap(*t);
 }
@@ -34,7 +34,7 @@ void Textes_en_blocs::inserer(std::size_t i, std::size_t n) {
 void Textes_en_blocs::retirer(std::size_t i, std::size_t n) {
     for (std::size_t k = i; k + n < taille_; ++k) {
         std::string* t = trouver(k + n);
-        if (t) (*this)[k] = std::move(*t);
+        if (t) poser(k, std::move(*t));
         else if (std::string* d = trouver(k)) std::string().swap(*d);
     }
     resize(taille_ - n);
@@ -93,8 +93,8 @@ void Grid::Cols(int n) {
     int k = std::min(n, cols_);
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < k; ++c)
-            if (std::string* t = cells_.trouver(static_cast<std::size_t>(r) * cols_ + c); t && !t->empty())
-                nouvelles[static_cast<std::size_t>(r) * n + c] = std::move(*t);
+            if (std::string* t = cells_.trouver(static_cast<std::size_t>(r) * cols_ + c))
+                nouvelles.poser(static_cast<std::size_t>(r) * n + c, std::move(*t));
     cells_ = std::move(nouvelles);
     cols_ = n;
     col_width_.resize(n, 1200);
@@ -144,12 +144,7 @@ const std::string& Grid::TextMatrix(int r, int c) const {
 void Grid::TextMatrix(int r, int c, std::string v) {
     verifier_ligne(r);
     verifier_colonne(c);
-    const std::size_t i = static_cast<std::size_t>(r) * cols_ + c;
-    // An empty text where no block was made yet is there already: none is made for it.
-    if (!v.empty())
-        cells_[i] = std::move(v);
-    else if (std::string* t = cells_.trouver(i))
-        t->clear();
+    cells_.poser(static_cast<std::size_t>(r) * cols_ + c, std::move(v));
     cellules_modifiees();
 }
 

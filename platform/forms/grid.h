@@ -57,6 +57,14 @@ public:
         blocs_.reserve(bloc_de(n - 1) + 1);
         faire_blocs(1);
     }
+    // Text `i` made `t`: an empty text where no block was made yet is there already,
+    // and none is made for it.
+    void poser(std::size_t i, std::string&& t) {
+        if (!t.empty())
+            (*this)[i] = std::move(t);
+        else if (std::string* d = trouver(i))
+            d->clear();
+    }
     // The next text, moved in.
     void push_back(std::string&& t) {
         (*this)[taille_] = std::move(t);
