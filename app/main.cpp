@@ -16,7 +16,6 @@
 #include "shell/dossier.h"
 #include "shell/form1.h"
 #include "store/etat.h"
-#include "store/format.h"
 
 // Every subsystem registers its windows in the catalogue from its own function
 // (<folder>/fenetres.h, gathered in app/fenetres.h); the main window and the
@@ -33,9 +32,6 @@ int main(int argc, char** argv) {
     store::etat().Dossier_programme = *dossier;
     // An unexpected error told to the clerk is also written to the folder's log.
     rt::Dossier_journal_imprevus(*dossier);
-    // The proof of the book reads this release's definitions: made meanwhile.
-    store::Preuve_preparee preuve;
-
     forms::Application app(argc, argv);
     systeme::Poste_bureau poste;
     if (app.avec_ecran()) systeme::Poste::installer(&poste);

@@ -165,6 +165,7 @@ public:
     void Lire_config();
     void Creer_base();
     void Demander_code();
+    void Lire_note_de_fin();
     void Controler_cumuls();
     void Noter_cumuls();
     void Lire_resolution();
@@ -218,6 +219,9 @@ private:
     // The book's running balances are the rows' (checked, made again or trusted at
     // start-up): the quit notes the book as it leaves it.
     bool cumuls_surs_ = false;
+    // The note of the last quit (shell/dossier.h), read once at start-up: empty when there
+    // is none.
+    std::string note_de_fin_;
 };
 
 }  // namespace shell

@@ -59,6 +59,7 @@ void Form1::Form_Load() {
         Creer_base();
         store::etat().Chemin_base = Fichier_du_dossier(Dossier(), "ZEM_BASE.MDB").string();
         // A database that cannot be opened gets the repair window, then the program ends.
+        Lire_note_de_fin();
         Ouvrir_base_ou_finir();
         Demander_code();
         Controler_cumuls();
@@ -92,6 +93,18 @@ void Form1::Form_Load() {
     }
 }
 
+// The note of the last quit: the book it names was proved a book of the program by that
+// session, so the open finds it proved when it is still exactly so. A note that cannot be
+// read is no note.
+void Form1::Lire_note_de_fin() {
+    note_de_fin_.clear();
+    try {
+        note_de_fin_ = rt::Lire_fichier(Fichier_du_dossier(Dossier(), Fichier_cumuls_surs));
+    } catch (...) {
+    }
+    store::Livre_laisse_a_la_fin(note_de_fin_);
+}
+
 // The running balances against the rows. A book that this program left as it finds it
 // now (the note of its last quit, shell/dossier.h) holds the balances it left right: the
 // start does not read it. Any other (written by another program since, never noted, put
@@ -108,16 +121,9 @@ void Form1::Controler_cumuls() {
         empreinte = e.Base_donnees.Empreinte_fichier();
     } catch (const dao::Erreur&) {
     }
-    if (!empreinte.empty()) {
-        std::string note;
-        try {
-            note = rt::Lire_fichier(Fichier_du_dossier(Dossier(), Fichier_cumuls_surs));
-        } catch (...) {
-        }
-        if (note == empreinte) {
-            cumuls_surs_ = true;
-            return;
-        }
+    if (!empreinte.empty() && note_de_fin_ == empreinte) {
+        cumuls_surs_ = true;
+        return;
     }
     forms::Progression p("Cumuls de la base");
     store::Suivi suivi(p);

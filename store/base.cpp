@@ -170,8 +170,8 @@ void Completer_apres_tables(dao::Workspace& espace, dao::Database& b, int64_t fo
 }
 
 // The fingerprint of the book as this program closed it last (dao::Database::Empreinte_fichier),
-// empty when it has not closed it since it opened it: a reopen proves the book again unless
-// it finds it so.
+// or as its last session left it at its quit (Livre_laisse_a_la_fin), empty when it has not
+// closed it since it opened it: an open proves the book again unless it finds it so.
 std::string& Empreinte_prouvee() {
     static std::string empreinte;
     return empreinte;
@@ -318,6 +318,10 @@ void Recordsets_propres::Ouvrir_si_en_attente() {
     if (!en_attente_) return;
     ouvrir_();
     en_attente_ = false;
+}
+
+void Livre_laisse_a_la_fin(const std::string& empreinte) {
+    if (!etat().Base_ouverte_une_fois) Empreinte_prouvee() = empreinte;
 }
 
 void Fermer_base() {

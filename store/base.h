@@ -50,6 +50,11 @@ inline constexpr int Code_fin_erreur = 1;
 // whose reopen failed (Recordsets_propres, below).
 void Ouvrir_base();
 
+// The book as the program's last session left it at its quit (dao::Database::Empreinte_fichier,
+// noted then by the shell): given before the first open, which then finds the book proved
+// when it is still exactly so, written by no program since. Nothing before the first open.
+void Livre_laisse_a_la_fin(const std::string& empreinte);
+
 // A first open that failed: the error met (its number and description: the engine's,
 // dao::errLocked or errInUse for a file another program holds, errFormat for a file
 // that is not a book of the program or a newer release's book), where it was met, and

@@ -687,21 +687,23 @@ struct Objet_lu {
 // The objects of the running balances the book has, by name.
 std::map<std::string, Objet_lu> Objets_du_livre(dao::Database& base) {
     std::map<std::string, Objet_lu> lus;
-    dao::Recordset rs = base.OpenRecordset(
-        "select name, type, sql from sqlite_master where substr(name, 1, 6) = 'Cumuls' and sql is not null");
-    for (; !rs.Eof(); rs.MoveNext()) lus[rs("name").Text()] = {rs("type").Text(), rs("sql").Text()};
-    rs.Close();
+    dao::Lecture l(base,
+                   "select name, type, sql from sqlite_master where substr(name, 1, 6) = 'Cumuls' and sql is not null");
+    while (l.Suivante()) lus[std::string(l.Texte(0))] = {std::string(l.Texte(1)), std::string(l.Texte(2))};
     return lus;
 }
 
-// A statement's text without its blanks: two texts of the same statement, however
-// spaced, are the same.
-std::string Sans_blancs(std::string_view sql) {
-    std::string r;
-    r.reserve(sql.size());
-    for (char c : sql)
-        if (!std::isspace(static_cast<unsigned char>(c))) r += c;
-    return r;
+// Two texts of the same statement, however spaced: the same once their blanks are left
+// out.
+bool Meme_texte_sans_blancs(std::string_view a, std::string_view b) {
+    auto blanc = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    size_t i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && blanc(a[i])) ++i;
+        while (j < b.size() && blanc(b[j])) ++j;
+        if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+        if (a[i++] != b[j++]) return false;
+    }
 }
 
 // Drops them (a table takes its indexes with it).
@@ -987,7 +989,7 @@ void Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Av
     bool conformes = lus.size() == Objets().size();
     for (const Objet& o : Objets()) {
         const auto it = lus.find(o.nom);
-        if (it == lus.end() || Sans_blancs(it->second.sql) != Sans_blancs(o.sql)) conformes = false;
+        if (it == lus.end() || !Meme_texte_sans_blancs(it->second.sql, o.sql)) conformes = false;
     }
     if (conformes) return;
     dao::Transaction t(espace);

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <initializer_list>
 #include <stdexcept>
-#include <system_error>
 #include <string_view>
 #include <limits>
 #include <map>
@@ -256,25 +255,6 @@ void Prouver_livre(const dao::Database& base) {
     if (std::includes(tables.begin(), tables.end(), de_ce_livre.begin(), de_ce_livre.end())) return;
     for (const auto& [cle, nom] : Tables_de_chaque_livre())
         if (!tables.count(cle)) refuser("table " + nom + " absente");
-}
-
-Preuve_preparee::Preuve_preparee() {
-    try {
-        fil_ = std::thread([] {
-            try {
-                Admis_depuis(Format_courant);
-                Tables_de_ce_livre();
-            } catch (...) {
-                // The proof makes them again, and tells what fails.
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread: the proof makes them itself.
-    }
-}
-
-Preuve_preparee::~Preuve_preparee() {
-    if (fil_.joinable()) fil_.join();
 }
 
 void Ecrire_format_courant(dao::Database& base) { base.Ecrire_version_utilisateur(Format_courant); }

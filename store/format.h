@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/dao/dao.h"
@@ -79,21 +78,6 @@ int64_t Prouver_archive(const dao::Database& base);
 // '<file>' n'est pas une base de Tamervila (<why>)", that it was left as it was, and
 // how to bring the book back from an archive. Reads the header and the schema only.
 void Prouver_livre(const dao::Database& base);
-
-// What Prouver_livre reads of this release's definitions (made once, in a base in
-// memory) made on a thread of its own while the rest of the start goes on: the proof
-// then finds it made, or waits for it. A failure there is left for the proof to meet
-// and tell. Joined when the object goes.
-class Preuve_preparee {
-public:
-    Preuve_preparee();
-    ~Preuve_preparee();
-    Preuve_preparee(const Preuve_preparee&) = delete;
-    Preuve_preparee& operator=(const Preuve_preparee&) = delete;
-
-private:
-    std::thread fil_;
-};
 
 // Writes Format_courant into a book's header (a new book, an older one brought up to
 // date).

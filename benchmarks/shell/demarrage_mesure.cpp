@@ -17,7 +17,6 @@
 #include "shell/form1.h"
 #include "shell/dossier.h"
 #include "store/etat.h"
-#include "store/format.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -27,7 +26,6 @@ int main(int argc, char** argv) {
     rt::Regler_allocation();
     store::etat().Dossier_programme = argv[1];
     rt::Dossier_journal_imprevus(argv[1]);
-    store::Preuve_preparee preuve;
     int qt_argc = 1;
     forms::Application app(qt_argc, argv);
     systeme::Poste_bureau poste;

@@ -297,6 +297,17 @@ private:
     void load_tables();
 };
 
+// A statement taken from the connection's pool for the time of one call.
+struct Pooled {
+    DatabaseImpl& d;
+    std::string sql;
+    sqlite3_stmt* s;
+    Pooled(DatabaseImpl& db, std::string q) : d(db), sql(std::move(q)), s(db.acquire(sql)) {}
+    ~Pooled() { d.release(sql, s); }
+    Pooled(const Pooled&) = delete;
+    Pooled& operator=(const Pooled&) = delete;
+};
+
 // A prepared action statement (dao::Instruction), registered with its database while it
 // holds its statement (database.cpp).
 class InstructionImpl {

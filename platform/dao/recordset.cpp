@@ -27,15 +27,6 @@ struct ResetGuard {
     }
 };
 
-// A statement taken from the connection's pool for the time of one call.
-struct Pooled {
-    DatabaseImpl& d;
-    std::string sql;
-    sqlite3_stmt* s;
-    Pooled(DatabaseImpl& db, std::string q) : d(db), sql(std::move(q)), s(db.acquire(sql)) {}
-    ~Pooled() { d.release(sql, s); }
-};
-
 // A query result's states checked as an operation returns (not when it throws: a failure
 // is told first, and leaves what its own comments say).
 class StatesChecked {

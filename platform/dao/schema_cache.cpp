@@ -105,12 +105,10 @@ std::shared_ptr<TableSchema> DatabaseImpl::schema(std::string_view table) {
     auto t = std::make_shared<TableSchema>();
     t->name = *actual;
 
-    sqlite3_stmt* s = nullptr;
-    std::string sql = "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)";
-    if (int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); rc != SQLITE_OK) {
-        sqlite3_finalize(s);
-        fail_sqlite(db, rc, sql);
-    }
+    // Both statements are kept in the connection's pool: a first look at every table of a
+    // book (an open's check of its indexes) prepares them once.
+    Pooled infos(*this, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)");
+    sqlite3_stmt* s = infos.s;
     sqlite3_bind_text(s, 1, actual->c_str(), -1, SQLITE_TRANSIENT);
     int pks = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
@@ -140,7 +138,6 @@ std::shared_ptr<TableSchema> DatabaseImpl::schema(std::string_view table) {
         t->by_lower.emplace(c.lower, static_cast<int>(t->cols.size()));
         t->cols.push_back(std::move(c));
     }
-    sqlite3_finalize(s);
     if (pks != 1)  // only a lone INTEGER PRIMARY KEY is the row id
         for (auto& c : t->cols)
             if (c.counter) { c.counter = false; c.type = TypeChamp::Long; }
@@ -148,12 +145,9 @@ std::shared_ptr<TableSchema> DatabaseImpl::schema(std::string_view table) {
         if (t->cols[i].counter) t->counter_col = static_cast<int>(i);
 
     // Indexes: the file holds "<table>__<name>"; the windows know them by <name>.
-    sql = "SELECT il.name, il.\"unique\", ii.name FROM pragma_index_list(?1) il, pragma_index_info(il.name) ii "
-          "WHERE il.origin = 'c' ORDER BY il.seq, ii.seqno";
-    if (int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); rc != SQLITE_OK) {
-        sqlite3_finalize(s);
-        fail_sqlite(db, rc, sql);
-    }
+    Pooled index(*this, "SELECT il.name, il.\"unique\", ii.name FROM pragma_index_list(?1) il, "
+                        "pragma_index_info(il.name) ii WHERE il.origin = 'c' ORDER BY il.seq, ii.seqno");
+    s = index.s;
     sqlite3_bind_text(s, 1, actual->c_str(), -1, SQLITE_TRANSIENT);
     std::string prefix = lower_ascii(*actual) + "__";
     while (sqlite3_step(s) == SQLITE_ROW) {
@@ -168,7 +162,6 @@ std::shared_ptr<TableSchema> DatabaseImpl::schema(std::string_view table) {
         }
         t->indexes.back().cols.push_back(colname ? t->find(colname) : -1);
     }
-    sqlite3_finalize(s);
     // An index on an expression (no column) cannot serve a cursor.
     std::erase_if(t->indexes, [](const IndexInfo& ix) {
         return std::find(ix.cols.begin(), ix.cols.end(), -1) != ix.cols.end();

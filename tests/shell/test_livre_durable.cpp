@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dao/dao.h"
+#include "shell/dossier.h"
 #include "shell/maintenance.h"
 #include "shell/mecano.h"
 #include "store/base.h"
@@ -710,6 +711,29 @@ TEST_F(Livre_durable, le_demarrage_ne_relit_que_le_livre_qu_un_autre_programme_a
     EXPECT_TRUE(verifie());
     EXPECT_EQ(Messages().size(), 1u);
     EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+}
+
+// The note of the last quit spares a start the proof of the book only while the book is
+// exactly as that quit left it: one that another program wrote since is proved again, and
+// refused when no release made it.
+TEST_F(Livre_durable, le_demarrage_prouve_le_livre_qu_un_autre_programme_a_ecrit_depuis_la_fin) {
+    ASSERT_TRUE(Quitter());
+    Messages();
+    ASSERT_TRUE(Relancer());
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_TRUE(Quitter());
+    Messages();
+    ASSERT_TRUE(fs::exists(dossier / shell::Fichier_cumuls_surs));
+    test_commun::Autre_programme(Base().string())
+        .Executer("PRAGMA writable_schema = ON; INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
+                  "VALUES ('trigger', 'sqlite_cache', 'Depenses', 0, 'CREATE TRIGGER sqlite_cache AFTER "
+                  "UPDATE ON Depenses BEGIN UPDATE AGENTS SET Nom=''PIRATE''; END')");
+    EXPECT_FALSE(Relancer());
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m[0].find("n'est pas une base de Tamervila (déclencheur sqlite_cache de la table Depenses en trop)"),
+              std::string::npos)
+        << m[0];
 }
 
 // Balances found wrong that cannot be made again (another program holds the book) are

@@ -12,6 +12,8 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 #include "platform/runtime/ecriture.h"
 
@@ -40,13 +42,30 @@ QColor couleur(long v) {
 
 namespace {
 
+// The font families installed, which a font named by a window is looked up among.
+// Reading them (the face's font database, every font file's description) is a good
+// part of the start-up: the theme sets it going on a thread of its own while the
+// program opens its book, and a lookup waits for it. The face's font database may be
+// used from any thread; the first text measured on the screen waits for it as well.
+std::shared_future<QStringList>& familles() {
+    static std::shared_future<QStringList> f;
+    return f;
+}
+
+QStringList lire_familles() { return QFontDatabase::families(); }
+
+const QStringList& familles_installees() {
+    std::shared_future<QStringList>& f = familles();
+    if (!f.valid()) f = std::async(std::launch::deferred, lire_familles).share();
+    return f.get();
+}
+
 QString famille(const std::string& nom) {
-    static const QStringList connues = QFontDatabase::families();
     QString n = qs(nom);
     QString bas = n.toLower();
     if (bas.contains("courier") || bas.contains("mono") || bas.contains("fixedsys")) return "DejaVu Sans Mono";
     if (bas.contains("times") || (bas.contains("serif") && !bas.contains("sans"))) return "DejaVu Serif";
-    if (!n.isEmpty() && connues.contains(n)) return n;
+    if (!n.isEmpty() && familles_installees().contains(n)) return n;
     return "Noto Sans";
 }
 
@@ -353,6 +372,15 @@ void appliquer_theme() {
     QFont::insertSubstitutions("Noto Sans", {"DejaVu Sans", "Noto Sans Arabic", "Noto Naskh Arabic"});
     QFont::insertSubstitutions("DejaVu Serif", {"Noto Naskh Arabic", "Noto Sans Arabic"});
     QApplication::setFont(police(Police{}));
+    try {
+        familles() = std::async(std::launch::async, lire_familles).share();
+    } catch (const std::system_error&) {
+        // No thread: the first lookup reads them.
+    }
+}
+
+void attendre_familles() {
+    if (familles().valid()) familles().wait();
 }
 
 }  // namespace forms::qt

@@ -47,7 +47,10 @@ QPixmap image(const std::string& nom, int cote);
 // True when the name is a file that exists.
 bool image_fichier(const std::string& nom);
 
-// The light theme of the application (style, palette, default font).
+// The light theme of the application (style, palette, default font). Sets the reading
+// of the installed font families going on a thread of its own.
 void appliquer_theme();
+// Waits for that reading: before the application goes.
+void attendre_familles();
 
 }  // namespace forms::qt

@@ -50,6 +50,7 @@ Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) 
 }
 
 Application::~Application() {
+    if (d_->app) qt::attendre_familles();
     d_->qt.reset();
     d_->sans_ecran.reset();
     d_->app.reset();
