@@ -29,6 +29,7 @@ std::string Document::en_texte() const {
         struct Morceau {
             double y;
             long debut;
+            long longueur;  // in characters
             std::string texte;
         };
         std::vector<Morceau> morceaux;
@@ -49,7 +50,7 @@ std::string Document::en_texte() const {
             if (a == Alignement::Gauche) debut = std::lround(gauche / mm_par_colonne);
             else if (a == Alignement::Droite) debut = std::lround((gauche + t.largeur) / mm_par_colonne) - longueur;
             else debut = std::lround((gauche + t.largeur / 2) / mm_par_colonne - longueur / 2.0);
-            morceaux.push_back({t.y, std::max(0L, debut), std::move(texte)});
+            morceaux.push_back({t.y, std::max(0L, debut), longueur, std::move(texte)});
         }
         std::stable_sort(morceaux.begin(), morceaux.end(), [](const Morceau& a, const Morceau& b) { return a.y < b.y; });
         size_t i = 0;
@@ -65,7 +66,7 @@ std::string Document::en_texte() const {
                 if (colonne > 0 && debut <= colonne) debut = colonne + 1;
                 if (debut > colonne) ligne.append(size_t(debut - colonne), ' ');
                 ligne += morceaux[k].texte;
-                colonne = debut + long(caracteres(morceaux[k].texte));
+                colonne = debut + morceaux[k].longueur;
             }
             while (!ligne.empty() && ligne.back() == ' ') ligne.pop_back();
             r += ligne;

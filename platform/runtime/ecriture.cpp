@@ -11,28 +11,27 @@ struct Caractere {
     size_t octet, taille;
 };
 
-// The code points of a UTF-8 text; a byte that is not valid UTF-8 is one
-// character of its own (U+FFFD).
+// The character of a UTF-8 text starting at byte `i` (within the text); a byte that is
+// not valid UTF-8 is one character of its own (U+FFFD).
+Caractere Caractere_a(std::string_view s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return {c, i, 1};
+    const size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    char32_t cp = n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    bool valide = n > 0 && i + n <= s.size();
+    for (size_t k = 1; valide && k < n; ++k) {
+        const unsigned char t = static_cast<unsigned char>(s[i + k]);
+        if ((t & 0xC0) != 0x80) valide = false;
+        cp = (cp << 6) | (t & 0x3F);
+    }
+    if (!valide) return {0xFFFD, i, 1};
+    return {cp, i, n};
+}
+
+// The code points of a UTF-8 text.
 std::vector<Caractere> Caracteres(std::string_view s) {
     std::vector<Caractere> r;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        bool valide = n > 0 && i + n <= s.size();
-        for (size_t k = 1; valide && k < n; ++k) {
-            const unsigned char t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) valide = false;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        if (!valide) {
-            r.push_back({0xFFFD, i, 1});
-            ++i;
-            continue;
-        }
-        r.push_back({cp, i, n});
-        i += n;
-    }
+    for (size_t i = 0; i < s.size(); i += r.back().taille) r.push_back(Caractere_a(s, i));
     return r;
 }
 
@@ -86,7 +85,9 @@ bool lettre_latine(char32_t c) {
 // to left.
 bool ligne_droite_gauche(std::string_view ligne) {
     int isolats = 0;
-    for (const Caractere& c : Caracteres(ligne)) {
+    for (size_t i = 0; i < ligne.size();) {
+        const Caractere c = Caractere_a(ligne, i);
+        i += c.taille;
         if (c.cp == 0x2066 || c.cp == 0x2067 || c.cp == 0x2068) ++isolats;
         else if (c.cp == 0x2069) isolats = std::max(0, isolats - 1);
         else if (isolats > 0) continue;
@@ -99,20 +100,24 @@ bool ligne_droite_gauche(std::string_view ligne) {
 }  // namespace
 
 bool Ecriture_droite_gauche(std::string_view text) {
-    for (const Caractere& c : Caracteres(text))
+    // Read where it is, without a list of its characters: every text of a page is asked.
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const Caractere c = Caractere_a(text, i);
         if (droite_gauche(c.cp)) return true;
+        i += c.taille;
+    }
     return false;
 }
 
 std::vector<Plage> Nombres_du_texte(std::string_view text) { return Plages(Caracteres(text)); }
 
 std::string Isoler_nombres(std::string_view text, bool toujours) {
+    if (!toujours && !Ecriture_droite_gauche(text)) return std::string(text);
     const std::vector<Caractere> c = Caracteres(text);
-    if (!toujours) {
-        bool rtl = false;
-        for (const Caractere& x : c) rtl = rtl || droite_gauche(x.cp);
-        if (!rtl) return std::string(text);
-    }
     const std::vector<Plage> nombres = Plages(c);
     std::string r;
     size_t octet = 0;
