@@ -121,7 +121,9 @@ void Form1::Controler_cumuls() {
         empreinte = e.Base_donnees.Empreinte_fichier();
     } catch (const dao::Erreur&) {
     }
-    if (!empreinte.empty() && note_de_fin_ == empreinte) {
+    // So does a book whose balances this start has just made from its rows (an older
+    // release's book brought up to date), still exactly as it wrote them.
+    if ((!empreinte.empty() && note_de_fin_ == empreinte) || store::Cumuls_faits_ici(e.Base_donnees)) {
         cumuls_surs_ = true;
         return;
     }

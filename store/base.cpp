@@ -162,11 +162,14 @@ void Completer_apres_tables(dao::Workspace& espace, dao::Database& b, int64_t fo
     if (avancement) avancement("Champs de la base", 0, 0);
     Completer_champs(espace, b);
     const bool index = Completer_index_maintenant(b, avancement);
-    Completer_cumuls(espace, b, avancement);
+    const bool cumuls = Completer_cumuls(espace, b, avancement);
     if (index) Ecrire_format_courant(b);
     // The commit waits on the disk for every page the update wrote: a step of its own.
     if (avancement) avancement("Enregistrement de la mise à jour", 0, 0);
     t.Valider();
+    // Made from the rows within the update: the checks that follow (the trial open of an
+    // archive, the start's) have nothing to compare while the book stays so.
+    if (cumuls) Noter_cumuls_faits(b);
 }
 
 // The fingerprint of the book as this program closed it last (dao::Database::Empreinte_fichier),

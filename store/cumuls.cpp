@@ -982,7 +982,31 @@ std::vector<std::string> Definitions_des_cumuls() {
     return d;
 }
 
-void Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
+namespace {
+
+std::string Empreinte_ou_rien(const dao::Database& base) {
+    try {
+        return base.Empreinte_fichier();
+    } catch (const dao::Erreur&) {
+        return {};
+    }
+}
+
+std::string& Empreinte_cumuls_faits() {
+    static std::string empreinte;
+    return empreinte;
+}
+
+}  // namespace
+
+void Noter_cumuls_faits(const dao::Database& base) { Empreinte_cumuls_faits() = Empreinte_ou_rien(base); }
+
+bool Cumuls_faits_ici(const dao::Database& base) {
+    const std::string empreinte = Empreinte_ou_rien(base);
+    return !empreinte.empty() && empreinte == Empreinte_cumuls_faits();
+}
+
+bool Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
     // Each of them, with the text this release makes of it (blanks aside): a rule changed
     // since the book's were made gives its triggers another text.
     const std::map<std::string, Objet_lu> lus = Objets_du_livre(base);
@@ -991,12 +1015,14 @@ void Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Av
         const auto it = lus.find(o.nom);
         if (it == lus.end() || !Meme_texte_sans_blancs(it->second.sql, o.sql)) conformes = false;
     }
-    if (conformes) return;
+    if (conformes) return false;
     dao::Transaction t(espace);
     Defaire(base, lus);
     Faire(base);
     Remplir(base, Calculer(base, avancement), avancement);
     t.Valider();
+    Noter_cumuls_faits(base);
+    return true;
 }
 
 void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
@@ -1005,6 +1031,7 @@ void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base, const dao:
     Faire(base);
     Remplir(base, Calculer(base, avancement), avancement);
     t.Valider();
+    Noter_cumuls_faits(base);
 }
 
 bool Cumuls_conformes(dao::Database& base, const dao::Avancement& avancement) {
@@ -1019,20 +1046,13 @@ struct Releve_cumuls {
 
 namespace {
 
-std::string Empreinte_ou_rien(const dao::Database& base) {
-    try {
-        return base.Empreinte_fichier();
-    } catch (const dao::Erreur&) {
-        return {};
-    }
-}
-
 void Refaire(dao::Workspace& espace, dao::Database& base, const Calcul& calcul, const dao::Avancement& avancement) {
     dao::Transaction t(espace);
     Defaire(base, Objets_du_livre(base));
     Faire(base);
     Remplir(base, calcul, avancement);
     t.Valider();
+    Noter_cumuls_faits(base);
 }
 
 }  // namespace
@@ -1058,6 +1078,7 @@ bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base,
         Refaire(espace, base, releve->calcul, avancement);
         return true;
     }
+    if (Cumuls_faits_ici(base)) return false;
     const Calcul calcul = Calculer(base, avancement);
     if (Conformes(base, calcul)) return false;
     Refaire(espace, base, calcul, avancement);

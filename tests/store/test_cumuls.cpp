@@ -377,6 +377,37 @@ TEST_F(Cumuls_test, une_comparaison_relevee_ne_sert_que_sur_le_fichier_qu_elle_a
     b.Close();
 }
 
+// Balances this process made from the rows are not read again while the file stays as
+// it wrote them (an archive's trial open after its update, the start after a first open):
+// a write since, through any connection, gets them compared, and made again.
+TEST_F(Cumuls_test, des_cumuls_faits_ici_ne_sont_relus_qu_une_fois_le_livre_ecrit_ailleurs) {
+    Ecrire_livre();
+    Fermer_base();
+    int lectures = 0;
+    const dao::Avancement compter = [&](std::string_view, int64_t, int64_t) { ++lectures; };
+    {
+        dao::Database b = Ouvrir(base);
+        Reconstruire_cumuls(espace, b);
+        b.Close();
+    }
+    {
+        dao::Database b = Ouvrir(base);
+        EXPECT_TRUE(Cumuls_faits_ici(b));
+        EXPECT_FALSE(Refaire_cumuls_s_ils_different(espace, b, compter));
+        EXPECT_EQ(lectures, 0);
+        b.Close();
+    }
+    {
+        dao::Database b = Ouvrir(base);
+        b.Execute("update Cumuls_mois set Centimes = Centimes + 1 where Source = 2 and Genre = 2", dao::dbFailOnError);
+        EXPECT_FALSE(Cumuls_faits_ici(b));
+        EXPECT_TRUE(Refaire_cumuls_s_ils_different(espace, b, compter));
+        EXPECT_GT(lectures, 0);
+        EXPECT_TRUE(Cumuls_conformes(b));
+        b.Close();
+    }
+}
+
 // Writing them tells its progress as well, at most every few thousand rows written, from
 // the first to the last.
 TEST_F(Cumuls_test, leur_ecriture_avance_par_paquets_bornes) {
