@@ -24,11 +24,6 @@ const std::string Requete =
     "select I.num, I.Date, I.objet, I.NB_P, I.date_tr, I.suite, A.Nom, A.Prenom from Instces as I"
     " left join AGENTS as A on A.num = I.num_agent where I.suppr = 0";
 
-std::string Jour(const rt::Variant& v) {
-    const std::optional<rt::Date> d = v.to_date();
-    return d ? d->dmy() : "";
-}
-
 }  // namespace
 
 F_Inst::F_Inst() : Registre_dossiers("F_Inst", "Dossiers en instance", "ملفات للدراسة", Colonnes) {
@@ -144,20 +139,21 @@ void F_Inst::Charger() {
 
 void F_Inst::Lister_instances() {
     Commencer_liste();
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        Requete + condition_ + (par_bareme_ ? " order by I.NB_P desc, I.Date, I.num" : " order by I.Date, I.num"),
-        valeurs_);
-    if (!rs.Eof()) {
-        // The fields found once, read at every row; each text moved into its cell.
-        const dao::Field num = rs("num"), date = rs("Date"), nom = rs("Nom"), prenom = rs("Prenom"), objet = rs("objet"),
-                         bareme = rs("NB_P"), date_tr = rs("date_tr"), suite = rs("suite");
-        for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i)
-            Liste.Ajouter(forms::Ligne(rt::Str(i + 1), Jour(date.Value()), " " + rt::Trim(nom.Text()),
-                                       " " + rt::Trim(prenom.Text()), " " + rt::Trim(objet.Text()), rt::Str(bareme.Double()),
-                                       Jour(date_tr.Value()), suite.Long() == 1 ? "OUI" : ""),
-                          num.Long());
+    // Read once forward, each value by its column's place in Requete; each text moved into
+    // its cell.
+    dao::Lecture l(store::etat().Base_donnees,
+                   Requete + condition_ + (par_bareme_ ? " order by I.NB_P desc, I.Date, I.num" : " order by I.Date, I.num"),
+                   valeurs_);
+    std::string jour, jour_tr;
+    for (int i = 0; l.Suivante(); ++i) {
+        l.Jour(1, jour);
+        l.Jour(4, jour_tr);
+        Liste.Ajouter(forms::Ligne(rt::Str(i + 1), std::move(jour), " " + rt::Trim(l.Texte_champ(6)),
+                                   " " + rt::Trim(l.Texte_champ(7)), " " + rt::Trim(l.Texte_champ(2)), rt::Str(l.Double(3)),
+                                   std::move(jour_tr), l.Long(5) == 1 ? "OUI" : ""),
+                      l.Long(0));
     }
-    rs.Close();
+    l.Fermer();
     Finir_liste();
 }
 

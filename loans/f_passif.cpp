@@ -153,9 +153,9 @@ void F_Passif::Charger() {
     Lister_passif();
 }
 
-std::vector<std::string> F_Passif::Cellules(int ligne, const std::string& date, const std::string& nom,
-                                            const std::string& prenom, const std::string& objet, double montant,
-                                            double remb, double solde) const {
+std::vector<std::string> F_Passif::Cellules(int ligne, const std::string& date, std::string_view nom,
+                                            std::string_view prenom, std::string_view objet, double montant, double remb,
+                                            double solde) const {
     // Each text made once and moved in (a braced list would copy every one of them).
     std::vector<std::string> cellules;
     cellules.reserve(8);
@@ -172,20 +172,17 @@ std::vector<std::string> F_Passif::Cellules(int ligne, const std::string& date, 
 
 void F_Passif::Lister_passif() {
     Commencer_liste();
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
-        Requete + (condition_.empty() ? "" : " where " + condition_) + " order by P.Date, P.Num", valeurs_);
-    if (!rs.Eof()) {
-        // The fields found once, read at every row.
-        const dao::Field num = rs("Num"), date = rs("Date"), nom = rs("Nom"), prenom = rs("Prenom"), objet = rs("Objet"),
-                         montant = rs("Montant"), remb = rs("Remb"), solde = rs("Solde");
-        for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
-            const std::optional<rt::Date> d = date.Value().to_date();
-            Liste.Ajouter(Cellules(i, d ? d->dmy() : "", nom.Text(), prenom.Text(), objet.Text(), montant.Double(),
-                                   remb.Double(), solde.Double()),
-                          num.Long());
-        }
+    // Read once forward, each value by its column's place in Requete.
+    dao::Lecture l(store::etat().Base_donnees,
+                   Requete + (condition_.empty() ? "" : " where " + condition_) + " order by P.Date, P.Num", valeurs_);
+    std::string jour;
+    for (int i = 0; l.Suivante(); ++i) {
+        l.Jour(1, jour);
+        Liste.Ajouter(Cellules(i, jour, l.Texte_champ(6), l.Texte_champ(7), l.Texte_champ(2), l.Double(3), l.Double(4),
+                               l.Double(5)),
+                      l.Long(0));
     }
-    rs.Close();
+    l.Fermer();
     Finir_liste();
 }
 

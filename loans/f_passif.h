@@ -64,9 +64,8 @@ private:
     // No beneficiary for the panel's loan: the name boxes stand to be typed in.
     void Noms_a_taper();
     void Calculer_solde();
-    std::vector<std::string> Cellules(int ligne, const std::string& date, const std::string& nom,
-                                      const std::string& prenom, const std::string& objet, double montant,
-                                      double remb, double solde) const;
+    std::vector<std::string> Cellules(int ligne, const std::string& date, std::string_view nom, std::string_view prenom,
+                                      std::string_view objet, double montant, double remb, double solde) const;
 };
 
 }  // namespace loans
