@@ -6,6 +6,7 @@
 #include "loans/passif.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
+#include "platform/forms/liste.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/base.h"
@@ -156,18 +157,8 @@ void F_Passif::Charger() {
 std::vector<std::string> F_Passif::Cellules(int ligne, const std::string& date, std::string_view nom,
                                             std::string_view prenom, std::string_view objet, double montant, double remb,
                                             double solde) const {
-    // Each text made once and moved in (a braced list would copy every one of them).
-    std::vector<std::string> cellules;
-    cellules.reserve(8);
-    cellules.push_back(rt::Str(ligne + 1));
-    cellules.push_back(date);
-    cellules.push_back(" " + rt::Trim(nom));
-    cellules.push_back(" " + rt::Trim(prenom));
-    cellules.push_back(" " + rt::Trim(objet));
-    cellules.push_back(Montant_cellule(montant));
-    cellules.push_back(Montant_cellule(remb));
-    cellules.push_back(Montant_cellule(solde));
-    return cellules;
+    return forms::Ligne(rt::Str(ligne + 1), date, " " + rt::Trim(nom), " " + rt::Trim(prenom), " " + rt::Trim(objet),
+                        Montant_cellule(montant), Montant_cellule(remb), Montant_cellule(solde));
 }
 
 void F_Passif::Lister_passif() {

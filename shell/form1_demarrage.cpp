@@ -116,11 +116,7 @@ void Form1::Lire_note_de_fin() {
 void Form1::Controler_cumuls() {
     store::Etat& e = store::etat();
     cumuls_surs_ = false;
-    std::string empreinte;
-    try {
-        empreinte = e.Base_donnees.Empreinte_fichier();
-    } catch (const dao::Erreur&) {
-    }
+    const std::string empreinte = store::Empreinte_ou_rien(e.Base_donnees);
     // So does a book whose balances this start has just made from its rows (an older
     // release's book brought up to date), still exactly as it wrote them.
     if ((!empreinte.empty() && note_de_fin_ == empreinte) || store::Cumuls_faits_ici(e.Base_donnees)) {

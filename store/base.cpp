@@ -180,14 +180,6 @@ std::string& Empreinte_prouvee() {
     return empreinte;
 }
 
-std::string Empreinte_ou_rien(const dao::Database& b) {
-    try {
-        return b.Empreinte_fichier();
-    } catch (const dao::Erreur&) {
-        return {};
-    }
-}
-
 // A file with a journal or a write-ahead log beside it is proved a book of the program on
 // a copy of the three, where the engine plays them back, before the file itself is
 // opened: the engine would play them back into it at its first read, and the file may be
@@ -321,6 +313,14 @@ void Recordsets_propres::Ouvrir_si_en_attente() {
     if (!en_attente_) return;
     ouvrir_();
     en_attente_ = false;
+}
+
+std::string Empreinte_ou_rien(const dao::Database& base) {
+    try {
+        return base.Empreinte_fichier();
+    } catch (const dao::Erreur&) {
+        return {};
+    }
 }
 
 void Livre_laisse_a_la_fin(const std::string& empreinte) {

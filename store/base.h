@@ -55,6 +55,10 @@ void Ouvrir_base();
 // when it is still exactly so, written by no program since. Nothing before the first open.
 void Livre_laisse_a_la_fin(const std::string& empreinte);
 
+// The book's file as it stands (dao::Database::Empreinte_fichier), "" when it cannot be
+// told (a closed database among them).
+std::string Empreinte_ou_rien(const dao::Database& base);
+
 // A first open that failed: the error met (its number and description: the engine's,
 // dao::errLocked or errInUse for a file another program holds, errFormat for a file
 // that is not a book of the program or a newer release's book), where it was met, and

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/runtime/erreurs.h"
+#include "store/base.h"
 
 namespace store {
 
@@ -983,14 +984,6 @@ std::vector<std::string> Definitions_des_cumuls() {
 }
 
 namespace {
-
-std::string Empreinte_ou_rien(const dao::Database& base) {
-    try {
-        return base.Empreinte_fichier();
-    } catch (const dao::Erreur&) {
-        return {};
-    }
-}
 
 std::string& Empreinte_cumuls_faits() {
     static std::string empreinte;
