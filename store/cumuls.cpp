@@ -14,6 +14,7 @@
 
 #include "platform/runtime/erreurs.h"
 #include "store/base.h"
+#include "store/confiance.h"
 
 namespace store {
 
@@ -983,22 +984,6 @@ std::vector<std::string> Definitions_des_cumuls() {
     return d;
 }
 
-namespace {
-
-std::string& Empreinte_cumuls_faits() {
-    static std::string empreinte;
-    return empreinte;
-}
-
-}  // namespace
-
-void Noter_cumuls_faits(const dao::Database& base) { Empreinte_cumuls_faits() = Empreinte_ou_rien(base); }
-
-bool Cumuls_faits_ici(const dao::Database& base) {
-    const std::string empreinte = Empreinte_ou_rien(base);
-    return !empreinte.empty() && empreinte == Empreinte_cumuls_faits();
-}
-
 bool Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
     // Each of them, with the text this release makes of it (blanks aside): a rule changed
     // since the book's were made gives its triggers another text.
@@ -1014,7 +999,7 @@ bool Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Av
     Faire(base);
     Remplir(base, Calculer(base, avancement), avancement);
     t.Valider();
-    Noter_cumuls_faits(base);
+    confiance().Etablir(base, Confiance::Cumuls);
     return true;
 }
 
@@ -1024,7 +1009,7 @@ void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base, const dao:
     Faire(base);
     Remplir(base, Calculer(base, avancement), avancement);
     t.Valider();
-    Noter_cumuls_faits(base);
+    confiance().Etablir(base, Confiance::Cumuls);
 }
 
 bool Cumuls_conformes(dao::Database& base, const dao::Avancement& avancement) {
@@ -1045,7 +1030,7 @@ void Refaire(dao::Workspace& espace, dao::Database& base, const Calcul& calcul, 
     Faire(base);
     Remplir(base, calcul, avancement);
     t.Valider();
-    Noter_cumuls_faits(base);
+    confiance().Etablir(base, Confiance::Cumuls);
 }
 
 }  // namespace
@@ -1067,13 +1052,19 @@ bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base,
 bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement,
                                     const Releve_cumuls* releve) {
     if (releve && !releve->empreinte.empty() && releve->empreinte == Empreinte_ou_rien(base)) {
-        if (releve->conformes) return false;
+        if (releve->conformes) {
+            confiance().Etablir(base, Confiance::Cumuls);
+            return false;
+        }
         Refaire(espace, base, releve->calcul, avancement);
         return true;
     }
-    if (Cumuls_faits_ici(base)) return false;
+    if (confiance().Tient(base, Confiance::Cumuls)) return false;
     const Calcul calcul = Calculer(base, avancement);
-    if (Conformes(base, calcul)) return false;
+    if (Conformes(base, calcul)) {
+        confiance().Etablir(base, Confiance::Cumuls);
+        return false;
+    }
     Refaire(espace, base, calcul, avancement);
     return true;
 }

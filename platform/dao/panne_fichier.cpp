@@ -42,8 +42,11 @@ int code_de(Operation_fichier op) {
     return SQLITE_IOERR;
 }
 
+thread_local int t_hors_pannes = 0;
+
 // The code the operation `op` fails with now, 0 when it runs.
 int panne_due(Operation_fichier op) {
+    if (t_hors_pannes > 0) return 0;
     g_comptes[static_cast<int>(op)].fetch_add(1, std::memory_order_relaxed);
     g_comptes[static_cast<int>(Operation_fichier::Toute)].fetch_add(1, std::memory_order_relaxed);
     if (!g_armee.load(std::memory_order_acquire)) return 0;
@@ -183,6 +186,9 @@ const char* Nom_vfs() {
 }
 
 sqlite3_file* Fichier_systeme(sqlite3_file* f) { return f && f->pMethods == &Methodes ? vrai(f) : f; }
+
+Hors_pannes::Hors_pannes() { ++t_hors_pannes; }
+Hors_pannes::~Hors_pannes() { --t_hors_pannes; }
 
 }  // namespace detail
 
