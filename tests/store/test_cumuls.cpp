@@ -219,6 +219,31 @@ TEST_F(Cumuls_test, suivent_chaque_ecriture_et_donnent_ce_que_les_lignes_donnent
     }
 }
 
+// A change of any column of a money row, one column at a time, moves its balances as the
+// rows make them: the update triggers watch every column the rules read.
+TEST_F(Cumuls_test, le_changement_de_chaque_colonne_d_une_ligne_les_suit) {
+    Ecrire_livre();
+    for (const char* table : {"Recettes", "Depenses", "Remb", "Transf"}) {
+        std::vector<std::string> colonnes;
+        {
+            dao::Lecture l(Base(), std::string("select name from pragma_table_info('") + table + "')");
+            while (l.Suivante()) colonnes.emplace_back(l.Texte(0));
+        }
+        ASSERT_GT(colonnes.size(), 4u) << table;
+        for (const std::string& c : colonnes) {
+            if (c == "num") continue;
+            SCOPED_TRACE(std::string(table) + "." + c);
+            // Another month for a date, another number (a kind, an article, a year) for a
+            // number, a value for none.
+            Base().Executer_script(std::string("update ") + table + " set " + c + " = " +
+                     (c == "Date" ? "date(Date, '+40 days')"
+                                  : "CASE WHEN typeof(" + c + ") IN ('integer', 'real') THEN " + c +
+                                        " + 21 WHEN typeof(" + c + ") = 'text' THEN " + c + " || 'x' ELSE 21 END"));
+            EXPECT_TRUE(Cumuls_conformes(Base()));
+        }
+    }
+}
+
 TEST_F(Cumuls_test, une_ecriture_en_echec_les_laisse_avec_ses_lignes) {
     Ecrire_livre();
     // A write of several rows that fails at each of its steps in turn.
