@@ -29,12 +29,6 @@ Confiance::Fichier* Confiance::Trouver(const std::string& chemin) {
     return nullptr;
 }
 
-const Confiance::Fichier* Confiance::Trouver(const std::string& chemin) const {
-    for (const Fichier& f : fichiers_)
-        if (f.chemin == chemin) return &f;
-    return nullptr;
-}
-
 // The file's entry, made afresh (nothing of it holds), the most recent.
 Confiance::Fichier& Confiance::Prendre(const std::string& chemin) {
     std::erase_if(fichiers_, [&](const Fichier& f) { return f.chemin == chemin; });

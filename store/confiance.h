@@ -29,6 +29,7 @@
 //     c.Fermeture(base);                                        // at each close
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ public:
     // The file of `base` as this process last committed it, when it is still so: its
     // fingerprint (dao::Database::Empreinte_fichier); "" when another connection or program
     // has written it since the program knew it, or when it cannot be told (inside a
-    // transaction among them).
+    // transaction among them). Two readings that are equal and not empty: the book did not
+    // change in between (what a quit that copies nothing of an unchanged book asks).
     std::string Empreinte(const dao::Database& base);
 
     // What the quit notes of the book: its fingerprint when both hold, "" otherwise.
@@ -84,7 +86,6 @@ private:
     static Vu_fichier Voir(const dao::Database& base);
     Fichier* Suivre(const Vu_fichier& vu);
     Fichier* Trouver(const std::string& chemin);
-    const Fichier* Trouver(const std::string& chemin) const;
     Fichier& Prendre(const std::string& chemin);
 };
 
