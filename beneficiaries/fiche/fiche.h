@@ -25,6 +25,7 @@
 // the identity boxes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +63,18 @@ public:
     static constexpr int Largeur_adresse = forms::Largeur_boite_champ(35);
     static constexpr int Largeur_valeur = forms::Largeur_boite_champ(40);
     static constexpr int Elargissement_identite = Largeur_adresse - 4400 + Largeur_valeur - 3600;
+    // The natures of the aids and loans and the references of the repayments
+    // (thirty letters), the natures of the pending files and of the loans before
+    // the program (thirty-five) show whole in the history tabs.
+    static constexpr int Largeur_nature = forms::Largeur_colonne_champ(30);
+    static constexpr int Largeur_nature_longue = forms::Largeur_colonne_champ(35);
+    // The loans' grid and the repayments' grid, side by side in their tab.
+    static constexpr int Largeur_prets = 450 + 1100 + Largeur_nature + 1200 + 450 + 580 + 580;
+    static constexpr int Largeur_remboursements = 1000 + Largeur_nature + 1200 + 550;
+    // A card: the identity, and the loans' tab with its two grids, their scroll
+    // bars, the space between them and the margins.
+    static constexpr int Largeur_fiche =
+        std::max(11700 + Elargissement_identite, 180 + Largeur_prets + 300 + 420 + Largeur_remboursements + 300 + 480);
 
     forms::TabControl SSTab1;
 
