@@ -106,8 +106,9 @@ void Agents::Disposer_boutons() {
     forms::Conteneur& p3 = SSTab1.Page(3);
     Picture(Coop.Load(1, p3), 180, 5100, "nouveau", "Nouvel achat", 420);
     Picture(Coop.Load(2, p3), 660, 5100, "supprimer", "Supprimer le dernier achat", 420);
-    Picture(Coop.Load(3, p3), 180 + 5260 + 560, 5100, "argent", "Remboursement", 420);
-    Picture(Coop.Load(4, p3), 180 + 5260 + 560 + 480, 5100, "supprimer", "Supprimer le dernier remboursement", 420);
+    const int x_remb_coop = 180 + fiche::Identite_agent::Largeur_achats_coop + 300 + 240;
+    Picture(Coop.Load(3, p3), x_remb_coop, 5100, "argent", "Remboursement", 420);
+    Picture(Coop.Load(4, p3), x_remb_coop + 480, 5100, "supprimer", "Supprimer le dernier remboursement", 420);
 
     // Pending files.
     forms::Conteneur& p4 = SSTab1.Page(4);
@@ -192,7 +193,10 @@ void Agents::Relier_saisie() {
     Regles_saisie();
     Text1(8).LostFocus = [this] {
         const std::string compte = rt::Trim(Text1(8).Text());
-        if (!compte.empty()) {
+        // The account as the card shows it, untouched, is the book's: only one
+        // typed is checked (a focus passing through says nothing).
+        const bool tel_quel = affichage_.Text1.size() > 8 && Text1(8).Text() == affichage_.Text1[8];
+        if (!compte.empty() && !tel_quel) {
             const std::optional<int64_t> numero = fiche::Numero_CCP_saisi(compte);
             if (numero && fiche::Controle_ccp_double(*numero, Agent_affiche)) Text1(8).Text("");
         }

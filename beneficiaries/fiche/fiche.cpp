@@ -17,10 +17,6 @@ using forms::vbRightJustify;
 // Amount cells: the mask and two blanks.
 const std::string Cellule = forms::Masque_montant + "  ";
 
-// The nature of a purchase and the mode of a repayment of the cooperative,
-// whose two grids stand side by side inside the card.
-constexpr int Largeur_nature_coop = 2260;
-
 // A caption label placed on its container.
 forms::Label& Poser(forms::Label& l, int x, int y, int largeur, int hauteur = 255) {
     l.Move(x, y, largeur, hauteur);
@@ -52,10 +48,7 @@ dao::Database& Base() { return store::etat().Base_donnees; }
 
 // ---- Columns ---------------------------------------------------------------------
 
-// The natures and references show whole; the cooperative's two grids stand
-// side by side, without room for the longest natures and modes: they show
-// shortened in their columns, whole in their tooltips.
-using forms::Colonne_abregee;
+// The natures, references and modes show whole.
 
 std::vector<forms::Colonne> Fiche_agent::Colonnes_aides() {
     return {{450, vbCenter}, {1200, vbCenter}, {Largeur_nature, vbCenter}, {1300, vbRightJustify, Cellule},
@@ -84,10 +77,9 @@ std::vector<forms::Colonne> Fiche_agent::Colonnes_passif() {
             {1180, vbRightJustify, Cellule}};
 }
 
-// The purchases and the repayments of the cooperative side by side, both
-// inside the card: the nature and the mode a little narrower than the others'.
-std::vector<forms::Colonne> Fiche_agent::Colonnes_coop() {
-    return {{500, vbCenter}, {1180, vbCenter}, Colonne_abregee(Largeur_nature_coop, vbCenter), {1200, vbRightJustify, Cellule}};
+// The purchases and the repayments of the cooperative side by side.
+std::vector<forms::Colonne> Fiche_agent::Colonnes_coop(int largeur) {
+    return {{500, vbCenter}, {1180, vbCenter}, {largeur - 500 - 1180 - 1200, vbCenter}, {1200, vbRightJustify, Cellule}};
 }
 
 // ---- Layout ------------------------------------------------------------------------
@@ -241,26 +233,27 @@ void Fiche_agent::Disposer_onglets() {
     // The cooperative.
     {
         forms::Conteneur& p = SSTab1.Page(3);
-        const int lc = 500 + 1180 + Largeur_nature_coop + 1200;
-        const int xr = x0 + lc + 300 + 240;
-        Poser(Label2.Load(55, p), x0, 840, lc).FontBold(true);
+        const int la = Largeur_achats_coop, lr = Largeur_remb_coop, l = forms::Largeur_boite_somme;
+        const int xr = x0 + la + 300 + 240;
+        Poser(Label2.Load(55, p), x0, 840, la).FontBold(true);
         Achats_coop.Poser_titres({{Label2.Load(52, p), "N°"},
                                   {Label2.Load(53, p), "Date"},
                                   {Label2.Load(56, p), "Nature"},
                                   {Label2.Load(54, p), "Montant"}},
                                  x0, 1140);
-        Grid22.Move(x0, 1400, lc + 300, 3660);
-        Poser(Label2.Load(51, p), xr, 840, lc).FontBold(true);
+        Grid22.Move(x0, 1400, la + 300, 3660);
+        Poser(Label2.Load(51, p), xr, 840, lr).FontBold(true);
         Remb_coop.Poser_titres({{Label2.Load(44, p), "N°"},
                                 {Label2.Load(49, p), "Date"},
                                 {Label2.Load(47, p), "Mode"},
                                 {Label2.Load(50, p), "Montant"}},
                                xr, 1140);
-        Grid32.Move(xr, 1400, lc + 300, 3660);
-        forms::Valeur_encadree(L2.Load(1, p), x0 + lc - 1200, 5120, 1200, vbRightJustify);
-        forms::Valeur_encadree(L3.Load(1, p), xr + lc - 1200, 5120, 1200, vbRightJustify);
-        Poser(Label2.Load(48, p), xr + lc - 1200 - 2360, 5520, 2300).Alignment(vbRightJustify);
-        forms::Valeur_encadree(L4.Load(1, p), xr + lc - 1200, 5490, 1200, vbRightJustify).FontBold(true);
+        Grid32.Move(xr, 1400, lr + 300, 3660);
+        // The totals, sums, with the room of one under the amounts.
+        forms::Valeur_encadree(L2.Load(1, p), x0 + la - l, 5120, l, vbRightJustify);
+        forms::Valeur_encadree(L3.Load(1, p), xr + lr - l, 5120, l, vbRightJustify);
+        Poser(Label2.Load(48, p), xr + lr - l - 2360, 5520, 2300).Alignment(vbRightJustify);
+        forms::Valeur_encadree(L4.Load(1, p), xr + lr - l, 5490, l, vbRightJustify).FontBold(true);
     }
 
     // Pending files: one title over the two dates.

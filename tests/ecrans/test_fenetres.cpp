@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/fenetres.h"
+#include "beneficiaries/agents.h"
 #include "lists/f23.h"
 #include "loans/remb.h"
 #include "platform/forms/catalogue.h"
@@ -32,13 +33,7 @@
 #include "platform/forms/tab.h"
 #include "platform/runtime/ecriture.h"
 #include "platform/system/poste.h"
-#include "shell/a_s.h"
-#include "shell/auteur.h"
-#include "shell/autres_logiciels.h"
-#include "shell/f_mps.h"
 #include "shell/form1.h"
-#include "shell/form_v2.h"
-#include "shell/identif.h"
 #include "store/chapitres.h"
 #include "store/etat.h"
 #include "tests/ecrans/clavier.h"
@@ -77,11 +72,14 @@ struct Resultat {
 };
 
 // What the clerk does in a window before it shows its longest values: a
-// repayment's reference typed to its length, the whole detailed list asked for.
-// (A window that opens on its chapters is looked at with a chapter chosen.)
+// repayment's reference typed to its length, the whole detailed list asked for,
+// the card moved to the beneficiary of the longest values (the last in name
+// order). A window that opens on its chapters is looked at with a chapter
+// chosen; the tabs are looked at after these gestures.
 const std::map<std::string, std::function<void(forms::Form&)>> suites = {
     {"Remb", [](forms::Form& f) { static_cast<loans::Remb&>(f).Text1(2).Text(Reference_la_plus_longue); }},
     {"F23A", [](forms::Form& f) { static_cast<lists::F23A&>(f).Filtrer({}); }},
+    {"Agents", [](forms::Form& f) { static_cast<beneficiaries::Agents&>(f).Image3(3).User_click(); }},
 };
 
 void Verifier_langue(int langue) {
@@ -134,21 +132,6 @@ void Verifier_langue(int langue) {
         // The keys: the first focus, Tab round the window.
         noter(f, Controler_clavier(qt, f));
         if (!f.Visible()) return;
-        // Every tab of the window, each clicked as a clerk would.
-        const std::vector<forms::Control*> controles = f.Controls();
-        for (forms::Control* c : controles) {
-            auto* t = dynamic_cast<forms::TabControl*>(c);
-            if (!t || !t->visible_effectif()) continue;
-            const int premier = t->Tab();
-            for (int i = 0; i < t->Tabs(); ++i) {
-                if (i == premier || !t->TabVisible(i) || !t->TabEnabled(i)) continue;
-                qt.executer([t, i] { t->User_click(i); });
-                if (!f.Visible()) return;
-                controler(f, "_" + std::to_string(i));
-                noter(f, Controler_clavier(qt, f, false));
-                if (!f.Visible()) return;
-            }
-        }
         // A window that opens on its chapters is worked with a chapter chosen:
         // the clerk double-clicks the one the list offers first.
         for (store::Panneau_chapitres* p : store::Panneau_chapitres::De(f)) {
@@ -166,6 +149,24 @@ void Verifier_langue(int langue) {
             if (!f.Visible()) return;
             boites(f.Name());
             controler(f, "_suite");
+            noter(f, Controler_clavier(qt, f, false));
+            if (!f.Visible()) return;
+        }
+        // Every tab of the window, each clicked as a clerk would, in the state
+        // the window was worked to.
+        const std::vector<forms::Control*> controles = f.Controls();
+        for (forms::Control* c : controles) {
+            auto* t = dynamic_cast<forms::TabControl*>(c);
+            if (!t || !t->visible_effectif()) continue;
+            const int premier = t->Tab();
+            for (int i = 0; i < t->Tabs(); ++i) {
+                if (i == premier || !t->TabVisible(i) || !t->TabEnabled(i)) continue;
+                qt.executer([t, i] { t->User_click(i); });
+                if (!f.Visible()) return;
+                controler(f, "_" + std::to_string(i));
+                noter(f, Controler_clavier(qt, f, false));
+                if (!f.Visible()) return;
+            }
         }
         // Escape closes a modal window that has a cancel or close button.
         noter(f, Controler_echap(qt, f));
@@ -194,17 +195,11 @@ void Verifier_langue(int langue) {
         if (r.vues.size() == avant) ADD_FAILURE() << nom << " ne s'est pas affichée";
         boites(nom);
     };
+    // Every window the catalogue names, the main window's own dialogs included.
     for (const std::string& nom : forms::Fenetres_enregistrees()) {
         if (nom == "pop") continue;  // a popup menu, not a window
         ouvrir(nom, [&] { forms::Afficher_fenetre(nom); });
     }
-    // The shell's small windows, which the main window opens itself.
-    ouvrir("A_S", [] { shell::A_S w; w.Show(forms::vbModal); });
-    ouvrir("F_mps", [] { shell::F_mps w; w.Show(forms::vbModal); });
-    ouvrir("Identif", [] { shell::Identif w; w.Show(forms::vbModal); });
-    ouvrir("Auteur", [] { shell::Auteur w; w.Show(forms::vbModal); });
-    ouvrir("Autres_logiciels", [] { shell::Autres_logiciels w; w.Show(forms::vbModal); });
-    ouvrir("Form_v2", [] { shell::Form_v2 w; w.Show(forms::vbModal); });
 
     qt.regarder = nullptr;
     principale->Hide();
