@@ -20,7 +20,10 @@ namespace {
 using forms::vbCritical;
 using forms::vbInformation;
 
-constexpr int Largeur = 11700 + fiche::Identite_agent::Elargissement_identite;
+constexpr int Largeur = fiche::Identite_agent::Largeur_fiche;
+// The pictures beside the aids' and the pending files' grids follow their natures.
+constexpr int X_aides = 7260 + fiche::Identite_agent::Largeur_nature - 2400;
+constexpr int X_instances = 7260 + fiche::Identite_agent::Largeur_nature_longue - 2380;
 constexpr int Hauteur = 8400;
 
 forms::Image& Picture(forms::Image& i, int x, int y, const char* image, const char* info, int cote = 480) {
@@ -88,13 +91,13 @@ void Agents::Disposer_boutons() {
 
     // Aids, loans and repayments.
     forms::Conteneur& p1 = SSTab1.Page(1);
-    Picture(Image4.Load(1, p1), 7260, 1400, "nouveau", "Nouvelle aide");
-    Picture(Image2.Load(1, p1), 7260, 2040, "supprimer", "Supprimer l'aide");
-    Picture(Image1.Load(9, p1), 7260, 2680, "rechercher", "Recherche");
+    Picture(Image4.Load(1, p1), X_aides, 1400, "nouveau", "Nouvelle aide");
+    Picture(Image2.Load(1, p1), X_aides, 2040, "supprimer", "Supprimer l'aide");
+    Picture(Image1.Load(9, p1), X_aides, 2680, "rechercher", "Recherche");
     forms::Conteneur& p2 = SSTab1.Page(2);
     Picture(Image4.Load(2, p2), 180, 3880, "nouveau", "Nouveau prêt", 420);
     Picture(Image2.Load(2, p2), 660, 3880, "supprimer", "Supprimer le prêt", 420);
-    const int xr = 180 + 6740 + 420;
+    const int xr = 180 + fiche::Identite_agent::Largeur_prets + 420;
     Picture(Image4.Load(3, p2), xr, 3880, "argent", "Nouveau remboursement", 420);
     Picture(Image2.Load(3, p2), xr + 480, 3880, "supprimer", "Annuler le remboursement", 420);
     Picture(Image1.Load(8, p2), 10740, 4860, "rechercher", "Recherche");
@@ -103,15 +106,16 @@ void Agents::Disposer_boutons() {
     forms::Conteneur& p3 = SSTab1.Page(3);
     Picture(Coop.Load(1, p3), 180, 5100, "nouveau", "Nouvel achat", 420);
     Picture(Coop.Load(2, p3), 660, 5100, "supprimer", "Supprimer le dernier achat", 420);
-    Picture(Coop.Load(3, p3), 180 + 5260 + 560, 5100, "argent", "Remboursement", 420);
-    Picture(Coop.Load(4, p3), 180 + 5260 + 560 + 480, 5100, "supprimer", "Supprimer le dernier remboursement", 420);
+    const int x_remb_coop = 180 + fiche::Identite_agent::Largeur_achats_coop + 300 + 240;
+    Picture(Coop.Load(3, p3), x_remb_coop, 5100, "argent", "Remboursement", 420);
+    Picture(Coop.Load(4, p3), x_remb_coop + 480, 5100, "supprimer", "Supprimer le dernier remboursement", 420);
 
     // Pending files.
     forms::Conteneur& p4 = SSTab1.Page(4);
-    Picture(Image5.Load(0, p4), 7260, 1400, "nouveau", "Nouveau dossier");
-    Picture(Image5.Load(1, p4), 7260, 2040, "modifier", "Modifier le dossier");
-    Picture(Image5.Load(2, p4), 7260, 2680, "supprimer", "Supprimer le dossier");
-    Picture(Image1.Load(11, p4), 7260, 3320, "rechercher", "Recherche");
+    Picture(Image5.Load(0, p4), X_instances, 1400, "nouveau", "Nouveau dossier");
+    Picture(Image5.Load(1, p4), X_instances, 2040, "modifier", "Modifier le dossier");
+    Picture(Image5.Load(2, p4), X_instances, 2680, "supprimer", "Supprimer le dossier");
+    Picture(Image1.Load(11, p4), X_instances, 3320, "rechercher", "Recherche");
 
     for (forms::Tableau<forms::Image>* t : {&Image4, &Image2, &Coop, &Image5}) forms::Boutons(*t);
     for (int i : {0, 1, 5, 8, 9, 11}) forms::Bouton(Image1(i));
@@ -189,7 +193,10 @@ void Agents::Relier_saisie() {
     Regles_saisie();
     Text1(8).LostFocus = [this] {
         const std::string compte = rt::Trim(Text1(8).Text());
-        if (!compte.empty()) {
+        // The account as the card shows it, untouched, is the book's: only one
+        // typed is checked (a focus passing through says nothing).
+        const bool tel_quel = affichage_.Text1.size() > 8 && Text1(8).Text() == affichage_.Text1[8];
+        if (!compte.empty() && !tel_quel) {
             const std::optional<int64_t> numero = fiche::Numero_CCP_saisi(compte);
             if (numero && fiche::Controle_ccp_double(*numero, Agent_affiche)) Text1(8).Text("");
         }

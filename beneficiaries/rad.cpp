@@ -35,7 +35,8 @@ const Survol_bouton Boutons_rad[] = {{"supprimer", "Radier", " فـصـل "},
 
 namespace {
 // What the accounts' and the names' columns take beyond their former 1040 and 2150 twips.
-constexpr int Elargissement = forms::Largeur_colonne_ccp - 1040 + 2 * (RAD::Largeur_nom - 2150);
+constexpr int Elargissement =
+    forms::Largeur_colonne_ccp - 1040 + 2 * (RAD::Largeur_nom - 2150) + forms::Largeur_colonne_somme - 1180;
 }  // namespace
 
 RAD::RAD() : Form("RAD") {

@@ -42,7 +42,8 @@ public:
     forms::ListBox List2{*this, "List2"};
     forms::Tableau<forms::Image> Image2{*this, "Image2"};
     forms::Liste_cles Etablissements{Combo1, List2};
-    // A surname and a first name of twenty letters, whole.
+    // A surname and a first name of twenty letters, whole; what remains due, a
+    // balance of sums, with the room of a sum.
     static constexpr int Largeur_nom = forms::Largeur_colonne_champ(20);
     forms::Grille_liste Candidats{Grid1, List1,
                                   {{500, forms::vbCenter},
@@ -51,7 +52,7 @@ public:
                                    {Largeur_nom, forms::vbLeftJustify},
                                    {1050, forms::vbCenter},
                                    {500, forms::vbCenter},
-                                   {1180, forms::vbRightJustify}}};
+                                   {forms::Largeur_colonne_somme, forms::vbRightJustify}}};
 
     RAD();
 

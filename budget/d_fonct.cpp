@@ -13,13 +13,21 @@ namespace budget {
 namespace {
 constexpr const char* Requete_chapitres = "select * from Chapitres order by code";
 constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
+// The window, its panels, the articles' grid and the entry on its right widen
+// by what the grid's columns take beyond their former 940, 3460 and 1580 twips;
+// the chosen chapter's label (forty letters) and article's code (twelve) show
+// whole in their frames, the entry's width growing by as much.
+constexpr int Elargissement_grille =
+    D_Fonct::Largeur_code - 940 + D_Fonct::Largeur_libelle - 3460 + forms::Largeur_colonne_somme - 1580;
+constexpr int Boite_libelle = forms::Largeur_boite_champ(40), Boite_code = forms::Largeur_boite_champ(12);
+constexpr int Elargissement = Elargissement_grille + Boite_libelle - 4560;
 }  // namespace
 
 D_Fonct::D_Fonct() : Form("D_Fonct") {
     using namespace forms;
     Caption(" Dépenses de fonctionnement ");
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, 13020, 7260);
+    Move(0, 0, 13020 + Elargissement, 7260);
 
     // Header.
     Label2.Load(3).Move(120, 150, 3600, 330);
@@ -40,22 +48,22 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     Survol_de(*this).Ajouter({&Label3}, [this] { Shape1(1).Visible(true); }, [this] { Shape1(1).Visible(false); },
                              {&Shape1(1)});
     Libelle(Label2.Load(6), "Dépenses de fonctionnement", "نفقات التسيير");
-    Label2(6).Move(6840, 120, 5880, 375);
+    Label2(6).Move(6840 + Elargissement, 120, 5880, 375);
     Label2(6).FontSize(12);
     Label2(6).FontBold(true);
     Label2(6).Alignment(vbCenter);
 
     const int y_panneaux = 600;
-    const int l_panneaux = 12660;
+    const int l_panneaux = 12660 + Elargissement;
     const int h_panneaux = 6120;
 
     // The chapter panel.
     SSPanel1.Move(120, y_panneaux, l_panneaux, h_panneaux);
-    List3.Move(1800, 360, 7800, 5040);
-    Image2.Load(0, SSPanel1).Move(10080, 1800, 540, 540);
+    List3.Move(1800, 360, 7800 + Elargissement, 5040);
+    Image2.Load(0, SSPanel1).Move(10080 + Elargissement, 1800, 540, 540);
     Image2(0).Picture("valider");
     Image2(0).ToolTipText("Choisir ce chapitre");
-    Image2.Load(1, SSPanel1).Move(10080, 2760, 540, 540);
+    Image2.Load(1, SSPanel1).Move(10080 + Elargissement, 2760, 540, 540);
     Image2(1).Picture("annuler");
     Image2(1).ToolTipText("Retour");
     Boutons(Image2);
@@ -72,14 +80,14 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     SSPanel2.Visible(false);
     const int y_titres1 = 120;
     Poser_titres_articles(Articles, Label2, SSPanel2, 60, y_titres1);
-    Grid1.Move(60, y_titres1 + 270, 6700, 5550);
+    Grid1.Move(60, y_titres1 + 270, 6700 + Elargissement_grille, 5550);
     Grid1.Click = [this] { Choisir_article(Grid1.Row()); };
 
-    const int xd = 6900;
+    const int xd = 6900 + Elargissement_grille;
     Poser_etiquettes_saisie(Label1, SSPanel2, xd, 120);
-    Label1.Load(25, SSPanel2).Move(xd + 1080, 120, 4560, 315);
+    Label1.Load(25, SSPanel2).Move(xd + 1080, 120, Boite_libelle, 315);
     Label1(25).BorderStyle(1);
-    Label1.Load(26, SSPanel2).Move(xd + 1080, 495, 1500, 315);
+    Label1.Load(26, SSPanel2).Move(xd + 1080, 495, Boite_code, 315);
     Label1(26).BorderStyle(1);
     Label1(26).Alignment(vbCenter);
     Text1.Load(0, SSPanel2).Move(xd + 1080, 870, 1500, 315);
@@ -90,6 +98,8 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     Text1.Load(2, SSPanel2).Move(xd + 1080, 1620, 4560, 315);
     Text1(2).MaxLength(30);
     Poser_boutons_saisie(Image1, SSPanel2, xd + 3000, 900, [this] { Enregistrer(); }, [this] { Unload(); });
+    // Tab from the last box reaches the save picture, then the quit.
+    Lire_apres_les_champs({&Image1(0), &Image1(1)});
 
     const int y_titres2 = 2160;
     Saisies.Poser_titres(Label2, Label1, SSPanel2, xd, y_titres2, "Objet", "الـمـوضـوع");

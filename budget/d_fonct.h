@@ -34,11 +34,15 @@ public:
     forms::Grid Grid2{SSPanel2, "Grid2"};
     forms::Liste_cles Chapitres{List3, List4};
     store::Panneau_chapitres Panneau{SSPanel1, SSPanel2, Label3, Chapitres};
+    // The articles' codes (twelve letters) and labels (forty) show whole, and
+    // their credits, sums of receipts, with the room of a sum.
+    static constexpr int Largeur_code = forms::Largeur_colonne_champ(12);
+    static constexpr int Largeur_libelle = forms::Largeur_colonne_champ(40);
     forms::Grille_liste Articles{Grid1, List2,
                                  {{450, forms::vbCenter},
-                                  {940, forms::vbCenter},
-                                  {3460},
-                                  {1580, forms::vbRightJustify, forms::Masque_montant + "  "}},
+                                  {Largeur_code, forms::vbCenter},
+                                  {Largeur_libelle},
+                                  {forms::Largeur_colonne_somme, forms::vbRightJustify, forms::Masque_montant + "  "}},
                                  {&List1}};
     Saisies_faites Saisies{Grid2, forms::vbLeftJustify};
 

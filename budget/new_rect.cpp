@@ -16,8 +16,10 @@ constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 }  // namespace
 
 namespace {
-// The window, the articles' grid and what stands on its right widen with the labels.
-constexpr int Elargissement = New_Rect::Largeur_libelle - 3340 + New_Rect::Largeur_code - 1220;
+// The window, the articles' grid and what stands on its right widen with the
+// labels, the codes and the credits.
+constexpr int Elargissement =
+    New_Rect::Largeur_libelle - 3340 + New_Rect::Largeur_code - 1220 + forms::Largeur_colonne_somme - 1320;
 // The chapter's and the article's codes, framed, and the chapters' list show a code whole.
 constexpr int Largeur_code_encadre = forms::Largeur_boite_champ(12);
 }  // namespace

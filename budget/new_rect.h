@@ -23,14 +23,15 @@ public:
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
     forms::Grid Grid2{*this, "Grid2"};
     forms::Liste_cles Chapitres{Combo1, List1, {&F_Liste}};
-    // The articles' codes (twelve letters) and labels (forty) show whole.
+    // The articles' codes (twelve letters) and labels (forty) show whole, and
+    // their credits, sums of receipts, with the room of a sum.
     static constexpr int Largeur_code = forms::Largeur_colonne_champ(12);
     static constexpr int Largeur_libelle = forms::Largeur_colonne_champ(40);
     forms::Grille_liste Articles{Grid1, List2,
                                  {{450, forms::vbCenter},
                                   {Largeur_code, forms::vbCenter},
                                   {Largeur_libelle},
-                                  {1320, forms::vbRightJustify, forms::Masque_montant + "  "}}};
+                                  {forms::Largeur_colonne_somme, forms::vbRightJustify, forms::Masque_montant + "  "}}};
     Saisies_faites Saisies{Grid2, forms::vbCenter};
 
     New_Rect();

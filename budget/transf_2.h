@@ -35,23 +35,25 @@ public:
     forms::ListBox List2{SSPanel1, "List2"};  // destination article keys
     forms::Panel SSPanel2{*this, "SSPanel2"};
     forms::Tableau<forms::Image> Image2{*this, "Image2"};
-    // The codes (twelve letters) and the labels (forty) show whole: the window
-    // and its grids are wider by what they take beyond their former 1090 and
-    // 2600 twips.
+    // The codes (twelve letters) and the labels (forty) show whole, and the
+    // credits, sums of receipts and transfers, with the room of a sum: the window
+    // and its grids are wider by what they take beyond their former 1090, 2600
+    // and 1290 twips.
     static constexpr int Largeur_code = forms::Largeur_colonne_champ(12);
     static constexpr int Largeur_libelle = forms::Largeur_colonne_champ(40);
-    static constexpr int Elargissement = Largeur_libelle - 2600 + 2 * (Largeur_code - 1090) + 150;
+    static constexpr int Elargissement =
+        Largeur_libelle - 2600 + 2 * (Largeur_code - 1090) + 150 + forms::Largeur_colonne_somme - 1290;
     forms::Grille_liste Origines{Grid1, List1,
                                  {{Largeur_code, forms::vbCenter},
                                   {Largeur_code, forms::vbCenter},
                                   {Largeur_libelle},
-                                  {1420, forms::vbRightJustify, "## ### ###.00 "}}};
+                                  {forms::Largeur_colonne_somme, forms::vbRightJustify, "## ### ###.00 "}}};
     forms::Liste_cles Chapitres{Combo1, List_Ch};
     forms::Grille_liste Destinations{Grid2, List2,
                                      {{Largeur_code, forms::vbCenter},
                                       {Largeur_code, forms::vbCenter},
                                       {Largeur_libelle},
-                                      {1290, forms::vbRightJustify, forms::Masque_montant + "  "}}};
+                                      {forms::Largeur_colonne_somme, forms::vbRightJustify, forms::Masque_montant + "  "}}};
 
     Transf_2();
 

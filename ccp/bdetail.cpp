@@ -46,7 +46,8 @@ BDetail::BDetail()
     Grid1.Move(240, 1395, 9480 + Plus, 5160);
 
     // The queue total under "Montant", the ticked total under "Borderau".
-    Label4.Load(2, SSPanel1).Move(240 + 6720 + Plus, 6630, 1230, 285);
+    // The queue's total, a sum, takes the room of one on the left of its column.
+    Label4.Load(2, SSPanel1).Move(240 + 6720 + Plus + 1230 - forms::Largeur_boite_somme, 6630, forms::Largeur_boite_somme, 285);
     Label4.Load(8, SSPanel1).Move(240 + 7950 + Plus, 6630, 1230, 285);
     for (int i : {2, 8}) {
         Label4(i).Alignment(vbRightJustify);

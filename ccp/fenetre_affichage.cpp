@@ -115,12 +115,13 @@ Fenetre_affichage::Fenetre_affichage(std::string nom, Genre_bordereau genre)
 
     // The total under the amounts; what stops the slip, under the grid's left part.
     const int x_montant = x_grille + 580 + 2 * Largeur_nom + Largeur_colonne_ccp + 460;
-    // The total of a slip may pass a row's bound: it takes room on the left of its column.
-    Label4.Load(2, SSPanel1).Move(x_montant - 360, y_grille + h_grille + 60, 1230 + 360, 285);
+    // The total of a slip, a sum, takes the room of one on the left of its column.
+    const int x_total = x_montant + 1230 - forms::Largeur_boite_somme;
+    Label4.Load(2, SSPanel1).Move(x_total, y_grille + h_grille + 60, forms::Largeur_boite_somme, 285);
     Label4(2).Alignment(vbRightJustify);
     Label4(2).FontBold(true);
     Label4(2).BorderStyle(1);
-    Label4.Load(13, SSPanel1).Move(x_grille, y_grille + h_grille + 60, x_montant - 360 - x_grille - 120, 570);
+    Label4.Load(13, SSPanel1).Move(x_grille, y_grille + h_grille + 60, x_total - x_grille - 120, 570);
     Label4(13).ForeColor(Rouge);
     Label4(13).FontBold(true);
     Label4(13).WordWrap(true);

@@ -41,11 +41,15 @@ std::string Date_texte(const dao::Field& f) {
 
 namespace {
 // A supplier's names (thirty letters) and town (twenty) show whole in their
-// frames, a product's designation (fifty) in the purchases: the window is wider
-// by what the designation's column takes beyond 2610 twips.
+// frames, a product's designation (fifty) in the purchases, a unit price at the
+// bound and a line's amount and the purchases' total, a quantity times a price
+// and their sum, with the room of a sum: the window is wider by what the
+// designation's, price's and amount's columns take beyond 2610, 1070 and 1380
+// twips.
 constexpr int Boite_nom = forms::Largeur_boite_champ(30), Boite_ville = forms::Largeur_boite_champ(20);
 constexpr int Largeur_designation = forms::Largeur_colonne_champ(50);
-constexpr int Elargissement = Largeur_designation - 2610 + 120;
+constexpr int Elargissement = Largeur_designation - 2610 + 120 + forms::Largeur_colonne_montant - 1070 +
+                              forms::Largeur_colonne_somme - 1380;
 }  // namespace
 
 // The four list grids with their key lists.
@@ -59,8 +63,8 @@ struct M_FOURN::Listes {
                   {2290, forms::vbCenter},
                   {Largeur_designation},
                   {690, forms::vbRightJustify},
-                  {1070, forms::vbRightJustify, Masque + " "},
-                  {1380, forms::vbRightJustify, Masque + " "}}),
+                  {forms::Largeur_colonne_montant, forms::vbRightJustify, Masque + " "},
+                  {forms::Largeur_colonne_somme, forms::vbRightJustify, Masque + " "}}),
           Versements(w.Grid1(2), w.List1(2),
                      {{1210, forms::vbCenter}, {1320, forms::vbRightJustify, Masque + " "}, {1060, forms::vbCenter}}),
           Factures(w.Grid3, w.List1(3),
@@ -144,9 +148,9 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
                                   {Label1.Load(17, achats), "Montant", "المبلغ"}},
                                  120, 780);
     Grid1(1).Move(120, 1035, 9420 + Elargissement, 2700);
-    titre(50, achats, 6000 + Elargissement, 3825, 1620, "Total -->", "مـجـمـوع");
+    titre(50, achats, 9240 - Largeur_boite_somme - 240 - 1620 + Elargissement, 3825, 1620, "Total -->", "مـجـمـوع");
     Label1(50).Alignment(vbRightJustify);
-    boite(40, achats, 7860 + Elargissement, 3780, 1380).Alignment(vbRightJustify);
+    boite(40, achats, 9240 - Largeur_boite_somme + Elargissement, 3780, Largeur_boite_somme).Alignment(vbRightJustify);
     titre(3, achats, 120, 4350, 1140, "Livraisons", "شـراء");
     boite(0, achats, 1290, 4320, 1740).Alignment(vbRightJustify);
     titre(4, achats, 3270, 4350, 1140, "Versements", "دفـع");

@@ -111,14 +111,17 @@ Jrnal::Jrnal() : Form("Jrnal") {
     // The five category tabs: brought forward, column titles, grid, total.
     const int y_report = 480, y_titres = 840, y_grille = 1095, h_grille = 5220, y_total = y_grille + h_grille + 60;
     const int x_montant = 120 + 600 + 1190 + 2 * Largeur_code + Largeur_libelle;
+    // The brought-forward and the total, sums, take the room of one on the left
+    // of the amounts' column; their captions stand before them.
+    const int x_somme = x_montant + 1420 - forms::Largeur_boite_somme;
     for (int t = 0; t < Nombre_onglets; ++t) {
         Conteneur& page = SSTab1.Page(t);
         Label& mots_report = Label6.Load(2 * t, page);
-        mots_report.Move(x_montant - 2520, y_report + 15, 2400, 255);
+        mots_report.Move(x_somme - 2520, y_report + 15, 2400, 255);
         mots_report.Alignment(vbRightJustify);
         Libelle(mots_report, "Report antérieur :", "السابق");
         Label& mots_total = Label6.Load(2 * t + 1, page);
-        mots_total.Move(x_montant - 2520, y_total + 15, 2400, 255);
+        mots_total.Move(x_somme - 2520, y_total + 15, 2400, 255);
         mots_total.Alignment(vbRightJustify);
         Libelle(mots_total, "Total :", "المجموع");
         for (Label* l : {&mots_report, &mots_total}) {
@@ -126,9 +129,9 @@ Jrnal::Jrnal() : Form("Jrnal") {
             l->FontBold(true);
         }
         Label& report = Label1.Load(Label_report_onglet[t], page);
-        report.Move(x_montant, y_report, 1420, 285);
+        report.Move(x_somme, y_report, forms::Largeur_boite_somme, 285);
         Label& total = Label1.Load(Label_total_onglet[t], page);
-        total.Move(x_montant, y_total, 1420, 285);
+        total.Move(x_somme, y_total, forms::Largeur_boite_somme, 285);
         for (Label* l : {&report, &total}) {
             l->Alignment(vbRightJustify);
             l->BorderStyle(1);

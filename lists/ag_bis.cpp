@@ -6,7 +6,7 @@
 
 namespace lists {
 
-Ag_Bis::Ag_Bis() : Fiche_agent("Ag_Bis", 11700 + Elargissement_identite, 8400) {
+Ag_Bis::Ag_Bis() : Fiche_agent("Ag_Bis", Largeur_fiche, 8400) {
     forms::Rangee_boutons(Image3, SSPanel1, 9660, 210, 900,
                           {{"imprimer", "Imprimer", [this] { Menu_impression(); }},
                            {"quitter", "Fermer", [this] { Unload(); }}},

@@ -104,8 +104,10 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
     List1.Visible(false);
     List3.Visible(false);
 
-    // The amount before the period and the total, under the amounts' column.
-    const int x_montant = 120 + reglage_.largeur_numero + 1040 + Largeur_code + Largeur_libelle;
+    // The amount before the period and the total, sums, under the amounts'
+    // column, with the room of a sum on its left.
+    const int x_montant = 120 + reglage_.largeur_numero + 1040 + Largeur_code + Largeur_libelle + 1310 -
+                          forms::Largeur_boite_somme;
     const int y_montants[2] = {6840, 7200};
     const char* mots[2] = {reglage_.anterieur, reglage_.total};
     for (int k = 0; k < 2; ++k) {
@@ -116,7 +118,7 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
         m.FontBold(true);
         m.BackStyle(0);
         Label& v = Label4.Load(8 + 5 * k);
-        v.Move(x_montant, y_montants[k], 1310, 285);
+        v.Move(x_montant, y_montants[k], forms::Largeur_boite_somme, 285);
         v.Alignment(vbRightJustify);
         v.BorderStyle(1);
         v.BackColor(Blanc);

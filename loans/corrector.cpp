@@ -1,5 +1,7 @@
 #include "loans/corrector.h"
 
+#include <algorithm>
+
 #include <functional>
 
 #include "beneficiaries/fiche/registre.h"
@@ -24,9 +26,14 @@ const std::string Masque_solde = "# ### ##0.00";
 // The same-month mark of the repayments grid.
 const std::string Marque_meme_mois = "(*)";
 
-constexpr int Largeur = 11700 + fiche::Identite_agent::Elargissement_identite + 1000, Hauteur = 7800;
 // The grids: 14 rows without scrolling, every column without a horizontal bar.
 constexpr int Haut_grille = 4000, Marge_grille = 420;
+// The loans' and the repayments' grids side by side, the references whole.
+constexpr int Nature = fiche::Identite_agent::Largeur_nature, Largeur_prets = fiche::Identite_agent::Largeur_prets;
+constexpr int Largeur_remb_feuille = 1000 + Nature + 1200 + 550 + 400;
+constexpr int Largeur = std::max(11700 + fiche::Identite_agent::Elargissement_identite + 1000,
+                                 180 + Largeur_prets + Marge_grille + 240 + Largeur_remb_feuille + Marge_grille + 480),
+              Hauteur = 7800;
 constexpr int Cote = 540;  // the pictures
 
 forms::Label& Poser(forms::Label& l, int x, int y, int largeur, int hauteur = 255) {
@@ -47,7 +54,7 @@ forms::Image& Image(forms::Image& i, int x, int y, const std::string& image, con
 // beside the vertical scroll bar.
 constexpr int Barre_defilement = 240;
 constexpr int Plus_nature_prets = Marge_grille - Barre_defilement,
-              Plus_nature_aides = 6690 - 6510 + Marge_grille - Barre_defilement;
+              Plus_nature_aides = 180 + Marge_grille - Barre_defilement;
 
 std::vector<forms::Colonne> Nature_elargie(std::vector<forms::Colonne> c, int plus) {
     c[2].Largeur += plus;
@@ -56,10 +63,10 @@ std::vector<forms::Colonne> Nature_elargie(std::vector<forms::Colonne> c, int pl
 
 }  // namespace
 
-// The references, as on the card, show shortened; they take the grid's room.
+// The references show whole, as on the card; they take the grid's room.
 std::vector<forms::Colonne> Corrector::Colonnes_remboursements() {
     return {{1000, vbCenter},
-            forms::Colonne_abregee(1130 + Marge_grille - Barre_defilement, vbCenter),
+            {Nature + Marge_grille - Barre_defilement, vbCenter},
             {1200, vbRightJustify, forms::Masque_montant + "  "},
             {550, vbCenter},
             {400, vbCenter}};
@@ -87,27 +94,29 @@ void Corrector::Disposer() {
     {
         forms::Conteneur& p = SSTab1.Page(1);
         fiche::Poser_ligne_nom(Label4.Load(0, p), x0, 480);
-        Poser(Label2.Load(10, p), x0, 840, 6740).FontBold(true);
+        Poser(Label2.Load(10, p), x0, 840, Largeur_prets).FontBold(true);
         Prets.Colonnes(Nature_elargie(fiche::Fiche_agent::Colonnes_prets(), Plus_nature_prets));
         fiche::Poser_titres_prets(Prets, Label2, p, x0, 1140);
-        Grid2.Move(x0, 1400, 6740 + Marge_grille, Haut_grille);
+        Grid2.Move(x0, 1400, Largeur_prets + Marge_grille, Haut_grille);
         // The totals may pass a row's bound: each takes room on the left of its column.
-        forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + 2380 + Plus_nature_prets - 240, yt, 1440,
+        // The totals, sums, take the room of one.
+        const int l = forms::Largeur_boite_somme;
+        forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + Nature + Plus_nature_prets + 1200 - l, yt, l,
                                forms::vbRightJustify);
 
-        const int xr = x0 + 6740 + Marge_grille + 240;
-        Poser(Label2.Load(11, p), xr, 840, 4280).FontBold(true);
+        const int xr = x0 + Largeur_prets + Marge_grille + 240;
+        Poser(Label2.Load(11, p), xr, 840, Largeur_remb_feuille).FontBold(true);
         Remboursements.Poser_titres({{Label2.Load(8, p), "Date", "التاريخ"},
                                      {Label2.Load(2, p), "Référence", "المرجع"},
                                      {Label2.Load(9, p), "Montant", "المبلغ"},
                                      {Label2.Load(29, p), "Mois"},
                                      {Label2.Load(30, p), Marque_meme_mois}},
                                     xr, 1140);
-        Grid3.Move(xr, 1400, 4280 + Marge_grille, Haut_grille);
-        const int x_montant = xr + 1000 + 1130 + Marge_grille - Barre_defilement;
-        forms::Valeur_encadree(Label2.Load(14, p), x_montant - 240, yt, 1440, forms::vbRightJustify);
-        Poser(Label2.Load(18, p), x_montant - 2130, yt + 400, 1860).Alignment(vbRightJustify);
-        forms::Valeur_encadree(Label2.Load(15, p), x_montant - 240, yt + 370, 1440, forms::vbRightJustify).FontBold(true);
+        Grid3.Move(xr, 1400, Largeur_remb_feuille + Marge_grille, Haut_grille);
+        const int x_total = xr + 1000 + Nature + Marge_grille - Barre_defilement + 1200 - l;
+        forms::Valeur_encadree(Label2.Load(14, p), x_total, yt, l, forms::vbRightJustify);
+        Poser(Label2.Load(18, p), x_total - 1890, yt + 400, 1860).Alignment(vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(15, p), x_total, yt + 370, l, forms::vbRightJustify).FontBold(true);
 
         Image(Image4.Load(2, p), x0, yb, "nouveau", "Nouveau prêt");
         Image(Image2.Load(2, p), x0 + 660, yb, "supprimer", "Supprimer le prêt");
@@ -120,11 +129,13 @@ void Corrector::Disposer() {
     {
         forms::Conteneur& p = SSTab1.Page(2);
         fiche::Poser_ligne_nom(Label4.Load(1, p), x0, 480);
-        Poser(Label2.Load(6, p), x0, 840, 6510).FontBold(true);
+        const int la = 450 + 1200 + Nature + 1300 + 580 + 580;
+        Poser(Label2.Load(6, p), x0, 840, la).FontBold(true);
         Aides.Colonnes(Nature_elargie(fiche::Fiche_agent::Colonnes_aides(), Plus_nature_aides));
         fiche::Poser_titres_aides(Aides, Label2, p, x0, 1140);
-        Grid1.Move(x0, 1400, 6690 + Marge_grille, Haut_grille);
-        forms::Valeur_encadree(Label2.Load(12, p), x0 + 450 + 1200 + 2400 + Plus_nature_aides, yt, 1300,
+        Grid1.Move(x0, 1400, la + 180 + Marge_grille, Haut_grille);
+        forms::Valeur_encadree(Label2.Load(12, p), x0 + 450 + 1200 + Nature + Plus_nature_aides + 1300 - forms::Largeur_boite_somme, yt,
+                               forms::Largeur_boite_somme,
                                forms::vbRightJustify);
 
         Image(Image4.Load(1, p), x0, yb, "nouveau", "Nouvelle aide");

@@ -39,7 +39,8 @@ F_Pret::F_Pret() : Form("F_Pret") {
     // The articles' grid holds the longest code (twelve letters) beside the
     // label, the identity boxes the longest establishment (forty letters): the
     // window widens by as much.
-    constexpr int plus_grille = 360 + Largeur_code - 1130 + Largeur_libelle - 3640, plus_valeur = Largeur_boite_champ(40) - 3480, plus = plus_grille + plus_valeur;
+    constexpr int plus_grille = 360 + Largeur_code - 1130 + Largeur_libelle - 3640 + forms::Largeur_colonne_somme - 1440,
+                  plus_valeur = Largeur_boite_champ(40) - 3480, plus = plus_grille + plus_valeur;
     Move(0, 0, 11844 + 90 + plus, 7680 + 420);
     BackColor(Fond);
     KeyPreview(true);  // Escape in the chapter list (Form_KeyDown)

@@ -50,14 +50,15 @@ public:
 
     forms::Liste_cles Chapitres{List3, List4};
     store::Panneau_chapitres Panneau{SSPanel1, SSPanel2, Label3, Chapitres};
-    // The articles' codes (twelve letters) and labels (forty) show whole.
+    // The articles' codes (twelve letters) and labels (forty) show whole, and
+    // their credits, sums of receipts, with the room of a sum.
     static constexpr int Largeur_code = forms::Largeur_colonne_champ(12);
     static constexpr int Largeur_libelle = forms::Largeur_colonne_champ(40);
     forms::Grille_liste Articles{Grid1, List2,
                                  {{450, forms::vbCenter},
                                   {Largeur_code, forms::vbCenter},
                                   {Largeur_libelle},
-                                  {1440, forms::vbRightJustify, forms::Masque_montant}},
+                                  {forms::Largeur_colonne_somme, forms::vbRightJustify, forms::Masque_montant}},
                                  {&List1}};
 
     F_Pret();

@@ -1,6 +1,8 @@
 // Registers the shell's windows that the others open by name (the archive,
 // import and repair windows, and the beneficiary print menu "pop") in the catalogue of windows
-// (platform/forms/catalogue.h). Called once by the program at start.
+// (platform/forms/catalogue.h), and the main window's own dialogs (year, lock,
+// identity, author, other programs, access codes), which it opens itself, so
+// that the catalogue names every window. Called once by the program at start.
 #pragma once
 
 namespace shell {

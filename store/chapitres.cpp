@@ -42,6 +42,29 @@ std::vector<Article_credite> Articles_en_credit(int64_t chapitre) {
     return articles;
 }
 
+namespace {
+// The chapter panels of the windows alive.
+std::vector<Panneau_chapitres*>& Panneaux() {
+    static std::vector<Panneau_chapitres*> v;
+    return v;
+}
+}  // namespace
+
+Panneau_chapitres::Panneau_chapitres(forms::Panel& chapitres, forms::Panel& saisie, forms::Label& lien,
+                                     forms::Liste_cles& liste)
+    : chapitres_(chapitres), saisie_(saisie), lien_(lien), liste_(liste) {
+    Panneaux().push_back(this);
+}
+
+Panneau_chapitres::~Panneau_chapitres() { std::erase(Panneaux(), this); }
+
+std::vector<Panneau_chapitres*> Panneau_chapitres::De(const forms::Form& f) {
+    std::vector<Panneau_chapitres*> r;
+    for (Panneau_chapitres* p : Panneaux())
+        if (&p->chapitres_.Parent() == &f) r.push_back(p);
+    return r;
+}
+
 void Panneau_chapitres::Remplir() {
     liste_.Vider();
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from Chapitres order by code");

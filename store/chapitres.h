@@ -43,8 +43,18 @@ std::vector<Article_credite> Articles_en_credit(int64_t chapitre);
 //     its "valider":    Panneau.Choisir([this](int64_t chapitre) { ...list its articles... });
 class Panneau_chapitres {
 public:
-    Panneau_chapitres(forms::Panel& chapitres, forms::Panel& saisie, forms::Label& lien, forms::Liste_cles& liste)
-        : chapitres_(chapitres), saisie_(saisie), lien_(lien), liste_(liste) {}
+    Panneau_chapitres(forms::Panel& chapitres, forms::Panel& saisie, forms::Label& lien, forms::Liste_cles& liste);
+    ~Panneau_chapitres();
+    Panneau_chapitres(const Panneau_chapitres&) = delete;
+    Panneau_chapitres& operator=(const Panneau_chapitres&) = delete;
+
+    // The chapter panels of a window: the check of the screens opens each
+    // window as the clerk works in it, a chapter chosen.
+    static std::vector<Panneau_chapitres*> De(const forms::Form& f);
+    // The chapters shown over the entry panel.
+    bool Ouvert() const { return chapitres_.visible_effectif(); }
+    // The list of the chapters, where the clerk double-clicks the one he takes.
+    forms::ListBox& Liste() const { return liste_.liste(); }
 
     // Every chapter, in code order, "code   label" trimmed (one without articles
     // too: choosing it says that it has no credit); the first one chosen.

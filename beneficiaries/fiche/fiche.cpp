@@ -17,10 +17,6 @@ using forms::vbRightJustify;
 // Amount cells: the mask and two blanks.
 const std::string Cellule = forms::Masque_montant + "  ";
 
-// The nature of a purchase and the mode of a repayment of the cooperative,
-// whose two grids stand side by side inside the card.
-constexpr int Largeur_nature_coop = 2260;
-
 // A caption label placed on its container.
 forms::Label& Poser(forms::Label& l, int x, int y, int largeur, int hauteur = 255) {
     l.Move(x, y, largeur, hauteur);
@@ -52,41 +48,38 @@ dao::Database& Base() { return store::etat().Base_donnees; }
 
 // ---- Columns ---------------------------------------------------------------------
 
-// The card has no room for the longest natures, references and modes: they
-// show shortened in their columns, whole in their tooltips.
-using forms::Colonne_abregee;
+// The natures, references and modes show whole.
 
 std::vector<forms::Colonne> Fiche_agent::Colonnes_aides() {
-    return {{450, vbCenter}, {1200, vbCenter}, Colonne_abregee(2400, vbCenter), {1300, vbRightJustify, Cellule},
+    return {{450, vbCenter}, {1200, vbCenter}, {Largeur_nature, vbCenter}, {1300, vbRightJustify, Cellule},
             {580, vbCenter}, {580, vbCenter}};
 }
 
 std::vector<forms::Colonne> Fiche_agent::Colonnes_prets() {
-    return {{450, vbCenter},  {1100, vbCenter}, Colonne_abregee(2380, vbCenter), {1200, vbRightJustify, Cellule},
+    return {{450, vbCenter},  {1100, vbCenter}, {Largeur_nature, vbCenter}, {1200, vbRightJustify, Cellule},
             {450, vbCenter},  {580, vbCenter},  {580, vbCenter}};
 }
 
 std::vector<forms::Colonne> Fiche_agent::Colonnes_remboursements() {
-    return {{1000, vbCenter}, Colonne_abregee(1130, vbCenter), {1200, vbRightJustify, Cellule}, {550, vbCenter}};
+    return {{1000, vbCenter}, {Largeur_nature, vbCenter}, {1200, vbRightJustify, Cellule}, {550, vbCenter}};
 }
 
 std::vector<forms::Colonne> Fiche_agent::Colonnes_instances() {
-    return {{450, vbCenter}, Colonne_abregee(2380), {750, vbCenter}, {1150, vbCenter}, {1150, vbCenter}, {750, vbCenter}};
+    return {{450, vbCenter}, {Largeur_nature_longue}, {750, vbCenter}, {1150, vbCenter}, {1150, vbCenter}, {750, vbCenter}};
 }
 
 std::vector<forms::Colonne> Fiche_agent::Colonnes_passif() {
     return {{450, vbCenter},
             {1100, vbCenter},
-            Colonne_abregee(2380, vbCenter),
+            {Largeur_nature_longue, vbCenter},
             {1180, vbRightJustify, Cellule},
             {1180, vbRightJustify, Cellule},
             {1180, vbRightJustify, Cellule}};
 }
 
-// The purchases and the repayments of the cooperative side by side, both
-// inside the card: the nature and the mode a little narrower than the others'.
-std::vector<forms::Colonne> Fiche_agent::Colonnes_coop() {
-    return {{500, vbCenter}, {1180, vbCenter}, Colonne_abregee(Largeur_nature_coop, vbCenter), {1200, vbRightJustify, Cellule}};
+// The purchases and the repayments of the cooperative side by side.
+std::vector<forms::Colonne> Fiche_agent::Colonnes_coop(int largeur) {
+    return {{500, vbCenter}, {1180, vbCenter}, {largeur - 500 - 1180 - 1200, vbCenter}, {1200, vbRightJustify, Cellule}};
 }
 
 // ---- Layout ------------------------------------------------------------------------
@@ -194,32 +187,37 @@ void Fiche_agent::Disposer_onglets() {
     // Aids.
     {
         forms::Conteneur& p = SSTab1.Page(1);
-        Poser(Label2.Load(6, p), x0, 840, 6510).FontBold(true);
+        const int la = 450 + 1200 + Largeur_nature + 1300 + 580 + 580;
+        Poser(Label2.Load(6, p), x0, 840, la).FontBold(true);
         Poser_titres_aides(Aides, Label2, p, x0, 1140);
-        Grid1.Move(x0, 1400, 6510 + 300, 3660);
-        forms::Valeur_encadree(Label2.Load(12, p), x0 + 450 + 1200 + 2400, 5120, 1300, vbRightJustify);
+        Grid1.Move(x0, 1400, la + 300, 3660);
+        // The total, a sum, takes the room of one on the left of its column.
+        const int x_total = x0 + 450 + 1200 + Largeur_nature + 1300 - forms::Largeur_boite_somme;
+        forms::Valeur_encadree(Label2.Load(12, p), x_total, 5120, forms::Largeur_boite_somme, vbRightJustify);
     }
 
     // Loans, their repayments, the loans before the program. The two titles
     // stand under the name line (480 to 765), the grids end where they did.
     {
         forms::Conteneur& p = SSTab1.Page(2);
-        Poser(Label2.Load(10, p), x0, 780, 6740).FontBold(true);
+        Poser(Label2.Load(10, p), x0, 780, Largeur_prets).FontBold(true);
         Poser_titres_prets(Prets, Label2, p, x0, 1040);
-        Grid2.Move(x0, 1300, 6740 + 300, 2560);
-        const int xr = x0 + 6740 + 420;
-        Poser(Label2.Load(11, p), xr, 780, 3880).FontBold(true);
+        Grid2.Move(x0, 1300, Largeur_prets + 300, 2560);
+        const int xr = x0 + Largeur_prets + 420;
+        Poser(Label2.Load(11, p), xr, 780, Largeur_remboursements).FontBold(true);
         Remboursements.Poser_titres({{Label2.Load(8, p), "Date", "التاريخ"},
                                      {Label2.Load(2, p), "Référence", "المرجع"},
                                      {Label2.Load(9, p), "Montant", "المبلغ"},
                                      {Label2.Load(29, p), "Exerc."}},
                                     xr, 1040);
-        Grid3.Move(xr, 1300, 3880 + 300, 2560);
-        // The totals may pass a row's bound: each takes room on the left of its column.
-        forms::Valeur_encadree(Label2.Load(13, p), x0 + 450 + 1100 + 2380 - 240, 3900, 1440, vbRightJustify);
-        forms::Valeur_encadree(Label2.Load(14, p), xr + 1000 + 1130 - 240, 3900, 1440, vbRightJustify);
-        Poser(Label2.Load(18, p), xr, 4290, 1800).Alignment(vbRightJustify);
-        forms::Valeur_encadree(Label2.Load(15, p), xr + 1000 + 1130 - 240, 4260, 1440, vbRightJustify).FontBold(true);
+        Grid3.Move(xr, 1300, Largeur_remboursements + 300, 2560);
+        // The totals, sums, take the room of one on the left of their column.
+        const int l = forms::Largeur_boite_somme, xp = x0 + 450 + 1100 + Largeur_nature + 1200 - l,
+                  xm = xr + 1000 + Largeur_nature + 1200 - l;
+        forms::Valeur_encadree(Label2.Load(13, p), xp, 3900, l, vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(14, p), xm, 3900, l, vbRightJustify);
+        Poser(Label2.Load(18, p), xm - 1860, 4290, 1800).Alignment(vbRightJustify);
+        forms::Valeur_encadree(Label2.Load(15, p), xm, 4260, l, vbRightJustify).FontBold(true);
 
         Poser(Label2.Load(43, p), x0, 4380, 3000).FontBold(true);
         Passif.Poser_titres({{Label2.Load(37, p), "N°"},
@@ -229,32 +227,33 @@ void Fiche_agent::Disposer_onglets() {
                              {Label2.Load(41, p), "Remb."},
                              {Label2.Load(42, p), "Solde"}},
                             x0, 4660);
-        Grid5.Move(x0, 4920, 7470 + 300, 1120);
+        Grid5.Move(x0, 4920, 450 + 1100 + Largeur_nature_longue + 3 * 1180 + 300, 1120);
     }
 
     // The cooperative.
     {
         forms::Conteneur& p = SSTab1.Page(3);
-        const int lc = 500 + 1180 + Largeur_nature_coop + 1200;
-        const int xr = x0 + lc + 300 + 240;
-        Poser(Label2.Load(55, p), x0, 840, lc).FontBold(true);
+        const int la = Largeur_achats_coop, lr = Largeur_remb_coop, l = forms::Largeur_boite_somme;
+        const int xr = x0 + la + 300 + 240;
+        Poser(Label2.Load(55, p), x0, 840, la).FontBold(true);
         Achats_coop.Poser_titres({{Label2.Load(52, p), "N°"},
                                   {Label2.Load(53, p), "Date"},
                                   {Label2.Load(56, p), "Nature"},
                                   {Label2.Load(54, p), "Montant"}},
                                  x0, 1140);
-        Grid22.Move(x0, 1400, lc + 300, 3660);
-        Poser(Label2.Load(51, p), xr, 840, lc).FontBold(true);
+        Grid22.Move(x0, 1400, la + 300, 3660);
+        Poser(Label2.Load(51, p), xr, 840, lr).FontBold(true);
         Remb_coop.Poser_titres({{Label2.Load(44, p), "N°"},
                                 {Label2.Load(49, p), "Date"},
                                 {Label2.Load(47, p), "Mode"},
                                 {Label2.Load(50, p), "Montant"}},
                                xr, 1140);
-        Grid32.Move(xr, 1400, lc + 300, 3660);
-        forms::Valeur_encadree(L2.Load(1, p), x0 + lc - 1200, 5120, 1200, vbRightJustify);
-        forms::Valeur_encadree(L3.Load(1, p), xr + lc - 1200, 5120, 1200, vbRightJustify);
-        Poser(Label2.Load(48, p), xr + lc - 1200 - 2360, 5520, 2300).Alignment(vbRightJustify);
-        forms::Valeur_encadree(L4.Load(1, p), xr + lc - 1200, 5490, 1200, vbRightJustify).FontBold(true);
+        Grid32.Move(xr, 1400, lr + 300, 3660);
+        // The totals, sums, with the room of one under the amounts.
+        forms::Valeur_encadree(L2.Load(1, p), x0 + la - l, 5120, l, vbRightJustify);
+        forms::Valeur_encadree(L3.Load(1, p), xr + lr - l, 5120, l, vbRightJustify);
+        Poser(Label2.Load(48, p), xr + lr - l - 2360, 5520, 2300).Alignment(vbRightJustify);
+        forms::Valeur_encadree(L4.Load(1, p), xr + lr - l, 5490, l, vbRightJustify).FontBold(true);
     }
 
     // Pending files: one title over the two dates.
@@ -268,7 +267,7 @@ void Fiche_agent::Disposer_onglets() {
                                 {Label2.Load(35, p), "Suite"}},
                                x0, 885, 510);
         Instances.Poser_groupe({Label2.Load(36, p), "Date"}, 3, 4);
-        Grid4.Move(x0, 1400, 6630 + 300, 3660);
+        Grid4.Move(x0, 1400, 450 + Largeur_nature_longue + 750 + 1150 + 1150 + 750 + 300, 3660);
     }
 
     for (forms::Grille_liste* g : {&Aides, &Prets, &Remboursements, &Instances, &Achats_coop, &Remb_coop})

@@ -25,6 +25,7 @@
 // the identity boxes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +63,23 @@ public:
     static constexpr int Largeur_adresse = forms::Largeur_boite_champ(35);
     static constexpr int Largeur_valeur = forms::Largeur_boite_champ(40);
     static constexpr int Elargissement_identite = Largeur_adresse - 4400 + Largeur_valeur - 3600;
+    // The natures of the aids and loans and the references of the repayments
+    // (thirty letters), the natures of the pending files and of the loans before
+    // the program (thirty-five) show whole in the history tabs.
+    static constexpr int Largeur_nature = forms::Largeur_colonne_champ(30);
+    static constexpr int Largeur_nature_longue = forms::Largeur_colonne_champ(35);
+    // The loans' grid and the repayments' grid, side by side in their tab.
+    static constexpr int Largeur_prets = 450 + 1100 + Largeur_nature + 1200 + 450 + 580 + 580;
+    static constexpr int Largeur_remboursements = 1000 + Largeur_nature + 1200 + 550;
+    // The cooperative's purchases (their designation, fifty letters) and
+    // repayments (their mode, thirty), side by side in their tab.
+    static constexpr int Largeur_achats_coop = 500 + 1180 + forms::Largeur_colonne_champ(50) + 1200;
+    static constexpr int Largeur_remb_coop = 500 + 1180 + Largeur_nature + 1200;
+    // A card: the identity, and the tabs of two grids side by side, their scroll
+    // bars, the space between them and the margins.
+    static constexpr int Largeur_fiche =
+        std::max({11700 + Elargissement_identite, 180 + Largeur_prets + 300 + 420 + Largeur_remboursements + 300 + 480,
+                  180 + Largeur_achats_coop + 300 + 240 + Largeur_remb_coop + 300 + 480});
 
     forms::TabControl SSTab1;
 
@@ -148,8 +166,8 @@ public:
     forms::Grille_liste Remboursements{Grid3, Cle(List4, 3), Colonnes_remboursements()};
     forms::Grille_liste Instances{Grid4, Cle(List4, 4), Colonnes_instances()};
     forms::Grille_liste Passif{Grid5, Colonnes_passif()};
-    forms::Grille_liste Achats_coop{Grid22, List22, Colonnes_coop()};
-    forms::Grille_liste Remb_coop{Grid32, List32, Colonnes_coop()};
+    forms::Grille_liste Achats_coop{Grid22, List22, Colonnes_coop(Largeur_achats_coop)};
+    forms::Grille_liste Remb_coop{Grid32, List32, Colonnes_coop(Largeur_remb_coop)};
 
     // ---- The printed-forms panel over the card: the blank information sheet
     // (Option2(0), ticked at load) and the fourteen request forms; Image7(0)
@@ -250,7 +268,9 @@ private:
     static std::vector<forms::Colonne> Colonnes_remboursements();
     static std::vector<forms::Colonne> Colonnes_instances();
     static std::vector<forms::Colonne> Colonnes_passif();
-    static std::vector<forms::Colonne> Colonnes_coop();
+    // The cooperative's columns, the nature's or the mode's taking what the grid's
+    // width leaves.
+    static std::vector<forms::Colonne> Colonnes_coop(int largeur);
     void Disposer_onglets();
     void Declarer_libelles();
     void Disposer_impressions();

@@ -87,6 +87,12 @@ constexpr int Largeur_boite_champ(int lettres, double taille = 8.25, bool gras =
 // The width of a column of amounts that shows the largest one a box takes, with
 // its minus (a balance): "-999 999 999.99", with the cell's margins.
 inline constexpr int Largeur_colonne_montant = 1380;
+// A sum of amounts (a total, a credit, a balance, a quantity times a price)
+// passes what one amount takes: its column, or its framed value, shows fifteen
+// digits, "-9 999 999 999 999.99", with the cell's margins and the two blanks a
+// mask may leave after it.
+inline constexpr int Largeur_colonne_somme = 1830;
+inline constexpr int Largeur_boite_somme = 1740;
 
 struct Colonne {
     int Largeur = 1200;

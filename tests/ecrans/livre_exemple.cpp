@@ -228,7 +228,8 @@ Livre_exemple::Livre_exemple(int langue) {
                                                      {"Stock_actuel", 123456},
                                                      {"flag_hist", 0}});
         Inserer("MVM_STOCK", {{"Date", Jour_de("03/02/2025")}, {"MM", 2}, {"num_produit", produit},
-                              {"Num_Fourniss", fournisseur}, {"entree", 1234}, {"PU", 123456.78}, {"contrepartie", 1},
+                              {"Num_Fourniss", fournisseur}, {"entree", i == 0 ? 99.999 : 1234.0},
+                              {"PU", i == 0 ? Montant_borne : 123456.78}, {"contrepartie", 1},
                               {"flag_fact", 0}, {"Num_Fact", 0}, {"Flag_Hist", 0}, {"Sortie", 0}});
         const rt::Date j = Jour_de("04/02/2025");
         Inserer("Depenses", {{"Date", j}, {"MM", j.m}, {"AA", j.y}, {"num_agent", agent}, {"montant", 134567.89},

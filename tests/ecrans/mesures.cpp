@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/forms/controls.h"
@@ -34,6 +35,7 @@
 #include "platform/forms/survol.h"
 #include "platform/forms/tab.h"
 #include "platform/runtime/ecriture.h"
+#include "platform/runtime/nombres.h"
 #include "tests/ecrans/livre_exemple.h"
 
 namespace test_ecrans {
@@ -185,6 +187,29 @@ bool nombre(const QString& s) {
     return chiffre;
 }
 
+// The amount a text shows (digits grouped by blanks, a point and two decimals,
+// perhaps a minus), or nothing.
+std::optional<double> montant(const QString& s) {
+    QString t = s.trimmed();
+    t.remove(QChar(0x2066)).remove(QChar(0x2069));
+    if (!nombre(t) || t.size() < 4 || t[t.size() - 3] != QLatin1Char('.') || t.contains(QLatin1Char('/')) ||
+        t.contains(QLatin1Char(':')))
+        return std::nullopt;
+    QString brut = t;
+    brut.remove(QLatin1Char(' '));
+    bool ok = false;
+    const double v = brut.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// The longest amount a place of amounts shows: one amount at the bound a box
+// takes; a sum of amounts (a total, a credit, a balance, a product), fifteen
+// digits. Grouped as the masks group them, its minus when the place shows one.
+QString montant_le_plus_long(bool somme, bool negatif) {
+    return (negatif ? QStringLiteral("-") : QString()) +
+           (somme ? QStringLiteral("9 999 999 999 999.99") : QStringLiteral("999 999 999.99"));
+}
+
 }  // namespace
 
 bool Signe_a_gauche(const QImage& vue) {
@@ -246,8 +271,7 @@ void texte_ligne(std::vector<Texte>& v, const Control* c, QWidget* w, const QStr
     v.push_back(Texte{c, w, t, place, e, std::move(quoi)});
 }
 
-void textes_label(std::vector<Texte>& v, const Control* c, QLabel* l) {
-    const QString t = l->text();
+void textes_label(std::vector<Texte>& v, const Control* c, QLabel* l, const QString& t, std::string quoi = {}) {
     if (t.trimmed().isEmpty()) return;
     // A label whose letters have the colour of its background shows nothing.
     if (l->autoFillBackground() && l->palette().color(QPalette::WindowText) == l->palette().color(QPalette::Window))
@@ -262,7 +286,7 @@ void textes_label(std::vector<Texte>& v, const Control* c, QLabel* l) {
     if (a & Qt::AlignRight) cr.setRight(cr.right() - retrait);
     const int drapeaux = static_cast<int>(a) | (l->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
     const QRect e = encre(l->font(), cr, drapeaux, t, sens);
-    if (!e.isEmpty()) v.push_back(Texte{c, l, t, cr, e, {}});
+    if (!e.isEmpty()) v.push_back(Texte{c, l, t, cr, e, std::move(quoi)});
 }
 
 void textes_bouton(std::vector<Texte>& v, const Control* c, QAbstractButton* b) {
@@ -318,7 +342,13 @@ private:
 
     void relever(Control* c, QWidget* w) {
         if (auto* l = qobject_cast<QLabel*>(w)) {
-            textes_label(textes_, c, l);
+            textes_label(textes_, c, l, l->text());
+            // A sum shown (above what one amount takes) has the room of the
+            // longest sum: fifteen digits.
+            const QString t = l->text(), entier = t.trimmed();
+            if (const std::optional<double> v = montant(entier); v && std::abs(*v) > rt::Montant_maximum)
+                textes_label(textes_, c, l, QString(t).replace(t.indexOf(entier), entier.size(), montant_le_plus_long(true, *v < 0)),
+                             "(somme la plus longue)");
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             textes_bouton(textes_, c, b);
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -655,10 +685,26 @@ private:
                                       std::to_string(place) + ") : la dernière est coupée, une barre de défilement paraît");
         const int marge = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
         const QAbstractItemModel* m = t->model();
+        const int libre = place - total + a_cote(t);
         for (int k = 0; k < m->columnCount(); ++k) {
             // Each text once per column: a list repeats its values.
             std::set<std::pair<QString, int>> vus;
             bool signale = false;
+            // The column's amounts (a right-justified column: a quantity stands
+            // centred): the widest cell that shows one, whether one is a sum
+            // (above what one amount takes), whether one is negative.
+            int r_montant = -1;
+            bool somme = false, negatif = false;
+            for (int r = 0; r < m->rowCount() && g.ColAlignment(k) == forms::vbRightJustify; ++r) {
+                const QString entier = QString::fromStdString(g.TextMatrix(r, k)).trimmed();
+                const std::optional<double> v = montant(entier);
+                if (!v) continue;
+                if (std::abs(*v) > rt::Montant_maximum) somme = true;
+                if (*v < 0) negatif = true;
+                if (r_montant < 0 || largeur(t->font(), m->data(m->index(r, k)).toString()) >
+                                         largeur(t->font(), m->data(m->index(r_montant, k)).toString()))
+                    r_montant = r;
+            }
             for (int r = 0; r < m->rowCount() && !signale; ++r) {
                 const QModelIndex i = m->index(r, k);
                 const QString s = m->data(i).toString();
@@ -691,6 +737,10 @@ private:
                     else if (besoin <= place - total)
                         raison = "texte abrégé alors que la grille a la place de l'afficher (" + std::to_string(besoin) + " px de trop, " +
                                  std::to_string(place - total) + " px libres)";
+                    else if (besoin <= libre)
+                        raison = "texte abrégé alors que la fenêtre a la place de l'afficher (" + std::to_string(besoin) +
+                                 " px de trop, " + std::to_string(libre) +
+                                 " px libres dans la grille, à côté d'elle et jusqu'au bord de l'écran)";
                     else if (!g.ColAbregee(k))
                         raison = "texte abrégé : colonne trop étroite pour son champ (" + std::to_string(besoin) + " px de trop)";
                     if (!raison.empty()) raison += " (colonne " + std::to_string(k) + ")";
@@ -704,7 +754,46 @@ private:
                     signale = true;  // one fault a column
                 }
             }
+            // A column of amounts holds the longest amount it may show, whatever
+            // the book holds: one amount at the bound, or the sum of its rows.
+            if (signale || r_montant < 0) continue;
+            const QModelIndex i = m->index(r_montant, k);
+            const QString s = m->data(i).toString();
+            const QString entier = QString::fromStdString(g.TextMatrix(r_montant, k)).trimmed();
+            const int debut = s.indexOf(entier);
+            if (debut < 0) continue;
+            const QString long_ = QString(s).replace(debut, entier.size(), montant_le_plus_long(somme, negatif));
+            const Qt::Alignment al = QStyle::visualAlignment(Qt::LeftToRight, Qt::Alignment(m->data(i, Qt::TextAlignmentRole).toInt()));
+            const QRect cellule(0, 0, t->columnWidth(k), t->rowHeight(r_montant));
+            const QRect boite = cellule.adjusted(marge, 0, -marge, 0);
+            const QRect e = encre(t->font(), boite, static_cast<int>(al) | Qt::TextSingleLine, long_, Qt::LeftToRight);
+            if (e.width() > boite.width() || !cellule.contains(e))
+                defaut(&g, long_, std::string(somme ? "somme" : "montant") + " le plus long de la colonne coupé : trop large (" +
+                                      std::to_string(e.width()) + " px pour " + std::to_string(boite.width()) + ") (colonne " +
+                                      std::to_string(k) + ")");
         }
+    }
+
+    // The room the window has beside a grid for its columns: free in its
+    // container on either side, up to the nearest control beside it or the
+    // container's edge, and what the window may still grow within the screen.
+    int a_cote(QTableView* t) const {
+        QWidget* parent = t->parentWidget();
+        if (!parent) return 0;
+        const QRect g = t->geometry();
+        int gauche = parent->contentsRect().left(), droite = parent->contentsRect().right();
+        for (QObject* o : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w == t || !w->isVisible() || w->isWindow()) continue;
+            const QRect r = w->geometry();
+            if (r.bottom() < g.top() || r.top() > g.bottom()) continue;
+            if (r.left() > g.right()) droite = std::min(droite, r.left() - 1);
+            else if (r.right() < g.left()) gauche = std::max(gauche, r.right() + 1);
+        }
+        constexpr int ecart = 8;  // what a window leaves between a grid and its neighbour
+        const int libre = std::max({0, droite - g.right() - ecart, g.left() - gauche - ecart});
+        constexpr int ecran = 1366;
+        return libre + std::max(0, ecran - haut_->frameGeometry().width());
     }
 
     // A negative number as the window really shows it (its picture, as on the

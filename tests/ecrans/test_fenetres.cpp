@@ -25,21 +25,16 @@
 #include <vector>
 
 #include "app/fenetres.h"
+#include "beneficiaries/agents.h"
 #include "lists/f23.h"
-#include "loans/f_pret.h"
 #include "loans/remb.h"
 #include "platform/forms/catalogue.h"
 #include "platform/forms/qt/desktop_qt.h"
 #include "platform/forms/tab.h"
 #include "platform/runtime/ecriture.h"
 #include "platform/system/poste.h"
-#include "shell/a_s.h"
-#include "shell/auteur.h"
-#include "shell/autres_logiciels.h"
-#include "shell/f_mps.h"
 #include "shell/form1.h"
-#include "shell/form_v2.h"
-#include "shell/identif.h"
+#include "store/chapitres.h"
 #include "store/etat.h"
 #include "tests/ecrans/clavier.h"
 #include "tests/ecrans/face_controle.h"
@@ -76,18 +71,15 @@ struct Resultat {
     std::set<std::string> vues;  // windows looked at
 };
 
-// What the clerk does in a window before it shows its longest values: a chapter
-// opened on the loan's entry panel, a repayment's reference typed to its length,
-// the whole detailed list asked for.
+// What the clerk does in a window before it shows its longest values: a
+// repayment's reference typed to its length, the whole detailed list asked for,
+// the card moved to the beneficiary of the longest values (the last in name
+// order). A window that opens on its chapters is looked at with a chapter
+// chosen; the tabs are looked at after these gestures.
 const std::map<std::string, std::function<void(forms::Form&)>> suites = {
-    {"F_Pret",
-     [](forms::Form& f) {
-         auto& w = static_cast<loans::F_Pret&>(f);
-         w.List3.ListIndex(0);
-         w.Choisir_chapitre();
-     }},
     {"Remb", [](forms::Form& f) { static_cast<loans::Remb&>(f).Text1(2).Text(Reference_la_plus_longue); }},
     {"F23A", [](forms::Form& f) { static_cast<lists::F23A&>(f).Filtrer({}); }},
+    {"Agents", [](forms::Form& f) { static_cast<beneficiaries::Agents&>(f).Image3(3).User_click(); }},
 };
 
 void Verifier_langue(int langue) {
@@ -140,7 +132,28 @@ void Verifier_langue(int langue) {
         // The keys: the first focus, Tab round the window.
         noter(f, Controler_clavier(qt, f));
         if (!f.Visible()) return;
-        // Every tab of the window, each clicked as a clerk would.
+        // A window that opens on its chapters is worked with a chapter chosen:
+        // the clerk double-clicks the one the list offers first.
+        for (store::Panneau_chapitres* p : store::Panneau_chapitres::De(f)) {
+            if (!p->Ouvert() || p->Liste().ListIndex() < 0) continue;
+            qt.executer([p] { p->Liste().User_dblclick(p->Liste().ListIndex()); });
+            if (!f.Visible()) return;
+            boites(f.Name());
+            controler(f, "_chapitre");
+            noter(f, Controler_clavier(qt, f, false));
+            if (!f.Visible()) return;
+        }
+        // What a window shows once worked a little: a second look.
+        if (auto it = suites.find(f.Name()); it != suites.end()) {
+            qt.executer([&] { it->second(f); });
+            if (!f.Visible()) return;
+            boites(f.Name());
+            controler(f, "_suite");
+            noter(f, Controler_clavier(qt, f, false));
+            if (!f.Visible()) return;
+        }
+        // Every tab of the window, each clicked as a clerk would, in the state
+        // the window was worked to.
         const std::vector<forms::Control*> controles = f.Controls();
         for (forms::Control* c : controles) {
             auto* t = dynamic_cast<forms::TabControl*>(c);
@@ -154,13 +167,6 @@ void Verifier_langue(int langue) {
                 noter(f, Controler_clavier(qt, f, false));
                 if (!f.Visible()) return;
             }
-        }
-        // What a window shows once worked a little: a second look.
-        if (auto it = suites.find(f.Name()); it != suites.end()) {
-            qt.executer([&] { it->second(f); });
-            if (!f.Visible()) return;
-            boites(f.Name());
-            controler(f, "_suite");
         }
         // Escape closes a modal window that has a cancel or close button.
         noter(f, Controler_echap(qt, f));
@@ -189,17 +195,11 @@ void Verifier_langue(int langue) {
         if (r.vues.size() == avant) ADD_FAILURE() << nom << " ne s'est pas affichée";
         boites(nom);
     };
+    // Every window the catalogue names, the main window's own dialogs included.
     for (const std::string& nom : forms::Fenetres_enregistrees()) {
         if (nom == "pop") continue;  // a popup menu, not a window
         ouvrir(nom, [&] { forms::Afficher_fenetre(nom); });
     }
-    // The shell's small windows, which the main window opens itself.
-    ouvrir("A_S", [] { shell::A_S w; w.Show(forms::vbModal); });
-    ouvrir("F_mps", [] { shell::F_mps w; w.Show(forms::vbModal); });
-    ouvrir("Identif", [] { shell::Identif w; w.Show(forms::vbModal); });
-    ouvrir("Auteur", [] { shell::Auteur w; w.Show(forms::vbModal); });
-    ouvrir("Autres_logiciels", [] { shell::Autres_logiciels w; w.Show(forms::vbModal); });
-    ouvrir("Form_v2", [] { shell::Form_v2 w; w.Show(forms::vbModal); });
 
     qt.regarder = nullptr;
     principale->Hide();
@@ -222,6 +222,7 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
         forms::Panel SSPanel1{*this, "SSPanel1"};
         forms::Grid Grid1{*this, "Grid1"};
         forms::Label Label1{*this, "Label1"};
+        forms::Label Label2{*this, "Label2"};
         forms::TextBox Text1{*this, "Text1"};
         forms::TextBox Text2{*this, "Text2"};
         forms::ComboBox Combo1{*this, "Combo1"};
@@ -230,12 +231,27 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
             forms::Cadre_fixe(*this, forms::vbFixedSingle);
             Move(0, 0, 9000, 6000);
             Grid1.Move(120, 120, 2700, 1500);
-            Grid1.Cols(2);
-            Grid1.ColWidth(0, 1200);
-            Grid1.ColWidth(1, 900);
-            for (int k : {0, 1}) Grid1.ColAlignment(k, forms::vbCenter);
-            Grid1.TextMatrix(0, 0, "PRETS SOCIAUX REMBOURSABLES DE 2010");
+            Grid1.Cols(5);
+            const int largeurs[] = {1200, 900, 1200, 1380, 900};
+            for (int k = 0; k < 5; ++k) {
+                Grid1.ColWidth(k, largeurs[k]);
+                Grid1.ColAlignment(k, k < 3 ? forms::vbCenter : forms::vbRightJustify);
+            }
+            // Longer than the window may ever show; shortened where it has room.
+            std::string long_;
+            for (int i = 0; i < 8; ++i) long_ += "PRETS SOCIAUX REMBOURSABLES DE 2010 ";
+            Grid1.TextMatrix(0, 0, long_);
             Grid1.TextMatrix(0, 1, "99 876 543.21");
+            Grid1.ColAbregee(2, true);
+            Grid1.TextMatrix(0, 2, "PRETS SOCIAUX REMBOURSABLES DE 2010");
+            // A sum whole in its column, narrower than fifteen digits; an amount
+            // whole, its column narrower than the bound.
+            Grid1.TextMatrix(0, 3, "14 999 999 999.85");
+            Grid1.TextMatrix(0, 4, "123.45");
+            Label2.Move(3300, 2000, 1380, 300);
+            Label2.BorderStyle(1);
+            Label2.Alignment(forms::vbRightJustify);
+            Label2.Caption("14 999 999 999.85");
             Label1.Move(120, 2000, 1500, 300);
             Label1.Caption("Nature du dossier");
             Text2.Move(60, 1950, 1700, 400);  // over the whole caption
@@ -265,6 +281,11 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
     for (const Defaut& d : defauts) tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
     EXPECT_TRUE(releve("Grid1", "texte abrégé : colonne trop étroite")) << tous;
     EXPECT_TRUE(releve("Grid1", "nombre abrégé")) << tous;
+    EXPECT_TRUE(releve("Grid1", "texte abrégé alors que la fenêtre a la place de l'afficher")) << tous;
+    EXPECT_TRUE(releve("Grid1", "somme le plus long de la colonne coupé")) << tous;
+    EXPECT_TRUE(releve("Grid1", "montant le plus long de la colonne coupé")) << tous;
+    EXPECT_TRUE(releve("Label2 (somme la plus longue)", "texte coupé")) << tous;
+    EXPECT_FALSE(releve("Label2", "texte coupé")) << tous;
     EXPECT_TRUE(releve("Text1", "texte coupé")) << tous;
     EXPECT_TRUE(releve("Combo1 (liste)", "texte coupé")) << tous;
     EXPECT_TRUE(releve("List1", "texte coupé")) << tous;
