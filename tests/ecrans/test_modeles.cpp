@@ -614,13 +614,19 @@ TEST(Modeles, Chaque_modele_avec_ses_valeurs_les_plus_longues) {
         const reports::Modele m = reports::charger_modele(f.string());
         const std::string nom = m.nom + (arabe ? " (arabe)" : "");
         const reports::Document doc = reports::mettre_en_page(m, Donnees_longues(m, arabe), rt::Date{2028, 12, 28});
-        // With TV_CAPTURES=<folder>: the first and the last page, to be looked at.
+        // With TV_CAPTURES=<folder>: the first and the last page, to be looked at
+        // (pictures, and a PDF of the two).
         if (const char* captures = std::getenv("TV_CAPTURES"); captures && !doc.pages.empty()) {
             fs::create_directories(captures);
             const std::string image = (fs::path(captures) / (f.stem().string() + (arabe ? "_ar" : ""))).string();
             reports::image_de_page(doc, 0, 110).save(QString::fromStdString(image + "_1.png"));
             if (doc.pages.size() > 1)
                 reports::image_de_page(doc, doc.pages.size() - 1, 110).save(QString::fromStdString(image + "_fin.png"));
+            // And as the clerk's PDF has them.
+            reports::Document deux = doc;
+            deux.pages = {doc.pages.front()};
+            if (doc.pages.size() > 1) deux.pages.push_back(doc.pages.back());
+            reports::ecrire_pdf(deux, image + ".pdf");
         }
         std::set<std::string> vus;
         for (const Defaut_papier& d : Defauts_du_papier(doc, codes)) {
