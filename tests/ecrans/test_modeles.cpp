@@ -391,6 +391,13 @@ reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false
         std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
         echantillon[n] = v;
     }
+    // The Arabic interface heads every print with the Arabic identity.
+    if (en_arabe && echantillon.count("textes.ch1") && echantillon.count("textes.ch2") && echantillon.count("textes.ch3") &&
+        echantillon["textes.ch1"].to_text() == identites[0]) {
+        echantillon["textes.ch1"] = identites[8];
+        echantillon["textes.ch2"] = identites[9];
+        echantillon["textes.ch3"] = identites[11];
+    }
     const std::map<std::string, Masques> masques = Masques_du_modele(m);
     std::set<std::string> lues;  // the tables a row is read from
     std::string source = m.source;
