@@ -1,10 +1,12 @@
-// Every report template the program ships, laid out by the engine with the
-// longest values its print writes into each field (names as long as their
-// boxes take them, amounts filling their masks, as many lines as a list shows),
-// then measured with the fonts its pages are painted with: no text is cut at
-// the edge of its column, no wrapped text runs out of its box, every number
-// reads from left to right, the amounts of a column stand on their decimal
-// point, and no number stands against the end of an Arabic text.
+// The check of the paper: every report template the program installs, printed
+// from the book of longest values (livre_exemple.h: each text at its box's length
+// in the widest letters, codes of twelve alike up to their last letter, the
+// identity heading at its 41 letters, amounts filling their masks, as many lines
+// as a list shows), in French and again with every typed text in Arabic letters,
+// then measured as the engine lays it out and paints it (papier.h): no text cut,
+// none out of its margins or frame, none over another, every code on one line,
+// every number reads from left to right, the amounts of a column stand on their
+// decimal point, and no number stands against the end of an Arabic text.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -49,8 +51,8 @@ const std::vector<Exception> exceptions = {};
 
 // ---- Long values -----------------------------------------------------------------
 //
-// Texts as a working book has them at their longest (names, designations,
-// establishments, as typed into their boxes); numbers at the full width of the
+// The book's texts at their longest (names, designations, establishments, as
+// typed into their boxes, in the widest letters); numbers at the full width of the
 // masks they are shown with, accounts with all their digits; as many lines as a
 // list window shows.
 
