@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <unordered_map>
 
 #include "platform/forms/progression.h"
 #include "platform/reports/rendu.h"
@@ -75,7 +76,19 @@ struct Element_compile {
     std::vector<Segment_compile> segments;
     uint16_t police = 0;
     bool pages = false;  // holds {#pages}
+    const Avances_latines* avances = nullptr;  // its font's, for a quick measure
+    // How each text it showed goes to the line (a list repeats its texts row after row).
+    mutable std::unordered_map<std::string, A_la_ligne> a_la_ligne;
 };
+
+// Whether a one-line text surely holds on its line: even at one and a half times
+// its font's size a character (no letter is that wide) it is narrower than its
+// column. Then it is not measured.
+bool tient_surement(const std::string& texte, double taille, double largeur) {
+    size_t lettres = 0;
+    for (unsigned char c : texte) lettres += (c & 0xC0) != 0x80;
+    return double(lettres) * taille * (25.4 / 72) * 1.5 <= largeur;
+}
 
 struct Bande_compilee {
     const Bande* b = nullptr;
@@ -244,6 +257,7 @@ private:
             Element_compile ec;
             ec.e = &e;
             ec.police = doc_.police(e.police);
+            if (e.genre == Element::Genre::Texte && !e.retour_ligne) ec.avances = &avances_latines(e.police);
             for (const Segment& s : e.contenu) {
                 Segment_compile sc;
                 sc.genre = s.genre;
@@ -362,14 +376,19 @@ private:
     // column, and the band grows to hold them (`plus`, mm): what stands under the
     // text moves down, and the rules and frames that reach the band's foot reach it
     // still. A page footer does not grow (its place is kept at the foot of the page).
-    std::vector<Trace> tracer(const Bande_compilee& bc, const std::vector<rt::Variant>* ligne, const Totaux* totaux,
-                              size_t numero_ligne, double& plus, std::vector<size_t>& a_numeroter) {
-        std::vector<Trace> traces;
+    // The traces go into traces_ (made anew at each band, its room kept).
+    void tracer(const Bande_compilee& bc, const std::vector<rt::Variant>* ligne, const Totaux* totaux,
+                size_t numero_ligne, double& plus, std::vector<size_t>& a_numeroter) {
+        std::vector<Trace>& traces = traces_;
+        traces.clear();
+        a_numeroter.clear();
         plus = 0;
         const bool rtl = m_.droite_gauche;
         const bool peut_grandir = bc.b != &m_.pied_page;
-        std::vector<std::pair<double, double>> agrandis;  // the foot of each grown text (band units), and by how much
-        std::vector<const Element*> elements;
+        std::vector<std::pair<double, double>>& agrandis = agrandis_;  // the foot of each grown text, and by how much
+        std::vector<const Element*>& elements = elements_;
+        agrandis.clear();
+        elements.clear();
         for (const Element_compile& ec : bc.elements) {
             const Element& e = *ec.e;
             Trace t;
@@ -393,7 +412,14 @@ private:
                     t.alignement = e.alignement == Alignement::Gauche ? Alignement::Droite : Alignement::Gauche;
                 t.retour_ligne = e.retour_ligne;
                 if (peut_grandir && !t.retour_ligne && !ec.pages) {
-                    const A_la_ligne l = a_la_ligne(e.police, t.texte, t.droite_gauche, t.largeur);
+                    A_la_ligne l;
+                    if (!tient_surement(t.texte, e.police.taille, t.largeur) &&
+                        !(ec.avances && largeur_latine(*ec.avances, t.texte) * 1.05 <= avance_tenable(e.police, t.largeur) &&
+                          largeur_latine(*ec.avances, t.texte) >= 0)) {
+                        auto [it, nouveau] = ec.a_la_ligne.try_emplace(t.texte);
+                        if (nouveau) it->second = a_la_ligne(e.police, t.texte, t.droite_gauche, t.largeur);
+                        l = it->second;
+                    }
                     if (l.hauteur > 0) {
                         Police p = e.police;
                         p.taille = l.taille;
@@ -424,7 +450,7 @@ private:
             traces.push_back(std::move(t));
             elements.push_back(&e);
         }
-        if (agrandis.empty()) return traces;
+        if (agrandis.empty()) return;
         // What stands under a grown text moves down by its growth, added up over the
         // rows of grown texts above it (the largest growth of each row).
         std::map<long, double> rangs;
@@ -455,14 +481,13 @@ private:
             else if (t.genre == Trace::Genre::Cadre)
                 t.hauteur += descente(e.y + t.hauteur) - d;
         }
-        return traces;
     }
 
-    // Puts the traces of a band on the last page, its top at y_.
-    void poser(std::vector<Trace>&& traces, const std::vector<size_t>& a_numeroter) {
+    // Puts the traces of a band (traces_) on the last page, its top at y_.
+    void poser(const std::vector<size_t>& a_numeroter) {
         Page& page = doc_.pages.back();
         for (size_t i : a_numeroter) a_numeroter_.emplace_back(doc_.pages.size() - 1, page.traces.size() + i);
-        for (Trace& t : traces) {
+        for (Trace& t : traces_) {
             t.y += y_;
             page.traces.push_back(std::move(t));
         }
@@ -473,7 +498,8 @@ private:
                     size_t numero_ligne) {
         double plus = 0;
         std::vector<size_t> a_numeroter;
-        poser(tracer(bc, ligne, totaux, numero_ligne, plus, a_numeroter), a_numeroter);
+        tracer(bc, ligne, totaux, numero_ligne, plus, a_numeroter);
+        poser(a_numeroter);
         return bc.b->hauteur + plus;
     }
 
@@ -506,23 +532,22 @@ private:
         }
         // A detail row counts in its own running totals: traced with them, counted
         // once its page is chosen.
-        Totaux apres;
         if (a_cumuler) {
-            apres = courant_;
-            cumuler(apres, *a_cumuler);
-            if (totaux == &courant_) totaux = &apres;
+            apres_ = courant_;
+            cumuler(apres_, *a_cumuler);
+            if (totaux == &courant_) totaux = &apres_;
         }
         double plus = 0;
         std::vector<size_t> a_numeroter;
-        std::vector<Trace> traces = tracer(bc, ligne, totaux, numero_ligne, plus, a_numeroter);
+        tracer(bc, ligne, totaux, numero_ligne, plus, a_numeroter);
         if (y_ + bc.b->hauteur + plus > bas_du_corps() + 1e-6 && !page_vide_) {
             fermer_page(precedente_);
             nouvelle_page(ligne, false);
             // Traced again on its new page (its page number).
-            traces = tracer(bc, ligne, totaux, numero_ligne, plus, a_numeroter);
+            tracer(bc, ligne, totaux, numero_ligne, plus, a_numeroter);
         }
-        if (a_cumuler) courant_ = std::move(apres);
-        poser(std::move(traces), a_numeroter);
+        if (a_cumuler) courant_.swap(apres_);
+        poser(a_numeroter);
         y_ += bc.b->hauteur + plus;
         page_vide_ = false;
     }
@@ -536,6 +561,10 @@ private:
     Bande_compilee entete_etat_, entete_page_, detail_, pied_etat_, pied_page_;
     std::vector<Niveau> niveaux_;
     Totaux totaux_etat_, courant_;
+    Totaux apres_;                                  // a detail row's running totals, its own counted
+    std::vector<Trace> traces_;                     // the band being traced
+    std::vector<const Element*> elements_;          // the element of each of its traces
+    std::vector<std::pair<double, double>> agrandis_;
     std::vector<std::pair<size_t, size_t>> a_numeroter_;
     const std::vector<rt::Variant>* precedente_ = nullptr;  // last row placed, for page footers
     double y_ = 0;

@@ -13,6 +13,7 @@
 #include <QTextOption>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -120,9 +121,51 @@ Reduction Reduire_lignes(const QFont& f, QPaintDevice* device, const QString& s,
 
 }  // namespace
 
+const Avances_latines& avances_latines(const Police& police) {
+    static std::map<std::tuple<std::string, double, bool, bool>, std::unique_ptr<Avances_latines>> tables;
+    auto& a = tables[{police.famille, police.taille, police.gras, police.italique}];
+    if (!a) {
+        a = std::make_unique<Avances_latines>();
+        if (assurer_application_qt()) {
+            QImage support(1, 1, QImage::Format_RGB32);
+            const int ppm = int(Points_par_pouce / 0.0254 + 0.5);
+            support.setDotsPerMeterX(ppm);
+            support.setDotsPerMeterY(ppm);
+            Document d;
+            d.police(police);
+            Polices p(d, &support);
+            const double k = support.logicalDpiX() / 25.4;
+            for (char32_t c = 0x20; c < 0x250; ++c) a->mm[c] = p.mesures[0].horizontalAdvance(QChar(char16_t(c))) / k;
+        }
+    }
+    return *a;
+}
+
+double largeur_latine(const Avances_latines& a, const std::string& texte) {
+    double r = 0;
+    for (size_t i = 0; i < texte.size();) {
+        const unsigned char c = static_cast<unsigned char>(texte[i]);
+        char32_t u;
+        if (c < 0x80) {
+            u = c, i += 1;
+        } else if ((c >> 5) == 6 && i + 1 < texte.size()) {
+            u = char32_t((c & 0x1F) << 6 | (static_cast<unsigned char>(texte[i + 1]) & 0x3F)), i += 2;
+        } else {
+            return -1;
+        }
+        if (u < 0x20 || u >= 0x250) return -1;
+        r += a.mm[u];
+    }
+    return r;
+}
+
+double avance_tenable(const Police& police, double largeur) {
+    return largeur / Serrage_maximal * police.taille / Taille_minimale;
+}
+
 A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droite_gauche, double largeur) {
     if (largeur <= 0 || !assurer_application_qt()) return {};
-    // Measured as places_des_textes measures, once for each font and text.
+    // Measured as places_des_textes measures (the layout keeps what it measured).
     static QImage support = [] {
         QImage i(1, 1, QImage::Format_RGB32);
         const int ppm = int(Points_par_pouce / 0.0254 + 0.5);
@@ -130,10 +173,6 @@ A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droit
         i.setDotsPerMeterY(ppm);
         return i;
     }();
-    static std::map<std::tuple<std::string, double, bool, bool, std::string, bool, double>, A_la_ligne> mesures;
-    const auto cle = std::tuple{police.famille, police.taille, police.gras, police.italique, texte, droite_gauche, largeur};
-    if (auto it = mesures.find(cle); it != mesures.end()) return it->second;
-    if (mesures.size() > 100000) mesures.clear();
     const double k = support.logicalDpiX() / 25.4;
     auto police_de = [&](double taille) {
         QFont f(QString::fromStdString(police.famille));
@@ -144,13 +183,18 @@ A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droit
         f.setHintingPreference(QFont::PreferNoHinting);
         return f;
     };
+    // The fonts' measures, made once each.
+    static std::map<std::tuple<std::string, double, bool, bool, bool>, QFontMetricsF> mesures;
+    auto mesure = mesures.find({police.famille, police.taille, police.gras, police.italique, police.souligne});
+    if (mesure == mesures.end())
+        mesure = mesures.emplace(std::tuple{police.famille, police.taille, police.gras, police.italique, police.souligne},
+                                 QFontMetricsF(police_de(police.taille), &support)).first;
     Trace t;
     t.texte = texte;
     t.droite_gauche = droite_gauche;
     const QString s = texte_peint(t).trimmed();
     A_la_ligne r;
-    const QFont f = police_de(police.taille);
-    if (!s.isEmpty() && Reduire(QFontMetricsF(f, &support).horizontalAdvance(s), largeur * k, police.taille).coupe) {
+    if (!s.isEmpty() && Reduire(mesure->second.horizontalAdvance(s), largeur * k, police.taille).coupe) {
         // The largest size, by half points down to the smallest, at which its widest
         // word holds on a line; the smallest when none does (that word is broken).
         const QStringList mots = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -166,7 +210,6 @@ A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droit
         }
         r.hauteur = Hauteur_des_lignes(police_de(r.taille), &support, s, largeur * k) / k;
     }
-    mesures.emplace(cle, r);
     return r;
 }
 

@@ -70,6 +70,19 @@ struct A_la_ligne {
 };
 A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droite_gauche, double largeur);
 
+// A quick measure of a Latin text, for the layout to pass over the texts that
+// surely hold on their line without shaping them: the advance (mm) of each
+// character below U+0250 in a font, made once per font, and the widest advance a
+// one-line text may have and still hold on its line (narrowed and stepped down).
+struct Avances_latines {
+    double mm[0x250] = {};
+};
+const Avances_latines& avances_latines(const Police& police);
+// The width of a text from these advances, its letters side by side (-1 when it
+// holds another character).
+double largeur_latine(const Avances_latines& a, const std::string& texte);
+double avance_tenable(const Police& police, double largeur);
+
 // A text of the laid-out pages that does not hold in its place even so: a one-line
 // text cut at its column's edge, a wrapped text cut at its box.
 struct Texte_coupe {
