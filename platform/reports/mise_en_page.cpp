@@ -1,9 +1,13 @@
 #include "platform/reports/mise_en_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
+#include <unordered_map>
 
 #include "platform/forms/progression.h"
+#include "platform/reports/rendu.h"
 
 #include "platform/runtime/dates.h"
 #include "platform/runtime/ecriture.h"
@@ -42,24 +46,29 @@ struct Segment_compile {
 };
 
 // The label of a value: the first whose value matches the value's text (a number
-// also by its value: "0" labels 0.00), else "*", else the value itself, laid out
-// with its mask when it has one ("{Remb.montant:# ### ##0.00 |0=}" leaves a nil
-// amount blank and writes any other).
-std::string libelle(const rt::Variant& v, const std::vector<std::pair<std::string, std::string>>& libelles,
-                    const std::string* masque) {
-    std::string texte = v.to_text();
+// also by its value: "0" labels 0.00), else "*"; none when nothing matches.
+const std::string* libelle_choisi(const rt::Variant& v, const std::vector<std::pair<std::string, std::string>>& libelles) {
+    const std::string texte = v.to_text();
     const std::string* autre = nullptr;
     for (const auto& [valeur, l] : libelles) {
-        if (valeur == texte) return l;
+        if (valeur == texte) return &l;
         if (v.is_number() && !valeur.empty() && valeur != "*") {
             char* fin = nullptr;
             const double x = std::strtod(valeur.c_str(), &fin);
-            if (fin && *fin == '\0' && x == v.to_double()) return l;
+            if (fin && *fin == '\0' && x == v.to_double()) return &l;
         }
         if (valeur == "*" && !autre) autre = &l;
     }
-    if (autre) return *autre;
-    return masque ? formater(v, masque) : texte;
+    return autre;
+}
+
+// The label of a value (libelle_choisi), else the value itself, laid out with its
+// mask when it has one ("{Remb.montant:# ### ##0.00 |0=}" leaves a nil amount
+// blank and writes any other).
+std::string libelle(const rt::Variant& v, const std::vector<std::pair<std::string, std::string>>& libelles,
+                    const std::string* masque) {
+    if (const std::string* l = libelle_choisi(v, libelles)) return *l;
+    return masque ? formater(v, masque) : v.to_text();
 }
 
 struct Element_compile {
@@ -67,7 +76,19 @@ struct Element_compile {
     std::vector<Segment_compile> segments;
     uint16_t police = 0;
     bool pages = false;  // holds {#pages}
+    const Avances_latines* avances = nullptr;  // its font's, for a quick measure
+    // How each text it showed goes to the line (a list repeats its texts row after row).
+    mutable std::unordered_map<std::string, A_la_ligne> a_la_ligne;
 };
+
+// Whether a one-line text surely holds on its line: even at one and a half times
+// its font's size a character (no letter is that wide) it is narrower than its
+// column. Then it is not measured.
+bool tient_surement(const std::string& texte, double taille, double largeur) {
+    size_t lettres = 0;
+    for (unsigned char c : texte) lettres += (c & 0xC0) != 0x80;
+    return double(lettres) * taille * (25.4 / 72) * 1.5 <= largeur;
+}
 
 struct Bande_compilee {
     const Bande* b = nullptr;
@@ -236,6 +257,7 @@ private:
             Element_compile ec;
             ec.e = &e;
             ec.police = doc_.police(e.police);
+            if (e.genre == Element::Genre::Texte && !e.retour_ligne) ec.avances = &avances_latines(e.police);
             for (const Segment& s : e.contenu) {
                 Segment_compile sc;
                 sc.genre = s.genre;
@@ -294,6 +316,12 @@ private:
     std::string total(const Segment_compile& s, const Totaux* totaux) const {
         const Cumul c = totaux ? (*totaux)[size_t(s.agregat)] : Cumul{};
         const int d = agregats_[size_t(s.agregat)].decimales;
+        // A total with labels ("{sum(Passif.Remb):### ### ##0.00|0=}": a nil total
+        // blank), matched by its value as the cells print it.
+        if (s.libelles) {
+            const double valeur = d >= 0 && c.exact ? double(c.unites) / std::pow(10.0, d) : c.somme;
+            if (const std::string* l = libelle_choisi(rt::Variant(valeur), *s.libelles)) return *l;
+        }
         if (d >= 0 && c.exact) return rt::Format_unites(c.unites, d, *s.masque);
         // Without a mask, to fifteen significant digits: the noise of a double
         // sum (0.1 + 0.2) is not printed.
@@ -343,15 +371,28 @@ private:
         return r;
     }
 
-    // Draws a band with its top at y_.
-    void dessiner(const Bande_compilee& bc, const std::vector<rt::Variant>* ligne,
-                  const Totaux* totaux, size_t numero_ligne) {
-        Page& page = doc_.pages.back();
+    // The traces of a band, from its top: a one-line text that its column does not
+    // hold even narrowed and at the smallest size is wrapped into lines within its
+    // column, and the band grows to hold them (`plus`, mm): what stands under the
+    // text moves down, and the rules and frames that reach the band's foot reach it
+    // still. A page footer does not grow (its place is kept at the foot of the page).
+    // The traces go into traces_ (made anew at each band, its room kept).
+    void tracer(const Bande_compilee& bc, const std::vector<rt::Variant>* ligne, const Totaux* totaux,
+                size_t numero_ligne, double& plus, std::vector<size_t>& a_numeroter) {
+        std::vector<Trace>& traces = traces_;
+        traces.clear();
+        a_numeroter.clear();
+        plus = 0;
         const bool rtl = m_.droite_gauche;
+        const bool peut_grandir = bc.b != &m_.pied_page;
+        std::vector<std::pair<double, double>>& agrandis = agrandis_;  // the foot of each grown text, and by how much
+        std::vector<const Element*>& elements = elements_;
+        agrandis.clear();
+        elements.clear();
         for (const Element_compile& ec : bc.elements) {
             const Element& e = *ec.e;
             Trace t;
-            t.y = y_ + e.y;
+            t.y = e.y;
             t.largeur = e.largeur;
             t.hauteur = e.hauteur;
             t.x = rtl ? m_.largeur_page - m_.marge_droite - e.x - e.largeur : m_.marge_gauche + e.x;
@@ -370,7 +411,27 @@ private:
                 else if (rtl && e.alignement != Alignement::Centre)
                     t.alignement = e.alignement == Alignement::Gauche ? Alignement::Droite : Alignement::Gauche;
                 t.retour_ligne = e.retour_ligne;
-                if (ec.pages) a_numeroter_.emplace_back(doc_.pages.size() - 1, page.traces.size());
+                if (peut_grandir && !t.retour_ligne && !ec.pages) {
+                    A_la_ligne l;
+                    if (!tient_surement(t.texte, e.police.taille, t.largeur) &&
+                        !(ec.avances && largeur_latine(*ec.avances, t.texte) * 1.05 <= avance_tenable(e.police, t.largeur) &&
+                          largeur_latine(*ec.avances, t.texte) >= 0)) {
+                        auto [it, nouveau] = ec.a_la_ligne.try_emplace(t.texte);
+                        if (nouveau) it->second = a_la_ligne(e.police, t.texte, t.droite_gauche, t.largeur);
+                        l = it->second;
+                    }
+                    if (l.hauteur > 0) {
+                        Police p = e.police;
+                        p.taille = l.taille;
+                        t.police = doc_.police(p);
+                        t.retour_ligne = true;
+                        if (l.hauteur > t.hauteur + 1e-6) {
+                            agrandis.emplace_back(e.y + t.hauteur, l.hauteur - t.hauteur);
+                            t.hauteur = l.hauteur;
+                        }
+                    }
+                }
+                if (ec.pages) a_numeroter.push_back(traces.size());
                 break;
             }
             case Element::Genre::Trait:
@@ -386,8 +447,60 @@ private:
                 t.fond = e.fond;
                 break;
             }
+            traces.push_back(std::move(t));
+            elements.push_back(&e);
+        }
+        if (agrandis.empty()) return;
+        // What stands under a grown text moves down by its growth, added up over the
+        // rows of grown texts above it (the largest growth of each row).
+        std::map<long, double> rangs;
+        for (const auto& [pied, de] : agrandis) {
+            double& r = rangs[std::lround(pied * 100)];
+            r = std::max(r, de);
+        }
+        auto descente = [&](double y) {
+            double d = 0;
+            for (const auto& [pied, de] : rangs)
+                if (y * 100 >= double(pied) - 1e-3) d += de;
+            return d;
+        };
+        plus = descente(bc.b->hauteur);
+        for (size_t i = 0; i < traces.size(); ++i)
+            if (traces[i].retour_ligne)
+                plus = std::max(plus, elements[i]->y + descente(elements[i]->y) + traces[i].hauteur - bc.b->hauteur);
+        for (size_t i = 0; i < traces.size(); ++i) {
+            Trace& t = traces[i];
+            const Element& e = *elements[i];
+            const double d = descente(e.y);
+            t.y += d;
+            // A rule or frame that reaches the band's foot reaches it still.
+            if ((t.genre == Trace::Genre::Cadre || (t.genre == Trace::Genre::Trait && t.largeur == 0)) &&
+                e.y + t.hauteur >= bc.b->hauteur - 1e-6)
+                t.hauteur += plus - d;
+            // A frame around grown texts holds them.
+            else if (t.genre == Trace::Genre::Cadre)
+                t.hauteur += descente(e.y + t.hauteur) - d;
+        }
+    }
+
+    // Puts the traces of a band (traces_) on the last page, its top at y_.
+    void poser(const std::vector<size_t>& a_numeroter) {
+        Page& page = doc_.pages.back();
+        for (size_t i : a_numeroter) a_numeroter_.emplace_back(doc_.pages.size() - 1, page.traces.size() + i);
+        for (Trace& t : traces_) {
+            t.y += y_;
             page.traces.push_back(std::move(t));
         }
+    }
+
+    // Draws a band with its top at y_; gives its height, grown or not.
+    double dessiner(const Bande_compilee& bc, const std::vector<rt::Variant>* ligne, const Totaux* totaux,
+                    size_t numero_ligne) {
+        double plus = 0;
+        std::vector<size_t> a_numeroter;
+        tracer(bc, ligne, totaux, numero_ligne, plus, a_numeroter);
+        poser(a_numeroter);
+        return bc.b->hauteur + plus;
     }
 
     double bas_du_corps() const { return m_.hauteur_page - m_.marge_bas - m_.pied_page.hauteur; }
@@ -395,14 +508,8 @@ private:
     void nouvelle_page(const std::vector<rt::Variant>* ligne, bool premiere) {
         doc_.pages.emplace_back();
         y_ = m_.marge_haut;
-        if (premiere && entete_etat_.utile()) {
-            dessiner(entete_etat_, ligne, &totaux_etat_, 0);
-            y_ += m_.entete_etat.hauteur;
-        }
-        if (entete_page_.utile()) {
-            dessiner(entete_page_, ligne, &courant_, 0);
-            y_ += m_.entete_page.hauteur;
-        }
+        if (premiere && entete_etat_.utile()) y_ += dessiner(entete_etat_, ligne, &totaux_etat_, 0);
+        if (entete_page_.utile()) y_ += dessiner(entete_page_, ligne, &courant_, 0);
         page_vide_ = true;
     }
 
@@ -423,14 +530,25 @@ private:
             if (a_cumuler) cumuler(courant_, *a_cumuler);
             return;
         }
-        double h = bc.b->hauteur;
-        if (y_ + h > bas_du_corps() + 1e-6 && !page_vide_) {
+        // A detail row counts in its own running totals: traced with them, counted
+        // once its page is chosen.
+        if (a_cumuler) {
+            apres_ = courant_;
+            cumuler(apres_, *a_cumuler);
+            if (totaux == &courant_) totaux = &apres_;
+        }
+        double plus = 0;
+        std::vector<size_t> a_numeroter;
+        tracer(bc, ligne, totaux, numero_ligne, plus, a_numeroter);
+        if (y_ + bc.b->hauteur + plus > bas_du_corps() + 1e-6 && !page_vide_) {
             fermer_page(precedente_);
             nouvelle_page(ligne, false);
+            // Traced again on its new page (its page number).
+            tracer(bc, ligne, totaux, numero_ligne, plus, a_numeroter);
         }
-        if (a_cumuler) cumuler(courant_, *a_cumuler);
-        dessiner(bc, ligne, totaux, numero_ligne);
-        y_ += h;
+        if (a_cumuler) courant_.swap(apres_);
+        poser(a_numeroter);
+        y_ += bc.b->hauteur + plus;
         page_vide_ = false;
     }
 
@@ -443,6 +561,10 @@ private:
     Bande_compilee entete_etat_, entete_page_, detail_, pied_etat_, pied_page_;
     std::vector<Niveau> niveaux_;
     Totaux totaux_etat_, courant_;
+    Totaux apres_;                                  // a detail row's running totals, its own counted
+    std::vector<Trace> traces_;                     // the band being traced
+    std::vector<const Element*> elements_;          // the element of each of its traces
+    std::vector<std::pair<double, double>> agrandis_;
     std::vector<std::pair<size_t, size_t>> a_numeroter_;
     const std::vector<rt::Variant>* precedente_ = nullptr;  // last row placed, for page footers
     double y_ = 0;

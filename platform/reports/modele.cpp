@@ -184,7 +184,8 @@ private:
             seg.genre = Segment::Genre::Champ;
             seg.champ = champ(expr);
         }
-        if (!seg.libelles.empty() && seg.genre != Segment::Genre::Champ) faute("libellés réservés aux champs");
+        if (!seg.libelles.empty() && seg.genre != Segment::Genre::Champ && seg.genre != Segment::Genre::Somme)
+            faute("libellés réservés aux champs et aux totaux");
         return seg;
     }
 

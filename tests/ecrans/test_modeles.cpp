@@ -1,10 +1,12 @@
-// Every report template the program ships, laid out by the engine with the
-// longest values its print writes into each field (names as long as their
-// boxes take them, amounts filling their masks, as many lines as a list shows),
-// then measured with the fonts its pages are painted with: no text is cut at
-// the edge of its column, no wrapped text runs out of its box, every number
-// reads from left to right, the amounts of a column stand on their decimal
-// point, and no number stands against the end of an Arabic text.
+// The check of the paper: every report template the program installs, printed
+// from the book of longest values (livre_exemple.h: each text at its box's length
+// in the widest letters, codes of twelve alike up to their last letter, the
+// identity heading at its 41 letters, amounts filling their masks, as many lines
+// as a list shows), in French and again with every typed text in Arabic letters,
+// then measured as the engine lays it out and paints it (papier.h): no text cut,
+// none out of its margins or frame, none over another, every code on one line,
+// every number reads from left to right, the amounts of a column stand on their
+// decimal point, and no number stands against the end of an Arabic text.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -28,6 +31,7 @@
 #include "platform/runtime/ecriture.h"
 #include "tests/ecrans/livre_exemple.h"
 #include "tests/ecrans/mesures.h"
+#include "tests/ecrans/papier.h"
 
 namespace test_ecrans {
 namespace {
@@ -47,8 +51,8 @@ const std::vector<Exception> exceptions = {};
 
 // ---- Long values -----------------------------------------------------------------
 //
-// Texts as a working book has them at their longest (names, designations,
-// establishments, as typed into their boxes); numbers at the full width of the
+// The book's texts at their longest (names, designations, establishments, as
+// typed into their boxes, in the widest letters); numbers at the full width of the
 // masks they are shown with, accounts with all their digits; as many lines as a
 // list window shows.
 
@@ -64,18 +68,18 @@ std::string Couper(const std::string& s, size_t n) {
 }
 std::string Chiffres(size_t n) { return std::string(n, '9'); }
 
-const std::string Nom = "BENABDERRAHMANE", Prenom = "Abdelkader";
-const std::string Nom_ar = "بن عبد الرحمان", Prenom_ar = "عبد القادر";
+const std::string Nom = Nom_le_plus_long, Prenom = Prenom_le_plus_long;
+const std::string Nom_ar = Large_arabe(20), Prenom_ar = Large_arabe(20);
 const std::string Nom_prenom = Nom + " " + Prenom, Nom_prenom_ar = Nom_ar + " " + Prenom_ar;
-const std::string Adresse = "Cité des 1000 logements bât 12", Adresse2 = "Route de l'aéroport", Ville = "Tamanrasset";
-const std::string Fonction = "PROF. ENSEIGNEMENT MOYEN", Fonction_ar = "أستاذ التعليم المتوسط";
-const std::string Etablissement = "LYCEE EMIR ABDELKADER TAMANRASSET", Etablissement_ar = "ثانوية الأمير عبد القادر تمنراست";
-const std::string Designation = "HUILE DE TABLE 5 LITRES ELIO", Unite = "BIDON";
-const std::string Designation_ar = "زيت المائدة 5 لتر إيليو";
-const std::string Article = "PRETS SOCIAUX REMBOURSABLES", Article_ar = "السلفات الاجتماعية المسترجعة";
-const std::string Objet = Article;
-const std::string Ligne_lettre = "مديرية التربية لولاية تمنراست مصلحة المستخدمين";
-const std::array<std::string, 16> identites = Identites_longues();
+const std::string Adresse = Large(30), Adresse2 = Large(30), Ville = Large(15);
+const std::string Fonction = Fonction_la_plus_longue, Fonction_ar = Large_arabe(25);
+const std::string Etablissement = Etablissement_le_plus_long, Etablissement_ar = Large_arabe(40);
+const std::string Designation = Large(50), Unite = Large(10);
+const std::string Designation_ar = Large_arabe(50);
+const std::string Article = Libelle_le_plus_long, Article_ar = Libelle_arabe_le_plus_long;
+const std::string Objet = Large(30);
+const std::string Ligne_lettre = Large_arabe(40);
+const std::array<std::string, 16> identites = Identites_de_41_lettres();
 const std::string Date_longue = "28/12/2028";
 const std::string Periode = "Période du 28/12/2028 au 28/12/2028";
 const std::string Periode_ar = "الفترة من 2028/12/28 إلى 2028/12/28";
@@ -134,7 +138,7 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, bool en_ar
     } else if (m == "A_ListeB") {
         Entete(v, false);
         v["textes.ch4"] = "Liste arrêtée au " + Date_longue;
-        v["Tampon.objet"] = "62-03-01" + Article;
+        v["Tampon.objet"] = Code_article_le_plus_long[0] + Article;
     } else if (m == "F_Etat") {
         Entete(v, false);
         v["textes.ch5"] = Date_longue;
@@ -279,7 +283,7 @@ Variant Defaut(const Ref_champ& c) {
         {"agents.adr1", Adresse},
         {"agents.adr2", Adresse2},
         {"agents.localite", Ville},
-        {"agents.tel", "029 34 56 78"},
+        {"agents.tel", "999999999999999"},
         {"agents.ccp", Chiffres(19)},
         {"agents.n_ccp", 9199999999999999999.0},
         {"agents.clef", "99"},
@@ -288,36 +292,36 @@ Variant Defaut(const Ref_champ& c) {
         {"depenses.objet", Objet},
         {"depenses.exercice", 2028},
         {"depenses.page", 9999},
-        {"remb.num_cheque", "PRELEVEMENT CCP FEVRIER 2028"},
+        {"remb.num_cheque", Reference_la_plus_longue},
         {"remb.exercice", 2028},
         {"remb.num_depense", 99999},
         {"recettes.exercice", 2028},
-        {"articles.code", "62-03-01"},
-        {"articles.rubrique", "6203"},
+        {"articles.code", Code_article_le_plus_long[0]},
+        {"articles.rubrique", Large(12)},
         {"articles.libelle", Article},
         {"articles.a_libelle", Article_ar},
-        {"chapitres.code", "62-01"},
-        {"chapitres.libelle", "AIDES ET ALLOCATIONS DE SOLIDARITE"},
-        {"chapitres.a_libelle", "المساعدات والمنح التضامنية"},
+        {"chapitres.code", Large(12)},
+        {"chapitres.libelle", Large(40)},
+        {"chapitres.a_libelle", Large_arabe(40)},
         {"communes.denom", Etablissement},
         {"communes.a_denom", Etablissement_ar},
         {"fonctions.denom", Fonction},
         {"fonctions.a_denom", Fonction_ar},
-        {"dairate.denom", "AIN GUEZZAM"},
-        {"dairate.a_denom", "عين قزام"},
-        {"produits.code", "P-000123"},
+        {"dairate.denom", Large(25)},
+        {"dairate.a_denom", Large_arabe(25)},
+        {"produits.code", Large(12)},
         {"produits.denom", Designation},
-        {"produits.a_denom", "زيت المائدة 5 لتر إيليو"},
+        {"produits.a_denom", Designation_ar},
         {"produits.unite", Unite},
-        {"produits.a_unite", "دلو"},
+        {"produits.a_unite", Large_arabe(10)},
         {"benefs.nom", Nom},
         {"benefs.prenom", Prenom},
         {"benefs.ccp", 987654321098765432LL},
         {"benefs.clef", "99"},
         {"bordereaux.ordre", 9999},
         {"bordereaux.num_txt", "2"},
-        {"passif.objet", "PRETS SOCIAUX REMBOURSABLES 2010"},
-        {"instces.objet", "DEMANDE DE PRET SOCIAL URGENT"},
+        {"passif.objet", Large(35)},
+        {"instces.objet", Large(35)},
         {"instces.nb_p", 99},
         {"tampon.numero", 16350},
         {"tampon.nature", 5},
@@ -389,6 +393,13 @@ reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false
         std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
         echantillon[n] = v;
     }
+    // The Arabic interface heads every print with the Arabic identity.
+    if (en_arabe && echantillon.count("textes.ch1") && echantillon.count("textes.ch2") && echantillon.count("textes.ch3") &&
+        echantillon["textes.ch1"].to_text() == identites[0]) {
+        echantillon["textes.ch1"] = identites[8];
+        echantillon["textes.ch2"] = identites[9];
+        echantillon["textes.ch3"] = identites[11];
+    }
     const std::map<std::string, Masques> masques = Masques_du_modele(m);
     std::set<std::string> lues;  // the tables a row is read from
     std::string source = m.source;
@@ -424,6 +435,13 @@ reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false
             reste = 0.0;
         } else if (v.is_number()) {
             reste = 0.0;  // a quantity or a number: the first line holds the widest, the total stays so
+        } else if (const std::string champ = n.substr(n.find('.') + 1); champ == "code" || champ == "rubrique") {
+            // Codes of twelve: the other lines' alike up to their last letter.
+            reste = Code_voisin(v.to_text());
+        } else if (en_arabe && v.type() == Variant::Type::Text && table != "textes") {
+            // Typed in Arabic: each widest letter an Arabic one.
+            v = En_arabe(v.to_text());
+            reste = v;
         }
         if (table == "textes" || !lues.count(table)) {
             if (!v.is_number() && !v.is_null() && table == "textes" && !echantillon.count(n))
@@ -442,12 +460,12 @@ reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false
     return d;
 }
 
+// The templates the program installs (the build's list, one a line).
 std::vector<fs::path> Modeles() {
     std::vector<fs::path> r;
-    for (const auto& d : fs::directory_iterator(TAMERVILA_SOURCE))
-        if (fs::is_directory(d.path() / "templates"))
-            for (const auto& f : fs::directory_iterator(d.path() / "templates"))
-                if (f.path().extension() == ".RPT") r.push_back(f.path());
+    std::ifstream liste(TV_MODELES_INSTALLES);
+    for (std::string ligne; std::getline(liste, ligne);)
+        if (!ligne.empty()) r.push_back(ligne);
     std::sort(r.begin(), r.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
     return r;
 }
@@ -592,38 +610,40 @@ TEST(Modeles, Chaque_modele_avec_ses_valeurs_les_plus_longues) {
     ASSERT_GT(modeles.size(), 40u);
     ASSERT_TRUE(reports::assurer_application_qt());
     std::vector<std::string> defauts;
-    // The templates whose fields take Arabic values in the Arabic interface are
-    // laid out a second time with them.
-    const std::set<std::string> en_arabe = {"DEDIRU5"};
+    // Every template in both languages: the second time the heading in Arabic and
+    // every text the clerk types in Arabic letters.
     std::vector<std::pair<fs::path, bool>> passes;
-    for (const fs::path& f : modeles) {
-        passes.push_back({f, false});
-        if (en_arabe.count(f.stem().string())) passes.push_back({f, true});
-    }
+    for (const fs::path& f : modeles)
+        for (bool arabe : {false, true}) passes.push_back({f, arabe});
+    // Codes hold on one line, each whole.
+    const std::set<std::string> codes = {Code_article_le_plus_long[0], Code_article_le_plus_long[1], Large(12),
+                                         Code_voisin(Large(12))};
     for (const auto& [f, arabe] : passes) {
         SCOPED_TRACE(f.filename().string());
         const reports::Modele m = reports::charger_modele(f.string());
         const std::string nom = m.nom + (arabe ? " (arabe)" : "");
         const reports::Document doc = reports::mettre_en_page(m, Donnees_longues(m, arabe), rt::Date{2028, 12, 28});
-        // With TV_CAPTURES=<folder>: the first and the last page, to be looked at.
+        // With TV_CAPTURES=<folder>: the first and the last page, to be looked at
+        // (pictures, and a PDF of the two).
         if (const char* captures = std::getenv("TV_CAPTURES"); captures && !doc.pages.empty()) {
             fs::create_directories(captures);
             const std::string image = (fs::path(captures) / (f.stem().string() + (arabe ? "_ar" : ""))).string();
             reports::image_de_page(doc, 0, 110).save(QString::fromStdString(image + "_1.png"));
             if (doc.pages.size() > 1)
                 reports::image_de_page(doc, doc.pages.size() - 1, 110).save(QString::fromStdString(image + "_fin.png"));
+            // And as the clerk's PDF has them.
+            reports::Document deux = doc;
+            deux.pages = {doc.pages.front()};
+            if (doc.pages.size() > 1) deux.pages.push_back(doc.pages.back());
+            reports::ecrire_pdf(deux, image + ".pdf");
         }
         std::set<std::string> vus;
-        for (const reports::Texte_coupe& t : reports::textes_coupes(doc)) {
+        for (const Defaut_papier& d : Defauts_du_papier(doc, codes)) {
             // One report for the lines of a column that differ by their digits only.
-            std::string cle = t.texte;
+            std::string cle = d.texte + d.raison;
             std::replace_if(cle.begin(), cle.end(), [](char x) { return x >= '0' && x <= '9'; }, '9');
-            if (excepte(m.nom, t.texte) || !vus.insert(cle).second) continue;
-            std::ostringstream o;
-            o.precision(1);
-            o << std::fixed << nom << " page " << t.page + 1 << " « " << t.texte << " » : "
-              << (t.retour_ligne ? "haut de " : "large de ") << t.besoin << " mm pour " << t.place;
-            defauts.push_back(o.str());
+            if (excepte(m.nom, d.texte) || !vus.insert(cle).second) continue;
+            defauts.push_back(nom + " page " + std::to_string(d.page + 1) + " « " + d.texte + " » : " + d.raison);
         }
         for (const std::string& d : Nombres_mal_places(doc)) defauts.push_back(nom + " " + d);
     }
@@ -684,6 +704,25 @@ TEST(Modeles, Le_papier_comme_l_ecran) {
         EXPECT_EQ(zeros(d), zeros(telles)) << m.nom << " : un montant nul imprimé";
     }
     EXPECT_EQ(vus, nuls.size());
+}
+
+// The register of earlier loans leaves a nil amount blank, its total too: no
+// repayment in any row prints no "0.00" under "Remb.".
+TEST(Modeles, Un_total_nul_s_imprime_vide) {
+    ASSERT_TRUE(reports::assurer_application_qt());
+    const std::vector<fs::path> modeles = Modeles();
+    const auto f = std::find_if(modeles.begin(), modeles.end(), [](const fs::path& x) { return x.stem() == "P_Passif"; });
+    ASSERT_NE(f, modeles.end());
+    const reports::Modele m = reports::charger_modele(f->string());
+    reports::Donnees d = Donnees_longues(m);
+    const int remb = d.colonne(Ref_champ{"Passif", "Remb"});
+    ASSERT_GE(remb, 0);
+    for (auto& ligne : d.lignes) ligne[size_t(remb)] = Variant(0.0);
+    d.lignes.resize(40);
+    int zeros = 0;
+    for (const reports::Page& p : reports::mettre_en_page(m, d, rt::Date{2028, 12, 28}).pages)
+        for (const reports::Trace& t : p.traces) zeros += rt::Trim(t.texte) == "0.00";
+    EXPECT_EQ(zeros, 0);
 }
 
 }  // namespace

@@ -99,10 +99,11 @@ TEST(Apercu, UnePagePeinteEnImage) {
     EXPECT_EQ(encre(120, 120, 50, 50), 0);
 }
 
-// A one-line text a little wider than its column is drawn narrower and shows whole
-// inside it; one much wider is cut at the column's edge, and the measure of the
-// pages reports it (with the wrapped text taller than its box).
-TEST(Apercu, UnTexteUnPeuTropLargeEstSerreBeaucoupTropLargeEstCoupe) {
+// A one-line text wider than its column is never cut mid-letter: a little wider,
+// it is drawn narrower; wider, its font steps down as well, down to 6 points; only
+// one that would need less is cut at the column's edge, and the measure of the
+// pages reports it. A wrapped text taller than its box steps down alike.
+TEST(Apercu, UnTexteTropLargeEstSerrePuisPlusPetitCoupeSousSixPoints) {
     Document doc;
     const uint16_t police = doc.police(Police{"DejaVu Sans", 10});
     Page p;
@@ -117,15 +118,37 @@ TEST(Apercu, UnTexteUnPeuTropLargeEstSerreBeaucoupTropLargeEstCoupe) {
     // "un stock négatif porte son signe." is some 57 mm wide at 10 points.
     const std::string phrase = "un stock négatif porte son signe.";
     texte(20, phrase, 52);       // about 10 % too wide: narrower
-    texte(40, phrase, 30);       // far too wide: cut
-    texte(60, phrase + " " + phrase + " " + phrase, 40, true, 9);  // three lines' worth in two
-    texte(80, phrase, 100);      // fits
+    texte(40, phrase, 30);       // much too wide: narrower and smaller
+    texte(60, phrase, 15);       // far too wide even at 6 points: cut
+    texte(80, phrase + " " + phrase + " " + phrase, 40, true, 9);  // three lines' worth in two: smaller
+    std::string long_texte;
+    for (int i = 0; i < 12; ++i) long_texte += phrase + " ";
+    texte(100, long_texte, 40, true, 9);  // far too much even at 6 points: cut
+    texte(120, phrase, 100);     // fits
     doc.pages.push_back(p);
+
+    const std::vector<Texte_place> places = places_des_textes(doc);
+    ASSERT_EQ(places.size(), 6u);
+    EXPECT_FALSE(places[0].coupe);
+    EXPECT_LT(places[0].largeur, 1);
+    EXPECT_EQ(places[0].taille, 1);
+    EXPECT_FALSE(places[1].coupe);
+    EXPECT_LT(places[1].taille, 1);
+    EXPECT_GE(places[1].taille * 10, 6 - 1e-9);
+    EXPECT_TRUE(places[2].coupe);
+    EXPECT_FALSE(places[3].coupe);
+    EXPECT_LT(places[3].taille, 1);
+    EXPECT_TRUE(places[4].coupe);
+    EXPECT_FALSE(places[5].coupe);
+    EXPECT_EQ(places[5].taille, 1);
+    // Where its ink runs: inside its column.
+    EXPECT_GE(places[1].x0, 20 - 0.1);
+    EXPECT_LE(places[1].x1, 50 + 0.1);
 
     const std::vector<Texte_coupe> coupes = textes_coupes(doc);
     ASSERT_EQ(coupes.size(), 2u);
     EXPECT_EQ(coupes[0].texte, phrase);
-    EXPECT_DOUBLE_EQ(coupes[0].place, 30);
+    EXPECT_DOUBLE_EQ(coupes[0].place, 15);
     EXPECT_GT(coupes[0].besoin, 50);
     EXPECT_TRUE(coupes[1].retour_ligne);
 
@@ -136,8 +159,11 @@ TEST(Apercu, UnTexteUnPeuTropLargeEstSerreBeaucoupTropLargeEstCoupe) {
     // The narrowed text: its end (the full stop) inside the column, nothing past it.
     EXPECT_GT(encre(20 + 48, 20, 4, 5), 0);
     EXPECT_EQ(encre(20 + 52.3, 20, 10, 5), 0);
-    // The cut one: nothing past its column either, and its end is lost.
+    // The smaller one: whole inside its column, its end reached.
+    EXPECT_GT(encre(20 + 26, 40, 4, 5), 0);
     EXPECT_EQ(encre(20 + 30.3, 40, 30, 5), 0);
+    // The cut one: nothing past its column either, and its end is lost.
+    EXPECT_EQ(encre(20 + 15.3, 60, 30, 5), 0);
 }
 
 // The file chooser and the print dialog of the preview speak the program's

@@ -203,6 +203,68 @@ TEST(MiseEnPage, LibellesParValeur) {
     EXPECT_EQ(mettre_en_page(m, d, jour).en_texte(), "[] [trois]\n[1 234.50 ] [5.00]\n[] [7.00]\n");
 }
 
+// A total takes labels as a field does, by its value as its cells print it: a nil
+// total blank, any other with its mask.
+TEST(MiseEnPage, LibellesDUnTotal) {
+    const Modele m = lire_modele(
+        "[report]\nsource = T\n[report footer]\ntext \"[{sum(T.montant):# ### ##0.00|0=}]\"\n", "L.RPT");
+    Donnees d;
+    d.colonnes = {{"T", "art"}, {"T", "montant"}};
+    d.lignes = {{1, 0.0}, {2, 0.001}};
+    EXPECT_EQ(mettre_en_page(m, d, jour).en_texte(), "[]\n");
+    d.lignes.push_back({3, 12.5});
+    EXPECT_EQ(mettre_en_page(m, d, jour).en_texte(), "[12.50]\n");
+}
+
+// A text its column does not hold even narrowed and at 6 points wraps within its
+// column, at the largest size at which its widest word holds on a line; its band
+// grows to hold the lines, and what stands under it moves down. Nothing is cut.
+TEST(MiseEnPage, UnTexteQuiNeTientPasVaALaLigneEtSaBandeGrandit) {
+    ASSERT_TRUE(assurer_application_qt());
+    const char* modele = R"M(
+[report]
+page = A4 portrait
+source = T
+
+[detail]
+height = 9
+text x=0 w=30 "{T.nom}"
+text x=40 w=30 "{T.code}"
+text x=0 y=5 w=30 size=7 "{T.code}"
+vline x=75
+)M";
+    Donnees d;
+    d.colonnes = {{"T", "nom"}, {"T", "code"}};
+    const std::string nom = "WWWWWWWWWWWW WWWWWWWWWWWW WWWWWWWWWWWW";  // three words of 12, some 120 mm at 9 points
+    d.lignes = {{rt::Variant(nom), rt::Variant("AB")}, {rt::Variant("AB"), rt::Variant("CD")}};
+    const Document doc = mettre_en_page(lire_modele(modele, "G.RPT"), d, jour);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    std::vector<const Trace*> t;
+    const Trace* regle = nullptr;
+    for (const Trace& x : doc.pages[0].traces) {
+        if (x.genre == Trace::Genre::Texte) t.push_back(&x);
+        else if (x.genre == Trace::Genre::Trait && !regle) regle = &x;
+    }
+    ASSERT_EQ(t.size(), 6u);
+    // The name: wrapped, each word on a line at a size between 6 and 9 points.
+    EXPECT_TRUE(t[0]->retour_ligne);
+    const double taille = doc.polices[t[0]->police].taille;
+    EXPECT_GE(taille, 6);
+    EXPECT_LT(taille, 9);
+    EXPECT_GT(t[0]->hauteur, 2 * hauteur_ligne(6));
+    // Beside it, the code stays on its line; under it, the second code moved down.
+    EXPECT_FALSE(t[1]->retour_ligne);
+    EXPECT_DOUBLE_EQ(t[1]->y, t[0]->y);
+    EXPECT_GE(t[2]->y, t[0]->y + t[0]->hauteur - 1e-6);
+    // The rule reaching the band's foot reaches it still; the next row starts below.
+    ASSERT_NE(regle, nullptr);
+    EXPECT_GE(regle->y + regle->hauteur, t[0]->y + t[0]->hauteur - 1e-6);
+    EXPECT_GE(t[3]->y, t[2]->y + t[2]->hauteur - 1e-6);
+    EXPECT_DOUBLE_EQ(t[3]->y - t[0]->y, 9 + t[0]->hauteur - hauteur_ligne(9));
+    EXPECT_DOUBLE_EQ(t[4]->y - t[3]->y, 0);
+    for (const Texte_coupe& c : textes_coupes(doc)) ADD_FAILURE() << "coupé : " << c.texte;
+}
+
 TEST(MiseEnPage, PageDroiteAGaucheEnMiroir) {
     Modele m = lire_modele(R"(
 [report]
