@@ -190,7 +190,7 @@ namespace {
 // after its last, and how the digits between are laid out.
 struct Masque_lu {
     bool chiffres = false;  // false: no digit place, the mask is the text
-    std::string_view avant, apres;
+    size_t avant = 0, apres = 0;  // the text before the first place; where the text after the last starts
     bool groupes = false;
     int entiers_minimum = 0;
     int decimales = 0;
@@ -203,8 +203,8 @@ Masque_lu lire_masque(std::string_view mask) {
     if (first == std::string_view::npos) return m;
     const size_t last = mask.find_last_of("#0");
     m.chiffres = true;
-    m.avant = mask.substr(0, first);
-    m.apres = mask.substr(last + 1);
+    m.avant = first;
+    m.apres = last + 1;
     bool fraction = false, zero = false;
     for (size_t i = first; i <= last; ++i) {
         const char c = mask[i];
@@ -223,6 +223,23 @@ Masque_lu lire_masque(std::string_view mask) {
         }
     }
     return m;
+}
+
+// The mask read, from the few read last on this thread: a window lays out its
+// thousands of amounts with one or two masks.
+const Masque_lu& masque_lu(std::string_view mask) {
+    struct Lu {
+        std::string masque;
+        Masque_lu lu;
+    };
+    thread_local Lu derniers[4];
+    thread_local unsigned prochain = 0;
+    for (const Lu& l : derniers)
+        if (l.masque == mask) return l.lu;
+    Lu& l = derniers[prochain++ % 4];
+    l.masque.assign(mask);
+    l.lu = lire_masque(mask);
+    return l.lu;
 }
 
 // A non-negative decimal number in place: 0.d1d2...dn x 10^point, d1 not zero;
@@ -285,8 +302,9 @@ void arrondir(Chiffres& c, int decimales) {
     }
 }
 
-// The number laid out with the mask's digit places, rounded to its decimals.
-std::string disposer(Chiffres c, bool negatif, const Masque_lu& m) {
+// The number laid out with the digit places of the mask (read as m), rounded to its decimals.
+std::string disposer(Chiffres c, bool negatif, std::string_view mask, const Masque_lu& m) {
+    const std::string_view avant = mask.substr(0, m.avant), apres = mask.substr(m.apres);
     arrondir(c, m.decimales);
     const auto chiffre = [&c](long pos) { return pos >= 0 && pos < c.n ? c.d[pos] : '0'; };
     const int entiers = std::max(c.n == 0 ? 0 : c.point, 0);
@@ -297,11 +315,11 @@ std::string disposer(Chiffres c, bool negatif, const Masque_lu& m) {
     while (fraction > m.imposees && chiffre(long(c.point) + fraction - 1) == '0') --fraction;
     const bool signe = negatif && c.n > 0;
 
-    std::string s(m.avant.size() + signe + size_t(total + blancs) + (fraction > 0 ? size_t(fraction) + 1 : 0) +
-                      m.apres.size(),
+    std::string s(avant.size() + signe + size_t(total + blancs) + (fraction > 0 ? size_t(fraction) + 1 : 0) +
+                      apres.size(),
                   ' ');
     char* p = s.data();
-    p = std::copy(m.avant.begin(), m.avant.end(), p);
+    p = std::copy(avant.begin(), avant.end(), p);
     if (signe) *p++ = '-';
     for (int k = 0; k < total; ++k) {
         if (m.groupes && k > 0 && (total - k) % 3 == 0) *p++ = ' ';
@@ -311,24 +329,108 @@ std::string disposer(Chiffres c, bool negatif, const Masque_lu& m) {
         *p++ = '.';
         for (int k = 0; k < fraction; ++k) *p++ = chiffre(long(c.point) + k);
     }
-    std::copy(m.apres.begin(), m.apres.end(), p);
+    std::copy(apres.begin(), apres.end(), p);
     return s;
 }
 
 uint64_t valeur_absolue(int64_t n) { return n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n); }
 
+constexpr uint64_t Puissances_entieres[20] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL,
+                                              10000000000000000ULL,
+                                              100000000000000000ULL,
+                                              1000000000000000000ULL,
+                                              10000000000000000000ULL};
+
+// a / 10^n; the usual powers by constant divisors (a product, where a division
+// by a power read from the table takes some forty cycles).
+uint64_t sur_puissance(uint64_t a, int n) {
+    switch (n) {
+    case 0: return a;
+    case 1: return a / 10;
+    case 2: return a / 100;
+    case 3: return a / 1000;
+    case 4: return a / 10000;
+    default: return a / Puissances_entieres[n];
+    }
+}
+
+// The same layout as disposer, straight from |n| in units of the `decimales`-th
+// place, in whole numbers alone, into s: false when the units do not go over to the
+// mask's last place within 64 bits (disposer then serves).
+bool disposer_entier(uint64_t a, int decimales, bool negatif, std::string_view mask, const Masque_lu& m, std::string& s) {
+    if (decimales < 0 || decimales > 19 || m.decimales > 19) return false;
+    if (decimales > m.decimales) {
+        const uint64_t p = Puissances_entieres[decimales - m.decimales];
+        const uint64_t q = sur_puissance(a, decimales - m.decimales);
+        a = q + (a - q * p >= p - p / 2 ? 1 : 0);  // half away from zero
+    } else if (decimales < m.decimales) {
+        const uint64_t p = Puissances_entieres[m.decimales - decimales];
+        if (a > UINT64_MAX / p) return false;
+        a *= p;
+    }
+    const uint64_t p = Puissances_entieres[m.decimales];
+    uint64_t entier = sur_puissance(a, m.decimales);
+    uint64_t fraction = a - entier * p;
+    int decimales_vues = m.decimales;
+    while (decimales_vues > m.imposees && fraction % 10 == 0) {
+        fraction /= 10;
+        --decimales_vues;
+    }
+    int chiffres = 0;
+    while (chiffres < 20 && entier >= Puissances_entieres[chiffres]) ++chiffres;
+    const int total = std::max(chiffres, m.entiers_minimum);
+    const int blancs = m.groupes && total > 0 ? (total - 1) / 3 : 0;
+    const bool signe = negatif && a != 0;
+    const std::string_view avant = mask.substr(0, m.avant), apres = mask.substr(m.apres);
+
+    s.resize(avant.size() + signe + size_t(total + blancs) + (decimales_vues > 0 ? size_t(decimales_vues) + 1 : 0) +
+             apres.size());
+    char* const debut = s.data();
+    char* p_fin = debut + s.size() - apres.size();
+    std::copy(apres.begin(), apres.end(), p_fin);
+    for (int k = 0; k < decimales_vues; ++k, fraction /= 10) *--p_fin = char('0' + fraction % 10);
+    if (decimales_vues > 0) *--p_fin = '.';
+    for (int k = 0, groupe = 0; k < total; ++k, entier /= 10) {
+        if (m.groupes && groupe++ == 3) {
+            *--p_fin = ' ';
+            groupe = 1;
+        }
+        *--p_fin = char('0' + entier % 10);
+    }
+    if (signe) *--p_fin = '-';
+    std::copy(avant.begin(), avant.end(), debut);
+    return true;
+}
+
 }  // namespace
 
 std::string Format(double x, std::string_view mask) {
     if (mask.empty()) return std::isfinite(x) ? general(x, true, 15) : special(x);
-    const Masque_lu m = lire_masque(mask);
+    const Masque_lu& m = masque_lu(mask);
     if (!m.chiffres) return std::string(mask);
-    if (!std::isfinite(x)) return std::string(m.avant) + special(x);
+    if (!std::isfinite(x)) return std::string(mask.substr(0, m.avant)) + special(x);
     // Within a double's units, the rounding is Unites' (the figure to 15 digits,
     // half away from zero) and the digits those of a whole number.
-    if (const std::optional<int64_t> u = Unites(x, m.decimales))
-        return disposer(chiffres_unites(valeur_absolue(*u), m.decimales), *u < 0, m);
-    return disposer(chiffres_15(x), x < 0, m);
+    std::string s;
+    if (const std::optional<int64_t> u = Unites(x, m.decimales);
+        u && disposer_entier(valeur_absolue(*u), m.decimales, *u < 0, mask, m, s))
+        return s;
+    return disposer(chiffres_15(x), x < 0, mask, m);
 }
 
 std::string Format_centimes(int64_t centimes, std::string_view mask) { return Format_unites(centimes, 2, mask); }
@@ -344,9 +446,11 @@ std::string Format_unites(int64_t unites, int decimales, std::string_view mask) 
         if (!frac.empty()) s += "." + frac;
         return s;
     }
-    const Masque_lu m = lire_masque(mask);
+    const Masque_lu& m = masque_lu(mask);
     if (!m.chiffres) return std::string(mask);
-    return disposer(chiffres_unites(valeur_absolue(unites), decimales), unites < 0, m);
+    std::string s;
+    if (disposer_entier(valeur_absolue(unites), decimales, unites < 0, mask, m, s)) return s;
+    return disposer(chiffres_unites(valeur_absolue(unites), decimales), unites < 0, mask, m);
 }
 
 double Int(double x) { return std::floor(x); }
