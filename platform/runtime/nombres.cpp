@@ -70,16 +70,6 @@ std::string fraction_all(const Decimal& d) {
     return fraction_digits(d, std::max(0, int(d.digits.size()) - d.point));
 }
 
-// |n| units of the `decimals`-th place as a decimal number, exactly.
-Decimal decimal_of_units(int64_t n, int decimals) {
-    const uint64_t u = n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n);
-    Decimal d;
-    d.digits = std::to_string(u);
-    d.point = int(d.digits.size()) - decimals;
-    normalise(d);
-    return d;
-}
-
 std::string special(double x) {
     if (std::isnan(x)) return "NaN";
     return x < 0 ? "-Inf" : "Inf";
@@ -437,13 +427,17 @@ std::string Format_centimes(int64_t centimes, std::string_view mask) { return Fo
 
 std::string Format_unites(int64_t unites, int decimales, std::string_view mask) {
     if (mask.empty()) {
-        const Decimal d = decimal_of_units(unites, decimales);
-        if (d.zero()) return "0";
+        // The general form: every figure the units hold, no zero after the last.
+        Chiffres c = chiffres_unites(valeur_absolue(unites), decimales);
+        while (c.n > 0 && c.d[c.n - 1] == '0') --c.n;
+        if (c.n == 0) return "0";
         std::string s = unites < 0 ? "-" : "";
-        const std::string whole = integer_digits(d);
-        s += whole.empty() ? "0" : whole;
-        const std::string frac = fraction_all(d);
-        if (!frac.empty()) s += "." + frac;
+        if (c.point <= 0) s += '0';
+        for (long k = 0; k < c.point; ++k) s += k < c.n ? c.d[k] : '0';
+        if (c.n > c.point) {
+            s += '.';
+            for (long k = c.point; k < c.n; ++k) s += k < 0 ? '0' : c.d[k];
+        }
         return s;
     }
     const Masque_lu& m = masque_lu(mask);
