@@ -51,11 +51,12 @@ struct Liste : forms::Form {
     }
 };
 
-// 100 000 amounts of the book's kind: whole centimes up to the bound, a fifth of them small.
+// 100 000 amounts of the book's kind: whole centimes up to the bound, a fifth of them
+// below 100 000 DA, one in ten a balance below zero.
 const std::vector<int64_t>& Centimes_tires() {
     static const std::vector<int64_t> c = [] {
         std::mt19937_64 hasard(58);
-        std::uniform_int_distribution<int64_t> grand(-rt::Centimes_maximum, rt::Centimes_maximum), petit(0, 10'000'000);
+        std::uniform_int_distribution<int64_t> grand(-rt::Centimes_maximum / 9, rt::Centimes_maximum), petit(0, 10'000'000);
         std::vector<int64_t> v;
         for (int i = 0; i < 100'000; ++i) v.push_back(i % 5 == 0 ? petit(hasard) : grand(hasard));
         return v;

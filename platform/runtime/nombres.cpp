@@ -360,18 +360,20 @@ uint64_t sur_puissance(uint64_t a, int n) {
 }
 
 // The same layout as disposer, straight from |n| in units of the `decimales`-th
-// place, in whole numbers alone, into s: false when the units do not go over to the
-// mask's last place within 64 bits (disposer then serves).
-bool disposer_entier(uint64_t a, int decimales, bool negatif, std::string_view mask, const Masque_lu& m, std::string& s) {
+// place, in whole numbers alone, when en_entier allows it. The text is made in the
+// caller's own: one named text returned, filled in place.
+bool en_entier(uint64_t a, int decimales, const Masque_lu& m) {
     if (decimales < 0 || decimales > 19 || m.decimales > 19) return false;
+    return decimales >= m.decimales || a <= UINT64_MAX / Puissances_entieres[m.decimales - decimales];
+}
+
+std::string disposer_entier(uint64_t a, int decimales, bool negatif, std::string_view mask, const Masque_lu& m) {
     if (decimales > m.decimales) {
         const uint64_t p = Puissances_entieres[decimales - m.decimales];
         const uint64_t q = sur_puissance(a, decimales - m.decimales);
         a = q + (a - q * p >= p - p / 2 ? 1 : 0);  // half away from zero
     } else if (decimales < m.decimales) {
-        const uint64_t p = Puissances_entieres[m.decimales - decimales];
-        if (a > UINT64_MAX / p) return false;
-        a *= p;
+        a *= Puissances_entieres[m.decimales - decimales];
     }
     const uint64_t p = Puissances_entieres[m.decimales];
     uint64_t entier = sur_puissance(a, m.decimales);
@@ -388,11 +390,12 @@ bool disposer_entier(uint64_t a, int decimales, bool negatif, std::string_view m
     const bool signe = negatif && a != 0;
     const std::string_view avant = mask.substr(0, m.avant), apres = mask.substr(m.apres);
 
-    s.resize(avant.size() + signe + size_t(total + blancs) + (decimales_vues > 0 ? size_t(decimales_vues) + 1 : 0) +
-             apres.size());
+    std::string s(avant.size() + signe + size_t(total + blancs) + (decimales_vues > 0 ? size_t(decimales_vues) + 1 : 0) +
+                      apres.size(),
+                  ' ');
     char* const debut = s.data();
     char* p_fin = debut + s.size() - apres.size();
-    std::copy(apres.begin(), apres.end(), p_fin);
+    for (size_t k = 0; k < apres.size(); ++k) p_fin[k] = apres[k];
     for (int k = 0; k < decimales_vues; ++k, fraction /= 10) *--p_fin = char('0' + fraction % 10);
     if (decimales_vues > 0) *--p_fin = '.';
     for (int k = 0, groupe = 0; k < total; ++k, entier /= 10) {
@@ -403,8 +406,8 @@ bool disposer_entier(uint64_t a, int decimales, bool negatif, std::string_view m
         *--p_fin = char('0' + entier % 10);
     }
     if (signe) *--p_fin = '-';
-    std::copy(avant.begin(), avant.end(), debut);
-    return true;
+    for (size_t k = 0; k < avant.size(); ++k) debut[k] = avant[k];
+    return s;
 }
 
 }  // namespace
@@ -416,10 +419,8 @@ std::string Format(double x, std::string_view mask) {
     if (!std::isfinite(x)) return std::string(mask.substr(0, m.avant)) + special(x);
     // Within a double's units, the rounding is Unites' (the figure to 15 digits,
     // half away from zero) and the digits those of a whole number.
-    std::string s;
-    if (const std::optional<int64_t> u = Unites(x, m.decimales);
-        u && disposer_entier(valeur_absolue(*u), m.decimales, *u < 0, mask, m, s))
-        return s;
+    if (const std::optional<int64_t> u = Unites(x, m.decimales); u && en_entier(valeur_absolue(*u), m.decimales, m))
+        return disposer_entier(valeur_absolue(*u), m.decimales, *u < 0, mask, m);
     return disposer(chiffres_15(x), x < 0, mask, m);
 }
 
@@ -442,8 +443,8 @@ std::string Format_unites(int64_t unites, int decimales, std::string_view mask) 
     }
     const Masque_lu& m = masque_lu(mask);
     if (!m.chiffres) return std::string(mask);
-    std::string s;
-    if (disposer_entier(valeur_absolue(unites), decimales, unites < 0, mask, m, s)) return s;
+    if (en_entier(valeur_absolue(unites), decimales, m))
+        return disposer_entier(valeur_absolue(unites), decimales, unites < 0, mask, m);
     return disposer(chiffres_unites(valeur_absolue(unites), decimales), unites < 0, mask, m);
 }
 
