@@ -272,28 +272,26 @@ void Recap_Coop::Lister(int onglet) {
     montants_[onglet].clear();
     choix_[onglet] = 0;
     const auto debut = forms::Date_saisie(Text1(1).Text()), fin = forms::Date_saisie(Text1(2).Text());
-    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(Requetes[onglet], {dao::Variant(*debut), dao::Variant(*fin)});
+    // The rows read once forward, each field by its place in the select list: num,
+    // Date, num_agent, montant, texte, agent, Nom, Prenom.
+    dao::Lecture rs(store::etat().Base_donnees, Requetes[onglet], {dao::Variant(*debut), dao::Variant(*fin)});
     rt::Somme_centimes total;
-    if (!rs.Eof()) {
-        // The fields found once, read at every row.
-        const dao::Field num = rs("num"), date = rs("Date"), num_agent = rs("num_agent"), montant_f = rs("montant"),
-                         texte = rs("texte"), agent = rs("agent"), nom = rs("Nom"), prenom = rs("Prenom");
-        for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
-            const double montant = montant_f.Double();
-            std::vector<std::string> cellules(5);
-            cellules[0] = rt::Nombre_texte(i + 1);
-            cellules[1] = Date_texte(date);
-            if (!agent.IsNull()) cellules[2] = " " + rt::Trim(nom.Text()) + " " + rt::Trim(prenom.Text());
-            cellules[3] = l.Montant(3, montant);
-            if (!texte.IsNull()) cellules[4] = " " + rt::Trim(texte.Text());
-            // The row keeps its own beneficiary, found or not.
-            const bool suite = l.Ajouter(std::move(cellules), num.Long(), {rt::Nombre_texte(num_agent.Long())});
-            total.Ajouter(montant);
-            montants_[onglet].push_back(montant);
-            if (!suite) break;
-        }
+    for (int i = 0; rs.Suivante(); ++i) {
+        const double montant = rs.Double(3);
+        std::vector<std::string> cellules(5);
+        cellules[0] = rt::Nombre_texte(i + 1);
+        rs.Jour(1, cellules[1]);
+        if (rs.Genre(5) != dao::Genre_valeur::Nul)
+            cellules[2] = " " + rt::Trim(rs.Texte_champ(6)) + " " + rt::Trim(rs.Texte_champ(7));
+        cellules[3] = l.Montant(3, montant);
+        if (rs.Genre(4) != dao::Genre_valeur::Nul) cellules[4] = " " + rt::Trim(rs.Texte_champ(4));
+        // The row keeps its own beneficiary, found or not.
+        const bool suite = l.Ajouter(std::move(cellules), rs.Long(0), {rt::Nombre_texte(rs.Long(2))});
+        total.Ajouter(montant);
+        montants_[onglet].push_back(montant);
+        if (!suite) break;
     }
-    rs.Close();
+    rs.Fermer();
     Label4(10 + onglet).Caption(Total(total, true));
     if (l.Nombre() > 0) {
         Grid1(onglet).Row(0);

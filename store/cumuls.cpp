@@ -1038,17 +1038,18 @@ std::array<Cumul, 6> Cumuls_de_l_agent(dao::Database& base, int64_t num_agent) {
 
 std::vector<Sommes_agent> Sommes_des_agents(dao::Database& base) {
     // The sums alone, read once forward, each beneficiary's blocks together in the
-    // index's order.
-    dao::Lecture l(base,
-                   "select num_agent, Bloc, Centimes from Cumuls_agents where num_agent is not null and Bloc >= 1 and "
-                   "Bloc <= 5 order by num_agent");
+    // index's order. The blocks past the five are left out here, not by the engine's
+    // test of every row; whole centimes are taken without a value made of them.
+    dao::Lecture l(base, "select num_agent, Bloc, Centimes from Cumuls_agents where num_agent is not null order by num_agent");
     auto entier = [&l](int i) { return l.Genre(i) == dao::Genre_valeur::Entier ? l.Entier(i) : Valeur_lue(l, i).to_long(); };
     std::vector<Sommes_agent> agents;
     while (l.Suivante()) {
         const int64_t agent = entier(0), bloc = entier(1);
         if (bloc < 1 || bloc > 5) continue;
         if (agents.empty() || agents.back().agent != agent) agents.push_back({agent, {}});
-        agents.back().blocs[static_cast<size_t>(bloc)] = dao::Somme_lue(Valeur_lue(l, 2));
+        agents.back().blocs[static_cast<size_t>(bloc)] = l.Genre(2) == dao::Genre_valeur::Entier
+                                                             ? rt::Somme_centimes(l.Entier(2))
+                                                             : dao::Somme_lue(Valeur_lue(l, 2));
     }
     return agents;
 }

@@ -511,7 +511,7 @@ public:
 
         grille.Vider(10);
         std::array<rt::Somme_centimes, 6> colonnes{};
-        const std::string masque = forms::Masque_recap + " ";
+        static const bench::Montant_rapide masque(forms::Masque_recap + " "), masque_total(forms::Masque_recap);
         int n = 0;
         while (sqlite3_step(agents_) == SQLITE_ROW) {
             ++n;
@@ -526,13 +526,13 @@ public:
                 m[5] = (m[1] - m[2]) + (m[3] - m[4]);
             }
             for (std::size_t k = 0; k < 6; ++k) {
-                grille.Ajouter(Texte_somme(m[k], masque));
+                grille.Ajouter(masque.Somme(m[k]));
                 colonnes[k].Ajouter(m[k]);
             }
         }
         sqlite3_reset(agents_);
         totaux.clear();
-        for (const rt::Somme_centimes& s : colonnes) totaux.push_back(Texte_somme(s, forms::Masque_recap));
+        for (const rt::Somme_centimes& s : colonnes) totaux.push_back(masque_total.Somme(s));
     }
 
     std::vector<std::string> dairas, fonctions, totaux;

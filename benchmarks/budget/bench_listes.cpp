@@ -130,7 +130,7 @@ private:
                                                 {1, 2, 3, 4, 5, -1, 6},
                                                 {1, 2, 3, 4, 5, -1, 6}};
         const Colonnes_requete& q = Cols[t];
-        const std::string masque = forms::Masque_montant + " ";
+        static const bench::Montant_rapide masque(forms::Masque_montant + " ");
         int n = 0;
         while (n < Plafond_lignes && sqlite3_step(st) == SQLITE_ROW) {
             ++n;
@@ -155,10 +155,10 @@ private:
             g.Ajouter(std::move(chapitre));
             g.Ajouter(std::move(article));
             g.Ajouter(std::move(libelle));
-            g.Ajouter(rt::Format(sqlite3_column_double(st, q.montant), masque));
+            g.Ajouter(masque(sqlite3_column_double(st, q.montant)));
             if (t == 2) {
                 const double rembourse = sqlite3_column_double(st, q.rembourse);
-                g.Ajouter(rembourse > 0 ? rt::Format(rembourse, masque) : std::string());
+                g.Ajouter(rembourse > 0 ? masque(rembourse) : std::string());
             }
             g.Ajouter(sqlite3_column_type(st, q.exercice) == SQLITE_NULL ? std::string()
                                                                          : bench::Nombre(sqlite3_column_int64(st, q.exercice)));
@@ -226,10 +226,10 @@ BENCHMARK(BM_F23EXERC)->ArgName("jour_mois_deux_ans")->DenseRange(0, 2)->Apply(b
 // once into tables as the window reads them, then each nature's expenses up to the
 // display cap, every cell text of the three grids made from the engine's values, and
 // what the window's hidden lists keep of each row (its key, its beneficiary's number,
-// its article's label) in their cheapest raw form.
+// its article's label) in their cheapest raw form; the lean floor keeps none of them.
 class F23G_plancher {
 public:
-    F23G_plancher() : c_(Le_livre().base(), true) {
+    explicit F23G_plancher(bool suivre = true) : c_(Le_livre().base(), true), suivre_(suivre) {
         avec_articles_st_ = c_.Preparer("SELECT DISTINCT Num_Chapitre FROM Articles");
         chapitres_st_ = c_.Preparer("SELECT num, code, libelle FROM Chapitres ORDER BY code");
         agents_st_ = c_.Preparer("SELECT num, Nom, Prenom, a_nom, a_prenom FROM Agents");
@@ -292,7 +292,7 @@ private:
         Suivies& suivies = suivies_[t];
         suivies = Suivies();
         sqlite3_bind_int(st, 1, t + 1);
-        const std::string masque = forms::Masque_cellule + " ";
+        static const bench::Montant_rapide masque(forms::Masque_cellule + " ");
         int n = 0;
         while (n < Plafond_lignes && sqlite3_step(st) == SQLITE_ROW) {
             ++n;
@@ -310,9 +310,10 @@ private:
                 objet += bench::Sans_blancs(sqlite3_column_text(st, 4), sqlite3_column_bytes(st, 4));
                 g.Ajouter(std::move(objet));
             }
-            g.Ajouter(rt::Format(sqlite3_column_double(st, 5), masque));
+            g.Ajouter(masque(sqlite3_column_double(st, 5)));
             const int64_t page = sqlite3_column_int64(st, 6);
             g.Ajouter(page > 0 ? std::to_string(page) : std::string());
+            if (!suivre_) continue;
             suivies.cles.push_back(sqlite3_column_int64(st, 0));
             suivies.beneficiaires.push_back(b != agents_.end() ? b->first : -1);
             suivies.libelles.push_back(a != articles_.end() ? &a->second.second : nullptr);
@@ -321,6 +322,7 @@ private:
     }
 
     bench::Connexion_brute c_;
+    bool suivre_ = true;
     sqlite3_stmt *avec_articles_st_ = nullptr, *chapitres_st_ = nullptr, *agents_st_ = nullptr,
                  *articles_st_ = nullptr, *nature_st_ = nullptr;
     std::vector<std::string> chapitres_;
@@ -379,12 +381,13 @@ void BM_F23G(benchmark::State& state) {
             benchmark::DoNotOptimize(f.Grille(0).Rows());
             f.Unload();
         },
-        [] {
-            auto plancher = std::make_shared<F23G_plancher>();
+        [&state] {
+            auto plancher = std::make_shared<F23G_plancher>(state.range(0) != 0);
             return std::function<void()>([plancher] { (*plancher)(); });
         });
 }
-BENCHMARK(BM_F23G)->Apply(bench::Comparaison);
+// Beside the lean floor (0: the cells alone) and the one that keeps the hidden lists' values (1).
+BENCHMARK(BM_F23G)->ArgName("listes_cachees")->Arg(0)->Arg(1)->Apply(bench::Comparaison);
 
 // ---- The credit recap -----------------------------------------------------------
 
@@ -443,7 +446,7 @@ public:
                 }
                 sqlite3_reset(st);
             }
-        const std::string masque = "### ### ###";
+        static const bench::Montant_rapide masque("### ### ### ");
         double totaux[10] = {};
         g_.Vider(10);
         while (sqlite3_step(articles_) == SQLITE_ROW) {
@@ -462,13 +465,13 @@ public:
                 totaux[Colonnes[k].colonne] += montant;
                 disponible += Colonnes[k].signe * montant;
                 mouvement = true;
-                g_.Ajouter(rt::Format(montant, masque) + " ");
+                g_.Ajouter(masque(montant));
             }
             if (mouvement) totaux[9] += disponible;
-            g_.Ajouter(mouvement ? rt::Format(disponible, masque) + " " : std::string());
+            g_.Ajouter(mouvement ? masque(disponible) : std::string());
         }
         sqlite3_reset(articles_);
-        for (int c = 2; c <= 9; ++c) totaux_[c] = totaux[c] != 0 ? rt::Format(totaux[c], masque) + " " : std::string();
+        for (int c = 2; c <= 9; ++c) totaux_[c] = totaux[c] != 0 ? masque(totaux[c]) : std::string();
     }
 
     const bench::Cellules& cellules() const { return g_; }
@@ -563,7 +566,7 @@ public:
 
     void operator()() {
         g_.Vider(7);
-        const std::string masque = forms::Masque_cumul + " ";
+        static const bench::Montant_rapide masque(forms::Masque_cumul + " ");
         auto texte = [&](int c) {
             std::string s = " ";
             s.append(reinterpret_cast<const char*>(sqlite3_column_text(st_, c)),
@@ -576,7 +579,7 @@ public:
             const bool source = sqlite3_column_type(st_, 3) != SQLITE_NULL;
             g_.Ajouter(source ? texte(3) : std::string());
             g_.Ajouter(source ? texte(4) : std::string());
-            g_.Ajouter(rt::Format(sqlite3_column_double(st_, 2), masque));
+            g_.Ajouter(masque(sqlite3_column_double(st_, 2)));
             const bool dest = sqlite3_column_type(st_, 5) != SQLITE_NULL;
             g_.Ajouter(dest ? texte(5) : std::string());
             g_.Ajouter(dest ? texte(6) : std::string());

@@ -50,7 +50,8 @@ public:
                 g_.Ajouter(bench::Nombre(++n));
                 g_.Ajouter(avant.trouve ? " " + rt::Nombre_texte(avant.ccp) + " " : std::string());
                 g_.Ajouter(avant.trouve ? " " + avant.nom + "  " + avant.prenom : std::string());
-                g_.Ajouter(rt::Format(avant.montant, forms::Masque_cellule));
+                static const bench::Montant_rapide masque(forms::Masque_cellule);
+                g_.Ajouter(masque(avant.montant));
                 g_.Ajouter(avant.date);
                 g_.Ajouter(" " + avant.objet);
             }

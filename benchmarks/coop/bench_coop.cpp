@@ -283,7 +283,7 @@ private:
         g.Vider(5);
         sqlite3_bind_text(st, 1, debut.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, fin.c_str(), -1, SQLITE_STATIC);
-        const std::string masque = "### ### ###.00 ";
+        static const bench::Montant_rapide masque("### ### ###.00 "), masque_total("### ### ###.00");
         rt::Somme_centimes total;
         int n = 0;
         while (n < 16351 && sqlite3_step(st) == SQLITE_ROW) {
@@ -298,7 +298,7 @@ private:
                 g.Ajouter(std::move(nom));
             }
             const double montant = sqlite3_column_double(st, 3);
-            g.Ajouter(rt::Format(montant, masque));
+            g.Ajouter(masque(montant));
             total.Ajouter(montant);
             if (sqlite3_column_type(st, 4) == SQLITE_NULL) g.Ajouter(std::string());
             else {
@@ -308,7 +308,7 @@ private:
             }
         }
         sqlite3_reset(st);
-        totaux_[o] = total.nulle() || !total.positive() ? std::string() : rt::Format_somme(total.centimes(), "### ### ###.00");
+        totaux_[o] = total.nulle() || !total.positive() ? std::string() : masque_total.Somme(total);
     }
 
     bench::Connexion_brute c_;

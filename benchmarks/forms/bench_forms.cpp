@@ -1,18 +1,22 @@
 // Filling a list window's grid: 16 350 rows (the display cap of the lists),
 // in the model alone and then drawn by the Qt face (offscreen); medians and peak
-// memory (benchmarks/livre/mesure.h).
+// memory (benchmarks/livre/mesure.h). Then 100 000 amounts laid out with the lists'
+// masks by the program's routine, beside the benchmarks' own formatter.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 
+#include "benchmarks/livre/cellules.h"
 #include "benchmarks/livre/mesure.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/qt/desktop_qt.h"
+#include "platform/runtime/nombres.h"
 
 namespace {
 
@@ -46,6 +50,49 @@ struct Liste : forms::Form {
         }
     }
 };
+
+// 100 000 amounts of the book's kind: whole centimes up to the bound, a fifth of them
+// below 100 000 DA, one in ten a balance below zero.
+const std::vector<int64_t>& Centimes_tires() {
+    static const std::vector<int64_t> c = [] {
+        std::mt19937_64 hasard(58);
+        std::uniform_int_distribution<int64_t> grand(-rt::Centimes_maximum / 9, rt::Centimes_maximum), petit(0, 10'000'000);
+        std::vector<int64_t> v;
+        for (int i = 0; i < 100'000; ++i) v.push_back(i % 5 == 0 ? petit(hasard) : grand(hasard));
+        return v;
+    }();
+    return c;
+}
+
+// Amounts (doubles, as the engine gives them) in a list cell's mask; then sums in
+// whole centimes in a recap's mask without decimals.
+void Format_montants(benchmark::State& state) {
+    const bool sommes = state.range(0) != 0;
+    const std::string masque = sommes ? forms::Masque_recap + " " : forms::Masque_cellule;
+    const std::vector<int64_t>& c = Centimes_tires();
+    std::vector<double> montants;
+    for (int64_t x : c) montants.push_back(static_cast<double>(x) / 100);
+    const bench::Montant_rapide rapide(masque);
+    for (std::size_t i = 0; i < c.size(); ++i)
+        if ((sommes ? rt::Format_centimes(c[i], masque) : rt::Format(montants[i], masque)) !=
+            (sommes ? rapide.Centimes(c[i]) : rapide(montants[i]))) {
+            state.SkipWithError("the two formatters differ");
+            return;
+        }
+    bench::Comparer(
+        state,
+        [&] {
+            for (std::size_t i = 0; i < c.size(); ++i)
+                benchmark::DoNotOptimize(sommes ? rt::Format_centimes(c[i], masque) : rt::Format(montants[i], masque));
+        },
+        [&] {
+            return std::function<void()>([&] {
+                for (std::size_t i = 0; i < c.size(); ++i)
+                    benchmark::DoNotOptimize(sommes ? rapide.Centimes(c[i]) : rapide(montants[i]));
+            });
+        });
+}
+BENCHMARK(Format_montants)->ArgName("sommes")->Arg(0)->Arg(1)->Apply(bench::Comparaison);
 
 void Remplir_grille_modele(benchmark::State& state) {
     forms::Headless h;

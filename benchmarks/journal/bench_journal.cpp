@@ -222,13 +222,14 @@ public:
         agents_.clear();
         chapitres_.clear();
         articles_.clear();
+        static const bench::Montant_rapide reste(forms::Masque_journal + " ");
         while (sqlite3_step(agents_st_) == SQLITE_ROW) {
             Agent& a = agents_[sqlite3_column_int64(agents_st_, 0)];
             a.nom = " " + std::string(bench::Sans_blancs(sqlite3_column_text(agents_st_, 1), sqlite3_column_bytes(agents_st_, 1))) +
                     " " + std::string(bench::Sans_blancs(sqlite3_column_text(agents_st_, 2), sqlite3_column_bytes(agents_st_, 2)));
             const auto debit = rt::Centimes(sqlite3_column_double(agents_st_, 3));
             const auto credit = rt::Centimes(sqlite3_column_double(agents_st_, 4));
-            a.reste = debit && credit && *debit != *credit ? journal::Montant_journal(*debit - *credit) + " " : std::string();
+            a.reste = debit && credit && *debit != *credit ? reste.Centimes(*debit - *credit) : std::string();
         }
         sqlite3_reset(agents_st_);
         while (sqlite3_step(chapitres_st_) == SQLITE_ROW)
@@ -286,7 +287,8 @@ private:
                 g.Ajouter(sqlite3_column_type(st, 6) == SQLITE_NULL
                               ? std::string()
                               : " " + std::string(bench::Sans_blancs(sqlite3_column_text(st, 6), sqlite3_column_bytes(st, 6))));
-            g.Ajouter(rt::Format(sqlite3_column_double(st, 2), forms::Masque_journal) + " ");
+            static const bench::Montant_rapide masque(forms::Masque_journal + " ");
+            g.Ajouter(masque(sqlite3_column_double(st, 2)));
             if (t == 2) {
                 g.Ajouter(agent ? agent->reste : std::string());
                 g.Ajouter({});

@@ -168,7 +168,8 @@ public:
             const bool article = sqlite3_column_type(st, a) != SQLITE_NULL;
             t.grille.Ajouter(article ? Texte(st, a + 1) : std::string());
             t.grille.Ajouter(article ? " " + Texte(st, a + 2) : std::string());
-            t.grille.Ajouter(rt::Format(sqlite3_column_double(st, 2), forms::Masque_cellule));
+            static const bench::Montant_rapide masque(forms::Masque_cellule);
+            t.grille.Ajouter(masque(sqlite3_column_double(st, 2)));
             const bool agent = sqlite3_column_type(st, a + 4) != SQLITE_NULL;
             t.grille.Ajouter(agent ? " " + Texte(st, a + 5) : std::string());
             t.grille.Ajouter(agent ? " " + Texte(st, a + 6) : std::string());

@@ -18,7 +18,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +89,81 @@ inline std::string Date_grille(const unsigned char* t, int n) {
 
 // A whole number as the windows write it: a blank before it, or its sign.
 inline std::string Nombre(int64_t n) { return n >= 0 ? " " + std::to_string(n) : std::to_string(n); }
+
+// An amount as one of the lists' masks lays it out ("### ### ###.00 ", "# ### ##0.00",
+// "### ### ###"...: digit places grouped by three with blanks, "0" at most before the
+// point, every decimal shown, blanks after), made the fastest correct way and not with
+// the program's routine: the mask read once, the amount taken to whole units of its
+// last place as every sum of the program counts it (rt::Unites: the figure to fifteen
+// digits, half away from zero), the digits written from the right with their blanks.
+class Montant_rapide {
+public:
+    explicit Montant_rapide(std::string masque) : masque_(std::move(masque)) {
+        const std::size_t point = masque_.find('.');
+        const std::size_t dernier = masque_.find_last_of("#0");
+        for (std::size_t i = 0; i < masque_.size(); ++i) {
+            const char c = masque_[i];
+            if (i > dernier) {
+                apres_ += c;
+            } else if (point != std::string::npos && i > point) {
+                if (c != '0') throw std::invalid_argument("not a list mask: " + masque_);
+                ++decimales_;
+            } else if (c == '0') {
+                ++zeros_;
+            } else if (c != '#' && c != ' ' && c != '.') {
+                throw std::invalid_argument("not a list mask: " + masque_);
+            }
+        }
+        if (zeros_ > 1 || masque_.find_first_of("#0") != 0) throw std::invalid_argument("not a list mask: " + masque_);
+        groupes_ = masque_.substr(0, point).find(' ') != std::string::npos;
+    }
+
+    std::string operator()(double x) const {
+        const std::optional<int64_t> u = rt::Unites(x, decimales_);
+        return u ? Unites(*u) : rt::Format(x, masque_);
+    }
+    // Whole units of the mask's last place (centimes for two decimals).
+    std::string Unites(int64_t u) const {
+        char texte[64];
+        char* const fin = texte + sizeof texte;
+        char* p = fin - apres_.size();
+        std::memcpy(p, apres_.data(), apres_.size());
+        uint64_t a = u < 0 ? uint64_t(0) - uint64_t(u) : uint64_t(u);
+        for (int d = 0; d < decimales_; ++d, a /= 10) *--p = static_cast<char>('0' + a % 10);
+        if (decimales_ > 0) *--p = '.';
+        if (a == 0 && zeros_ > 0) *--p = '0';
+        for (int k = 0; a != 0; ++k, a /= 10) {
+            if (groupes_ && k > 0 && k % 3 == 0) *--p = ' ';
+            *--p = static_cast<char>('0' + a % 10);
+        }
+        if (u < 0) *--p = '-';
+        return std::string(p, fin);
+    }
+    // Whole centimes, rounded half away from zero to the mask's last place.
+    std::string Centimes(int64_t c) const {
+        if (decimales_ >= 2) return Unites(c * Puissance(decimales_ - 2));
+        const uint64_t p = Puissance(2 - decimales_);
+        const uint64_t a = c < 0 ? uint64_t(0) - uint64_t(c) : uint64_t(c);
+        const int64_t u = static_cast<int64_t>((a + p / 2) / p);
+        return Unites(c < 0 ? -u : u);
+    }
+    // A sum of centimes: nothing when zero, rt::Hors_limites when out of reach.
+    std::string Somme(const rt::Somme_centimes& s) const {
+        if (s.nulle()) return {};
+        return s.centimes() ? Centimes(*s.centimes()) : rt::Hors_limites;
+    }
+
+private:
+    static int64_t Puissance(int n) {
+        int64_t p = 1;
+        while (n-- > 0) p *= 10;
+        return p;
+    }
+
+    std::string masque_, apres_;
+    int decimales_ = 0, zeros_ = 0;
+    bool groupes_ = false;
+};
 
 // A text of the engine, trimmed of its blanks at both ends.
 inline std::string_view Sans_blancs(const unsigned char* t, int n) {

@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -79,9 +80,18 @@ struct Serie {
     }
 };
 
-bool Assez(const Serie& s) {
-    return s.mur.size() >= static_cast<std::size_t>(Echantillons_minimum) && s.Total_mur() >= Duree_minimum_ms;
+// The samples each median takes at least: Echantillons_minimum, or more when
+// TV_BENCH_ECHANTILLONS asks for them (7 pairs on a busy machine).
+std::size_t Echantillons() {
+    static const std::size_t n = [] {
+        const char* v = std::getenv("TV_BENCH_ECHANTILLONS");
+        const int demande = v ? std::atoi(v) : 0;
+        return static_cast<std::size_t>(std::max(Echantillons_minimum, demande));
+    }();
+    return n;
 }
+
+bool Assez(const Serie& s) { return s.mur.size() >= Echantillons() && s.Total_mur() >= Duree_minimum_ms; }
 
 // The program's peak memory: its work run once after the memory freed so far went
 // back to the system and the peak was brought down to the present.

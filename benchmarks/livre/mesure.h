@@ -23,7 +23,8 @@
 //   charge                     the machine's load average over the last minute, read
 //                              as the measure ends (the figures mean little without it)
 //
-// Every median is taken over Echantillons_minimum samples at least, and more while
+// Every median is taken over Echantillons_minimum samples at least (or the number
+// TV_BENCH_ECHANTILLONS names, when larger), and more while
 // the program's work has taken less than Duree_minimum_ms in all: the helper takes
 // its samples itself, in the one iteration the benchmark runs (Comparaison). The
 // Time column is then the median of the program's wall time; the CPU column counts

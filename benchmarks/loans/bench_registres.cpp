@@ -93,9 +93,10 @@ public:
                             " left join AGENTS as A on A.num = P.Num_Agent order by P.Date, P.Num") {}
 
     void operator()() {
+        static const bench::Montant_rapide masque(forms::Masque_cumul);
         auto montant = [&](int c) {
             const double x = sqlite3_column_double(liste_, c);
-            return x > 0 ? rt::Format(x, forms::Masque_cumul) : std::string();
+            return x > 0 ? masque(x) : std::string();
         };
         Lister([&](int64_t n) {
             g_.Ajouter(bench::Nombre(n));

@@ -1273,7 +1273,7 @@ void LectureImpl::lacher() {
     std::erase(dbi->lectures, this);
     sqlite3_stmt* st = s;
     s = nullptr;
-    if (dbi->open) dbi->release(tr->sql, st);
+    if (dbi->open) dbi->release(sql, st);
     else sqlite3_finalize(st);
 }
 
@@ -1305,7 +1305,7 @@ struct Colonne_lue {
 
     Colonne_lue(const std::unique_ptr<LectureImpl>& l, int i) {
         const LectureImpl& r = sur_la_ligne(l, i);
-        v = sqlite3_column_value(r.s, i + r.skip);
+        v = sqlite3_column_value(r.s, i);
         type = sqlite3_value_type(v);
     }
     int64_t entier() const { return sqlite3_value_int64(v); }
@@ -1337,12 +1337,18 @@ Lecture::Lecture(const Database& base, std::string_view sql, std::vector<Variant
     if (l->tr->kind != Translation::Kind::Select)
         fail(3219, "Opération non valide : une requête Action ne peut pas être ouverte comme jeu d'enregistrements.");
     l->source = std::string(sql);
-    sqlite3_stmt* st = d->acquire(l->tr->sql);
-    check_parameter_count(st, params.size(), 0, [&] { d->release(l->tr->sql, st); });
+    // A read forward never writes its rows back: the row id the translation reads first
+    // for a query over one table is left out (a column less at every row).
+    l->sql = l->tr->sql;
+    if (l->tr->single_table) {
+        const std::string id = quote_name(l->tr->from_alias) + ".rowid, ";
+        if (const size_t p = l->sql.find(id); p != std::string::npos) l->sql.erase(p, id.size());
+    }
+    sqlite3_stmt* st = d->acquire(l->sql);
+    check_parameter_count(st, params.size(), 0, [&] { d->release(l->sql, st); });
     for (size_t i = 0; i < params.size(); ++i) bind_value(st, static_cast<int>(i) + 1, params[i]);
     l->s = st;
-    l->skip = l->tr->single_table ? 1 : 0;
-    l->colonnes = sqlite3_column_count(st) - l->skip;
+    l->colonnes = sqlite3_column_count(st);
     d->lectures.push_back(l.get());
     impl_ = std::move(l);
 }

@@ -224,8 +224,8 @@ public:
     std::shared_ptr<DatabaseImpl> dbi;
     std::shared_ptr<const detail::Translation> tr;
     std::string source;
+    std::string sql;    // the statement run: the translation, without the row id a query over one table reads first
     sqlite3_stmt* s = nullptr;
-    int skip = 0;       // the row id a query over one table reads first
     int colonnes = 0;
     bool sur_ligne = false;
     // A column's value that is no text made a text (Texte_champ), a buffer a column,

@@ -1,5 +1,6 @@
 #include "platform/runtime/nombres.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -46,30 +47,6 @@ Decimal decimal_of(double x, int significant) {
     d.point = exponent + 1;
     normalise(d);
     return d;
-}
-
-// Rounds half away from zero to `decimals` digits after the point.
-void round_to(Decimal& d, int decimals) {
-    if (d.zero()) return;
-    long keep = long(d.point) + decimals;
-    if (keep < 0) {
-        d = Decimal{};
-        return;
-    }
-    if (keep >= long(d.digits.size())) return;
-    bool up = d.digits[size_t(keep)] >= '5';
-    d.digits.resize(size_t(keep));
-    if (up) {
-        long i = keep - 1;
-        while (i >= 0 && d.digits[size_t(i)] == '9') d.digits[size_t(i--)] = '0';
-        if (i >= 0) {
-            ++d.digits[size_t(i)];
-        } else {
-            d.digits.insert(d.digits.begin(), '1');
-            ++d.point;
-        }
-    }
-    normalise(d);
 }
 
 std::string integer_digits(const Decimal& d) {
@@ -199,83 +176,276 @@ std::optional<double> Montant_du_texte(std::string_view text) {
 
 namespace {
 
-// The number |d| (negative when `negative`) laid out with a mask (see Format).
-std::string format_decimal(Decimal d, bool negative, std::string_view mask) {
-    size_t first = mask.find_first_of("#0");
-    if (first == std::string_view::npos) return std::string(mask);
-    size_t last = mask.find_last_of("#0");
-    std::string_view core = mask.substr(first, last - first + 1);
-    size_t dot = core.find('.');
-    std::string_view whole = core.substr(0, dot);
-    std::string_view frac = dot == std::string_view::npos ? std::string_view{} : core.substr(dot + 1);
+// A mask read once (see Format): what stands before its first digit place and
+// after its last, and how the digits between are laid out.
+struct Masque_lu {
+    bool chiffres = false;  // false: no digit place, the mask is the text
+    size_t avant = 0, apres = 0;  // the text before the first place; where the text after the last starts
+    bool groupes = false;
+    int entiers_minimum = 0;
+    int decimales = 0;
+    int imposees = 0;  // decimals always shown ("0" places)
+};
 
-    bool grouped = whole.find_first_of(" ,") != std::string_view::npos;
-    int min_whole = 0;
-    bool counting = false;
-    for (char c : whole) {
-        if (c == '0') counting = true;
-        if (counting && (c == '0' || c == '#')) ++min_whole;
+Masque_lu lire_masque(std::string_view mask) {
+    Masque_lu m;
+    const size_t first = mask.find_first_of("#0");
+    if (first == std::string_view::npos) return m;
+    const size_t last = mask.find_last_of("#0");
+    m.chiffres = true;
+    m.avant = first;
+    m.apres = last + 1;
+    bool fraction = false, zero = false;
+    for (size_t i = first; i <= last; ++i) {
+        const char c = mask[i];
+        if (!fraction) {
+            if (c == '.') {
+                fraction = true;
+            } else if (c == ' ' || c == ',') {
+                m.groupes = true;
+            } else if (c == '0' || c == '#') {
+                zero = zero || c == '0';
+                if (zero) ++m.entiers_minimum;
+            }
+        } else if (c == '0' || c == '#') {
+            ++m.decimales;
+            if (c == '0') m.imposees = m.decimales;
+        }
     }
-    int decimals = 0, forced = 0;
-    for (char c : frac) {
-        if (c == '0' || c == '#') ++decimals;
-        if (c == '0') forced = decimals;
+    return m;
+}
+
+// The mask read, from the few read last on this thread: a window lays out its
+// thousands of amounts with one or two masks.
+const Masque_lu& masque_lu(std::string_view mask) {
+    struct Lu {
+        std::string masque;
+        Masque_lu lu;
+    };
+    thread_local Lu derniers[4];
+    thread_local unsigned prochain = 0;
+    for (const Lu& l : derniers)
+        if (l.masque == mask) return l.lu;
+    Lu& l = derniers[prochain++ % 4];
+    l.masque.assign(mask);
+    l.lu = lire_masque(mask);
+    return l.lu;
+}
+
+// A non-negative decimal number in place: 0.d1d2...dn x 10^point, d1 not zero;
+// n = 0 is zero. The digits past n are zeros.
+struct Chiffres {
+    char d[24];
+    int n = 0;
+    int point = 0;
+};
+
+// |u| units of the `decimales`-th place, exactly.
+Chiffres chiffres_unites(uint64_t u, int decimales) {
+    Chiffres c;
+    if (u == 0) return c;
+    c.n = int(std::to_chars(c.d, c.d + sizeof c.d, u).ptr - c.d);
+    c.point = c.n - decimales;
+    return c;
+}
+
+// |x| (finite) taken to 15 significant digits.
+Chiffres chiffres_15(double x) {
+    char buf[32];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
+    const char* e = std::find(buf, r.ptr, 'e');
+    Chiffres c;
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.') c.d[c.n++] = *p;
+    int exposant = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exposant);
+    c.point = exposant + 1;
+    if (c.d[0] == '0') c.n = 0;  // zero, the only figure to start with 0
+    return c;
+}
+
+// Rounded half away from zero to `decimales` digits after the point.
+void arrondir(Chiffres& c, int decimales) {
+    if (c.n == 0) return;
+    const long garder = long(c.point) + decimales;
+    if (garder >= c.n) return;
+    if (garder < 0) {
+        c.n = 0;
+        return;
     }
-
-    round_to(d, decimals);
-
-    std::string digits = integer_digits(d);
-    if (int(digits.size()) < min_whole) digits.insert(0, size_t(min_whole) - digits.size(), '0');
-    if (grouped) {
-        for (long i = long(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), 1, ' ');
+    const bool haut = c.d[garder] >= '5';
+    c.n = int(garder);
+    if (!haut) {
+        while (c.n > 0 && c.d[c.n - 1] == '0') --c.n;
+        if (c.n == 0) c.point = 0;
+        return;
     }
-    std::string fraction = fraction_digits(d, decimals);
-    while (int(fraction.size()) > forced && fraction.back() == '0') fraction.pop_back();
+    int i = c.n - 1;
+    while (i >= 0 && c.d[i] == '9') --i;
+    if (i >= 0) {
+        ++c.d[i];
+        c.n = i + 1;
+    } else {
+        c.d[0] = '1';
+        c.n = 1;
+        ++c.point;
+    }
+}
 
-    std::string s(mask.substr(0, first));
-    if (negative && !d.zero()) s += '-';
-    s += digits;
-    if (!fraction.empty()) s += "." + fraction;
-    s += mask.substr(last + 1);
+// The number laid out with the digit places of the mask (read as m), rounded to its decimals.
+std::string disposer(Chiffres c, bool negatif, std::string_view mask, const Masque_lu& m) {
+    const std::string_view avant = mask.substr(0, m.avant), apres = mask.substr(m.apres);
+    arrondir(c, m.decimales);
+    const auto chiffre = [&c](long pos) { return pos >= 0 && pos < c.n ? c.d[pos] : '0'; };
+    const int entiers = std::max(c.n == 0 ? 0 : c.point, 0);
+    const int zeros = std::max(m.entiers_minimum - entiers, 0);
+    const int total = entiers + zeros;
+    const int blancs = m.groupes && total > 0 ? (total - 1) / 3 : 0;
+    int fraction = m.decimales;
+    while (fraction > m.imposees && chiffre(long(c.point) + fraction - 1) == '0') --fraction;
+    const bool signe = negatif && c.n > 0;
+
+    std::string s(avant.size() + signe + size_t(total + blancs) + (fraction > 0 ? size_t(fraction) + 1 : 0) +
+                      apres.size(),
+                  ' ');
+    char* p = s.data();
+    p = std::copy(avant.begin(), avant.end(), p);
+    if (signe) *p++ = '-';
+    for (int k = 0; k < total; ++k) {
+        if (m.groupes && k > 0 && (total - k) % 3 == 0) *p++ = ' ';
+        *p++ = k < zeros ? '0' : chiffre(k - zeros);
+    }
+    if (fraction > 0) {
+        *p++ = '.';
+        for (int k = 0; k < fraction; ++k) *p++ = chiffre(long(c.point) + k);
+    }
+    std::copy(apres.begin(), apres.end(), p);
     return s;
 }
 
-// |n| units of the `decimals`-th place as a decimal number, exactly.
-Decimal decimal_of_units(int64_t n, int decimals) {
-    const uint64_t u = n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n);
-    Decimal d;
-    d.digits = std::to_string(u);
-    d.point = int(d.digits.size()) - decimals;
-    normalise(d);
-    return d;
+uint64_t valeur_absolue(int64_t n) { return n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n); }
+
+constexpr uint64_t Puissances_entieres[20] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL,
+                                              10000000000000000ULL,
+                                              100000000000000000ULL,
+                                              1000000000000000000ULL,
+                                              10000000000000000000ULL};
+
+// a / 10^n; the usual powers by constant divisors (a product, where a division
+// by a power read from the table takes some forty cycles).
+uint64_t sur_puissance(uint64_t a, int n) {
+    switch (n) {
+    case 0: return a;
+    case 1: return a / 10;
+    case 2: return a / 100;
+    case 3: return a / 1000;
+    case 4: return a / 10000;
+    default: return a / Puissances_entieres[n];
+    }
+}
+
+// The same layout as disposer, straight from |n| in units of the `decimales`-th
+// place, in whole numbers alone, when en_entier allows it. The text is made in the
+// caller's own: one named text returned, filled in place.
+bool en_entier(uint64_t a, int decimales, const Masque_lu& m) {
+    if (decimales < 0 || decimales > 19 || m.decimales > 19) return false;
+    return decimales >= m.decimales || a <= UINT64_MAX / Puissances_entieres[m.decimales - decimales];
+}
+
+std::string disposer_entier(uint64_t a, int decimales, bool negatif, std::string_view mask, const Masque_lu& m) {
+    if (decimales > m.decimales) {
+        const uint64_t p = Puissances_entieres[decimales - m.decimales];
+        const uint64_t q = sur_puissance(a, decimales - m.decimales);
+        a = q + (a - q * p >= p - p / 2 ? 1 : 0);  // half away from zero
+    } else if (decimales < m.decimales) {
+        a *= Puissances_entieres[m.decimales - decimales];
+    }
+    const uint64_t p = Puissances_entieres[m.decimales];
+    uint64_t entier = sur_puissance(a, m.decimales);
+    uint64_t fraction = a - entier * p;
+    int decimales_vues = m.decimales;
+    while (decimales_vues > m.imposees && fraction % 10 == 0) {
+        fraction /= 10;
+        --decimales_vues;
+    }
+    int chiffres = 0;
+    while (chiffres < 20 && entier >= Puissances_entieres[chiffres]) ++chiffres;
+    const int total = std::max(chiffres, m.entiers_minimum);
+    const int blancs = m.groupes && total > 0 ? (total - 1) / 3 : 0;
+    const bool signe = negatif && a != 0;
+    const std::string_view avant = mask.substr(0, m.avant), apres = mask.substr(m.apres);
+
+    std::string s(avant.size() + signe + size_t(total + blancs) + (decimales_vues > 0 ? size_t(decimales_vues) + 1 : 0) +
+                      apres.size(),
+                  ' ');
+    char* const debut = s.data();
+    char* p_fin = debut + s.size() - apres.size();
+    for (size_t k = 0; k < apres.size(); ++k) p_fin[k] = apres[k];
+    for (int k = 0; k < decimales_vues; ++k, fraction /= 10) *--p_fin = char('0' + fraction % 10);
+    if (decimales_vues > 0) *--p_fin = '.';
+    for (int k = 0, groupe = 0; k < total; ++k, entier /= 10) {
+        if (m.groupes && groupe++ == 3) {
+            *--p_fin = ' ';
+            groupe = 1;
+        }
+        *--p_fin = char('0' + entier % 10);
+    }
+    if (signe) *--p_fin = '-';
+    for (size_t k = 0; k < avant.size(); ++k) debut[k] = avant[k];
+    return s;
 }
 
 }  // namespace
 
 std::string Format(double x, std::string_view mask) {
     if (mask.empty()) return std::isfinite(x) ? general(x, true, 15) : special(x);
-    if (!std::isfinite(x)) {
-        const size_t first = mask.find_first_of("#0");
-        if (first == std::string_view::npos) return std::string(mask);
-        return std::string(mask.substr(0, first)) + special(x);
-    }
-    return format_decimal(decimal_of(x, 15), x < 0, mask);
+    const Masque_lu& m = masque_lu(mask);
+    if (!m.chiffres) return std::string(mask);
+    if (!std::isfinite(x)) return std::string(mask.substr(0, m.avant)) + special(x);
+    // Within a double's units, the rounding is Unites' (the figure to 15 digits,
+    // half away from zero) and the digits those of a whole number.
+    if (const std::optional<int64_t> u = Unites(x, m.decimales); u && en_entier(valeur_absolue(*u), m.decimales, m))
+        return disposer_entier(valeur_absolue(*u), m.decimales, *u < 0, mask, m);
+    return disposer(chiffres_15(x), x < 0, mask, m);
 }
 
 std::string Format_centimes(int64_t centimes, std::string_view mask) { return Format_unites(centimes, 2, mask); }
 
 std::string Format_unites(int64_t unites, int decimales, std::string_view mask) {
-    const Decimal d = decimal_of_units(unites, decimales);
     if (mask.empty()) {
-        if (d.zero()) return "0";
+        // The general form: every figure the units hold, no zero after the last.
+        Chiffres c = chiffres_unites(valeur_absolue(unites), decimales);
+        while (c.n > 0 && c.d[c.n - 1] == '0') --c.n;
+        if (c.n == 0) return "0";
         std::string s = unites < 0 ? "-" : "";
-        const std::string whole = integer_digits(d);
-        s += whole.empty() ? "0" : whole;
-        const std::string frac = fraction_all(d);
-        if (!frac.empty()) s += "." + frac;
+        if (c.point <= 0) s += '0';
+        for (long k = 0; k < c.point; ++k) s += k < c.n ? c.d[k] : '0';
+        if (c.n > c.point) {
+            s += '.';
+            for (long k = c.point; k < c.n; ++k) s += k < 0 ? '0' : c.d[k];
+        }
         return s;
     }
-    return format_decimal(d, unites < 0, mask);
+    const Masque_lu& m = masque_lu(mask);
+    if (!m.chiffres) return std::string(mask);
+    if (en_entier(valeur_absolue(unites), decimales, m))
+        return disposer_entier(valeur_absolue(unites), decimales, unites < 0, mask, m);
+    return disposer(chiffres_unites(valeur_absolue(unites), decimales), unites < 0, mask, m);
 }
 
 double Int(double x) { return std::floor(x); }
@@ -308,11 +478,11 @@ std::optional<int64_t> Unites(double x, int decimales) {
         const int64_t u = std::llround(r);
         return u == 0 ? 0 : u;
     }
-    const std::string texte = Format(x, decimales == 0 ? std::string("0") : "0." + std::string(size_t(decimales), '0'));
+    Chiffres c = chiffres_15(x);
+    arrondir(c, decimales);
     int64_t unites = 0;
-    for (char c : texte)
-        if (c >= '0' && c <= '9') unites = unites * 10 + (c - '0');
-    return texte.starts_with('-') ? -unites : unites;
+    for (long k = 0; k < long(c.point) + decimales; ++k) unites = unites * 10 + (k < c.n ? c.d[k] - '0' : 0);
+    return x < 0 ? -unites : unites;
 }
 
 std::optional<int64_t> Centimes(double montant) { return Unites(montant, 2); }

@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <locale>
 #include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/nombres.h"
+#include "tests/runtime/format_ancien.h"
 
 namespace {
+
+// The centimes drawn at random: amounts up to a hundred times the bound.
+constexpr int64_t Centimes_tire = 100 * rt::Centimes_maximum;
 
 struct FormatCase {
     double x;
@@ -69,6 +79,83 @@ TEST(Format, AmountMasks) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::Format(c.x, c.mask), c.expected) << c.x << " with \"" << c.mask << "\"";
+}
+
+// Every mask the windows, lists and reports use, and a few of their kind.
+const char* const Masques[] = {
+    "### ### ###.00", "### ### ###.00 ", "### ### ###.00  ", "### ### ##0.00", "### ### ##0.00 ",
+    "# ### ###.00 ", "# ### ###.00  ", "### ### ###", "### ### ### ### ###.00", "### ### ### ### ###.00 ",
+    "# ### ##0.00", "# ### ##0.00 ", "# ### ##0.00 DA", "# ###0.00", "### ##0.00", "### ###.00",
+    "########0.00", "### ### ### ##0.00", "0.00", "0", "00", "0000", "#", "# ###", "#,##0.00",
+    "0.0#", "#.###", "0.000", "(### ##0.00)", "", "DA",
+};
+
+// A process whose locale writes numbers the Arabic way (a decimal comma and
+// another grouping) for as long as it lives.
+struct Locale_arabe : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+// The amounts laid out at the speed of to_chars make the former routine's text
+// exactly, for every mask: negatives, zero, half centimes rounded both ways,
+// more digits than the mask's places, the bound and beyond, amounts of every
+// size drawn at random, in a French session and under an Arabic locale.
+TEST(Format, SameTextAsTheFormerRoutine) {
+    std::vector<double> montants = {
+        0, -0.0, 0.004, -0.004, 0.005, -0.005, 0.0049999, 0.5, -0.5, 0.125, -0.125, 0.135, 1.005, -1.005,
+        2.675, -2.675, 2.665, 0.285, 15.155, 77.125, 1234.565, 1010.005, 0.995, -0.995, 999.995, 0.1 + 0.2,
+        1234.5, -1234.5, 1234.4, -1234.4, 1234567.891, 12345678.9, 1e9, 999999999.99, -999999999.99,
+        999999999.995, 999999999.994, rt::Montant_maximum + 0.01, 999999999999.99, -999999999999.99,
+        9999999999999.99, 1e13, 123456789012.0, 1e15, 1e16 + 2, 123456789012345678.0, 1e22, 1e300, -1e300,
+        1e-5, 5e-3, 4.9999999999999e-3, 5e-324, 0.05, 0.045, 0.0005, 7, 5, 2024,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+    };
+    std::mt19937_64 hasard(58);
+    std::uniform_int_distribution<int64_t> centimes(-Centimes_tire, Centimes_tire);
+    std::uniform_int_distribution<int64_t> tous(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+    std::uniform_real_distribution<double> reel(-1e7, 1e7);
+    std::uniform_int_distribution<int> puissance(-6, 16);
+    for (int i = 0; i < 4000; ++i) {
+        const int64_t c = centimes(hasard);
+        montants.push_back(static_cast<double>(c) / 100);
+        montants.push_back((static_cast<double>(c) * 10 + 5) / 1000);  // a half centime
+        montants.push_back(reel(hasard));
+        montants.push_back(reel(hasard) * std::pow(10.0, puissance(hasard)));
+    }
+    std::vector<int64_t> unites = {0, 1, -1, 5, -5, 49, 50, -50, 99, 100, 101, 123450, -123449,
+                                   rt::Centimes_maximum, -rt::Centimes_maximum, 123456789012345678,
+                                   std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+    for (int i = 0; i < 2000; ++i) {
+        unites.push_back(centimes(hasard));
+        unites.push_back(tous(hasard));
+    }
+
+    const auto comparer = [&](const char* session) {
+        int ecarts = 0;
+        for (const char* masque : Masques) {
+            for (const double x : montants)
+                if (rt::Format(x, masque) != ancien::Format(x, masque) && ++ecarts <= 10)
+                    ADD_FAILURE() << session << ": " << x << " with \"" << masque << "\" gives '" << rt::Format(x, masque)
+                                  << "', formerly '" << ancien::Format(x, masque) << "'";
+            for (const int64_t u : unites)
+                for (int d = 0; d <= 4; ++d)
+                    if (rt::Format_unites(u, d, masque) != ancien::Format_unites(u, d, masque) && ++ecarts <= 10)
+                        ADD_FAILURE() << session << ": " << u << " units of " << d << " decimals with \"" << masque
+                                      << "\" gives '" << rt::Format_unites(u, d, masque) << "', formerly '"
+                                      << ancien::Format_unites(u, d, masque) << "'";
+        }
+        EXPECT_EQ(ecarts, 0) << session;
+    };
+    comparer("French session");
+
+    const std::locale avant = std::locale::global(std::locale(std::locale::classic(), new Locale_arabe));
+    std::setlocale(LC_NUMERIC, "C.UTF-8");
+    comparer("Arabic session");
+    std::locale::global(avant);
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(Format, EmptyMaskGivesGeneralForm) {
