@@ -176,8 +176,9 @@ void Form1::Noter_cumuls() {
 
 // One running copy per program folder, before anything of the folder is read. A
 // second copy ends here, having touched nothing, saying so in both languages (the
-// folder's is not known yet); so does an account that may not write in the folder
-// (one another account made).
+// folder's is not known yet); so does an account that does not own the folder, before
+// it makes anything there (a program folder serves the account that made it), or that
+// may not write in it.
 void Form1::Verrouiller_dossier() {
     // A program folder that does not exist yet is made, owner only, when the
     // installed files can fill it (only its last level: a mistyped path is
@@ -186,13 +187,19 @@ void Form1::Verrouiller_dossier() {
     if (Installation_complete(dossier_installe_) && !std::filesystem::exists(Dossier(), ec) &&
         !rt::Creer_dossier_prive(Dossier()) && !std::filesystem::is_directory(Dossier(), ec))
         Terminer("Le dossier du programme ne peut pas être créé :\n" + Dossier().string());
+    const std::string un_seul_compte = "\nUn dossier du programme ne sert qu'au compte qui l'a créé.\n"
+                                       "لا يخدم مجلد البرنامج إلا الحساب الذي أنشأه.";
+    if (std::filesystem::is_directory(Dossier(), ec) && !Dossier_du_compte(Dossier()))
+        Terminer("Ce dossier du programme appartient à un autre compte :\n" + Dossier().string() +
+                     "\nهذا المجلد يخص حسابا آخر." + un_seul_compte,
+                 Code_fin_dossier_interdit);
     rt::Verrou v;
     try {
         v = shell::Verrouiller_dossier(Dossier());
     } catch (const rt::Erreur_fichier& e) {
         if (e.Number == dao::errPermissionDenied)
             Terminer("Ce compte ne peut pas écrire dans le dossier du programme :\n" + Dossier().string() +
-                         "\nUn dossier du programme ne sert qu'au compte qui l'a créé.",
+                         "\nلا يمكن لهذا الحساب الكتابة في هذا المجلد." + un_seul_compte,
                      Code_fin_dossier_interdit);
         Terminer(Texte_erreur(e.Number, e.Description, "\n") + "\nLe dossier du programme ne peut pas être verrouillé.");
     }

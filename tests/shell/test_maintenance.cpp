@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/dao/panne.h"
+#include "platform/dao/panne_fichier.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
@@ -346,6 +347,10 @@ TEST_F(Maintenance, A_failure_at_any_step_leaves_a_usable_database) {
             // A failed repair ends the program after its message.
             EXPECT_EQ(m.back(), "Erreur N°  57\nErreur d'E/S sur périphérique");
             store::Ouvrir_base();
+        } else if (std::string(c.menu) == "mnu_Imp") {
+            // The import says that the book was not touched.
+            EXPECT_EQ(m.back(), "Erreur n°  57\rErreur d'E/S sur périphérique\n"
+                                "La base de données est restée telle qu'elle était.");
         } else {
             EXPECT_EQ(m.back(), "Erreur n°  57\rErreur d'E/S sur périphérique");
         }
@@ -371,6 +376,51 @@ TEST_F(Maintenance, A_failure_at_any_step_leaves_a_usable_database) {
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[1].rfind("Erreur n°  76\r", 0), 0u) << m[1];
     EXPECT_TRUE(Base_ouverte());
+}
+
+// A disk that fails under the working copy of an import (a fault of the file layer,
+// once or lasting, at operations spread over the whole import): the error names the
+// file it was met on, in the program folder, never blames the sound archive, and says
+// that the book is as it was; and it is, byte for byte.
+TEST_F(Maintenance, A_disk_fault_under_the_import_names_its_file_and_leaves_the_book) {
+    Archiver();
+    Messages();
+    const fs::path archive = Archives() / Nom_archive();
+    store::Fermer_base();
+    const std::string avant = Contenu(Base());
+    dao::Compter_operations_fichier();
+    shell::Importer_fichier(archive, Base());
+    const long operations = dao::Operations_fichier_comptees(dao::Operation_fichier::Toute);
+    ASSERT_GT(operations, 8);
+    Ecrire(Base(), avant);
+    int pannes = 0;
+    for (const dao::Duree duree : {dao::Duree::Une_fois, dao::Duree::Durable})
+        for (const long n : {1L, 2L, operations / 4, operations / 2, operations * 3 / 4, operations - 1}) {
+            SCOPED_TRACE(std::to_string(n) + (duree == dao::Duree::Durable ? " durable" : " une fois"));
+            std::string dit;
+            {
+                dao::Panne_fichier_injectee panne(n, dao::Operation_fichier::Toute, dao::Panne::Entree_sortie, duree);
+                try {
+                    shell::Importer_fichier(archive, Base());
+                } catch (const rt::Erreur_numerotee& e) {
+                    dit = rt::Str(double(e.Number)) + " " + e.Description;
+                }
+            }
+            if (dit.empty()) {
+                Ecrire(Base(), avant);  // the fault passed unseen: the import went through
+                continue;
+            }
+            ++pannes;
+            EXPECT_EQ(dit.find("Archive '"), std::string::npos) << dit;
+            EXPECT_EQ(dit.find(archive.string()), std::string::npos) << dit;
+            EXPECT_NE(dit.find("'" + dossier.string() + "/"), std::string::npos) << dit;
+            EXPECT_TRUE(dit.ends_with("\nLa base de données est restée telle qu'elle était.")) << dit;
+            EXPECT_TRUE(Contenu(Base()) == avant);
+            for (const auto& entree : fs::directory_iterator(dossier))
+                EXPECT_FALSE(rt::Est_provisoire(entree.path().filename().string())) << entree.path();
+        }
+    EXPECT_GT(pannes, 6);
+    store::Ouvrir_base();
 }
 
 TEST_F(Maintenance, A_repair_mends_a_damaged_copy_or_leaves_it_untouched) {
