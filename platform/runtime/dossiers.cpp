@@ -203,15 +203,16 @@ bool Verrou_tenu_ailleurs(const struct stat& st) {
 
 // A lock file this account cannot open, left in a folder the account owns by another
 // account: removed when no running copy holds it, so that it never keeps the folder's
-// owner out. False when it stays (held, or not such a file).
-bool Retirer_verrou_d_un_autre(const fs::path& fichier) {
+// owner out.
+enum class Verrou_d_un_autre { Aucun, Tenu, Retire };
+Verrou_d_un_autre Retirer_verrou_d_un_autre(const fs::path& fichier) {
     struct stat dossier {}, verrou {};
     const fs::path parent = fichier.has_parent_path() ? fichier.parent_path() : fs::path(".");
-    if (::stat(parent.c_str(), &dossier) != 0 || dossier.st_uid != ::geteuid()) return false;
+    if (::stat(parent.c_str(), &dossier) != 0 || dossier.st_uid != ::geteuid()) return Verrou_d_un_autre::Aucun;
     if (::lstat(fichier.c_str(), &verrou) != 0 || !S_ISREG(verrou.st_mode) || verrou.st_uid == ::geteuid())
-        return false;
-    if (Verrou_tenu_ailleurs(verrou)) return false;
-    return ::unlink(fichier.c_str()) == 0;
+        return Verrou_d_un_autre::Aucun;
+    if (Verrou_tenu_ailleurs(verrou)) return Verrou_d_un_autre::Tenu;
+    return ::unlink(fichier.c_str()) == 0 ? Verrou_d_un_autre::Retire : Verrou_d_un_autre::Aucun;
 }
 
 }  // namespace
@@ -229,7 +230,10 @@ Verrou Verrouiller(const fs::path& fichier) {
         t.fd = ::open(fichier.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (t.fd < 0 && (errno == EACCES || errno == EPERM) && !retire) {
             const int e = errno;
-            retire = Retirer_verrou_d_un_autre(fichier);
+            const Verrou_d_un_autre autre = Retirer_verrou_d_un_autre(fichier);
+            // Another account's copy runs in the folder.
+            if (autre == Verrou_d_un_autre::Tenu) return Verrou::Deja_pris_ailleurs;
+            retire = autre == Verrou_d_un_autre::Retire;
             errno = retire ? ENOENT : e;
         }
         if (t.fd >= 0 || errno != ENOENT || essai == 3) break;
