@@ -81,6 +81,9 @@ void Form1::Form_Load() {
         fichier_aide_ = Fichier_du_dossier(Dossier(), "ZEM_HLP.CHM");
         Actualiser_actions();
     } catch (const forms::Fin_programme&) {
+        // A start that ends leaves nothing of its own in the folder: the lock file it
+        // made goes with it.
+        Rendre_dossier(Dossier());
         throw;
     } catch (...) {
         // No step has a handler of its own beyond those above: the error ends
@@ -89,6 +92,7 @@ void Form1::Form_Load() {
         store::Fermer_base();
         forms::MsgBox(Texte_erreur(d.Numero, d.Description, "\n"), forms::vbExclamation,
                       Titre_programme);
+        Rendre_dossier(Dossier());
         forms::End(store::Code_fin_erreur);
     }
 }
@@ -251,15 +255,11 @@ void Form1::Suivre_installation() {
 }
 
 // A folder without the program's files is refused as it was found: the lock file
-// this start made there goes with it.
+// this start made there goes with it (Form_Load).
 void Form1::Verifier_fichiers() {
-    const auto refuser = [this](const char* message) {
-        Rendre_dossier(Dossier());
-        Terminer(message);
-    };
-    if (!Fichier_present(Dossier(), "ZEM_CFIG.CFG")) refuser("Fichier 'ZEM_CFIG' absent");
-    if (!Fichier_present(Dossier(), "system.mdw")) refuser("Un fichier system est absent");
-    if (!Fichier_present(Dossier(), "ZEM_00.MDB")) refuser("Fichier ZEM_00 absent");
+    if (!Fichier_present(Dossier(), "ZEM_CFIG.CFG")) Terminer("Fichier 'ZEM_CFIG' absent");
+    if (!Fichier_present(Dossier(), "system.mdw")) Terminer("Un fichier system est absent");
+    if (!Fichier_present(Dossier(), "ZEM_00.MDB")) Terminer("Fichier ZEM_00 absent");
 }
 
 void Form1::Ouvrir_espace_travail() {

@@ -98,6 +98,8 @@ TEST_F(Demarrage, A_damaged_file_ends_the_program_with_a_message) {
         std::ofstream(dossier / "system.mdw") << "TAMERVILA-WORKGROUP 1\nuser=ADMIN\nhash=pas-une-empreinte\n";
         EXPECT_FALSE(Demarrer());
         EXPECT_EQ(Messages(), std::vector<std::string>{"Un fichier system est endommagé"});
+        // A refused start leaves nothing of its own: its lock file goes with it.
+        EXPECT_FALSE(fs::exists(dossier / shell::Fichier_verrou));
     }
     TearDown();
     SetUp();
@@ -121,12 +123,16 @@ TEST_F(Demarrage, A_damaged_file_ends_the_program_with_a_message) {
     TearDown();
     SetUp();
     {
-        // A database that cannot be opened: the repair message, then the end.
+        // A text standing as the book: no book of the program, which no repair can make
+        // one. Said once, with what to do, and left as it was; then the end.
         std::ofstream(dossier / "ZEM_BASE.MDB") << "pas une base";
         EXPECT_FALSE(Demarrer());
         const std::vector<std::string> m = Messages();
-        ASSERT_FALSE(m.empty());
-        EXPECT_TRUE(m.back().ends_with("Chargeent du module de réparation")) << m.back();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].find("n'est pas une base de Tamervila (ce n'est pas une base de données)"), std::string::npos)
+            << m[0];
+        EXPECT_EQ(m[0].find("Chargeent"), std::string::npos) << m[0];
+        EXPECT_EQ(Contenu(dossier / "ZEM_BASE.MDB"), "pas une base");
         EXPECT_FALSE(fs::exists(dossier / "ARCHIVES" / "ZEM_BASE.MDB"));
     }
 }

@@ -1,6 +1,9 @@
 // Archive, import and repair: the windows F_Arch2, F_ecrase and Mecano driven
 // from the main window's menu, and what a failure at each step of their file
 // operations leaves behind.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -420,6 +423,28 @@ TEST_F(Maintenance, A_disk_fault_under_the_import_names_its_file_and_leaves_the_
                 EXPECT_FALSE(rt::Est_provisoire(entree.path().filename().string())) << entree.path();
         }
     EXPECT_GT(pannes, 6);
+
+    // The disk full as the archive's bytes are copied (the process may write no file past
+    // 4 KiB): the working copy it was met on is named.
+    {
+        rlimit avant_limite{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant_limite), 0);
+        const auto signal_avant = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = avant_limite;
+        limite.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        std::string dit;
+        try {
+            shell::Importer_fichier(archive, Base());
+        } catch (const rt::Erreur_numerotee& e) {
+            dit = rt::Str(double(e.Number)) + " " + e.Description;
+        }
+        ::setrlimit(RLIMIT_FSIZE, &avant_limite);
+        ::signal(SIGXFSZ, signal_avant);
+        EXPECT_EQ(dit.rfind(" 61 Disque plein : " + dossier.string() + "/", 0), 0u) << dit;
+        EXPECT_TRUE(dit.ends_with("\nLa base de données est restée telle qu'elle était.")) << dit;
+        EXPECT_TRUE(Contenu(Base()) == avant);
+    }
     store::Ouvrir_base();
 }
 
