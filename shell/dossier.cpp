@@ -1,5 +1,8 @@
 #include "shell/dossier.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <system_error>
 
 #include "shell/installation.h"
@@ -7,6 +10,11 @@
 namespace shell {
 
 namespace fs = std::filesystem;
+
+bool Dossier_du_compte(const fs::path& dossier) {
+    struct stat st {};
+    return ::stat(dossier.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+}
 
 rt::Verrou Verrouiller_dossier(const fs::path& dossier) { return rt::Verrouiller(dossier / Fichier_verrou); }
 void Rendre_dossier(const fs::path& dossier) { rt::Rendre_verrou(dossier / Fichier_verrou); }

@@ -36,12 +36,16 @@ inline constexpr const char* Fichier_verrou = ".tamervila.verrou";
 inline constexpr const char* Fichier_cumuls_surs = ".tamervila.cumuls";
 // The exit status of a copy that finds its program folder held by another.
 inline constexpr int Code_fin_dossier_occupe = 3;
-// The exit status of a start on a folder this account may not write in (one made by
-// another account: a program folder serves the account that made it).
+// The exit status of a start on a folder of another account, or one this account may
+// not write in: a program folder serves the account that made it.
 inline constexpr int Code_fin_dossier_interdit = 5;
 // The exit status of a start-up whose code prompt was not passed (the program
 // never ran). Any other end on an error gives store::Code_fin_erreur.
 inline constexpr int Code_fin_acces_refuse = 4;
+
+// True when the folder belongs to the account the process runs as: only then may a
+// start make anything in it (its lock file first).
+bool Dossier_du_compte(const std::filesystem::path& dossier);
 
 // Takes the lock of the program folder for this process; Deja_pris_ailleurs
 // when another running copy holds it. Throws rt::Erreur_fichier when the lock

@@ -82,6 +82,9 @@ void Form1::Form_Load() {
         fichier_aide_ = Fichier_du_dossier(Dossier(), "ZEM_HLP.CHM");
         Actualiser_actions();
     } catch (const forms::Fin_programme&) {
+        // A start that ends leaves nothing of its own in the folder: the lock file it
+        // made goes with it.
+        Rendre_dossier(Dossier());
         throw;
     } catch (...) {
         // No step has a handler of its own beyond those above: the error ends
@@ -90,6 +93,7 @@ void Form1::Form_Load() {
         store::Fermer_base();
         forms::MsgBox(Texte_erreur(d.Numero, d.Description, "\n"), forms::vbExclamation,
                       Titre_programme);
+        Rendre_dossier(Dossier());
         forms::End(store::Code_fin_erreur);
     }
 }
@@ -168,8 +172,9 @@ void Form1::Noter_cumuls() {
 
 // One running copy per program folder, before anything of the folder is read. A
 // second copy ends here, having touched nothing, saying so in both languages (the
-// folder's is not known yet); so does an account that may not write in the folder
-// (one another account made).
+// folder's is not known yet); so does an account that does not own the folder, before
+// it makes anything there (a program folder serves the account that made it), or that
+// may not write in it.
 void Form1::Verrouiller_dossier() {
     // A program folder that does not exist yet is made, owner only, when the
     // installed files can fill it (only its last level: a mistyped path is
@@ -178,13 +183,19 @@ void Form1::Verrouiller_dossier() {
     if (Installation_complete(dossier_installe_) && !std::filesystem::exists(Dossier(), ec) &&
         !rt::Creer_dossier_prive(Dossier()) && !std::filesystem::is_directory(Dossier(), ec))
         Terminer("Le dossier du programme ne peut pas être créé :\n" + Dossier().string());
+    const std::string un_seul_compte = "\nUn dossier du programme ne sert qu'au compte qui l'a créé.\n"
+                                       "لا يخدم مجلد البرنامج إلا الحساب الذي أنشأه.";
+    if (std::filesystem::is_directory(Dossier(), ec) && !Dossier_du_compte(Dossier()))
+        Terminer("Ce dossier du programme appartient à un autre compte :\n" + Dossier().string() +
+                     "\nهذا المجلد يخص حسابا آخر." + un_seul_compte,
+                 Code_fin_dossier_interdit);
     rt::Verrou v;
     try {
         v = shell::Verrouiller_dossier(Dossier());
     } catch (const rt::Erreur_fichier& e) {
         if (e.Number == dao::errPermissionDenied)
             Terminer("Ce compte ne peut pas écrire dans le dossier du programme :\n" + Dossier().string() +
-                         "\nUn dossier du programme ne sert qu'au compte qui l'a créé.",
+                         "\nلا يمكن لهذا الحساب الكتابة في هذا المجلد." + un_seul_compte,
                      Code_fin_dossier_interdit);
         Terminer(Texte_erreur(e.Number, e.Description, "\n") + "\nLe dossier du programme ne peut pas être verrouillé.");
     }
@@ -236,15 +247,11 @@ void Form1::Suivre_installation() {
 }
 
 // A folder without the program's files is refused as it was found: the lock file
-// this start made there goes with it.
+// this start made there goes with it (Form_Load).
 void Form1::Verifier_fichiers() {
-    const auto refuser = [this](const char* message) {
-        Rendre_dossier(Dossier());
-        Terminer(message);
-    };
-    if (!Fichier_present(Dossier(), "ZEM_CFIG.CFG")) refuser("Fichier 'ZEM_CFIG' absent");
-    if (!Fichier_present(Dossier(), "system.mdw")) refuser("Un fichier system est absent");
-    if (!Fichier_present(Dossier(), "ZEM_00.MDB")) refuser("Fichier ZEM_00 absent");
+    if (!Fichier_present(Dossier(), "ZEM_CFIG.CFG")) Terminer("Fichier 'ZEM_CFIG' absent");
+    if (!Fichier_present(Dossier(), "system.mdw")) Terminer("Un fichier system est absent");
+    if (!Fichier_present(Dossier(), "ZEM_00.MDB")) Terminer("Fichier ZEM_00 absent");
 }
 
 void Form1::Ouvrir_espace_travail() {

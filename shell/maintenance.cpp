@@ -6,6 +6,7 @@
 #include "platform/forms/progression.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/erreurs.h"
+#include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
 #include "shell/a_s.h"
 #include "shell/acces.h"
@@ -103,6 +104,18 @@ std::string Au_nom_de(std::string description, const fs::path& copie, const fs::
     return description;
 }
 
+// What an import that failed says beside its error: the book was not touched.
+constexpr const char* Base_intacte = "\nLa base de données est restée telle qu'elle était.";
+
+// A fault of the disk (an input or output error, a full disk) met while the working
+// copy is checked is a fault of the program folder's disk, where that copy is: told
+// with the file it was met on, never as the archive's.
+bool Panne_de_disque(long numero) { return numero == dao::errDiskIO || numero == dao::errDiskFull; }
+
+std::string Sur_la_copie(const std::string& description, const fs::path& copie) {
+    return description + " : '" + copie.string() + "' (la copie de travail de l'archive, dans le dossier du programme)";
+}
+
 }  // namespace
 
 void Importer_fichier(const fs::path& source, const fs::path& base, const dao::Avancement& avancement) {
@@ -111,20 +124,35 @@ void Importer_fichier(const fs::path& source, const fs::path& base, const dao::A
     if (dao::DBEngine::HasJournal(source.string()))
         throw dao::Erreur(dao::errInUse, "Impossible d'utiliser '" + source.string() +
                                              "' : un journal de transaction se trouve à côté du fichier.");
-    rt::Supprimer_provisoires(Dossier_de(base));
-    rt::Fichier_provisoire copie(Dossier_de(base));
-    Etape_de_maintenance("copie");
-    Copier_dans(source, copie, [&](int64_t fait, int64_t total) {
-        if (avancement) avancement("Copie de l'archive", fait, total);
-    });
-    Etape_de_maintenance("verification");
+    // Every failure below leaves the book as it was, and says so; a file's error names
+    // the file it was met on (the archive read, the working copy written, the book
+    // replaced).
     try {
-        Verifier_base_programme(copie.Chemin(), avancement);
+        rt::Supprimer_provisoires(Dossier_de(base));
+        rt::Fichier_provisoire copie(Dossier_de(base));
+        Etape_de_maintenance("copie");
+        Copier_dans(source, copie, [&](int64_t fait, int64_t total) {
+            if (avancement) avancement("Copie de l'archive", fait, total);
+        });
+        Etape_de_maintenance("verification");
+        try {
+            Verifier_base_programme(copie.Chemin(), avancement);
+        } catch (const dao::Erreur& e) {
+            if (e.Number == dao::errAnnule) throw;
+            throw dao::Erreur(e.Number, Panne_de_disque(e.Number) ? Sur_la_copie(e.Description, copie.Chemin())
+                                                                  : Au_nom_de(e.Description, copie.Chemin(), source));
+        } catch (const rt::Erreur_fichier& e) {
+            throw rt::Erreur_fichier(e.Number, Sur_la_copie(e.Description, copie.Chemin()));
+        }
+        Etape_de_maintenance("renommage");
+        copie.Mettre_en_place(base);
     } catch (const dao::Erreur& e) {
-        throw dao::Erreur(e.Number, Au_nom_de(e.Description, copie.Chemin(), source));
+        if (e.Number == dao::errAnnule) throw;
+        throw dao::Erreur(e.Number, e.Description + Base_intacte);
+    } catch (const rt::Erreur_fichier& e) {
+        // Its text carries the file's path beside its description.
+        throw rt::Erreur_fichier(e.Number, e.what() + std::string(Base_intacte));
     }
-    Etape_de_maintenance("renommage");
-    copie.Mettre_en_place(base);
 }
 
 void Verifier_base_programme(const fs::path& fichier, const dao::Avancement& avancement) {

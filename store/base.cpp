@@ -245,7 +245,11 @@ void Ouvrir_base() {
             throw;
         } catch (...) {
             if (s.Base_ouverte_une_fois) Echec_reouverture();
-            Echouer_ouverture(rt::Erreur_courante(), Echec_ouverture::Ou::Fichier);
+            const Erreur_decrite e = rt::Erreur_courante();
+            // A file that is no book at all (a text, another program's database) is not a
+            // damaged one: refused as such below, with what to do, and left as it is.
+            if (e.Numero == dao::errCannotOpen) Prouver_fichier_illisible(s.Chemin_base);
+            Echouer_ouverture(e, Echec_ouverture::Ou::Fichier);
         }
 
         // The file is proved a book of the program before anything is written to it: a

@@ -226,14 +226,30 @@ int64_t Prouver_archive(const dao::Database& base) {
     throw Erreur_de_schema(plus_proche.premier);
 }
 
+namespace {
+
+[[noreturn]] void Refuser_fichier(const std::string& fichier, const std::string& pourquoi) {
+    throw dao::Erreur(errFormat,
+                      "Le fichier '" + fichier + "' n'est pas une base de Tamervila (" + pourquoi +
+                          ") : il est laissé tel quel. Pour retrouver le livre, mettez ce fichier hors du dossier "
+                          "du programme, puis démarrez le programme : il crée une base vide, où vous restaurez "
+                          "une archive (menu « Importer la base de données »).");
+}
+
+}  // namespace
+
+void Prouver_fichier_illisible(const std::string& chemin) {
+    switch (dao::DBEngine::Nature_fichier(chemin)) {
+    case dao::DBEngine::Nature::Pas_une_base: Refuser_fichier(chemin, "ce n'est pas une base de données");
+    case dao::DBEngine::Nature::Base_d_un_autre_programme:
+        Refuser_fichier(chemin, "son en-tête porte la marque d'un autre programme");
+    case dao::DBEngine::Nature::Base:
+    case dao::DBEngine::Nature::Inconnue: return;
+    }
+}
+
 void Prouver_livre(const dao::Database& base) {
-    auto refuser = [&](const std::string& pourquoi) {
-        throw dao::Erreur(errFormat,
-                          "Le fichier '" + Fichier_de(base) + "' n'est pas une base de Tamervila (" + pourquoi +
-                              ") : il est laissé tel quel. Pour retrouver le livre, mettez ce fichier hors du dossier "
-                              "du programme, puis démarrez le programme : il crée une base vide, où vous restaurez "
-                              "une archive (menu « Importer la base de données »).");
-    };
+    auto refuser = [&](const std::string& pourquoi) { Refuser_fichier(Fichier_de(base), pourquoi); };
     const std::vector<dao::LigneSchema> lignes = base.Lignes_du_schema();
     if (lignes.empty()) refuser("il ne contient aucune table");
     if (!base.Marque_du_programme()) refuser("son en-tête ne porte pas la marque du programme");

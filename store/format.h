@@ -79,6 +79,13 @@ int64_t Prouver_archive(const dao::Database& base);
 // how to bring the book back from an archive. Reads the header and the schema only.
 void Prouver_livre(const dao::Database& base);
 
+// A file the engine could not open as the book: throws Prouver_livre's refusal
+// (errFormat, "n'est pas une base de Tamervila", left as it was, what to do) when it is
+// no database at all or another program's (dao::DBEngine::Nature_fichier), which no
+// repair can make a book; returns for any other (a damaged book, a disk fault), which
+// its open's error tells.
+void Prouver_fichier_illisible(const std::string& chemin);
+
 // Writes Format_courant into a book's header (a new book, an older one brought up to
 // date).
 void Ecrire_format_courant(dao::Database& base);

@@ -739,6 +739,14 @@ struct DBEngine {
     // True when a rollback journal or a write-ahead log stands beside the file: a
     // transaction is under way in some process, or was cut short.
     static bool HasJournal(const std::string& path);
+    // What a file is for the engine, read from its header alone (nothing of it runs,
+    // nothing is written): a database of the program's kind (its application id, or none,
+    // or an empty file); no database at all (the engine reads no database header in it: a
+    // text, a picture, a header damaged past any repair); another program's database
+    // (another application id); or not told (missing, a folder, unreadable, a disk fault:
+    // its open says what it meets).
+    enum class Nature { Base, Pas_une_base, Base_d_un_autre_programme, Inconnue };
+    static Nature Nature_fichier(const std::string& path);
     // What a start finds beside a database file, and what it did with it.
     enum class Journal {
         Aucun,     // no rollback journal

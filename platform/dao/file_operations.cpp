@@ -1186,6 +1186,32 @@ bool DBEngine::HasJournal(const std::string& path) {
     return file_exists(path + "-journal") || file_exists(path + "-wal");
 }
 
+DBEngine::Nature DBEngine::Nature_fichier(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Nature::Inconnue;
+    if (st.st_size == 0) return Nature::Base;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, Nom_vfs()) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return Nature::Inconnue;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    Nature nature = Nature::Inconnue;
+    sqlite3_stmt* s = nullptr;
+    // The engine reads the header to answer: a file whose first page is no database's is
+    // refused as such, whatever else it holds.
+    int rc = sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        const int64_t id = sqlite3_column_int64(s, 0);
+        nature = id == 0 || id == kApplicationId ? Nature::Base : Nature::Base_d_un_autre_programme;
+    } else if ((rc & 0xFF) == SQLITE_NOTADB)
+        nature = Nature::Pas_une_base;
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    return nature;
+}
+
 DBEngine::Journal DBEngine::Regler_journal(const std::string& path) {
     const std::string journal = path + "-journal";
     if (!file_exists(journal) || !file_exists(path)) return Journal::Aucun;

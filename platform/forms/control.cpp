@@ -5,6 +5,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/utf8.h"
+#include "platform/runtime/memoire.h"
 
 namespace forms {
 
@@ -12,7 +13,13 @@ namespace {
 
 // The memory of the controls undone, kept by size (64 bytes a step from 1 KiB to
 // 2 KiB, where every control lies) for the next ones made on the same thread: a
-// list through the blocks themselves, a few hundred blocks a size at most.
+// list through the blocks themselves, a few hundred blocks a size at most. None is
+// kept when the build turns it off (TV_RESERVE_CONTROLES) or is watched by
+// AddressSanitizer: a control read after it was undone must be seen there.
+#ifndef TV_RESERVE_CONTROLES
+#define TV_RESERVE_CONTROLES 1
+#endif
+constexpr bool Reserve_active = TV_RESERVE_CONTROLES && !rt::Sous_asan;
 struct Bloc_libre {
     Bloc_libre* suivant;
 };
@@ -22,6 +29,7 @@ thread_local std::size_t gardes[Tailles] = {};
 
 // The size step of a control of `taille` bytes; Tailles when none is kept for it.
 std::size_t pas_de(std::size_t taille) {
+    if (!Reserve_active) return Tailles;
     return taille <= Premiere_taille ? Tailles : std::min((taille - Premiere_taille - 1) / Pas_de_taille, Tailles);
 }
 

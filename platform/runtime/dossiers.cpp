@@ -2,15 +2,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -177,6 +180,41 @@ std::string Cle_verrou(const fs::path& fichier) {
     return (ec ? absolu : dossier / absolu.filename()).string();
 }
 
+// True when a process holds a lock of the whole file (flock) on the file `st` names, as
+// the system's table of locks tells (/proc/locks: "<n>: FLOCK ADVISORY WRITE <pid>
+// <major>:<minor>:<inode> 0 EOF", the device in hexadecimal). True too when the table
+// cannot be read: a lock that cannot be told absent is held.
+bool Verrou_tenu_ailleurs(const struct stat& st) {
+    FILE* f = std::fopen("/proc/locks", "re");
+    if (!f) return true;
+    bool tenu = false;
+    char ligne[256];
+    while (!tenu && std::fgets(ligne, sizeof ligne, f)) {
+        char sorte[16] = {};
+        unsigned majeur = 0, mineur = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(ligne, "%*[^:]: %15s %*s %*s %*d %x:%x:%llu", sorte, &majeur, &mineur, &inode) != 4) continue;
+        tenu = std::string_view(sorte) == "FLOCK" && inode == st.st_ino && majeur == major(st.st_dev) &&
+               mineur == minor(st.st_dev);
+    }
+    std::fclose(f);
+    return tenu;
+}
+
+// A lock file this account cannot open, left in a folder the account owns by another
+// account: removed when no running copy holds it, so that it never keeps the folder's
+// owner out.
+enum class Verrou_d_un_autre { Aucun, Tenu, Retire };
+Verrou_d_un_autre Retirer_verrou_d_un_autre(const fs::path& fichier) {
+    struct stat dossier {}, verrou {};
+    const fs::path parent = fichier.has_parent_path() ? fichier.parent_path() : fs::path(".");
+    if (::stat(parent.c_str(), &dossier) != 0 || dossier.st_uid != ::geteuid()) return Verrou_d_un_autre::Aucun;
+    if (::lstat(fichier.c_str(), &verrou) != 0 || !S_ISREG(verrou.st_mode) || verrou.st_uid == ::geteuid())
+        return Verrou_d_un_autre::Aucun;
+    if (Verrou_tenu_ailleurs(verrou)) return Verrou_d_un_autre::Tenu;
+    return ::unlink(fichier.c_str()) == 0 ? Verrou_d_un_autre::Retire : Verrou_d_un_autre::Aucun;
+}
+
 }  // namespace
 
 Verrou Verrouiller(const fs::path& fichier) {
@@ -187,8 +225,17 @@ Verrou Verrouiller(const fs::path& fichier) {
     // The file is made only when it is missing, so that giving the lock back
     // removes only what this process made.
     Verrou_tenu t;
+    bool retire = false;
     for (int essai = 0; t.fd < 0; ++essai) {
         t.fd = ::open(fichier.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (t.fd < 0 && (errno == EACCES || errno == EPERM) && !retire) {
+            const int e = errno;
+            const Verrou_d_un_autre autre = Retirer_verrou_d_un_autre(fichier);
+            // Another account's copy runs in the folder.
+            if (autre == Verrou_d_un_autre::Tenu) return Verrou::Deja_pris_ailleurs;
+            retire = autre == Verrou_d_un_autre::Retire;
+            errno = retire ? ENOENT : e;
+        }
         if (t.fd >= 0 || errno != ENOENT || essai == 3) break;
         t.fd = ::open(fichier.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         t.fait = t.fd >= 0;

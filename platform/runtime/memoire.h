@@ -15,4 +15,19 @@ namespace rt {
 
 void Regler_allocation();
 
+// True in a build under AddressSanitizer, which puts an allocator of its own in place
+// of the C one: the settings above do not reach it, and a pool of the program's own
+// would hide from it the memory used after it was given back.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool Sous_asan = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool Sous_asan = true;
+#else
+inline constexpr bool Sous_asan = false;
+#endif
+#else
+inline constexpr bool Sous_asan = false;
+#endif
+
 }  // namespace rt

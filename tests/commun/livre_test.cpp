@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "platform/dao/brut.h"
@@ -205,6 +206,10 @@ std::vector<std::string> Cellules(const forms::Grid& g, int r) {
     return v;
 }
 
-rt::Date Jour_de(const std::string& texte) { return *rt::Date::from_dmy(texte); }
+rt::Date Jour_de(const std::string& texte) {
+    const std::optional<rt::Date> jour = rt::Date::from_dmy(texte);
+    if (!jour) throw std::invalid_argument("pas un jour du calendrier : " + texte);
+    return *jour;
+}
 
 }  // namespace test_commun

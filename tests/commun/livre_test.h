@@ -94,7 +94,8 @@ void Installer_modeles(const std::filesystem::path& dossier_programme, const std
 // The organisation identity the tests' prints carry in their heading.
 void Identite_de_test();
 
-// A date of the tests, "dd/mm/yyyy".
+// A date of the tests, "dd/mm/yyyy"; std::invalid_argument for a day the calendar lacks
+// (a test that needs one builds it field by field: rt::Date{2025, 2, 30}).
 rt::Date Jour_de(const std::string& texte);
 
 }  // namespace test_commun

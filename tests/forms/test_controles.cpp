@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/runtime/memoire.h"
 
 using namespace forms;
 
@@ -554,6 +555,26 @@ TEST(Grille, Controls_made_from_the_memory_of_controls_undone_keep_each_its_own_
         }
         EXPECT_EQ(f.Controls().size(), 0u);
     }
+}
+
+// Under AddressSanitizer the controls' memory goes back to its allocator when they are
+// undone: a control of an array read after it was unloaded is reported there, where
+// memory kept for the next control would hide it.
+TEST(Grille, A_control_read_after_it_was_unloaded_is_seen_under_AddressSanitizer) {
+    if (!rt::Sous_asan) GTEST_SKIP() << "built without AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Headless h;
+            Form f("F");
+            Tableau<TextBox> boites(f, "Text1");
+            TextBox* perdue = &boites.Load(1);
+            perdue->Text("une boîte");
+            boites.Unload(1);
+            const volatile int largeur = perdue->Width();
+            (void)largeur;
+        },
+        "heap-use-after-free");
 }
 
 TEST(Grille, Long_listings_keep_every_cell_through_rows_and_columns_changed) {

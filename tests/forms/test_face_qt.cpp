@@ -742,6 +742,16 @@ TEST(Face_qt, The_entries_of_a_right_to_left_menu_stand_on_the_right) {
     EXPECT_GT(r.right() - droite, 8) << "l'entrée empiète sur la colonne de la coche";
 }
 
+// The helper's application, like the program's, goes only once the reading of the font
+// families the theme set going has ended: that thread reads the application's fonts.
+TEST(Face_qt, The_application_goes_only_once_the_font_families_are_read) {
+    {
+        test_forms::Sur_face_qt qt;
+        forms::qt::appliquer_theme();
+    }
+    EXPECT_FALSE(forms::qt::familles_en_lecture());
+}
+
 namespace {
 
 // The width the face draws `n` of one letter with the font of `p`, in pixels.

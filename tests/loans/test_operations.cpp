@@ -438,6 +438,10 @@ TEST_F(Operations, A_batch_of_repayments_writes_what_the_operation_writes) {
         r.Mode = mode;
         return r;
     };
+    auto le = [](loans::Remboursement r, const rt::Date& jour) {
+        r.Date = jour;
+        return r;
+    };
     struct Cas {
         const char* nom;
         loans::Remboursement r;
@@ -451,7 +455,7 @@ TEST_F(Operations, A_batch_of_repayments_writes_what_the_operation_writes) {
          Refus::Aucun},
         {"struck off", Remboursement(sorti, 40, -1, -1), Refus::Aucun},
         {"zero", Remboursement(ag, 0, -1, -1), Refus::Montant},
-        {"impossible date", Remboursement(ag, 10, -1, -1, "30/02/2025"), Refus::Date},
+        {"impossible date", le(Remboursement(ag, 10, -1, -1), rt::Date{2025, 2, 30}), Refus::Date},
         {"cooperative origin", Remboursement(ag, 10, loans::Origine_coop, -1), Refus::Cooperatif},
         {"unknown beneficiary", Remboursement(sorti + 100, 10, -1, -1), Refus::Introuvable},
     };

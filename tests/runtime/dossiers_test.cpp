@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -127,6 +130,61 @@ TEST_F(Dossiers, A_folder_lock_is_held_by_one_process_until_it_dies) {
     } catch (const rt::Erreur_fichier& e) {
         EXPECT_EQ(e.Number, 76);
     }
+}
+
+// Two accounts: in a's folder, the lock file b made (b's own, which a cannot open) keeps
+// a out while b's process holds it, and no longer once nothing holds it: a's lock then
+// takes its place.
+TEST_F(Dossiers, A_lock_file_of_another_account_keeps_the_owner_out_only_while_it_is_held) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are made by the administrator only";
+    const uid_t a = 60001, b = 60002;
+    const fs::path dossier = dossier_ / "de_a", verrou = dossier / "verrou";
+    fs::create_directory(dossier);
+    ASSERT_EQ(::chown(dossier.c_str(), a, a), 0);
+    fs::permissions(dossier, fs::perms::all);
+    // `action` run in a child process as `compte`; its exit status.
+    auto en_tant_que = [](uid_t compte, const std::function<int()>& action) {
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(compte) != 0 || ::setuid(compte) != 0) ::_exit(100);
+            try {
+                ::_exit(action());
+            } catch (...) {
+                ::_exit(99);
+            }
+        }
+        return enfant;
+    };
+    auto statut = [](pid_t enfant) {
+        int s = 0;
+        ::waitpid(enfant, &s, 0);
+        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    };
+    auto prendre = [&] { return rt::Verrouiller(verrou) == rt::Verrou::Pris ? 0 : 3; };
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t de_b = en_tant_que(b, [&] {
+        ::close(tube[0]);
+        const char c = prendre() == 0 ? 'p' : 'n';
+        (void)!::write(tube[1], &c, 1);
+        ::pause();
+        return 0;
+    });
+    ::close(tube[1]);
+    char c = 0;
+    ASSERT_EQ(::read(tube[0], &c, 1), 1);
+    ::close(tube[0]);
+    ASSERT_EQ(c, 'p');
+    struct stat st {};
+    ASSERT_EQ(::stat(verrou.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, b);
+    EXPECT_EQ(statut(en_tant_que(a, prendre)), 3);  // b's copy runs: a waits for it
+
+    ::kill(de_b, SIGKILL);
+    ::waitpid(de_b, nullptr, 0);
+    EXPECT_EQ(statut(en_tant_que(a, prendre)), 0);
+    ASSERT_EQ(::stat(verrou.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, a);
 }
 
 // Given back, a lock file this process made goes, one that was there stays; the lock

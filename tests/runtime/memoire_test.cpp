@@ -15,6 +15,8 @@ namespace {
 // once the setting is made: it is not mapped from the system apart, and freeing it
 // keeps it for the next one.
 TEST(Memoire, LesGrandsTableauxViennentDuTasEtYRestent) {
+    // AddressSanitizer's allocator takes the place of the C one, whose settings these are.
+    if (rt::Sous_asan) GTEST_SKIP() << "the allocator is AddressSanitizer's";
     rt::Regler_allocation();
     const size_t avant = mallinfo2().hblks;
     void* p = std::malloc(8 * 1024 * 1024);

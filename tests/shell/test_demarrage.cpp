@@ -1,4 +1,6 @@
 // Start-up and shut-down of the program, driven headless on a real program folder.
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +31,44 @@ std::string Contenu(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-class Demarrage : public Programme {};
+// The start run in a child process as the account `compte` (-1: this process's own):
+// whether it started, its exit status and what it said, a line each.
+struct Depart {
+    bool demarre = false;
+    int statut = -1;
+    std::string dit;
+};
+
+class Demarrage : public Programme {
+protected:
+    Depart Demarrer_en_tant_que(uid_t compte) {
+        int tube[2];
+        if (::pipe(tube) != 0) return {};
+        const pid_t enfant = ::fork();
+        if (enfant < 0) return {};
+        if (enfant == 0) {
+            ::close(tube[0]);
+            if (compte != uid_t(-1) &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(compte) != 0 || ::setuid(compte) != 0))
+                ::_exit(100);
+            std::string dit;
+            const bool demarre = Demarrer();
+            for (const std::string& m : Messages()) dit += m + "\n";
+            (void)!::write(tube[1], dit.data(), dit.size());
+            ::_exit(demarre ? 101 : code_fin);
+        }
+        ::close(tube[1]);
+        Depart d;
+        char tampon[512];
+        for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;) d.dit.append(tampon, std::size_t(n));
+        ::close(tube[0]);
+        int statut = 0;
+        ::waitpid(enfant, &statut, 0);
+        if (WIFEXITED(statut)) d.statut = WEXITSTATUS(statut);
+        d.demarre = d.statut == 101;
+        return d;
+    }
+};
 
 // ---- Required files --------------------------------------------------------------
 
@@ -59,6 +98,8 @@ TEST_F(Demarrage, A_damaged_file_ends_the_program_with_a_message) {
         std::ofstream(dossier / "system.mdw") << "TAMERVILA-WORKGROUP 1\nuser=ADMIN\nhash=pas-une-empreinte\n";
         EXPECT_FALSE(Demarrer());
         EXPECT_EQ(Messages(), std::vector<std::string>{"Un fichier system est endommagé"});
+        // A refused start leaves nothing of its own: its lock file goes with it.
+        EXPECT_FALSE(fs::exists(dossier / shell::Fichier_verrou));
     }
     TearDown();
     SetUp();
@@ -82,12 +123,16 @@ TEST_F(Demarrage, A_damaged_file_ends_the_program_with_a_message) {
     TearDown();
     SetUp();
     {
-        // A database that cannot be opened: the repair message, then the end.
+        // A text standing as the book: no book of the program, which no repair can make
+        // one. Said once, with what to do, and left as it was; then the end.
         std::ofstream(dossier / "ZEM_BASE.MDB") << "pas une base";
         EXPECT_FALSE(Demarrer());
         const std::vector<std::string> m = Messages();
-        ASSERT_FALSE(m.empty());
-        EXPECT_TRUE(m.back().ends_with("Chargeent du module de réparation")) << m.back();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].find("n'est pas une base de Tamervila (ce n'est pas une base de données)"), std::string::npos)
+            << m[0];
+        EXPECT_EQ(m[0].find("Chargeent"), std::string::npos) << m[0];
+        EXPECT_EQ(Contenu(dossier / "ZEM_BASE.MDB"), "pas une base");
         EXPECT_FALSE(fs::exists(dossier / "ARCHIVES" / "ZEM_BASE.MDB"));
     }
 }
@@ -170,40 +215,60 @@ TEST_F(Demarrage, A_refused_folder_is_left_as_it_was) {
     EXPECT_TRUE(Demarrer());
 }
 
-// An account that may not write in the program folder (one made by another account)
-// ends with its own status and says why, not as if another copy were working there.
+// Who owns a file.
+uid_t Proprietaire(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_uid : uid_t(-1);
+}
+
+// An account that may not write in the program folder ends with its own status and
+// says why, in both languages, not as if another copy were working there.
 TEST_F(Demarrage, A_folder_this_account_may_not_write_in_ends_with_its_own_status) {
     const auto avant = Fichiers(dossier);
     const bool administrateur = ::geteuid() == 0;
     if (!administrateur) fs::permissions(dossier, fs::perms::owner_read | fs::perms::owner_exec);
-    int tube[2];
-    ASSERT_EQ(::pipe(tube), 0);
-    const pid_t enfant = ::fork();
-    ASSERT_GE(enfant, 0);
-    if (enfant == 0) {
-        ::close(tube[0]);
-        // The administrator is allowed everything: the start runs as another account.
-        if (administrateur && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
-        std::string dit;
-        const bool demarre = Demarrer();
-        for (const std::string& m : Messages()) dit += m + "\n";
-        (void)!::write(tube[1], dit.data(), dit.size());
-        ::_exit(demarre ? 101 : code_fin);
-    }
-    ::close(tube[1]);
-    std::string dit;
-    char tampon[512];
-    for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;) dit.append(tampon, std::size_t(n));
-    ::close(tube[0]);
-    int statut = 0;
-    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    // The administrator is allowed everything: the start runs as another account.
+    const Depart d = Demarrer_en_tant_que(administrateur ? 65534 : uid_t(-1));
     fs::permissions(dossier, fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(statut));
-    EXPECT_EQ(WEXITSTATUS(statut), shell::Code_fin_dossier_interdit) << dit;
-    EXPECT_NE(WEXITSTATUS(statut), shell::Code_fin_dossier_occupe);
-    EXPECT_EQ(dit, "Ce compte ne peut pas écrire dans le dossier du programme :\n" + dossier.string() +
-                       "\nUn dossier du programme ne sert qu'au compte qui l'a créé.\n");
+    EXPECT_EQ(d.statut, shell::Code_fin_dossier_interdit) << d.dit;
+    const std::string pourquoi = administrateur ? "Ce dossier du programme appartient à un autre compte :\n" +
+                                                      dossier.string() + "\nهذا المجلد يخص حسابا آخر."
+                                                : "Ce compte ne peut pas écrire dans le dossier du programme :\n" +
+                                                      dossier.string() + "\nلا يمكن لهذا الحساب الكتابة في هذا المجلد.";
+    EXPECT_EQ(d.dit, pourquoi + "\nUn dossier du programme ne sert qu'au compte qui l'a créé.\n"
+                                "لا يخدم مجلد البرنامج إلا الحساب الذي أنشأه.\n");
     EXPECT_EQ(Fichiers(dossier), avant);
+}
+
+// Two accounts: a's folder opened to all (chmod 777) without its lock file. b's start
+// is refused as another account's, saying so, and leaves nothing there; a lock file b
+// left there (as a start of an earlier release did) does not keep a out while nothing
+// holds it.
+TEST_F(Demarrage, Another_account_cannot_lock_the_owner_out) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are made by the administrator only";
+    const uid_t a = 60001, b = 60002;
+    for (const auto& e : fs::recursive_directory_iterator(dossier)) ASSERT_EQ(::lchown(e.path().c_str(), a, a), 0);
+    ASSERT_EQ(::chown(dossier.c_str(), a, a), 0);
+    fs::permissions(dossier, fs::perms::all);
+    fs::remove(dossier / shell::Fichier_verrou);
+    const auto avant = Fichiers(dossier);
+
+    const Depart de_b = Demarrer_en_tant_que(b);
+    EXPECT_EQ(de_b.statut, shell::Code_fin_dossier_interdit) << de_b.dit;
+    EXPECT_NE(de_b.dit.find("Ce dossier du programme appartient à un autre compte"), std::string::npos) << de_b.dit;
+    EXPECT_NE(de_b.dit.find("هذا المجلد يخص حسابا آخر."), std::string::npos) << de_b.dit;
+    EXPECT_EQ(de_b.dit.find("endommagé"), std::string::npos) << de_b.dit;
+    EXPECT_EQ(Fichiers(dossier), avant);
+
+    // The lock file b's start left, b's own, unreadable to a.
+    {
+        std::ofstream(dossier / shell::Fichier_verrou);
+    }
+    ASSERT_EQ(::chown((dossier / shell::Fichier_verrou).c_str(), b, b), 0);
+    fs::permissions(dossier / shell::Fichier_verrou, fs::perms::owner_read | fs::perms::owner_write);
+    const Depart de_a = Demarrer_en_tant_que(a);
+    EXPECT_TRUE(de_a.demarre) << de_a.statut << " " << de_a.dit;
+    EXPECT_EQ(Proprietaire(dossier / shell::Fichier_verrou), a);
 }
 
 // A book another program holds is not damaged: start-up says so once and ends,

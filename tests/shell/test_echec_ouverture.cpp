@@ -66,14 +66,22 @@ protected:
 TEST_F(Echec_ouverture, fichier_absent_ou_abime_mene_a_la_reparation_puis_a_la_fin) {
     struct Cas {
         const char* nom;
-        const char* contenu;  // nullptr: no file at all
+        bool abime;  // false: no file at all
         long erreur;
     };
-    const Cas cas[] = {{"absent", nullptr, dao::errFileNotFound}, {"abime", "ceci n'est pas une base", dao::errCannotOpen}};
+    const Cas cas[] = {{"absent", false, dao::errFileNotFound}, {"abime", true, dao::errCannotOpen}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         fs::remove(base);
-        if (c.contenu) std::ofstream(base) << c.contenu;
+        std::string contenu;
+        if (c.abime) {
+            // A book of the program whose first page, past its header, was torn: its
+            // header still says whose it is.
+            Installer_base();
+            contenu = Contenu(base);
+            for (std::size_t i = 100; i < 4096 && i < contenu.size(); ++i) contenu[i] = char(0xA5);
+            std::ofstream(base, std::ios::binary) << contenu;
+        }
 
         Ouvrir();
 
@@ -96,7 +104,7 @@ TEST_F(Echec_ouverture, fichier_absent_ou_abime_mene_a_la_reparation_puis_a_la_f
         EXPECT_EQ(reparations, 1);
         EXPECT_EQ(boites_avant_reparation, 4u);
         // Nothing written into what was there.
-        if (c.contenu) EXPECT_EQ(Contenu(base), c.contenu);
+        if (c.abime) EXPECT_TRUE(Contenu(base) == contenu);
         else EXPECT_FALSE(fs::exists(base));
     }
 }
@@ -141,6 +149,16 @@ TEST_F(Echec_ouverture, sans_reparation_quand_il_n_y_a_rien_a_reparer) {
              db.Close();
          },
          store::errFormat, "n'est pas une base de Tamervila (vue Passif en trop)"},
+        {"a text file", [&] { std::ofstream(base, std::ios::trunc) << "ceci n'est pas une base\n"; }, store::errFormat,
+         "n'est pas une base de Tamervila (ce n'est pas une base de données) : il est laissé tel quel. Pour "
+         "retrouver le livre, mettez ce fichier hors du dossier du programme"},
+        {"another program's database",
+         [&] {
+             std::string octets = Contenu(base);
+             octets[68] = 'A', octets[69] = 'U', octets[70] = 'T', octets[71] = 'R';  // its application id
+             std::ofstream(base, std::ios::binary | std::ios::trunc) << octets;
+         },
+         store::errFormat, "n'est pas une base de Tamervila (son en-tête porte la marque d'un autre programme)"},
         {"a newer release's book",
          [&] {
              dao::Database b = Ouvrir_a_part();

@@ -1,6 +1,9 @@
 // Archive, import and repair: the windows F_Arch2, F_ecrase and Mecano driven
 // from the main window's menu, and what a failure at each step of their file
 // operations leaves behind.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/dao/panne.h"
+#include "platform/dao/panne_fichier.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
@@ -346,6 +350,10 @@ TEST_F(Maintenance, A_failure_at_any_step_leaves_a_usable_database) {
             // A failed repair ends the program after its message.
             EXPECT_EQ(m.back(), "Erreur N°  57\nErreur d'E/S sur périphérique");
             store::Ouvrir_base();
+        } else if (std::string(c.menu) == "mnu_Imp") {
+            // The import says that the book was not touched.
+            EXPECT_EQ(m.back(), "Erreur n°  57\rErreur d'E/S sur périphérique\n"
+                                "La base de données est restée telle qu'elle était.");
         } else {
             EXPECT_EQ(m.back(), "Erreur n°  57\rErreur d'E/S sur périphérique");
         }
@@ -371,6 +379,73 @@ TEST_F(Maintenance, A_failure_at_any_step_leaves_a_usable_database) {
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[1].rfind("Erreur n°  76\r", 0), 0u) << m[1];
     EXPECT_TRUE(Base_ouverte());
+}
+
+// A disk that fails under the working copy of an import (a fault of the file layer,
+// once or lasting, at operations spread over the whole import): the error names the
+// file it was met on, in the program folder, never blames the sound archive, and says
+// that the book is as it was; and it is, byte for byte.
+TEST_F(Maintenance, A_disk_fault_under_the_import_names_its_file_and_leaves_the_book) {
+    Archiver();
+    Messages();
+    const fs::path archive = Archives() / Nom_archive();
+    store::Fermer_base();
+    const std::string avant = Contenu(Base());
+    dao::Compter_operations_fichier();
+    shell::Importer_fichier(archive, Base());
+    const long operations = dao::Operations_fichier_comptees(dao::Operation_fichier::Toute);
+    ASSERT_GT(operations, 8);
+    Ecrire(Base(), avant);
+    int pannes = 0;
+    for (const dao::Duree duree : {dao::Duree::Une_fois, dao::Duree::Durable})
+        for (const long n : {1L, 2L, operations / 4, operations / 2, operations * 3 / 4, operations - 1}) {
+            SCOPED_TRACE(std::to_string(n) + (duree == dao::Duree::Durable ? " durable" : " une fois"));
+            std::string dit;
+            {
+                dao::Panne_fichier_injectee panne(n, dao::Operation_fichier::Toute, dao::Panne::Entree_sortie, duree);
+                try {
+                    shell::Importer_fichier(archive, Base());
+                } catch (const rt::Erreur_numerotee& e) {
+                    dit = rt::Str(double(e.Number)) + " " + e.Description;
+                }
+            }
+            if (dit.empty()) {
+                Ecrire(Base(), avant);  // the fault passed unseen: the import went through
+                continue;
+            }
+            ++pannes;
+            EXPECT_EQ(dit.find("Archive '"), std::string::npos) << dit;
+            EXPECT_EQ(dit.find(archive.string()), std::string::npos) << dit;
+            EXPECT_NE(dit.find("'" + dossier.string() + "/"), std::string::npos) << dit;
+            EXPECT_TRUE(dit.ends_with("\nLa base de données est restée telle qu'elle était.")) << dit;
+            EXPECT_TRUE(Contenu(Base()) == avant);
+            for (const auto& entree : fs::directory_iterator(dossier))
+                EXPECT_FALSE(rt::Est_provisoire(entree.path().filename().string())) << entree.path();
+        }
+    EXPECT_GE(pannes, 3);
+
+    // The disk full as the archive's bytes are copied (the process may write no file past
+    // 4 KiB): the working copy it was met on is named.
+    {
+        rlimit avant_limite{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant_limite), 0);
+        const auto signal_avant = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = avant_limite;
+        limite.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        std::string dit;
+        try {
+            shell::Importer_fichier(archive, Base());
+        } catch (const rt::Erreur_numerotee& e) {
+            dit = rt::Str(double(e.Number)) + " " + e.Description;
+        }
+        ::setrlimit(RLIMIT_FSIZE, &avant_limite);
+        ::signal(SIGXFSZ, signal_avant);
+        EXPECT_EQ(dit.rfind(" 61 Disque plein : " + dossier.string() + "/", 0), 0u) << dit;
+        EXPECT_TRUE(dit.ends_with("\nLa base de données est restée telle qu'elle était.")) << dit;
+        EXPECT_TRUE(Contenu(Base()) == avant);
+    }
+    store::Ouvrir_base();
 }
 
 TEST_F(Maintenance, A_repair_mends_a_damaged_copy_or_leaves_it_untouched) {
@@ -657,7 +732,9 @@ class Ouverture_impossible : public Programme {};
 
 TEST_F(Ouverture_impossible, Shows_the_repair_window_then_ends) {
     Installer_base();
-    const std::string abime = "Ceci n'est pas une base.";
+    // A book whose first page was torn past its header: the header still says whose it is.
+    std::string abime = Contenu(dossier / "ZEM_BASE.MDB");
+    for (std::size_t i = 100; i < 4096 && i < abime.size(); ++i) abime[i] = char(0xA5);
     Ecrire(dossier / "ZEM_BASE.MDB", abime);
     shell::Enregistrer_fenetres_maintenance();
     bool reparation_offerte = false;
@@ -671,7 +748,7 @@ TEST_F(Ouverture_impossible, Shows_the_repair_window_then_ends) {
     ASSERT_GE(m.size(), 2u);
     EXPECT_NE(m[m.size() - 2].find("Chargeent du module de réparation"), std::string::npos);
     EXPECT_EQ(m.back().rfind("Erreur N° ", 0), 0u) << m.back();
-    EXPECT_EQ(Contenu(dossier / "ZEM_BASE.MDB"), abime);
+    EXPECT_TRUE(Contenu(dossier / "ZEM_BASE.MDB") == abime);
     EXPECT_EQ(std::count(h.shown().begin(), h.shown().end(), "Mecano"), 1);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/runtime/chaines.h"
 #include "store/base.h"
 #include "store/etat.h"
+#include "store/format.h"
 #include "store/schema.h"
 #include "tests/commun/base_abimee.h"
 #include "tests/store/base_test.h"
@@ -143,14 +144,18 @@ TEST_F(Ouvrir_base_test, ajoute_le_champ_manquant_a_chaque_ouverture) {
 }
 
 // A file that cannot be opened goes to the shell as the file's failure (the shell tells
-// it, offers the repair and ends: tests/shell/test_echec_ouverture.cpp), the file as it was.
+// it, offers the repair and ends: tests/shell/test_echec_ouverture.cpp), and a file that
+// is no database at all as one that is no book of the program (errFormat: no repair can
+// make it one); the file as it was.
 TEST_F(Ouvrir_base_test, fichier_absent_ou_abime_remonte_l_erreur_du_fichier) {
     struct Cas {
         const char* nom;
         const char* contenu;  // nullptr: no file at all
         long erreur;
+        Echec_ouverture::Ou endroit;
     };
-    const Cas cas[] = {{"absent", nullptr, dao::errFileNotFound}, {"abime", "ceci n'est pas une base", dao::errCannotOpen}};
+    const Cas cas[] = {{"absent", nullptr, dao::errFileNotFound, Echec_ouverture::Ou::Fichier},
+                       {"texte", "ceci n'est pas une base", errFormat, Echec_ouverture::Ou::Livre}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         fs::remove(base);
@@ -161,7 +166,7 @@ TEST_F(Ouvrir_base_test, fichier_absent_ou_abime_remonte_l_erreur_du_fichier) {
         ASSERT_TRUE(echec);
         EXPECT_EQ(echec->Number, c.erreur);
         EXPECT_FALSE(echec->Description.empty());
-        EXPECT_EQ(echec->Endroit, Echec_ouverture::Ou::Fichier);
+        EXPECT_EQ(echec->Endroit, c.endroit);
         EXPECT_TRUE(std::string(echec->Lieu().file_name()).ends_with("store/base.cpp")) << echec->Lieu().file_name();
         EXPECT_TRUE(Boites().empty());
         EXPECT_FALSE(etat().Base_donnees.IsOpen());

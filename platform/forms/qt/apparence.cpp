@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <system_error>
 
@@ -381,6 +382,10 @@ void appliquer_theme() {
 
 void attendre_familles() {
     if (familles().valid()) familles().wait();
+}
+
+bool familles_en_lecture() {
+    return familles().valid() && familles().wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
 }
 
 }  // namespace forms::qt

@@ -52,5 +52,7 @@ bool image_fichier(const std::string& nom);
 void appliquer_theme();
 // Waits for that reading: before the application goes.
 void attendre_familles();
+// True while that reading runs.
+bool familles_en_lecture();
 
 }  // namespace forms::qt
