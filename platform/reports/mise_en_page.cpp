@@ -76,7 +76,13 @@ struct Element_compile {
     std::vector<Segment_compile> segments;
     uint16_t police = 0;
     bool pages = false;  // holds {#pages}
-    const Avances_latines* avances = nullptr;  // its font's, for a quick measure
+    // A one-line text that may grow: the widest advance it may have and still hold
+    // on its line (avance_tenable), the bytes under which it surely holds whatever
+    // its letters (tient_surement: a letter takes a byte at least), and its font's
+    // Latin advances, fetched for the first text they have to measure.
+    double tenable = 0;
+    size_t octets_surs = 0;
+    mutable const Avances_latines* avances = nullptr;
     // How each text it showed goes to the line (a list repeats its texts row after row).
     mutable std::unordered_map<std::string, A_la_ligne> a_la_ligne;
 };
@@ -84,10 +90,26 @@ struct Element_compile {
 // Whether a one-line text surely holds on its line: even at one and a half times
 // its font's size a character (no letter is that wide) it is narrower than its
 // column. Then it is not measured.
+bool tient_surement(size_t lettres, double taille, double largeur) {
+    return double(lettres) * taille * (25.4 / 72) * 1.5 <= largeur;
+}
 bool tient_surement(const std::string& texte, double taille, double largeur) {
     size_t lettres = 0;
     for (unsigned char c : texte) lettres += (c & 0xC0) != 0x80;
-    return double(lettres) * taille * (25.4 / 72) * 1.5 <= largeur;
+    return tient_surement(lettres, taille, largeur);
+}
+
+// Whether a one-line text may not hold on its line, so that it has to be measured:
+// not when it surely holds (its bytes first, then its letters), nor when its Latin
+// letters' advances side by side hold on the line with room to spare. Most texts of a
+// list are told by their length alone or by one pass over their letters.
+bool a_mesurer(const Element_compile& ec, const std::string& texte) {
+    if (texte.size() <= ec.octets_surs) return false;
+    const Element& e = *ec.e;
+    if (!ec.avances) ec.avances = &avances_latines(e.police);
+    const double l = largeur_latine(*ec.avances, texte);
+    if (l >= 0 && l * 1.05 <= ec.tenable) return false;
+    return !tient_surement(texte, e.police.taille, e.largeur);
 }
 
 struct Bande_compilee {
@@ -257,7 +279,14 @@ private:
             Element_compile ec;
             ec.e = &e;
             ec.police = doc_.police(e.police);
-            if (e.genre == Element::Genre::Texte && !e.retour_ligne) ec.avances = &avances_latines(e.police);
+            if (e.genre == Element::Genre::Texte && !e.retour_ligne) {
+                ec.tenable = avance_tenable(e.police, e.largeur);
+                if (e.police.taille > 0 && e.largeur > 0) {
+                    size_t& n = ec.octets_surs;
+                    n = size_t(std::min(e.largeur / (e.police.taille * (25.4 / 72) * 1.5), 1e6)) + 1;
+                    while (n > 0 && !tient_surement(n, e.police.taille, e.largeur)) --n;
+                }
+            }
             for (const Segment& s : e.contenu) {
                 Segment_compile sc;
                 sc.genre = s.genre;
@@ -413,9 +442,7 @@ private:
                 t.retour_ligne = e.retour_ligne;
                 if (peut_grandir && !t.retour_ligne && !ec.pages) {
                     A_la_ligne l;
-                    if (!tient_surement(t.texte, e.police.taille, t.largeur) &&
-                        !(ec.avances && largeur_latine(*ec.avances, t.texte) * 1.05 <= avance_tenable(e.police, t.largeur) &&
-                          largeur_latine(*ec.avances, t.texte) >= 0)) {
+                    if (a_mesurer(ec, t.texte)) {
                         auto [it, nouveau] = ec.a_la_ligne.try_emplace(t.texte);
                         if (nouveau) it->second = a_la_ligne(e.police, t.texte, t.droite_gauche, t.largeur);
                         l = it->second;
@@ -506,7 +533,9 @@ private:
     double bas_du_corps() const { return m_.hauteur_page - m_.marge_bas - m_.pied_page.hauteur; }
 
     void nouvelle_page(const std::vector<rt::Variant>* ligne, bool premiere) {
-        doc_.pages.emplace_back();
+        // Its traces are about as many as the page before it has.
+        const size_t avant = doc_.pages.empty() ? 0 : doc_.pages.back().traces.size();
+        doc_.pages.emplace_back().traces.reserve(avant);
         y_ = m_.marge_haut;
         if (premiere && entete_etat_.utile()) y_ += dessiner(entete_etat_, ligne, &totaux_etat_, 0);
         if (entete_page_.utile()) y_ += dessiner(entete_page_, ligne, &courant_, 0);

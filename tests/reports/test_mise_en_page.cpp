@@ -265,6 +265,47 @@ vline x=75
     for (const Texte_coupe& c : textes_coupes(doc)) ADD_FAILURE() << "coupé : " << c.texte;
 }
 
+// The layout measures a one-line text only when its length or its Latin letters'
+// advances leave a doubt: whatever it passes over must hold, so that every text wraps
+// exactly when its precise measure says it does not hold, on either side of the
+// bounds (wide, narrow and accented Latin letters, Arabic ones).
+TEST(MiseEnPage, UnTexteVaALaLigneExactementQuandSaMesureLeDit) {
+    ASSERT_TRUE(assurer_application_qt());
+    const Modele m = lire_modele(R"M(
+[report]
+page = A4 portrait
+source = T
+
+[detail]
+height = 5
+text x=0 w=20 "{T.nom}"
+)M",
+                                 "B.RPT");
+    Donnees d;
+    d.colonnes = {{"T", "nom"}};
+    std::vector<std::string> textes;
+    for (const char* lettre : {"W", "i", "É", "ش"}) {
+        std::string texte;
+        for (int n = 1; n <= 40; ++n) textes.push_back(texte += lettre);
+    }
+    for (const std::string& texte : textes) d.lignes.push_back({rt::Variant(texte)});
+    const Document doc = mettre_en_page(m, d, jour);
+    size_t i = 0, a_la_ligne_ = 0;
+    for (const Page& p : doc.pages)
+        for (const Trace& t : p.traces) {
+            ASSERT_LT(i, textes.size());
+            ASSERT_EQ(t.texte, textes[i]);
+            const bool attendu = a_la_ligne(m.detail.elements[0].police, t.texte, t.droite_gauche, 20).hauteur > 0;
+            EXPECT_EQ(t.retour_ligne, attendu) << t.texte;
+            a_la_ligne_ += t.retour_ligne;
+            ++i;
+        }
+    EXPECT_EQ(i, textes.size());
+    // Both sides of the bounds were laid out.
+    EXPECT_GT(a_la_ligne_, 0u);
+    EXPECT_LT(a_la_ligne_, textes.size());
+}
+
 TEST(MiseEnPage, PageDroiteAGaucheEnMiroir) {
     Modele m = lire_modele(R"(
 [report]
