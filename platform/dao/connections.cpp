@@ -663,7 +663,13 @@ std::string Database::Empreinte_fichier() const {
     if (!impl_ || !impl_->open) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");
     DatabaseImpl& d = *impl_;
     if (d.trans_depth > 0 || !sqlite3_get_autocommit(d.db)) return {};
-    const std::optional<FileSeen> seen = file_seen(d.canonical_path, d.db);
+    return empreinte_du_fichier(d.canonical_path, d.db);
+}
+
+namespace detail {
+
+std::string empreinte_du_fichier(const std::string& canonical_path, sqlite3* db) {
+    const std::optional<FileSeen> seen = file_seen(canonical_path, db);
     if (!seen) return {};
     std::string t = std::to_string(seen->dev) + ":" + std::to_string(seen->ino) + ":" + std::to_string(seen->size) + ":" +
                     std::to_string(seen->ctime.tv_sec) + "." + std::to_string(seen->ctime.tv_nsec) + ":";
@@ -674,6 +680,8 @@ std::string Database::Empreinte_fichier() const {
     }
     return t;
 }
+
+}  // namespace detail
 
 std::string DBEngine::IniPath;
 std::string DBEngine::DefaultUser = "admin";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dao/dao.h"
+#include "platform/dao/panne_fichier.h"
 #include "platform/dao/jet_sql.h"
 
 namespace dao {
@@ -178,6 +179,12 @@ void Regler_moteur();
 const char* Nom_vfs();
 // The system's file under a file of that layer (the file itself for any other).
 sqlite3_file* Fichier_systeme(sqlite3_file* f);
+// The code an operation of the file layer made outside the engine (the quit's copy of a
+// book) fails with now, an injected fault (panne_fichier.h), 0 when it runs.
+int Panne_due(Operation_fichier op);
+// Runs `attente`, a wait on the disk the engine cannot stop (a sync), on a thread of its
+// own while this one gives the live Veille its signs (none: on this thread); its result.
+int Attendre_en_veille(const std::function<int()>& attente);
 // A new engine connection with the layer's settings and functions.
 sqlite3* open_connection(const std::string& path, int flags);
 void fsync_path(const std::string& path, bool dir = false);
@@ -185,6 +192,9 @@ void remove_with_journals(const std::string& path);
 std::string dir_of(const std::string& path);
 // Closes the connections kept for a file about to be replaced or repaired.
 void forget_kept_connections(const std::string& path);
+// The file `canonical_path` as the connection `db` finds it now, in the form of
+// Database::Empreinte_fichier ("" when it cannot be told).
+std::string empreinte_du_fichier(const std::string& canonical_path, sqlite3* db);
 
 }  // namespace detail
 

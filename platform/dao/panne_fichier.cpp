@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -84,35 +85,7 @@ constexpr std::chrono::milliseconds Signe_pendant_synchronisation{20};
 int f_sync(sqlite3_file* f, int flags) {
     if (int rc = panne_due(Operation_fichier::Synchronisation)) return rc;
     sqlite3_file* v = vrai(f);
-    if (!detail::Veille_vivante()) return v->pMethods->xSync(v, flags);
-    // Long work under a progress window: the sync (a commit's waits on the disk for every
-    // page the work wrote) runs on a thread of its own while this one, blocked until it
-    // ends, keeps the Veille's signs coming. Nothing else touches the file meanwhile.
-    std::mutex m;
-    std::condition_variable fin;
-    bool fini = false;
-    int rc = SQLITE_OK;
-    std::thread fil;
-    try {
-        fil = std::thread([&] {
-            const int r = v->pMethods->xSync(v, flags);
-            std::lock_guard<std::mutex> g(m);
-            rc = r;
-            fini = true;
-            fin.notify_one();
-        });
-    } catch (const std::system_error&) {
-        return v->pMethods->xSync(v, flags);
-    }
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> g(m);
-            if (fin.wait_for(g, Signe_pendant_synchronisation, [&] { return fini; })) break;
-        }
-        detail::Signe_sans_arret();
-    }
-    fil.join();
-    return rc;
+    return detail::Attendre_en_veille([v, flags] { return v->pMethods->xSync(v, flags); });
 }
 int f_size(sqlite3_file* f, sqlite3_int64* t) { return vrai(f)->pMethods->xFileSize(vrai(f), t); }
 int f_lock(sqlite3_file* f, int l) { return vrai(f)->pMethods->xLock(vrai(f), l); }
@@ -183,6 +156,40 @@ const char* Nom_vfs() {
 }
 
 sqlite3_file* Fichier_systeme(sqlite3_file* f) { return f && f->pMethods == &Methodes ? vrai(f) : f; }
+
+int Panne_due(Operation_fichier op) { return panne_due(op); }
+
+int Attendre_en_veille(const std::function<int()>& attente) {
+    if (!Veille_vivante()) return attente();
+    // Long work under a progress window: the wait (a commit's sync of every page the work
+    // wrote) runs on a thread of its own while this one, blocked until it ends, keeps the
+    // Veille's signs coming. Nothing else touches the file meanwhile.
+    std::mutex m;
+    std::condition_variable fin;
+    bool fini = false;
+    int rc = SQLITE_OK;
+    std::thread fil;
+    try {
+        fil = std::thread([&] {
+            const int r = attente();
+            std::lock_guard<std::mutex> g(m);
+            rc = r;
+            fini = true;
+            fin.notify_one();
+        });
+    } catch (const std::system_error&) {
+        return attente();
+    }
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> g(m);
+            if (fin.wait_for(g, Signe_pendant_synchronisation, [&] { return fini; })) break;
+        }
+        Signe_sans_arret();
+    }
+    fil.join();
+    return rc;
+}
 
 }  // namespace detail
 
