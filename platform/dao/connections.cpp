@@ -222,6 +222,34 @@ void exec_raw(sqlite3* db, const char* sql) {
     }
 }
 
+void exec_long(sqlite3* db, const char* sql) {
+    if (!Veille_vivante()) return exec_raw(db, sql);
+    if (connexion_perdue(db)) throw erreur_de_perte(db);
+    if (int code = injected_fault(writes_file(sql))) fail_sqlite(db, code, sql);
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        fail_prepare(db, rc, sql);
+    }
+    if (!s) return;
+    // The thread that steps has no Veille: the engine's progress handler asks nothing
+    // there; the signs are this thread's, and a Cancel interrupts the statement.
+    rc = Attendre_en_veille(
+        [s] {
+            int r;
+            while ((r = sqlite3_step(s)) == SQLITE_ROW) {}
+            return r;
+        },
+        [db] { sqlite3_interrupt(db); });
+    if (rc != SQLITE_DONE) {
+        Erreur e = sqlite_error(db, rc, sql);
+        sqlite3_finalize(s);
+        throw e;
+    }
+    sqlite3_finalize(s);
+}
+
 sqlite3* open_connection(const std::string& path, int flags) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, Nom_vfs());

@@ -164,6 +164,11 @@ std::string not_ours(const std::string& path);
 int check_file(const std::string& path, bool* marque = nullptr);
 // Runs a statement whose failure throws (one step of the fault switch).
 void exec_raw(sqlite3* db, const char* sql);
+// The same for a statement whose one step of the engine may last (an index made: its
+// pieces sorted by helper threads the step waits on, where the engine's progress handler
+// is not called): while a dao::Veille lives, it runs on a thread of its own while this
+// one keeps the Veille's signs coming, and a Cancel interrupts it.
+void exec_long(sqlite3* db, const char* sql);
 // Takes back the whole transaction (`savepoint` empty: ROLLBACK), or what was done since
 // the savepoint, which is then dropped. Never throws: returns the failure the engine
 // reported, 0 when none. The engine ends what it rolls back even when it reports a
@@ -184,7 +189,8 @@ sqlite3_file* Fichier_systeme(sqlite3_file* f);
 int Panne_due(Operation_fichier op);
 // Runs `attente`, a wait on the disk the engine cannot stop (a sync), on a thread of its
 // own while this one gives the live Veille its signs (none: on this thread); its result.
-int Attendre_en_veille(const std::function<int()>& attente);
+// `arreter`, when given, is called (once) when a sign asks the work to stop.
+int Attendre_en_veille(const std::function<int()>& attente, const std::function<void()>& arreter = {});
 // A new engine connection with the layer's settings and functions.
 sqlite3* open_connection(const std::string& path, int flags);
 void fsync_path(const std::string& path, bool dir = false);

@@ -1179,7 +1179,6 @@ void lire_pages(sqlite3_file* f, const std::string& chemin, char* into, int64_t 
 
 // Writes `n` bytes into the descriptor at `position`, whole.
 void ecrire_tout(int fd, const std::string& chemin, const char* octets, int64_t n, int64_t position) {
-    if (const int rc = Panne_due(Operation_fichier::Ecriture)) echec_de_copie(rc, chemin);
     while (n > 0) {
         const ssize_t e = ::pwrite(fd, octets, static_cast<size_t>(n), position);
         if (e < 0 && errno == EINTR) continue;
@@ -1193,7 +1192,6 @@ void ecrire_tout(int fd, const std::string& chemin, const char* octets, int64_t 
 
 // Reads `n` bytes of the descriptor from `position`; false when the file holds fewer.
 bool lire_tout(int fd, const std::string& chemin, char* into, int64_t n, int64_t position) {
-    if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_de_copie(rc, chemin);
     while (n > 0) {
         const ssize_t l = ::pread(fd, into, static_cast<size_t>(n), position);
         if (l < 0 && errno == EINTR) continue;
@@ -1202,6 +1200,46 @@ bool lire_tout(int fd, const std::string& chemin, char* into, int64_t n, int64_t
         into += l, n -= l, position += l;
     }
     return true;
+}
+
+[[noreturn]] void plus_court_que_ses_pages(const std::string& chemin) {
+    fail(errCannotOpen, "La base de données '" + chemin + "' est endommagée : le fichier est plus court que ses pages.");
+}
+
+// A file open for reading, closed with the object.
+struct Descripteur_lu {
+    int fd = -1;
+    explicit Descripteur_lu(const std::string& chemin) : fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd < 0) echec_de_copie(0, chemin);
+    }
+    ~Descripteur_lu() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descripteur_lu(const Descripteur_lu&) = delete;
+    Descripteur_lu& operator=(const Descripteur_lu&) = delete;
+};
+
+// Copies `n` bytes at `position` from the file `de` into `vers` within the system: a
+// read then a write of the file layer, where a fault can meet them. A file shorter than
+// its pages is damaged.
+void copier_morceau(int de, const std::string& source, int vers, const std::string& copie, int64_t n, int64_t position) {
+    if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_de_copie(rc, source);
+    if (const int rc = Panne_due(Operation_fichier::Ecriture)) echec_de_copie(rc, copie);
+    loff_t lu = position, ecrit = position;
+    while (n > 0) {
+        const ssize_t c = ::copy_file_range(de, &lu, vers, &ecrit, static_cast<size_t>(n), 0);
+        if (c < 0 && errno == EINTR) continue;
+        if (c < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+            // A system that cannot copy between these two files: through the program.
+            std::vector<char> morceau(static_cast<size_t>(n));
+            if (!lire_tout(de, source, morceau.data(), n, lu)) plus_court_que_ses_pages(source);
+            ecrire_tout(vers, copie, morceau.data(), n, ecrit);
+            return;
+        }
+        if (c < 0) echec_de_copie(0, copie);
+        if (c == 0) plus_court_que_ses_pages(source);
+        n -= c;
+    }
 }
 
 }  // namespace
@@ -1222,6 +1260,7 @@ std::string DBEngine::Copier_base(const std::string& source, const std::string& 
     }
     const std::string copie = tmp->Chemin().string();
     const int fd = tmp->Descripteur();
+    std::optional<Descripteur_lu> livre_lu;
     // Read and write: a journal left by a writer that died is played back at the first
     // read, so that the file holds what was committed; from then on the read transaction
     // keeps any other process from committing until the copy is proved.
@@ -1239,10 +1278,14 @@ std::string DBEngine::Copier_base(const std::string& source, const std::string& 
         const int64_t total = taille_pages(db);
         std::vector<char> lu(static_cast<size_t>(std::min(total, Morceau_de_copie)));
         if (avancement) avancement(Etape_copie, 0, total);
+        // The pages go from file to file within the system, without passing through the
+        // program, on a descriptor of the copy's own: it is closed only once the
+        // connection is (closing a descriptor of a file drops every lock the process
+        // holds on it).
+        livre_lu.emplace(source);
         for (int64_t fait = 0; fait < total;) {
             const int64_t n = std::min(Morceau_de_copie, total - fait);
-            lire_pages(f, source, lu.data(), n, fait);
-            ecrire_tout(fd, copie, lu.data(), n, fait);
+            copier_morceau(livre_lu->fd, source, fd, copie, n, fait);
             fait += n;
             if (avancement) avancement(Etape_copie, fait, total);
         }
@@ -1262,6 +1305,7 @@ std::string DBEngine::Copier_base(const std::string& source, const std::string& 
         for (int64_t fait = 0; conforme && fait < total;) {
             const int64_t n = std::min(Morceau_de_copie, total - fait);
             lire_pages(f, source, lu.data(), n, fait);
+            if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_de_copie(rc, copie);
             conforme = lire_tout(fd, copie, relu.data(), n, fait) && std::memcmp(lu.data(), relu.data(), size_t(n)) == 0;
             fait += n;
             if (avancement) avancement(Etape_verification, fait, total);
@@ -1274,6 +1318,7 @@ std::string DBEngine::Copier_base(const std::string& source, const std::string& 
         throw;
     }
     sqlite3_close_v2(db);
+    livre_lu.reset();
     run_step(step, "renommage");
     try {
         tmp->Mettre_en_place(destination);

@@ -17,6 +17,8 @@
 
 namespace dao {
 
+int Signe_de_veille();
+
 namespace {
 
 constexpr int Sortes = 5;
@@ -43,8 +45,16 @@ int code_de(Operation_fichier op) {
     return SQLITE_IOERR;
 }
 
+// The slowing of the operations of a sort (Freiner_operations_fichier).
+std::atomic<bool> g_freinee{false};
+Operation_fichier g_sorte_freinee = Operation_fichier::Toute;
+std::function<void()> g_frein;
+
 // The code the operation `op` fails with now, 0 when it runs.
 int panne_due(Operation_fichier op) {
+    if (g_freinee.load(std::memory_order_acquire) &&
+        (g_sorte_freinee == Operation_fichier::Toute || g_sorte_freinee == op))
+        g_frein();
     g_comptes[static_cast<int>(op)].fetch_add(1, std::memory_order_relaxed);
     g_comptes[static_cast<int>(Operation_fichier::Toute)].fetch_add(1, std::memory_order_relaxed);
     if (!g_armee.load(std::memory_order_acquire)) return 0;
@@ -159,14 +169,14 @@ sqlite3_file* Fichier_systeme(sqlite3_file* f) { return f && f->pMethods == &Met
 
 int Panne_due(Operation_fichier op) { return panne_due(op); }
 
-int Attendre_en_veille(const std::function<int()>& attente) {
+int Attendre_en_veille(const std::function<int()>& attente, const std::function<void()>& arreter) {
     if (!Veille_vivante()) return attente();
     // Long work under a progress window: the wait (a commit's sync of every page the work
     // wrote) runs on a thread of its own while this one, blocked until it ends, keeps the
     // Veille's signs coming. Nothing else touches the file meanwhile.
     std::mutex m;
     std::condition_variable fin;
-    bool fini = false;
+    bool fini = false, arrete = false;
     int rc = SQLITE_OK;
     std::thread fil;
     try {
@@ -185,13 +195,24 @@ int Attendre_en_veille(const std::function<int()>& attente) {
             std::unique_lock<std::mutex> g(m);
             if (fin.wait_for(g, Signe_pendant_synchronisation, [&] { return fini; })) break;
         }
-        Signe_sans_arret();
+        const bool arreter_demande = Signe_de_veille() != 0;
+        if (arreter_demande && arreter && !arrete) {
+            arreter();
+            arrete = true;
+        }
     }
     fil.join();
     return rc;
 }
 
 }  // namespace detail
+
+void Freiner_operations_fichier(Operation_fichier sorte, std::function<void()> frein) {
+    g_freinee.store(false, std::memory_order_release);
+    g_sorte_freinee = sorte;
+    g_frein = std::move(frein);
+    if (g_frein) g_freinee.store(true, std::memory_order_release);
+}
 
 void Injecter_panne_fichier(long operation, Operation_fichier sorte, Panne panne, Duree duree) {
     std::lock_guard<std::mutex> verrou(g_m);

@@ -17,6 +17,8 @@
 // by which an open proves the file the program's is not an operation here.
 #pragma once
 
+#include <functional>
+
 #include "platform/dao/panne.h"
 
 namespace dao {
@@ -42,6 +44,11 @@ bool Panne_fichier_en_attente();
 // of Injecter_panne_fichier).
 long Operations_fichier_comptees(Operation_fichier sorte);
 void Compter_operations_fichier();
+
+// `frein` runs before each operation of sort `sorte` from now (on the thread that makes
+// it, before any fault), until it is given again empty: a step of the engine made slow
+// where it meets the file.
+void Freiner_operations_fichier(Operation_fichier sorte, std::function<void()> frein);
 
 // Injects on construction, withdraws on destruction.
 class Panne_fichier_injectee {
