@@ -15,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -1078,16 +1079,34 @@ void create_private(const std::string& path) {
 
 }  // namespace
 
-void DBEngine::CompactDatabase(const std::string& source, const std::string& destination) {
-    check_file(source);
+namespace {
+
+// The temporary file beside `destination` that a copy is written into, the connections
+// kept for `destination` closed first.
+std::unique_ptr<rt::Fichier_provisoire> provisoire_a_cote(const std::string& destination) {
     forget_kept_connections(destination);
-    if (file_exists(destination)) fail(3204, "La base de données existe déjà.");
-    std::optional<rt::Fichier_provisoire> tmp;
     try {
-        tmp.emplace(dir_of(destination));
+        return std::make_unique<rt::Fichier_provisoire>(dir_of(destination));
     } catch (const rt::Erreur_fichier& e) {
         fail_file(e, destination);
     }
+}
+
+// The copy written and proved, put in place of `destination`.
+void mettre_en_place(rt::Fichier_provisoire& tmp, const std::string& destination) {
+    try {
+        tmp.Mettre_en_place(destination);
+    } catch (const rt::Erreur_fichier& e) {
+        fail_file(e, destination);
+    }
+}
+
+}  // namespace
+
+void DBEngine::CompactDatabase(const std::string& source, const std::string& destination) {
+    check_file(source);
+    if (file_exists(destination)) fail(3204, "La base de données existe déjà.");
+    std::unique_ptr<rt::Fichier_provisoire> tmp = provisoire_a_cote(destination);
     sqlite3* db = open_connection(source, SQLITE_OPEN_READONLY);
     try {
         vacuum_into(db, tmp->Chemin().string());
@@ -1102,11 +1121,7 @@ void DBEngine::CompactDatabase(const std::string& source, const std::string& des
         int e = errno;
         if (e == EEXIST) fail(3204, "La base de données existe déjà.");
         if (e == EACCES || e == EPERM) fail(errPermissionDenied, "Permission refusée : '" + destination + "'.");
-        try {
-            tmp->Mettre_en_place(destination);
-        } catch (const rt::Erreur_fichier& err) {
-            fail_file(err, destination);
-        }
+        mettre_en_place(*tmp, destination);
     }
     fsync_path(dir_of(destination), true);
 }
@@ -1114,13 +1129,7 @@ void DBEngine::CompactDatabase(const std::string& source, const std::string& des
 void DBEngine::BackupDatabase(const std::string& source, const std::string& destination, const StepHook& step,
                               const Avancement& avancement) {
     check_file(source);
-    forget_kept_connections(destination);
-    std::optional<rt::Fichier_provisoire> tmp;
-    try {
-        tmp.emplace(dir_of(destination));
-    } catch (const rt::Erreur_fichier& e) {
-        fail_file(e, destination);
-    }
+    std::unique_ptr<rt::Fichier_provisoire> tmp = provisoire_a_cote(destination);
     const std::string copy = tmp->Chemin().string();
     // Read and write: a journal left by a writer that died is rolled back first, so the
     // copy holds what was committed. Another process may go on writing meanwhile: the
@@ -1145,11 +1154,7 @@ void DBEngine::BackupDatabase(const std::string& source, const std::string& dest
     run_step(step, "verification");
     check_database(copy, avancement);
     run_step(step, "renommage");
-    try {
-        tmp->Mettre_en_place(destination);
-    } catch (const rt::Erreur_fichier& e) {
-        fail_file(e, destination);
-    }
+    mettre_en_place(*tmp, destination);
 }
 
 namespace {
@@ -1251,13 +1256,7 @@ std::string DBEngine::Copier_base(const std::string& source, const std::string& 
         BackupDatabase(source, destination, step, avancement);
         return {};
     }
-    forget_kept_connections(destination);
-    std::optional<rt::Fichier_provisoire> tmp;
-    try {
-        tmp.emplace(dir_of(destination));
-    } catch (const rt::Erreur_fichier& e) {
-        fail_file(e, destination);
-    }
+    std::unique_ptr<rt::Fichier_provisoire> tmp = provisoire_a_cote(destination);
     const std::string copie = tmp->Chemin().string();
     const int fd = tmp->Descripteur();
     std::optional<Descripteur_lu> livre_lu;
@@ -1320,11 +1319,7 @@ std::string DBEngine::Copier_base(const std::string& source, const std::string& 
     sqlite3_close_v2(db);
     livre_lu.reset();
     run_step(step, "renommage");
-    try {
-        tmp->Mettre_en_place(destination);
-    } catch (const rt::Erreur_fichier& e) {
-        fail_file(e, destination);
-    }
+    mettre_en_place(*tmp, destination);
     return empreinte;
 }
 
