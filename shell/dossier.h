@@ -29,8 +29,10 @@ using rt::Fichier_present;
 // ends. Taken at start-up before any other file of the folder is read.
 inline constexpr const char* Fichier_verrou = ".tamervila.verrou";
 // The book as this program left it at its last quit (dao::Database::Empreinte_fichier),
-// written only when its running balances were known to be the rows': a start that finds
-// the book still so trusts them; any other start compares them with the rows.
+// written only when the book is as the program last committed it, proved and its
+// running balances known to be the rows' (store::Confiance::Note_de_fin): a start that
+// finds the book still so trusts both; any other start proves it and compares them with
+// the rows.
 inline constexpr const char* Fichier_cumuls_surs = ".tamervila.cumuls";
 // The quit's last copy of the book into ARCHIVES/ZEM_BASE.MDB: the book as it was copied
 // (dao::Database::Empreinte_fichier), then the copy as it was made (rt::Empreinte_du_fichier),

@@ -217,12 +217,6 @@ private:
     std::filesystem::path dossier_installe_;
     std::filesystem::path fichier_aide_;
     std::filesystem::path fichier_config_;
-    // The book's running balances are the rows' (checked, made again or trusted at
-    // start-up): the quit notes the book as it leaves it.
-    bool cumuls_surs_ = false;
-    // The note of the last quit (shell/dossier.h), read once at start-up: empty when there
-    // is none.
-    std::string note_de_fin_;
 };
 
 }  // namespace shell

@@ -22,6 +22,7 @@
 #include "shell/maintenance.h"
 #include "shell/ouverture.h"
 #include "store/base.h"
+#include "store/confiance.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
 #include "store/outils.h"
@@ -94,20 +95,23 @@ void Form1::Form_Load() {
 }
 
 // The note of the last quit: the book it names was proved a book of the program by that
-// session, so the open finds it proved when it is still exactly so. A note that cannot be
-// read is no note.
+// session and its balances known right, so the open and the check of the balances find
+// both when it is still exactly so (store/confiance.h). A note that cannot be read is no
+// note.
 void Form1::Lire_note_de_fin() {
-    note_de_fin_.clear();
+    std::string note;
     try {
-        note_de_fin_ = rt::Lire_fichier(Fichier_du_dossier(Dossier(), Fichier_cumuls_surs));
+        note = rt::Lire_fichier(Fichier_du_dossier(Dossier(), Fichier_cumuls_surs));
     } catch (...) {
     }
-    store::Livre_laisse_a_la_fin(note_de_fin_);
+    store::confiance().Depart(store::etat().Chemin_base, note);
 }
 
 // The running balances against the rows. A book that this program left as it finds it
 // now (the note of its last quit, shell/dossier.h) holds the balances it left right: the
-// start does not read it. Any other (written by another program since, never noted, put
+// start does not read it, nor one whose balances this start has just made from its rows
+// (an older release's book brought up to date), still as it wrote them (both trusted,
+// store/confiance.h). Any other (written by another program since, never noted, put
 // in place by hand) has its balances compared with the rows (each table's rows and
 // centimes by kind), showing its progress, and made again when they differ, the clerk
 // told. A book that cannot be read for it is left to the windows; one whose balances
@@ -115,19 +119,12 @@ void Form1::Lire_note_de_fin() {
 // the clerk told that its balances are wrong and what to do.
 void Form1::Controler_cumuls() {
     store::Etat& e = store::etat();
-    cumuls_surs_ = false;
-    const std::string empreinte = store::Empreinte_ou_rien(e.Base_donnees);
-    // So does a book whose balances this start has just made from its rows (an older
-    // release's book brought up to date), still exactly as it wrote them.
-    if ((!empreinte.empty() && note_de_fin_ == empreinte) || store::Cumuls_faits_ici(e.Base_donnees)) {
-        cumuls_surs_ = true;
-        return;
-    }
+    if (store::confiance().Tient(e.Base_donnees, store::Confiance::Cumuls)) return;
     forms::Progression p("Cumuls de la base");
     store::Suivi suivi(p);
     try {
         if (store::Totaux_des_cumuls_conformes(e.Base_donnees, suivi.Avancement())) {
-            cumuls_surs_ = true;
+            store::confiance().Etablir(e.Base_donnees, store::Confiance::Cumuls);
             return;
         }
     } catch (const dao::Erreur&) {
@@ -145,23 +142,18 @@ void Form1::Controler_cumuls() {
                       forms::vbExclamation, Titre_programme);
         return;
     }
-    cumuls_surs_ = true;
     forms::MsgBox("Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des lignes.",
                   forms::vbInformation, Titre_programme);
 }
 
-// At the quit, the book as it is left, noted when its balances are the rows' (and the
-// note of an earlier quit removed otherwise): the next start trusts them only if the
-// book is still exactly so. A note that cannot be written only makes the next start
-// compare them.
+// At the quit, the book as it is left, noted when it is as this program last committed
+// it, proved and its balances the rows' (store::Confiance::Note_de_fin; the note of an
+// earlier quit removed otherwise): the next start trusts it only if the book is still
+// exactly so. A note that cannot be written only makes the next start prove the book and
+// compare its balances.
 void Form1::Noter_cumuls() {
     const std::filesystem::path note = Dossier() / Fichier_cumuls_surs;
-    std::string empreinte;
-    try {
-        store::Etat& e = store::etat();
-        if (cumuls_surs_ && e.Base_donnees.IsOpen()) empreinte = e.Base_donnees.Empreinte_fichier();
-    } catch (...) {
-    }
+    const std::string empreinte = store::confiance().Note_de_fin(store::etat().Base_donnees);
     try {
         if (empreinte.empty()) {
             std::error_code ec;
@@ -174,10 +166,12 @@ void Form1::Noter_cumuls() {
     }
 }
 
-// The book as it stands at the quit, while the program still has it open: what tells the
-// quit whether its last copy is still the book's. "" when it cannot be told (the book
-// closed by a reopen that failed): the quit then copies it.
-std::string Form1::Livre_a_la_sortie() const { return store::Empreinte_ou_rien(store::etat().Base_donnees); }
+// The book at the quit, while the program still has it open, as this process last
+// committed it (store::Confiance::Empreinte): what tells the quit whether its last copy is
+// still the book's. "" when another connection or program has written it since the
+// program knew it, or when it cannot be told (the book closed by a reopen that failed):
+// the quit then copies it.
+std::string Form1::Livre_a_la_sortie() const { return store::confiance().Empreinte(store::etat().Base_donnees); }
 
 // One running copy per program folder, before anything of the folder is read. A
 // second copy ends here, having touched nothing, saying so in both languages (the

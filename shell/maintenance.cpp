@@ -18,6 +18,7 @@
 #include "shell/mecano.h"
 #include "shell/pop.h"
 #include "store/base.h"
+#include "store/confiance.h"
 #include "store/cumuls.h"
 #include "store/format.h"
 #include "store/schema.h"
@@ -200,7 +201,7 @@ void Verifier_base_programme(const fs::path& fichier, const dao::Avancement& ava
         db.Close();
         throw;
     }
-    db.Close();
+    store::Fermer_en_confiance(db);
     store::Essayer_ouverture(chemin, avancement, releve.get());
 }
 

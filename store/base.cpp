@@ -12,6 +12,7 @@
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
+#include "store/confiance.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
 #include "store/format.h"
@@ -169,15 +170,7 @@ void Completer_apres_tables(dao::Workspace& espace, dao::Database& b, int64_t fo
     t.Valider();
     // Made from the rows within the update: the checks that follow (the trial open of an
     // archive, the start's) have nothing to compare while the book stays so.
-    if (cumuls) Noter_cumuls_faits(b);
-}
-
-// The fingerprint of the book as this program closed it last (dao::Database::Empreinte_fichier),
-// or as its last session left it at its quit (Livre_laisse_a_la_fin), empty when it has not
-// closed it since it opened it: an open proves the book again unless it finds it so.
-std::string& Empreinte_prouvee() {
-    static std::string empreinte;
-    return empreinte;
+    if (cumuls) confiance().Etablir(b, Confiance::Cumuls);
 }
 
 // A file with a journal or a write-ahead log beside it is proved a book of the program on
@@ -258,12 +251,13 @@ void Ouvrir_base() {
         // The file is proved a book of the program before anything is written to it: a
         // file of another program, or an empty one, is left as it is; a newer release's
         // book is refused by name.
-        // A book this program closed, found exactly as it left it (its fingerprint: the
-        // same file, size, time of change and change counter), was proved already.
-        const std::string empreinte = Empreinte_ou_rien(s.Base_donnees);
-        const bool prouve = !empreinte.empty() && empreinte == Empreinte_prouvee();
-        Empreinte_prouvee().clear();
-        if (!prouve) Prouver_livre(s.Base_donnees);
+        // A book as this process last committed it (store/confiance.h: closed here, or
+        // left so by the last quit, and written by no other program since) was proved
+        // already.
+        if (!confiance().Tient(s.Base_donnees, Confiance::Prouve)) {
+            Prouver_livre(s.Base_donnees);
+            confiance().Etablir(s.Base_donnees, Confiance::Prouve);
+        }
         const int64_t format = Lire_format(s.Base_donnees);
         Creer_table_Benefs();
         Creer_table_Passif();
@@ -323,15 +317,11 @@ std::string Empreinte_ou_rien(const dao::Database& base) {
     }
 }
 
-void Livre_laisse_a_la_fin(const std::string& empreinte) {
-    if (!etat().Base_ouverte_une_fois) Empreinte_prouvee() = empreinte;
-}
-
 void Fermer_base() {
     Refuser_dans_une_transaction("fermeture de la base");
-    // The book is closed as this program leaves it: proved at its open, and written since
-    // by this program alone.
-    if (etat().Base_donnees.IsOpen()) Empreinte_prouvee() = Empreinte_ou_rien(etat().Base_donnees);
+    // The book as this program leaves it, for its next open: what was established of it
+    // holds while no other program writes it.
+    confiance().Fermeture(etat().Base_donnees);
     Fermer_sans_erreur(etat().Base_donnees);
 }
 
@@ -361,7 +351,7 @@ void Essayer_ouverture(const std::string& chemin, const dao::Avancement& avancem
         b.Close();
         throw;
     }
-    b.Close();
+    Fermer_en_confiance(b);
 }
 
 }  // namespace store

@@ -50,11 +50,6 @@ inline constexpr int Code_fin_erreur = 1;
 // whose reopen failed (Recordsets_propres, below).
 void Ouvrir_base();
 
-// The book as the program's last session left it at its quit (dao::Database::Empreinte_fichier,
-// noted then by the shell): given before the first open, which then finds the book proved
-// when it is still exactly so, written by no program since. Nothing before the first open.
-void Livre_laisse_a_la_fin(const std::string& empreinte);
-
 // The book's file as it stands (dao::Database::Empreinte_fichier), "" when it cannot be
 // told (a closed database among them).
 std::string Empreinte_ou_rien(const dao::Database& base);

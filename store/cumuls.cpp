@@ -14,6 +14,7 @@
 
 #include "platform/runtime/erreurs.h"
 #include "store/base.h"
+#include "store/confiance.h"
 
 namespace store {
 
@@ -22,8 +23,10 @@ namespace {
 // ---- The rules --------------------------------------------------------------------------
 //
 // Every running balance is made from these two tables alone: the triggers that keep it
-// (Objets), its calculation from the rows (Calculer, which fills and compares it) and the
-// start-up check (Totaux_des_cumuls_conformes). A rule changed here changes the text of
+// and the columns their updates watch (Objets, Colonnes_surveillees), its calculation from
+// the rows (Calculer, which fills and compares it), the start-up check and the kinds it
+// sums by (Totaux_des_cumuls_conformes, Colonnes_des_genres), and the rows a sum reads
+// beside the balances (Lignes_de, Conditions_de). A rule changed here changes the text of
 // the triggers, and a book whose triggers have another text gets its balances made again
 // at its next open (Completer_cumuls): there is no version to bump.
 
@@ -98,18 +101,18 @@ const std::vector<Regle>& Regles() {
     return regles;
 }
 
-// The money tables, with the columns whose change moves their balances.
+// The money tables, each with the step that reads its rows, as the progress window names
+// it. What a change of which of its columns moves, and by which columns its rows fall into
+// kinds, comes from its rules (Colonnes_surveillees, Colonnes_des_genres).
 struct Table_source {
     const char* table;
-    const char* colonnes;
-    const char* etape;  // the step that reads its rows, as the progress window names it
-    const char* genre;  // the column the kinds of its rows (Genre, Bloc) come from (nullptr: one kind)
+    const char* etape;
 };
 const Table_source Tables_sources[] = {
-    {"Recettes", "Date, montant, Num_Article, exercice", "Cumuls des recettes", nullptr},
-    {"Depenses", "Date, montant, Type_Dep, Num_Article, exercice, num_agent", "Cumuls des dépenses", "Type_Dep"},
-    {"Remb", "Date, montant, Num_Depense, Num_Article, exercice, num_agent", "Cumuls des remboursements", "Num_Depense"},
-    {"Transf", "Date, montant, art_source, art_Dest, exercice", "Cumuls des transferts", nullptr},
+    {"Recettes", "Cumuls des recettes"},
+    {"Depenses", "Cumuls des dépenses"},
+    {"Remb", "Cumuls des remboursements"},
+    {"Transf", "Cumuls des transferts"},
 };
 
 size_t Rang_cible(const char* cible) {
@@ -124,6 +127,75 @@ std::string Colonnes(const char* cible) {
     std::string s;
     for (size_t i = 0; i < Nombre_de_colonnes(b); ++i) s += b.cle[i] + std::string(", ");
     return s + "Centimes, Lignes";
+}
+
+// The place of a column in a balance's key (-1: none).
+int Place(const Balance& b, std::string_view colonne) {
+    for (size_t i = 0; i < Nombre_de_colonnes(b); ++i)
+        if (colonne == b.cle[i]) return static_cast<int>(i);
+    return -1;
+}
+
+// Adds to `colonnes` the columns of the row an expression of the rules reads ("@name"), in
+// the order it reads them, those already there left out.
+void Colonnes_lues(std::string_view expression, std::vector<std::string>& colonnes) {
+    const auto nom = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    for (size_t i = 0; i < expression.size(); ++i) {
+        if (expression[i] != '@') continue;
+        size_t fin = i + 1;
+        while (fin < expression.size() && nom(expression[fin])) ++fin;
+        const std::string colonne(expression.substr(i + 1, fin - i - 1));
+        if (std::find(colonnes.begin(), colonnes.end(), colonne) == colonnes.end()) colonnes.push_back(colonne);
+        i = fin - 1;
+    }
+}
+
+// The columns of a row of `table` whose change moves its balances, as its update trigger
+// watches them: the date (its month) and the amount, which every balance reads, then the
+// columns every rule of the table reads for each column of a key, the keys' columns taken
+// in the order of the longest key first, each column once. A column a rule comes to read
+// is watched with it.
+std::vector<std::string> Colonnes_surveillees(std::string_view table) {
+    std::vector<std::string> colonnes;
+    Colonnes_lues(Mois, colonnes);
+    if (std::find(colonnes.begin(), colonnes.end(), "montant") == colonnes.end()) colonnes.push_back("montant");
+    std::vector<const Balance*> par_taille;
+    for (const Balance& b : Balances) par_taille.push_back(&b);
+    std::stable_sort(par_taille.begin(), par_taille.end(),
+                     [](const Balance* a, const Balance* b) { return Nombre_de_colonnes(*a) > Nombre_de_colonnes(*b); });
+    std::vector<std::string_view> cles;
+    for (const Balance* b : par_taille)
+        for (size_t i = 0; i < Nombre_de_colonnes(*b); ++i)
+            if (std::find(cles.begin(), cles.end(), b->cle[i]) == cles.end()) cles.push_back(b->cle[i]);
+    for (std::string_view cle : cles)
+        for (const Regle& r : Regles()) {
+            if (table != r.table) continue;
+            const int i = Place(Balances[Rang_cible(r.balance)], cle);
+            if (i >= 0 && static_cast<size_t>(i) < r.cle.size()) Colonnes_lues(r.cle[static_cast<size_t>(i)], colonnes);
+        }
+    return colonnes;
+}
+
+// The columns of a row of `table` its kinds come from: those the rules read for the
+// columns the start-up check sums the balances by (Balance::controle). None: one kind.
+std::vector<std::string> Colonnes_des_genres(std::string_view table) {
+    std::vector<std::string> colonnes;
+    for (const Regle& r : Regles()) {
+        if (table != r.table) continue;
+        const Balance& b = Balances[Rang_cible(r.balance)];
+        for (const char* controle : b.controle) {
+            if (!controle) continue;
+            const int i = Place(b, controle);
+            if (i >= 0 && static_cast<size_t>(i) < r.cle.size()) Colonnes_lues(r.cle[static_cast<size_t>(i)], colonnes);
+        }
+    }
+    return colonnes;
+}
+
+std::string Liste(const std::vector<std::string>& colonnes) {
+    std::string s;
+    for (const std::string& c : colonnes) s += (s.empty() ? "" : ", ") + c;
+    return s;
 }
 
 // A rule's expression for the row read with prefix `p`.
@@ -240,7 +312,8 @@ const std::vector<Objet>& Objets() {
             o.push_back({nom + "_retrait",
                          "CREATE TRIGGER " + nom + "_retrait AFTER DELETE ON " + table + " BEGIN " + retrait + "END"});
             o.push_back({nom + "_modification", "CREATE TRIGGER " + nom + "_modification AFTER UPDATE OF " +
-                                                    t.colonnes + " ON " + table + " BEGIN " + retrait + ajout + "END"});
+                                                    Liste(Colonnes_surveillees(table)) + " ON " + table + " BEGIN " +
+                                                    retrait + ajout + "END"});
         }
         return o;
     }();
@@ -742,19 +815,22 @@ void Ajouter(Cumul& a, const Cumul& b) {
     a.lignes += b.lignes;
 }
 
+// Where the rows of a source lie, as its rules read them: its table, and the expressions
+// of a row that give its article and its kind (the rule of its balance by article).
 struct Source_lignes {
-    const char* table;
-    const char* article;
+    std::string table;
+    std::string article;
+    std::string genre;
 };
 Source_lignes Lignes_de(Source_cumul s) {
-    switch (s) {
-    case Source_cumul::Recettes: return {"Recettes", "Num_Article"};
-    case Source_cumul::Depenses: return {"Depenses", "Num_Article"};
-    case Source_cumul::Remb: return {"Remb", "Num_Article"};
-    case Source_cumul::Transf_sortie: return {"Transf", "art_source"};
-    case Source_cumul::Transf_entree: return {"Transf", "art_Dest"};
+    const std::string source = Source(s);
+    for (const Regle& r : Regles()) {
+        const Balance& b = Balances[Rang_cible(r.balance)];
+        const int p_source = Place(b, "Source"), p_article = Place(b, "Num_Article"), p_genre = Place(b, "Genre");
+        if (p_source < 0 || p_article < 0 || p_genre < 0 || r.cle[size_t(p_source)] != source) continue;
+        return {r.table, Pour_la_ligne(r.cle[size_t(p_article)], ""), Pour_la_ligne(r.cle[size_t(p_genre)], "")};
     }
-    return {"Depenses", "Num_Article"};
+    throw rt::Erreur_logique("cumuls : aucune règle ne donne les articles de la source " + source);
 }
 
 // What picks a selection's rows out of its table, and its balances out of theirs:
@@ -771,18 +847,18 @@ Conditions Conditions_de(const Selection_cumul& s) {
     if (s.genre) {
         c.balances += " and Genre = ?";
         c.v_balances.emplace_back(*s.genre);
-        if (s.source == Source_cumul::Depenses) {
-            c.lignes += " and Type_Dep = ?";
-            c.v_lignes.emplace_back(*s.genre);
-        } else if (s.source == Source_cumul::Remb) {
-            // 21, any other, or no Num_Depense (no kind: rows of every kind are asked then).
-            c.lignes += *s.genre == Genre_remb_coop ? " and Num_Depense = 21" : " and Num_Depense <> 21";
-        }
+        // The rows whose kind, as the rule gives it, is the one asked (a row of no kind
+        // is of none).
+        const bool colonne = std::all_of(src.genre.begin(), src.genre.end(), [](char x) {
+            return std::isalnum(static_cast<unsigned char>(x)) != 0 || x == '_';
+        });
+        c.lignes += colonne ? " and " + src.genre + " = ?" : " and (" + src.genre + ") = ?";
+        c.v_lignes.emplace_back(*s.genre);
     }
     if (s.article) {
         c.balances += " and Num_Article = ?";
         c.v_balances.emplace_back(*s.article);
-        c.lignes += std::string(" and ") + src.article + " = ?";
+        c.lignes += " and " + src.article + " = ?";
         c.v_lignes.emplace_back(*s.article);
     }
     if (s.exercice) {
@@ -983,22 +1059,6 @@ std::vector<std::string> Definitions_des_cumuls() {
     return d;
 }
 
-namespace {
-
-std::string& Empreinte_cumuls_faits() {
-    static std::string empreinte;
-    return empreinte;
-}
-
-}  // namespace
-
-void Noter_cumuls_faits(const dao::Database& base) { Empreinte_cumuls_faits() = Empreinte_ou_rien(base); }
-
-bool Cumuls_faits_ici(const dao::Database& base) {
-    const std::string empreinte = Empreinte_ou_rien(base);
-    return !empreinte.empty() && empreinte == Empreinte_cumuls_faits();
-}
-
 bool Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
     // Each of them, with the text this release makes of it (blanks aside): a rule changed
     // since the book's were made gives its triggers another text.
@@ -1014,7 +1074,7 @@ bool Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Av
     Faire(base);
     Remplir(base, Calculer(base, avancement), avancement);
     t.Valider();
-    Noter_cumuls_faits(base);
+    confiance().Etablir(base, Confiance::Cumuls);
     return true;
 }
 
@@ -1024,7 +1084,7 @@ void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base, const dao:
     Faire(base);
     Remplir(base, Calculer(base, avancement), avancement);
     t.Valider();
-    Noter_cumuls_faits(base);
+    confiance().Etablir(base, Confiance::Cumuls);
 }
 
 bool Cumuls_conformes(dao::Database& base, const dao::Avancement& avancement) {
@@ -1045,7 +1105,7 @@ void Refaire(dao::Workspace& espace, dao::Database& base, const Calcul& calcul, 
     Faire(base);
     Remplir(base, calcul, avancement);
     t.Valider();
-    Noter_cumuls_faits(base);
+    confiance().Etablir(base, Confiance::Cumuls);
 }
 
 }  // namespace
@@ -1067,13 +1127,19 @@ bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base,
 bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement,
                                     const Releve_cumuls* releve) {
     if (releve && !releve->empreinte.empty() && releve->empreinte == Empreinte_ou_rien(base)) {
-        if (releve->conformes) return false;
+        if (releve->conformes) {
+            confiance().Etablir(base, Confiance::Cumuls);
+            return false;
+        }
         Refaire(espace, base, releve->calcul, avancement);
         return true;
     }
-    if (Cumuls_faits_ici(base)) return false;
+    if (confiance().Tient(base, Confiance::Cumuls)) return false;
     const Calcul calcul = Calculer(base, avancement);
-    if (Conformes(base, calcul)) return false;
+    if (Conformes(base, calcul)) {
+        confiance().Etablir(base, Confiance::Cumuls);
+        return false;
+    }
     Refaire(espace, base, calcul, avancement);
     return true;
 }
@@ -1143,7 +1209,8 @@ bool Totaux_des_cumuls_conformes(dao::Database& base, const dao::Avancement& ava
             controles.push_back(std::move(k));
         }
         sql += "count(montant) as N, sum(" + Centimes_sql("montant") + ") as S from " + t.table;
-        if (t.genre) sql += std::string(" group by ") + t.genre;
+        if (const std::vector<std::string> genres = Colonnes_des_genres(t.table); !genres.empty())
+            sql += " group by " + Liste(genres);
         lire(sql, [&](const dao::Recordset& rs) {
             const dao::Variant somme = rs("S").Value();
             const int64_t lignes = rs("N").Long();

@@ -106,15 +106,12 @@ std::vector<std::string> Definitions_des_cumuls();
 // At an open: a book that lacks them, or holds them as another release kept them,
 // gets them made from its rows, in one transaction of `espace`. A book that has
 // them is only read (its schema, which the open has read already). True when they were
-// made (noted by Noter_cumuls_faits once no transaction holds them).
+// made (then trusted, store/confiance.h, once no transaction holds them).
 bool Completer_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement = {});
 
-// The book as it stands once this process has made its balances from its rows and
-// written them (dao::Database::Empreinte_fichier; nothing inside a transaction, whose
-// writes are not yet the file's). Cumuls_faits_ici: true while the file is still exactly
-// so, written by no program since; a comparison with the rows then has nothing to find.
-void Noter_cumuls_faits(const dao::Database& base);
-bool Cumuls_faits_ici(const dao::Database& base);
+// Balances made from the rows or found equal to them (by the procedures below, or by the
+// start's check) are trusted (store::Confiance::Cumuls) for the file as this process last
+// committed it: a comparison with the rows then has nothing to find.
 
 // Makes them again from the rows, in one transaction of `espace`.
 void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement = {});
@@ -123,8 +120,8 @@ void Reconstruire_cumuls(dao::Workspace& espace, dao::Database& base, const dao:
 bool Cumuls_conformes(dao::Database& base, const dao::Avancement& avancement = {});
 
 // Makes them again from the rows, in one transaction of `espace`, unless they are
-// exactly what the rows add up to (the rows read once for both), or were made here from
-// them in the file as it still is (Cumuls_faits_ici). True when they were made again.
+// exactly what the rows add up to (the rows read once for both), or are trusted
+// (store::Confiance::Cumuls). True when they were made again.
 bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base,
                                     const dao::Avancement& avancement = {});
 

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "store/confiance.h"
+
 namespace store {
 
 namespace {
@@ -17,6 +19,7 @@ Etat& etat() {
 }
 
 void Reinitialiser_etat() {
+    confiance() = Confiance{};
     if (instance != nullptr) instance->~Etat();
     instance = ::new (static_cast<void*>(stockage)) Etat();
 }

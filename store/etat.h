@@ -279,8 +279,8 @@ struct Etat {
 // The one program state.
 Etat& etat();
 
-// Puts every variable back to its value at program start (tests). References
-// to etat() stay valid.
+// Puts every variable back to its value at program start (tests), and the trust of
+// the book (store/confiance.h) with them. References to etat() stay valid.
 void Reinitialiser_etat();
 
 }  // namespace store

@@ -327,9 +327,11 @@ std::string dir_of(const std::string& path) {
 // device, inode and size, same time of the inode's last change (which no program can put
 // back: setting a file's times changes it), and the same change counter of the engine
 // (with the page and free-list counts beside it) in the file's header, read through the
-// kept connection's own descriptor. Anything else (a file renamed over it, a write by
-// another connection, a copy over it, its times put back) and the connection is closed
-// and a new one opened. The system stamps a change with a coarse clock: a file changed in
+// kept connection's own descriptor; and the connection must have seen no other writer
+// while it was open (its witness, Database::Temoin_fichier), so that what it keeps was
+// made on the file as it is. Anything else (a file renamed over it, a write by another
+// connection, a copy over it, its times put back) and the connection is closed and a new
+// one opened. The system stamps a change with a coarse clock: a file changed in
 // the last moments could be changed again under the same stamp, so its connection is not
 // kept. A kept connection holds no lock and no transaction: once it is idle the file
 // alone holds all the data, as after a real close.
@@ -541,6 +543,47 @@ uint32_t DatabaseImpl::data_version() const {
     return v;
 }
 
+namespace {
+
+std::atomic<uint64_t> g_ouvertures{0};
+
+// The engine's count of what other connections committed to the file, as the connection
+// reads the file now (a read of its header, under the connection's read lock).
+std::optional<uint32_t> version_des_autres(sqlite3* db) {
+    const Hors_pannes hors_pannes;
+    sqlite3_stmt* s = nullptr;
+    std::optional<uint32_t> v;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        v = static_cast<uint32_t>(sqlite3_column_int64(s, 0));
+    sqlite3_finalize(s);
+    return v;
+}
+
+}  // namespace
+
+void DatabaseImpl::prendre_temoin() {
+    temoin = Temoin{};
+    temoin.ouverture = ++g_ouvertures;
+    struct stat st;
+    if (::stat(canonical_path.c_str(), &st) != 0) return;
+    const std::optional<uint32_t> version = version_des_autres(db);
+    if (!version) return;
+    temoin.version = *version;
+    temoin.dev = st.st_dev;
+    temoin.ino = st.st_ino;
+    temoin.ecrit_ailleurs = false;
+}
+
+bool DatabaseImpl::fichier_propre() {
+    if (temoin.ecrit_ailleurs || !db) return false;
+    const std::optional<uint32_t> version = version_des_autres(db);
+    struct stat st;
+    if (!version || *version != temoin.version || ::stat(canonical_path.c_str(), &st) != 0 ||
+        uint64_t(st.st_dev) != temoin.dev || uint64_t(st.st_ino) != temoin.ino)
+        temoin.ecrit_ailleurs = true;
+    return !temoin.ecrit_ailleurs;
+}
+
 void DatabaseImpl::track(const std::shared_ptr<RecordsetImpl>& rs) {
     if (recordsets.size() >= 64)
         std::erase_if(recordsets, [](const std::weak_ptr<RecordsetImpl>& w) {
@@ -573,12 +616,15 @@ void DatabaseImpl::close() {
     }
     open = false;
     note_closed(this);
-    // An idle connection is kept for the next open of the file, as the file is now.
+    // An idle connection is kept for the next open of the file, as the file is now, when
+    // only it has written the file since its open: what it keeps of the file (its
+    // statements, the schema they were made on) is then the file's still.
     bool idle = !in_transaction && sqlite3_get_autocommit(db);
     for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); idle && s; s = sqlite3_next_stmt(db, s))
         if (sqlite3_stmt_busy(s)) idle = false;
     const std::optional<FileSeen> seen = idle ? file_seen(canonical_path, db) : std::nullopt;
-    if (seen && stamp_settled(*seen)) {
+    if (seen && !fichier_propre()) idle = false;
+    if (idle && seen && stamp_settled(*seen)) {
         keep_connection(KeptConnection{canonical_path, *seen, db, std::move(stmts_)});
         stmts_ = Statements{};
     } else {
@@ -660,6 +706,7 @@ Database Workspace::OpenDatabase(const std::string& path) {
         if (e.Number == errLocked || e.Number == errDiskIO || e.Number == errDiskFull) throw;
         fail(errCannotOpen, not_ours(path) + " (" + msg + ")");
     }
+    d->prendre_temoin();
     join_workspace(impl_, d);
     return Database(d);
 }
@@ -679,6 +726,7 @@ Database Workspace::CreateDatabase(const std::string& path) {
         throw;
     }
     auto d = attach(impl_, db, path);
+    d->prendre_temoin();
     join_workspace(impl_, d);
     return Database(d);
 }
@@ -710,6 +758,18 @@ std::string empreinte_du_fichier(const std::string& canonical_path, sqlite3* db)
 }
 
 }  // namespace detail
+
+Database::Temoin Database::Temoin_fichier() const {
+    if (!impl_ || !impl_->open) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");
+    DatabaseImpl& d = *impl_;
+    Temoin t{d.temoin.ouverture, {}};
+    if (d.trans_depth > 0 || !sqlite3_get_autocommit(d.db)) return t;
+    // The file as it stands, then whether another wrote it: a write of another between
+    // the two is seen by the second.
+    std::string empreinte = Empreinte_fichier();
+    if (d.fichier_propre()) t.empreinte = std::move(empreinte);
+    return t;
+}
 
 std::string DBEngine::IniPath;
 std::string DBEngine::DefaultUser = "admin";

@@ -361,6 +361,19 @@ public:
     // this connection's own descriptor. Empty when it cannot be told, or inside a
     // transaction (whose writes are not yet the file's).
     std::string Empreinte_fichier() const;
+    // The file as this connection has known it since its open: `ouverture`, a number that
+    // this open of a connection alone has (a kept connection's next open gets another);
+    // `empreinte`, the file as it stands now (Empreinte_fichier) while no other connection
+    // or program has written it since this open, "" once another has (the engine's data
+    // version on this connection, which every other writer's commit moves and this
+    // connection's own commits never move, or the file's device and inode no longer those
+    // of its path: for good, until the next open), or when it cannot be told (inside a
+    // transaction among them). The store's trust of the book rests on it (store/confiance.h).
+    struct Temoin {
+        uint64_t ouverture = 0;
+        std::string empreinte;
+    };
+    Temoin Temoin_fichier() const;
 
     // True when the file's header carries the application id of the program's files (an
     // empty file, or a plain one, carries none). Reading it runs nothing of the file.

@@ -191,6 +191,15 @@ int Panne_due(Operation_fichier op);
 // own while this one gives the live Veille its signs (none: on this thread); its result.
 // `arreter`, when given, is called (once) when a sign asks the work to stop.
 int Attendre_en_veille(const std::function<int()>& attente, const std::function<void()>& arreter = {});
+// While one lives, the operations of this thread are not operations of that layer (none
+// counted, none failed): the reads by which a connection looks at the file without
+// changing anything of it, as its witness of other writers does.
+struct Hors_pannes {
+    Hors_pannes();
+    ~Hors_pannes();
+    Hors_pannes(const Hors_pannes&) = delete;
+    Hors_pannes& operator=(const Hors_pannes&) = delete;
+};
 // A new engine connection with the layer's settings and functions.
 sqlite3* open_connection(const std::string& path, int flags);
 void fsync_path(const std::string& path, bool dir = false);
@@ -268,6 +277,23 @@ public:
     // The engine's data version of the file: it changes at every commit, this connection's
     // or another's (another's is known from this connection's next read on).
     uint32_t data_version() const;
+    // Whether another connection or program has written the file since this open of the
+    // connection (Database::Temoin_fichier): the engine's data version as this connection
+    // reads it (PRAGMA data_version, which another's commit moves and this connection's own
+    // never) against the one read at the open, and the device and inode of the path against
+    // the open's. Once another has written it, it stays so until the next open.
+    struct Temoin {
+        uint64_t ouverture = 0;  // this open's number: no other open of a connection has it
+        uint32_t version = 0;
+        uint64_t dev = 0, ino = 0;
+        bool ecrit_ailleurs = true;
+    };
+    Temoin temoin;
+    // Taken at each open, once the file was read.
+    void prendre_temoin();
+    // True while only this connection has written the file since its open (asks the engine:
+    // a read of the file's header, under the connection's read lock).
+    bool fichier_propre();
     // After a rollback to a savepoint: when the engine took back the whole transaction
     // instead (a failed rollback can), the transaction of the workspace is lost (it can
     // only be rolled back) and this connection joins it again at its depth, so that

@@ -45,6 +45,8 @@ int code_de(Operation_fichier op) {
     return SQLITE_IOERR;
 }
 
+thread_local int t_hors_pannes = 0;
+
 // The slowing of the operations of a sort (Freiner_operations_fichier).
 std::atomic<bool> g_freinee{false};
 Operation_fichier g_sorte_freinee = Operation_fichier::Toute;
@@ -52,6 +54,7 @@ std::function<void()> g_frein;
 
 // The code the operation `op` fails with now, 0 when it runs.
 int panne_due(Operation_fichier op) {
+    if (t_hors_pannes > 0) return 0;
     if (g_freinee.load(std::memory_order_acquire) &&
         (g_sorte_freinee == Operation_fichier::Toute || g_sorte_freinee == op))
         g_frein();
@@ -204,6 +207,9 @@ int Attendre_en_veille(const std::function<int()>& attente, const std::function<
     fil.join();
     return rc;
 }
+
+Hors_pannes::Hors_pannes() { ++t_hors_pannes; }
+Hors_pannes::~Hors_pannes() { --t_hors_pannes; }
 
 }  // namespace detail
 

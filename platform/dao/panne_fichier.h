@@ -14,7 +14,8 @@
 //
 // A fault happens once, or lasts (Duree::Durable): from its operation on every operation
 // of that sort fails until the fault is withdrawn, as on a vanished disk. The header read
-// by which an open proves the file the program's is not an operation here.
+// by which an open proves the file the program's is not an operation here, nor the reads
+// by which a connection looks for other writers (its witness, Database::Temoin_fichier).
 #pragma once
 
 #include <functional>

@@ -131,6 +131,34 @@ TEST_F(DaoTest, ClosingAndReopeningAnUnchangedFileKeepsItsConnection) {
     EXPECT_EQ(n("Nom").Text(), "CHERIF");
 }
 
+// A connection's witness tells the file as it stands while only that connection has written
+// it since its open (its own writes included), and nothing once another has, for good until
+// its next open; a connection that saw another writer is not kept.
+TEST_F(DaoTest, AConnectionTellsWhetherAnotherWroteTheFileSinceItsOpen) {
+    add_agent("ALI");
+    const dao::Database::Temoin t = db.Temoin_fichier();
+    EXPECT_FALSE(t.empreinte.empty());
+    EXPECT_EQ(t.empreinte, db.Empreinte_fichier());
+    add_agent("BACHIR");
+    EXPECT_EQ(db.Temoin_fichier().ouverture, t.ouverture);
+    EXPECT_NE(db.Temoin_fichier().empreinte, t.empreinte);
+    EXPECT_EQ(db.Temoin_fichier().empreinte, db.Empreinte_fichier());
+
+    test_commun::Autre_programme(path).Executer("CREATE TABLE espion (x)");
+    EXPECT_TRUE(db.Temoin_fichier().empreinte.empty());
+    add_agent("CHERIF");
+    EXPECT_TRUE(db.Temoin_fichier().empreinte.empty());
+
+    usleep(80'000);
+    const int64_t avant = dao::DBEngine::Connexions_ouvertes();
+    db.Close();
+    db = ws.OpenDatabase(path);
+    EXPECT_EQ(dao::DBEngine::Connexions_ouvertes(), avant + 1);  // not kept
+    const dao::Database::Temoin apres = db.Temoin_fichier();
+    EXPECT_NE(apres.ouverture, t.ouverture);
+    EXPECT_EQ(apres.empreinte, db.Empreinte_fichier());
+}
+
 // Closing any descriptor of a file drops every lock the process holds on it: another open
 // of the book (a second handle, the report engine's, a check, a backup) while a result is
 // being read must leave the engine's read lock in place, so that another program's write

@@ -736,6 +736,48 @@ TEST_F(Livre_durable, le_demarrage_prouve_le_livre_qu_un_autre_programme_a_ecrit
         << m[0];
 }
 
+// What another program writes into the book while the program holds it open is seen at
+// the next start, as what it writes between two sessions: the quit notes nothing of such
+// a book, so a balance that no row makes is made again, and a trigger of its own is
+// refused.
+TEST_F(Livre_durable, ce_qu_un_autre_programme_ecrit_pendant_la_session_est_vu_au_demarrage_suivant) {
+    Ecrire_mouvements(store::etat().Base_donnees);
+    const struct {
+        const char* nom;
+        const char* sql;
+        bool demarre;
+        const char* message;
+    } cas[] = {
+        {"a balance no receipt makes",
+         "INSERT INTO Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes) VALUES (1, 0, 2025, '2025-06', "
+         "100000, 1)",
+         true, "Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des lignes."},
+        {"a trigger", "CREATE TRIGGER espion AFTER UPDATE ON AGENTS BEGIN UPDATE AGENTS SET Nom = 'PIRATE'; END", false,
+         "n'est pas une base de Tamervila (déclencheur espion de la table AGENTS en trop)"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // A session on the book as the last quit left it, trusted whole.
+        ASSERT_TRUE(Quitter());
+        Messages();
+        ASSERT_TRUE(Relancer());
+        ASSERT_TRUE(Messages().empty());
+        // The engine's own tool writes the book while the main window is open; the
+        // program goes on with its own writes.
+        const std::string outil = "sqlite3 '" + Base().string() + "' \"" + c.sql + "\"";
+        ASSERT_EQ(std::system(outil.c_str()), 0);
+        store::etat().Base_donnees.Execute("UPDATE Chapitres SET libelle = 'Aides sociales' WHERE num = 1",
+                                           dao::dbFailOnError);
+        ASSERT_TRUE(Quitter());
+        Messages();
+        EXPECT_FALSE(fs::exists(dossier / shell::Fichier_cumuls_surs));
+        EXPECT_EQ(Relancer(), c.demarre);
+        const std::vector<std::string> m = Messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].find(c.message), std::string::npos) << m[0];
+    }
+}
+
 // Balances found wrong that cannot be made again (another program holds the book) are
 // told: wrong, not made again, and what to do. The book is left as it was.
 TEST_F(Livre_durable, le_demarrage_dit_des_cumuls_faux_qu_il_n_a_pas_pu_refaire) {

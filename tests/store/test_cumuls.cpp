@@ -17,6 +17,7 @@
 #include "platform/dao/brut.h"
 #include "platform/dao/panne.h"
 #include "store/base.h"
+#include "store/confiance.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
 #include "tests/store/base_test.h"
@@ -218,6 +219,31 @@ TEST_F(Cumuls_test, suivent_chaque_ecriture_et_donnent_ce_que_les_lignes_donnent
     }
 }
 
+// A change of any column of a money row, one column at a time, moves its balances as the
+// rows make them: the update triggers watch every column the rules read.
+TEST_F(Cumuls_test, le_changement_de_chaque_colonne_d_une_ligne_les_suit) {
+    Ecrire_livre();
+    for (const char* table : {"Recettes", "Depenses", "Remb", "Transf"}) {
+        std::vector<std::string> colonnes;
+        {
+            dao::Lecture l(Base(), std::string("select name from pragma_table_info('") + table + "')");
+            while (l.Suivante()) colonnes.emplace_back(l.Texte(0));
+        }
+        ASSERT_GT(colonnes.size(), 4u) << table;
+        for (const std::string& c : colonnes) {
+            if (c == "num") continue;
+            SCOPED_TRACE(std::string(table) + "." + c);
+            // Another month for a date, another number (a kind, an article, a year) for a
+            // number, a value for none.
+            Base().Executer_script(std::string("update ") + table + " set " + c + " = " +
+                     (c == "Date" ? "date(Date, '+40 days')"
+                                  : "CASE WHEN typeof(" + c + ") IN ('integer', 'real') THEN " + c +
+                                        " + 21 WHEN typeof(" + c + ") = 'text' THEN " + c + " || 'x' ELSE 21 END"));
+            EXPECT_TRUE(Cumuls_conformes(Base()));
+        }
+    }
+}
+
 TEST_F(Cumuls_test, une_ecriture_en_echec_les_laisse_avec_ses_lignes) {
     Ecrire_livre();
     // A write of several rows that fails at each of its steps in turn.
@@ -359,7 +385,7 @@ TEST_F(Cumuls_test, l_essai_d_une_archive_les_refait_quand_ils_ne_sont_pas_ceux_
 
 // The comparison read beside the check of an archive serves the trial of its open while
 // the file is as it was read: balances that differ are made again from it; a file
-// written since is compared again, whatever the comparison said.
+// another program wrote since is compared again, whatever the comparison said.
 TEST_F(Cumuls_test, une_comparaison_relevee_ne_sert_que_sur_le_fichier_qu_elle_a_lu) {
     Ecrire_livre();
     Fermer_base();
@@ -371,40 +397,59 @@ TEST_F(Cumuls_test, une_comparaison_relevee_ne_sert_que_sur_le_fichier_qu_elle_a
 
     const std::shared_ptr<const Releve_cumuls> juste = Relever_cumuls(b);
     EXPECT_FALSE(Refaire_cumuls_s_ils_different(espace, b, {}, juste.get()));
-    b.Execute("delete from Cumuls_agents where Bloc = 3", dao::dbFailOnError);
+    sqlite3* autre = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(base.string().c_str(), &autre, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(autre, "delete from Cumuls_agents where Bloc = 3", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(autre);
     EXPECT_TRUE(Refaire_cumuls_s_ils_different(espace, b, {}, juste.get()));
     EXPECT_TRUE(Cumuls_conformes(b));
     b.Close();
 }
 
 // Balances this process made from the rows are not read again while the file stays as
-// it wrote them (an archive's trial open after its update, the start after a first open):
-// a write since, through any connection, gets them compared, and made again.
+// the process last committed it (an archive's trial open after its update, the start
+// after a first open), its own writes since included: a write of another program, made
+// while the file is closed or while the process holds it open, gets them compared, and
+// made again.
 TEST_F(Cumuls_test, des_cumuls_faits_ici_ne_sont_relus_qu_une_fois_le_livre_ecrit_ailleurs) {
     Ecrire_livre();
     Fermer_base();
     int lectures = 0;
     const dao::Avancement compter = [&](std::string_view, int64_t, int64_t) { ++lectures; };
+    const auto ecrire_ailleurs = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(base.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(db);
+    };
+    constexpr const char* Faux = "update Cumuls_mois set Centimes = Centimes + 1 where Source = 2 and Genre = 2";
     {
         dao::Database b = Ouvrir(base);
         Reconstruire_cumuls(espace, b);
-        b.Close();
+        Fermer_en_confiance(b);
     }
     {
         dao::Database b = Ouvrir(base);
-        EXPECT_TRUE(Cumuls_faits_ici(b));
+        EXPECT_TRUE(confiance().Tient(b, Confiance::Cumuls));
+        b.Execute("insert into Recettes (Date, Num_Article, montant, exercice) values ('2025-04-02', 7, 12.5, 2025)",
+                  dao::dbFailOnError);
         EXPECT_FALSE(Refaire_cumuls_s_ils_different(espace, b, compter));
         EXPECT_EQ(lectures, 0);
-        b.Close();
+        Fermer_en_confiance(b);
     }
-    {
+    // Written by another program while the file was closed, then while it is open.
+    for (const bool ouvert : {false, true}) {
+        SCOPED_TRACE(ouvert ? "while open" : "while closed");
+        lectures = 0;
+        if (!ouvert) ecrire_ailleurs(Faux);
         dao::Database b = Ouvrir(base);
-        b.Execute("update Cumuls_mois set Centimes = Centimes + 1 where Source = 2 and Genre = 2", dao::dbFailOnError);
-        EXPECT_FALSE(Cumuls_faits_ici(b));
+        EXPECT_TRUE(ouvert == confiance().Tient(b, Confiance::Cumuls));
+        if (ouvert) ecrire_ailleurs(Faux);
+        EXPECT_FALSE(confiance().Tient(b, Confiance::Cumuls));
         EXPECT_TRUE(Refaire_cumuls_s_ils_different(espace, b, compter));
         EXPECT_GT(lectures, 0);
         EXPECT_TRUE(Cumuls_conformes(b));
-        b.Close();
+        Fermer_en_confiance(b);
     }
 }
 
