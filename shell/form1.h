@@ -168,6 +168,7 @@ public:
     void Lire_note_de_fin();
     void Controler_cumuls();
     void Noter_cumuls();
+    std::string Livre_a_la_sortie() const;
     void Lire_resolution();
     void Lire_identifs_exercice();
 

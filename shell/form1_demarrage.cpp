@@ -170,6 +170,13 @@ void Form1::Noter_cumuls() {
     }
 }
 
+// The book at the quit, while the program still has it open, as this process last
+// committed it (store::Confiance::Empreinte): what tells the quit whether its last copy is
+// still the book's. "" when another connection or program has written it since the
+// program knew it, or when it cannot be told (the book closed by a reopen that failed):
+// the quit then copies it.
+std::string Form1::Livre_a_la_sortie() const { return store::confiance().Empreinte(store::etat().Base_donnees); }
+
 // One running copy per program folder, before anything of the folder is read. A
 // second copy ends here, having touched nothing, saying so in both languages (the
 // folder's is not known yet); so does an account that does not own the folder, before
@@ -456,6 +463,7 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     }
     if (e.Resolution_changee != 0) systeme::Changer_resolution(e.Largeur_ecran_depart, e.Hauteur_ecran_depart);
 
+    const std::string livre = Livre_a_la_sortie();
     Noter_cumuls();
     store::Fermer_base();
     try {
@@ -463,10 +471,9 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     } catch (...) {
     }
 
-    // The backup copy of the database.
+    // The backup copy of the database, unless it is already the book's.
     try {
-        const std::filesystem::path archives = Fichier_du_dossier(Dossier(), "ARCHIVES");
-        Sauvegarder_base(e.Chemin_base, Fichier_du_dossier(archives, "ZEM_BASE.MDB"), "Sauvegarde de la base");
+        Sauvegarder_a_la_sortie(Dossier(), e.Chemin_base, livre);
     } catch (const forms::Annulation&) {
         // The clerk chose to quit without waiting for the copy: the one of the last
         // quit stays as it was.

@@ -13,6 +13,7 @@
 #include "shell/auteur.h"
 #include "shell/autres_logiciels.h"
 #include "shell/commun.h"
+#include "shell/dossier.h"
 #include "shell/copie.h"
 #include "shell/f_arch2.h"
 #include "shell/f_ecrase.h"
@@ -27,6 +28,7 @@
 #include "store/cumuls.h"
 #include "store/format.h"
 #include "store/schema.h"
+#include "store/suivi.h"
 
 namespace shell {
 
@@ -89,6 +91,36 @@ void Sauvegarder_base(const fs::path& base, const fs::path& cible, const std::st
     forms::Progression progression(titre, true);
     Etape_de_maintenance("copie");
     dao::DBEngine::BackupDatabase(base.string(), cible.string(), Etape_maintenance, progression.Rapport());
+}
+
+bool Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path& base, const std::string& livre) {
+    const fs::path archives = rt::Fichier_du_dossier(dossier, "ARCHIVES");
+    const fs::path cible = rt::Fichier_du_dossier(archives, "ZEM_BASE.MDB");
+    const fs::path note = dossier / Fichier_copie_de_sortie;
+    if (!livre.empty()) {
+        std::string notee;
+        try {
+            notee = rt::Lire_fichier(note);
+        } catch (const rt::Erreur_fichier&) {
+        }
+        const std::string copie = rt::Empreinte_du_fichier(cible);
+        if (!copie.empty() && notee == livre + "\n" + copie + "\n") return false;
+    }
+    rt::Supprimer_provisoires(archives);
+    forms::Progression progression("Sauvegarde de la base", true);
+    store::Suivi suivi(progression);
+    Etape_de_maintenance("copie");
+    const std::string copie_de =
+        dao::DBEngine::Copier_base(base.string(), cible.string(), Etape_maintenance, suivi.Avancement());
+    // A note that cannot be written only makes the next quit copy again.
+    const std::string copie = rt::Empreinte_du_fichier(cible);
+    try {
+        if (copie_de.empty() || copie.empty()) Supprimer_si_present(note);
+        else rt::Ecrire_fichier_sur(note, copie_de + "\n" + copie + "\n");
+    } catch (...) {
+        Supprimer_si_present(note);
+    }
+    return true;
 }
 
 namespace {

@@ -48,6 +48,17 @@ void Supprimer_restes(const std::filesystem::path& dossier_programme);
 void Sauvegarder_base(const std::filesystem::path& base, const std::filesystem::path& cible,
                       const std::string& titre);
 
+// The quit's copy of the book `base` (closed by the program) into ARCHIVES/ZEM_BASE.MDB of
+// the program folder `dossier`. Nothing is copied when the book, as `livre` tells it (its
+// fingerprint as it stands, "" when it cannot be vouched for), is the one the last copy was
+// made of and that copy is still as it was made (Fichier_copie_de_sortie). Otherwise the
+// book's pages are copied and proved (dao::DBEngine::Copier_base) in a progress window
+// titled "Sauvegarde de la base" that offers Cancel, then noted. True when it copied.
+// Throws dao::Erreur, or forms::Annulation when the clerk cancelled; the copy is then as
+// it was.
+bool Sauvegarder_a_la_sortie(const std::filesystem::path& dossier, const std::filesystem::path& base,
+                             const std::string& livre);
+
 // Puts the archive `source` in place of the database file `base` (closed by the
 // program) once a copy of it, made beside `base`, has passed the checks of
 // Verifier_base_programme. Refused (dao::Erreur errInUse) while a journal stands

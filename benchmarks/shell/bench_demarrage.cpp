@@ -5,7 +5,10 @@
 // system counts for it), the two sides in turns:
 //   - on an empty book, beside a bare Qt main window shown and drawn (tv_fenetre_nue);
 //   - on the working book of a million expenses (benchmarks/livre/), beside the same
-//     start-up on an empty book: a start-up that does not grow with the book.
+//     start-up on an empty book: a start-up that does not grow with the book;
+//   - a whole session that changes nothing (start, main window, quit; no screen) on the
+//     working book, beside the same on an empty book: a quit that finds its last copy
+//     still the book's copies nothing.
 // The counters are mesure.h's (cpu_ms, mur_ms, brut_*, ratios, charge), without a peak:
 // the system counts a launched process's peak from the launcher's own.
 //
@@ -189,6 +192,17 @@ void BM_Demarrage_livre_de_travail(benchmark::State& state) {
     Comparer_processus(state, Demarrage(Dossier_de_travail()), Demarrage(Dossier_vide()));
 }
 BENCHMARK(BM_Demarrage_livre_de_travail)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A session that only shows the main window and quits (the start, the window, the quit
+// answered; no screen), on the working book beside the same on an empty book: with the
+// book as its last quit copied it, the quit copies nothing, and the session does not grow
+// with the book.
+void BM_Session_sans_changement_livre_de_travail(benchmark::State& state) {
+    const std::string moi = fs::read_symlink("/proc/self/exe").string();
+    Comparer_processus(state, {moi, "--preparer", Dossier_de_travail().string()},
+                       {moi, "--preparer", Dossier_vide().string()});
+}
+BENCHMARK(BM_Session_sans_changement_livre_de_travail)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -5,9 +5,10 @@
 //   - the first open of a book of the oldest release kept (store::Ouvrir_base: its
 //     field, indexes, running balances and format), beside the same statements run
 //     with the engine's best settings for them (sorts spilled to temporary files and
-//     merged by the machine's spare cores), with the longest time its progress window
-//     stood still (immobile_ms, the step in the label); and the floor of its field and
-//     indexes alone, raw, with those settings;
+//     merged by the machine's spare cores) and the balances' rows made the fastest way
+//     (each money table read once, its rows added to their groups in memory, the groups
+//     written by one prepared statement: Remplir_cumuls_brut), with the longest time its
+//     progress window stood still (immobile_ms, the step in the label);
 //   - the check of an archive of this release (shell::Verifier_base_programme), beside
 //     the engine's structure check and one reading of every table and every index (each
 //     entry that holds the row id sought again), read side by side on three read-only
@@ -19,9 +20,14 @@
 //     every row copied into a new file, its indexes and triggers made with the engine's
 //     best settings, and the same split check of the new file (Reparer_brut);
 //   - the rebuild of the running balances after it (store::Reconstruire_cumuls),
-//     beside the statements that make them by grouped sums.
+//     beside their rows made the fastest way (Remplir_cumuls_brut);
+//   - the quit's copy of the book after a session that saved an entry
+//     (shell::Sauvegarder_a_la_sortie), beside the file copied raw and proved the same way.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -35,6 +41,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -120,36 +127,6 @@ const std::string Mois =
     "CASE typeof(Date) WHEN 'text' THEN substr(Date, 1, 7) WHEN 'integer' THEN '' WHEN 'real' THEN '' END";
 const std::string Genre_remb = "CASE WHEN Num_Depense = 21 THEN 21 WHEN Num_Depense IS NULL THEN NULL ELSE 0 END";
 
-// The running balances made from the rows by grouped sums, as SQL alone makes them.
-std::vector<std::string> Remplir_cumuls_sql() {
-    auto groupe = [](const std::string& source, const std::string& genre, const std::string& article,
-                     const std::string& table) {
-        const std::string a = article.empty() ? "" : article + " AS A, ";
-        return "SELECT " + source + ", G, " + (article.empty() ? "" : "A, ") +
-               "X, M, sum(centimes(montant)), count(montant) FROM (SELECT " + genre + " AS G, " + a +
-               "exercice AS X, " + Mois + " AS M, montant FROM " + table + " WHERE montant IS NOT NULL) GROUP BY G, " +
-               (article.empty() ? "" : "A, ") + "X, M";
-    };
-    auto tous = [&](bool article) {
-        return groupe("1", "0", article ? "Num_Article" : "", "Recettes") + " UNION ALL " +
-               groupe("2", "Type_Dep", article ? "Num_Article" : "", "Depenses") + " UNION ALL " +
-               groupe("3", Genre_remb, article ? "Num_Article" : "", "Remb") + " UNION ALL " +
-               groupe("4", "0", article ? "art_source" : "", "Transf") + " UNION ALL " +
-               groupe("5", "0", article ? "art_Dest" : "", "Transf");
-    };
-    const std::string agents =
-        "SELECT num_agent, B, sum(centimes(montant)), count(montant) FROM (SELECT num_agent, CASE Type_Dep WHEN 1 THEN "
-        "1 WHEN 2 THEN 2 WHEN 21 THEN 4 END AS B, montant FROM Depenses WHERE montant IS NOT NULL UNION ALL SELECT "
-        "num_agent, CASE WHEN Num_Depense = 21 THEN 5 WHEN Num_Depense <> 21 THEN 3 END, montant FROM Remb WHERE "
-        "montant IS NOT NULL) WHERE B IS NOT NULL GROUP BY num_agent, B";
-    return {"DELETE FROM Cumuls_mois",
-            "INSERT INTO Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes) " + tous(false),
-            "DELETE FROM Cumuls_articles",
-            "INSERT INTO Cumuls_articles (Source, Genre, Num_Article, exercice, Mois, Centimes, Lignes) " + tous(true),
-            "DELETE FROM Cumuls_agents",
-            "INSERT INTO Cumuls_agents (num_agent, Bloc, Centimes, Lignes) " + agents};
-}
-
 // The statements of a kept schema's script, one a line, by the name they make.
 std::vector<std::pair<std::string, std::string>> Instructions(const store::Schema_publie& s) {
     std::vector<std::pair<std::string, std::string>> r;
@@ -165,9 +142,10 @@ std::vector<std::pair<std::string, std::string>> Instructions(const store::Schem
     return r;
 }
 
-// What the first open of a book of the oldest release does, in SQL: the field and what
-// it holds, the indexes of this release (made, made again, dropped), the running
-// balances' tables, indexes and triggers and their rows, the format.
+// What the first open of a book of the oldest release does in SQL, but for the rows of
+// the running balances: the field and what it holds, the indexes of this release (made,
+// made again, dropped), the running balances' tables, indexes and triggers, the format
+// (last).
 std::vector<std::string> Mise_a_jour_sql() {
     const store::Schema_publie& ancien = store::Schemas_publies().front();
     const store::Schema_publie& courant = store::Schemas_publies().back();
@@ -184,17 +162,21 @@ std::vector<std::string> Mise_a_jour_sql() {
     }
     for (const auto& [nom, texte] : apres)
         if (!gardes.count(nom) && texte.rfind("CREATE TABLE \"", 0) != 0) sql.push_back(texte);
-    for (const std::string& s : Remplir_cumuls_sql()) sql.push_back(s);
     sql.push_back("PRAGMA user_version = " + std::to_string(store::Format_courant));
     return sql;
 }
 
-void Mettre_a_jour_brut(const Brut& b, bool cumuls = true) {
+void Remplir_cumuls_brut(const Brut& b);
+
+// The first open's work, raw, with the engine's best settings: its statements, the rows
+// of the running balances made the fastest way (Remplir_cumuls_brut) before the format.
+void Mettre_a_jour_brut(const Brut& b) {
     b.Meilleurs_reglages();
     b.Executer("BEGIN");
-    const std::vector<std::string> balances = Remplir_cumuls_sql();
-    for (const std::string& s : Mise_a_jour_sql())
-        if (cumuls || std::find(balances.begin(), balances.end(), s) == balances.end()) b.Executer(s);
+    const std::vector<std::string> sql = Mise_a_jour_sql();
+    for (size_t i = 0; i + 1 < sql.size(); ++i) b.Executer(sql[i]);
+    Remplir_cumuls_brut(b);
+    b.Executer(sql.back());
     b.Executer("COMMIT");
 }
 
@@ -261,19 +243,83 @@ struct Hachage_brut {
     size_t operator()(const Cle_brute& c) const {
         uint64_t h = 1469598103934665603ull;
         for (size_t i = 0; i < 5; ++i) h = (h ^ static_cast<uint64_t>(c.v[i]) ^ (uint64_t(c.g[i]) << 60)) * 1099511628211ull;
-        return static_cast<size_t>(h ^ (h >> 29));
+        h *= 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h ^ (h >> 32));
     }
 };
 struct Somme_brute {
     int64_t centimes = 0;
     int64_t lignes = 0;
 };
-using Groupes_bruts = std::unordered_map<Cle_brute, Somme_brute, Hachage_brut>;
+// The groups of one balance in an open table: a lookup reads one place, no node behind it.
+class Groupes_bruts {
+public:
+    struct Place {
+        Cle_brute cle;
+        Somme_brute somme;
+        bool prise = false;
+    };
+    Somme_brute& operator[](const Cle_brute& k) {
+        if ((n_ + 1) * 4 > places_.size() * 3) Agrandir();
+        for (size_t i = Hachage_brut{}(k) & masque_;; i = (i + 1) & masque_) {
+            Place& p = places_[i];
+            if (!p.prise) {
+                p.prise = true;
+                p.cle = k;
+                ++n_;
+                return p.somme;
+            }
+            if (p.cle == k) return p.somme;
+        }
+    }
+    Somme_brute* Trouver(const Cle_brute& k) {
+        if (places_.empty()) return nullptr;
+        for (size_t i = Hachage_brut{}(k) & masque_;; i = (i + 1) & masque_) {
+            Place& p = places_[i];
+            if (!p.prise) return nullptr;
+            if (p.cle == k) return &p.somme;
+        }
+    }
+    size_t size() const { return n_; }
+    template <class F>
+    void Pour_chaque(F&& f) const {
+        for (const Place& p : places_)
+            if (p.prise) f(p.cle, p.somme);
+    }
+
+private:
+    std::vector<Place> places_;
+    size_t masque_ = 0, n_ = 0;
+    void Agrandir() {
+        std::vector<Place> avant(places_.empty() ? 1024 : places_.size() * 2);
+        avant.swap(places_);
+        masque_ = places_.size() - 1;
+        for (const Place& p : avant) {
+            if (!p.prise) continue;
+            size_t i = Hachage_brut{}(p.cle) & masque_;
+            while (places_[i].prise) i = (i + 1) & masque_;
+            places_[i] = p;
+        }
+    }
+};
+// The texts met, each numbered once; the last text of each column is kept, so that a
+// column repeating its text (a month) is numbered without a lookup.
 struct Textes_bruts {
     std::unordered_map<std::string, int64_t> numeros;
-    int64_t Numero(const unsigned char* t, int n) {
-        return numeros.try_emplace(std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n)),
-                                   static_cast<int64_t>(numeros.size())).first->second;
+    std::array<std::string, 8> dernier;
+    std::array<int64_t, 8> numero_dernier{};
+    std::array<bool, 8> a_dernier{};
+    int64_t Numero(int c, const unsigned char* t, int n) {
+        const std::string_view texte(reinterpret_cast<const char*>(t), static_cast<size_t>(n));
+        const size_t k = static_cast<size_t>(c);
+        if (k < dernier.size() && a_dernier[k] && texte == dernier[k]) return numero_dernier[k];
+        const int64_t numero = numeros.try_emplace(std::string(texte), static_cast<int64_t>(numeros.size())).first->second;
+        if (k < dernier.size()) {
+            dernier[k].assign(texte);
+            numero_dernier[k] = numero;
+            a_dernier[k] = true;
+        }
+        return numero;
     }
 };
 void Valeur_brute(sqlite3_stmt* st, int c, Textes_bruts& textes, int64_t& v, uint8_t& g) {
@@ -293,19 +339,21 @@ void Valeur_brute(sqlite3_stmt* st, int c, Textes_bruts& textes, int64_t& v, uin
     }
     default:
         g = 3;
-        v = textes.Numero(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
+        v = textes.Numero(c, sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
     }
 }
 
-// The running balances compared with the rows, raw: every money row's keys (the
-// triggers' expressions, computed by the engine) and its centimes added to its group of
-// each balance, then each balance's rows sought among the groups, each once, their
-// centimes and rows the same. True when they hold exactly the groups.
-bool Cumuls_bruts_conformes(const fs::path& f) {
-    Brut b(f);
-    b.Executer("PRAGMA cache_size = -8192");
+// The running balances' groups, raw: every money row's keys (the triggers' expressions,
+// computed by the engine) and its centimes added to its group of each balance (held in
+// an open hash table, as the program holds them), each money table read once.
+struct Groupes_des_cumuls {
     Textes_bruts textes;
     std::array<Groupes_bruts, 3> groupes;  // Cumuls_mois, Cumuls_articles, Cumuls_agents
+};
+Groupes_des_cumuls Grouper_bruts(const Brut& b) {
+    Groupes_des_cumuls r;
+    Textes_bruts& textes = r.textes;
+    std::array<Groupes_bruts, 3>& groupes = r.groupes;
     // Each query's columns: the keys' values, then centimes(montant); each balance it adds
     // to with the places of its key among the columns (-1: a constant, in `fixe`); a
     // balance of beneficiaries counts a row only when its block is not Null.
@@ -320,13 +368,13 @@ bool Cumuls_bruts_conformes(const fs::path& f) {
     };
     const std::string mois = Mois;
     const std::vector<Lecture_brute> lectures = {
-        {"SELECT +exercice, " + mois + ", +Num_Article, centimes(montant) FROM Recettes NOT INDEXED WHERE montant IS NOT NULL",
+        {"SELECT +exercice, " + mois + ", +Num_Article, centimes(montant) FROM Recettes WHERE montant IS NOT NULL",
          {{0, {-1, -1, 0, 1}, {1, 0}}, {1, {-1, -1, 2, 0, 1}, {1, 0}}}},
         {"SELECT +Type_Dep, +exercice, " + mois + ", +Num_Article, +num_agent, CASE Type_Dep WHEN 1 THEN 1 WHEN 2 THEN 2 "
-         "WHEN 21 THEN 4 END, centimes(montant) FROM Depenses NOT INDEXED WHERE montant IS NOT NULL",
+         "WHEN 21 THEN 4 END, centimes(montant) FROM Depenses WHERE montant IS NOT NULL",
          {{0, {-1, 0, 1, 2}, {2}}, {1, {-1, 0, 3, 1, 2}, {2}}, {2, {4, 5}, {}}}},
         {"SELECT " + Genre_remb + ", +exercice, " + mois + ", +Num_Article, +num_agent, CASE WHEN Num_Depense = 21 THEN 5 "
-         "WHEN Num_Depense <> 21 THEN 3 END, centimes(montant) FROM Remb NOT INDEXED WHERE montant IS NOT NULL",
+         "WHEN Num_Depense <> 21 THEN 3 END, centimes(montant) FROM Remb WHERE montant IS NOT NULL",
          {{0, {-1, 0, 1, 2}, {3}}, {1, {-1, 0, 3, 1, 2}, {3}}, {2, {4, 5}, {}}}},
         {"SELECT +exercice, " + mois + ", +art_source, +art_Dest, centimes(montant) FROM Transf WHERE montant IS NOT NULL",
          {{0, {-1, -1, 0, 1}, {4, 0}}, {0, {-1, -1, 0, 1}, {5, 0}}, {1, {-1, -1, 2, 0, 1}, {4, 0}},
@@ -362,29 +410,115 @@ bool Cumuls_bruts_conformes(const fs::path& f) {
         }
         sqlite3_finalize(st);
     }
-    const char* balances[] = {"SELECT +Source, +Genre, +exercice, +Mois, +Centimes, +Lignes FROM Cumuls_mois",
-                              "SELECT +Source, +Genre, +Num_Article, +exercice, +Mois, +Centimes, +Lignes FROM Cumuls_articles",
-                              "SELECT +num_agent, +Bloc, +Centimes, +Lignes FROM Cumuls_agents"};
+    return r;
+}
+
+// The balances' tables and their key columns, in the order of Groupes_des_cumuls.
+const std::array<std::pair<const char*, const char*>, 3> Tables_des_cumuls = {{
+    {"Cumuls_mois", "Source, Genre, exercice, Mois"},
+    {"Cumuls_articles", "Source, Genre, Num_Article, exercice, Mois"},
+    {"Cumuls_agents", "num_agent, Bloc"},
+}};
+constexpr size_t Colonnes_de_cle[3] = {4, 5, 2};
+
+// The running balances compared with the rows, raw: the groups (Grouper_bruts), then
+// each balance's rows sought among them, each once, their centimes and rows the same.
+// True when they hold exactly the groups.
+bool Cumuls_bruts_conformes(const fs::path& f) {
+    Brut b(f);
+    b.Executer("PRAGMA cache_size = -8192");
+    Groupes_des_cumuls calcul = Grouper_bruts(b);
     for (size_t r = 0; r < 3; ++r) {
+        std::string sql = "SELECT ";
+        std::istringstream cles(Tables_des_cumuls[r].second);
+        for (std::string c; std::getline(cles, c, ',');) sql += "+" + c.substr(c.find_first_not_of(' ')) + ", ";
+        sql += std::string("+Centimes, +Lignes FROM ") + Tables_des_cumuls[r].first;
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(b.db, balances[r], -1, &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string(sqlite3_errmsg(b.db)) + " in " + balances[r]);
+        if (sqlite3_prepare_v2(b.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(b.db)) + " in " + sql);
         const int n = sqlite3_column_count(st) - 2;
         size_t vus = 0;
         bool conformes = true;
         while (conformes && sqlite3_step(st) == SQLITE_ROW) {
             Cle_brute k;
-            for (int c = 0; c < n; ++c) Valeur_brute(st, c, textes, k.v[size_t(c)], k.g[size_t(c)]);
-            auto it = groupes[r].find(k);
-            conformes = it != groupes[r].end() && it->second.lignes > 0 &&
-                        sqlite3_column_int64(st, n) == it->second.centimes && sqlite3_column_int64(st, n + 1) == it->second.lignes;
-            if (conformes) it->second.lignes = -it->second.lignes;  // seen
+            for (int c = 0; c < n; ++c) Valeur_brute(st, c, calcul.textes, k.v[size_t(c)], k.g[size_t(c)]);
+            Somme_brute* it = calcul.groupes[r].Trouver(k);
+            conformes = it && it->lignes > 0 && sqlite3_column_int64(st, n) == it->centimes &&
+                        sqlite3_column_int64(st, n + 1) == it->lignes;
+            if (conformes) it->lignes = -it->lignes;  // seen
             ++vus;
         }
         sqlite3_finalize(st);
-        if (!conformes || vus != groupes[r].size()) return false;
+        if (!conformes || vus != calcul.groupes[r].size()) return false;
     }
     return true;
+}
+
+// The running balances made from the rows, raw, as fast as the engine allows: the groups
+// (Grouper_bruts) written in the order of their keys by one statement prepared once per
+// table, into tables emptied first; the caller holds the transaction.
+void Remplir_cumuls_brut(const Brut& b) {
+    Groupes_des_cumuls calcul = Grouper_bruts(b);
+    std::vector<const std::string*> texte(calcul.textes.numeros.size());
+    for (const auto& [t, n] : calcul.textes.numeros) texte[size_t(n)] = &t;
+    for (size_t r = 0; r < 3; ++r) {
+        const auto& [table, cles] = Tables_des_cumuls[r];
+        b.Executer(std::string("DELETE FROM ") + table);
+        const size_t n = Colonnes_de_cle[r];
+        std::vector<std::pair<const Cle_brute*, const Somme_brute*>> ordre;
+        ordre.reserve(calcul.groupes[r].size());
+        calcul.groupes[r].Pour_chaque([&](const Cle_brute& k, const Somme_brute& s) { ordre.emplace_back(&k, &s); });
+        std::sort(ordre.begin(), ordre.end(), [&](const auto& x, const auto& y) {
+            for (size_t i = 0; i < n; ++i) {
+                const Cle_brute &a = *x.first, &c = *y.first;
+                if (a.g[i] != c.g[i]) return a.g[i] < c.g[i];
+                if (a.v[i] == c.v[i]) continue;
+                if (a.g[i] == 3) return *texte[size_t(a.v[i])] < *texte[size_t(c.v[i])];
+                if (a.g[i] == 2) {
+                    double da, dc;
+                    std::memcpy(&da, &a.v[i], sizeof da);
+                    std::memcpy(&dc, &c.v[i], sizeof dc);
+                    return da < dc;
+                }
+                return a.v[i] < c.v[i];
+            }
+            return false;
+        });
+        std::string sql = std::string("INSERT INTO ") + table + " (" + cles + ", Centimes, Lignes) VALUES (";
+        for (size_t i = 0; i < n + 2; ++i) sql += i ? ", ?" : "?";
+        sql += ")";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(b.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(b.db)) + " in " + sql);
+        for (const auto& [k, s] : ordre) {
+            for (size_t i = 0; i < n; ++i) {
+                const int p = int(i) + 1;
+                switch (k->g[i]) {
+                case 0: sqlite3_bind_null(st, p); break;
+                case 1: sqlite3_bind_int64(st, p, k->v[i]); break;
+                case 2: {
+                    double d;
+                    std::memcpy(&d, &k->v[i], sizeof d);
+                    sqlite3_bind_double(st, p, d);
+                    break;
+                }
+                default: {
+                    const std::string& t = *texte[size_t(k->v[i])];
+                    sqlite3_bind_text(st, p, t.data(), int(t.size()), SQLITE_STATIC);
+                }
+                }
+            }
+            sqlite3_bind_int64(st, int(n) + 1, s->centimes);
+            sqlite3_bind_int64(st, int(n) + 2, s->lignes);
+            if (sqlite3_step(st) != SQLITE_DONE) {
+                const std::string m = sqlite3_errmsg(b.db);
+                sqlite3_finalize(st);
+                throw std::runtime_error(m + " in " + sql);
+            }
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
 }
 
 // What the check of an archive reads, raw: the engine's structure check, every table,
@@ -451,6 +585,11 @@ bool Verifier_brut(const fs::path& f, bool cumuls = false) {
 }
 
 // ---- The books -------------------------------------------------------------------------
+
+std::string Lire_fichier_entier(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 void Copier(const fs::path& de, const fs::path& vers) {
     fs::remove(vers.string() + "-journal");
@@ -549,25 +688,6 @@ void BM_Premiere_ouverture_livre_ancien(benchmark::State& state) {
     state.SetLabel("longest stand: " + chronique.etape);
 }
 BENCHMARK(BM_Premiere_ouverture_livre_ancien)->Apply(bench::Comparaison)->Iterations(5);
-
-// The floor of the first open that no program can go below: its field and indexes
-// alone, made raw with the engine's best settings (its running balances left out, which
-// the program makes in less time than the engine's grouped sums), measured alone.
-void BM_Premiere_ouverture_plancher_index(benchmark::State& state) {
-    const bench::Grand_livre& ancien = bench::Livre_de_travail_ancien();
-    const fs::path garde = ancien.dossier() / "garde.MDB";
-    if (!fs::exists(garde)) Copier(ancien.base(), garde);
-    const fs::path travail = ancien.base();
-    store::Fermer_base();
-    bench::Mesurer(
-        state,
-        [&] {
-            Brut b(travail);
-            Mettre_a_jour_brut(b, false);
-        },
-        [&] { Copier(garde, travail); });
-}
-BENCHMARK(BM_Premiere_ouverture_plancher_index)->Apply(bench::Comparaison)->Iterations(5);
 
 // The file's change counter (its header's bytes 24 to 27): it moves at every write.
 uint32_t Compteur_de_changements(const fs::path& f) {
@@ -724,12 +844,78 @@ void BM_Reconstruction_cumuls(benchmark::State& state) {
             return [&] {
                 Brut b(l.base());
                 b.Executer("BEGIN");
-                for (const std::string& s : Remplir_cumuls_sql()) b.Executer(s);
+                Remplir_cumuls_brut(b);
                 b.Executer("COMMIT");
             };
         });
+    // The baseline ran last: the program finds its balances the rows'.
+    if (!store::Cumuls_conformes(e.Base_donnees)) state.SkipWithError("the raw balances are not the rows'");
 }
 BENCHMARK(BM_Reconstruction_cumuls)->Apply(bench::Comparaison)->Iterations(5);
+
+// The file copied raw into `cible`, the fastest way the system offers (in the kernel, as
+// cp copies), synced, read again in pieces against the file itself, then renamed over
+// `cible`: the copy and the proof of the quit, raw. False when the copy differs.
+bool Copier_brut(const fs::path& livre, const fs::path& cible) {
+    const fs::path tmp = cible.parent_path() / "copie_brute.tmp";
+    const int src = ::open(livre.c_str(), O_RDONLY | O_CLOEXEC);
+    const int dst = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (src < 0 || dst < 0) throw std::runtime_error("copie brute : ouverture");
+    struct stat st {};
+    ::fstat(src, &st);
+    const int64_t taille = st.st_size;
+    for (loff_t de = 0, vers = 0; de < taille;)
+        if (::copy_file_range(src, &de, dst, &vers, size_t(taille - de), 0) <= 0) throw std::runtime_error("copie brute");
+    ::fsync(dst);
+    constexpr int64_t Morceau = int64_t(4) << 20;
+    std::vector<char> a(Morceau), b(Morceau);
+    bool meme = ::fstat(dst, &st) == 0 && st.st_size == taille;
+    for (int64_t o = 0; meme && o < taille; o += Morceau) {
+        const size_t n = size_t(std::min(Morceau, taille - o));
+        meme = ::pread(src, a.data(), n, o) == ssize_t(n) && ::pread(dst, b.data(), n, o) == ssize_t(n) &&
+               std::memcmp(a.data(), b.data(), n) == 0;
+    }
+    ::close(src);
+    ::close(dst);
+    fs::rename(tmp, cible);
+    const int d = ::open(cible.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(d);
+    ::close(d);
+    return meme;
+}
+
+// The quit after a session that saved one entry (shell::Sauvegarder_a_la_sortie: the
+// book's pages copied under its read lock and proved, its progress window headless),
+// beside the raw copy and the same proof (Copier_brut). The entry is saved before each
+// sample of either side, untimed.
+void BM_Copie_de_sortie(benchmark::State& state) {
+    const bench::Grand_livre& l = Actuel();
+    store::Fermer_base();
+    forms::Headless bureau;
+    const fs::path archives = l.dossier() / "ARCHIVES";
+    fs::create_directories(archives);
+    int saisies = 0;
+    const auto une_saisie = [&] {
+        Brut b(l.base());
+        b.Executer("INSERT INTO Chapitres (num, code, libelle) VALUES (" + std::to_string(900000 + ++saisies) +
+                   ", 'S', 'Saisie')");
+    };
+    bool programme_sain = true, brut_sain = true;
+    bench::Comparer(
+        state, [&] { programme_sain = shell::Sauvegarder_a_la_sortie(l.dossier(), l.base(), "") && programme_sain; },
+        [&] {
+            return [&] { brut_sain = Copier_brut(l.base(), archives / "brut.MDB") && brut_sain; };
+        },
+        une_saisie);
+    // The copy the program makes of the book as it stands is the book, byte for byte.
+    programme_sain = programme_sain && shell::Sauvegarder_a_la_sortie(l.dossier(), l.base(), "") &&
+                     Lire_fichier_entier(archives / "ZEM_BASE.MDB") == Lire_fichier_entier(l.base());
+    fs::remove(archives / "brut.MDB");
+    l.Ouvrir();
+    if (!programme_sain || !brut_sain)
+        state.SkipWithError(("verdicts: program " + std::to_string(programme_sain) + ", raw " + std::to_string(brut_sain)).c_str());
+}
+BENCHMARK(BM_Copie_de_sortie)->Apply(bench::Comparaison)->Iterations(5);
 
 }  // namespace
 

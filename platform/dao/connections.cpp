@@ -222,6 +222,34 @@ void exec_raw(sqlite3* db, const char* sql) {
     }
 }
 
+void exec_long(sqlite3* db, const char* sql) {
+    if (!Veille_vivante()) return exec_raw(db, sql);
+    if (connexion_perdue(db)) throw erreur_de_perte(db);
+    if (int code = injected_fault(writes_file(sql))) fail_sqlite(db, code, sql);
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        fail_prepare(db, rc, sql);
+    }
+    if (!s) return;
+    // The thread that steps has no Veille: the engine's progress handler asks nothing
+    // there; the signs are this thread's, and a Cancel interrupts the statement.
+    rc = Attendre_en_veille(
+        [s] {
+            int r;
+            while ((r = sqlite3_step(s)) == SQLITE_ROW) {}
+            return r;
+        },
+        [db] { sqlite3_interrupt(db); });
+    if (rc != SQLITE_DONE) {
+        Erreur e = sqlite_error(db, rc, sql);
+        sqlite3_finalize(s);
+        throw e;
+    }
+    sqlite3_finalize(s);
+}
+
 sqlite3* open_connection(const std::string& path, int flags) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, Nom_vfs());
@@ -711,7 +739,13 @@ std::string Database::Empreinte_fichier() const {
     if (!impl_ || !impl_->open) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");
     DatabaseImpl& d = *impl_;
     if (d.trans_depth > 0 || !sqlite3_get_autocommit(d.db)) return {};
-    const std::optional<FileSeen> seen = file_seen(d.canonical_path, d.db);
+    return empreinte_du_fichier(d.canonical_path, d.db);
+}
+
+namespace detail {
+
+std::string empreinte_du_fichier(const std::string& canonical_path, sqlite3* db) {
+    const std::optional<FileSeen> seen = file_seen(canonical_path, db);
     if (!seen) return {};
     std::string t = std::to_string(seen->dev) + ":" + std::to_string(seen->ino) + ":" + std::to_string(seen->size) + ":" +
                     std::to_string(seen->ctime.tv_sec) + "." + std::to_string(seen->ctime.tv_nsec) + ":";
@@ -722,6 +756,8 @@ std::string Database::Empreinte_fichier() const {
     }
     return t;
 }
+
+}  // namespace detail
 
 Database::Temoin Database::Temoin_fichier() const {
     if (!impl_ || !impl_->open) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");

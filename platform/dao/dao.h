@@ -729,6 +729,19 @@ struct DBEngine {
     // throws stops the backup before the rename: `destination` is then as it was.
     static void BackupDatabase(const std::string& source, const std::string& destination,
                                const StepHook& step = {}, const Avancement& avancement = {});
+    // A copy of a database file's pages as they stand, byte for byte, into `destination`
+    // (replaced when it exists): read under a read lock of the file, so that what was
+    // committed is copied whole while no other process can commit (a journal a writer left
+    // played back first), synced, then proved against the file's pages read again under
+    // the same lock (a torn or short copy is refused: errDiskIO), then put in place. No
+    // check of the pages' own structure: the copy is the file as it is. A file in
+    // write-ahead mode, whose log holds part of it, is copied by the engine instead
+    // (VACUUM INTO). Steps "verification" and "renommage"; the copy and the proof report
+    // their bytes through `avancement` (Etape_copie, Etape_verification); what it throws
+    // stops the copy before the rename: `destination` is then as it was. Gives the file's
+    // fingerprint as it was copied (Database::Empreinte_fichier's form).
+    static std::string Copier_base(const std::string& source, const std::string& destination,
+                                   const StepHook& step = {}, const Avancement& avancement = {});
     // Runs the engine's whole-file check (integrity_check): errCannotOpen with the
     // first fault found, errLocked when another holds the file. Writes nothing.
     static void CheckDatabase(const std::string& path);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dao/dao.h"
+#include "platform/dao/panne_fichier.h"
 #include "platform/dao/jet_sql.h"
 
 namespace dao {
@@ -163,6 +164,11 @@ std::string not_ours(const std::string& path);
 int check_file(const std::string& path, bool* marque = nullptr);
 // Runs a statement whose failure throws (one step of the fault switch).
 void exec_raw(sqlite3* db, const char* sql);
+// The same for a statement whose one step of the engine may last (an index made: its
+// pieces sorted by helper threads the step waits on, where the engine's progress handler
+// is not called): while a dao::Veille lives, it runs on a thread of its own while this
+// one keeps the Veille's signs coming, and a Cancel interrupts it.
+void exec_long(sqlite3* db, const char* sql);
 // Takes back the whole transaction (`savepoint` empty: ROLLBACK), or what was done since
 // the savepoint, which is then dropped. Never throws: returns the failure the engine
 // reported, 0 when none. The engine ends what it rolls back even when it reports a
@@ -178,6 +184,13 @@ void Regler_moteur();
 const char* Nom_vfs();
 // The system's file under a file of that layer (the file itself for any other).
 sqlite3_file* Fichier_systeme(sqlite3_file* f);
+// The code an operation of the file layer made outside the engine (the quit's copy of a
+// book) fails with now, an injected fault (panne_fichier.h), 0 when it runs.
+int Panne_due(Operation_fichier op);
+// Runs `attente`, a wait on the disk the engine cannot stop (a sync), on a thread of its
+// own while this one gives the live Veille its signs (none: on this thread); its result.
+// `arreter`, when given, is called (once) when a sign asks the work to stop.
+int Attendre_en_veille(const std::function<int()>& attente, const std::function<void()>& arreter = {});
 // While one lives, the operations of this thread are not operations of that layer (none
 // counted, none failed): the reads by which a connection looks at the file without
 // changing anything of it, as its witness of other writers does.
@@ -194,6 +207,9 @@ void remove_with_journals(const std::string& path);
 std::string dir_of(const std::string& path);
 // Closes the connections kept for a file about to be replaced or repaired.
 void forget_kept_connections(const std::string& path);
+// The file `canonical_path` as the connection `db` finds it now, in the form of
+// Database::Empreinte_fichier ("" when it cannot be told).
+std::string empreinte_du_fichier(const std::string& canonical_path, sqlite3* db);
 
 }  // namespace detail
 

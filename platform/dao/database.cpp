@@ -422,7 +422,7 @@ void Database::Indexes_Append(std::string_view table, const IndexDef& ix) {
     }
     isql += ")";
     d.before_write();
-    exec_raw(d.db, isql.c_str());
+    exec_long(d.db, isql.c_str());
     d.schema_changed();
 }
 

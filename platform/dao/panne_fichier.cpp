@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -15,6 +16,8 @@
 #include "platform/dao/dao_impl.h"
 
 namespace dao {
+
+int Signe_de_veille();
 
 namespace {
 
@@ -44,9 +47,17 @@ int code_de(Operation_fichier op) {
 
 thread_local int t_hors_pannes = 0;
 
+// The slowing of the operations of a sort (Freiner_operations_fichier).
+std::atomic<bool> g_freinee{false};
+Operation_fichier g_sorte_freinee = Operation_fichier::Toute;
+std::function<void()> g_frein;
+
 // The code the operation `op` fails with now, 0 when it runs.
 int panne_due(Operation_fichier op) {
     if (t_hors_pannes > 0) return 0;
+    if (g_freinee.load(std::memory_order_acquire) &&
+        (g_sorte_freinee == Operation_fichier::Toute || g_sorte_freinee == op))
+        g_frein();
     g_comptes[static_cast<int>(op)].fetch_add(1, std::memory_order_relaxed);
     g_comptes[static_cast<int>(Operation_fichier::Toute)].fetch_add(1, std::memory_order_relaxed);
     if (!g_armee.load(std::memory_order_acquire)) return 0;
@@ -87,35 +98,7 @@ constexpr std::chrono::milliseconds Signe_pendant_synchronisation{20};
 int f_sync(sqlite3_file* f, int flags) {
     if (int rc = panne_due(Operation_fichier::Synchronisation)) return rc;
     sqlite3_file* v = vrai(f);
-    if (!detail::Veille_vivante()) return v->pMethods->xSync(v, flags);
-    // Long work under a progress window: the sync (a commit's waits on the disk for every
-    // page the work wrote) runs on a thread of its own while this one, blocked until it
-    // ends, keeps the Veille's signs coming. Nothing else touches the file meanwhile.
-    std::mutex m;
-    std::condition_variable fin;
-    bool fini = false;
-    int rc = SQLITE_OK;
-    std::thread fil;
-    try {
-        fil = std::thread([&] {
-            const int r = v->pMethods->xSync(v, flags);
-            std::lock_guard<std::mutex> g(m);
-            rc = r;
-            fini = true;
-            fin.notify_one();
-        });
-    } catch (const std::system_error&) {
-        return v->pMethods->xSync(v, flags);
-    }
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> g(m);
-            if (fin.wait_for(g, Signe_pendant_synchronisation, [&] { return fini; })) break;
-        }
-        detail::Signe_sans_arret();
-    }
-    fil.join();
-    return rc;
+    return detail::Attendre_en_veille([v, flags] { return v->pMethods->xSync(v, flags); });
 }
 int f_size(sqlite3_file* f, sqlite3_int64* t) { return vrai(f)->pMethods->xFileSize(vrai(f), t); }
 int f_lock(sqlite3_file* f, int l) { return vrai(f)->pMethods->xLock(vrai(f), l); }
@@ -187,10 +170,55 @@ const char* Nom_vfs() {
 
 sqlite3_file* Fichier_systeme(sqlite3_file* f) { return f && f->pMethods == &Methodes ? vrai(f) : f; }
 
+int Panne_due(Operation_fichier op) { return panne_due(op); }
+
+int Attendre_en_veille(const std::function<int()>& attente, const std::function<void()>& arreter) {
+    if (!Veille_vivante()) return attente();
+    // Long work under a progress window: the wait (a commit's sync of every page the work
+    // wrote) runs on a thread of its own while this one, blocked until it ends, keeps the
+    // Veille's signs coming. Nothing else touches the file meanwhile.
+    std::mutex m;
+    std::condition_variable fin;
+    bool fini = false, arrete = false;
+    int rc = SQLITE_OK;
+    std::thread fil;
+    try {
+        fil = std::thread([&] {
+            const int r = attente();
+            std::lock_guard<std::mutex> g(m);
+            rc = r;
+            fini = true;
+            fin.notify_one();
+        });
+    } catch (const std::system_error&) {
+        return attente();
+    }
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> g(m);
+            if (fin.wait_for(g, Signe_pendant_synchronisation, [&] { return fini; })) break;
+        }
+        const bool arreter_demande = Signe_de_veille() != 0;
+        if (arreter_demande && arreter && !arrete) {
+            arreter();
+            arrete = true;
+        }
+    }
+    fil.join();
+    return rc;
+}
+
 Hors_pannes::Hors_pannes() { ++t_hors_pannes; }
 Hors_pannes::~Hors_pannes() { --t_hors_pannes; }
 
 }  // namespace detail
+
+void Freiner_operations_fichier(Operation_fichier sorte, std::function<void()> frein) {
+    g_freinee.store(false, std::memory_order_release);
+    g_sorte_freinee = sorte;
+    g_frein = std::move(frein);
+    if (g_frein) g_freinee.store(true, std::memory_order_release);
+}
 
 void Injecter_panne_fichier(long operation, Operation_fichier sorte, Panne panne, Duree duree) {
     std::lock_guard<std::mutex> verrou(g_m);

@@ -18,6 +18,8 @@
 // by which a connection looks for other writers (its witness, Database::Temoin_fichier).
 #pragma once
 
+#include <functional>
+
 #include "platform/dao/panne.h"
 
 namespace dao {
@@ -43,6 +45,11 @@ bool Panne_fichier_en_attente();
 // of Injecter_panne_fichier).
 long Operations_fichier_comptees(Operation_fichier sorte);
 void Compter_operations_fichier();
+
+// `frein` runs before each operation of sort `sorte` from now (on the thread that makes
+// it, before any fault), until it is given again empty: a step of the engine made slow
+// where it meets the file.
+void Freiner_operations_fichier(Operation_fichier sorte, std::function<void()> frein);
 
 // Injects on construction, withdraws on destruction.
 class Panne_fichier_injectee {

@@ -239,6 +239,14 @@ void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view oc
     provisoire.Mettre_en_place(chemin);
 }
 
+std::string Empreinte_du_fichier(const std::filesystem::path& chemin) {
+    struct stat st {};
+    if (::stat(chemin.c_str(), &st) != 0) return {};
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 std::string Lire_fichier(const std::filesystem::path& chemin) {
     std::string cible = chemin.string();
     int fd = ::open(cible.c_str(), O_RDONLY | O_CLOEXEC);

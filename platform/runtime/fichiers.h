@@ -86,6 +86,11 @@ void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view oc
 // The whole content of a file, as bytes.
 std::string Lire_fichier(const std::filesystem::path& chemin);
 
+// A file as it stands, told without reading it: its device, inode, size and times of
+// change and of writing; any write, rename over it or replacement gives another. "" when
+// the file is missing.
+std::string Empreinte_du_fichier(const std::filesystem::path& chemin);
+
 // Tests only: the next Ecrire_fichier_sur fails with error 61 (disk full) once it has
 // written `octets` bytes of its temporary file. Switched off by that write.
 void Simuler_disque_plein(long octets);

@@ -14,6 +14,9 @@ void Regler_allocation() {
     // trimming threshold alone leaves the large arrays mapped apart.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    // One heap for every thread: a thread's own heap would keep what it freed beside
+    // what the main one keeps.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -8,7 +8,12 @@
 // process, before anything is allocated in earnest, Regler_allocation has arrays of up
 // to 32 MiB taken from the process's own heap, and the heap keep up to 128 MiB freed
 // for the next filling before it gives memory back to the system. The peak a window
-// reaches does not change: the same memory serves again.
+// reaches does not change: the same memory serves again. Every thread takes its memory
+// from that one heap: the few threads of the process (the font families read at the
+// start, the readers of the whole-file check, the engine's sorting helpers, the statement
+// that makes an index under a progress window) would otherwise each have a heap of its
+// own keeping what it freed beside what the main heap keeps (the first open of an older
+// book of a million rows peaked at 125 MB so, 92 MB with one heap).
 #pragma once
 
 namespace rt {

@@ -15,6 +15,7 @@
 
 #include "platform/dao/controle.h"
 #include "platform/dao/panne.h"
+#include "platform/runtime/dossiers.h"
 #include "tests/commun/base_abimee.h"
 #include "tests/dao/dao_fixture.h"
 
@@ -279,6 +280,70 @@ TEST_F(DaoTest, BackupIsACheckedSnapshotOfWhatWasCommitted) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
     }
     EXPECT_EQ(error_of([&] { dao::DBEngine::BackupDatabase(path, (dir / "absent" / "x.mdb").string()); }), 76);
+}
+
+// The quit's copy: the file's pages byte for byte, what was committed while another
+// program is inside a write, given with the book's fingerprint as Database gives it; its
+// bytes reported as it copies and as it proves them. A copy torn or cut short between its
+// writing and its proof is refused, the earlier copy kept and no temporary file left.
+TEST_F(DaoTest, TheCopyOfABookIsItsPagesProvedAgainstTheFile) {
+    {
+        dao::Transaction t(ws);
+        for (int k = 0; k < 2000; ++k) add_depense("05/01/2024", 1, k);
+        t.Valider();
+    }
+    const std::string empreinte = db.Empreinte_fichier();
+    db.Close();
+    const std::string livre = read_file(path);
+    const std::string dest = (dir / "copie.mdb").string();
+    std::ofstream(dest) << "ancienne copie";
+    std::vector<std::string> etapes;
+    {
+        test_commun::Autre_programme writer(path);
+        writer.Executer("BEGIN; DELETE FROM Depenses; INSERT INTO AGENTS (Nom) VALUES ('X')");
+        EXPECT_EQ(dao::DBEngine::Copier_base(path, dest, {},
+                                             [&](std::string_view e, int64_t fait, int64_t total) {
+                                                 EXPECT_EQ(total, int64_t(livre.size()));
+                                                 if (fait == total) etapes.emplace_back(e);
+                                             }),
+                  empreinte);
+        writer.Executer("COMMIT");
+    }
+    EXPECT_TRUE(read_file(dest) == livre);
+    EXPECT_EQ(etapes, (std::vector<std::string>{std::string(dao::Etape_copie), std::string(dao::Etape_verification)}));
+    EXPECT_EQ(std::filesystem::status(dest).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    const std::string earlier = read_file(dest);
+    const auto provisoire = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (rt::Est_provisoire(e.path().filename().string())) return e.path();
+        return std::filesystem::path();
+    };
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> dechirures[] = {
+        {"cut short", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) - 4096); }},
+        {"a byte changed",
+         [](const std::filesystem::path& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             const std::streamoff milieu(std::filesystem::file_size(p) / 2);
+             f.seekg(milieu);
+             const char c = static_cast<char>(f.get());
+             f.seekp(milieu);
+             f.put(static_cast<char>(~c));
+         }},
+        {"emptied", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 0); }},
+    };
+    for (const auto& [nom, dechirer] : dechirures) {
+        SCOPED_TRACE(nom);
+        EXPECT_EQ(error_of([&] {
+                      dao::DBEngine::Copier_base(path, dest, [&](std::string_view s) {
+                          if (s == "verification") dechirer(provisoire());
+                      });
+                  }),
+                  dao::errDiskIO);
+        EXPECT_EQ(read_file(dest), earlier);
+        EXPECT_EQ(provisoire(), std::filesystem::path());
+    }
 }
 
 TEST_F(DaoTest, BackupReportsItsProgressAndWhatTheReportThrowsStopsItMidwayLeavingTheEarlierCopy) {

@@ -15,6 +15,7 @@
 
 #include "platform/dao/panne.h"
 #include "platform/dao/panne_fichier.h"
+#include "platform/runtime/dossiers.h"
 #include "tests/dao/dao_fixture.h"
 
 using namespace dao_test;
@@ -328,6 +329,49 @@ TEST_F(PanneFichierTest, AReadThatFailsWhileTheFileIsCheckedOrCopiedIsADiskError
         }
         EXPECT_TRUE(fini) << nom;
     }
+}
+
+// A read, a write or a sync that fails while the quit copies the book, once or lasting,
+// each in turn: the copy is refused as a disk error (or a full disk), the earlier copy
+// stays byte for byte and no temporary file is left; or, the fault never met, the copy is
+// the book's bytes. Never is a half copy put in place.
+TEST_F(PanneFichierTest, AFaultWhileTheBookIsCopiedLeavesTheEarlierCopyOrAWholeOne) {
+    for (int k = 0; k < 400; ++k) add_depense("07/01/2024", 7, k);
+    db.Close();
+    const auto octets = [](const std::filesystem::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string livre = octets(path);
+    const std::filesystem::path dest = dir / "copie.mdb";
+    std::ofstream(dest) << "ancienne copie";
+    const std::string earlier = octets(dest);
+    for (const Operation_fichier sorte : {Operation_fichier::Lecture, Operation_fichier::Ecriture, Operation_fichier::Synchronisation})
+        for (const Duree duree : {Duree::Une_fois, Duree::Durable})
+            for (const Panne panne : {Panne::Entree_sortie, Panne::Disque_plein}) {
+                bool fini = false;
+                for (int n = 1; n < 200 && !fini; ++n) {
+                    SCOPED_TRACE(std::to_string(int(sorte)) + " " + std::to_string(int(duree)) + " " +
+                                 std::to_string(int(panne)) + ", operation " + std::to_string(n));
+                    long erreur = 0;
+                    {
+                        dao::Panne_fichier_injectee p(n, sorte, panne, duree);
+                        erreur = error_of([&] { dao::DBEngine::Copier_base(path, dest.string()); });
+                        fini = dao::Panne_fichier_en_attente();
+                    }
+                    if (erreur != 0) {
+                        EXPECT_EQ(erreur, panne == Panne::Disque_plein ? dao::errDiskFull : dao::errDiskIO);
+                        EXPECT_EQ(octets(dest), earlier);
+                    } else {
+                        EXPECT_TRUE(octets(dest) == livre);
+                        std::ofstream(dest) << "ancienne copie";
+                    }
+                    for (const auto& e : std::filesystem::directory_iterator(dir))
+                        EXPECT_FALSE(rt::Est_provisoire(e.path().filename().string())) << e.path();
+                }
+                EXPECT_TRUE(fini);
+            }
+    EXPECT_TRUE(octets(path) == livre);
 }
 
 // A disk that fails a read while the book is repaired is a disk error, not a damaged

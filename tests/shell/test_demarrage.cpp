@@ -670,6 +670,68 @@ TEST_F(Demarrage, The_quit_backup_shows_its_progress_and_a_cancel_keeps_the_earl
     EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
 }
 
+// The quit copies the book only when its last copy is no longer the book's: a session that
+// changed nothing copies nothing and shows no progress; an entry saved, the book written by
+// another program, the copy written or replaced since, or the note of the last copy gone,
+// and the book is copied again, whole, byte for byte: a book the import accepts.
+TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_the_book) {
+    const fs::path copie = dossier / "ARCHIVES" / "ZEM_BASE.MDB", livre = dossier / "ZEM_BASE.MDB";
+    ASSERT_TRUE(Demarrer());
+    EXPECT_TRUE(Quitter());
+    ASSERT_EQ(Contenu(copie), Contenu(livre));
+    const struct {
+        const char* nom;
+        std::function<void()> pendant;  // during the session
+        bool copie;
+    } cas[] = {
+        {"nothing changed", {}, false},
+        {"an entry saved",
+         [] {
+             store::etat().Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (77, '77', 'Sept')",
+                                                dao::dbFailOnError);
+         },
+         true},
+        {"nothing changed since", {}, false},
+        {"the book written by another program",
+         [&] { test_commun::Autre_programme(livre.string()).Executer("UPDATE Chapitres SET libelle = 'Huit' WHERE num = 77"); },
+         true},
+        {"the copy written since, the same bytes",
+         [&] {
+             std::fstream c(copie, std::ios::in | std::ios::out | std::ios::binary);
+             c.write("S", 1);
+         },
+         true},
+        {"the copy replaced by a file of the same bytes",
+         [&] {
+             fs::copy_file(copie, dossier / "ARCHIVES" / "autre");
+             fs::rename(dossier / "ARCHIVES" / "autre", copie);
+         },
+         true},
+        {"the note of the last copy gone", [&] { fs::remove(dossier / shell::Fichier_copie_de_sortie); }, true},
+        {"nothing changed at last", {}, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(Redemarrer());
+        Messages();
+        h.clear_progressions();
+        if (c.pendant) c.pendant();
+        const std::string avant = rt::Empreinte_du_fichier(copie);
+        EXPECT_TRUE(Quitter());
+        EXPECT_EQ(code_fin, 0);
+        EXPECT_EQ(h.progressions().size(), c.copie ? 1u : 0u);
+        EXPECT_EQ(rt::Empreinte_du_fichier(copie) != avant, c.copie);
+        EXPECT_TRUE(Contenu(copie) == Contenu(livre));
+    }
+    // The copy is a book the import takes, with the entry saved.
+    const fs::path essai = dossier / "essai.MDB";
+    fs::copy_file(copie, essai);
+    EXPECT_NO_THROW(shell::Verifier_base_programme(essai));
+    EXPECT_EQ(Valeur("SELECT libelle FROM Chapitres WHERE num = 77").to_text(), "Huit");
+    for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES"))
+        EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
+}
+
 TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
     ASSERT_TRUE(Demarrer());
     // The copy cannot replace a folder standing where it goes.
@@ -686,9 +748,11 @@ TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
     }
 }
 
-// A book found damaged by the quit backup: the clerk reads, in the session's language,
-// that the book is damaged and where the repair is, never the engine's own words; the
-// copy of the last quit stays, and the end is an error's.
+// A book the quit backup finds damaged (its header no longer a book's): the clerk reads,
+// in the session's language, that the book is damaged and where the repair is, never the
+// engine's own words; the copy of the last quit stays, and the end is an error's. (The
+// quit copies the book's pages as they are and proves the copy, not the pages: a page
+// damaged inside the book is the start's and the windows' to find.)
 TEST_F(Demarrage, A_damaged_book_at_quit_is_told_with_the_way_to_its_repair) {
     const struct {
         int langue;
@@ -703,22 +767,14 @@ TEST_F(Demarrage, A_damaged_book_at_quit_is_told_with_the_way_to_its_repair) {
         TearDown();
         SetUp();
         Ecrire_config(c.langue);
-        Installer_base();
-        {
-            dao::Workspace w = dao::DBEngine::CreateWorkspace("Ajout", "ADMIN", "");
-            dao::Database db = w.OpenDatabase((dossier / "ZEM_BASE.MDB").string());
-            w.BeginTrans();
-            for (int k = 2; k <= 1500; ++k)
-                db.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, ?)", dao::dbFailOnError,
-                           {dao::Variant(k), dao::Variant(std::to_string(k)), dao::Variant("Chapitre " + std::to_string(k))});
-            w.CommitTrans();
-            db.Close();
-        }
         ASSERT_TRUE(Demarrer());
         Messages();
         fs::create_directories(dossier / "ARCHIVES");
         std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
-        test_commun::Abimer_page((dossier / "ZEM_BASE.MDB").string(), "Chapitres", 3);
+        {
+            std::fstream livre(dossier / "ZEM_BASE.MDB", std::ios::in | std::ios::out | std::ios::binary);
+            livre.write("pas un livre....", 16);
+        }
         EXPECT_TRUE(Quitter());
         ASSERT_EQ(h.boxes().size(), 2u);
         EXPECT_EQ(h.boxes()[1].flags, forms::vbExclamation);
