@@ -314,7 +314,7 @@ bool Corriger(const std::function<Refus()>& refusee, const std::string& question
         forms::MsgBox(Texte_refus(refus), forms::vbCritical, "ATTENTION");
         return false;
     }
-    if (forms::MsgBox(question, forms::vbYesNo + forms::vbQuestion, "Tamervila") != forms::vbYes) return false;
+    if (!forms::Confirmer_suppression(question, "Tamervila")) return false;
     try {
         const Resultat res = operation();
         if (!res) {

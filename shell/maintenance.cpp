@@ -7,12 +7,18 @@
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/erreurs.h"
 #include "platform/runtime/nombres.h"
+#include "shell/a_s.h"
 #include "shell/acces.h"
+#include "shell/auteur.h"
+#include "shell/autres_logiciels.h"
 #include "shell/commun.h"
 #include "shell/copie.h"
 #include "shell/f_arch2.h"
 #include "shell/f_ecrase.h"
+#include "shell/f_mps.h"
 #include "shell/fenetres.h"
+#include "shell/form_v2.h"
+#include "shell/identif.h"
 #include "shell/mecano.h"
 #include "shell/pop.h"
 #include "store/base.h"
@@ -53,6 +59,14 @@ void Enregistrer_fenetres_maintenance() {
 void Enregistrer_fenetres_shell() {
     Enregistrer_fenetres_maintenance();
     forms::Enregistrer_fenetre("pop", Derouler_menu_fiche);
+    // The main window's own dialogs, which it shows itself: registered so that
+    // every window of the program is in the catalogue.
+    forms::Enregistrer_fenetre<A_S>("A_S");
+    forms::Enregistrer_fenetre<F_mps>("F_mps");
+    forms::Enregistrer_fenetre<Identif>("Identif");
+    forms::Enregistrer_fenetre<Auteur>("Auteur");
+    forms::Enregistrer_fenetre<Autres_logiciels>("Autres_logiciels");
+    forms::Enregistrer_fenetre<Form_v2>("Form_v2");
 }
 
 void Supprimer_restes(const fs::path& dossier) {

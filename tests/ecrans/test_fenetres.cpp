@@ -33,13 +33,7 @@
 #include "platform/forms/tab.h"
 #include "platform/runtime/ecriture.h"
 #include "platform/system/poste.h"
-#include "shell/a_s.h"
-#include "shell/auteur.h"
-#include "shell/autres_logiciels.h"
-#include "shell/f_mps.h"
 #include "shell/form1.h"
-#include "shell/form_v2.h"
-#include "shell/identif.h"
 #include "store/etat.h"
 #include "tests/ecrans/clavier.h"
 #include "tests/ecrans/face_controle.h"
@@ -118,7 +112,7 @@ void Verifier_langue(int langue) {
     auto noter = [&](forms::Form& f, const std::vector<Defaut>& defauts) {
         for (const Defaut& d : defauts) {
             if (excepte(f.Name(), d)) continue;
-            std::string s = f.Name() + " : " + d.controle + " : " + d.raison;
+            std::string s = f.Name() + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
             if (deja.insert(s).second) r.defauts.push_back(std::move(s));
         }
     };
@@ -137,8 +131,12 @@ void Verifier_langue(int langue) {
             Face_controle& qt;
             ~Oubli() { qt.boites.clear(); }
         } oubli{qt};
-        // The keys: the first focus, Tab round the window.
+        // The keys: the first focus, Tab round the window; every action a click
+        // reaches within reach of the keys; every deletion's confirmation.
         noter(f, Controler_clavier(qt, f));
+        if (!f.Visible()) return;
+        noter(f, Controler_clics(f));
+        noter(f, Controler_suppressions(qt, f));
         if (!f.Visible()) return;
         // Every tab of the window, each clicked as a clerk would.
         const std::vector<forms::Control*> controles = f.Controls();
@@ -153,6 +151,9 @@ void Verifier_langue(int langue) {
                 controler(f, "_" + std::to_string(i));
                 noter(f, Controler_clavier(qt, f, false));
                 if (!f.Visible()) return;
+                noter(f, Controler_clics(f));
+                noter(f, Controler_suppressions(qt, f));
+                if (!f.Visible()) return;
             }
         }
         // What a window shows once worked a little: a second look.
@@ -162,8 +163,21 @@ void Verifier_langue(int langue) {
             boites(f.Name());
             controler(f, "_suite");
         }
-        // Escape closes a modal window that has a cancel or close button.
+        // Typed work: in the entry its "nouveau" picture opens, else in the
+        // window as it opened; no key drops it without asking.
+        if (f.Visible()) {
+            bool entree = false;
+            noter(f, Controler_nouveau(qt, f, &entree));
+            if (!entree) noter(f, Controler_saisie(qt, f));
+        }
+        if (!f.Visible()) return;
+        // Escape closes a modal window that has a cancel or close button, the
+        // typed work abandoned when it asks.
+        qt.repondre = [](const Face_controle::Boite_vue& b) {
+            return (b.flags & 7) == forms::vbYesNo ? int(forms::vbYes) : int(forms::vbOK);
+        };
         noter(f, Controler_echap(qt, f));
+        qt.repondre = nullptr;
     };
 
     // The main window first: its start-up opens the book, and the large windows
@@ -193,13 +207,6 @@ void Verifier_langue(int langue) {
         if (nom == "pop") continue;  // a popup menu, not a window
         ouvrir(nom, [&] { forms::Afficher_fenetre(nom); });
     }
-    // The shell's small windows, which the main window opens itself.
-    ouvrir("A_S", [] { shell::A_S w; w.Show(forms::vbModal); });
-    ouvrir("F_mps", [] { shell::F_mps w; w.Show(forms::vbModal); });
-    ouvrir("Identif", [] { shell::Identif w; w.Show(forms::vbModal); });
-    ouvrir("Auteur", [] { shell::Auteur w; w.Show(forms::vbModal); });
-    ouvrir("Autres_logiciels", [] { shell::Autres_logiciels w; w.Show(forms::vbModal); });
-    ouvrir("Form_v2", [] { shell::Form_v2 w; w.Show(forms::vbModal); });
 
     qt.regarder = nullptr;
     principale->Hide();
