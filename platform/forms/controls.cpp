@@ -304,13 +304,7 @@ void Image::touche_caractere(int k) {
     clic();
 }
 
-void Image::User_click() {
-    Executer_gestionnaire([&] {
-        if (!accepte_utilisateur()) return;
-        if (Role_sortie(picture_) == 1 && !Parent().Abandon_accepte()) return;
-        Control::User_click();
-    });
-}
+
 
 // ---- Shape -------------------------------------------------------------------
 

@@ -152,8 +152,6 @@ public:
 
     bool prend_focus() const override { return clavier_; }
     bool focus_au_clic() const override { return false; }
-    // A quit picture asks before typed work goes, however it is clicked.
-    void User_click() override;
     void touche_caractere(int KeyAscii) override;
 
     // The picture: a file path, or a name the face knows ("valider",

@@ -738,6 +738,31 @@ void Form::Type(std::string_view text) {
     }
 }
 
+namespace {
+
+// The text of a box the clerk types in, before a key and after it.
+const std::string* texte_saisi(const Control* c) {
+    if (auto* t = dynamic_cast<const TextBox*>(c)) return &t->Text();
+    if (auto* b = dynamic_cast<const ComboBox*>(c)) return &b->Text();
+    return nullptr;
+}
+
+struct Suivi_saisie {
+    Form& f;
+    Control* c;
+    std::string avant;
+    Suivi_saisie(Form& form, Control* x) : f(form), c(texte_saisi(x) ? x : nullptr) {
+        if (c) avant = *texte_saisi(c);
+    }
+    ~Suivi_saisie() {
+        if (c && f.Loaded() && std::find(f.Controls().begin(), f.Controls().end(), c) != f.Controls().end() &&
+            *texte_saisi(c) != avant)
+            f.saisie_tapee(c);
+    }
+};
+
+}  // namespace
+
 // The control that receives the keys: the active one, unless it was hidden or
 // disabled since (the keys then go to the form).
 static Control* destinataire(Control* c) {
@@ -753,6 +778,9 @@ void Form::Press(int k) {
     Executer_gestionnaire([&] {
         reprendre_focus(*this);
         Control* c = destinataire(actif_);
+        // A key that changes the text of a box is typed work, whoever put the
+        // character in (the box, or a rule of its own that sets the text).
+        Suivi_saisie suivi(*this, c);
         // Enter and Escape go to the Default and Cancel buttons when the form has
         // them, unless a button has the focus: Enter clicks that one.
         const bool bouton = dynamic_cast<CommandButton*>(c) || (dynamic_cast<Image*>(c) && c->prend_focus());
@@ -799,6 +827,7 @@ void Form::Key_down(int code, int shift) {
         if ((shift & vbAltMask) && Touche_acces(code)) return;
         reprendre_focus(*this);
         Control* c = destinataire(actif_);
+        Suivi_saisie suivi(*this, c);
         if (key_preview_ || !c) Form_KeyDown(code, shift);
         if (c && code != 0) {
             c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);

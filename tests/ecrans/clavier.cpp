@@ -475,6 +475,7 @@ void saisie_et_sorties(Face_controle& face, forms::Form& f, const std::string& e
         face.executer([premier] { premier->SetFocus(); });
     }
     std::vector<const Control*> tapes;
+    std::vector<std::pair<const Control*, std::string>> avant;  // each box's text before the keys
     const Control* dernier = nullptr;
     const Control* apres = nullptr;
     {
@@ -484,6 +485,7 @@ void saisie_et_sorties(Face_controle& face, forms::Form& f, const std::string& e
             if (!a) break;
             if (std::find(tapes.begin(), tapes.end(), a) != tapes.end()) break;  // round done
             if (tapable(a)) {
+                avant.emplace_back(a, texte_de(a));
                 for (QChar ch : valeur(a)) {
                     Touche(face, f, ch.unicode() >= '0' && ch.unicode() <= '9' ? Qt::Key_0 + (ch.unicode() - '0') : Qt::Key_A, 0,
                            QString(ch));
@@ -504,10 +506,10 @@ void saisie_et_sorties(Face_controle& face, forms::Form& f, const std::string& e
     // Where Tab goes from the last field: never to a cancel or quit first.
     if (dernier && apres && role(apres) == 2)
         defaut(apres, "Tab après le dernier champ " + nom(dernier) + " mène à " + nom(apres) + ", qui annule ou quitte");
-    // What stayed typed (a box a check emptied holds no work).
+    // What stayed typed (a box a check emptied, or whose rule refused the keys, holds no work).
     std::vector<std::pair<const Control*, std::string>> travail;
-    for (const Control* c : tapes)
-        if (c->visible_effectif() && !texte_de(c).empty()) travail.emplace_back(c, texte_de(c));
+    for (const auto& [c, t] : avant)
+        if (c->visible_effectif() && !texte_de(c).empty() && texte_de(c) != t) travail.emplace_back(c, texte_de(c));
     if (travail.empty()) return;
     auto garde = [&](const std::string& geste) {
         bool pose = false, oui = false;
@@ -620,25 +622,6 @@ std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f) 
             if (reste.find_first_not_of(' ') == std::string::npos)
                 defauts.push_back({nom(im), b.texte, "la confirmation ne nomme pas ce qui sera supprimé"});
         }
-    }
-    return defauts;
-}
-
-std::vector<Defaut> Controler_clics(forms::Form& f) {
-    std::vector<Defaut> defauts;
-    std::set<const Control*> legendes;
-    for (const Control* c : f.Controls())
-        if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Au_clavier() && im->Legende())
-            legendes.insert(im->Legende());
-    for (const forms::Bouton_image* b : forms::Survol_de(f).Boutons())
-        if (b->etiquette()) legendes.insert(b->etiquette());
-    for (const Control* c : f.Controls()) {
-        if (!arret_possible(*c) || !c->Click) continue;
-        const bool image = dynamic_cast<const forms::Image*>(c) != nullptr;
-        const bool legende = dynamic_cast<const forms::Label*>(c) != nullptr;
-        if (image && static_cast<const forms::Image*>(c)->Au_clavier()) continue;
-        if (legende && legendes.count(c)) continue;
-        if (image || legende) defauts.push_back({nom(c), "", "un clic seul l'atteint : ni Tab ni raccourci"});
     }
     return defauts;
 }

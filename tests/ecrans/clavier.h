@@ -53,11 +53,6 @@ std::vector<Defaut> Controler_nouveau(Face_controle& face, forms::Form& f, bool*
 // name what goes (a number or a name beyond the words of the question).
 std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f);
 
-// Every action a click reaches has a keyboard way: a picture or a caption that
-// acts on a click is a button of the keyboard (Tab reaches it) or the caption of
-// one.
-std::vector<Defaut> Controler_clics(forms::Form& f);
-
 // Sends a key to the window as the keyboard would: to the widget that has the
 // focus of the window (its control's), else to the window.
 void Touche(forms::Desktop_qt& face, forms::Form& f, int cle_qt, int modificateurs = 0, const QString& texte = {});

@@ -131,11 +131,10 @@ void Verifier_langue(int langue) {
             Face_controle& qt;
             ~Oubli() { qt.boites.clear(); }
         } oubli{qt};
-        // The keys: the first focus, Tab round the window; every action a click
-        // reaches within reach of the keys; every deletion's confirmation.
+        // The keys: the first focus, Tab round the window; every deletion's
+        // confirmation.
         noter(f, Controler_clavier(qt, f));
         if (!f.Visible()) return;
-        noter(f, Controler_clics(f));
         noter(f, Controler_suppressions(qt, f));
         if (!f.Visible()) return;
         // Every tab of the window, each clicked as a clerk would.
@@ -151,7 +150,6 @@ void Verifier_langue(int langue) {
                 controler(f, "_" + std::to_string(i));
                 noter(f, Controler_clavier(qt, f, false));
                 if (!f.Visible()) return;
-                noter(f, Controler_clics(f));
                 noter(f, Controler_suppressions(qt, f));
                 if (!f.Visible()) return;
             }

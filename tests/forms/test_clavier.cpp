@@ -193,7 +193,6 @@ TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
     const std::vector<Geste> gestes = {
         {"Échap", [](Saisie& w) { w.Text1(0).Type("\x1b"); }, "annuler panneau"},
         {"case de fermeture", [](Saisie& w) { w.User_close(); }, ""},
-        {"Quitter cliqué", [](Saisie& w) { w.Image1(1).User_click(); }, "quitter"},
         {"Entrée sur Quitter", [](Saisie& w) { w.Image1(1).Press(13); }, "quitter"},
         {"Alt+Q", [](Saisie& w) { w.Key_down('Q', vbAltMask); }, "quitter"},
         {"Échap dans le panneau", [](Saisie& w) { w.Text2.Type("\x1b"); }, "annuler panneau"},
@@ -227,7 +226,7 @@ TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
         f.Show(vbModal);
     }
 
-    // A click of the mouse on the panel's cancel is the clerk's own choice: no question.
+    // A click of the mouse on the panel's cancel or on Quit is the clerk's own choice: no question.
     {
         Saisie f;
         h.clear_boxes();
