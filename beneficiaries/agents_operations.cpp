@@ -194,6 +194,7 @@ void Agents::Nouvel_achat() {
         return;
     }
     Rafraichir_onglets();
+    Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Achat enregistré avec succès", vbInformation, Titre);
 }
 
@@ -267,6 +268,7 @@ bool Agents::Enregistrer_remb_coop() {
     }
     Rafraichir_onglets();
     Fermer_remb_coop();
+    Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Remboursement enregistré avec succès", vbInformation, Titre);
     return true;
 }

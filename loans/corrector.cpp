@@ -389,6 +389,7 @@ void Corrector::Nouveau_remboursement() {
     e.Retour_dialogue = 0;
     if (!forms::Afficher_fenetre("Remb") || e.Retour_dialogue != 1) return;
     Corrige();
+    Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Remboursement enregistré avec succès", forms::vbInformation, "Tamervila");
 }
 

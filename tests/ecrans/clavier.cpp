@@ -545,11 +545,14 @@ void saisie_et_sorties(Face_controle& face, forms::Form& f, const std::string& e
         QCoreApplication::processEvents();
         if (!garde("La case de fermeture")) return;
     }
-    // The quit picture, clicked.
-    if (forms::Image* q = image_de(f, [](const std::string& n) { return n == "quitter"; })) {
+    // Enter on the quit picture (a click of the mouse there is the clerk's own choice).
+    if (forms::Image* q = image_de(f, [](const std::string& n) { return n == "quitter"; }); q && q->Au_clavier()) {
         Reponses r(face, false);
-        face.executer([q] { q->User_click(); });
-        if (!garde("Quitter")) return;
+        face.executer([q] { q->SetFocus(); });
+        if (f.ActiveControl() == q) {
+            Touche(face, f, Qt::Key_Return, 0, QString(QChar(13)));
+            if (!garde("Entrée sur Quitter")) return;
+        }
     }
 }
 

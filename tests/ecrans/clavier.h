@@ -36,7 +36,7 @@ std::vector<Defaut> Controler_echap(forms::Desktop_qt& face, forms::Form& f);
 // Typed work is never dropped by a key. From the first field the window's Tab
 // order reaches, a value of its kind is typed in every field Tab reaches (a date,
 // an amount, digits, a word); Tab after the last field must not land on a cancel
-// or quit picture. Then Escape, the close box and the quit picture, each
+// or quit picture. Then Escape, the close box and Enter on the quit picture, each
 // question answered with its default button: the typed values must still be
 // there, the window open (a question asked first, default No, or nothing done).
 // The window is left with the typed work in it.
