@@ -99,6 +99,8 @@ void Agents::Disposer_dossier() {
                            {"rechercher", "Choisir la nature", [this] { Choisir_nature(); }},
                            {"annuler", "Annuler", [this] { Fermer_dossier(); }}},
                           480);
+    // Save, then cancel, right after the last box, whichever way the card reads.
+    forms::Lire_apres_les_champs({&Image6(0), &Image6(2)});
 
     for (int i : {0, 3}) forms::Regle_date(Text11(i), forms::Message_si_invalide::Aucun);
     forms::Regle_chiffres(Text11(2));

@@ -503,8 +503,10 @@ void saisie_et_sorties(Face_controle& face, forms::Form& f, const std::string& e
             return;
         }
     }
-    // Where Tab goes from the last field: never to a cancel or quit first.
-    if (dernier && apres && role(apres) == 2)
+    // Where Tab goes from the last field: never to a cancel or quit before the
+    // save, in a window that has one (a search closes with Enter in its box).
+    const bool a_une_sauvegarde = image_de(f, [](const std::string& n) { return n == "valider" || n == "enregistrer"; });
+    if (dernier && apres && role(apres) == 2 && a_une_sauvegarde)
         defaut(apres, "Tab après le dernier champ " + nom(dernier) + " mène à " + nom(apres) + ", qui annule ou quitte");
     // What stayed typed (a box a check emptied, or whose rule refused the keys, holds no work).
     std::vector<std::pair<const Control*, std::string>> travail;
