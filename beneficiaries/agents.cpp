@@ -381,10 +381,7 @@ void Agents::Ecrire_identite() {
     rs.Close();
 }
 
-bool Agents::Abandonner() {
-    return forms::MsgBox("Abandonner les modifications ?", forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
-                         "ATTENTION") == forms::vbYes;
-}
+bool Agents::Abandonner() { return forms::Confirmer_abandon(*this); }
 
 // ---- The toolbar ---------------------------------------------------------------------
 

@@ -154,7 +154,7 @@ private:
     void Ecrire_identite();
     // A refused save asked about on quit, on going to a search's find and on
     // "Recherche": true when the clerk leaves the typing.
-    static bool Abandonner();
+    bool Abandonner();
     void Deplacer(int index);
     void Recherche_etat();
     // A grid row clicked: the row selected, its action buttons shown when it

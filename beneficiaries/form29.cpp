@@ -382,8 +382,7 @@ void Form29::Selectionner_dernier() {
 void Form29::Supprimer_dernier() {
     store::Etat& e = store::etat();
     if (e.Compteur_secondaire < 1 || inscrits_.empty()) return;
-    if (forms::MsgBox(e.Langue == 1 ? "إلـغاء  آخـر  تـسـجـيـل" : "Suppression du dernier enregistrement",
-                      forms::vbQuestion + forms::vbYesNo, "Confirmation") != forms::vbYes)
+    if (!forms::Confirmer_suppression(e.Langue == 1 ? "إلـغاء  آخـر  تـسـجـيـل" : "Suppression du dernier enregistrement"))
         return;
     try {
         Annuler_inscription(inscrits_.back());

@@ -244,8 +244,7 @@ void RAD::Radier_agent() {
         return;
     }
     if (rt::Trim(Text2.Text()).empty()) Text2.Text("#");
-    if (forms::MsgBox("Confirmer Radiation de " + Nom_choisi(), forms::vbQuestion + forms::vbYesNo, Titre) !=
-        forms::vbYes)
+    if (!forms::Confirmer_suppression("Confirmer Radiation de " + Nom_choisi(), Titre))
         return;
     try {
         if (!beneficiaries::Radier_agent(num, *forms::Date_saisie(Text1.Text()), Text2.Text())) return;
@@ -290,8 +289,7 @@ void RAD::Reintegrer_agent() {
 void RAD::Supprimer_fiche_radiee() {
     const int64_t num = Agent_choisi();
     if (num == 0) return;
-    if (forms::MsgBox("Suppression de la fiche de " + Nom_choisi(), forms::vbQuestion + forms::vbYesNo,
-                      "Confirmation") != forms::vbYes)
+    if (!forms::Confirmer_suppression("Suppression de la fiche de " + Nom_choisi()))
         return;
     try {
         if (!Supprimer_definitivement(num)) {

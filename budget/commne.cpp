@@ -154,6 +154,7 @@ std::vector<std::string> Commne::Enregistrer(bool nouveau, int64_t& cle) {
 }
 
 void Commne::Enregistrement_fait() {
+    Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Etablissement enregistré avec succès", forms::vbInformation, Titre);
 }
 

@@ -248,6 +248,7 @@ void D_Fonct::Enregistrer_depense() {
 
     Saisies.Noter(date, montant, " " + objet);
     Montrer_nouveau_credit(forms::Cle_lue(Label1(26).Tag()));
+    Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Dépense enregistrée avec succès", forms::vbInformation, Titre);
     Text1(1).Text("");
     Text1(2).Text("");

@@ -422,6 +422,7 @@ void F23EXERC::Appliquer_exercice() {
     rs("exercice") = dao::Variant(rt::CLng(rt::Val(Text2.Text())));
     rs.Update();
     rs.Close();
+    Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Modification enregistrée avec succès", forms::vbInformation, Titre);
     Grille(t).TextMatrix(lignes_[t], Colonne_exer(t), Text2.Text());
 }

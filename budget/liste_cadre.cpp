@@ -164,8 +164,7 @@ void Liste_cadre::Supprimer() {
     if (!Lignes.A_une_cle(ligne_)) return;
     const int64_t cle = Lignes.Cle(ligne_);
     if (!Suppression_autorisee(cle)) return;
-    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(ligne_ + 1), forms::vbYesNo + forms::vbQuestion,
-                      "Confirmation") != forms::vbYes)
+    if (!forms::Confirmer_suppression("Confirmer supression de ligne N° " + rt::Str(ligne_ + 1)))
         return;
     Supprimer_enregistrement(cle);
     Lignes.Retirer(ligne_);

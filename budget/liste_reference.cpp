@@ -2,6 +2,7 @@
 
 #include "budget/commun.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
 namespace budget {
@@ -113,7 +114,7 @@ void Liste_reference::Modifier() {
 void Liste_reference::Premiere_boite() { forms::Focus_premier_champ(SSPanel2); }
 
 bool Liste_reference::Confirmer_suppression() {
-    return forms::MsgBox("Confirmer suppression", forms::vbYesNo + forms::vbQuestion, Titre) == forms::vbYes;
+    return forms::Confirmer_suppression("Confirmer suppression de la ligne N° " + rt::Nombre_texte(ligne_ + 1), Titre);
 }
 
 void Liste_reference::Message_suppression_refusee() {

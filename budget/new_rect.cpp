@@ -166,6 +166,7 @@ void New_Rect::Enregistrer_recette() {
     t.Update();
 
     Saisies.Noter(date, montant, Label1(25).Caption() + "/" + Label1(26).Caption());
+    Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Recette enregistrée avec succès", forms::vbInformation, Titre);
     Text1(1).Text("");
 }

@@ -123,8 +123,7 @@ void Suppression_lignes::Supprimer_ligne() {
     Liste.FindFirst("num = ?", {dao::Variant(cle)});
     if (Liste.NoMatch()) return;
     if (!Suppression_autorisee()) return;
-    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(ligne_ + 1), forms::vbYesNo + forms::vbQuestion,
-                      "Confirmation") != forms::vbYes)
+    if (!forms::Confirmer_suppression("Confirmer supression de ligne N° " + rt::Str(ligne_ + 1)))
         return;
     Liste.Delete();
     Lister();

@@ -140,8 +140,7 @@ void Translst::Supprimer_transfert() {
     const int ligne = ligne_;
     const int64_t num = Transferts.Cle(ligne);
     if (!Suppression_autorisee(num)) return;  // refused before any question
-    if (forms::MsgBox("Confirmer supression du transfert N° " + rt::Str(ligne + 1),
-                      forms::vbYesNo | forms::vbQuestion, "Confirmation") != forms::vbYes)
+    if (!forms::Confirmer_suppression("Confirmer supression du transfert N° " + rt::Str(ligne + 1)))
         return;
     store::etat().Base_donnees.Execute("delete * from Transf where num = ?", dao::dbFailOnError, {dao::Variant(num)});
     Lister_transferts();

@@ -292,9 +292,8 @@ void Fenetre_registre::Supprimer_bordereau() {
         forms::MsgBox(refus, forms::vbCritical, Attention);
         return;
     }
-    if (forms::MsgBox("Confirmer supression du bordereau N° " + rt::Trim(Grid1.TextMatrix(ligne_, Numero)) +
-                          "/ Année " + rt::Trim(Grid1.TextMatrix(ligne_, Annee)),
-                      forms::vbQuestion | forms::vbYesNo, "Confirmation") != forms::vbYes)
+    if (!forms::Confirmer_suppression("Confirmer supression du bordereau N° " + rt::Trim(Grid1.TextMatrix(ligne_, Numero)) +
+                                      "/ Année " + rt::Trim(Grid1.TextMatrix(ligne_, Annee))))
         return;
     const Bordereau_supprime r = ccp::Supprimer_bordereau(Liste.Cle(ligne_));
     switch (r.etat) {

@@ -121,8 +121,7 @@ void Inscrire_ecriture(forms::Grille_liste& liste, const dao::Recordset& rs, int
 }
 
 bool Supprimer_selection(dao::Recordset& rs, forms::Grille_liste& liste, Selection& s) {
-    if (forms::MsgBox("Confirmer supression de ligne N° " + rt::Str(s.Ligne + 1), forms::vbYesNo + forms::vbQuestion,
-                      "Confirmation") != forms::vbYes)
+    if (!forms::Confirmer_suppression("Confirmer supression de ligne N° " + rt::Str(s.Ligne + 1)))
         return false;
     rs.FindFirst("num = ?", {dao::Variant(s.Cle)});
     if (!rs.NoMatch()) rs.Delete();

@@ -662,8 +662,7 @@ void M_FOURN::Appliquer_filtre() {
 
 void M_FOURN::Supprimer_facture() {
     if (Factures_listees() == 0) return;
-    if (forms::MsgBox("Confirmer suppression de la ligne N° " + rt::Nombre_texte(ligne_facture_ + 1),
-                      forms::vbYesNo + forms::vbQuestion, "Confirmation") != forms::vbYes)
+    if (!forms::Confirmer_suppression("Confirmer suppression de la ligne N° " + rt::Nombre_texte(ligne_facture_ + 1)))
         return;
     if (!coop::Supprimer_facture(Cle_facture(ligne_facture_), store::etat().Numero_travail)) {
         forms::MsgBox("Mouvement altéré", forms::vbInformation, "ATTENTION");

@@ -17,8 +17,7 @@ namespace {
 auto& Slots() { return store::etat().Params_dialogue; }
 
 bool Confirmer_suppression(int ligne) {
-    return forms::MsgBox("Confirmer suppression de la ligne N° " + rt::Nombre_texte(ligne + 1),
-                         forms::vbYesNo + forms::vbQuestion, "Confirmation") == forms::vbYes;
+    return forms::Confirmer_suppression("Confirmer suppression de la ligne N° " + rt::Nombre_texte(ligne + 1));
 }
 
 void Mouvement_altere() { forms::MsgBox("Mouvement altéré", forms::vbInformation, "ATTENTION"); }

@@ -325,7 +325,7 @@ bool Corriger(const std::function<Refus()>& refusee, const std::string& question
         forms::MsgBox(Texte_refus(refus), forms::vbCritical, "ATTENTION");
         return false;
     }
-    if (forms::MsgBox(question, forms::vbYesNo + forms::vbQuestion, "Tamervila") != forms::vbYes) return false;
+    if (!forms::Confirmer_suppression(question, "Tamervila")) return false;
     try {
         const Resultat res = operation();
         if (!res) {
@@ -400,6 +400,7 @@ void Corrector::Nouveau_remboursement() {
     e.Retour_dialogue = 0;
     if (!forms::Afficher_fenetre("Remb") || e.Retour_dialogue != 1) return;
     Corrige();
+    Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Remboursement enregistré avec succès", forms::vbInformation, "Tamervila");
 }
 

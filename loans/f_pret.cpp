@@ -282,6 +282,7 @@ void F_Pret::Enregistrer_pret() {
         if (r.Motif == Refus::Credit_insuffisant) limite_ = store::Credit_article_num(article_);
         return;
     }
+    Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Dépense enregistrée avec succès", forms::vbInformation, Titre);
     e.Retour_dialogue = 1;
     fini_ = true;

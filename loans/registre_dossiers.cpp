@@ -243,8 +243,7 @@ store::Champs_textes Registre_dossiers::Textes(const std::string& titre) const {
 void Registre_dossiers::Refuser(const std::string& message) { forms::MsgBox(message, forms::vbCritical, "ATTENTION"); }
 
 bool Registre_dossiers::Confirmer_suppression() const {
-    return forms::MsgBox("Confirmer suppression Ligne " + rt::Str(Ligne_choisie + 1), forms::vbQuestion + forms::vbYesNo,
-                         "Tamervila") == forms::vbYes;
+    return forms::Confirmer_suppression("Confirmer suppression Ligne " + rt::Str(Ligne_choisie + 1), "Tamervila");
 }
 
 }  // namespace loans

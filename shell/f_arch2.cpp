@@ -235,7 +235,7 @@ void F_Arch2::Supprimer(forms::ListBox& liste, forms::FileListBox& fichiers, for
         return;
     }
     const std::string ligne = liste.List(k);
-    if (!Oui("Confirmer suppression  archivage du " + ligne + "\n", forms::vbQuestion, Titre_programme)) return;
+    if (!forms::Confirmer_suppression("Confirmer suppression  archivage du " + ligne + "\n", Titre_programme)) return;
     try {
         fs::remove(chemin);
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/forms/evenement.h"
 #include "platform/forms/form.h"
 #include "platform/forms/saisie.h"
 #include "platform/forms/utf8.h"
@@ -180,7 +181,10 @@ void TextBox::Paste(std::string_view text) {
             if (text_ != avant) Change();
             throw;
         }
-        if (text_ != avant) Change();
+        if (text_ != avant) {
+            Parent().saisie_tapee(this);
+            Change();
+        }
     });
 }
 
@@ -220,6 +224,13 @@ void TextBox::User_select(int start, int length) {
 
 void TextBox::touche_caractere(int k) {
     if (locked_) return;
+    struct Marque {
+        TextBox& t;
+        const std::string avant;
+        ~Marque() {
+            if (t.text_ != avant) t.Parent().saisie_tapee(&t);
+        }
+    } marque{*this, text_};
     if (k == 8) {
         if (sel_length_ == 0) {
             if (sel_start_ == 0) return;
@@ -255,6 +266,7 @@ void TextBox::touche_bas(int code, int shift) {
                 sel_length_ = 1;
             }
             remplacer_selection("");
+            Parent().saisie_tapee(this);
             return;
         default: return;
     }
@@ -285,8 +297,14 @@ void Image::Bouton_clavier(Label* legende) {
 }
 
 void Image::touche_caractere(int k) {
-    if (clavier_ && (k == 13 || k == 32)) clic();
+    if (!clavier_ || (k != 13 && k != 32)) return;
+    // A cancel or quit picture reached by the keys drops typed work only with
+    // the clerk's yes.
+    if (Role_sortie(picture_) != 0 && !Parent().Abandon_accepte()) return;
+    clic();
 }
+
+
 
 // ---- Shape -------------------------------------------------------------------
 
@@ -665,6 +683,7 @@ void ComboBox::touche_caractere(int k) {
     }
     text_ = std::move(t);
     modifie();
+    Parent().saisie_tapee(this);
     Change();
 }
 

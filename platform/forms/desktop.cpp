@@ -84,6 +84,8 @@ int Headless::message_box(const std::string& prompt, int flags, const std::strin
     return r;
 }
 
+void Desktop::fermer(Form& f) { f.decharger(vbFormControlMenu); }
+
 void Headless::show(Form& f, bool modal) {
     montrees_.push_back(f.Name());
     f.activer();
@@ -98,7 +100,7 @@ void Headless::show(Form& f, bool modal) {
     }
     if (action && f.Visible()) action(f);
     if (!modal || !f.Visible()) return;
-    f.User_close();
+    fermer(f);
     if (f.Visible())
         throw Erreur_script("forms::Headless : la fenêtre " + f.Name() +
                                " refuse de se fermer après son script (Form_QueryUnload)");

@@ -76,6 +76,10 @@ public:
     virtual bool progression_a_chaque_pas() const { return false; }
 
 protected:
+    // The close box's unload without the question on typed work: the end of a
+    // test's script, which is not the clerk's key.
+    static void fermer(Form& f);
+
     int pointer_ = vbDefault;
     int langue_ = -1;
 };

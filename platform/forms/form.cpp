@@ -9,6 +9,7 @@
 #include "platform/forms/desktop.h"
 #include "platform/forms/libelles.h"
 #include "platform/forms/menu.h"
+#include "platform/forms/msgbox.h"
 #include "platform/forms/survol.h"
 #include "platform/forms/tab.h"
 #include "platform/forms/utf8.h"
@@ -137,6 +138,7 @@ void Form::Font(const Police& p) { if (!(p == police_)) { police_ = p; modifie()
 void Form::Load() {
     if (loaded_ || en_chargement_) return;
     loaded_ = true;
+    tapees_.clear();
     Drapeau d(en_chargement_);
     // A load is started by code (Show, Load), never by the clerk: its error goes
     // on to the handler that opened the window, and the window stays unloaded.
@@ -206,7 +208,12 @@ void Form::Hide() {
 }
 
 void Form::Unload() { decharger(vbFormCode); }
-void Form::User_close() { decharger(vbFormControlMenu); }
+void Form::User_close() {
+    // The close box drops typed work only with the clerk's yes.
+    bool accepte = true;
+    if (loaded_) Executer_gestionnaire([&] { accepte = Abandon_accepte(); });
+    if (accepte) decharger(vbFormControlMenu);
+}
 
 bool Form::decharger(int mode) {
     if (!loaded_) return true;
@@ -247,6 +254,7 @@ void Form::oublier(Control* c) {
     if (libelles_ && c->libelle_ >= 0) libelles_->Oublier(*c);
     if (actif_ == c) actif_ = nullptr;
     if (cible_focus_ == c) cible_focus_ = nullptr;
+    std::erase(tapees_, c);
     contenu_modifie();
 }
 
@@ -588,9 +596,9 @@ bool marque_la_lettre(const std::string& caption, int lettre) {
     return false;
 }
 
-// What a picture does to a window by its name: 2 cancels or closes
-// ("annuler", "fermer", "retour"), 1 quits ("quitter"), 0 anything else.
-int role_annulation(const std::string& image) {
+}  // namespace
+
+int Role_sortie(const std::string& image) {
     std::string nom = image;
     if (auto p = nom.find_last_of("/\\"); p != std::string::npos) nom = nom.substr(p + 1);
     if (auto p = nom.rfind('.'); p != std::string::npos) nom = nom.substr(0, p);
@@ -599,6 +607,8 @@ int role_annulation(const std::string& image) {
     if (nom == "quitter") return 1;
     return 0;
 }
+
+namespace {
 
 // How many containers of `c` hold `autre` too: the nearer a control stands to
 // the focus, the higher.
@@ -627,6 +637,7 @@ bool Form::Touche_acces(int code) {
         if (!c->visible_effectif() || !c->actif_effectif()) continue;
         if (auto* im = dynamic_cast<Image*>(c); im && im->Au_clavier() && im->Legende() &&
                                                  marque_la_lettre(im->Legende()->Caption(), code)) {
+            if (Role_sortie(im->Picture()) != 0 && !Abandon_accepte()) return true;
             im->User_click();
             return true;
         }
@@ -642,6 +653,7 @@ bool Form::Annuler_par_echap() {
     if (!loaded_ || !visible_ || !modal_) return false;
     for (Control* x : controles_)
         if (auto* b = dynamic_cast<CommandButton*>(x); b && b->Cancel() && b->visible_effectif() && b->actif_effectif()) {
+            if (!Abandon_accepte()) return true;
             b->User_click();
             return true;
         }
@@ -650,7 +662,7 @@ bool Form::Annuler_par_echap() {
     for (Control* x : controles_) {
         auto* im = dynamic_cast<Image*>(x);
         if (!im || !im->Au_clavier() || !im->visible_effectif() || !im->actif_effectif()) continue;
-        const int role = role_annulation(im->Picture());
+        const int role = Role_sortie(im->Picture());
         if (role == 0) continue;
         const std::pair<int, int> rang{proximite(*im, actif_), role};
         if (rang > meilleur) {
@@ -658,15 +670,43 @@ bool Form::Annuler_par_echap() {
             choix = im;
         }
     }
-    if (choix) {
+    if (!choix && !control_box_) return false;
+    // The work typed goes only with the clerk's yes; no keeps the window as it is.
+    if (!Abandon_accepte()) return true;
+    if (choix)
         choix->User_click();
-        return true;
-    }
-    if (control_box_) {
-        User_close();
-        return true;
+    else
+        decharger(vbFormControlMenu);
+    return true;
+}
+
+bool Form::Saisie_en_cours() const {
+    for (const Control* c : tapees_) {
+        if (!c->visible_effectif() || !c->actif_effectif()) continue;
+        if (auto* t = dynamic_cast<const TextBox*>(c); t && !t->Locked() && !t->Text().empty()) return true;
+        if (auto* b = dynamic_cast<const ComboBox*>(c); b && !b->Text().empty()) return true;
     }
     return false;
+}
+
+void Form::saisie_tapee(Control* c) {
+    if (std::find(tapees_.begin(), tapees_.end(), c) == tapees_.end()) tapees_.push_back(c);
+}
+
+bool Form::Abandon_accepte() {
+    if (!Saisie_en_cours()) return true;
+    if (!Confirmer_abandon(*this)) return false;
+    tapees_.clear();
+    return true;
+}
+
+bool Confirmer_abandon(const Form& f) {
+    const std::string question = f.Lecture_droite_gauche() ? "التخلي عن التعديلات ؟" : "Abandonner les modifications ?";
+    return MsgBox(question, vbYesNo | vbQuestion | vbDefaultButton2, "ATTENTION") == vbYes;
+}
+
+bool Confirmer_suppression(const std::string& question, const std::string& titre) {
+    return MsgBox(question, vbYesNo | vbQuestion | vbDefaultButton2, titre) == vbYes;
 }
 
 // ---- Keys and mouse ----------------------------------------------------------
@@ -698,6 +738,31 @@ void Form::Type(std::string_view text) {
     }
 }
 
+namespace {
+
+// The text of a box the clerk types in, before a key and after it.
+const std::string* texte_saisi(const Control* c) {
+    if (auto* t = dynamic_cast<const TextBox*>(c)) return &t->Text();
+    if (auto* b = dynamic_cast<const ComboBox*>(c)) return &b->Text();
+    return nullptr;
+}
+
+struct Suivi_saisie {
+    Form& f;
+    Control* c;
+    std::string avant;
+    Suivi_saisie(Form& form, Control* x) : f(form), c(texte_saisi(x) ? x : nullptr) {
+        if (c) avant = *texte_saisi(c);
+    }
+    ~Suivi_saisie() {
+        if (c && f.Loaded() && std::find(f.Controls().begin(), f.Controls().end(), c) != f.Controls().end() &&
+            *texte_saisi(c) != avant)
+            f.saisie_tapee(c);
+    }
+};
+
+}  // namespace
+
 // The control that receives the keys: the active one, unless it was hidden or
 // disabled since (the keys then go to the form).
 static Control* destinataire(Control* c) {
@@ -713,6 +778,9 @@ void Form::Press(int k) {
     Executer_gestionnaire([&] {
         reprendre_focus(*this);
         Control* c = destinataire(actif_);
+        // A key that changes the text of a box is typed work, whoever put the
+        // character in (the box, or a rule of its own that sets the text).
+        Suivi_saisie suivi(*this, c);
         // Enter and Escape go to the Default and Cancel buttons when the form has
         // them, unless a button has the focus: Enter clicks that one.
         const bool bouton = dynamic_cast<CommandButton*>(c) || (dynamic_cast<Image*>(c) && c->prend_focus());
@@ -720,6 +788,7 @@ void Form::Press(int k) {
             for (Control* x : controles_) {
                 auto* b = dynamic_cast<CommandButton*>(x);
                 if (b && (k == 13 ? b->Default() : b->Cancel()) && b->visible_effectif() && b->actif_effectif()) {
+                    if (k == 27 && !Abandon_accepte()) return;
                     b->User_click();
                     return;
                 }
@@ -758,6 +827,7 @@ void Form::Key_down(int code, int shift) {
         if ((shift & vbAltMask) && Touche_acces(code)) return;
         reprendre_focus(*this);
         Control* c = destinataire(actif_);
+        Suivi_saisie suivi(*this, c);
         if (key_preview_ || !c) Form_KeyDown(code, shift);
         if (c && code != 0) {
             c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);

@@ -166,6 +166,19 @@ public:
     // quit picture button nearest the focus, else its close box. False when it
     // has none of them.
     bool Annuler_par_echap();
+    // ---- Typed work: what the clerk typed in the window's boxes since it was
+    // loaded or its entry saved. A key that would drop it (Escape, the close
+    // box, a quit picture, a cancel picture reached by the keys) asks first.
+    // A box typed in counts while it is shown, enabled and not empty.
+    bool Saisie_en_cours() const;
+    // The entry was saved (or put back as stored): what is shown is no longer
+    // typed work. A window that keeps its boxes shown after a save calls it.
+    void Saisie_enregistree() { tapees_.clear(); }
+    // True when nothing typed would be lost, or when the clerk, asked, agrees to
+    // abandon it (the marks then go); false keeps the work, the default answer.
+    bool Abandon_accepte();
+    // By the boxes: the clerk changed the text of c.
+    void saisie_tapee(Control* c);
     // Changes of the form itself (caption, size...), and of anything on it.
     std::uint64_t version() const { return version_; }
     std::uint64_t version_contenu() const { return version_contenu_; }
@@ -241,7 +254,21 @@ private:
     Homologue* homologue_ = nullptr;
     std::unique_ptr<Survol> survol_;
     std::unique_ptr<Libelles> libelles_;
+    std::vector<Control*> tapees_;
 };
+
+// What a picture does by its name: 2 cancels or closes ("annuler", "fermer",
+// "retour"), 1 quits the window ("quitter"), 0 anything else.
+int Role_sortie(const std::string& image);
+
+// The question before typed work is dropped ("Abandonner les modifications ?",
+// in Arabic in a window that reads from the right), No its default answer:
+// true when the clerk answers Yes.
+bool Confirmer_abandon(const Form& f);
+
+// The confirmation of a deletion or a cancellation: Yes/No, question icon, No
+// the default button (Enter keeps the data). `question` names what goes.
+bool Confirmer_suppression(const std::string& question, const std::string& titre = "Confirmation");
 
 // The window shown last that is still shown (other than `sauf`), or null: the
 // owner of a dialog being loaded, the window a message box stands over.

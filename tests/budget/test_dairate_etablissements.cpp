@@ -159,7 +159,7 @@ TEST_F(Dairas, DeletionDownToTheLastOne) {
                              "Confirmation|Confirmer supression de ligne N°  2",
                              "Confirmation|Confirmer supression de ligne N°  3",
                              "Confirmation|Confirmer supression de ligne N°  2"}));
-    EXPECT_EQ(h.boxes()[1].flags, forms::vbYesNo + forms::vbQuestion);
+    EXPECT_EQ(h.boxes()[1].flags, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
     EXPECT_EQ(Compter("select * from Dairate"), 1);
     EXPECT_EQ(Compter("select * from Dairate where ordre = 2"), 0);
 }

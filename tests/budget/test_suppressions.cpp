@@ -88,7 +88,7 @@ TEST_F(Suppressions, ReceiptsListedRenumberedAndDeleted) {
     Suppr_1().Show(forms::vbModal);
     EXPECT_EQ(Messages(), (V{"Confirmation|Confirmer supression de ligne N°  3",
                              "Confirmation|Confirmer supression de ligne N°  3", "Tamervila|Ligne supprimée avec succès"}));
-    EXPECT_EQ(h.boxes()[0].flags, forms::vbYesNo + forms::vbQuestion);
+    EXPECT_EQ(h.boxes()[0].flags, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
     EXPECT_EQ(Compter("select * from Recettes"), 4);
     EXPECT_EQ(Compter("select * from Recettes where montant = 300"), 0);
     EXPECT_DOUBLE_EQ(Credit(a602), 7);

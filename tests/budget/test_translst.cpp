@@ -92,7 +92,7 @@ TEST_F(Liste_transferts, DeletionAsksByRowNumber) {
     for (const forms::Boite& b : h.boxes()) {
         EXPECT_EQ(b.text, "Confirmer supression du transfert N°  2");
         EXPECT_EQ(b.title, "Confirmation");
-        EXPECT_EQ(b.flags, forms::vbYesNo | forms::vbQuestion);
+        EXPECT_EQ(b.flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
     }
     EXPECT_EQ(Compter("select * from Transf"), 2);
     EXPECT_EQ(Compter("select * from Transf where num = " + std::to_string(t1)), 0);

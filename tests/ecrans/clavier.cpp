@@ -373,4 +373,262 @@ std::vector<Defaut> Controler_echap(forms::Desktop_qt& face, forms::Form& f) {
     return {};
 }
 
+// ---- Typed work, deletions, clicks ---------------------------------------------
+
+namespace {
+
+// A box the clerk types in: a text box not locked, a combo box with a text of its own.
+bool tapable(const Control* c) {
+    if (!c || !c->visible_effectif() || !c->actif_effectif()) return false;
+    if (auto* t = dynamic_cast<const forms::TextBox*>(c)) return !t->Locked();
+    if (auto* b = dynamic_cast<const forms::ComboBox*>(c)) return b->Style() != forms::vbComboDropdownList;
+    return false;
+}
+
+std::string texte_de(const Control* c) {
+    if (auto* t = dynamic_cast<const forms::TextBox*>(c)) return t->Text();
+    if (auto* b = dynamic_cast<const forms::ComboBox*>(c)) return b->Text();
+    return {};
+}
+
+// What the clerk types in a box of that kind: the keys, one after the other.
+QString valeur(const Control* c) {
+    auto* t = dynamic_cast<const forms::TextBox*>(c);
+    if (!t) return QStringLiteral("ESSAI");
+    switch (t->genre()) {
+        case forms::TextBox::Genre::Date: return QStringLiteral("15032025");
+        case forms::TextBox::Genre::Montant: return QStringLiteral("125.5");
+        case forms::TextBox::Genre::Chiffres: return QStringLiteral("12");
+        default: return QStringLiteral("ESSAI");
+    }
+}
+
+bool question(int flags) {
+    const int b = flags & 7;
+    return b == forms::vbYesNo || b == forms::vbOKCancel || b == forms::vbYesNoCancel;
+}
+bool non_par_defaut(int flags) { return (flags & 0x300) != 0; }
+
+// Answers every question with its default button, or with No (Cancel) when told,
+// for as long as it lives; the face's answers as they were afterwards.
+struct Reponses {
+    Face_controle& face;
+    std::function<int(const Face_controle::Boite_vue&)> avant;
+    bool sans_regard_avant;
+    Reponses(Face_controle& f, bool non) : face(f), avant(f.repondre), sans_regard_avant(f.sans_regard) {
+        // A window the gesture opens is closed at once, unlooked at.
+        face.sans_regard = true;
+        face.vues.clear();
+        if (non)
+            face.repondre = [](const Face_controle::Boite_vue& b) {
+                switch (b.flags & 7) {
+                    case forms::vbYesNo:
+                    case forms::vbYesNoCancel: return int(forms::vbNo);
+                    case forms::vbOKCancel:
+                    case forms::vbRetryCancel: return int(forms::vbCancel);
+                    case forms::vbAbortRetryIgnore: return int(forms::vbAbort);
+                    default: return int(forms::vbOK);
+                }
+            };
+        else
+            face.repondre = nullptr;
+    }
+    ~Reponses() {
+        face.repondre = avant;
+        face.sans_regard = sans_regard_avant;
+        face.boites.clear();
+    }
+};
+
+// The picture of that role shown, enabled, the first of the window (a
+// keyboard button first).
+forms::Image* image_de(forms::Form& f, const std::function<bool(const std::string&)>& nom) {
+    forms::Image* r = nullptr;
+    for (Control* c : f.Controls()) {
+        auto* im = dynamic_cast<forms::Image*>(c);
+        if (!im || !arret_possible(*im) || !nom(racine(im->Picture()))) continue;
+        if (!r || (im->Au_clavier() && !r->Au_clavier())) r = im;
+    }
+    return r;
+}
+
+// Types in every field Tab reaches from the first, then checks that the keys
+// that leave keep the work.
+void saisie_et_sorties(Face_controle& face, forms::Form& f, const std::string& etat, std::vector<Defaut>& defauts) {
+    auto defaut = [&](const Control* c, std::string raison) {
+        defauts.push_back({nom(c), "", etat + std::move(raison)});
+    };
+    std::vector<Control*> arrets = f.arrets_tabulation();
+    Control* premier = f.ActiveControl();
+    if (!tapable(premier)) {
+        premier = nullptr;
+        for (Control* c : arrets)
+            if (tapable(c)) {
+                premier = c;
+                break;
+            }
+    }
+    if (!premier) return;
+    Rendre_active(face.widget(f));
+    {
+        Reponses r(face, false);
+        face.executer([premier] { premier->SetFocus(); });
+    }
+    std::vector<const Control*> tapes;
+    std::vector<std::pair<const Control*, std::string>> avant;  // each box's text before the keys
+    const Control* dernier = nullptr;
+    const Control* apres = nullptr;
+    {
+        Reponses r(face, false);
+        for (std::size_t i = 0; i < 2 * arrets.size() + 2 && f.Visible(); ++i) {
+            Control* a = f.ActiveControl();
+            if (!a) break;
+            if (std::find(tapes.begin(), tapes.end(), a) != tapes.end()) break;  // round done
+            if (tapable(a)) {
+                avant.emplace_back(a, texte_de(a));
+                for (QChar ch : valeur(a)) {
+                    Touche(face, f, ch.unicode() >= '0' && ch.unicode() <= '9' ? Qt::Key_0 + (ch.unicode() - '0') : Qt::Key_A, 0,
+                           QString(ch));
+                    if (!f.Visible()) break;
+                }
+                tapes.push_back(a);
+                dernier = a;
+            }
+            if (!f.Visible()) break;
+            Touche(face, f, Qt::Key_Tab);
+            if (a == dernier) apres = f.ActiveControl();
+        }
+        if (!f.Visible()) {
+            defaut(dernier, "la fenêtre se ferme pendant la saisie, sans Échap ni Quitter");
+            return;
+        }
+    }
+    // Where Tab goes from the last field: never to a cancel or quit before the
+    // save, in a window that has one (a search closes with Enter in its box).
+    const bool a_une_sauvegarde = image_de(f, [](const std::string& n) { return n == "valider" || n == "enregistrer"; });
+    if (dernier && apres && role(apres) == 2 && a_une_sauvegarde)
+        defaut(apres, "Tab après le dernier champ " + nom(dernier) + " mène à " + nom(apres) + ", qui annule ou quitte");
+    // What stayed typed (a box a check emptied, or whose rule refused the keys, holds no work).
+    std::vector<std::pair<const Control*, std::string>> travail;
+    for (const auto& [c, t] : avant)
+        if (c->visible_effectif() && !texte_de(c).empty() && texte_de(c) != t) travail.emplace_back(c, texte_de(c));
+    if (travail.empty()) return;
+    auto garde = [&](const std::string& geste) {
+        bool pose = false, oui = false;
+        std::string q;
+        for (const auto& b : face.vues)
+            if (question(b.flags)) {
+                pose = true;
+                if (!non_par_defaut(b.flags)) {
+                    oui = true;
+                    q = b.texte;
+                }
+            }
+        if (oui) defaut(nullptr, geste + " : la question « " + q + " » a Oui pour réponse par défaut");
+        bool perdu = !f.Visible();
+        for (const auto& [c, t] : travail)
+            if (!perdu && (!c->visible_effectif() || texte_de(c) != t)) perdu = true;
+        if (perdu)
+            defaut(nullptr, geste + (pose ? " perd la saisie malgré la réponse par défaut" : " perd la saisie sans question"));
+        return !perdu;
+    };
+    // Escape, from the last field typed in.
+    {
+        Reponses r(face, false);
+        if (Control* d = const_cast<Control*>(dernier); d && d->visible_effectif() && d->actif_effectif())
+            face.executer([d] { d->SetFocus(); });
+        Touche(face, f, Qt::Key_Escape, 0, QString(QChar(27)));
+        if (!garde("Échap")) return;
+    }
+    // The close box.
+    if (f.ControlBox()) {
+        Reponses r(face, false);
+        if (QWidget* w = face.widget(f)) w->close();
+        QCoreApplication::processEvents();
+        if (!garde("La case de fermeture")) return;
+    }
+    // Enter on the quit picture (a click of the mouse there is the clerk's own choice).
+    if (forms::Image* q = image_de(f, [](const std::string& n) { return n == "quitter"; }); q && q->Au_clavier()) {
+        Reponses r(face, false);
+        face.executer([q] { q->SetFocus(); });
+        if (f.ActiveControl() == q) {
+            Touche(face, f, Qt::Key_Return, 0, QString(QChar(13)));
+            if (!garde("Entrée sur Quitter")) return;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Defaut> Controler_saisie(Face_controle& face, forms::Form& f) {
+    std::vector<Defaut> defauts;
+    if (f.Visible()) saisie_et_sorties(face, f, "", defauts);
+    return defauts;
+}
+
+std::vector<Defaut> Controler_nouveau(Face_controle& face, forms::Form& f, bool* ouverte) {
+    std::vector<Defaut> defauts;
+    if (ouverte) *ouverte = false;
+    if (!f.Visible()) return defauts;
+    forms::Image* nouveau = image_de(f, [](const std::string& n) { return n == "nouveau"; });
+    if (!nouveau) return defauts;
+    const std::vector<Control*> avant = f.arrets_tabulation();
+    {
+        Reponses r(face, false);
+        face.executer([nouveau] { nouveau->User_click(); });
+    }
+    if (!f.Visible()) return defauts;
+    // The entry opened: fields shown that were not.
+    std::vector<Control*> nouveaux;
+    for (Control* c : f.arrets_tabulation())
+        if (tapable(c) && std::find(avant.begin(), avant.end(), c) == avant.end()) nouveaux.push_back(c);
+    if (nouveaux.empty()) return defauts;
+    if (ouverte) *ouverte = true;
+    const std::string etat = "après « nouveau » : ";
+    Rendre_active(face.widget(f));
+    // The first focus: the entry's first field in the order Tab reads it.
+    Control* a = f.ActiveControl();
+    if (!a || !a->champ())
+        defauts.push_back({nom(a), "", etat + "le premier focus n'est pas dans un champ"});
+    else if (std::find(nouveaux.begin(), nouveaux.end(), a) != nouveaux.end() && a != nouveaux.front())
+        defauts.push_back({nom(a), "", etat + "le premier focus n'est pas le premier champ lu, " + nom(nouveaux.front())});
+    for (Defaut& d : Controler_clavier(face, f, false)) {
+        d.raison = etat + d.raison;
+        defauts.push_back(std::move(d));
+    }
+    if (f.Visible()) saisie_et_sorties(face, f, etat, defauts);
+    return defauts;
+}
+
+std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f) {
+    std::vector<Defaut> defauts;
+    std::vector<forms::Image*> images;
+    for (Control* c : f.Controls())
+        if (auto* im = dynamic_cast<forms::Image*>(c); im && arret_possible(*im)) {
+            const std::string r = racine(im->Picture());
+            if (r == "supprimer" || r == "effacer" || r == "corbeille") images.push_back(im);
+        }
+    for (forms::Image* im : images) {
+        if (!f.Visible()) break;
+        if (!arret_possible(*im)) continue;
+        Reponses r(face, true);
+        face.executer([im] { im->User_click(); });
+        for (const auto& b : face.vues) {
+            if (!question(b.flags)) continue;
+            if (!non_par_defaut(b.flags))
+                defauts.push_back({nom(im), b.texte, "la confirmation a Oui pour bouton par défaut : Entrée supprime"});
+            // What goes: a number or a name beside the words of the question.
+            std::string reste = " " + b.texte + " ";
+            for (const char* mot : {"Confirmer", "confirmer", "suppression", "supression", "Suppression", "annulation",
+                                    "Annulation", "de", "la", "ligne", "du", "?", ":", "!"}) {
+                const std::string m = std::string(" ") + mot + " ";
+                for (std::size_t p; (p = reste.find(m)) != std::string::npos;) reste.replace(p, m.size(), " ");
+            }
+            if (reste.find_first_not_of(' ') == std::string::npos)
+                defauts.push_back({nom(im), b.texte, "la confirmation ne nomme pas ce qui sera supprimé"});
+        }
+    }
+    return defauts;
+}
+
 }  // namespace test_ecrans

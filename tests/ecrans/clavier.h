@@ -17,6 +17,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/qt/desktop_qt.h"
+#include "tests/ecrans/face_controle.h"
 #include "tests/ecrans/mesures.h"
 
 namespace test_ecrans {
@@ -31,6 +32,26 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
 // "annuler", "fermer", "retour" or "quitter", a Cancel command button, or a
 // close box): the window must close. Sends it; one fault when it stays.
 std::vector<Defaut> Controler_echap(forms::Desktop_qt& face, forms::Form& f);
+
+// Typed work is never dropped by a key. From the first field the window's Tab
+// order reaches, a value of its kind is typed in every field Tab reaches (a date,
+// an amount, digits, a word); Tab after the last field must not land on a cancel
+// or quit picture. Then Escape, the close box and Enter on the quit picture, each
+// question answered with its default button: the typed values must still be
+// there, the window open (a question asked first, default No, or nothing done).
+// The window is left with the typed work in it.
+std::vector<Defaut> Controler_saisie(Face_controle& face, forms::Form& f);
+
+// The entry the window's "nouveau" picture opens, when it has one: clicked as
+// a clerk would, then its first focus (a field of the opened panel, its first in
+// the Tab order), its Tab round and its typed work checked. The window is left
+// with the typed work in it; *ouverte says whether an entry opened.
+std::vector<Defaut> Controler_nouveau(Face_controle& face, forms::Form& f, bool* ouverte = nullptr);
+
+// Every deletion picture shown ("supprimer") clicked, every question answered No
+// (nothing is deleted): each question must have No as its default button and
+// name what goes (a number or a name beyond the words of the question).
+std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f);
 
 // Sends a key to the window as the keyboard would: to the widget that has the
 // focus of the window (its control's), else to the window.

@@ -23,12 +23,26 @@ class Face_controle : public forms::Desktop_qt {
 public:
     std::function<void(forms::Form&)> regarder;
     std::vector<std::string> boites;
+    // Every box shown, with its buttons, since the list was last emptied; and
+    // who answers them instead of their default button, when set.
+    struct Boite_vue {
+        std::string texte;  // the prompt, its line breaks made blanks
+        int flags = 0;
+        std::string titre;
+    };
+    std::vector<Boite_vue> vues;
+    std::function<int(const Boite_vue&)> repondre;
+    // While set, a window shown is closed at once, unlooked at (a window a
+    // gesture of the check opens).
+    bool sans_regard = false;
 
     int message_box(const std::string& prompt, int flags, const std::string& title) override {
         std::string texte = prompt;
         for (char& c : texte)
             if (c == '\r' || c == '\n') c = ' ';
         boites.push_back(title.empty() ? texte : title + " : " + texte);
+        vues.push_back({texte, flags, title});
+        if (repondre) return repondre(vues.back());
         switch (flags & 7) {
             case forms::vbOKCancel: return (flags & 0x300) ? forms::vbCancel : forms::vbOK;
             case forms::vbYesNoCancel:
@@ -55,13 +69,14 @@ public:
         vivantes_[&f] = vivante;
         if (!modal) {
             forms::Desktop_qt::show(f, false);
-            if (regarder) regarder(f);
+            if (regarder && !sans_regard) regarder(f);
             return;
         }
         forms::Form* pf = &f;
-        QTimer::singleShot(0, qApp, [this, pf, vivante] {
+        const bool regarde = !sans_regard;
+        QTimer::singleShot(0, qApp, [this, pf, vivante, regarde] {
             if (!*vivante) return;
-            if (pf->Visible() && regarder) regarder(*pf);
+            if (pf->Visible() && regarder && regarde) regarder(*pf);
             if (!*vivante) return;
             executer([pf] { pf->Unload(); });
             if (*vivante && pf->Visible()) executer([pf] { pf->Hide(); });

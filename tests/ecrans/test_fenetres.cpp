@@ -110,7 +110,7 @@ void Verifier_langue(int langue) {
     auto noter = [&](forms::Form& f, const std::vector<Defaut>& defauts) {
         for (const Defaut& d : defauts) {
             if (excepte(f.Name(), d)) continue;
-            std::string s = f.Name() + " : " + d.controle + " : " + d.raison;
+            std::string s = f.Name() + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
             if (deja.insert(s).second) r.defauts.push_back(std::move(s));
         }
     };
@@ -129,8 +129,11 @@ void Verifier_langue(int langue) {
             Face_controle& qt;
             ~Oubli() { qt.boites.clear(); }
         } oubli{qt};
-        // The keys: the first focus, Tab round the window.
+        // The keys: the first focus, Tab round the window; every deletion's
+        // confirmation.
         noter(f, Controler_clavier(qt, f));
+        if (!f.Visible()) return;
+        noter(f, Controler_suppressions(qt, f));
         if (!f.Visible()) return;
         // A window that opens on its chapters is worked with a chapter chosen:
         // the clerk double-clicks the one the list offers first.
@@ -166,10 +169,25 @@ void Verifier_langue(int langue) {
                 controler(f, "_" + std::to_string(i));
                 noter(f, Controler_clavier(qt, f, false));
                 if (!f.Visible()) return;
+                noter(f, Controler_suppressions(qt, f));
+                if (!f.Visible()) return;
             }
         }
-        // Escape closes a modal window that has a cancel or close button.
+        // Typed work: in the entry its "nouveau" picture opens, else in the
+        // window as it opened; no key drops it without asking.
+        if (f.Visible()) {
+            bool entree = false;
+            noter(f, Controler_nouveau(qt, f, &entree));
+            if (!entree) noter(f, Controler_saisie(qt, f));
+        }
+        if (!f.Visible()) return;
+        // Escape closes a modal window that has a cancel or close button, the
+        // typed work abandoned when it asks.
+        qt.repondre = [](const Face_controle::Boite_vue& b) {
+            return (b.flags & 7) == forms::vbYesNo ? int(forms::vbYes) : int(forms::vbOK);
+        };
         noter(f, Controler_echap(qt, f));
+        qt.repondre = nullptr;
     };
 
     // The main window first: its start-up opens the book, and the large windows

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,15 @@ TEST(Clavier, A_picture_button_acts_on_Space_Enter_and_Alt_with_its_letter_and_a
     f.Key_down('V', vbAltMask);
     EXPECT_EQ(f.journal.size(), 4u);
     EXPECT_EQ(f.Text1(2).Text(), "");
+    // Quit with "12" typed: asked first, No (the default) keeps the window and
+    // what was typed, Yes quits.
+    f.Key_down('Q', vbAltMask);
+    ASSERT_EQ(h.boxes().size(), 1u);
+    EXPECT_EQ(h.boxes()[0].text, "Abandonner les modifications ?");
+    EXPECT_EQ(h.boxes()[0].flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_EQ(f.Text1(0).Text(), "12");
+    h.answer(forms::vbYes);
     f.Key_down('Q', vbAltMask);
     EXPECT_EQ(f.journal.back(), "quitter");
     EXPECT_FALSE(f.Loaded());
@@ -164,6 +174,105 @@ TEST(Clavier, Escape_in_a_modal_window_cancels_what_is_nearest_the_focus_then_qu
         EXPECT_FALSE(w.Loaded());
     });
     s.Show(vbModal);
+}
+
+// Typed work never goes by a key without a question, No its default: Escape,
+// the close box, the quit picture however clicked, a cancel picture reached by
+// the keys. Nothing typed, or typed and saved, or typed then emptied: at once.
+TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
+    Headless h;
+    const std::string question = "Abandonner les modifications ?";
+    const int flags = vbYesNo | vbQuestion | vbDefaultButton2;
+    // Each gesture, with "12" typed in Text1(0) (and in the panel's box for the
+    // panel's cancel), answered with the default (No), then with Yes.
+    struct Geste {
+        const char* nom;
+        std::function<void(Saisie&)> faire;
+        const char* fait;  // the journal's last line once done, "" when the window closes by its box
+    };
+    const std::vector<Geste> gestes = {
+        {"Échap", [](Saisie& w) { w.Text1(0).Type("\x1b"); }, "annuler panneau"},
+        {"case de fermeture", [](Saisie& w) { w.User_close(); }, ""},
+        {"Entrée sur Quitter", [](Saisie& w) { w.Image1(1).Press(13); }, "quitter"},
+        {"Alt+Q", [](Saisie& w) { w.Key_down('Q', vbAltMask); }, "quitter"},
+        {"Échap dans le panneau", [](Saisie& w) { w.Text2.Type("\x1b"); }, "annuler panneau"},
+        {"Entrée sur l'annulation du panneau", [](Saisie& w) { w.Image2(0).Press(13); }, "annuler panneau"},
+    };
+    for (const Geste& g : gestes) {
+        SCOPED_TRACE(g.nom);
+        Saisie f;
+        f.ControlBox(true);
+        h.clear_boxes();
+        h.on_show<Saisie>([&](Saisie& w) {
+            w.Text1(0).Type("12");
+            w.Text2.Type("34");
+            g.faire(w);
+            ASSERT_EQ(h.boxes().size(), 1u);
+            EXPECT_EQ(h.boxes()[0].text, question);
+            EXPECT_EQ(h.boxes()[0].flags, flags);
+            EXPECT_TRUE(w.Visible());
+            EXPECT_EQ(w.Text1(0).Text(), "12");
+            EXPECT_TRUE(w.journal.empty());
+            h.answer(vbYes);
+            g.faire(w);
+            EXPECT_EQ(h.boxes().size(), 2u);
+            if (*g.fait) {
+                ASSERT_FALSE(w.journal.empty());
+                EXPECT_EQ(w.journal.back(), g.fait);
+            } else {
+                EXPECT_FALSE(w.Loaded());
+            }
+        });
+        f.Show(vbModal);
+    }
+
+    // A click of the mouse on the panel's cancel or on Quit is the clerk's own choice: no question.
+    {
+        Saisie f;
+        h.clear_boxes();
+        f.Show();
+        f.Text2.Type("34");
+        f.Image2(0).User_click();
+        EXPECT_TRUE(h.boxes().empty());
+        EXPECT_EQ(f.journal, std::vector<std::string>{"annuler panneau"});
+    }
+    // Nothing typed, the typing emptied, or the entry saved: the window closes at once.
+    for (int cas = 0; cas < 3; ++cas) {
+        SCOPED_TRACE(cas);
+        Saisie f;
+        h.clear_boxes();
+        h.on_show<Saisie>([cas](Saisie& w) {
+            if (cas == 1) w.Text1(0).Type("12\b\b");
+            if (cas == 2) {
+                w.Text1(0).Type("12");
+                w.Saisie_enregistree();
+            }
+            w.Text1(0).Type("\x1b");
+        });
+        f.Show(vbModal);
+        EXPECT_FALSE(f.Loaded());
+        EXPECT_TRUE(h.boxes().empty());
+    }
+    // Read from the right, the question is in Arabic.
+    {
+        Saisie f;
+        h.clear_boxes();
+        f.Show();
+        Libeller(f, 1);
+        ASSERT_TRUE(f.Lecture_droite_gauche());
+        f.Text1(0).Type("12");
+        EXPECT_FALSE(f.Abandon_accepte());
+        ASSERT_EQ(h.boxes().size(), 1u);
+        EXPECT_NE(h.boxes()[0].text, question);
+        EXPECT_EQ(h.boxes()[0].flags, flags);
+    }
+    // A deletion's confirmation: No its default.
+    h.clear_boxes();
+    EXPECT_FALSE(Confirmer_suppression("Confirmer suppression de la ligne N° 3"));
+    ASSERT_EQ(h.boxes().size(), 1u);
+    EXPECT_EQ(h.boxes()[0].flags, flags);
+    EXPECT_EQ(h.boxes()[0].title, "Confirmation");
+    EXPECT_EQ(h.boxes()[0].answer, vbNo);
 }
 
 TEST(Clavier, A_grid_moves_with_the_arrows_as_with_clicks_and_Enter_is_its_double_click) {

@@ -144,7 +144,9 @@ TEST(Face_qt, A_real_window_sends_keys_and_clicks_through_the_model) {
     EXPECT_EQ(table->model()->rowCount(), 16351);
     EXPECT_EQ(table->model()->index(16350, 1).data().toString(), "NOM");
 
-    face.widget(f)->close();  // the close box
+    // The close box, with nothing typed left in the box (typed work would be asked about first).
+    face.executer([&f] { f.Text1.Text(""); });
+    face.widget(f)->close();
     EXPECT_EQ(f.fermeture, vbFormControlMenu);
     EXPECT_FALSE(f.Loaded());
 }
