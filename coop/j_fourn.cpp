@@ -61,14 +61,19 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
                                     "Fax", "Ville", "R.C.", "Ident. Fiscale", "Article", "RIB"};
     const int longueurs[] = {12, 30, 30, 50, 50, 20, 20, 20, 20, 20, 20, 30};
     const int largeurs[] = {1500, 3000, 3000, 4500, 4500, 2100, 2100, 2100, 2100, 2100, 2100, 3000};
+    // The Latin column is read whole, from the code to the RIB, before the
+    // Arabic boxes and the archive flag (after them where the window reads
+    // from the right), then the save.
+    SSPanel3.Move(240, 810, 1440 + 4500, 11 * 405 + 315);
+    SSPanel3.BevelOuter(0);
     for (int i = 0; i < 12; ++i) {
-        const int y = 810 + i * 405;
+        const int y = i * 405;
         if (*libelles[i]) {  // the second address line has no caption
-            Libelle(Label2.Load(i, SSFrame1), libelles[i]);
-            Label2(i).Move(240, y + 30, 1380, 255);
+            Libelle(Label2.Load(i, SSPanel3), libelles[i]);
+            Label2(i).Move(0, y + 30, 1380, 255);
         }
-        TextBox& t = Text1.Load(i, SSFrame1);
-        t.Move(1680, y, largeurs[i], 315);
+        TextBox& t = Text1.Load(i, SSPanel3);
+        t.Move(1440, y, largeurs[i], 315);
         t.MaxLength(longueurs[i]);
         Regle_selection(t);
     }
@@ -113,6 +118,8 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
                    {{"valider", "Enregistrer", [this] { Enregistrer(); }}, {"annuler", "Annuler", [this] { Annuler(); }}},
                    480);
     SSCommand1.Click = [this](int i) { Image1(i - 2).Click(); };
+    // Save before cancel, after every box.
+    Lire_apres_les_champs({&SSCommand1(2), &Image1(0), &SSCommand1(3), &Image1(1)}, Apres::Tout);
 
     // The filter panel.
     SSPanel4.Move(2880, 2400, 4200, 2400);
@@ -222,7 +229,7 @@ void J_FOURN::Nouveau() {
     SSOption3(0).Value(true);
     Montrer_cadre(SSFrame1, SSPanel2, "NOUVEAU FOURNISSEUR", Grid1);
     Masquer_boutons();
-    Text1(0).SetFocus();
+    forms::Focus_premier_champ(SSFrame1);
 }
 
 void J_FOURN::Modifier() {
@@ -232,7 +239,7 @@ void J_FOURN::Modifier() {
     Afficher_fournisseur();
     Montrer_cadre(SSFrame1, SSPanel2, "MODIFICATION", Grid1);
     Masquer_boutons();
-    Text1(0).SetFocus();
+    forms::Focus_premier_champ(SSFrame1);
 }
 
 void J_FOURN::Afficher_fournisseur() {

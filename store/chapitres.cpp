@@ -55,6 +55,7 @@ void Panneau_chapitres::Montrer() {
     saisie_.Visible(false);
     lien_.Enabled(false);
     chapitres_.Visible(true);
+    liste_.liste().SetFocus();
 }
 
 void Panneau_chapitres::Fermer() {

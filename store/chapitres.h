@@ -49,7 +49,8 @@ public:
     // Every chapter, in code order, "code   label" trimmed (one without articles
     // too: choosing it says that it has no credit); the first one chosen.
     void Remplir();
-    // The chapters over the entry panel; the link is off while they show.
+    // The chapters over the entry panel, the focus in their list; the link is
+    // off while they show.
     void Montrer();
     // The entry panel back, the link on.
     void Fermer();

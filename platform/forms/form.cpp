@@ -427,7 +427,8 @@ std::vector<Control*> Form::ordre_focus() const {
         }
         trier_lecture(v, lecture_dg_);
         // What the window reads after the boxes of its container, in its order:
-        // right after the last box (or at the end, where there is none).
+        // right after the last box (or at the end, where there is none, or
+        // where the window says so).
         auto apres = std::stable_partition(v.begin(), v.end(), [](const Element_lecture& e) { return e.c->Rang_lecture() == 0; });
         if (apres != v.end()) {
             std::vector<Element_lecture> fin(apres, v.end());
@@ -435,10 +436,12 @@ std::vector<Control*> Form::ordre_focus() const {
             std::stable_sort(fin.begin(), fin.end(), [](const Element_lecture& a, const Element_lecture& b) {
                 return a.c->Rang_lecture() < b.c->Rang_lecture();
             });
+            auto tout = std::stable_partition(fin.begin(), fin.end(), [](const Element_lecture& e) { return !e.c->Lu_a_la_fin(); });
             auto boite = std::find_if(v.rbegin(), v.rend(), [](const Element_lecture& e) {
                 return dynamic_cast<TextBox*>(e.c) || dynamic_cast<ComboBox*>(e.c);
             });
-            v.insert(boite.base(), fin.begin(), fin.end());
+            v.insert(boite.base(), fin.begin(), tout);
+            v.insert(v.end(), tout, fin.end());
         }
         for (const Element_lecture& e : v) {
             if (e.c->prend_focus()) ordre.push_back(e.c);
@@ -543,9 +546,9 @@ void Form::deplacer_focus(Control* cible) {
     if (final) final->GotFocus();
 }
 
-void Lire_apres_les_champs(std::initializer_list<Control*> v) {
+void Lire_apres_les_champs(std::initializer_list<Control*> v, Apres ou) {
     int rang = 0;
-    for (Control* c : v) c->Rang_lecture(++rang);
+    for (Control* c : v) c->Rang_lecture(++rang, ou == Apres::Tout);
 }
 
 bool Focus_premier_champ(Conteneur& k) {

@@ -259,6 +259,14 @@ TEST(Clavier, The_window_s_order_reads_the_save_right_after_the_last_box_and_bef
               (std::vector<std::string>{"Text1(2)", "Text1(1)", "Text1(0)", "Image1(0)", "Image1(1)", "List1"}));
     EXPECT_TRUE(Focus_premier_champ(f.SSPanel2));
     EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+    // Where the list is the last choice of the entry, the window reads the
+    // pictures after all of their container, in both directions.
+    Lire_apres_les_champs({&f.Image1(0), &f.Image1(1)}, Apres::Tout);
+    EXPECT_EQ(Noms(f.arrets_tabulation()),
+              (std::vector<std::string>{"Text1(2)", "Text1(1)", "Text1(0)", "List1", "Image1(0)", "Image1(1)"}));
+    f.Lecture_droite_gauche(false);
+    EXPECT_EQ(Noms(f.arrets_tabulation()),
+              (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "List1", "Image1(0)", "Image1(1)"}));
 }
 
 TEST(Clavier, A_control_under_a_panel_is_out_of_the_Tab_order_while_the_panel_covers_it) {
