@@ -55,7 +55,7 @@ F_Pret::F_Pret() : Form("F_Pret") {
     Label3.FontUnderline(true);
     Label3.ForeColor(vbBlue);
     Label3.BackStyle(0);
-    Label3.ToolTipText("Autre Chapitre (Alt+C)");
+    Label3.ToolTipText("Autre Chapitre (F2)");
     Label3.Click = [this] { Autre_chapitre(); };
     Survol_de(*this).Ajouter({&Label3}, [this] { Shape1.Visible(true); }, [this] { Shape1.Visible(false); }, {&Shape1});
 
@@ -179,10 +179,10 @@ void F_Pret::Form_QueryUnload(int& Cancel, int) {
 // Escape goes back one level: from the grant's boxes and pictures to the
 // article list, from the article list to the chapter choice; in the chapter
 // choice it cancels the dialog, a grant typed going only with the clerk's yes.
-// The calculator's Escape is its close picture's. Alt+C is "Autre Chapitre".
+// The calculator's Escape is its close picture's. F2 is "Autre Chapitre".
 void F_Pret::Form_KeyDown(int& KeyCode, int Shift) {
     if (fini_) return;
-    if (KeyCode == 'C' && (Shift & forms::vbAltMask) && Label3.Enabled() && !SSPanel5.Visible()) {
+    if (KeyCode == forms::vbKeyF2 && Shift == 0 && Label3.Enabled() && !SSPanel5.Visible()) {
         KeyCode = 0;
         Autre_chapitre();
         return;

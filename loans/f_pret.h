@@ -16,7 +16,7 @@
 //
 // Escape goes back one level (the grant's boxes, the article list, the
 // chapter choice) and cancels only from the chapter choice, asking first when
-// a grant was typed; Alt+C is the link "Autre Chapitre".
+// a grant was typed; F2 is the link "Autre Chapitre".
 #pragma once
 
 #include <cstdint>
