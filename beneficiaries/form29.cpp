@@ -86,19 +86,16 @@ void Form29::Disposer() {
     forms::Libelle(forms::Legende(Label1.Load(3, f), 3900 + Decalage / 2, 2730, 1050), "Téléphone", "الـهاتف");
     Text1.Load(7, f).Move(5000 + Decalage / 2, 2700, 1800, 315);
 
-    // The Daïra, the establishment and the function stand in a column of their
-    // own, read after the birth and the two address lines (before them where
-    // the window reads from the right), never line by line with them.
-    SSPanel1.Move(5900 + Decalage, 1530, 1300 + Largeur_listes, 1095);
-    SSPanel1.BevelOuter(0);
-    SSPanel1.BackColor(Fond);
-    forms::Conteneur& d = SSPanel1;
-    forms::Libelle(forms::Legende(Label1.Load(16, d), 0, 30, 1250), "Daïra", "الـدائـرة");
-    Combo1.Move(1300, 0, Largeur_listes, 315);
-    forms::Libelle(forms::Legende(Label1.Load(13, d), 0, 420, 1250), "Etablissement", "الـمؤسسة");
-    Combo2.Move(1300, 390, Largeur_listes, 315);
-    forms::Libelle(forms::Legende(Label1.Load(17, d), 0, 810, 1250), "Fonction", "الـوظـيفة");
-    Combo3.Move(1300, 780, Largeur_listes, 315);
+    forms::Libelle(forms::Legende(Label1.Load(16, f), 5900 + Decalage, 1560, 1250), "Daïra", "الـدائـرة");
+    Combo1.Move(7200 + Decalage, 1530, Largeur_listes, 315);
+    forms::Libelle(forms::Legende(Label1.Load(13, f), 5900 + Decalage, 1950, 1250), "Etablissement", "الـمؤسسة");
+    Combo2.Move(7200 + Decalage, 1920, Largeur_listes, 315);
+    forms::Libelle(forms::Legende(Label1.Load(17, f), 5900 + Decalage, 2340, 1250), "Fonction", "الـوظـيفة");
+    Combo3.Move(7200 + Decalage, 2310, Largeur_listes, 315);
+    // The Daïra, the establishment and the function are one column, read after
+    // the birth and the two address lines (before them where the window reads
+    // from the right), never line by line with them.
+    forms::Lire_en_bloc({&Combo1, &Combo2, &Combo3});
     for (forms::ComboBox* c : {&Combo1, &Combo2, &Combo3}) c->Style(2);
 
     forms::Libelle(forms::Legende(Label1.Load(19, f), 240, 3240, 3000), "Nature du (1 er) dossier");

@@ -29,12 +29,9 @@ public:
     forms::Tableau<forms::TextBox> Text2{*this, "Text2"};
     forms::TextBox Text3{SSFrame1, "Text3"};  // date of the first pending file
     forms::Tableau<forms::OptionButton> SSOption1{*this, "SSOption1"};
-    // The Daïra, the establishment and the function, one column read as a
-    // block beside the birth and the address (no frame drawn).
-    forms::Panel SSPanel1{SSFrame1, "SSPanel1"};
-    forms::ComboBox Combo1{SSPanel1, "Combo1"};  // Daïras with an establishment
-    forms::ComboBox Combo2{SSPanel1, "Combo2"};  // establishments of the Daïra
-    forms::ComboBox Combo3{SSPanel1, "Combo3"};  // functions
+    forms::ComboBox Combo1{SSFrame1, "Combo1"};  // Daïras with an establishment
+    forms::ComboBox Combo2{SSFrame1, "Combo2"};  // establishments of the Daïra
+    forms::ComboBox Combo3{SSFrame1, "Combo3"};  // functions
     forms::ListBox List1{*this, "List1"};
     forms::ListBox List2{*this, "List2"};
     forms::ListBox List3{*this, "List3"};

@@ -61,19 +61,14 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
                                     "Fax", "Ville", "R.C.", "Ident. Fiscale", "Article", "RIB"};
     const int longueurs[] = {12, 30, 30, 50, 50, 20, 20, 20, 20, 20, 20, 30};
     const int largeurs[] = {1500, 3000, 3000, 4500, 4500, 2100, 2100, 2100, 2100, 2100, 2100, 3000};
-    // The Latin column is read whole, from the code to the RIB, before the
-    // Arabic boxes and the archive flag (after them where the window reads
-    // from the right), then the save.
-    SSPanel3.Move(240, 810, 1440 + 4500, 11 * 405 + 315);
-    SSPanel3.BevelOuter(0);
     for (int i = 0; i < 12; ++i) {
-        const int y = i * 405;
+        const int y = 810 + i * 405;
         if (*libelles[i]) {  // the second address line has no caption
-            Libelle(Label2.Load(i, SSPanel3), libelles[i]);
-            Label2(i).Move(0, y + 30, 1380, 255);
+            Libelle(Label2.Load(i, SSFrame1), libelles[i]);
+            Label2(i).Move(240, y + 30, 1380, 255);
         }
-        TextBox& t = Text1.Load(i, SSPanel3);
-        t.Move(1440, y, largeurs[i], 315);
+        TextBox& t = Text1.Load(i, SSFrame1);
+        t.Move(1680, y, largeurs[i], 315);
         t.MaxLength(longueurs[i]);
         Regle_selection(t);
     }
@@ -82,6 +77,11 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     Regle_chiffres(Text1(5));
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6), &Text1(7),
                          &Text1(8), &Text1(9), &Text1(10), &Text1(11)});
+    // The Latin column is read whole, from the code to the RIB, before the
+    // Arabic boxes and the archive flag (after them where the window reads
+    // from the right), then the save.
+    Lire_en_bloc({&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6), &Text1(7), &Text1(8),
+                  &Text1(9), &Text1(10), &Text1(11)});
 
     SSFrame2.Move(6360, 780, 2760, 1770);
     Libelle(SSFrame2, "تـعريــب");

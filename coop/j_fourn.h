@@ -31,9 +31,6 @@ public:
     // The edit frame.
     forms::Frame SSFrame1{*this, "SSFrame1"};
     forms::Panel SSPanel2{SSFrame1, "SSPanel2"};
-    // The Latin boxes, one column read as a block beside the Arabic ones and
-    // the archive flag (no frame drawn).
-    forms::Panel SSPanel3{SSFrame1, "SSPanel3"};
     forms::Tableau<forms::Label> Label2{*this, "Label2"};  // captions of Text1
     forms::Tableau<forms::TextBox> Text1{*this, "Text1"};  // code ... RIB (0 to 11)
     forms::Frame SSFrame2{SSFrame1, "SSFrame2"};            // the Arabic boxes

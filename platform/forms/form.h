@@ -303,6 +303,12 @@ struct Sablier {
 enum class Apres { Boites, Tout };
 void Lire_apres_les_champs(std::initializer_list<Control*> v, Apres ou = Apres::Boites);
 
+// The controls given, of one container, are read as one block where they stand
+// together, as a frame's are, without a frame drawn: a column of boxes beside
+// another is read whole before it (after it, from the right), never line by
+// line with it.
+void Lire_en_bloc(std::initializer_list<Control*> v);
+
 // Gives the focus to the first field of `k` in the window's reading order (the
 // rightmost box of a line in a window that reads from the right). False when
 // `k` holds no control Tab stops at.
