@@ -55,7 +55,6 @@ F_Pret::F_Pret() : Form("F_Pret") {
     Label3.FontUnderline(true);
     Label3.ForeColor(vbBlue);
     Label3.BackStyle(0);
-    Label3.ToolTipText("Autre Chapitre (F2)");
     Label3.Click = [this] { Autre_chapitre(); };
     Survol_de(*this).Ajouter({&Label3}, [this] { Shape1.Visible(true); }, [this] { Shape1.Visible(false); }, {&Shape1});
 
@@ -182,9 +181,8 @@ void F_Pret::Form_QueryUnload(int& Cancel, int) {
 // The calculator's Escape is its close picture's. F2 is "Autre Chapitre".
 void F_Pret::Form_KeyDown(int& KeyCode, int Shift) {
     if (fini_) return;
-    if (KeyCode == forms::vbKeyF2 && Shift == 0 && Label3.Enabled() && !SSPanel5.Visible()) {
+    if (!SSPanel5.Visible() && Panneau.Touche(KeyCode, Shift)) {
         KeyCode = 0;
-        Autre_chapitre();
         return;
     }
     if (KeyCode != forms::vbKeyEscape || SSPanel5.Visible()) return;

@@ -42,6 +42,12 @@ std::vector<Article_credite> Articles_en_credit(int64_t chapitre) {
     return articles;
 }
 
+Panneau_chapitres::Panneau_chapitres(forms::Panel& chapitres, forms::Panel& saisie, forms::Label& lien,
+                                     forms::Liste_cles& liste)
+    : chapitres_(chapitres), saisie_(saisie), lien_(lien), liste_(liste) {
+    lien_.ToolTipText("Autre Chapitre (F2)");
+}
+
 void Panneau_chapitres::Remplir() {
     liste_.Vider();
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from Chapitres order by code");
@@ -62,6 +68,12 @@ void Panneau_chapitres::Fermer() {
     lien_.Enabled(true);
     chapitres_.Visible(false);
     saisie_.Visible(true);
+}
+
+bool Panneau_chapitres::Touche(int KeyCode, int Shift) {
+    if (KeyCode != forms::vbKeyF2 || Shift != 0 || !lien_.Enabled() || !lien_.visible_effectif()) return false;
+    Montrer();
+    return true;
 }
 
 bool Panneau_chapitres::Choisir(const std::function<void(int64_t)>& lister) {

@@ -43,8 +43,8 @@ std::vector<Article_credite> Articles_en_credit(int64_t chapitre);
 //     its "valider":    Panneau.Choisir([this](int64_t chapitre) { ...list its articles... });
 class Panneau_chapitres {
 public:
-    Panneau_chapitres(forms::Panel& chapitres, forms::Panel& saisie, forms::Label& lien, forms::Liste_cles& liste)
-        : chapitres_(chapitres), saisie_(saisie), lien_(lien), liste_(liste) {}
+    // The link's tooltip tells its key.
+    Panneau_chapitres(forms::Panel& chapitres, forms::Panel& saisie, forms::Label& lien, forms::Liste_cles& liste);
 
     // Every chapter, in code order, "code   label" trimmed (one without articles
     // too: choosing it says that it has no credit); the first one chosen.
@@ -54,6 +54,9 @@ public:
     void Montrer();
     // The entry panel back, the link on.
     void Fermer();
+    // The link's key, F2 (the window's KeyDown, with KeyPreview): the chapters
+    // again while the link is on. True when it took the key.
+    bool Touche(int KeyCode, int Shift);
     // The chapter chosen in the list: `lister` gets its key, then the entry panel
     // comes back. False, and nothing done, when no chapter is chosen.
     bool Choisir(const std::function<void(int64_t)>& lister);

@@ -261,7 +261,7 @@ TEST(Touches, La_suppression_d_une_aide_vient_apres_sa_grille_en_arabe) { Fiche(
 // F_Pret: Escape goes back from the grant's boxes to the article list, from
 // there to the chapter choice, and only there cancels the dialog: asking
 // first, No by default, when a grant was typed; at once when nothing was.
-// F2 opens another chapter.
+// F2 opens another chapter, here and in the operating expenses.
 void Octroi(int langue) {
     Seance s(langue);
     store::Etat& e = store::etat();
@@ -318,6 +318,16 @@ void Octroi(int langue) {
         EXPECT_TRUE(s.qt.boites.empty());
     }));
     EXPECT_EQ(e.Retour_dialogue, 8);
+    // The operating expenses share the chapter panel and its link's key.
+    EXPECT_TRUE(s.Ouvrir("D_Fonct", [&](forms::Form& f) {
+        auto* chapitres = Controle(f, "SSPanel1");
+        ASSERT_EQ(Focus(f), "List3");
+        s.k.Entree(f);
+        ASSERT_FALSE(chapitres->Visible()) << "Entrée dans la liste des chapitres n'ouvre pas le chapitre";
+        Touche(s.qt, f, Qt::Key_F2);
+        EXPECT_TRUE(chapitres->Visible()) << "F2 n'ouvre pas le choix du chapitre";
+        EXPECT_EQ(Focus(f), "List3");
+    }));
 }
 
 TEST(Touches, Echap_remonte_l_octroi_d_un_niveau_en_francais) { Octroi(-1); }
