@@ -99,6 +99,9 @@ void Agents::Disposer_dossier() {
                            {"rechercher", "Choisir la nature", [this] { Choisir_nature(); }},
                            {"annuler", "Annuler", [this] { Fermer_dossier(); }}},
                           480);
+    // Save, the nature's picture, then cancel, after the agreement, whichever
+    // way the window reads.
+    forms::Lire_apres_les_champs({&Image6(0), &Image6(1), &Image6(2)}, forms::Apres::Tout);
 
     for (int i : {0, 3}) forms::Regle_date(Text11(i), forms::Message_si_invalide::Aucun);
     forms::Regle_chiffres(Text11(2));

@@ -252,6 +252,15 @@ void Fiche(int langue) {
         s.k.Tab(f);
         s.Capturer(f, "aides");
         EXPECT_NE(Focus(f), "Image2(1)") << "la deuxième Tab après les onglets atteint la suppression de l'aide";
+        // The pending-file editor: its save after its last field, before its cancel.
+        s.qt.executer([&] {
+            onglets->User_click(4);
+            Controle(f, "Image5", 0)->User_click();
+        });
+        ASSERT_TRUE(Controle(f, "SSPanel2")->Visible());
+        const Noms tour = s.k.Tour(f);
+        const Noms attendu = {s.arabe ? "Option3(1)" : "Option3(0)", "Image6(0)", "Image6(1)", "Image6(2)"};
+        EXPECT_TRUE(Contient(tour, attendu)) << "dossier : " << Texte(tour);
     }));
 }
 
