@@ -92,6 +92,10 @@ void Form29::Disposer() {
     Combo2.Move(7200 + Decalage, 1920, Largeur_listes, 315);
     forms::Libelle(forms::Legende(Label1.Load(17, f), 5900 + Decalage, 2340, 1250), "Fonction", "الـوظـيفة");
     Combo3.Move(7200 + Decalage, 2310, Largeur_listes, 315);
+    // The Daïra, the establishment and the function are one column, read after
+    // the birth and the two address lines (before them where the window reads
+    // from the right), never line by line with them.
+    forms::Lire_en_bloc({&Combo1, &Combo2, &Combo3});
     for (forms::ComboBox* c : {&Combo1, &Combo2, &Combo3}) c->Style(2);
 
     forms::Libelle(forms::Legende(Label1.Load(19, f), 240, 3240, 3000), "Nature du (1 er) dossier");
@@ -120,8 +124,9 @@ void Form29::Disposer() {
     }
     forms::Boutons(Image1);
     Image1(3).Visible(false);
-    // Save, then delete, then quit, whichever way the window reads.
-    forms::Lire_apres_les_champs({&Image1(1), &Image1(3), &Image1(2)});
+    // After the date of the file, its nature's picture, then save, delete and
+    // quit, whichever way the window reads.
+    forms::Lire_apres_les_champs({&Image1(0), &Image1(1), &Image1(3), &Image1(2)});
 
     Inscrits.Poser_titres({{Label2.Load(0), "N°"},
                            {Label2.Load(1), "Nom"},

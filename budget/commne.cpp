@@ -73,6 +73,9 @@ Commne::Commne()
         o.Caption(Niveaux[i]);
     }
     Option1(0).Value(true);
+    // The level is the entry's last field, under the boxes: Tab goes from it to
+    // the validate picture, then the cancel.
+    forms::Lire_apres_les_champs({&Image1(0), &Image1(1)}, forms::Apres::Tout);
 }
 
 std::string Commne::Texte_niveau(int64_t niveau) {

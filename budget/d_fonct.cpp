@@ -44,6 +44,7 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     Label3.ForeColor(vbBlue);
     Label3.BackStyle(0);
     Label3.Click = [this] { Autre_chapitre(); };
+    KeyPreview(true);  // the link's key (Form_KeyDown)
     // The link is framed while the pointer is over it.
     Survol_de(*this).Ajouter({&Label3}, [this] { Shape1(1).Visible(true); }, [this] { Shape1(1).Visible(false); },
                              {&Shape1(1)});
@@ -113,6 +114,10 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] {
         if (Image1(0).Enabled()) Enregistrer();
     });
+}
+
+void D_Fonct::Form_KeyDown(int& KeyCode, int Shift) {
+    if (Panneau.Touche(KeyCode, Shift)) KeyCode = 0;
 }
 
 void D_Fonct::Form_Load() {

@@ -70,6 +70,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // F2 is the link "Autre Chapitre".
+    void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private:
     dao::Recordset chapitres_;

@@ -113,7 +113,7 @@ void Liste_cadre::Nouveau() {
     SSPanel1.Caption(modele_.Titre_nouveau);
     SSPanel2.Visible(true);
     Masquer_boutons();
-    Text1(0).SetFocus();
+    forms::Focus_premier_champ(SSPanel2);
 }
 
 void Liste_cadre::Modifier() {
@@ -123,7 +123,7 @@ void Liste_cadre::Modifier() {
     SSPanel1.Caption("MODIFICATION");
     SSPanel2.Visible(true);
     Masquer_boutons();
-    Text1(0).SetFocus();
+    forms::Focus_premier_champ(SSPanel2);
 }
 
 bool Liste_cadre::Controle_saisie() {
@@ -145,7 +145,7 @@ void Liste_cadre::Valider() {
     Enregistrement_fait();
     Vider_saisie();
     if (nouveau) {
-        Text1(0).SetFocus();  // ready for the next one
+        forms::Focus_premier_champ(SSPanel2);  // ready for the next one
     } else {
         SSPanel2.Visible(false);
         Afficher_boutons();

@@ -11,7 +11,9 @@
 //   the selected record into the boxes;
 // - a new entry stays open after each valid save, for the next record; the
 //   new row goes to the bottom of the grid and the selection does not move;
-// - an empty table at load opens a new entry at once;
+// - an empty table at load opens a new entry at once; an entry opens on its
+//   first field in the window's reading order (the French name before the
+//   Arabic one in a French session, the Arabic first in an Arabic session);
 // - a record can be deleted down to the last one; the question quotes the
 //   row number and is titled "Confirmation"; "Saisie incomplète" is titled
 //   "ATTENTION";

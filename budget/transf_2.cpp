@@ -143,6 +143,9 @@ Transf_2::Transf_2() : Form("Transf_2") {
 
     Boutons(Image1);
     Boutons(Image2);
+    // The destination, chosen in its list under the boxes, is the entry's last
+    // field: Tab reaches the validate picture after it, then the quit.
+    Lire_apres_les_champs({&Image1(1), &Image1(2)}, Apres::Tout);
     Image1.Click = [this](int i) {
         if (i == 1)
             Valider();

@@ -77,6 +77,11 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     Regle_chiffres(Text1(5));
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6), &Text1(7),
                          &Text1(8), &Text1(9), &Text1(10), &Text1(11)});
+    // The Latin column is read whole, from the code to the RIB, before the
+    // Arabic boxes and the archive flag (after them where the window reads
+    // from the right), then the save.
+    Lire_en_bloc({&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6), &Text1(7), &Text1(8),
+                  &Text1(9), &Text1(10), &Text1(11)});
 
     SSFrame2.Move(6360, 780, 2760, 1770);
     Libelle(SSFrame2, "تـعريــب");
@@ -113,6 +118,8 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
                    {{"valider", "Enregistrer", [this] { Enregistrer(); }}, {"annuler", "Annuler", [this] { Annuler(); }}},
                    480);
     SSCommand1.Click = [this](int i) { Image1(i - 2).Click(); };
+    // Save before cancel, after every box.
+    Lire_apres_les_champs({&SSCommand1(2), &Image1(0), &SSCommand1(3), &Image1(1)}, Apres::Tout);
 
     // The filter panel.
     SSPanel4.Move(2880, 2400, 4200, 2400);
@@ -222,7 +229,7 @@ void J_FOURN::Nouveau() {
     SSOption3(0).Value(true);
     Montrer_cadre(SSFrame1, SSPanel2, "NOUVEAU FOURNISSEUR", Grid1);
     Masquer_boutons();
-    Text1(0).SetFocus();
+    forms::Focus_premier_champ(SSFrame1);
 }
 
 void J_FOURN::Modifier() {
@@ -232,7 +239,7 @@ void J_FOURN::Modifier() {
     Afficher_fournisseur();
     Montrer_cadre(SSFrame1, SSPanel2, "MODIFICATION", Grid1);
     Masquer_boutons();
-    Text1(0).SetFocus();
+    forms::Focus_premier_champ(SSFrame1);
 }
 
 void J_FOURN::Afficher_fournisseur() {

@@ -161,7 +161,8 @@ void F_Pret::Form_Load() {
 
     Panneau.Remplir();
 
-    Text1(0).Text(rt::Date::today().dmy());
+    date_proposee_ = rt::Date::today().dmy();
+    Text1(0).Text(date_proposee_);
     for (int i = 1; i <= 4; ++i) Label1(i).Caption(e.Params_dialogue[i].Lire_entier());
     Label1(0).Caption(e.Params_dialogue[5].Lire());
     Articles.Vider();
@@ -175,18 +176,39 @@ void F_Pret::Form_QueryUnload(int& Cancel, int) {
     if (!fini_) store::etat().Retour_dialogue = 8;
 }
 
-// Escape in the chapter list before any chapter was opened: behind it stands
-// only an empty entry panel, so the dialog is cancelled. Once a chapter was
-// opened, Escape goes back to its articles, as the panel's cancel picture does.
-void F_Pret::Form_KeyDown(int& KeyCode, int) {
-    if (KeyCode != forms::vbKeyEscape || fini_ || !SSPanel1.Visible() || chapitre_ouvert_) return;
+// Escape goes back one level: from the grant's boxes and pictures to the
+// article list, from the article list to the chapter choice; in the chapter
+// choice it cancels the dialog, a grant typed going only with the clerk's yes.
+// The calculator's Escape is its close picture's. F2 is "Autre Chapitre".
+void F_Pret::Form_KeyDown(int& KeyCode, int Shift) {
+    if (fini_) return;
+    if (!SSPanel5.Visible() && Panneau.Touche(KeyCode, Shift)) {
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode != forms::vbKeyEscape || SSPanel5.Visible()) return;
     KeyCode = 0;
+    if (SSPanel2.Visible()) {
+        if (ActiveControl() != &Grid1 && Grid1.Enabled())
+            Grid1.SetFocus();
+        else
+            Autre_chapitre();
+        return;
+    }
+    if (Octroi_tape() && forms::MsgBox("Abandonner les modifications ?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                       "ATTENTION") != forms::vbYes)
+        return;
     Annuler();
 }
 
-// The character of that Escape goes no further: the window is closed.
+// Escape's character goes no further: the keys above took it.
 void F_Pret::Form_KeyPress(int& KeyAscii) {
-    if (KeyAscii == 27 && fini_) KeyAscii = 0;
+    if (KeyAscii == 27 && !SSPanel5.Visible()) KeyAscii = 0;
+}
+
+bool F_Pret::Octroi_tape() const {
+    return rt::Trim(Text1(0).Text()) != date_proposee_ || !rt::Trim(Text1(1).Text()).empty() ||
+           Text1(2).Text() != objet_propose_;
 }
 
 void F_Pret::Autre_chapitre() { Panneau.Montrer(); }
@@ -195,7 +217,6 @@ void F_Pret::Fermer_panneau_chapitres() { Panneau.Fermer(); }
 
 void F_Pret::Choisir_chapitre() {
     if (!Panneau.Choisir([this](int64_t) { Lister_articles_crediteurs(); })) return;
-    chapitre_ouvert_ = true;
     if (Image1(0).Enabled()) Text1(0).SetFocus();
 }
 
@@ -231,7 +252,8 @@ void F_Pret::Choisir_article(int ligne) {
     rs.Close();
     Label1(5).Caption(libelle);
     Label1(6).Caption(rt::Trim(Grid1.TextMatrix(ligne, 1)));
-    Text1(2).Text(rt::Left(rt::Trim(Grid1.TextMatrix(ligne, 2)), 30));
+    objet_propose_ = rt::Left(rt::Trim(Grid1.TextMatrix(ligne, 2)), 30);
+    Text1(2).Text(objet_propose_);
     article_ = Articles.Cle(ligne);
     // The limit is the article's credit as stored, not the text of its cell.
     limite_ = store::Credit_article_num(article_);

@@ -13,9 +13,14 @@
 // the article's credit as it stands at the save; a save without an article,
 // with an amount of zero or below, or with a date the calendar does not hold
 // is refused. The window keeps its French captions.
+//
+// Escape goes back one level (the grant's boxes, the article list, the
+// chapter choice) and cancels only from the chapter choice, asking first when
+// a grant was typed; F2 is the link "Autre Chapitre".
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
@@ -86,8 +91,10 @@ protected:
     void Form_KeyPress(int& KeyAscii) override;
 
 private:
-    // A chapter was opened since the window opened: the entry panel lists its articles.
-    bool chapitre_ouvert_ = false;
+    // The grant's boxes hold something else than what the window put there
+    // (today's date, no amount, the article's label as object).
+    bool Octroi_tape() const;
+    std::string date_proposee_, objet_propose_;
     int64_t article_ = 0;
     double limite_ = 0;
     bool fini_ = false;

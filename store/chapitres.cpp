@@ -53,6 +53,7 @@ std::vector<Panneau_chapitres*>& Panneaux() {
 Panneau_chapitres::Panneau_chapitres(forms::Panel& chapitres, forms::Panel& saisie, forms::Label& lien,
                                      forms::Liste_cles& liste)
     : chapitres_(chapitres), saisie_(saisie), lien_(lien), liste_(liste) {
+    lien_.ToolTipText("Autre Chapitre (F2)");
     Panneaux().push_back(this);
 }
 
@@ -78,12 +79,19 @@ void Panneau_chapitres::Montrer() {
     saisie_.Visible(false);
     lien_.Enabled(false);
     chapitres_.Visible(true);
+    liste_.liste().SetFocus();
 }
 
 void Panneau_chapitres::Fermer() {
     lien_.Enabled(true);
     chapitres_.Visible(false);
     saisie_.Visible(true);
+}
+
+bool Panneau_chapitres::Touche(int KeyCode, int Shift) {
+    if (KeyCode != forms::vbKeyF2 || Shift != 0 || !lien_.Enabled() || !lien_.visible_effectif()) return false;
+    Montrer();
+    return true;
 }
 
 bool Panneau_chapitres::Choisir(const std::function<void(int64_t)>& lister) {

@@ -43,6 +43,7 @@ std::vector<Article_credite> Articles_en_credit(int64_t chapitre);
 //     its "valider":    Panneau.Choisir([this](int64_t chapitre) { ...list its articles... });
 class Panneau_chapitres {
 public:
+    // The link's tooltip tells its key.
     Panneau_chapitres(forms::Panel& chapitres, forms::Panel& saisie, forms::Label& lien, forms::Liste_cles& liste);
     ~Panneau_chapitres();
     Panneau_chapitres(const Panneau_chapitres&) = delete;
@@ -59,10 +60,14 @@ public:
     // Every chapter, in code order, "code   label" trimmed (one without articles
     // too: choosing it says that it has no credit); the first one chosen.
     void Remplir();
-    // The chapters over the entry panel; the link is off while they show.
+    // The chapters over the entry panel, the focus in their list; the link is
+    // off while they show.
     void Montrer();
     // The entry panel back, the link on.
     void Fermer();
+    // The link's key, F2 (the window's KeyDown, with KeyPreview): the chapters
+    // again while the link is on. True when it took the key.
+    bool Touche(int KeyCode, int Shift);
     // The chapter chosen in the list: `lister` gets its key, then the entry panel
     // comes back. False, and nothing done, when no chapter is chosen.
     bool Choisir(const std::function<void(int64_t)>& lister);

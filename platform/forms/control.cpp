@@ -103,7 +103,10 @@ bool Control::actif_effectif() const { return enabled_ && conteneur_->actif_effe
 
 void Control::TabIndex(int v) { form_->renumeroter(this, v); }
 void Control::TabStop(bool v) { tab_stop_ = v; }
-void Control::Rang_lecture(int v) { rang_lecture_ = v; }
+void Control::Rang_lecture(int v, bool a_la_fin) {
+    rang_lecture_ = v;
+    lu_a_la_fin_ = a_la_fin;
+}
 void Control::ToolTipText(std::string v) { if (v != tooltip_) { tooltip_ = std::move(v); modifie(); } }
 void Control::BackColor(long v) { if (v != back_color_) { back_color_ = v; modifie(); } }
 void Control::ForeColor(long v) { if (v != fore_color_) { fore_color_ = v; modifie(); } }

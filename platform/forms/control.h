@@ -137,10 +137,16 @@ public:
     void TabIndex(int v);
     bool TabStop() const { return tab_stop_; }
     void TabStop(bool v);
-    // Read after the rest of its container, by rank (0: read in its place);
-    // set by Lire_apres_les_champs.
+    // Read after the rest of its container, by rank (0: read in its place):
+    // right after its last box, or after all of it (a_la_fin); set by
+    // Lire_apres_les_champs.
     int Rang_lecture() const { return rang_lecture_; }
-    void Rang_lecture(int v);
+    bool Lu_a_la_fin() const { return lu_a_la_fin_; }
+    void Rang_lecture(int v, bool a_la_fin = false);
+    // The block it is read in with others of its container, as a frame's
+    // controls are (0: none); set by Lire_en_bloc.
+    int Bloc_lecture() const { return bloc_lecture_; }
+    void Bloc_lecture(int v) { bloc_lecture_ = v; }
 
     const std::string& Tag() const { return tag_; }
     void Tag(std::string v) { tag_ = std::move(v); }
@@ -256,8 +262,8 @@ private:
     int ordre_ = 0;
     long z_ = 0;
     int left_ = 0, top_ = 0, width_ = 1215, height_ = 375;
-    bool visible_ = true, enabled_ = true, tab_stop_ = true, rtl_ = false;
-    int tab_index_ = 0, rang_lecture_ = 0;
+    bool visible_ = true, enabled_ = true, tab_stop_ = true, rtl_ = false, lu_a_la_fin_ = false;
+    int tab_index_ = 0, rang_lecture_ = 0, bloc_lecture_ = 0;
     std::string tag_, tooltip_;
     long back_color_ = vbButtonFace, fore_color_ = vbButtonText;
     Police police_;

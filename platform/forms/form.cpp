@@ -327,8 +327,9 @@ namespace {
 
 // A control or a block (a frame, a panel, a tab control) among its siblings.
 struct Element_lecture {
-    Control* c;
+    Control* c;  // null for a block of Lire_en_bloc
     int gauche, haut, droite, bas;
+    int bloc = 0;
 };
 
 int recouvrement(int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); }
@@ -428,14 +429,45 @@ std::vector<Control*> Form::ordre_focus() const {
     std::vector<Control*> ordre;
     std::function<void(const Conteneur*)> lire = [&](const Conteneur* k) {
         std::vector<Element_lecture> v;
+        std::map<int, std::vector<Element_lecture>> blocs;
         for (Control* c : enfants[k]) {
             bool garde = c->prend_focus();
             for (const Conteneur* p : pages(c)) garde = garde || a_du_focus(p);
-            if (garde) v.push_back({c, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
+            if (!garde) continue;
+            const Element_lecture e{c, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
+            if (c->Bloc_lecture() != 0)
+                blocs[c->Bloc_lecture()].push_back(e);
+            else
+                v.push_back(e);
+        }
+        // A block stands where its controls stand together, and is read in its place.
+        for (const auto& [b, membres] : blocs) {
+            Element_lecture e{nullptr, membres[0].gauche, membres[0].haut, membres[0].droite, membres[0].bas, b};
+            for (const Element_lecture& m : membres) {
+                e.gauche = std::min(e.gauche, m.gauche);
+                e.haut = std::min(e.haut, m.haut);
+                e.droite = std::max(e.droite, m.droite);
+                e.bas = std::max(e.bas, m.bas);
+            }
+            v.push_back(e);
         }
         trier_lecture(v, lecture_dg_);
+        if (!blocs.empty()) {
+            std::vector<Element_lecture> lu;
+            for (const Element_lecture& e : v) {
+                if (e.c) {
+                    lu.push_back(e);
+                    continue;
+                }
+                std::vector<Element_lecture>& membres = blocs[e.bloc];
+                trier_lecture(membres, lecture_dg_);
+                lu.insert(lu.end(), membres.begin(), membres.end());
+            }
+            v = std::move(lu);
+        }
         // What the window reads after the boxes of its container, in its order:
-        // right after the last box (or at the end, where there is none).
+        // right after the last box (or at the end, where there is none, or
+        // where the window says so).
         auto apres = std::stable_partition(v.begin(), v.end(), [](const Element_lecture& e) { return e.c->Rang_lecture() == 0; });
         if (apres != v.end()) {
             std::vector<Element_lecture> fin(apres, v.end());
@@ -443,10 +475,12 @@ std::vector<Control*> Form::ordre_focus() const {
             std::stable_sort(fin.begin(), fin.end(), [](const Element_lecture& a, const Element_lecture& b) {
                 return a.c->Rang_lecture() < b.c->Rang_lecture();
             });
+            auto tout = std::stable_partition(fin.begin(), fin.end(), [](const Element_lecture& e) { return !e.c->Lu_a_la_fin(); });
             auto boite = std::find_if(v.rbegin(), v.rend(), [](const Element_lecture& e) {
                 return dynamic_cast<TextBox*>(e.c) || dynamic_cast<ComboBox*>(e.c);
             });
-            v.insert(boite.base(), fin.begin(), fin.end());
+            v.insert(boite.base(), fin.begin(), tout);
+            v.insert(v.end(), tout, fin.end());
         }
         for (const Element_lecture& e : v) {
             if (e.c->prend_focus()) ordre.push_back(e.c);
@@ -551,9 +585,15 @@ void Form::deplacer_focus(Control* cible) {
     if (final) final->GotFocus();
 }
 
-void Lire_apres_les_champs(std::initializer_list<Control*> v) {
+void Lire_apres_les_champs(std::initializer_list<Control*> v, Apres ou) {
     int rang = 0;
-    for (Control* c : v) c->Rang_lecture(++rang);
+    for (Control* c : v) c->Rang_lecture(++rang, ou == Apres::Tout);
+}
+
+void Lire_en_bloc(std::initializer_list<Control*> v) {
+    static int blocs = 0;
+    ++blocs;
+    for (Control* c : v) c->Bloc_lecture(blocs);
 }
 
 bool Focus_premier_champ(Conteneur& k) {

@@ -324,8 +324,17 @@ struct Sablier {
 // of their column): the controls given, of one container, are read right after
 // its last text box or combo box (after the rest of it when it has none), in
 // the order given, whichever way the window reads. Save before cancel: Tab
-// from the last box reaches the save, never the cancel first.
-void Lire_apres_les_champs(std::initializer_list<Control*> v);
+// from the last box reaches the save, never the cancel first. Where the
+// clerk's last field is not a box (a list to choose from, an option group
+// read last), Apres::Tout reads them after the rest of the container.
+enum class Apres { Boites, Tout };
+void Lire_apres_les_champs(std::initializer_list<Control*> v, Apres ou = Apres::Boites);
+
+// The controls given, of one container, are read as one block where they stand
+// together, as a frame's are, without a frame drawn: a column of boxes beside
+// another is read whole before it (after it, from the right), never line by
+// line with it.
+void Lire_en_bloc(std::initializer_list<Control*> v);
 
 // Gives the focus to the first field of `k` in the window's reading order (the
 // rightmost box of a line in a window that reads from the right). False when

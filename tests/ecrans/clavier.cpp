@@ -199,6 +199,50 @@ void Touche(forms::Desktop_qt& face, forms::Form& f, int cle_qt, int modificateu
     QCoreApplication::sendEvent(w2, &relache);
 }
 
+void Clavier::Taper(forms::Form& f, const std::string& texte) {
+    for (char c : texte) {
+        int cle = 0;
+        if (c >= '0' && c <= '9') cle = Qt::Key_0 + (c - '0');
+        else if (c >= 'A' && c <= 'Z') cle = Qt::Key_A + (c - 'A');
+        else if (c >= 'a' && c <= 'z') cle = Qt::Key_A + (c - 'a');
+        else if (c == '.') cle = Qt::Key_Period;
+        else if (c == ' ') cle = Qt::Key_Space;
+        Touche(qt, f, cle, 0, QString(QChar(c)));
+        if (!f.Visible()) return;
+    }
+}
+
+bool Clavier::Aller(forms::Form& f, const forms::Control& c, bool arriere) {
+    for (int i = 0; i < 120 && f.Visible(); ++i) {
+        if (f.ActiveControl() == &c) return true;
+        if (arriere)
+            Touche(qt, f, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            Touche(qt, f, Qt::Key_Tab);
+    }
+    return f.ActiveControl() == &c;
+}
+
+std::vector<std::string> Clavier::Tour(forms::Form& f) {
+    std::vector<std::string> tour;
+    const Control* depart = f.ActiveControl();
+    if (!depart) return tour;
+    tour.push_back(nom(depart));
+    for (int i = 0; i < 200 && f.Visible(); ++i) {
+        Tab(f);
+        const Control* a = f.ActiveControl();
+        if (!a || a == depart) break;
+        tour.push_back(nom(a));
+    }
+    return tour;
+}
+
+forms::Control* Controle(forms::Form& f, const std::string& nom, int index) {
+    for (forms::Control* c : f.Controls())
+        if (c->Name() == nom && c->Index() == index) return c;
+    return nullptr;
+}
+
 std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, bool a_l_ouverture) {
     std::vector<Defaut> defauts;
     auto defaut = [&](const Control* c, std::string raison) { defauts.push_back({nom(c), "", std::move(raison)}); };

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 #include "platform/forms/form.h"
@@ -56,5 +57,32 @@ std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f);
 // Sends a key to the window as the keyboard would: to the widget that has the
 // focus of the window (its control's), else to the window.
 void Touche(forms::Desktop_qt& face, forms::Form& f, int cle_qt, int modificateurs = 0, const QString& texte = {});
+
+// The keys of a clerk, sent to the window that has them.
+struct Clavier {
+    forms::Desktop_qt& qt;
+
+    void Tab(forms::Form& f) { Touche(qt, f, Qt::Key_Tab); }
+    void Droite(forms::Form& f) { Touche(qt, f, Qt::Key_Right); }
+    void Gauche(forms::Form& f) { Touche(qt, f, Qt::Key_Left); }
+    void Retour_arriere(forms::Form& f) { Touche(qt, f, Qt::Key_Backspace, 0, QStringLiteral("\b")); }
+    void Debut(forms::Form& f) { Touche(qt, f, Qt::Key_Home); }
+    void Entree(forms::Form& f) { Touche(qt, f, Qt::Key_Return, 0, QStringLiteral("\r")); }
+    void Echap(forms::Form& f) { Touche(qt, f, Qt::Key_Escape, 0, QString(QChar(27))); }
+    void Espace(forms::Form& f) { Touche(qt, f, Qt::Key_Space, 0, QStringLiteral(" ")); }
+    void Bas(forms::Form& f) { Touche(qt, f, Qt::Key_Down); }
+    void Haut(forms::Form& f) { Touche(qt, f, Qt::Key_Up); }
+    // Digits, Latin letters, the point and the space, one key each.
+    void Taper(forms::Form& f, const std::string& texte);
+    // Tab (or Shift+Tab) until the control has the focus; false when the round
+    // of the window never reaches it.
+    bool Aller(forms::Form& f, const forms::Control& c, bool arriere = false);
+    // The controls Tab reaches from the focus, in order, until it comes back
+    // there (the focus's first): "Text1(0)", "Grid1"...
+    std::vector<std::string> Tour(forms::Form& f);
+};
+
+// The control of `f` by its name and index (-1 for a single control), or null.
+forms::Control* Controle(forms::Form& f, const std::string& nom, int index = -1);
 
 }  // namespace test_ecrans

@@ -70,52 +70,6 @@ void Quand_il_s_ouvre(std::function<void(T&)> geste, std::shared_ptr<bool> vu, i
     });
 }
 
-// The keys of a clerk, sent to the window that has them.
-struct Clavier {
-    Face_controle& qt;
-
-    void Tab(forms::Form& f) { Touche(qt, f, Qt::Key_Tab); }
-    void Droite(forms::Form& f) { Touche(qt, f, Qt::Key_Right); }
-    void Gauche(forms::Form& f) { Touche(qt, f, Qt::Key_Left); }
-    void Retour_arriere(forms::Form& f) { Touche(qt, f, Qt::Key_Backspace, 0, QStringLiteral("\b")); }
-    void Debut(forms::Form& f) { Touche(qt, f, Qt::Key_Home); }
-    void Entree(forms::Form& f) { Touche(qt, f, Qt::Key_Return, 0, QStringLiteral("\r")); }
-    void Echap(forms::Form& f) { Touche(qt, f, Qt::Key_Escape, 0, QString(QChar(27))); }
-    void Espace(forms::Form& f) { Touche(qt, f, Qt::Key_Space, 0, QStringLiteral(" ")); }
-    void Bas(forms::Form& f) { Touche(qt, f, Qt::Key_Down); }
-    void Haut(forms::Form& f) { Touche(qt, f, Qt::Key_Up); }
-    void Taper(forms::Form& f, const std::string& texte) {
-        for (char c : texte) {
-            int cle = 0;
-            if (c >= '0' && c <= '9') cle = Qt::Key_0 + (c - '0');
-            else if (c >= 'A' && c <= 'Z') cle = Qt::Key_A + (c - 'A');
-            else if (c >= 'a' && c <= 'z') cle = Qt::Key_A + (c - 'a');
-            else if (c == '.') cle = Qt::Key_Period;
-            else if (c == ' ') cle = Qt::Key_Space;
-            Touche(qt, f, cle, 0, QString(QChar(c)));
-            if (!f.Visible()) return;
-        }
-    }
-    // Tab (or Shift+Tab) until the control has the focus; false when the round
-    // of the window never reaches it.
-    bool Aller(forms::Form& f, const forms::Control& c, bool arriere = false) {
-        for (int i = 0; i < 120 && f.Visible(); ++i) {
-            if (f.ActiveControl() == &c) return true;
-            if (arriere)
-                Touche(qt, f, Qt::Key_Backtab, Qt::ShiftModifier);
-            else
-                Touche(qt, f, Qt::Key_Tab);
-        }
-        return f.ActiveControl() == &c;
-    }
-};
-
-forms::Control* Controle(forms::Form& f, const std::string& nom, int index = -1) {
-    for (forms::Control* c : f.Controls())
-        if (c->Name() == nom && c->Index() == index) return c;
-    return nullptr;
-}
-
 forms::Image* Image_de(forms::Form& f, const std::string& image) {
     for (forms::Control* c : f.Controls())
         if (auto* im = dynamic_cast<forms::Image*>(c); im && im->Picture() == image && im->visible_effectif()) return im;

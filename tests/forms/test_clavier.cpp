@@ -368,6 +368,42 @@ TEST(Clavier, The_window_s_order_reads_the_save_right_after_the_last_box_and_bef
               (std::vector<std::string>{"Text1(2)", "Text1(1)", "Text1(0)", "Image1(0)", "Image1(1)", "List1"}));
     EXPECT_TRUE(Focus_premier_champ(f.SSPanel2));
     EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+    // Where the list is the last choice of the entry, the window reads the
+    // pictures after all of their container, in both directions.
+    Lire_apres_les_champs({&f.Image1(0), &f.Image1(1)}, Apres::Tout);
+    EXPECT_EQ(Noms(f.arrets_tabulation()),
+              (std::vector<std::string>{"Text1(2)", "Text1(1)", "Text1(0)", "List1", "Image1(0)", "Image1(1)"}));
+    f.Lecture_droite_gauche(false);
+    EXPECT_EQ(Noms(f.arrets_tabulation()),
+              (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "List1", "Image1(0)", "Image1(1)"}));
+}
+
+// Two columns of boxes, the left one longer: read line by line, Tab would go
+// from one column to the other at each line.
+class Deux_colonnes : public Form {
+public:
+    Tableau<TextBox> Text1{*this, "Text1"};
+    Tableau<TextBox> Text2{*this, "Text2"};
+    Deux_colonnes() : Form("Deux_colonnes") {
+        Cadre_fixe(*this, vbFixedDialog);
+        Move(0, 0, 7000, 4000);
+        for (int i = 0; i < 4; ++i) Text1.Load(i).Move(240, 240 + i * 405, 2500, 315);
+        for (int i = 0; i < 2; ++i) Text2.Load(i).Move(3600, 240 + i * 405, 2500, 315);
+    }
+};
+
+TEST(Clavier, A_column_read_as_a_block_is_read_whole_before_the_one_beside_it) {
+    Headless h;
+    Deux_colonnes f;
+    f.Show();
+    EXPECT_EQ(Noms(f.arrets_tabulation()),
+              (std::vector<std::string>{"Text1(0)", "Text2(0)", "Text1(1)", "Text2(1)", "Text1(2)", "Text1(3)"}));
+    Lire_en_bloc({&f.Text1(0), &f.Text1(1), &f.Text1(2), &f.Text1(3)});
+    EXPECT_EQ(Noms(f.arrets_tabulation()),
+              (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text2(0)", "Text2(1)"}));
+    f.Lecture_droite_gauche(true);
+    EXPECT_EQ(Noms(f.arrets_tabulation()),
+              (std::vector<std::string>{"Text2(0)", "Text2(1)", "Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)"}));
 }
 
 TEST(Clavier, A_control_under_a_panel_is_out_of_the_Tab_order_while_the_panel_covers_it) {

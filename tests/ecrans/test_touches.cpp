@@ -1,0 +1,346 @@
+// The windows whose keys lost typed work, reached a deletion two keys from
+// the tabs, or met a quit before the save: each walked with real keys on the Qt
+// face, in French and in Arabic. Tab goes through the fields in the session's
+// reading order, the save after the last one and before any cancel or quit;
+// an entry opens on its first field read; Escape goes back one level where the
+// window has levels.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "loans/f_pret.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/catalogue.h"
+#include "platform/forms/tab.h"
+#include "platform/system/poste.h"
+#include "shell/form1.h"
+#include "store/etat.h"
+#include "tests/ecrans/clavier.h"
+#include "tests/ecrans/face_controle.h"
+#include "tests/ecrans/livre_exemple.h"
+
+namespace test_ecrans {
+namespace {
+
+using Noms = std::vector<std::string>;
+
+// The book of the screens opened in one language, the main window shown, and
+// the windows opened from it with a script run once each shows.
+class Seance {
+public:
+    explicit Seance(int langue) : qt(face()), livre(langue), arabe(langue == 1) {
+        forms::Desktop::set_current(&qt);
+        Enregistrer_tout();
+        qt.regarder = [this](forms::Form& f) {
+            auto it = scripts_.find(f.Name());
+            if (it == scripts_.end()) return;
+            auto script = it->second;
+            scripts_.erase(it);
+            script(f);
+        };
+        principale_ = std::make_unique<shell::Form1>();
+        principale_->Show();
+    }
+    ~Seance() {
+        qt.regarder = nullptr;
+        principale_->Hide();
+        principale_.reset();
+        forms::Vider_catalogue();
+        forms::Desktop::set_current(nullptr);
+    }
+
+    // Shows the window as its caller does; `script` runs once it shows. False
+    // when it never showed.
+    bool Ouvrir(const std::string& nom, std::function<void(forms::Form&)> script) {
+        Preparer(nom, livre);
+        bool vu = false;
+        scripts_[nom] = [&vu, script](forms::Form& f) {
+            vu = true;
+            script(f);
+        };
+        qt.boites.clear();
+        forms::Afficher_fenetre(nom);
+        scripts_.erase(nom);
+        return vu;
+    }
+
+    // With TV_CAPTURES=<folder>, a picture of the window as the clerk sees it
+    // now ("fr_j_FOURN_nouveau.png").
+    void Capturer(forms::Form& f, const std::string& quoi) {
+        const char* dossier = std::getenv("TV_CAPTURES");
+        if (!dossier) return;
+        std::filesystem::create_directories(dossier);
+        if (QWidget* w = qt.widget(f))
+            w->grab().save(QString::fromStdString(
+                (std::filesystem::path(dossier) / ((arabe ? "ar_" : "fr_") + f.Name() + "_" + quoi + ".png")).string()));
+    }
+
+    Face_controle& qt;
+    systeme::Poste_sans_ecran poste;
+    Livre_exemple livre;
+    const bool arabe;
+    Clavier k{qt};
+
+private:
+    std::map<std::string, std::function<void(forms::Form&)>> scripts_;
+    std::unique_ptr<shell::Form1> principale_;
+};
+
+int64_t Compter(const std::string& requete, std::vector<dao::Variant> valeurs) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(requete, std::move(valeurs));
+    return rs.Eof() ? 0 : rs.Fields(0).Value().to_long();
+}
+
+std::string Focus(forms::Form& f) { return f.ActiveControl() ? Nom_controle(*f.ActiveControl()) : "(aucun)"; }
+
+// `suite` stands in `tour` as it is, one control after the other.
+bool Contient(const Noms& tour, const Noms& suite) {
+    return std::search(tour.begin(), tour.end(), suite.begin(), suite.end()) != tour.end();
+}
+
+std::string Texte(const Noms& v) {
+    std::string s;
+    for (const std::string& n : v) s += (s.empty() ? "" : ", ") + n;
+    return s;
+}
+
+// The lists one after the other.
+Noms Suite(std::initializer_list<const Noms*> listes) {
+    Noms v;
+    for (const Noms* l : listes) v.insert(v.end(), l->begin(), l->end());
+    return v;
+}
+
+// The suppliers' "Nouveau": the first box read takes the focus; Tab goes down
+// the Latin column, then the Arabic boxes and the archive flag (the other way
+// round from the right: the RIB is then the last field), reaches the save after
+// the last field, the cancel after it, the window's quit last; Enter on the
+// save saves.
+void Fournisseurs(int langue) {
+    Seance s(langue);
+    const Noms latines = {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)",  "Text1(5)",
+                          "Text1(6)", "Text1(7)", "Text1(8)", "Text1(9)", "Text1(10)", "Text1(11)"};
+    const Noms arabes = {"Text2(0)", "Text2(1)", "Text2(2)"};
+    const Noms archive = s.arabe ? Noms{"SSOption3(1)", "SSOption3(0)"} : Noms{"SSOption3(0)", "SSOption3(1)"};
+    const Noms fin = {"SSCommand1(2)", "Image1(0)", "SSCommand1(3)", "Image1(1)", "Crecettes(4)"};
+    const Noms attendu = s.arabe ? Suite({&arabes, &archive, &latines, &fin}) : Suite({&latines, &arabes, &archive, &fin});
+    const std::string code = s.arabe ? "KCLAVAR" : "KCLAVFR";
+    ASSERT_TRUE(s.Ouvrir("j_FOURN", [&](forms::Form& f) {
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
+        s.k.Entree(f);
+        EXPECT_EQ(Focus(f), attendu.front()) << "« Nouveau » ne donne pas le focus à la première case lue";
+        s.Capturer(f, "nouveau");
+        EXPECT_EQ(s.k.Tour(f), attendu);
+        // A supplier typed box after box, Tab from the last field, Enter.
+        const std::pair<int, const char*> cases[] = {{0, ""}, {1, "KLAVIER"}, {2, "Amine"}, {11, "123456"}};
+        for (const auto& [i, texte] : cases) {
+            ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Text1", i)));
+            s.k.Taper(f, i == 0 ? code : texte);
+        }
+        const std::string dernier = *(std::find(attendu.begin(), attendu.end(), "SSCommand1(2)") - 1);
+        EXPECT_EQ(dernier, s.arabe ? "Text1(11)" : "SSOption3(1)");
+        while (f.Visible() && Focus(f) != dernier) s.k.Tab(f);
+        s.k.Tab(f);
+        EXPECT_EQ(Focus(f), "SSCommand1(2)") << "Tab après le dernier champ n'atteint pas l'enregistrement";
+        s.k.Entree(f);
+        EXPECT_TRUE(f.Visible());
+    }));
+    EXPECT_EQ(Compter("select count(*) from Fournisseurs where code = ? and Obs = '123456'", {dao::Variant(code)}), 1)
+        << "le fournisseur tapé n'est pas enregistré";
+}
+
+TEST(Touches, Les_fournisseurs_se_lisent_colonne_par_colonne_jusqu_a_l_enregistrement_en_francais) { Fournisseurs(-1); }
+TEST(Touches, Les_fournisseurs_se_lisent_colonne_par_colonne_jusqu_a_l_enregistrement_en_arabe) { Fournisseurs(1); }
+
+// The Daïras and the establishments: an entry opens on its first field read (the
+// French name, or the Daïra left of it, in French; the Arabic name in Arabic);
+// the establishment's level, its last field, is followed by the validate
+// picture. The credit transfer reads its destination before its validate and
+// quit pictures; the registration its file's nature picture before the save,
+// and its Daïra, establishment and function as one column beside the address.
+struct Ordre {
+    const char* fenetre;
+    bool nouveau;  // "Nouveau" pressed first
+    const char *premier_francais, *premier_arabe;  // the first focus
+    Noms francais, arabe;  // a part of the round
+};
+
+const Ordre ordres[] = {
+    {"Dairate", true, "Text1(1)", "Text1(0)", {"Text1(1)", "Text1(0)", "Image1(0)", "Image1(1)"}, {"Text1(0)", "Text1(1)", "Image1(0)", "Image1(1)"}},
+    {"Commne",
+     true,
+     "Combo1",
+     "Text1(0)",
+     {"Combo1", "Text1(1)", "Text1(0)", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)", "Option1(4)", "Image1(0)",
+      "Image1(1)"},
+     {"Text1(0)", "Text1(1)", "Combo1", "Option1(4)", "Option1(3)", "Option1(2)", "Option1(1)", "Option1(0)", "Image1(0)",
+      "Image1(1)"}},
+    {"Transf_2",
+     false,
+     "Grid1",
+     "Grid1",
+     {"Grid1", "Combo1", "Text2", "Text1", "Grid2", "Image1(1)", "Image1(2)"},
+     {"Grid1", "Combo1", "Text2", "Text1", "Grid2", "Image1(1)", "Image1(2)"}},
+    {"Form29",
+     false,
+     "Text1(8)",
+     "Text1(8)",
+     {"Text1(2)", "Text1(3)", "Text1(4)", "Text1(5)", "Combo1", "Combo2", "Combo3", "Text1(6)", "Text1(7)", "Text3",
+      "Image1(0)", "Image1(1)", "Image1(2)"},
+     {"Combo1", "Combo2", "Combo3", "Text1(3)", "Text1(2)", "Text1(4)", "Text1(5)", "Text1(7)", "Text1(6)", "Text3",
+      "Image1(0)", "Image1(1)", "Image1(2)"}},
+};
+
+void Ordres(int langue) {
+    Seance s(langue);
+    for (const Ordre& o : ordres) {
+        SCOPED_TRACE(o.fenetre);
+        const Noms& attendu = s.arabe ? o.arabe : o.francais;
+        EXPECT_TRUE(s.Ouvrir(o.fenetre, [&](forms::Form& f) {
+            if (o.nouveau) {
+                ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
+                s.k.Entree(f);
+            }
+            EXPECT_EQ(Focus(f), s.arabe ? o.premier_arabe : o.premier_francais) << "le premier focus n'est pas le premier champ lu";
+            s.Capturer(f, "saisie");
+            const Noms tour = s.k.Tour(f);
+            EXPECT_TRUE(Contient(tour, attendu)) << Texte(tour);
+        })) << o.fenetre << " ne s'est pas affichée";
+    }
+}
+
+TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_francais) { Ordres(-1); }
+TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_arabe) { Ordres(1); }
+
+// The card's aids: two Tabs from the row of tabs never reach the delete
+// picture; it comes after the grid whose row it deletes, whichever way the
+// window reads. The pending files' modify and delete pictures the same.
+void Fiche(int langue) {
+    Seance s(langue);
+    EXPECT_TRUE(s.Ouvrir("Agents", [&](forms::Form& f) {
+        auto* onglets = dynamic_cast<forms::TabControl*>(Controle(f, "SSTab1"));
+        ASSERT_TRUE(onglets);
+        for (const auto& [onglet, attendu] :
+             {std::pair{1, s.arabe ? Noms{"SSTab1", "Image4(1)", "Grid1", "Image2(1)", "Image1(9)"}
+                                   : Noms{"SSTab1", "Grid1", "Image4(1)", "Image2(1)", "Image1(9)"}},
+              std::pair{4, s.arabe ? Noms{"SSTab1", "Image5(0)", "Grid4"} : Noms{"SSTab1", "Grid4", "Image5(0)"}}}) {
+            s.qt.executer([&, onglet] {
+                onglets->User_click(onglet);
+                onglets->SetFocus();
+            });
+            ASSERT_EQ(Focus(f), "SSTab1");
+            const Noms tour = s.k.Tour(f);
+            EXPECT_TRUE(Contient(tour, attendu)) << "onglet " << onglet << " : " << Texte(tour);
+        }
+        // The aids' delete picture is shown (the card has aids) and stands
+        // after the grid.
+        s.qt.executer([&] {
+            onglets->User_click(1);
+            onglets->SetFocus();
+        });
+        ASSERT_TRUE(Controle(f, "Image2", 1)->visible_effectif());
+        s.k.Tab(f);
+        s.k.Tab(f);
+        s.Capturer(f, "aides");
+        EXPECT_NE(Focus(f), "Image2(1)") << "la deuxième Tab après les onglets atteint la suppression de l'aide";
+        // The pending-file editor: its save after its last field, before its cancel.
+        s.qt.executer([&] {
+            onglets->User_click(4);
+            Controle(f, "Image5", 0)->User_click();
+        });
+        ASSERT_TRUE(Controle(f, "SSPanel2")->Visible());
+        const Noms tour = s.k.Tour(f);
+        const Noms attendu = {s.arabe ? "Option3(1)" : "Option3(0)", "Image6(0)", "Image6(1)", "Image6(2)"};
+        EXPECT_TRUE(Contient(tour, attendu)) << "dossier : " << Texte(tour);
+    }));
+}
+
+TEST(Touches, La_suppression_d_une_aide_vient_apres_sa_grille_en_francais) { Fiche(-1); }
+TEST(Touches, La_suppression_d_une_aide_vient_apres_sa_grille_en_arabe) { Fiche(1); }
+
+// F_Pret: Escape goes back from the grant's boxes to the article list, from
+// there to the chapter choice, and only there cancels the dialog: asking
+// first, No by default, when a grant was typed; at once when nothing was.
+// F2 opens another chapter, here and in the operating expenses.
+void Octroi(int langue) {
+    Seance s(langue);
+    store::Etat& e = store::etat();
+    auto ouvrir = [&](const std::function<void(loans::F_Pret&)>& script) {
+        Preparer("F_Pret", s.livre);
+        e.Nature_depense = 1;
+        e.Params_dialogue[6] = "1";
+        return s.Ouvrir("F_Pret", [&](forms::Form& f) { script(static_cast<loans::F_Pret&>(f)); });
+    };
+    auto ouvrir_chapitre = [&](loans::F_Pret& f) {
+        ASSERT_EQ(f.ActiveControl(), &f.List3);
+        s.k.Entree(f);
+        ASSERT_TRUE(f.SSPanel2.Visible());
+        ASSERT_EQ(f.ActiveControl(), &f.Text1(0));
+    };
+    EXPECT_TRUE(ouvrir([&](loans::F_Pret& f) {
+        ouvrir_chapitre(f);
+        s.k.Taper(f, "21012025");
+        s.k.Tab(f);
+        s.k.Taper(f, "150");
+        s.k.Tab(f);
+        s.k.Taper(f, "CLAVIER");
+        s.Capturer(f, "octroi");
+        s.k.Echap(f);
+        ASSERT_TRUE(f.Visible()) << "Échap dans l'objet ferme l'octroi tapé";
+        EXPECT_EQ(f.ActiveControl(), &f.Grid1) << "Échap dans l'octroi ne revient pas à la liste des articles";
+        s.k.Echap(f);
+        ASSERT_TRUE(f.Visible()) << "Échap dans la liste des articles ferme l'octroi tapé";
+        EXPECT_TRUE(f.SSPanel1.Visible()) << "Échap dans la liste des articles ne revient pas au choix du chapitre";
+        EXPECT_EQ(f.ActiveControl(), &f.List3);
+        s.qt.boites.clear();
+        s.k.Echap(f);
+        ASSERT_TRUE(f.Visible()) << "Échap au choix du chapitre ferme l'octroi tapé sans rien demander";
+        EXPECT_EQ(s.qt.boites, Noms{"ATTENTION : Abandonner les modifications ?"});
+        // Back to the grant as it was typed, by the chapter panel's return
+        // picture; F2 shows the chapters again.
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Image2", 1)));
+        s.k.Entree(f);
+        ASSERT_TRUE(f.SSPanel2.Visible());
+        EXPECT_EQ(f.Text1(1).Text(), "150");
+        EXPECT_EQ(f.Text1(2).Text(), "CLAVIER");
+        EXPECT_NE(f.Label3.ToolTipText().find("F2"), std::string::npos);
+        Touche(s.qt, f, Qt::Key_F2);
+        EXPECT_TRUE(f.SSPanel1.Visible()) << "F2 n'ouvre pas le choix du chapitre";
+        s.Capturer(f, "chapitres");
+        EXPECT_EQ(f.ActiveControl(), &f.List3);
+    }));
+    // Nothing typed: three Escapes cancel the dialog without a question.
+    EXPECT_TRUE(ouvrir([&](loans::F_Pret& f) {
+        ouvrir_chapitre(f);
+        s.qt.boites.clear();
+        for (int i = 0; i < 3 && f.Visible(); ++i) s.k.Echap(f);
+        EXPECT_FALSE(f.Visible()) << "Échap au choix du chapitre ne ferme pas l'octroi sans saisie";
+        EXPECT_TRUE(s.qt.boites.empty());
+    }));
+    EXPECT_EQ(e.Retour_dialogue, 8);
+    // The operating expenses share the chapter panel and its link's key.
+    EXPECT_TRUE(s.Ouvrir("D_Fonct", [&](forms::Form& f) {
+        auto* chapitres = Controle(f, "SSPanel1");
+        ASSERT_EQ(Focus(f), "List3");
+        s.k.Entree(f);
+        ASSERT_FALSE(chapitres->Visible()) << "Entrée dans la liste des chapitres n'ouvre pas le chapitre";
+        Touche(s.qt, f, Qt::Key_F2);
+        EXPECT_TRUE(chapitres->Visible()) << "F2 n'ouvre pas le choix du chapitre";
+        EXPECT_EQ(Focus(f), "List3");
+    }));
+}
+
+TEST(Touches, Echap_remonte_l_octroi_d_un_niveau_en_francais) { Octroi(-1); }
+TEST(Touches, Echap_remonte_l_octroi_d_un_niveau_en_arabe) { Octroi(1); }
+
+}  // namespace
+}  // namespace test_ecrans
