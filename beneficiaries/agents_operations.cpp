@@ -123,7 +123,7 @@ void Agents::Supprimer_depense(int nature) {
         forms::MsgBox(loans::Texte_refus(refus), vbCritical, "ATTENTION");
         return;
     }
-    if (!Confirme("Confirmer annulation \nDépense Numéro  : " + rt::Nombre_texte(r + 1) + "\nEnregistré le   : " +
+    if (!forms::Confirmer_suppression("Confirmer annulation \nDépense Numéro  : " + rt::Nombre_texte(r + 1) + "\nEnregistré le   : " +
                       rt::Trim(g.TextMatrix(r, 1)) + "\nD'un montant de : " + rt::Trim(g.TextMatrix(r, 3)) + "\n",
                   Titre))
         return;
@@ -144,7 +144,7 @@ void Agents::Supprimer_remboursement() {
         forms::MsgBox(loans::Texte_refus(refus), vbCritical, "ATTENTION");
         return;
     }
-    if (!Confirme("Confirmer annulation \ndu remboursement Numéro : " + rt::Nombre_texte(r + 1) +
+    if (!forms::Confirmer_suppression("Confirmer annulation \ndu remboursement Numéro : " + rt::Nombre_texte(r + 1) +
                       "\nEnregistré en date  du  : " + rt::Trim(Grid3.TextMatrix(r, 0)) +
                       "\nPour  un  montant  de   : " + rt::Trim(Grid3.TextMatrix(r, 2)) + "\n",
                   Titre))
@@ -197,6 +197,7 @@ void Agents::Nouvel_achat() {
         return;
     }
     Rafraichir_onglets();
+    Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Achat enregistré avec succès", vbInformation, Titre);
 }
 
@@ -210,7 +211,7 @@ void Agents::Supprimer_achat() {
         forms::MsgBox(coop::Texte_refus(refus), vbCritical, "ATTENTION");
         return;
     }
-    if (!Confirme("Confirmer suppression \nde l'achat Numéro : " + rt::Nombre_texte(r + 1), "Confirmation")) return;
+    if (!forms::Confirmer_suppression("Confirmer suppression \nde l'achat Numéro : " + rt::Nombre_texte(r + 1), "Confirmation")) return;
     const coop::Resultat_vente res = coop::Supprimer_vente(cle, Agent_affiche);
     Rafraichir_onglets();
     if (!res) {
@@ -270,6 +271,7 @@ bool Agents::Enregistrer_remb_coop() {
     }
     Rafraichir_onglets();
     Fermer_remb_coop();
+    Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Remboursement enregistré avec succès", vbInformation, Titre);
     return true;
 }
@@ -283,7 +285,7 @@ void Agents::Supprimer_remb_coop() {
     const int n = Remb_coop.Nombre();
     const int r = Ligne_remb_coop;
     if (n == 0 || r != n - 1) return;  // only the last repayment
-    if (!Confirme("Confirmer suppression \ndu remboursement Numéro : " + rt::Nombre_texte(r + 1), "Confirmation")) return;
+    if (!forms::Confirmer_suppression("Confirmer suppression \ndu remboursement Numéro : " + rt::Nombre_texte(r + 1), "Confirmation")) return;
     const coop::Resultat_vente res = coop::Supprimer_remb_coop(Remb_coop.Cle(r), Agent_affiche);
     Rafraichir_onglets();
     if (!res) {
@@ -408,7 +410,7 @@ void Agents::Fermer_dossier() {
 
 void Agents::Supprimer_instance() {
     if (Nombre_instances <= 0 || Ligne_instance < 0 || Ligne_instance >= Nombre_instances) return;
-    if (!Confirme("Confirmer suppression  de la Ligne " + rt::Nombre_texte(Ligne_instance + 1), Titre)) return;
+    if (!forms::Confirmer_suppression("Confirmer suppression  de la Ligne " + rt::Nombre_texte(Ligne_instance + 1), Titre)) return;
     const loans::Resultat res = loans::Supprimer_dossier(Instances.Cle(Ligne_instance), Agent_affiche);
     if (!res) {
         forms::MsgBox("Enregistrement introuvable", vbCritical, "ATTENTION");

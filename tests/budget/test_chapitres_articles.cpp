@@ -131,11 +131,12 @@ TEST_F(Chapitres, DeletionRules) {
     });
     Form2 f;
     f.Show(forms::vbModal);
+    // The question names the row that goes, and No is its default.
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Tamervila|Suppression non autorisée",
-                                                    "Tamervila|Confirmer suppression",
-                                                    "Tamervila|Confirmer suppression",
-                                                    "Tamervila|Confirmer suppression"}));
-    EXPECT_EQ(h.boxes()[1].flags, forms::vbYesNo + forms::vbQuestion);
+                                                    "Tamervila|Confirmer suppression de la ligne N° 2",
+                                                    "Tamervila|Confirmer suppression de la ligne N° 2",
+                                                    "Tamervila|Confirmer suppression de la ligne N° 2"}));
+    EXPECT_EQ(h.boxes()[1].flags, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
     EXPECT_EQ(Compter("select * from Chapitres"), 1);
 }
 
@@ -279,7 +280,7 @@ TEST_F(Articles_fenetre, DeleteGuard) {
         });
         Articles f;
         f.Show(forms::vbModal);
-        EXPECT_EQ(Messages(), (std::vector<std::string>{c.supprime ? "Tamervila|Confirmer suppression"
+        EXPECT_EQ(Messages(), (std::vector<std::string>{c.supprime ? "Tamervila|Confirmer suppression de la ligne N° 1"
                                                                    : "Tamervila|Suppression non autorisée"}));
         EXPECT_EQ(Compter("select * from Articles where code = 'A1'"), c.supprime ? 0 : 1);
         for (const char* table : {"Recettes", "Depenses", "Remb", "Transf", "Instces", "Passif"})

@@ -123,8 +123,9 @@ TEST_F(Fonctions, AFunctionHeldByABeneficiaryStays) {
         w.Crecettes(3).User_click();
     });
     Fonction().Show(forms::vbModal);
-    EXPECT_EQ(Messages(), (V{"Tamervila|Fonction rattachée à un agent", "Tamervila|Confirmer suppression",
-                             "Tamervila|Confirmer suppression", "Tamervila|Confirmer suppression"}));
+    EXPECT_EQ(Messages(), (V{"Tamervila|Fonction rattachée à un agent", "Tamervila|Confirmer suppression de la ligne N° 3",
+                             "Tamervila|Confirmer suppression de la ligne N° 3",
+                             "Tamervila|Confirmer suppression de la ligne N° 1"}));
     EXPECT_EQ(h.boxes()[0].flags, forms::vbCritical);
     EXPECT_EQ(Compter("select * from FONCTIONS"), 1);
     EXPECT_EQ(Compter("select * from FONCTIONS where denom = 'Adjoint'"), 1);
