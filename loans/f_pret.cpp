@@ -195,9 +195,7 @@ void F_Pret::Form_KeyDown(int& KeyCode, int Shift) {
             Autre_chapitre();
         return;
     }
-    if (Octroi_tape() && forms::MsgBox("Abandonner les modifications ?", forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                       "ATTENTION") != forms::vbYes)
-        return;
+    if (Octroi_tape() && !forms::Confirmer_abandon(*this)) return;
     Annuler();
 }
 

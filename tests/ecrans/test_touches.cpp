@@ -304,7 +304,10 @@ void Octroi(int langue) {
         s.qt.boites.clear();
         s.k.Echap(f);
         ASSERT_TRUE(f.Visible()) << "Échap au choix du chapitre ferme l'octroi tapé sans rien demander";
-        EXPECT_EQ(s.qt.boites, Noms{"ATTENTION : Abandonner les modifications ?"});
+        // The question every window asks before typed work goes, in the window's
+        // reading.
+        EXPECT_EQ(s.qt.boites, Noms{std::string("ATTENTION : ") + (f.Lecture_droite_gauche() ? "التخلي عن التعديلات ؟"
+                                                                                               : "Abandonner les modifications ?")});
         // Back to the grant as it was typed, by the chapter panel's return
         // picture; F2 shows the chapters again.
         ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Image2", 1)));
