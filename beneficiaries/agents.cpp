@@ -73,6 +73,9 @@ void Agents::Disposer_barre() {
     forms::Boutons(Image3, Label6);
     for (int k = 0; k < 7; ++k) forms::Bouton(Image3(k), Label6(k)).Efface_au_clic();
     Image3.Click = [this](int i) { Barre(i); };
+    // "Quitter" saves the card as it leaves (and asks itself when the save is
+    // refused): the typing is never abandoned there.
+    Image3(6).Enregistre_en_quittant();
 }
 
 void Agents::Disposer_boutons() {
@@ -208,7 +211,8 @@ void Agents::Relier_saisie() {
         Label1(19).Caption(store::Cle_CCP(Text1(8).Text()));
     };
 
-    // The calculator's boxes.
+    // The calculator's boxes: figures worked out, no work of the card's.
+    for (int i : {0, 1}) Text16(i).Sans_travail();
     forms::Regle_montant(Text16(0), "Montant");
     forms::Regle_nombre(Text16(1), "Taux");
     for (int i : {0, 1}) forms::Regle_selection(Text16(i), 20);

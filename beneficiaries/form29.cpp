@@ -372,6 +372,7 @@ void Form29::Enregistrer_beneficiaire() {
     Inscrits.Ajouter({" " + rt::Nombre_texte(e.Nombre_agents), " " + rt::Trim(a.Nom), " " + rt::Trim(a.Prenom),
                       rt::Trim(a.a_prenom) + " ", rt::Trim(a.a_nom) + " "});
     Vider_saisie();
+    Saisie_enregistree();  // the pending file's date stays for the next one, saved
     Selectionner_dernier();
     Numeroter("(Agent N° : ");
     Text1(0).SetFocus();

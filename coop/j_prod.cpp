@@ -133,6 +133,7 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Label6(1).Move(360, 840, 2160, 255);
     Text2.Move(2640, 810, 1350, 315);
     Regle_date(Text2, Message_si_invalide::Aucun, Date_vide::Acceptee, [] { return false; });
+    Text2.Sans_travail();  // a date to print, no work of the register's
     Rangee_boutons(Image1, SSPanel4, 1680, 1440, 1560,
                    {{"imprimer", "Imprimer", [this] { Imprimer_catalogue(); }},
                     {"annuler", "Fermer", [this] { Fermer_catalogue(); }}},

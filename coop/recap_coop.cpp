@@ -137,6 +137,7 @@ Recap_Coop::Recap_Coop() : Form("Recap_Coop") {
         TextBox& t = Text1.Load(i, SSPanel1);
         t.Move(1680, 660 + (i - 1) * 480, 1440, 315);
         Regle_date(t, Message_si_invalide::DateIncorrecte);
+        t.Sans_travail();  // the period listed, no work to keep
     }
     Text1(1).Text("01/01/2024");
     Text1(2).Text("31/12/2024");

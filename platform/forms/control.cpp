@@ -141,6 +141,8 @@ bool Control::focus_utilisateur(bool clic) {
 void Control::User_click() {
     Executer_gestionnaire([&] {
         if (!accepte_utilisateur()) return;
+        // Asked before the focus moves: No leaves the window as it was.
+        if (quitte_la_saisie() && !form_->Abandon_accepte()) return;
         if (!focus_utilisateur(true)) return;
         clic();
     });

@@ -236,6 +236,16 @@ public:
     // The control `c`, a caption this one may name, goes (Image).
     virtual void legende_partie(const Control* c) {}
 
+    // A button that leaves the entry (a cancel, close, back or quit picture, a
+    // Cancel or "Annuler"/"Quitter" command button): the clerk's click on it, or
+    // a key that clicks it, drops typed work only with a yes (Form::Abandon_accepte).
+    virtual bool quitte_la_saisie() const { return false; }
+    // A box whose text is no work of the clerk's (a date or a period to list or
+    // print, a calculator's figures): what is typed there asks nothing before it
+    // goes (Form::Saisie_en_cours).
+    void Sans_travail(bool v = true) { sans_travail_ = v; }
+    bool Sans_travail() const { return sans_travail_; }
+
     // What the control itself does with a key once the handlers let it through.
     virtual void touche_caractere(int KeyAscii) {}
     virtual void touche_bas(int KeyCode, int Shift) {}
@@ -262,7 +272,7 @@ private:
     int ordre_ = 0;
     long z_ = 0;
     int left_ = 0, top_ = 0, width_ = 1215, height_ = 375;
-    bool visible_ = true, enabled_ = true, tab_stop_ = true, rtl_ = false, lu_a_la_fin_ = false;
+    bool visible_ = true, enabled_ = true, tab_stop_ = true, rtl_ = false, lu_a_la_fin_ = false, sans_travail_ = false;
     int tab_index_ = 0, rang_lecture_ = 0, bloc_lecture_ = 0;
     std::string tag_, tooltip_;
     long back_color_ = vbButtonFace, fore_color_ = vbButtonText;

@@ -296,15 +296,15 @@ void Image::Bouton_clavier(Label* legende) {
     modifie();
 }
 
+bool Image::quitte_la_saisie() const { return !enregistre_ && Role_sortie(picture_) != 0; }
+
 void Image::touche_caractere(int k) {
     if (!clavier_ || (k != 13 && k != 32)) return;
-    // A cancel or quit picture reached by the keys drops typed work only with
-    // the clerk's yes.
-    if (Role_sortie(picture_) != 0 && !Parent().Abandon_accepte()) return;
+    // A cancel or quit picture drops typed work only with the clerk's yes, from
+    // the keys as from the mouse.
+    if (quitte_la_saisie() && !Parent().Abandon_accepte()) return;
     clic();
 }
-
-
 
 // ---- Shape -------------------------------------------------------------------
 
@@ -339,8 +339,17 @@ void CommandButton::Picture(std::string v) { if (v != picture_) { picture_ = std
 void CommandButton::Default(bool v) { default_ = v; }
 void CommandButton::Cancel(bool v) { cancel_ = v; }
 
+bool CommandButton::quitte_la_saisie() const {
+    std::string legende;
+    for (char ch : caption_)
+        if (ch != '&') legende += ch;
+    return cancel_ || Role_sortie(legende) != 0 || Role_sortie(picture_) != 0;
+}
+
 void CommandButton::touche_caractere(int k) {
-    if (k == 13 || k == 32) clic();
+    if (k != 13 && k != 32) return;
+    if (quitte_la_saisie() && !Parent().Abandon_accepte()) return;
+    clic();
 }
 
 // ---- OptionButton and CheckBox -----------------------------------------------

@@ -152,6 +152,10 @@ public:
 
     bool prend_focus() const override { return clavier_; }
     bool focus_au_clic() const override { return false; }
+    // A quit picture whose window saves what is typed as it leaves (and asks
+    // itself when the save is refused): it leaves nothing to abandon.
+    void Enregistre_en_quittant(bool v = true) { enregistre_ = v; }
+    bool quitte_la_saisie() const override;
     void touche_caractere(int KeyAscii) override;
 
     // The picture: a file path, or a name the face knows ("valider",
@@ -167,7 +171,7 @@ public:
 private:
     std::string picture_;
     int border_style_ = 0;
-    bool stretch_ = false, clavier_ = false;
+    bool stretch_ = false, clavier_ = false, enregistre_ = false;
     Label* legende_ = nullptr;
 };
 
@@ -274,6 +278,7 @@ public:
     void Cancel(bool v);
 
     bool prend_focus() const override { return true; }
+    bool quitte_la_saisie() const override;
     void touche_caractere(int KeyAscii) override;
 
 private:

@@ -677,7 +677,6 @@ bool Form::Touche_acces(int code) {
         if (!c->visible_effectif() || !c->actif_effectif()) continue;
         if (auto* im = dynamic_cast<Image*>(c); im && im->Au_clavier() && im->Legende() &&
                                                  marque_la_lettre(im->Legende()->Caption(), code)) {
-            if (Role_sortie(im->Picture()) != 0 && !Abandon_accepte()) return true;
             im->User_click();
             return true;
         }
@@ -693,8 +692,7 @@ bool Form::Annuler_par_echap() {
     if (!loaded_ || !visible_ || !modal_) return false;
     for (Control* x : controles_)
         if (auto* b = dynamic_cast<CommandButton*>(x); b && b->Cancel() && b->visible_effectif() && b->actif_effectif()) {
-            if (!Abandon_accepte()) return true;
-            b->User_click();
+            b->User_click();  // which asks before typed work goes
             return true;
         }
     Image* choix = nullptr;
@@ -711,18 +709,17 @@ bool Form::Annuler_par_echap() {
         }
     }
     if (!choix && !control_box_) return false;
-    // The work typed goes only with the clerk's yes; no keeps the window as it is.
-    if (!Abandon_accepte()) return true;
+    // The picture asks as a click on it does; the close box, as it does.
     if (choix)
         choix->User_click();
     else
-        decharger(vbFormControlMenu);
+        User_close();
     return true;
 }
 
 bool Form::Saisie_en_cours() const {
     for (const Control* c : tapees_) {
-        if (!c->visible_effectif() || !c->actif_effectif()) continue;
+        if (!c->visible_effectif() || !c->actif_effectif() || c->Sans_travail()) continue;
         if (auto* t = dynamic_cast<const TextBox*>(c); t && !t->Locked() && !t->Text().empty()) return true;
         if (auto* b = dynamic_cast<const ComboBox*>(c); b && !b->Text().empty()) return true;
     }
@@ -828,7 +825,6 @@ void Form::Press(int k) {
             for (Control* x : controles_) {
                 auto* b = dynamic_cast<CommandButton*>(x);
                 if (b && (k == 13 ? b->Default() : b->Cancel()) && b->visible_effectif() && b->actif_effectif()) {
-                    if (k == 27 && !Abandon_accepte()) return;
                     b->User_click();
                     return;
                 }

@@ -64,7 +64,11 @@ void Poser_onglets_periode(const Onglets_periode& o, Actions_periode a) {
     o.dates.Load(0, t.Page(0)).Move(1620, 750, 1320, 315);
     o.dates.Load(1, t.Page(1)).Move(1620, 750, 1320, 315);
     o.dates.Load(2, t.Page(1)).Move(1620, 1230, 1320, 315);
-    for (int i = 0; i < 3; ++i) Regle_date(o.dates(i), Message_si_invalide::DateIncorrecte);
+    // The day or the period to list: no work to keep when the panel closes.
+    for (int i = 0; i < 3; ++i) {
+        Regle_date(o.dates(i), Message_si_invalide::DateIncorrecte);
+        o.dates(i).Sans_travail();
+    }
     o.images.Load(0, t.Page(1)).Move(3600, 900, 480, 480);
     o.images.Load(1, t.Page(1)).Move(4500, 900, 480, 480);
     o.images.Load(2, t.Page(0)).Move(3600, 660, 480, 480);

@@ -170,8 +170,11 @@ Bouton_image::Bouton_image(Survol& s, Image& image, Label* etiquette)
     // picture itself is shown and enabled (the two share their container).
     if (!image_.Visible()) etiquette_->Visible(false);
     Image* im = &image_;
+    // A click on the caption of a cancel or quit picture asks as the picture does.
     etiquette_->Click = [im] {
-        if (im->Visible() && im->Enabled()) im->Click();
+        if (!im->Visible() || !im->Enabled()) return;
+        if (im->quitte_la_saisie() && !im->Parent().Abandon_accepte()) return;
+        im->Click();
     };
 }
 

@@ -72,10 +72,12 @@ TEST_F(Chapitres, ListingAdditionsAndCancel) {
         EXPECT_EQ(w.Text1(1).Text(), "Dix");  // row 0 loaded at opening
         EXPECT_EQ(w.Grid1.SelEndCol(), 2);
 
-        // New entry then cancel: nothing written; "Modifier" shows the stored row.
+        // New entry then cancel, the typing abandoned at the question: nothing
+        // written; "Modifier" shows the stored row.
         w.Grid1.User_click(2, 1);
         w.Crecettes(0).User_click();
         w.Text1(0).Type("99");
+        h.answer(forms::vbYes);
         w.Image1(1).User_click();
         w.Crecettes(1).User_click();
         EXPECT_EQ(w.Text1(0).Text(), "20");
@@ -100,7 +102,7 @@ TEST_F(Chapitres, ListingAdditionsAndCancel) {
     });
     Form2 f;
     f.Show(forms::vbModal);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Tamervila|Saisie incomplète"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ATTENTION|Abandonner les modifications ?", "Tamervila|Saisie incomplète"}));
     EXPECT_EQ(Compter("select * from Chapitres"), 4);
     EXPECT_EQ(Compter("select * from Chapitres where code = '99'"), 0);
 }
@@ -204,13 +206,15 @@ TEST_F(Articles_fenetre, GridClicksByState) {
     Article(c10, "A1", "Premier", "R1");
     Article(c10, "B2", "Second", "R2");
     h.on_show<Articles>([&](Articles& w) {
-        // New entry: a click on a row changes nothing.
+        // New entry: a click on a row changes nothing; the cancel drops the
+        // typing once the clerk says yes.
         w.Crecettes(0).User_click();
         w.Text1(0).Type("N");
         w.Grid1.User_click(1, 0);
         EXPECT_EQ(w.Text1(0).Text(), "N");
         w.Grid1.User_dblclick(1, 0);
         EXPECT_EQ(w.mode(), budget::Liste_reference::Mode::Nouveau);
+        h.answer(forms::vbYes);
         w.Image1(1).User_click();
         // Modification: a click replaces the boxes with that row's article, which is then rewritten.
         w.Crecettes(1).User_click();
@@ -233,7 +237,7 @@ TEST_F(Articles_fenetre, GridClicksByState) {
     f.Show(forms::vbModal);
     EXPECT_EQ(Valeur("select * from Articles where code = 'B2'", "libelle").to_text(), "Deuxième");
     EXPECT_EQ(Valeur("select * from Articles where code = 'A1'", "libelle").to_text(), "Premier");
-    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ATTENTION|Abandonner les modifications ?"}));
 }
 
 TEST_F(Articles_fenetre, DeleteGuard) {

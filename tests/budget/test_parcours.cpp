@@ -77,11 +77,12 @@ TEST_F(Parcours, FromAnEmptyDatabase) {
     EXPECT_DOUBLE_EQ(Credit_de("602", *this), 800.00);
 
     // Above what is left: refused.
-    h.on_show<budget::D_Fonct>([](budget::D_Fonct& w) {
+    h.on_show<budget::D_Fonct>([this](budget::D_Fonct& w) {
         w.Image2(0).User_click();
         ASSERT_EQ(w.Grid1.TextMatrix(0, 3), "3 000.00  ");
         w.Text1(1).Type("3000.01");
         w.Text1(2).Type("Trop\r");
+        h.answer(forms::vbYes);  // the refused expense abandoned
         w.Image1(1).User_click();
     });
     budget::D_Fonct().Show(forms::vbModal);
@@ -90,7 +91,8 @@ TEST_F(Parcours, FromAnEmptyDatabase) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Tamervila|Recette enregistrée avec succès",
                                                     "Tamervila|Dépense enregistrée avec succès",
                                                     "Tamervila|Transfert enregistré",
-                                                    "Tamervila|Crédit insuffisant"}));
+                                                    "Tamervila|Crédit insuffisant",
+                                                    "ATTENTION|Abandonner les modifications ?"}));
 }
 
 }  // namespace

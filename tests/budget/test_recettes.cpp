@@ -222,11 +222,14 @@ TEST_F(Recettes, DateBoxRules) {
         w.Text1(0).Type("15032024");
         w.Text1(0).Key_down(forms::vbKeyDown);
         EXPECT_EQ(w.ActiveControl(), &w.Text1(1));
+        // Quitting with the date typed and unsaved asks first; yes leaves.
+        h.answer(forms::vbYes);
         w.Image1(1).User_click();
+        EXPECT_FALSE(w.Loaded());
     });
     New_Rect f;
     f.Show(forms::vbModal);
-    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ATTENTION|Abandonner les modifications ?"}));
 }
 
 TEST_F(Recettes, NoChapterWithArticlesRefusesToSave) {

@@ -453,8 +453,13 @@ TEST_F(Composition, PayeePanelChecksWhatIsTypedAndCapsTheSlipAtForty) {
             EXPECT_TRUE(f.SSPanel3.Visible()) << c.message;
             EXPECT_EQ(f.Text2(2).Text(), "Ali");
         }
-        // Cancel leaves the line unticked and its payee cells empty.
+        // Cancel, the payee typed abandoned at the question, leaves the line
+        // unticked and its payee cells empty.
+        h.clear_boxes();
+        h.answer(forms::vbYes);
         f.Image3(1).User_click();
+        ASSERT_EQ(h.boxes().size(), 1u);
+        EXPECT_EQ(h.boxes()[0].text, "Abandonner les modifications ?");
         EXPECT_FALSE(f.SSPanel3.Visible());
         EXPECT_FALSE(f.Cochee(0));
         EXPECT_EQ(f.Grid1.TextMatrix(0, 4), "");

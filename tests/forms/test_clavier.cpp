@@ -176,9 +176,9 @@ TEST(Clavier, Escape_in_a_modal_window_cancels_what_is_nearest_the_focus_then_qu
     s.Show(vbModal);
 }
 
-// Typed work never goes by a key without a question, No its default: Escape,
-// the close box, the quit picture however clicked, a cancel picture reached by
-// the keys. Nothing typed, or typed and saved, or typed then emptied: at once.
+// Typed work never goes by a key or a click without a question, No its
+// default: Escape, the close box, a cancel or quit picture however clicked.
+// Nothing typed, or typed and saved, or typed then emptied: at once.
 TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
     Headless h;
     const std::string question = "Abandonner les modifications ?";
@@ -194,6 +194,9 @@ TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
         {"Échap", [](Saisie& w) { w.Text1(0).Type("\x1b"); }, "annuler panneau"},
         {"case de fermeture", [](Saisie& w) { w.User_close(); }, ""},
         {"Entrée sur Quitter", [](Saisie& w) { w.Image1(1).Press(13); }, "quitter"},
+        {"Quitter cliqué", [](Saisie& w) { w.Image1(1).User_click(); }, "quitter"},
+        {"légende Quitter cliquée", [](Saisie& w) { w.Label1(1).User_click(); }, "quitter"},
+        {"annulation du panneau cliquée", [](Saisie& w) { w.Image2(0).User_click(); }, "annuler panneau"},
         {"Alt+Q", [](Saisie& w) { w.Key_down('Q', vbAltMask); }, "quitter"},
         {"Échap dans le panneau", [](Saisie& w) { w.Text2.Type("\x1b"); }, "annuler panneau"},
         {"Entrée sur l'annulation du panneau", [](Saisie& w) { w.Image2(0).Press(13); }, "annuler panneau"},
@@ -226,16 +229,6 @@ TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
         f.Show(vbModal);
     }
 
-    // A click of the mouse on the panel's cancel or on Quit is the clerk's own choice: no question.
-    {
-        Saisie f;
-        h.clear_boxes();
-        f.Show();
-        f.Text2.Type("34");
-        f.Image2(0).User_click();
-        EXPECT_TRUE(h.boxes().empty());
-        EXPECT_EQ(f.journal, std::vector<std::string>{"annuler panneau"});
-    }
     // Nothing typed, the typing emptied, or the entry saved: the window closes at once.
     for (int cas = 0; cas < 3; ++cas) {
         SCOPED_TRACE(cas);
@@ -273,6 +266,102 @@ TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
     EXPECT_EQ(h.boxes()[0].flags, flags);
     EXPECT_EQ(h.boxes()[0].title, "Confirmation");
     EXPECT_EQ(h.boxes()[0].answer, vbNo);
+}
+
+// The mouse obeys the rule of the keys: a click on Quit with typed work asks
+// (in the window's language), No keeps the window and the typing, Yes leaves;
+// nothing typed, or the entry saved, and the click leaves at once. A command
+// button that cancels or quits asks as the pictures do; a box whose text is no
+// work, and a quit that saves the entry as it leaves, ask nothing.
+TEST(Clavier, A_click_on_Quit_asks_before_typed_work_goes_as_the_keys_do) {
+    Headless h;
+    const int flags = vbYesNo | vbQuestion | vbDefaultButton2;
+    for (int langue : {0, 1}) {
+        SCOPED_TRACE(langue);
+        const std::string question = langue == 0 ? "Abandonner les modifications ?" : "التخلي عن التعديلات ؟";
+        Saisie f;
+        h.clear_boxes();
+        f.Show();
+        Libeller(f, langue);
+        f.Text1(0).Type("12");
+        f.Image1(1).User_click();
+        ASSERT_EQ(h.boxes().size(), 1u);
+        EXPECT_EQ(h.boxes()[0].text, question);
+        EXPECT_EQ(h.boxes()[0].title, "ATTENTION");
+        EXPECT_EQ(h.boxes()[0].flags, flags);
+        EXPECT_TRUE(f.Visible());
+        EXPECT_EQ(f.Text1(0).Text(), "12");
+        EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
+        EXPECT_TRUE(f.journal.empty());
+        h.answer(vbYes);
+        f.Image1(1).User_click();
+        EXPECT_FALSE(f.Loaded());
+        EXPECT_EQ(f.journal, std::vector<std::string>{"quitter"});
+    }
+    // Nothing typed; typed, then saved; typed in a box that holds no work; or
+    // typed, then a quit that saves it: the click leaves at once.
+    for (int cas = 0; cas < 4; ++cas) {
+        SCOPED_TRACE(cas);
+        Saisie f;
+        h.clear_boxes();
+        f.Show();
+        if (cas == 1) {
+            f.Text1(0).Type("12");
+            f.Image1(0).User_click();  // saved
+            f.Saisie_enregistree();
+        }
+        if (cas == 2) {
+            f.Text1(1).Sans_travail();
+            f.Text1(1).Type("01/2025");
+        }
+        if (cas == 3) {
+            f.Text1(0).Type("12");
+            f.Image1(1).Enregistre_en_quittant();
+        }
+        f.Image1(1).User_click();
+        EXPECT_FALSE(f.Loaded());
+        EXPECT_TRUE(h.boxes().empty());
+    }
+    // Command buttons: Cancel, "&Quitter" and "Annuler" ask, by a click as by
+    // Enter; "&Valider" does not.
+    struct Boutons_commande : Form {
+        TextBox Text1{*this, "Text1"};
+        Tableau<CommandButton> Command1{*this, "Command1"};
+        std::vector<int> clics;
+        Boutons_commande() : Form("Boutons_commande") {
+            const char* legendes[] = {"OK", "&Quitter", "Annuler", "&Valider"};
+            for (int i = 0; i < 4; ++i) {
+                Command1.Load(i).Move(120 + 1300 * i, 900, 1200, 375);
+                Command1(i).Caption(legendes[i]);
+            }
+            Command1(0).Cancel(true);
+            Command1.Click = [this](int i) { clics.push_back(i); };
+        }
+    };
+    for (int i = 0; i < 4; ++i) {
+        for (bool clavier : {false, true}) {
+            SCOPED_TRACE(std::to_string(i) + (clavier ? " Entrée" : " clic"));
+            Boutons_commande f;
+            h.clear_boxes();
+            f.Show();
+            f.Text1.Type("12");
+            if (clavier) {
+                f.Command1(i).SetFocus();
+                f.Command1(i).Press(13);
+            } else {
+                f.Command1(i).User_click();
+            }
+            if (i == 3) {
+                EXPECT_TRUE(h.boxes().empty());
+                EXPECT_EQ(f.clics, std::vector<int>{3});
+                continue;
+            }
+            ASSERT_EQ(h.boxes().size(), 1u);
+            EXPECT_EQ(h.boxes()[0].text, "Abandonner les modifications ?");
+            EXPECT_TRUE(f.clics.empty());
+            EXPECT_EQ(f.Text1.Text(), "12");
+        }
+    }
 }
 
 TEST(Clavier, A_grid_moves_with_the_arrows_as_with_clicks_and_Enter_is_its_double_click) {

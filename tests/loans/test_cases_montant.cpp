@@ -276,14 +276,17 @@ TEST_F(Cases_montant, A_box_takes_its_text_whole_or_names_itself_in_a_refusal) {
             SCOPED_TRACE(std::string("collé ") + k.texte);
             h.clear_boxes();
             std::string reste;
+            V m;
             c.dans([&](forms::TextBox& b, const std::function<void()>&) {
                 h.clear_boxes();  // what the opening said
                 b.Text("");
                 b.SetFocus();
                 b.Paste(k.texte);
                 reste = b.Text();
+                // What the paste said (a window that is left with a price
+                // pasted asks before it goes, which is not the box's doing).
+                m = Messages();
             });
-            const V m = Messages();
             if (k.refuse) {
                 EXPECT_EQ(reste, "");
                 EXPECT_EQ(m, V{Refus(c, k.texte)});
