@@ -167,8 +167,8 @@ public:
     // has none of them.
     bool Annuler_par_echap();
     // ---- Typed work: what the clerk typed in the window's boxes since it was
-    // loaded or its entry saved. A key that would drop it (Escape, the close
-    // box, a quit picture, a cancel picture reached by the keys) asks first.
+    // loaded or its entry saved. A key or a click that would drop it (Escape,
+    // the close box, a cancel or quit button however reached) asks first.
     // A box typed in counts while it is shown, enabled and not empty.
     bool Saisie_en_cours() const;
     // The entry was saved (or put back as stored): what is shown is no longer

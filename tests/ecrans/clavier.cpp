@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -197,6 +199,17 @@ void Touche(forms::Desktop_qt& face, forms::Form& f, int cle_qt, int modificateu
     if (!w2) return;
     QKeyEvent relache(QEvent::KeyRelease, cle_qt, Qt::KeyboardModifiers(modificateurs), texte);
     QCoreApplication::sendEvent(w2, &relache);
+}
+
+void Clic(forms::Desktop_qt& face, const forms::Control& c) {
+    QWidget* w = face.widget(c);
+    if (!w) return;
+    const QPointF p(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent appui(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent relache(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QPointer<QWidget> vivant(w);
+    QCoreApplication::sendEvent(w, &appui);
+    if (vivant) QCoreApplication::sendEvent(w, &relache);
 }
 
 void Clavier::Taper(forms::Form& f, const std::string& texte) {
@@ -552,10 +565,12 @@ void saisie_et_sorties(Face_controle& face, forms::Form& f, const std::string& e
     const bool a_une_sauvegarde = image_de(f, [](const std::string& n) { return n == "valider" || n == "enregistrer"; });
     if (dernier && apres && role(apres) == 2 && a_une_sauvegarde)
         defaut(apres, "Tab après le dernier champ " + nom(dernier) + " mène à " + nom(apres) + ", qui annule ou quitte");
-    // What stayed typed (a box a check emptied, or whose rule refused the keys, holds no work).
+    // What stayed typed (a box a check emptied, or whose rule refused the keys,
+    // or that says its text is no work, holds none).
     std::vector<std::pair<const Control*, std::string>> travail;
     for (const auto& [c, t] : avant)
-        if (c->visible_effectif() && !texte_de(c).empty() && texte_de(c) != t) travail.emplace_back(c, texte_de(c));
+        if (c->visible_effectif() && !c->Sans_travail() && !texte_de(c).empty() && texte_de(c) != t)
+            travail.emplace_back(c, texte_de(c));
     if (travail.empty()) return;
     auto garde = [&](const std::string& geste) {
         bool pose = false, oui = false;
@@ -591,14 +606,20 @@ void saisie_et_sorties(Face_controle& face, forms::Form& f, const std::string& e
         QCoreApplication::processEvents();
         if (!garde("La case de fermeture")) return;
     }
-    // Enter on the quit picture (a click of the mouse there is the clerk's own choice).
-    if (forms::Image* q = image_de(f, [](const std::string& n) { return n == "quitter"; }); q && q->Au_clavier()) {
+    // Enter on the quit picture, then a click of the mouse on it: the one rule.
+    forms::Image* q = image_de(f, [](const std::string& n) { return n == "quitter"; });
+    if (q && q->Au_clavier()) {
         Reponses r(face, false);
         face.executer([q] { q->SetFocus(); });
         if (f.ActiveControl() == q) {
             Touche(face, f, Qt::Key_Return, 0, QString(QChar(13)));
             if (!garde("Entrée sur Quitter")) return;
         }
+    }
+    if (q && arret_possible(*q)) {
+        Reponses r(face, false);
+        Clic(face, *q);
+        if (!garde("Un clic sur Quitter")) return;
     }
 }
 

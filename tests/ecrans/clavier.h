@@ -34,12 +34,13 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
 // close box): the window must close. Sends it; one fault when it stays.
 std::vector<Defaut> Controler_echap(forms::Desktop_qt& face, forms::Form& f);
 
-// Typed work is never dropped by a key. From the first field the window's Tab
-// order reaches, a value of its kind is typed in every field Tab reaches (a date,
-// an amount, digits, a word); Tab after the last field must not land on a cancel
-// or quit picture. Then Escape, the close box and Enter on the quit picture, each
-// question answered with its default button: the typed values must still be
-// there, the window open (a question asked first, default No, or nothing done).
+// Typed work is never dropped by a key or a click. From the first field the
+// window's Tab order reaches, a value of its kind is typed in every field Tab
+// reaches (a date, an amount, digits, a word); Tab after the last field must not
+// land on a cancel or quit picture. Then Escape, the close box, Enter on the quit
+// picture and a click of the mouse on it, each question answered with its
+// default button: the typed values must still be there, the window open (a
+// question asked first, default No, or nothing done).
 // The window is left with the typed work in it.
 std::vector<Defaut> Controler_saisie(Face_controle& face, forms::Form& f);
 
@@ -53,6 +54,10 @@ std::vector<Defaut> Controler_nouveau(Face_controle& face, forms::Form& f, bool*
 // (nothing is deleted): each question must have No as its default button and
 // name what goes (a number or a name beyond the words of the question).
 std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f);
+
+// A click of the left button in the middle of the control's widget, pressed
+// and released as the mouse gives it.
+void Clic(forms::Desktop_qt& face, const forms::Control& c);
 
 // Sends a key to the window as the keyboard would: to the widget that has the
 // focus of the window (its control's), else to the window.
