@@ -132,7 +132,11 @@ F_Pret::F_Pret() : Form("F_Pret") {
     forms::Legende(Label1.Load(24, SSPanel5), 240, 1230, 1000, "Résultat");
     Text2.Load(0, SSPanel5).Move(1300, 390, 1900, 315);
     Text2.Load(1, SSPanel5).Move(1300, 780, 900, 315);
-    for (int i : {0, 1}) Text2(i).Alignment(vbRightJustify);
+    // Figures worked out, no work of the grant's: the calculator closes at once.
+    for (int i : {0, 1}) {
+        Text2(i).Alignment(vbRightJustify);
+        Text2(i).Sans_travail();
+    }
     forms::Valeur_encadree(Label1.Load(7, SSPanel5), 1300, 1200, 1900).Alignment(vbRightJustify);
     Rangee_boutons(Image3, SSPanel5, 600, 1740, 1100,
                    {{"calculatrice", "Calculer", [this] { Calculer_pourcentage(); }},

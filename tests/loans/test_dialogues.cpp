@@ -121,8 +121,16 @@ TEST_F(Dialogues, F_Pret_percentage_calculator_fills_the_amount) {
         w.Image3(1).Click();
         EXPECT_EQ(w.Text1(1).Text(), "187.50");
         EXPECT_TRUE(w.Image1(0).Enabled());
+        // Figures typed there are no work of the grant's: Fermer, clicked,
+        // closes the calculator at once.
+        w.Image1(2).User_click();
+        w.Text2(0).Type("300");
+        w.Image3(2).User_click();
+        EXPECT_FALSE(w.SSPanel5.Visible());
+        EXPECT_EQ(w.Text1(1).Text(), "187.50");
         w.Image1(1).Click();
     });
+    EXPECT_TRUE(h.boxes().empty());
     EXPECT_EQ(store::etat().Retour_dialogue, 8);
 }
 
