@@ -37,6 +37,7 @@
 #include "store/chapitres.h"
 #include "store/etat.h"
 #include "tests/ecrans/clavier.h"
+#include "tests/ecrans/clics.h"
 #include "tests/ecrans/face_controle.h"
 #include "tests/ecrans/livre_exemple.h"
 #include "tests/ecrans/mesures.h"
@@ -217,6 +218,36 @@ void Verifier_langue(int langue) {
     for (const std::string& nom : forms::Fenetres_enregistrees()) {
         if (nom == "pop") continue;  // a popup menu, not a window
         ouvrir(nom, [&] { forms::Afficher_fenetre(nom); });
+    }
+
+    // Every action a click reaches has a way from the keys: each control out of
+    // the Tab round clicked, the window opened afresh whenever a click changed it.
+    for (const std::string& nom : forms::Fenetres_enregistrees()) {
+        if (nom == "pop") continue;
+        SCOPED_TRACE(nom);
+        const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
+            bool vue = false;
+            qt.regarder = [&](forms::Form& f) {
+                if (vue) return;
+                vue = true;
+                sur(f);
+            };
+            qt.boites.clear();
+            Preparer(nom, livre);
+            try {
+                forms::Afficher_fenetre(nom);
+            } catch (const forms::Fin_programme&) {
+                ADD_FAILURE() << nom << " : le programme s'est arrêté";
+            } catch (const std::exception& x) {
+                ADD_FAILURE() << nom << " : " << x.what();
+            }
+            qt.regarder = nullptr;
+            qt.boites.clear();
+        };
+        for (const Defaut& d : Controler_clics(qt, ouvrir)) {
+            std::string s = nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
+            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
+        }
     }
 
     qt.regarder = nullptr;
