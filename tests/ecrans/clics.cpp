@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <map>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "platform/forms/controls.h"
@@ -93,7 +93,8 @@ std::string effet(Face_controle& face, forms::Form& f, const std::function<void(
         if (it->second == k->version() || (focus_du_tour && (k == focus || k == apres))) continue;
         changes += (changes.empty() ? "" : ", ") + nom(k);
     }
-    if (f.version() != version_fenetre) changes += (changes.empty() ? "" : ", ") + std::string("la fenêtre");
+    // The window counts its focus among its changes.
+    if (f.version() != version_fenetre && apres == focus) changes += (changes.empty() ? "" : ", ") + std::string("la fenêtre");
     if (!changes.empty()) return "change " + changes;
     if (ajouts) return "ajoute ou retire des contrôles";
     if (apres != focus && !focus_du_tour) return "donne le focus à " + nom(apres) + ", que Tab n'atteint pas";
@@ -108,6 +109,8 @@ std::string abrege(const std::string& e) {
     return p == std::string::npos ? e : e.substr(0, p) + "…";
 }
 
+// The key a control's tooltip names ("Autre Chapitre (F2)", "(Ctrl+A)"), as
+// Qt's key code and modifiers; no key when it names none.
 struct Touche_vue {
     int cle = 0;
     int modificateurs = 0;
@@ -128,11 +131,12 @@ Touche_vue touche_de(const Control& c) {
                 v.modificateurs |= m;
                 k = k.substr(prefixe.size());
             }
-        if (k.size() >= 2 && k.size() <= 3 && k[0] == 'F' && std::all_of(k.begin() + 1, k.end(), ::isdigit)) {
+        const auto chiffre = [](char x) { return x >= '0' && x <= '9'; };
+        if (k.size() >= 2 && k.size() <= 3 && k[0] == 'F' && std::all_of(k.begin() + 1, k.end(), chiffre)) {
             const int n = std::stoi(k.substr(1));
             if (n >= 1 && n <= 12) v.cle = Qt::Key_F1 + n - 1;
         } else if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0])) && v.modificateurs) {
-            v.cle = std::isdigit(static_cast<unsigned char>(k[0])) ? Qt::Key_0 + (k[0] - '0') : Qt::Key_A + (std::toupper(k[0]) - 'A');
+            v.cle = chiffre(k[0]) ? Qt::Key_0 + (k[0] - '0') : Qt::Key_A + (std::toupper(k[0]) - 'A');
         }
         if (v.cle) return v;
     }
@@ -158,8 +162,6 @@ std::string Effet_du_clic(Face_controle& face, forms::Form& f, forms::Control& c
         },
         change);
 }
-
-int Touche_montree(const forms::Control& c) { return touche_de(c).cle; }
 
 std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& ouvrir) {
     std::vector<Defaut> defauts;

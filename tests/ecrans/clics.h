@@ -1,13 +1,14 @@
 // What a click of the mouse reaches that no key does. Every shown, enabled
 // control of a window that Tab does not reach (a caption, a picture, a panel)
-// and that shows no key of its own (a key named in its tooltip, "(F2)") is
-// clicked as a clerk would, on the window opened afresh, and what the click did
-// is looked for: a property of a control changed, a question asked, another
-// window opened, the window closed. A click that only moves the focus to a
-// control of the Tab round is no action: the keys go there themselves. A
-// control whose click acts is a fault: the clerk at the keyboard cannot do what
-// it does. A key named in a tooltip is pressed in place of the click, and must
-// act in the same way.
+// is clicked as a clerk would, on the window opened afresh, and what the click
+// did is looked for: a property of a control changed, a question asked,
+// another window opened, the window closed. A click that only moves the focus
+// to a control of the Tab round is no action: the keys go there themselves. A
+// control whose click acts is a fault, the clerk at the keyboard cannot do what
+// it does, unless it shows a key of its own (named in its tooltip, "(F2)"),
+// which is then pressed and must act, or a key of the window does the same
+// (Escape, Enter on a button of the Tab round). With TV_SONDES in the
+// environment, each gesture and what it did is written on the error output.
 #pragma once
 
 #include <functional>
@@ -25,10 +26,6 @@ namespace test_ecrans {
 // *change says whether the window is no longer as it was (its focus moved
 // included): a later probe needs it opened afresh.
 std::string Effet_du_clic(Face_controle& face, forms::Form& f, forms::Control& c, bool* change = nullptr);
-
-// The key a control's tooltip names, as Qt's key code ("Autre Chapitre (F2)":
-// Qt::Key_F2); 0 when it names none.
-int Touche_montree(const forms::Control& c);
 
 // Opens the window afresh and calls `sur` with it while it shows, once; then
 // closes it.
