@@ -49,6 +49,22 @@ std::vector<Control*> hors_du_tour(forms::Form& f) {
     return r;
 }
 
+// The controls whose double click may do what no key does: a box, a caption, a
+// picture, a panel or a frame (in a list or a grid, Enter is the double click;
+// a button of the keyboard acts on a click).
+std::vector<Control*> double_cliquables(forms::Form& f) {
+    std::vector<Control*> r;
+    for (Control* c : f.Controls()) {
+        if (!cliquable(f, *c)) continue;
+        if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Au_clavier()) continue;
+        if (auto* l = dynamic_cast<const forms::Label*>(c); l && l->Au_clavier()) continue;
+        if (dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::Label*>(c) || dynamic_cast<const forms::Image*>(c) ||
+            dynamic_cast<const forms::Panel*>(c) || dynamic_cast<const forms::Frame*>(c))
+            r.push_back(c);
+    }
+    return r;
+}
+
 std::string texte_de(const Control& c) {
     if (auto* l = dynamic_cast<const forms::Label*>(&c)) return l->Caption();
     if (auto* p = dynamic_cast<const forms::Panel*>(&c)) return p->Caption();
@@ -218,11 +234,12 @@ std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& o
     });
     if (!ouverte) return defauts;
 
-    std::set<std::pair<std::string, int>> cliques;  // the controls clicked in an earlier state
+    // The controls clicked, and double-clicked, in an earlier state.
+    std::set<std::pair<std::string, int>> cliques, double_cliques;
     for (const Etat& e : etats) {
         // A gesture of the clerk on the window as the state leaves it.
         struct Geste {
-            enum Genre { Clic, Touche_bulle, Echap, Entree } genre;
+            enum Genre { Clic, Double_clic, Touche_bulle, Echap, Entree } genre;
             std::string nom;  // the control clicked, whose key is pressed, or Enter goes to
             int index = -1;
             Touche_vue touche;
@@ -249,6 +266,9 @@ std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& o
                     connus = true;
                     for (Control* c : hors_du_tour(f))
                         if (cliques.insert({c->Name(), c->Index()}).second) gestes.push_back({Geste::Clic, c->Name(), c->Index(), {}});
+                    for (Control* c : double_cliquables(f))
+                        if (double_cliques.insert({c->Name(), c->Index()}).second)
+                            gestes.push_back({Geste::Double_clic, c->Name(), c->Index(), {}});
                     du_clavier.push_back({Geste::Echap, "", -1, {}});
                     for (Control* c : f.arrets_tabulation())
                         if (dynamic_cast<forms::Image*>(c) || dynamic_cast<forms::CommandButton*>(c) ||
@@ -280,6 +300,15 @@ std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& o
                             }
                             break;
                         }
+                        case Geste::Double_clic:
+                            quoi = effet(face, f, [&] { face.executer([c] { c->User_dblclick(); }); }, &change);
+                            if (quoi.empty()) break;
+                            a_relier.push_back({i, texte_de(*c)});
+                            if (!clavier_ajoute) {
+                                clavier_ajoute = true;
+                                gestes.insert(gestes.end(), du_clavier.begin(), du_clavier.end());
+                            }
+                            break;
                         case Geste::Touche_bulle:
                             quoi = effet(face, f, [&] { Touche(face, f, g.touche.cle, g.touche.modificateurs); }, &change);
                             if (quoi.empty())
@@ -318,7 +347,8 @@ std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& o
             if (!relie) {
                 const Geste& g = gestes[a.clic];
                 defauts.push_back({g.index >= 0 ? g.nom + "(" + std::to_string(g.index) + ")" : g.nom, a.texte,
-                                   "un clic " + abrege(quoi) + " et aucune touche n'y mène" + dans});
+                                   std::string(g.genre == Geste::Double_clic ? "un double clic " : "un clic ") + abrege(quoi) +
+                                       " et aucune touche n'y mène" + dans});
             }
         }
     }

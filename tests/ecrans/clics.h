@@ -7,7 +7,8 @@
 // control whose click acts is a fault, the clerk at the keyboard cannot do what
 // it does, unless it shows a key of its own (named in its tooltip, "(F2)"),
 // which is then pressed and must act, or a key of the window does the same
-// (Escape, Enter on a button of the Tab round). With TV_SONDES in the
+// (Escape, Enter on a button of the Tab round). A box, a caption, a picture, a
+// panel or a frame is double-clicked the same way. With TV_SONDES in the
 // environment, each gesture and what it did is written on the error output.
 #pragma once
 

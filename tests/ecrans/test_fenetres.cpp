@@ -31,6 +31,7 @@
 #include "loans/remb.h"
 #include "platform/forms/catalogue.h"
 #include "platform/forms/qt/desktop_qt.h"
+#include "platform/forms/survol.h"
 #include "platform/forms/tab.h"
 #include "platform/runtime/ecriture.h"
 #include "platform/system/poste.h"
@@ -374,11 +375,12 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
     }
 }
 
-// The check of the clicks learns which control acts: of a window's captions,
-// only those whose click does something no key does are faults; a caption
-// whose click only moves the focus to its box, one whose array's handler does
-// nothing for it, one whose key shown in its tooltip does what it does, one
-// that closes the window Escape closes as well are none.
+// The check of the clicks learns which control acts: of a window's captions
+// and boxes, only those whose click or double click does something no key does
+// are faults. None is a caption whose click only moves the focus to its box,
+// one whose array's handler does nothing for it, one whose key shown in its
+// tooltip acts, one that closes the window Escape closes as well, nor a double
+// click that does what a picture button of the Tab round does.
 TEST(Ecrans, Le_controle_des_clics_ne_releve_que_ceux_qui_agissent_sans_touche) {
     Face_controle& qt = face();
     forms::Desktop::set_current(&qt);
@@ -393,6 +395,7 @@ TEST(Ecrans, Le_controle_des_clics_ne_releve_que_ceux_qui_agissent_sans_touche) 
         forms::Label Label5{*this, "Label5"};
         forms::Label Label6{*this, "Label6"};
         forms::Panel SSPanel1{*this, "SSPanel1"};
+        forms::Image Image1{*this, "Image1"};
         Sondee() : Form("Sondee") {
             forms::Cadre_fixe(*this, forms::vbFixedSingle);
             ControlBox(true);
@@ -421,6 +424,14 @@ TEST(Ecrans, Le_controle_des_clics_ne_releve_que_ceux_qui_agissent_sans_touche) 
             Label6.Click = [] { forms::Confirmer_suppression("Supprimer la ligne 1 ?"); };
             SSPanel1.Move(6000, 120, 2000, 1000);
             SSPanel1.Visible(false);
+            // A double click in the first box does what the picture does; in the
+            // second, what no key does.
+            Image1.Move(6000, 2400, 480, 480);
+            Image1.Picture("rechercher");
+            forms::Bouton(Image1);
+            Image1.Click = [] { forms::MsgBox("Nature"); };
+            Text1.DblClick = [] { forms::MsgBox("Nature"); };
+            Text2.DblClick = [this] { Label2.Caption("double"); };
         }
 
     protected:
@@ -444,7 +455,8 @@ TEST(Ecrans, Le_controle_des_clics_ne_releve_que_ceux_qui_agissent_sans_touche) 
     std::sort(releves.begin(), releves.end());
     EXPECT_EQ(releves, (std::vector<std::string>{"Label1(0) : un clic change Label2 et aucune touche n'y mène",
                                                  "Label4 : la touche F6 que montre sa bulle ne fait rien",
-                                                 "Label6 : un clic affiche « Supprimer la ligne 1 ? » et aucune touche n'y mène"}));
+                                                 "Label6 : un clic affiche « Supprimer la ligne 1 ? » et aucune touche n'y mène",
+                                                 "Text2 : un double clic change Label2 et aucune touche n'y mène"}));
     forms::Desktop::set_current(nullptr);
 }
 
