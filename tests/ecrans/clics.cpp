@@ -75,6 +75,8 @@ std::string texte_de(const Control& c) {
 // What `geste` did to the window, in words (every control it changed named);
 // empty when nothing.
 std::string effet(Face_controle& face, forms::Form& f, const std::function<void()>& geste, bool* change) {
+    // What the window still had to do (its layout once shown) is not the gesture's.
+    QCoreApplication::processEvents();
     std::map<const Control*, std::uint64_t> avant;
     for (const Control* k : f.Controls()) avant.emplace(k, k->version());
     const std::uint64_t version_fenetre = f.version();

@@ -255,6 +255,27 @@ void Verifier_langue(int langue) {
     qt.regarder = nullptr;
     principale->Hide();
     principale.reset();
+    // The main window the same way, made afresh for each opening.
+    {
+        const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
+            bool vue = false;
+            qt.regarder = [&](forms::Form& f) {
+                if (vue || f.Name() != "Form1") return;
+                vue = true;
+                sur(f);
+            };
+            qt.boites.clear();
+            auto p = std::make_unique<shell::Form1>();
+            p->Show();
+            qt.regarder = nullptr;
+            qt.boites.clear();
+            if (p->Visible()) p->Hide();
+        };
+        for (const Defaut& d : Controler_clics(qt, ouvrir)) {
+            std::string s = "Form1 : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
+            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
+        }
+    }
     forms::Vider_catalogue();
     forms::Desktop::set_current(nullptr);
 
