@@ -29,8 +29,8 @@ bool cliquable(const forms::Form& f, const Control& c) {
     return c.visible_effectif() && c.actif_effectif() && c.Width() > 0 && c.Height() > 0 && !f.couvert(c);
 }
 
-// The controls a click reaches and the keys may not: neither in the Tab round
-// nor taking the focus themselves (those the check of the keys follows), nor the
+// The controls a click reaches and the keys may not: out of the Tab round, and
+// neither a field taking the focus (the check of the keys follows those) nor the
 // caption of a picture button the round reaches (its click is the picture's).
 std::vector<Control*> hors_du_tour(forms::Form& f) {
     const std::vector<Control*> arrets = f.arrets_tabulation();
@@ -42,7 +42,7 @@ std::vector<Control*> hors_du_tour(forms::Form& f) {
         if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Legende()) legendes.insert(im->Legende());
     std::vector<Control*> r;
     for (Control* c : f.Controls()) {
-        if (!cliquable(f, *c) || tour.count(c) || c->prend_focus() || legendes.count(c)) continue;
+        if (!cliquable(f, *c) || tour.count(c) || c->champ() || legendes.count(c)) continue;
         if (dynamic_cast<const forms::Shape*>(c)) continue;  // a shape takes no click
         r.push_back(c);
     }
