@@ -181,11 +181,27 @@ std::string Effet_du_clic(Face_controle& face, forms::Form& f, forms::Control& c
         change);
 }
 
+void Regarder_la_premiere(Face_controle& face, const std::function<void(forms::Form&)>& sur,
+                          const std::function<void()>& montrer, const std::string& nom) {
+    bool vue = false;
+    const auto avant = face.regarder;
+    face.regarder = [&](forms::Form& f) {
+        if (vue || (!nom.empty() && f.Name() != nom)) return;
+        vue = true;
+        sur(f);
+    };
+    face.boites.clear();
+    montrer();
+    face.regarder = avant;
+    face.boites.clear();
+}
+
 std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& ouvrir) {
     std::vector<Defaut> defauts;
     // The states the clerk works the window to, each reached on a window opened
-    // afresh: as it opens; a chapter chosen when it opens on its chapters; each
-    // of its tabs. False when the state cannot be reached.
+    // afresh: as it opens; a chapter chosen when it opens on its chapters; the
+    // entry its "nouveau" or "modifier" picture opens; each of its tabs. False
+    // when the state cannot be reached.
     struct Etat {
         std::string nom;
         std::function<bool(forms::Form&)> mettre;
@@ -256,6 +272,14 @@ std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& o
         std::vector<Action> a_relier;
         std::vector<Geste> du_clavier;  // Escape, Enter on each button of the round
         bool connus = false, clavier_ajoute = false;
+        // The gesture i acts: the keys of the window are tried after it, once.
+        const auto relier = [&](std::size_t i, const Control& c) {
+            a_relier.push_back({i, texte_de(c)});
+            if (!clavier_ajoute) {
+                clavier_ajoute = true;
+                gestes.insert(gestes.end(), du_clavier.begin(), du_clavier.end());
+            }
+        };
         std::size_t suivant = 0;
         const std::string dans = e.nom.empty() ? "" : " (" + e.nom + ")";
         // A window opened afresh each time a gesture changed it, up to a bound.
@@ -295,21 +319,12 @@ std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& o
                                 gestes.push_back({Geste::Touche_bulle, g.nom, g.index, t});
                                 break;
                             }
-                            a_relier.push_back({i, texte_de(*c)});
-                            if (!clavier_ajoute) {
-                                clavier_ajoute = true;
-                                gestes.insert(gestes.end(), du_clavier.begin(), du_clavier.end());
-                            }
+                            relier(i, *c);
                             break;
                         }
                         case Geste::Double_clic:
                             quoi = effet(face, f, [&] { face.executer([c] { c->User_dblclick(); }); }, &change);
-                            if (quoi.empty()) break;
-                            a_relier.push_back({i, texte_de(*c)});
-                            if (!clavier_ajoute) {
-                                clavier_ajoute = true;
-                                gestes.insert(gestes.end(), du_clavier.begin(), du_clavier.end());
-                            }
+                            if (!quoi.empty()) relier(i, *c);
                             break;
                         case Geste::Touche_bulle:
                             quoi = effet(face, f, [&] { Touche(face, f, g.touche.cle, g.touche.modificateurs); }, &change);

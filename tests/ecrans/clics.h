@@ -32,6 +32,12 @@ std::string Effet_du_clic(Face_controle& face, forms::Form& f, forms::Control& c
 // closes it.
 using Ouvrir_fenetre = std::function<void(const std::function<void(forms::Form&)>& sur)>;
 
+// Runs `montrer`, handing `sur` the first window shown meanwhile (the one named
+// `nom` when given), once: the heart of an Ouvrir_fenetre. The face's boxes are
+// forgotten before and after.
+void Regarder_la_premiere(Face_controle& face, const std::function<void(forms::Form&)>& sur,
+                          const std::function<void()>& montrer, const std::string& nom = {});
+
 // Every control of the window a click makes act and no key reaches: the window
 // as it opens, then as the clerk works in it (a chapter chosen when it opens
 // on its chapters, each of its tabs), each probe on a window opened afresh when

@@ -228,23 +228,16 @@ void Verifier_langue(int langue) {
         if (nom == "pop") continue;
         SCOPED_TRACE(nom);
         const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
-            bool vue = false;
-            qt.regarder = [&](forms::Form& f) {
-                if (vue) return;
-                vue = true;
-                sur(f);
-            };
-            qt.boites.clear();
-            Preparer(nom, livre);
-            try {
-                forms::Afficher_fenetre(nom);
-            } catch (const forms::Fin_programme&) {
-                ADD_FAILURE() << nom << " : le programme s'est arrêté";
-            } catch (const std::exception& x) {
-                ADD_FAILURE() << nom << " : " << x.what();
-            }
-            qt.regarder = nullptr;
-            qt.boites.clear();
+            Regarder_la_premiere(qt, sur, [&] {
+                Preparer(nom, livre);
+                try {
+                    forms::Afficher_fenetre(nom);
+                } catch (const forms::Fin_programme&) {
+                    ADD_FAILURE() << nom << " : le programme s'est arrêté";
+                } catch (const std::exception& x) {
+                    ADD_FAILURE() << nom << " : " << x.what();
+                }
+            });
         };
         for (const Defaut& d : Controler_clics(qt, ouvrir)) {
             std::string s = nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
@@ -258,18 +251,9 @@ void Verifier_langue(int langue) {
     // The main window the same way, made afresh for each opening.
     {
         const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
-            bool vue = false;
-            qt.regarder = [&](forms::Form& f) {
-                if (vue || f.Name() != "Form1") return;
-                vue = true;
-                sur(f);
-            };
-            qt.boites.clear();
-            auto p = std::make_unique<shell::Form1>();
-            p->Show();
-            qt.regarder = nullptr;
-            qt.boites.clear();
-            if (p->Visible()) p->Hide();
+            shell::Form1 p;
+            Regarder_la_premiere(qt, sur, [&] { p.Show(); }, "Form1");
+            if (p.Visible()) p.Hide();
         };
         for (const Defaut& d : Controler_clics(qt, ouvrir)) {
             std::string s = "Form1 : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
@@ -462,14 +446,7 @@ TEST(Ecrans, Le_controle_des_clics_ne_releve_que_ceux_qui_agissent_sans_touche) 
     };
     const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
         Sondee f;
-        bool vue = false;
-        qt.regarder = [&](forms::Form& v) {
-            if (vue) return;
-            vue = true;
-            sur(v);
-        };
-        f.Show(forms::vbModal);
-        qt.regarder = nullptr;
+        Regarder_la_premiere(qt, sur, [&] { f.Show(forms::vbModal); });
     };
     std::vector<std::string> releves;
     for (const Defaut& d : Controler_clics(qt, ouvrir)) releves.push_back(d.controle + " : " + d.raison);
