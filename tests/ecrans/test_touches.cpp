@@ -281,6 +281,7 @@ void Liste_de_la_fiche(int langue) {
             ASSERT_TRUE(l && c);
             ASSERT_TRUE(l->Visible() && !c->Visible()) << liste;
             ASSERT_TRUE(s.k.Aller(f, *l)) << "Tab n'atteint pas " << Nom_controle(*l);
+            s.Capturer(f, Nom_controle(*l));
             s.k.Entree(f);
             ASSERT_TRUE(c->Visible()) << "Entrée sur " << Nom_controle(*l) << " ne montre pas " << liste;
             EXPECT_EQ(f.ActiveControl(), c);
