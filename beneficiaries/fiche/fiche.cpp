@@ -169,6 +169,9 @@ void Identite_agent::Disposer_identite() {
     forms::Valeur_encadree(Label1.Load(18, p), xv, 2580, lv);
     for (forms::ComboBox* c : {&Combo2, &Combo3, &Combo5}) c->Style(forms::vbComboDropdownList);
     Combo3.Move(xb, 3270, 1150, 315);
+    // The function and the establishment, entries or lists, are one column, read
+    // together, never line by line with the address beside them.
+    forms::Lire_en_bloc({&Label1(25), &Combo2, &Label1(7), &Combo5});
 
     // The balances.
     SSPanel3.Move(xa, 3120, lv + 1500, 1620);

@@ -269,12 +269,16 @@ TEST(Touches, La_suppression_d_une_aide_vient_apres_sa_grille_en_francais) { Fic
 TEST(Touches, La_suppression_d_une_aide_vient_apres_sa_grille_en_arabe) { Fiche(1); }
 
 // The card's function and establishment stand in their entries, their lists
-// hidden: Tab reaches each entry, Enter brings its list back with the focus in
-// it, and a choice made there with the arrows comes back to the entry, which
-// shows it and keeps the focus.
+// hidden: Tab reaches each entry, the one after the other (a column of their
+// own, never read line by line with the address), Enter brings its list back
+// with the focus in it, and a choice made there with the arrows comes back to
+// the entry, which shows it and keeps the focus.
 void Liste_de_la_fiche(int langue) {
     Seance s(langue);
     EXPECT_TRUE(s.Ouvrir("Agents", [&](forms::Form& f) {
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Label1", 25)));
+        s.k.Tab(f);
+        EXPECT_EQ(Focus(f), "Label1(7)") << "Tab ne va pas de la fonction à l'établissement";
         for (const auto& [entree, liste] : {std::pair{7, "Combo5"}, {25, "Combo2"}}) {
             auto* l = dynamic_cast<forms::Label*>(Controle(f, "Label1", entree));
             auto* c = dynamic_cast<forms::ComboBox*>(Controle(f, liste));
