@@ -161,7 +161,6 @@ Fenetre_affichage::Fenetre_affichage(std::string nom, Genre_bordereau genre)
     Image4.Move(ld - 600, 1230, 330, 330);
     Image4.Picture("precedent");
     Image4.ToolTipText("Dossier parent");
-    Bouton(Image4);
     Dir1.Move(240, 1650, ld - 480, 2700);
     Rangee_boutons(Image3, SSPanel3, ld / 2 - 780, 4560, 1080,
                    {{"enregistrer", "Ecrire le fichier de virement", [this] {

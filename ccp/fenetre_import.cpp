@@ -165,7 +165,6 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
     Image4.Move(lp - 600, 795, 330, 330);
     Image4.Picture("precedent");
     Image4.ToolTipText("Dossier parent");
-    Bouton(Image4);
     Dir1.Move(240, 1500, 3840, 4200);
     Libelle(Label6.Load(2, SSPanel2), "Fichier d'origine");
     Label6(2).Move(4320, 1230, 3000, 255);

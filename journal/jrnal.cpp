@@ -167,6 +167,8 @@ Jrnal::Jrnal() : Form("Jrnal") {
         l.BackColor(Jaune_survol);
         l.BackStyle(0);
         l.Visible(false);
+        // Tab reaches it under its grid; Space or Enter marks the rows.
+        l.Bouton_clavier();
         Survol_de(*this).Ajouter(
             {&l},
             [&l] {

@@ -199,11 +199,14 @@ void Form1::Construire_barre() {
     }
     Label4(8).FontSize(11);
     Poser_images();
-    // The toolbar, the about picture and the identity frame are within reach of
-    // the keys too (Tab, then Space or Enter).
+    // The toolbar, the about picture, the identity frame, the exercise and the
+    // link to the other programs are within reach of the keys too (Tab, then
+    // Space or Enter).
     for (int i = 0; i <= 8; ++i) Image5(i).Bouton_clavier(&Label4(i));
     Image4.Bouton_clavier();
     Image7.Bouton_clavier();
+    Label1(7).Bouton_clavier();
+    Label2.Bouton_clavier();
 
     List1.Load(0).Visible(false);
     List1.Load(1).Visible(false);

@@ -1,5 +1,7 @@
 #include "beneficiaries/fiche/fiche.h"
 
+#include <utility>
+
 #include "platform/forms/catalogue.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
@@ -167,6 +169,9 @@ void Identite_agent::Disposer_identite() {
     forms::Valeur_encadree(Label1.Load(18, p), xv, 2580, lv);
     for (forms::ComboBox* c : {&Combo2, &Combo3, &Combo5}) c->Style(forms::vbComboDropdownList);
     Combo3.Move(xb, 3270, 1150, 315);
+    // The function and the establishment, entries or lists, are one column, read
+    // together, never line by line with the address beside them.
+    forms::Lire_en_bloc({&Label1(25), &Combo2, &Label1(7), &Combo5});
 
     // The balances.
     SSPanel3.Move(xa, 3120, lv + 1500, 1620);
@@ -359,15 +364,18 @@ void Identite_agent::Relier_boites() {
     };
 
     // The lists show their entry in their label.
+    // A choice made from the keys leaves the focus on the entry that shows it.
     Combo2.Click = [this] {
         Label1(25).Caption(Combo2.Text());
         Label1(25).Visible(true);
         Combo2.Visible(false);
+        if (Combo2.a_le_focus()) Label1(25).SetFocus();
     };
     Combo5.Click = [this] {
         Label1(7).Caption(Combo5.Text());
         Label1(7).Visible(true);
         Combo5.Visible(false);
+        if (Combo5.a_le_focus()) Label1(7).SetFocus();
         Afficher_daira();
     };
     Combo3.Click = [this] {
@@ -381,14 +389,16 @@ void Identite_agent::Regles_saisie() {
     for (int i : {1, 3, 4, 5, 6}) forms::Regle_initiale(Text1(i));
     forms::Regle_date(Text1(2), forms::Message_si_invalide::Aucun);
     for (int i : {7, 8, 12}) forms::Regle_chiffres(Text1(i));
-    Label1(25).Click = [this] {
-        Label1(25).Visible(false);
-        Combo2.Visible(true);
-    };
-    Label1(7).Click = [this] {
-        Label1(7).Visible(false);
-        Combo5.Visible(true);
-    };
+    // The entry that stands for its list is a button of the keyboard: Tab
+    // reaches it, Enter (or a click) brings the list back, the focus in it.
+    for (auto [l, c] : {std::pair{&Label1(25), &Combo2}, {&Label1(7), &Combo5}}) {
+        l->Bouton_clavier();
+        l->Click = [l, c] {
+            l->Visible(false);
+            c->Visible(true);
+            c->SetFocus();
+        };
+    }
 }
 
 void Identite_agent::Ecrire_identite_dialogue() {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/forms/msgbox.h"
+#include "platform/forms/survol.h"
 #include "platform/runtime/dossiers.h"
 
 namespace forms {
@@ -17,6 +18,8 @@ Choix_dossier::Choix_dossier(DirListBox& dossiers, Label& chemin, Image& parent,
         if (i >= 0) Ouvrir(dossiers_.List(i));
     };
     parent.Click += [this] { Monter(); };
+    // The picture is a button of the keyboard too: Tab reaches it, Enter goes up.
+    Bouton(parent);
     // From the keys: Enter (the list's double click) or Right opens the folder
     // chosen, Backspace or Left goes up.
     dossiers_.KeyDown += [this](int& code, int shift) {

@@ -1,5 +1,6 @@
 // A folder chooser that fits this system: no drives, one tree. The folder shown
-// stands in a framed label, a picture goes up to the parent folder, and the list
+// stands in a framed label, a picture goes up to the parent folder (a picture
+// button, which Tab reaches and Enter clicks), and the list
 // below shows the subfolders: a double click opens one, and so do Enter and
 // Right on the one chosen; Backspace and Left go up.
 //

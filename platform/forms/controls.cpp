@@ -84,6 +84,15 @@ void Label::AutoSize(bool v) { if (v != auto_size_) { auto_size_ = v; modifie();
 void Label::WordWrap(bool v) { if (v != word_wrap_) { word_wrap_ = v; modifie(); } }
 void Label::Cote_fixe(bool v) { if (v != cote_fixe_) { cote_fixe_ = v; modifie(); } }
 
+void Label::Bouton_clavier() {
+    clavier_ = true;
+    modifie();
+}
+
+void Label::touche_caractere(int k) {
+    if (clavier_ && (k == 13 || k == 32)) clic();
+}
+
 // ---- TextBox -----------------------------------------------------------------
 
 TextBox::TextBox(Conteneur& c, std::string name) : Control(c, std::move(name)) {

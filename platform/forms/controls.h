@@ -48,10 +48,20 @@ public:
     bool Cote_fixe() const { return cote_fixe_; }
     void Cote_fixe(bool v);
 
+    // A caption the clerk clicks to act ("Sélection Globale", the entry that
+    // stands for its list) made a button of the keyboard, as a picture button
+    // is: Tab reaches it, Space and Enter click it, and the face frames it
+    // while it has the focus. A click with the mouse leaves the focus where it was.
+    void Bouton_clavier();
+    bool Au_clavier() const { return clavier_; }
+    bool prend_focus() const override { return clavier_; }
+    bool focus_au_clic() const override { return false; }
+    void touche_caractere(int KeyAscii) override;
+
 private:
     std::string caption_;
     int alignment_ = vbLeftJustify, border_style_ = 0, back_style_ = 1;
-    bool auto_size_ = false, word_wrap_ = false, cote_fixe_ = false;
+    bool auto_size_ = false, word_wrap_ = false, cote_fixe_ = false, clavier_ = false;
 };
 
 // ---- TextBox -----------------------------------------------------------------

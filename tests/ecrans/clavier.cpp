@@ -55,6 +55,7 @@ std::set<const Control*> a_atteindre(forms::Form& f) {
             dynamic_cast<const forms::TabControl*>(c))
             v.insert(c);
         if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Au_clavier()) v.insert(c);
+        if (auto* l = dynamic_cast<const forms::Label*>(c); l && l->Au_clavier()) v.insert(c);
     }
     for (const forms::Bouton_image* b : forms::Survol_de(f).Boutons())
         if (arret_possible(b->image())) v.insert(&b->image());
@@ -137,13 +138,7 @@ QImage pixels(forms::Desktop_qt& face, forms::Form& f, const Control& c) {
 
 std::string nom(const Control* c) { return c ? Nom_controle(*c) : "(aucun)"; }
 
-std::string racine(const std::string& image) {
-    std::string n = image;
-    if (auto p = n.find_last_of("/\\"); p != std::string::npos) n = n.substr(p + 1);
-    if (auto p = n.rfind('.'); p != std::string::npos) n = n.substr(0, p);
-    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return n;
-}
+std::string racine(const std::string& image) { return Nom_image(image); }
 
 // What a picture does to an entry: 1 saves it, 2 drops it (cancel, close, quit).
 int role(const Control* c) {
@@ -188,6 +183,14 @@ const Control* dessus(forms::Desktop_qt& face, forms::Form& f, const Control& c)
 }
 
 }  // namespace
+
+std::string Nom_image(const std::string& image) {
+    std::string n = image;
+    if (auto p = n.find_last_of("/\\"); p != std::string::npos) n = n.substr(p + 1);
+    if (auto p = n.rfind('.'); p != std::string::npos) n = n.substr(0, p);
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
 
 void Touche(forms::Desktop_qt& face, forms::Form& f, int cle_qt, int modificateurs, const QString& texte) {
     QWidget* w = qui_recoit(face, f);
@@ -466,36 +469,6 @@ bool question(int flags) {
 }
 bool non_par_defaut(int flags) { return (flags & 0x300) != 0; }
 
-// Answers every question with its default button, or with No (Cancel) when told,
-// for as long as it lives; the face's answers as they were afterwards.
-struct Reponses {
-    Face_controle& face;
-    std::function<int(const Face_controle::Boite_vue&)> avant;
-    bool sans_regard_avant;
-    Reponses(Face_controle& f, bool non) : face(f), avant(f.repondre), sans_regard_avant(f.sans_regard) {
-        // A window the gesture opens is closed at once, unlooked at.
-        face.sans_regard = true;
-        face.vues.clear();
-        if (non)
-            face.repondre = [](const Face_controle::Boite_vue& b) {
-                switch (b.flags & 7) {
-                    case forms::vbYesNo:
-                    case forms::vbYesNoCancel: return int(forms::vbNo);
-                    case forms::vbOKCancel:
-                    case forms::vbRetryCancel: return int(forms::vbCancel);
-                    case forms::vbAbortRetryIgnore: return int(forms::vbAbort);
-                    default: return int(forms::vbOK);
-                }
-            };
-        else
-            face.repondre = nullptr;
-    }
-    ~Reponses() {
-        face.repondre = avant;
-        face.sans_regard = sans_regard_avant;
-        face.boites.clear();
-    }
-};
 
 // The picture of that role shown, enabled, the first of the window (a
 // keyboard button first).

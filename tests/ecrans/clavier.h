@@ -87,6 +87,9 @@ struct Clavier {
     std::vector<std::string> Tour(forms::Form& f);
 };
 
+// A picture's name as its file or the face names it, lower case: "valider".
+std::string Nom_image(const std::string& image);
+
 // The control of `f` by its name and index (-1 for a single control), or null.
 forms::Control* Controle(forms::Form& f, const std::string& nom, int index = -1);
 

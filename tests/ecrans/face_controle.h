@@ -35,6 +35,8 @@ public:
     // While set, a window shown is closed at once, unlooked at (a window a
     // gesture of the check opens).
     bool sans_regard = false;
+    // The names of the windows shown, in order, since the list was last emptied.
+    std::vector<std::string> montrees;
 
     int message_box(const std::string& prompt, int flags, const std::string& title) override {
         std::string texte = prompt;
@@ -67,6 +69,7 @@ public:
     void show(forms::Form& f, bool modal) override {
         auto vivante = std::make_shared<bool>(true);
         vivantes_[&f] = vivante;
+        montrees.push_back(f.Name());
         if (!modal) {
             forms::Desktop_qt::show(f, false);
             if (regarder && !sans_regard) regarder(f);
@@ -95,6 +98,39 @@ private:
     std::map<const forms::Form*, std::shared_ptr<bool>> vivantes_;
 };
 
+
+// Answers every question with its default button, or with No (Cancel) when told,
+// for as long as it lives; the face's answers as they were afterwards.
+struct Reponses {
+    Reponses(const Reponses&) = delete;
+    Reponses& operator=(const Reponses&) = delete;
+    Face_controle& face;
+    std::function<int(const Face_controle::Boite_vue&)> avant;
+    bool sans_regard_avant;
+    Reponses(Face_controle& f, bool non) : face(f), avant(f.repondre), sans_regard_avant(f.sans_regard) {
+        // A window the gesture opens is closed at once, unlooked at.
+        face.sans_regard = true;
+        face.vues.clear();
+        if (non)
+            face.repondre = [](const Face_controle::Boite_vue& b) {
+                switch (b.flags & 7) {
+                    case forms::vbYesNo:
+                    case forms::vbYesNoCancel: return int(forms::vbNo);
+                    case forms::vbOKCancel:
+                    case forms::vbRetryCancel: return int(forms::vbCancel);
+                    case forms::vbAbortRetryIgnore: return int(forms::vbAbort);
+                    default: return int(forms::vbOK);
+                }
+            };
+        else
+            face.repondre = nullptr;
+    }
+    ~Reponses() {
+        face.repondre = avant;
+        face.sans_regard = sans_regard_avant;
+        face.boites.clear();
+    }
+};
 
 // The face, made once for the run (offscreen unless a display is given).
 Face_controle& face();

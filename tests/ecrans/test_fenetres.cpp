@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -30,6 +31,7 @@
 #include "loans/remb.h"
 #include "platform/forms/catalogue.h"
 #include "platform/forms/qt/desktop_qt.h"
+#include "platform/forms/survol.h"
 #include "platform/forms/tab.h"
 #include "platform/runtime/ecriture.h"
 #include "platform/system/poste.h"
@@ -37,6 +39,7 @@
 #include "store/chapitres.h"
 #include "store/etat.h"
 #include "tests/ecrans/clavier.h"
+#include "tests/ecrans/clics.h"
 #include "tests/ecrans/face_controle.h"
 #include "tests/ecrans/livre_exemple.h"
 #include "tests/ecrans/mesures.h"
@@ -219,9 +222,44 @@ void Verifier_langue(int langue) {
         ouvrir(nom, [&] { forms::Afficher_fenetre(nom); });
     }
 
+    // Every action a click reaches has a way from the keys: each control out of
+    // the Tab round clicked, the window opened afresh whenever a click changed it.
+    for (const std::string& nom : forms::Fenetres_enregistrees()) {
+        if (nom == "pop") continue;
+        SCOPED_TRACE(nom);
+        const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
+            Regarder_la_premiere(qt, sur, [&] {
+                Preparer(nom, livre);
+                try {
+                    forms::Afficher_fenetre(nom);
+                } catch (const forms::Fin_programme&) {
+                    ADD_FAILURE() << nom << " : le programme s'est arrêté";
+                } catch (const std::exception& x) {
+                    ADD_FAILURE() << nom << " : " << x.what();
+                }
+            });
+        };
+        for (const Defaut& d : Controler_clics(qt, ouvrir)) {
+            std::string s = nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
+            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
+        }
+    }
+
     qt.regarder = nullptr;
     principale->Hide();
     principale.reset();
+    // The main window the same way, made afresh for each opening.
+    {
+        const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
+            shell::Form1 p;
+            Regarder_la_premiere(qt, sur, [&] { p.Show(); }, "Form1");
+            if (p.Visible()) p.Hide();
+        };
+        for (const Defaut& d : Controler_clics(qt, ouvrir)) {
+            std::string s = "Form1 : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
+            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
+        }
+    }
     forms::Vider_catalogue();
     forms::Desktop::set_current(nullptr);
 
@@ -340,6 +378,84 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
         EXPECT_TRUE(signe_a_gauche(QStringLiteral("-2 469 135.65"), fond, encre));
         EXPECT_FALSE(signe_a_gauche(QStringLiteral("2 469 135.65-"), fond, encre));
     }
+}
+
+// The check of the clicks learns which control acts: of a window's captions
+// and boxes, only those whose click or double click does something no key does
+// are faults. None is a caption whose click only moves the focus to its box,
+// one whose array's handler does nothing for it, one whose key shown in its
+// tooltip acts, one that closes the window Escape closes as well, nor a double
+// click that does what a picture button of the Tab round does.
+TEST(Ecrans, Le_controle_des_clics_ne_releve_que_ceux_qui_agissent_sans_touche) {
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    class Sondee : public forms::Form {
+    public:
+        forms::TextBox Text1{*this, "Text1"};
+        forms::TextBox Text2{*this, "Text2"};
+        forms::Tableau<forms::Label> Label1{*this, "Label1"};
+        forms::Label Label2{*this, "Label2"};
+        forms::Label Label3{*this, "Label3"};
+        forms::Label Label4{*this, "Label4"};
+        forms::Label Label5{*this, "Label5"};
+        forms::Label Label6{*this, "Label6"};
+        forms::Panel SSPanel1{*this, "SSPanel1"};
+        forms::Image Image1{*this, "Image1"};
+        Sondee() : Form("Sondee") {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            ControlBox(true);
+            KeyPreview(true);
+            Move(0, 0, 9000, 4000);
+            Text1.Move(1500, 120, 1500, 315);
+            Text2.Move(1500, 920, 1500, 315);
+            // The caption of the second box, which a click moves the focus to.
+            const char* legendes[] = {"Tout marquer", "Remarque", "Nom"};
+            for (int i = 0; i < 3; ++i) Label1.Load(i).Move(120, 120 + i * 400, 1300, 255);
+            for (int i = 0; i < 3; ++i) Label1(i).Caption(legendes[i]);
+            Label1.Click = [this](int i) {
+                if (i == 2) Text2.SetFocus();
+                if (i == 0) Label2.Caption("tout");
+            };
+            Label2.Move(3300, 120, 1500, 255);
+            Label3.Move(3300, 520, 1500, 255);
+            Label3.ToolTipText("Autre (F5)");
+            Label3.Click = [this] { SSPanel1.Visible(true); };
+            Label4.Move(3300, 920, 1500, 255);
+            Label4.ToolTipText("Plus (F6)");
+            Label4.Click = [this] { Label2.Caption("plus"); };
+            Label5.Move(3300, 1320, 1500, 255);
+            Label5.Click = [this] { Unload(); };
+            Label6.Move(3300, 1720, 1500, 255);
+            Label6.Click = [] { forms::Confirmer_suppression("Supprimer la ligne 1 ?"); };
+            SSPanel1.Move(6000, 120, 2000, 1000);
+            SSPanel1.Visible(false);
+            // A double click in the first box does what the picture does; in the
+            // second, what no key does.
+            Image1.Move(6000, 2400, 480, 480);
+            Image1.Picture("rechercher");
+            forms::Bouton(Image1);
+            Image1.Click = [] { forms::MsgBox("Nature"); };
+            Text1.DblClick = [] { forms::MsgBox("Nature"); };
+            Text2.DblClick = [this] { Label2.Caption("double"); };
+        }
+
+    protected:
+        void Form_KeyDown(int& KeyCode, int Shift) override {
+            if (KeyCode == forms::vbKeyF5 && Shift == 0) Label3.Click();
+        }
+    };
+    const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
+        Sondee f;
+        Regarder_la_premiere(qt, sur, [&] { f.Show(forms::vbModal); });
+    };
+    std::vector<std::string> releves;
+    for (const Defaut& d : Controler_clics(qt, ouvrir)) releves.push_back(d.controle + " : " + d.raison);
+    std::sort(releves.begin(), releves.end());
+    EXPECT_EQ(releves, (std::vector<std::string>{"Label1(0) : un clic change Label2 et aucune touche n'y mène",
+                                                 "Label4 : la touche F6 que montre sa bulle ne fait rien",
+                                                 "Label6 : un clic affiche « Supprimer la ligne 1 ? » et aucune touche n'y mène",
+                                                 "Text2 : un double clic change Label2 et aucune touche n'y mène"}));
+    forms::Desktop::set_current(nullptr);
 }
 
 // The check of the reading order, on captions as a widget lays them out: an

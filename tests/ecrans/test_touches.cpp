@@ -20,6 +20,7 @@
 #include "loans/f_pret.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/tab.h"
 #include "platform/system/poste.h"
 #include "shell/form1.h"
@@ -266,6 +267,44 @@ void Fiche(int langue) {
 
 TEST(Touches, La_suppression_d_une_aide_vient_apres_sa_grille_en_francais) { Fiche(-1); }
 TEST(Touches, La_suppression_d_une_aide_vient_apres_sa_grille_en_arabe) { Fiche(1); }
+
+// The card's function and establishment stand in their entries, their lists
+// hidden: Tab reaches each entry, the one after the other (a column of their
+// own, never read line by line with the address), Enter brings its list back
+// with the focus in it, and a choice made there with the arrows comes back to
+// the entry, which shows it and keeps the focus.
+void Liste_de_la_fiche(int langue) {
+    Seance s(langue);
+    EXPECT_TRUE(s.Ouvrir("Agents", [&](forms::Form& f) {
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Label1", 25)));
+        s.k.Tab(f);
+        EXPECT_EQ(Focus(f), "Label1(7)") << "Tab ne va pas de la fonction à l'établissement";
+        for (const auto& [entree, liste] : {std::pair{7, "Combo5"}, {25, "Combo2"}}) {
+            auto* l = dynamic_cast<forms::Label*>(Controle(f, "Label1", entree));
+            auto* c = dynamic_cast<forms::ComboBox*>(Controle(f, liste));
+            ASSERT_TRUE(l && c);
+            ASSERT_TRUE(l->Visible() && !c->Visible()) << liste;
+            ASSERT_TRUE(s.k.Aller(f, *l)) << "Tab n'atteint pas " << Nom_controle(*l);
+            s.Capturer(f, Nom_controle(*l));
+            s.k.Entree(f);
+            ASSERT_TRUE(c->Visible()) << "Entrée sur " << Nom_controle(*l) << " ne montre pas " << liste;
+            EXPECT_EQ(f.ActiveControl(), c);
+            const int avant = c->ListIndex();
+            if (avant + 1 < c->ListCount())
+                s.k.Bas(f);
+            else
+                s.k.Haut(f);
+            ASSERT_NE(c->ListIndex(), avant);
+            EXPECT_FALSE(c->Visible());
+            EXPECT_TRUE(l->Visible());
+            EXPECT_EQ(l->Caption(), c->Text());
+            EXPECT_EQ(f.ActiveControl(), l) << "le choix fait au clavier ne rend pas le focus à " << Nom_controle(*l);
+        }
+    }));
+}
+
+TEST(Touches, La_fonction_et_l_etablissement_de_la_fiche_se_changent_au_clavier_en_francais) { Liste_de_la_fiche(-1); }
+TEST(Touches, La_fonction_et_l_etablissement_de_la_fiche_se_changent_au_clavier_en_arabe) { Liste_de_la_fiche(1); }
 
 // F_Pret: Escape goes back from the grant's boxes to the article list, from
 // there to the chapter choice, and only there cancels the dialog: asking

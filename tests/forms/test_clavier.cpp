@@ -521,3 +521,50 @@ TEST(Clavier, Enter_on_the_item_chosen_in_a_list_is_its_double_click) {
     EXPECT_EQ(doubles, 1);
     EXPECT_EQ(f.List1.ListIndex(), 0);
 }
+
+namespace {
+
+// A list of rows with the captions that mark them all or none, as a journal's
+// tab has them under its grid.
+class Marques : public Form {
+public:
+    ListBox List1{*this, "List1"};
+    Tableau<Label> L3{*this, "L3"};
+    std::vector<std::string> journal;
+
+    Marques() : Form("Marques") {
+        Cadre_fixe(*this, vbFixedDialog);
+        Move(0, 0, 6000, 4000);
+        List1.Move(120, 120, 4000, 1800);
+        for (int i = 0; i < 2; ++i) {
+            Label& l = L3.Load(i);
+            l.Move(120 + i * 2040, 2100, 1920, 285);
+            l.Caption(i == 0 ? "Sélection Globale" : "Desélection Globale");
+        }
+        L3.Click = [this](int i) { journal.push_back(i == 0 ? "tout" : "rien"); };
+    }
+};
+
+}  // namespace
+
+TEST(Clavier, A_caption_made_a_button_of_the_keyboard_is_reached_by_Tab_and_acts_on_Space_and_Enter) {
+    Headless h;
+    Marques f;
+    for (auto& [i, l] : f.L3) l->Bouton_clavier();
+    f.Show();
+    EXPECT_EQ(Noms(f.arrets_tabulation()), (std::vector<std::string>{"List1", "L3(0)", "L3(1)"}));
+    ASSERT_EQ(f.ActiveControl(), &f.List1);
+    // The mouse: the caption acts, the focus stays in the list.
+    f.L3(1).User_click();
+    EXPECT_EQ(f.ActiveControl(), &f.List1);
+    f.Type("\t");
+    ASSERT_EQ(f.ActiveControl(), &f.L3(0));
+    f.Press(' ');
+    f.Type("\t");
+    f.Press(13);
+    EXPECT_EQ(f.journal, (std::vector<std::string>{"rien", "tout", "rien"}));
+    // A plain caption is no stop.
+    Marques g;
+    g.Show();
+    EXPECT_EQ(Noms(g.arrets_tabulation()), std::vector<std::string>{"List1"});
+}

@@ -97,6 +97,28 @@ TEST(Clavier_qt, A_picture_button_reached_by_Tab_is_framed_with_its_caption_and_
     f.Unload();
 }
 
+TEST(Clavier_qt, A_caption_made_a_button_of_the_keyboard_is_framed_when_Tab_reaches_it_and_acts_on_Enter) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+    Saisie f;
+    Label lien{f, "Label2"};
+    lien.Move(2400, 1620, 1800, 255);
+    lien.Caption("Sélection Globale");
+    lien.Bouton_clavier();
+    int clics = 0;
+    lien.Click = [&clics] { ++clics; };
+    f.Show();
+    QApplication::processEvents();
+    const QImage avant = Autour(face, f, lien);
+    for (int i = 0; i < 4 && f.ActiveControl() != &lien; ++i) Touche(face, f, Qt::Key_Tab);
+    ASSERT_EQ(f.ActiveControl(), &lien);
+    EXPECT_EQ(QApplication::focusWidget(), face.widget(lien));
+    EXPECT_NE(Autour(face, f, lien), avant);
+    Touche(face, f, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(clics, 1);
+    f.Unload();
+}
+
 TEST(Clavier_qt, A_check_box_given_the_focus_by_the_window_shows_it) {
     test_forms::Sur_face_qt qt;
     Desktop_qt& face = qt.face;

@@ -1,0 +1,47 @@
+// What a click of the mouse reaches that no key does. Every shown, enabled
+// control of a window that Tab does not reach (a caption, a picture, a panel)
+// is clicked as a clerk would, on the window opened afresh, and what the click
+// did is looked for: a property of a control changed, a question asked,
+// another window opened, the window closed. A click that only moves the focus
+// to a control of the Tab round is no action: the keys go there themselves. A
+// control whose click acts is a fault, the clerk at the keyboard cannot do what
+// it does, unless it shows a key of its own (named in its tooltip, "(F2)"),
+// which is then pressed and must act, or a key of the window does the same
+// (Escape, Enter on a button of the Tab round). A box, a caption, a picture, a
+// panel or a frame is double-clicked the same way. With TV_SONDES in the
+// environment, each gesture and what it did is written on the error output.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "tests/ecrans/face_controle.h"
+#include "tests/ecrans/mesures.h"
+
+namespace test_ecrans {
+
+// What a click on `c` did in `f`, in words; empty when nothing. Every question
+// is answered No (Cancel), a window opened is closed at once unlooked at.
+// *change says whether the window is no longer as it was (its focus moved
+// included): a later probe needs it opened afresh.
+std::string Effet_du_clic(Face_controle& face, forms::Form& f, forms::Control& c, bool* change = nullptr);
+
+// Opens the window afresh and calls `sur` with it while it shows, once; then
+// closes it.
+using Ouvrir_fenetre = std::function<void(const std::function<void(forms::Form&)>& sur)>;
+
+// Runs `montrer`, handing `sur` the first window shown meanwhile (the one named
+// `nom` when given), once: the heart of an Ouvrir_fenetre. The face's boxes are
+// forgotten before and after.
+void Regarder_la_premiere(Face_controle& face, const std::function<void(forms::Form&)>& sur,
+                          const std::function<void()>& montrer, const std::string& nom = {});
+
+// Every control of the window a click makes act and no key reaches: the window
+// as it opens, then as the clerk works in it (a chapter chosen when it opens
+// on its chapters, each of its tabs), each probe on a window opened afresh when
+// the one before changed it.
+std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& ouvrir);
+
+}  // namespace test_ecrans
