@@ -59,7 +59,7 @@ Commne::Commne()
     }
     Text1(0).Alignment(vbRightJustify);
     Text1(0).RightToLeft(true);
-    Regler_clavier();
+    Regler_clavier(&Combo1);
 
     // The five levels, one group of their own.
     Label7.Container(SSPanel2);

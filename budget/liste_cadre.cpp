@@ -70,10 +70,14 @@ Liste_cadre::Liste_cadre(std::string nom, Modele modele, int largeur, std::vecto
     Move(0, 0, largeur, Haut_grille + Hauteur_grille + 840);
 }
 
-void Liste_cadre::Regler_clavier() {
+void Liste_cadre::Regler_clavier(forms::Control* choix) {
     for (int i : {0, 1}) forms::Regle_selection(Text1(i), 25);
     forms::Regle_initiale(Text1(1));
-    forms::Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Valider(); });
+    auto valider = [this] { Valider(); };
+    if (choix)
+        forms::Ordre_saisie(*this, {choix, &Text1(0), &Text1(1)}, valider, forms::Entree::A_remplir);
+    else
+        forms::Ordre_saisie(*this, {&Text1(0), &Text1(1)}, valider, forms::Entree::A_remplir);
 }
 
 void Liste_cadre::Placer() { forms::Centrer_form(*this); }

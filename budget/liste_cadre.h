@@ -106,8 +106,12 @@ protected:
 
     // Rules of the name boxes, once they are loaded: entering a box selects
     // its text; the French name takes a capital first letter; Enter moves to
-    // the French box, then validates; Up and Down move between the two.
-    void Regler_clavier();
+    // the next field still empty in the session's reading order (the French
+    // name first in a French session, the Arabic first in an Arabic one) and
+    // validates once every field is filled; Up and Down move between the two
+    // boxes. `choix`: a list the entry requires besides the names (the
+    // establishment's Daïra), in the same round.
+    void Regler_clavier(forms::Control* choix = nullptr);
     // After the listing (Lignes.Ajouter): an empty list opens a new entry;
     // otherwise row 0 is selected.
     void Fin_de_liste();

@@ -221,6 +221,54 @@ void Ordres(int langue) {
 TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_francais) { Ordres(-1); }
 TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_arabe) { Ordres(1); }
 
+// The two-language entries typed with Enter after each field: Enter goes to the
+// next field still empty in the session's reading order, never saving half an
+// entry ("Saisie incomplète"), and saves from the last; the entry stays open
+// on its first field for the next one.
+struct Noms_entree {
+    const char* fenetre;
+    const char* table;
+    Noms francais, arabe;  // the fields Enter goes through, in order
+};
+
+const Noms_entree noms_entrees[] = {
+    {"Dairate", "Dairate", {"Text1(1)", "Text1(0)"}, {"Text1(0)", "Text1(1)"}},
+    // The Daïra is chosen at the opening: Enter passes over it once filled.
+    {"Commne", "Communes", {"Combo1", "Text1(1)", "Text1(0)"}, {"Text1(0)", "Text1(1)"}},
+};
+
+void Entrees_noms(int langue) {
+    Seance s(langue);
+    for (const Noms_entree& o : noms_entrees) {
+        SCOPED_TRACE(o.fenetre);
+        const Noms& champs = s.arabe ? o.arabe : o.francais;
+        const std::string requete = std::string("select count(*) from ") + o.table + " where denom = ? and a_denom = ?";
+        const std::vector<dao::Variant> valeurs = {dao::Variant(std::string("Clavierfr")),
+                                                   dao::Variant(std::string("CLAVIERAR"))};
+        EXPECT_TRUE(s.Ouvrir(o.fenetre, [&](forms::Form& f) {
+            ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
+            s.k.Entree(f);
+            s.qt.boites.clear();
+            for (std::size_t i = 0; i < champs.size(); ++i) {
+                ASSERT_EQ(Focus(f), champs[i]) << "Entrée n'amène pas au champ suivant à remplir";
+                if (champs[i] == "Text1(1)") s.k.Taper(f, "CLAVIERFR");
+                if (champs[i] == "Text1(0)") s.k.Taper(f, "CLAVIERAR");
+                if (i + 1 < champs.size()) {
+                    EXPECT_EQ(Compter(requete, valeurs), 0) << "enregistré avant le dernier champ";
+                }
+                s.k.Entree(f);
+            }
+            for (const std::string& b : s.qt.boites) EXPECT_EQ(b.find("Saisie incomplète"), std::string::npos) << b;
+            EXPECT_TRUE(f.Visible());
+            EXPECT_EQ(Focus(f), champs.front()) << "la saisie suivante ne reprend pas au premier champ";
+        })) << o.fenetre << " ne s'est pas affichée";
+        EXPECT_EQ(Compter(requete, valeurs), 1) << "Entrée après le dernier champ n'enregistre pas";
+    }
+}
+
+TEST(Touches, Entree_va_au_champ_suivant_a_remplir_et_enregistre_au_dernier_en_francais) { Entrees_noms(-1); }
+TEST(Touches, Entree_va_au_champ_suivant_a_remplir_et_enregistre_au_dernier_en_arabe) { Entrees_noms(1); }
+
 // The card's aids: two Tabs from the row of tabs never reach the delete
 // picture; it comes after the grid whose row it deletes, whichever way the
 // window reads. The pending files' modify and delete pictures the same.
