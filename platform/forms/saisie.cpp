@@ -313,7 +313,11 @@ bool A_remplir(const Control& c) {
 }  // namespace
 
 void Ordre_saisie(Form& form, std::initializer_list<Control*> boxes, std::function<void()> valider, Entree entree) {
-    auto liste = std::make_shared<std::vector<Control*>>(boxes);
+    Ordre_saisie(form, std::vector<Control*>(boxes), std::move(valider), entree);
+}
+
+void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()> valider, Entree entree) {
+    auto liste = std::make_shared<std::vector<Control*>>(std::move(boxes));
     auto action = std::make_shared<std::function<void()>>(std::move(valider));
     Form* f = &form;
     // The box that follows c (sens 1) or precedes it (-1) in reading order; null

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -144,6 +145,9 @@ int64_t Cle_lue(const std::string& texte);
 // never stopped by "Saisie incomplète" half-way through the entry.
 enum class Entree { Suivante, A_remplir };
 void Ordre_saisie(Form& form, std::initializer_list<Control*> boxes, std::function<void()> valider = {},
+                  Entree entree = Entree::Suivante);
+// The same for boxes a window loads by number (Text1(0) to Text1(n)).
+void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()> valider = {},
                   Entree entree = Entree::Suivante);
 
 }  // namespace forms

@@ -223,46 +223,70 @@ TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_arabe) { Ordres(
 
 // The two-language entries typed with Enter after each field: Enter goes to the
 // next field still empty in the session's reading order, never saving half an
-// entry ("Saisie incomplète"), and saves from the last; the entry stays open
-// on its first field for the next one.
+// entry ("Saisie incomplète"), and saves from the last. The Daïras and the
+// establishments stay open on their first field for the next one.
+using Champs = std::vector<std::pair<std::string, std::string>>;  // a field and what is typed there ("": a list)
+
 struct Noms_entree {
     const char* fenetre;
-    const char* table;
-    Noms francais, arabe;  // the fields Enter goes through, in order
+    const char* requete;  // counts the row typed
+    Champs francais, arabe;  // the fields Enter goes through, in order
+    bool reste_ouverte;
 };
 
 const Noms_entree noms_entrees[] = {
-    {"Dairate", "Dairate", {"Text1(1)", "Text1(0)"}, {"Text1(0)", "Text1(1)"}},
+    {"Dairate",
+     "select count(*) from Dairate where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
+     {{"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}},
+     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}},
+     true},
     // The Daïra is chosen at the opening: Enter passes over it once filled.
-    {"Commne", "Communes", {"Combo1", "Text1(1)", "Text1(0)"}, {"Text1(0)", "Text1(1)"}},
+    {"Commne",
+     "select count(*) from Communes where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
+     {{"Combo1", ""}, {"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}},
+     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}},
+     true},
+    {"Form2",
+     "select count(*) from Chapitres where code = '77' and libelle = 'CLAVIERFR' and a_Libelle = 'CLAVIERAR'",
+     {{"Text1(0)", "77"}, {"Text1(1)", "CLAVIERFR"}, {"Text1(2)", "CLAVIERAR"}},
+     {{"Text1(2)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "77"}},
+     false},
+    {"Articles",
+     "select count(*) from Articles where code = '7701' and libelle = 'CLAVIERFR' and a_Libelle = 'CLAVIERAR'",
+     {{"Text1(0)", "7701"}, {"Text1(1)", "77"}, {"Text1(2)", "CLAVIERFR"}, {"Text1(3)", "CLAVIERAR"}},
+     {{"Text1(3)", "CLAVIERAR"}, {"Text1(2)", "CLAVIERFR"}, {"Text1(1)", "77"}, {"Text1(0)", "7701"}},
+     false},
+    {"Fonction",
+     "select count(*) from FONCTIONS where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
+     {{"Text1(0)", "CLAVIERFR"}, {"Text1(1)", "CLAVIERAR"}},
+     {{"Text1(1)", "CLAVIERAR"}, {"Text1(0)", "CLAVIERFR"}},
+     false},
 };
 
 void Entrees_noms(int langue) {
     Seance s(langue);
     for (const Noms_entree& o : noms_entrees) {
         SCOPED_TRACE(o.fenetre);
-        const Noms& champs = s.arabe ? o.arabe : o.francais;
-        const std::string requete = std::string("select count(*) from ") + o.table + " where denom = ? and a_denom = ?";
-        const std::vector<dao::Variant> valeurs = {dao::Variant(std::string("Clavierfr")),
-                                                   dao::Variant(std::string("CLAVIERAR"))};
+        const Champs& champs = s.arabe ? o.arabe : o.francais;
         EXPECT_TRUE(s.Ouvrir(o.fenetre, [&](forms::Form& f) {
             ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
             s.k.Entree(f);
             s.qt.boites.clear();
             for (std::size_t i = 0; i < champs.size(); ++i) {
-                ASSERT_EQ(Focus(f), champs[i]) << "Entrée n'amène pas au champ suivant à remplir";
-                if (champs[i] == "Text1(1)") s.k.Taper(f, "CLAVIERFR");
-                if (champs[i] == "Text1(0)") s.k.Taper(f, "CLAVIERAR");
+                ASSERT_EQ(Focus(f), champs[i].first) << "Entrée n'amène pas au champ suivant à remplir";
+                if (!champs[i].second.empty()) s.k.Taper(f, champs[i].second);
                 if (i + 1 < champs.size()) {
-                    EXPECT_EQ(Compter(requete, valeurs), 0) << "enregistré avant le dernier champ";
+                    EXPECT_EQ(Compter(o.requete, {}), 0) << "enregistré avant le dernier champ";
                 }
                 s.k.Entree(f);
             }
             for (const std::string& b : s.qt.boites) EXPECT_EQ(b.find("Saisie incomplète"), std::string::npos) << b;
             EXPECT_TRUE(f.Visible());
-            EXPECT_EQ(Focus(f), champs.front()) << "la saisie suivante ne reprend pas au premier champ";
+            if (o.reste_ouverte) {
+                EXPECT_EQ(Focus(f), champs.front().first) << "la saisie suivante ne reprend pas au premier champ";
+            }
         })) << o.fenetre << " ne s'est pas affichée";
-        EXPECT_EQ(Compter(requete, valeurs), 1) << "Entrée après le dernier champ n'enregistre pas";
+        EXPECT_EQ(Compter(o.requete, {}), 1) << "Entrée après le dernier champ n'enregistre pas";
     }
 }
 
