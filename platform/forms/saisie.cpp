@@ -320,12 +320,13 @@ void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()>
     auto liste = std::make_shared<std::vector<Control*>>(std::move(boxes));
     auto action = std::make_shared<std::function<void()>>(std::move(valider));
     Form* f = &form;
-    // The box that follows c (sens 1) or precedes it (-1) in reading order; null
-    // at either end. A box the reading order does not hold now keeps its place
-    // in the list given.
-    auto voisine = [liste, f](Control* c, int sens) -> Control* {
+    // The field that follows c (sens 1) or precedes it (-1) in reading order, or
+    // only the text boxes; null at either end. A field the reading order does not
+    // hold now keeps its place in the list given.
+    auto voisine = [liste, f](Control* c, int sens, bool boites = false) -> Control* {
         std::vector<Control*> lue = Chaine_lue(*f, *liste);
-        const std::vector<Control*>& v = std::find(lue.begin(), lue.end(), c) != lue.end() ? lue : *liste;
+        std::vector<Control*> v = std::find(lue.begin(), lue.end(), c) != lue.end() ? lue : *liste;
+        if (boites) std::erase_if(v, [c](Control* x) { return x != c && !dynamic_cast<TextBox*>(x); });
         const auto i = std::find(v.begin(), v.end(), c) - v.begin();
         const auto j = i + sens;
         return j >= 0 && j < static_cast<std::ptrdiff_t>(v.size()) ? v[j] : nullptr;
@@ -354,11 +355,11 @@ void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()>
             else if (*action)
                 (*action)();
         };
-        // Up and Down in a list choose in it.
-        if (dynamic_cast<ComboBox*>(c) || dynamic_cast<ListBox*>(c)) continue;
+        // Up and Down go from box to box; in a list or an option group they choose.
+        if (!dynamic_cast<TextBox*>(c)) continue;
         c->KeyDown += [voisine, c](int& code, int) {
             if (code != vbKeyDown && code != vbKeyUp) return;
-            if (Control* autre = voisine(c, code == vbKeyDown ? 1 : -1)) autre->SetFocus();
+            if (Control* autre = voisine(c, code == vbKeyDown ? 1 : -1, true)) autre->SetFocus();
         };
     }
 }

@@ -293,6 +293,28 @@ void Entrees_noms(int langue) {
 TEST(Touches, Entree_va_au_champ_suivant_a_remplir_et_enregistre_au_dernier_en_francais) { Entrees_noms(-1); }
 TEST(Touches, Entree_va_au_champ_suivant_a_remplir_et_enregistre_au_dernier_en_arabe) { Entrees_noms(1); }
 
+// The establishment's level, its last field: Enter on it saves the entry.
+void Niveau(int langue) {
+    Seance s(langue);
+    const char* requete = "select count(*) from Communes where denom = 'NIVEAUFR' and a_denom = 'NIVEAUAR' and niveau = 0";
+    EXPECT_TRUE(s.Ouvrir("Commne", [&](forms::Form& f) {
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
+        s.k.Entree(f);
+        for (const auto& [i, texte] : {std::pair{1, "NIVEAUFR"}, std::pair{0, "NIVEAUAR"}}) {
+            ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Text1", i)));
+            s.k.Taper(f, texte);
+        }
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Option1", 0)));
+        s.qt.boites.clear();
+        s.k.Entree(f);
+        EXPECT_EQ(Compter(requete, {}), 1) << "Entrée sur le niveau n'enregistre pas";
+        EXPECT_TRUE(f.Visible());
+    }));
+}
+
+TEST(Touches, Entree_sur_le_niveau_enregistre_l_etablissement_en_francais) { Niveau(-1); }
+TEST(Touches, Entree_sur_le_niveau_enregistre_l_etablissement_en_arabe) { Niveau(1); }
+
 // The card's aids: two Tabs from the row of tabs never reach the delete
 // picture; it comes after the grid whose row it deletes, whichever way the
 // window reads. The pending files' modify and delete pictures the same.
