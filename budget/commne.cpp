@@ -59,7 +59,6 @@ Commne::Commne()
     }
     Text1(0).Alignment(vbRightJustify);
     Text1(0).RightToLeft(true);
-    Regler_clavier();
 
     // The five levels, one group of their own.
     Label7.Container(SSPanel2);
@@ -73,6 +72,7 @@ Commne::Commne()
         o.Caption(Niveaux[i]);
     }
     Option1(0).Value(true);
+    Regler_clavier({&Combo1, &Option1(0), &Option1(1), &Option1(2), &Option1(3), &Option1(4)});
     // The level is the entry's last field, under the boxes: Tab goes from it to
     // the validate picture, then the cancel.
     forms::Lire_apres_les_champs({&Image1(0), &Image1(1)}, forms::Apres::Tout);

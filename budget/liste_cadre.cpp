@@ -70,10 +70,11 @@ Liste_cadre::Liste_cadre(std::string nom, Modele modele, int largeur, std::vecto
     Move(0, 0, largeur, Haut_grille + Hauteur_grille + 840);
 }
 
-void Liste_cadre::Regler_clavier() {
+void Liste_cadre::Regler_clavier(std::vector<forms::Control*> autres) {
     for (int i : {0, 1}) forms::Regle_selection(Text1(i), 25);
     forms::Regle_initiale(Text1(1));
-    forms::Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Valider(); });
+    autres.insert(autres.end(), {&Text1(0), &Text1(1)});
+    forms::Ordre_saisie(*this, std::move(autres), [this] { Valider(); }, forms::Entree::A_remplir);
 }
 
 void Liste_cadre::Placer() { forms::Centrer_form(*this); }

@@ -106,8 +106,13 @@ protected:
 
     // Rules of the name boxes, once they are loaded: entering a box selects
     // its text; the French name takes a capital first letter; Enter moves to
-    // the French box, then validates; Up and Down move between the two.
-    void Regler_clavier();
+    // the next field still empty in the session's reading order (the French
+    // name first in a French session, the Arabic first in an Arabic one) and
+    // validates once every field is filled; Up and Down move between the two
+    // boxes. `autres`: the entry's other fields (the establishment's Daïra and
+    // level), in the same round: a list with nothing chosen is still to fill,
+    // an option never is (Enter on it validates).
+    void Regler_clavier(std::vector<forms::Control*> autres = {});
     // After the listing (Lignes.Ajouter): an empty list opens a new entry;
     // otherwise row 0 is selected.
     void Fin_de_liste();

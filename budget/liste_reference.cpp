@@ -57,6 +57,14 @@ Liste_reference::Liste_reference(std::string nom, Modele modele, int largeur, in
 
 void Liste_reference::Form_Load() {
     store::Etat& e = store::etat();
+    if (!entree_reglee_) {
+        // Every box of the panel is required: Enter goes to the next one still
+        // empty, in the session's reading order, and validates once none is.
+        std::vector<forms::Control*> boites;
+        for (auto& [i, boite] : Text1) boites.push_back(boite.get());
+        forms::Ordre_saisie(*this, std::move(boites), [this] { Valider(); }, forms::Entree::A_remplir);
+        entree_reglee_ = true;
+    }
     Caption(" ");
     forms::Centrer_form(*this);
     forms::Libeller(*this, e.Langue);

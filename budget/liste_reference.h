@@ -12,6 +12,8 @@
 // - the edit panel SSPanel2, hidden at load, with the boxes Text1 (loaded by
 //   the window), its state label (given by the window), the validate picture
 //   Image1(0) and the cancel picture Image1(1);
+// - Enter in a box of the panel goes to the next box still empty in the
+//   session's reading order, and validates once every box is filled;
 // - the states List, New entry and Modification, the selected row, and the
 //   selected key in the public Numero_travail.
 //
@@ -109,6 +111,7 @@ protected:
 private:
     void Clic_grille(bool double_clic);
     Modele modele_;
+    bool entree_reglee_ = false;  // Enter's round through the boxes, wired at the first load
 };
 
 }  // namespace budget

@@ -134,22 +134,59 @@ bool read_through(sqlite3* db, void* into, int n, int64_t offset) {
     return rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ;
 }
 
+// Opens an engine connection to the file (`flags`, without a mutex of its own). The
+// engine reads the header as it opens: a disk that fails or is full, a lock, a lack of
+// memory throw their own error, nothing said of the file itself. Any other failure
+// closes the connection and returns null, its code in `rc` and the engine's words in `msg`.
+sqlite3* open_or_throw(const std::string& path, int flags, int& rc, std::string& msg) {
+    sqlite3* db = nullptr;
+    rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, Nom_vfs());
+    if (rc == SQLITE_OK) return db;
+    msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int prim = rc & 0xFF;
+    if (prim == SQLITE_IOERR || prim == SQLITE_FULL || prim == SQLITE_BUSY || prim == SQLITE_NOMEM) {
+        Erreur e = sqlite_error(db, rc, path);
+        sqlite3_close_v2(db);
+        throw e;
+    }
+    sqlite3_close_v2(db);
+    return nullptr;
+}
+
 // Checks the header of the file a connection has open: a database of this program (or a
 // plain one, application id 0), or an empty file. Returns the header's "write version"
-// byte (2 when in WAL mode). Reads through the connection: nothing is changed.
+// byte (2 when in WAL mode).
 int check_header(sqlite3* db, const std::string& path, off_t size, bool* marque = nullptr) {
-    if (marque) *marque = false;
-    if (size == 0) return 0;  // an empty file is an empty database
-    unsigned char h[100] = {};
-    if (size < 100 || !read_through(db, h, sizeof h, 0) || std::memcmp(h, "SQLite format 3", 16) != 0)
-        fail(errCannotOpen, not_ours(path));
-    uint32_t app = (uint32_t(h[68]) << 24) | (uint32_t(h[69]) << 16) | (uint32_t(h[70]) << 8) | h[71];
-    if (app != 0 && app != static_cast<uint32_t>(kApplicationId)) fail(errCannotOpen, not_ours(path));
-    if (marque) *marque = app == static_cast<uint32_t>(kApplicationId);
-    return h[18];
+    const Entete e = lire_entete(db, size);
+    if (marque) *marque = e.marque;
+    if (e.sorte != Entete::Sorte::Vide && e.sorte != Entete::Sorte::Base) fail(errCannotOpen, not_ours(path));
+    return e.version_ecriture;
 }
 
 }  // namespace
+
+Entete lire_entete(sqlite3* db, int64_t size) {
+    Entete e;
+    if (size == 0) return e;  // an empty file is an empty database
+    unsigned char h[100] = {};
+    if (size < 100) {
+        e.sorte = Entete::Sorte::Pas_une_base;
+        return e;
+    }
+    if (!read_through(db, h, sizeof h, 0)) {
+        e.sorte = Entete::Sorte::Illisible;
+        return e;
+    }
+    if (std::memcmp(h, "SQLite format 3", 16) != 0) {
+        e.sorte = Entete::Sorte::Pas_une_base;
+        return e;
+    }
+    const uint32_t app = (uint32_t(h[68]) << 24) | (uint32_t(h[69]) << 16) | (uint32_t(h[70]) << 8) | h[71];
+    e.marque = app == static_cast<uint32_t>(kApplicationId);
+    e.sorte = app == 0 || e.marque ? Entete::Sorte::Base : Entete::Sorte::Autre_programme;
+    e.version_ecriture = h[18];
+    return e;
+}
 
 // Checks that the file exists and is a database of this program (or a plain one, application
 // id 0) without changing it, through an engine connection of its own (which the engine
@@ -157,20 +194,10 @@ int check_header(sqlite3* db, const std::string& path, off_t size, bool* marque 
 // Returns the header's "write version" byte (2 when in WAL mode).
 int check_file(const std::string& path, bool* marque) {
     const struct stat st = stat_for_open(path);
-    sqlite3* db = nullptr;
-    if (const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, Nom_vfs());
-        rc != SQLITE_OK) {
-        // The engine reads the header as it opens: a disk that fails or is full says
-        // nothing of the file.
-        const int prim = rc & 0xFF;
-        if (prim == SQLITE_IOERR || prim == SQLITE_FULL || prim == SQLITE_BUSY || prim == SQLITE_NOMEM) {
-            Erreur e = sqlite_error(db, rc, path);
-            sqlite3_close_v2(db);
-            throw e;
-        }
-        sqlite3_close_v2(db);
-        fail(errCannotOpen, not_ours(path));
-    }
+    int rc = SQLITE_OK;
+    std::string msg;
+    sqlite3* db = open_or_throw(path, SQLITE_OPEN_READONLY, rc, msg);
+    if (!db) fail(errCannotOpen, not_ours(path));
     try {
         const int version = check_header(db, path, st.st_size, marque);
         sqlite3_close_v2(db);
@@ -251,18 +278,10 @@ void exec_long(sqlite3* db, const char* sql) {
 }
 
 sqlite3* open_connection(const std::string& path, int flags) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, Nom_vfs());
-    if (rc != SQLITE_OK) {
-        std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        // A disk that fails or is full, a lock: nothing said of the file itself.
-        const int prim = rc & 0xFF;
-        if (prim == SQLITE_IOERR || prim == SQLITE_FULL || prim == SQLITE_BUSY || prim == SQLITE_NOMEM) {
-            Erreur e = sqlite_error(db, rc, path);
-            sqlite3_close_v2(db);
-            throw e;
-        }
-        sqlite3_close_v2(db);
+    int rc = SQLITE_OK;
+    std::string msg;
+    sqlite3* db = open_or_throw(path, flags, rc, msg);
+    if (!db) {
         if (rc == SQLITE_PERM || rc == SQLITE_READONLY) fail(errPermissionDenied, "Permission refusée : " + msg);
         fail(errCannotOpen, not_ours(path) + " (" + msg + ")");
     }

@@ -158,6 +158,18 @@ bool file_exists(const std::string& path);
 bool is_open_here(const std::string& path);
 // The message of a file that is not a database of this program.
 std::string not_ours(const std::string& path);
+// What the header of the file a connection has open says of it (`size`: the file's size),
+// read through the connection: nothing is changed. An empty file is an empty database; a
+// file shorter than a header, or that does not begin with the engine's mark, is no
+// database; the application id tells the program's own (`marque`), a plain one (0) and
+// another program's. `version_ecriture` is the "write version" byte (2 in WAL mode).
+struct Entete {
+    enum class Sorte { Vide, Illisible, Pas_une_base, Autre_programme, Base };
+    Sorte sorte = Sorte::Vide;
+    bool marque = false;
+    int version_ecriture = 0;
+};
+Entete lire_entete(sqlite3* db, int64_t size);
 // Checks that the file exists and is a database of this program (or a plain one,
 // application id 0) without changing it. Returns the header's "write version" byte;
 // `marque`, when given, tells whether the header carries the program's application id.

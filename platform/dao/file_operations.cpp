@@ -1368,17 +1368,22 @@ DBEngine::Nature DBEngine::Nature_fichier(const std::string& path) {
     }
     sqlite3_extended_result_codes(db, 1);
     Nature nature = Nature::Inconnue;
-    sqlite3_stmt* s = nullptr;
-    // The engine reads the header to answer: a file whose first page is no database's is
-    // refused as such, whatever else it holds.
-    int rc = sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &s, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
-        const int64_t id = sqlite3_column_int64(s, 0);
-        nature = id == 0 || id == kApplicationId ? Nature::Base : Nature::Base_d_un_autre_programme;
-    } else if ((rc & 0xFF) == SQLITE_NOTADB)
-        nature = Nature::Pas_une_base;
-    sqlite3_finalize(s);
+    switch (lire_entete(db, st.st_size).sorte) {
+    case Entete::Sorte::Vide:
+    case Entete::Sorte::Base: nature = Nature::Base; break;
+    case Entete::Sorte::Autre_programme: nature = Nature::Base_d_un_autre_programme; break;
+    case Entete::Sorte::Pas_une_base: nature = Nature::Pas_une_base; break;
+    case Entete::Sorte::Illisible: break;
+    }
+    if (nature == Nature::Base || nature == Nature::Base_d_un_autre_programme) {
+        // The engine reads the rest of the header as it begins to read: one damaged past
+        // the mark (its page size, its payload fractions) is no database either.
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &s, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW) nature = (rc & 0xFF) == SQLITE_NOTADB ? Nature::Pas_une_base : Nature::Inconnue;
+        sqlite3_finalize(s);
+    }
     sqlite3_close_v2(db);
     return nature;
 }

@@ -1,5 +1,6 @@
 #include "platform/forms/saisie.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <memory>
@@ -289,23 +290,76 @@ void Regle_case(CheckBox& c, std::initializer_list<Control*> montres) {
     suivre();
 }
 
-void Ordre_saisie(Form&, std::initializer_list<Control*> boxes, std::function<void()> valider) {
-    auto liste = std::make_shared<std::vector<Control*>>(boxes);
+namespace {
+
+// The boxes of a chain the keys reach now (shown and enabled), in the window's
+// reading order: the order Tab follows, whichever way the session reads.
+std::vector<Control*> Chaine_lue(Form& f, const std::vector<Control*>& chaine) {
+    std::vector<Control*> v;
+    for (Control* c : f.ordre_focus())
+        if (std::find(chaine.begin(), chaine.end(), c) != chaine.end() && c->visible_effectif() && c->actif_effectif())
+            v.push_back(c);
+    return v;
+}
+
+// A field of a chain whose every field is required holds nothing yet: a blank
+// box, a list with no choice.
+bool A_remplir(const Control& c) {
+    if (auto* b = dynamic_cast<const ComboBox*>(&c)) return b->ListIndex() < 0 && rt::Trim(b->Text()).empty();
+    if (auto* t = dynamic_cast<const TextBox*>(&c)) return rt::Trim(t->Text()).empty();
+    return false;
+}
+
+}  // namespace
+
+void Ordre_saisie(Form& form, std::initializer_list<Control*> boxes, std::function<void()> valider, Entree entree) {
+    Ordre_saisie(form, std::vector<Control*>(boxes), std::move(valider), entree);
+}
+
+void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()> valider, Entree entree) {
+    auto liste = std::make_shared<std::vector<Control*>>(std::move(boxes));
     auto action = std::make_shared<std::function<void()>>(std::move(valider));
-    const int n = static_cast<int>(liste->size());
-    for (int i = 0; i < n; ++i) {
-        Control* c = (*liste)[i];
-        c->KeyPress += [liste, action, i, n](int& k) {
+    Form* f = &form;
+    // The field that follows c (sens 1) or precedes it (-1) in reading order, or
+    // only the text boxes; null at either end. A field the reading order does not
+    // hold now keeps its place in the list given.
+    auto voisine = [liste, f](Control* c, int sens, bool boites = false) -> Control* {
+        std::vector<Control*> lue = Chaine_lue(*f, *liste);
+        std::vector<Control*> v = std::find(lue.begin(), lue.end(), c) != lue.end() ? lue : *liste;
+        if (boites) std::erase_if(v, [c](Control* x) { return x != c && !dynamic_cast<TextBox*>(x); });
+        const auto i = std::find(v.begin(), v.end(), c) - v.begin();
+        const auto j = i + sens;
+        return j >= 0 && j < static_cast<std::ptrdiff_t>(v.size()) ? v[j] : nullptr;
+    };
+    for (Control* c : *liste) {
+        c->KeyPress += [liste, action, f, voisine, c, entree](int& k) {
             if (k != 13) return;
             k = 0;
-            if (i + 1 < n)
-                (*liste)[i + 1]->SetFocus();
+            if (entree == Entree::A_remplir) {
+                // The next field still empty after this one, else the first one
+                // before it; none left: the entry is saved.
+                std::vector<Control*> lue = Chaine_lue(*f, *liste);
+                auto ici = std::find(lue.begin(), lue.end(), c);
+                auto vide = std::find_if(ici == lue.end() ? lue.begin() : ici + 1, lue.end(),
+                                         [](Control* x) { return A_remplir(*x); });
+                if (vide == lue.end()) vide = std::find_if(lue.begin(), lue.end(), [](Control* x) { return A_remplir(*x); });
+                if (vide != lue.end() && *vide != c) {
+                    (*vide)->SetFocus();
+                    return;
+                }
+                if (*action) (*action)();
+                return;
+            }
+            if (Control* suivante = voisine(c, 1))
+                suivante->SetFocus();
             else if (*action)
                 (*action)();
         };
-        c->KeyDown += [liste, i, n](int& code, int) {
-            if (code == vbKeyDown && i + 1 < n) (*liste)[i + 1]->SetFocus();
-            if (code == vbKeyUp && i > 0) (*liste)[i - 1]->SetFocus();
+        // Up and Down go from box to box; in a list or an option group they choose.
+        if (!dynamic_cast<TextBox*>(c)) continue;
+        c->KeyDown += [voisine, c](int& code, int) {
+            if (code != vbKeyDown && code != vbKeyUp) return;
+            if (Control* autre = voisine(c, code == vbKeyDown ? 1 : -1, true)) autre->SetFocus();
         };
     }
 }

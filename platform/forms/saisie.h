@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -133,7 +134,20 @@ std::string Texte_pas_un_nombre(const std::string& nom, std::string_view texte);
 int64_t Cle_lue(const std::string& texte);
 
 // Enter in a box gives the focus to the next one; in the last it runs
-// valider (when given). Down and Up move to the next and previous box.
-void Ordre_saisie(Form& form, std::initializer_list<Control*> boxes, std::function<void()> valider = {});
+// valider (when given). Down and Up move to the next and previous box. Next,
+// previous and last go by the window's reading order, as Tab does (the French
+// box before the Arabic one in a French session, the other way round in an
+// Arabic one), whatever the order of the list; hidden or disabled boxes are
+// passed over.
+// Entree::A_remplir, where every field of the list is required: Enter goes to
+// the next field read that is still empty (a blank box, a list with nothing
+// chosen), round from the first, and runs valider once none is: a clerk is
+// never stopped by "Saisie incomplète" half-way through the entry.
+enum class Entree { Suivante, A_remplir };
+void Ordre_saisie(Form& form, std::initializer_list<Control*> boxes, std::function<void()> valider = {},
+                  Entree entree = Entree::Suivante);
+// The same for boxes a window loads by number (Text1(0) to Text1(n)).
+void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()> valider = {},
+                  Entree entree = Entree::Suivante);
 
 }  // namespace forms

@@ -57,6 +57,48 @@ TEST_F(DaoTest, OpenRefusesMissingAndForeignFilesWithoutTouchingThem) {
     EXPECT_EQ(error_of([&] { ws.CreateDatabase(path); }), dao::errDatabaseExists);
 }
 
+// The open and the question of what a file is read the same header: each file
+// the open refuses as no book of the program is no database or another program's,
+// and each it takes is a database of the program's kind. A header damaged past the
+// engine's mark is no database either.
+TEST_F(DaoTest, TheOpenAndTheNatureOfAFileReadTheHeaderAlike) {
+    using N = dao::DBEngine::Nature;
+    db.Close();
+    const std::string livre = read_file(path);
+    auto avec = [&](std::initializer_list<std::pair<int, char>> octets) {
+        std::string b = livre;
+        for (auto [i, c] : octets) b[i] = c;
+        return b;
+    };
+    const struct {
+        const char* cas;
+        std::string octets;
+        N nature;
+        long erreur;  // of the open, 0 when it opens
+    } cas[] = {
+        {"a book", livre, N::Base, 0},
+        {"a plain database", avec({{68, 0}, {69, 0}, {70, 0}, {71, 0}}), N::Base, 0},
+        {"an empty file", "", N::Base, 0},
+        {"a text", std::string(200, 'x'), N::Pas_une_base, dao::errCannotOpen},
+        {"the engine's mark alone", std::string("SQLite format 3", 16), N::Pas_une_base, dao::errCannotOpen},
+        {"another program's database", avec({{68, 0x12}}), N::Base_d_un_autre_programme, dao::errCannotOpen},
+        {"a page size no database has", avec({{16, 0}, {17, 3}}), N::Pas_une_base, -1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        const std::string f = (dir / "f.db").string();
+        std::filesystem::remove(f);
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << c.octets;
+        EXPECT_EQ(dao::DBEngine::Nature_fichier(f), c.nature);
+        if (c.erreur >= 0) {
+            EXPECT_EQ(error_of([&] { ws.OpenDatabase(f).Close(); }), c.erreur);
+        }
+        EXPECT_EQ(read_file(f), c.octets);
+    }
+    EXPECT_EQ(dao::DBEngine::Nature_fichier((dir / "absent.db").string()), N::Inconnue);
+    EXPECT_EQ(dao::DBEngine::Nature_fichier(dir.string()), N::Inconnue);
+}
+
 TEST_F(DaoTest, SecondHandleSeesTablesAddedByTheOther) {
     dao::Database second = ws.OpenDatabase(path);
     EXPECT_EQ(error_of([&] { second.TableDefs("Passif2"); }), dao::errItemNotFound);

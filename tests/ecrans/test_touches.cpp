@@ -222,6 +222,100 @@ void Ordres(int langue) {
 TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_francais) { Ordres(-1); }
 TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_arabe) { Ordres(1); }
 
+// The two-language entries typed with Enter after each field: Enter goes to the
+// next field still empty in the session's reading order, never saving half an
+// entry ("Saisie incomplète"), and saves from the last. The Daïras and the
+// establishments stay open on their first field for the next one.
+using Champs = std::vector<std::pair<std::string, std::string>>;  // a field and what is typed there ("": a list)
+
+struct Noms_entree {
+    const char* fenetre;
+    const char* requete;  // counts the row typed
+    Champs francais, arabe;  // the fields Enter goes through, in order
+    bool reste_ouverte;
+};
+
+const Noms_entree noms_entrees[] = {
+    {"Dairate",
+     "select count(*) from Dairate where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
+     {{"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}},
+     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}},
+     true},
+    // The Daïra is chosen at the opening: Enter passes over it once filled.
+    {"Commne",
+     "select count(*) from Communes where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
+     {{"Combo1", ""}, {"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}},
+     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}},
+     true},
+    {"Form2",
+     "select count(*) from Chapitres where code = '77' and libelle = 'CLAVIERFR' and a_Libelle = 'CLAVIERAR'",
+     {{"Text1(0)", "77"}, {"Text1(1)", "CLAVIERFR"}, {"Text1(2)", "CLAVIERAR"}},
+     {{"Text1(2)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "77"}},
+     false},
+    {"Articles",
+     "select count(*) from Articles where code = '7701' and libelle = 'CLAVIERFR' and a_Libelle = 'CLAVIERAR'",
+     {{"Text1(0)", "7701"}, {"Text1(1)", "77"}, {"Text1(2)", "CLAVIERFR"}, {"Text1(3)", "CLAVIERAR"}},
+     {{"Text1(3)", "CLAVIERAR"}, {"Text1(2)", "CLAVIERFR"}, {"Text1(1)", "77"}, {"Text1(0)", "7701"}},
+     false},
+    {"Fonction",
+     "select count(*) from FONCTIONS where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
+     {{"Text1(0)", "CLAVIERFR"}, {"Text1(1)", "CLAVIERAR"}},
+     {{"Text1(1)", "CLAVIERAR"}, {"Text1(0)", "CLAVIERFR"}},
+     false},
+};
+
+void Entrees_noms(int langue) {
+    Seance s(langue);
+    for (const Noms_entree& o : noms_entrees) {
+        SCOPED_TRACE(o.fenetre);
+        const Champs& champs = s.arabe ? o.arabe : o.francais;
+        EXPECT_TRUE(s.Ouvrir(o.fenetre, [&](forms::Form& f) {
+            ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
+            s.k.Entree(f);
+            s.qt.boites.clear();
+            for (std::size_t i = 0; i < champs.size(); ++i) {
+                ASSERT_EQ(Focus(f), champs[i].first) << "Entrée n'amène pas au champ suivant à remplir";
+                if (!champs[i].second.empty()) s.k.Taper(f, champs[i].second);
+                if (i + 1 < champs.size()) {
+                    EXPECT_EQ(Compter(o.requete, {}), 0) << "enregistré avant le dernier champ";
+                }
+                s.k.Entree(f);
+            }
+            for (const std::string& b : s.qt.boites) EXPECT_EQ(b.find("Saisie incomplète"), std::string::npos) << b;
+            EXPECT_TRUE(f.Visible());
+            if (o.reste_ouverte) {
+                EXPECT_EQ(Focus(f), champs.front().first) << "la saisie suivante ne reprend pas au premier champ";
+            }
+        })) << o.fenetre << " ne s'est pas affichée";
+        EXPECT_EQ(Compter(o.requete, {}), 1) << "Entrée après le dernier champ n'enregistre pas";
+    }
+}
+
+TEST(Touches, Entree_va_au_champ_suivant_a_remplir_et_enregistre_au_dernier_en_francais) { Entrees_noms(-1); }
+TEST(Touches, Entree_va_au_champ_suivant_a_remplir_et_enregistre_au_dernier_en_arabe) { Entrees_noms(1); }
+
+// The establishment's level, its last field: Enter on it saves the entry.
+void Niveau(int langue) {
+    Seance s(langue);
+    const char* requete = "select count(*) from Communes where denom = 'NIVEAUFR' and a_denom = 'NIVEAUAR' and niveau = 0";
+    EXPECT_TRUE(s.Ouvrir("Commne", [&](forms::Form& f) {
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
+        s.k.Entree(f);
+        for (const auto& [i, texte] : {std::pair{1, "NIVEAUFR"}, std::pair{0, "NIVEAUAR"}}) {
+            ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Text1", i)));
+            s.k.Taper(f, texte);
+        }
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Option1", 0)));
+        s.qt.boites.clear();
+        s.k.Entree(f);
+        EXPECT_EQ(Compter(requete, {}), 1) << "Entrée sur le niveau n'enregistre pas";
+        EXPECT_TRUE(f.Visible());
+    }));
+}
+
+TEST(Touches, Entree_sur_le_niveau_enregistre_l_etablissement_en_francais) { Niveau(-1); }
+TEST(Touches, Entree_sur_le_niveau_enregistre_l_etablissement_en_arabe) { Niveau(1); }
+
 // The card's aids: two Tabs from the row of tabs never reach the delete
 // picture; it comes after the grid whose row it deletes, whichever way the
 // window reads. The pending files' modify and delete pictures the same.
