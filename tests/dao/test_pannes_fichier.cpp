@@ -292,7 +292,7 @@ TEST_F(PanneFichierTest, TheCheckPlaysBackTheJournalAFailedRollbackLeft) {
             if (error_of([&] { Enregistrer(); }) == 0) break;
             laisse = std::filesystem::exists(journal) && std::filesystem::file_size(journal) > 0;
         }
-        if (!laisse) EXPECT_EQ(Livre(), avant);
+        if (!laisse) { EXPECT_EQ(Livre(), avant); }
     }
     ASSERT_TRUE(laisse) << "no rollback left its journal";
     db.Close();
@@ -324,8 +324,8 @@ TEST_F(PanneFichierTest, AReadThatFailsWhileTheFileIsCheckedOrCopiedIsADiskError
             }
             // A read the engine gets over by itself (a setting, the size of the work) may
             // fail without failing the work.
-            if (!fini && erreur != 0) EXPECT_EQ(erreur, dao::errDiskIO);
-            if (fini) EXPECT_EQ(erreur, 0);
+            if (!fini && erreur != 0) { EXPECT_EQ(erreur, dao::errDiskIO); }
+            if (fini) { EXPECT_EQ(erreur, 0); }
         }
         EXPECT_TRUE(fini) << nom;
     }

@@ -541,7 +541,7 @@ TEST(Grille, Controls_made_from_the_memory_of_controls_undone_keep_each_its_own_
         for (int i = 0; i < 700; ++i) {
             ASSERT_EQ(boites(i).Text(), "boîte " + std::to_string(tour) + "." + std::to_string(i));
             ASSERT_EQ(etiquettes(i).Caption(), "étiquette " + std::to_string(i));
-            if (i % 7 == 0) ASSERT_EQ(grilles(i).TextMatrix(0, 0), std::to_string(i));
+            if (i % 7 == 0) { ASSERT_EQ(grilles(i).TextMatrix(0, 0), std::to_string(i)); }
         }
         for (int i = 0; i < 700; i += tour + 1) {
             boites.Unload(i);

@@ -476,7 +476,7 @@ TEST_F(Operations, A_batch_of_repayments_writes_what_the_operation_writes) {
             SCOPED_TRACE(c.nom);
             const std::string avant_ligne = Livre();
             EXPECT_EQ(lot.Enregistrer(c.r), c.refus);
-            if (c.refus != Refus::Aucun) EXPECT_EQ(Livre(), avant_ligne);
+            if (c.refus != Refus::Aucun) { EXPECT_EQ(Livre(), avant_ligne); }
         }
         EXPECT_EQ(Livre(), un_a_un);
         t.Valider();

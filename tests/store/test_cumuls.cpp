@@ -479,7 +479,7 @@ TEST_F(Cumuls_test, leur_ecriture_avance_par_paquets_bornes) {
     EXPECT_EQ(rapports.front().first, 0);
     for (size_t i = 0; i < rapports.size(); ++i) {
         EXPECT_EQ(rapports[i].second, lignes) << i;
-        if (i) EXPECT_LE(rapports[i].first - rapports[i - 1].first, paquet) << i;
+        if (i) { EXPECT_LE(rapports[i].first - rapports[i - 1].first, paquet) << i; }
     }
     EXPECT_GE(rapports.back().first, lignes - paquet);
     Comparer_aux_lignes();
