@@ -180,6 +180,11 @@ void Control::User_mouse_up(float x, float y, int button, int shift) {
     });
 }
 
+void Control::clic_au_clavier() {
+    if (quitte_la_saisie() && !form_->Abandon_accepte()) return;
+    clic();
+}
+
 void Control::Type(std::string_view text) {
     if (!accepte_utilisateur()) return;
     focus_utilisateur();

@@ -90,7 +90,7 @@ void Label::Bouton_clavier() {
 }
 
 void Label::touche_caractere(int k) {
-    if (clavier_ && (k == 13 || k == 32)) clic();
+    if (clavier_ && (k == 13 || k == 32)) clic_au_clavier();
 }
 
 // ---- TextBox -----------------------------------------------------------------
@@ -233,13 +233,6 @@ void TextBox::User_select(int start, int length) {
 
 void TextBox::touche_caractere(int k) {
     if (locked_) return;
-    struct Marque {
-        TextBox& t;
-        const std::string avant;
-        ~Marque() {
-            if (t.text_ != avant) t.Parent().saisie_tapee(&t);
-        }
-    } marque{*this, text_};
     if (k == 8) {
         if (sel_length_ == 0) {
             if (sel_start_ == 0) return;
@@ -275,7 +268,6 @@ void TextBox::touche_bas(int code, int shift) {
                 sel_length_ = 1;
             }
             remplacer_selection("");
-            Parent().saisie_tapee(this);
             return;
         default: return;
     }
@@ -308,11 +300,7 @@ void Image::Bouton_clavier(Label* legende) {
 bool Image::quitte_la_saisie() const { return !enregistre_ && Role_sortie(picture_) != 0; }
 
 void Image::touche_caractere(int k) {
-    if (!clavier_ || (k != 13 && k != 32)) return;
-    // A cancel or quit picture drops typed work only with the clerk's yes, from
-    // the keys as from the mouse.
-    if (quitte_la_saisie() && !Parent().Abandon_accepte()) return;
-    clic();
+    if (clavier_ && (k == 13 || k == 32)) clic_au_clavier();
 }
 
 // ---- Shape -------------------------------------------------------------------
@@ -349,16 +337,11 @@ void CommandButton::Default(bool v) { default_ = v; }
 void CommandButton::Cancel(bool v) { cancel_ = v; }
 
 bool CommandButton::quitte_la_saisie() const {
-    std::string legende;
-    for (char ch : caption_)
-        if (ch != '&') legende += ch;
-    return cancel_ || Role_sortie(legende) != 0 || Role_sortie(picture_) != 0;
+    return cancel_ || Role_sortie(Sans_marque(caption_)) != 0 || Role_sortie(picture_) != 0;
 }
 
 void CommandButton::touche_caractere(int k) {
-    if (k != 13 && k != 32) return;
-    if (quitte_la_saisie() && !Parent().Abandon_accepte()) return;
-    clic();
+    if (k == 13 || k == 32) clic_au_clavier();
 }
 
 // ---- OptionButton and CheckBox -----------------------------------------------
@@ -701,7 +684,6 @@ void ComboBox::touche_caractere(int k) {
     }
     text_ = std::move(t);
     modifie();
-    Parent().saisie_tapee(this);
     Change();
 }
 

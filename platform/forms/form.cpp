@@ -638,6 +638,21 @@ bool marque_la_lettre(const std::string& caption, int lettre) {
 
 }  // namespace
 
+std::string Sans_marque(const std::string& caption) {
+    std::string r;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                r += '&';
+                ++i;
+            }
+            continue;
+        }
+        r += caption[i];
+    }
+    return r;
+}
+
 int Role_sortie(const std::string& image) {
     std::string nom = image;
     if (auto p = nom.find_last_of("/\\"); p != std::string::npos) nom = nom.substr(p + 1);

@@ -261,6 +261,10 @@ private:
 // "retour"), 1 quits the window ("quitter"), 0 anything else.
 int Role_sortie(const std::string& image);
 
+// A caption as it reads, without its access marks ("&Quitter" reads "Quitter";
+// "&&" is one "&").
+std::string Sans_marque(const std::string& caption);
+
 // The question before typed work is dropped ("Abandonner les modifications ?",
 // in Arabic in a window that reads from the right), No its default answer:
 // true when the clerk answers Yes.

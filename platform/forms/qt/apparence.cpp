@@ -16,6 +16,7 @@
 #include <future>
 #include <system_error>
 
+#include "platform/forms/form.h"
 #include "platform/runtime/ecriture.h"
 
 namespace forms::qt {
@@ -87,20 +88,7 @@ QString affiche(const std::string& texte, bool droite_gauche) { return qs(rt::Is
 
 QString legende(const std::string& texte, bool droite_gauche) { return qs(rt::Isoler_legende(texte, droite_gauche)); }
 
-QString sans_marque(const std::string& caption) {
-    QString c = qs(caption), r;
-    for (int i = 0; i < c.size(); ++i) {
-        if (c[i] == '&') {
-            if (i + 1 < c.size() && c[i + 1] == '&') {
-                r += '&';
-                ++i;
-            }
-            continue;
-        }
-        r += c[i];
-    }
-    return r;
-}
+QString sans_marque(const std::string& caption) { return qs(forms::Sans_marque(caption)); }
 
 bool image_fichier(const std::string& nom) {
     if (nom.empty()) return false;
