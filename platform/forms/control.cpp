@@ -180,7 +180,7 @@ void Control::User_mouse_up(float x, float y, int button, int shift) {
     });
 }
 
-void Control::clic_au_clavier() {
+void Control::clic_confirme() {
     if (quitte_la_saisie() && !form_->Abandon_accepte()) return;
     clic();
 }

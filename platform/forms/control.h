@@ -249,14 +249,15 @@ public:
     // What the control itself does with a key once the handlers let it through.
     virtual void touche_caractere(int KeyAscii) {}
     virtual void touche_bas(int KeyCode, int Shift) {}
+    // The click a key or a caption gives the button it stands for (Enter or
+    // Space on it, a click on its caption): a button that leaves the entry asks
+    // first, as a click of the mouse on it does.
+    void clic_confirme();
 
 protected:
     void modifie();
     // The click once the focus rules passed: by default, the Click event.
     virtual void clic() { Click(); }
-    // The click of Enter or Space on a button that has the focus: a button that
-    // leaves the entry asks first, as a click of the mouse on it does.
-    void clic_au_clavier();
     bool accepte_utilisateur() const { return visible_effectif() && actif_effectif(); }
     // The focus part of a user action; false when the control did not get it.
     // A click gives the focus only to a control that takes it on a click.

@@ -90,7 +90,7 @@ void Label::Bouton_clavier() {
 }
 
 void Label::touche_caractere(int k) {
-    if (clavier_ && (k == 13 || k == 32)) clic_au_clavier();
+    if (clavier_ && (k == 13 || k == 32)) clic_confirme();
 }
 
 // ---- TextBox -----------------------------------------------------------------
@@ -300,7 +300,7 @@ void Image::Bouton_clavier(Label* legende) {
 bool Image::quitte_la_saisie() const { return !enregistre_ && Role_sortie(picture_) != 0; }
 
 void Image::touche_caractere(int k) {
-    if (clavier_ && (k == 13 || k == 32)) clic_au_clavier();
+    if (clavier_ && (k == 13 || k == 32)) clic_confirme();
 }
 
 // ---- Shape -------------------------------------------------------------------
@@ -341,7 +341,7 @@ bool CommandButton::quitte_la_saisie() const {
 }
 
 void CommandButton::touche_caractere(int k) {
-    if (k == 13 || k == 32) clic_au_clavier();
+    if (k == 13 || k == 32) clic_confirme();
 }
 
 // ---- OptionButton and CheckBox -----------------------------------------------

@@ -172,9 +172,7 @@ Bouton_image::Bouton_image(Survol& s, Image& image, Label* etiquette)
     Image* im = &image_;
     // A click on the caption of a cancel or quit picture asks as the picture does.
     etiquette_->Click = [im] {
-        if (!im->Visible() || !im->Enabled()) return;
-        if (im->quitte_la_saisie() && !im->Parent().Abandon_accepte()) return;
-        im->Click();
+        if (im->Visible() && im->Enabled()) im->clic_confirme();
     };
 }
 
