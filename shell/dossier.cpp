@@ -16,6 +16,15 @@ bool Dossier_du_compte(const fs::path& dossier) {
     return ::stat(dossier.c_str(), &st) == 0 && st.st_uid == ::geteuid();
 }
 
+void Reprendre_dossier(const fs::path& dossier) {
+    if (!rt::Rendre_prive(dossier)) return;
+    std::error_code ec;
+    for (const char* note : {Fichier_cumuls_surs, Fichier_copie_de_sortie})
+        // Whatever the case of its name, as the start reads it.
+        while (Fichier_present(dossier, note) && fs::remove(Fichier_du_dossier(dossier, note), ec)) {
+        }
+}
+
 rt::Verrou Verrouiller_dossier(const fs::path& dossier) { return rt::Verrouiller(dossier / Fichier_verrou); }
 void Rendre_dossier(const fs::path& dossier) { rt::Rendre_verrou(dossier / Fichier_verrou); }
 

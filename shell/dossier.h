@@ -51,6 +51,13 @@ inline constexpr int Code_fin_acces_refuse = 4;
 // start make anything in it (its lock file first).
 bool Dossier_du_compte(const std::filesystem::path& dossier);
 
+// The owner's start on its program folder, once the folder holds the program's files
+// and before any note of it is read: the folder and all it holds of the account's made
+// owner-only again (rt::Rendre_prive). When another account could have written there,
+// the notes of the last quit are trusted no more and go: the start proves the book and
+// compares its balances with its rows, and the next quit copies it afresh.
+void Reprendre_dossier(const std::filesystem::path& dossier);
+
 // Takes the lock of the program folder for this process; Deja_pris_ailleurs
 // when another running copy holds it. Throws rt::Erreur_fichier when the lock
 // file can be neither opened nor made.

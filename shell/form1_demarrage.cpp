@@ -51,6 +51,7 @@ void Form1::Form_Load() {
         Preparer_dossier();
         systeme::Fixer_format_date();
         Verifier_fichiers();
+        Reprendre_dossier(Dossier());
         // A program folder: what interrupted operations left there goes now.
         Supprimer_restes(Dossier());
         Suivre_installation();

@@ -1,5 +1,6 @@
 #include "platform/runtime/dossiers.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/sysmacros.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -81,6 +83,71 @@ bool Fichier_present(const fs::path& dossier, std::string_view nom) {
 }
 
 bool Creer_dossier_prive(const fs::path& dossier) { return ::mkdir(dossier.c_str(), 0700) == 0; }
+
+namespace {
+
+// True for a file that runs: an executable's or a script's first bytes.
+bool Programme(int dossier, const char* nom) {
+    const int fd = ::openat(dossier, nom, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char debut[4] = {};
+    const ssize_t n = ::read(fd, debut, sizeof debut);
+    ::close(fd);
+    return (n >= 2 && debut[0] == '#' && debut[1] == '!') || (n == 4 && std::memcmp(debut, "\x7f" "ELF", 4) == 0);
+}
+
+constexpr mode_t Ecrit_par_d_autres = S_IWGRP | S_IWOTH;
+
+// `fd`: a folder of the account, open, made 0700 already; it is closed here. Each
+// entry is looked at where it stands, never through a link: nobody else may change the
+// entries of a folder of the account that is 0700, so what is found is what is changed.
+bool Rendre_prive_dedans(int fd, uid_t compte) {
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    bool ouvert = false;
+    while (const dirent* e = ::readdir(d)) {
+        const char* nom = e->d_name;
+        if (std::strcmp(nom, ".") == 0 || std::strcmp(nom, "..") == 0) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), nom, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (st.st_uid != compte) {
+            ouvert = true;  // only its owner may change it
+            continue;
+        }
+        if (S_ISLNK(st.st_mode)) continue;  // its own mode means nothing
+        const mode_t mode = st.st_mode & 07777;
+        if (mode & Ecrit_par_d_autres) ouvert = true;
+        if (S_ISDIR(st.st_mode)) {
+            if (mode != 0700 && ::fchmodat(::dirfd(d), nom, 0700, 0) != 0) continue;
+            const int sous = ::openat(::dirfd(d), nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sous >= 0 && Rendre_prive_dedans(sous, compte)) ouvert = true;
+            continue;
+        }
+        mode_t voulu = mode & 0600;
+        if ((mode & S_IXUSR) && S_ISREG(st.st_mode) && Programme(::dirfd(d), nom)) voulu |= S_IXUSR;
+        if (mode != voulu) ::fchmodat(::dirfd(d), nom, voulu, 0);
+    }
+    ::closedir(d);
+    return ouvert;
+}
+
+}  // namespace
+
+bool Rendre_prive(const fs::path& dossier) {
+    const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const uid_t compte = ::geteuid();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != compte || ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)) {
+        ::close(fd);
+        return false;
+    }
+    const bool ouvert = (st.st_mode & Ecrit_par_d_autres) != 0;
+    return Rendre_prive_dedans(fd, compte) || ouvert;
+}
 
 // ---- Temporary files --------------------------------------------------------------
 

@@ -28,6 +28,15 @@ bool Fichier_present(const std::filesystem::path& dossier, std::string_view nom)
 // exists already or cannot be made; an existing folder is left as it is.
 bool Creer_dossier_prive(const std::filesystem::path& dossier);
 
+// Makes a folder of the account, and all it holds of the account's, its owner's only:
+// every folder 0700, every file readable and writable by its owner as it was and by
+// nobody else (one that runs, an executable or a script, keeps its owner's execute
+// bit). Links are never followed; what another account owns is left as it is. True
+// when another account could have written there: a folder or a file found writable by
+// its group or by others, or anything in it of another account. False for a folder of
+// another account, or one that cannot be opened, which it leaves as it is.
+bool Rendre_prive(const std::filesystem::path& dossier);
+
 // A temporary file of the program, made empty in `dossier` (owner read and write
 // only) and locked for as long as the object lives. The file is removed when the
 // object goes, unless Mettre_en_place renamed it over its target. A database

@@ -213,3 +213,85 @@ TEST_F(Dossiers, Names_are_found_without_regard_to_case_and_new_folders_are_priv
 }
 
 }  // namespace
+
+// The owner takes a folder back: every folder 0700, every file its owner's only (one
+// that runs keeping its execute bit, one read-only staying so), links never followed,
+// nothing touched that is already so; and it tells whether another account could have
+// written there.
+TEST_F(Dossiers, A_folder_is_made_its_owners_only_again) {
+    const fs::path dossier = dossier_ / "programme";
+    auto mode = [](const fs::path& p) -> mode_t {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+    };
+    // Each entry: its bytes (none for a folder), its mode before, by case, and after.
+    struct Entree {
+        const char* nom;
+        const char* octets;
+        mode_t ouvert, umask_022, prive;  // before: chmod -R 777, made under umask 022, owner-only
+        mode_t apres;
+    };
+    const Entree entrees[] = {
+        {"", nullptr, 0777, 0755, 0700, 0700},
+        {"ARCHIVES", nullptr, 0777, 0755, 0700, 0700},
+        {"ARCHIVES/20250101.ZEM", "SQLite format 3", 0777, 0644, 0600, 0600},
+        {"images", nullptr, 0777, 0755, 0700, 0700},
+        {"images/recettes.png", "png", 0777, 0644, 0600, 0600},
+        {"ZEM_BASE.MDB", "SQLite format 3", 0777, 0644, 0600, 0600},
+        {"Lu_seulement.RPT", "modele", 0555, 0444, 0400, 0400},
+        {"script", "#!/bin/sh\n", 0777, 0755, 0700, 0700},
+        {"tamervila", "\x7f" "ELF", 0777, 0755, 0700, 0700},
+    };
+    // What the links point at, outside the folder, stays as it is.
+    const fs::path dehors = dossier_ / "dehors";
+    fs::create_directory(dehors);
+    std::ofstream(dehors / "notes.txt") << "x";
+    struct Cas {
+        const char* nom;
+        mode_t Entree::*avant;
+        bool ouvert;
+    };
+    for (const Cas& c : {Cas{"chmod -R 777", &Entree::ouvert, true}, Cas{"umask 022", &Entree::umask_022, false},
+                         Cas{"owner-only", &Entree::prive, false}}) {
+        SCOPED_TRACE(c.nom);
+        fs::remove_all(dossier);
+        for (const Entree& e : entrees) {
+            if (!e.octets)
+                fs::create_directories(dossier / e.nom);
+            else
+                std::ofstream(dossier / e.nom, std::ios::binary) << e.octets;
+        }
+        for (const Entree& e : entrees) ASSERT_EQ(::chmod((dossier / e.nom).c_str(), e.*c.avant), 0) << e.nom;
+        fs::create_symlink(dehors / "notes.txt", dossier / "lien");
+        fs::create_directory_symlink(dehors, dossier / "ARCHIVES" / "ailleurs");
+        for (const fs::path& p : {dehors, dehors / "notes.txt"}) ASSERT_EQ(::chmod(p.c_str(), 0777), 0);
+        struct stat base {};
+        ASSERT_EQ(::stat((dossier / "ZEM_BASE.MDB").c_str(), &base), 0);
+
+        EXPECT_EQ(rt::Rendre_prive(dossier), c.ouvert);
+        for (const Entree& e : entrees) EXPECT_EQ(mode(dossier / e.nom), e.apres) << e.nom;
+        for (const fs::path& p : {dehors, dehors / "notes.txt"}) EXPECT_EQ(mode(p), 0777u) << p;
+        // A file already its owner's only is not touched (its time of change tells).
+        struct stat apres {};
+        ASSERT_EQ(::stat((dossier / "ZEM_BASE.MDB").c_str(), &apres), 0);
+        if (c.avant == &Entree::prive) {
+            EXPECT_TRUE(apres.st_ctim.tv_sec == base.st_ctim.tv_sec && apres.st_ctim.tv_nsec == base.st_ctim.tv_nsec);
+        }
+    }
+
+    // One file that its group may write is enough to tell.
+    ASSERT_EQ(::chmod((dossier / "ARCHIVES" / "20250101.ZEM").c_str(), 0620), 0);
+    EXPECT_TRUE(rt::Rendre_prive(dossier));
+    EXPECT_EQ(mode(dossier / "ARCHIVES" / "20250101.ZEM"), 0600u);
+    EXPECT_FALSE(rt::Rendre_prive(dossier));
+    EXPECT_FALSE(rt::Rendre_prive(dossier_ / "absent"));
+
+    // A file another account put there is left to it, and told.
+    if (::geteuid() != 0) return;
+    const fs::path etranger = dossier / "ARCHIVES" / "etranger.ZEM";
+    std::ofstream(etranger) << "x";
+    ASSERT_EQ(::chown(etranger.c_str(), 60002, 60002), 0);
+    ASSERT_EQ(::chmod(etranger.c_str(), 0644), 0);
+    EXPECT_TRUE(rt::Rendre_prive(dossier));
+    EXPECT_EQ(mode(etranger), 0644u);
+}

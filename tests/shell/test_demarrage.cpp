@@ -271,6 +271,46 @@ TEST_F(Demarrage, Another_account_cannot_lock_the_owner_out) {
     EXPECT_EQ(Proprietaire(dossier / shell::Fichier_verrou), a);
 }
 
+// A program folder opened to all (chmod -R 777) is its owner's only again once the
+// owner's program starts, before any note found there is trusted: a book another account
+// put in its place, with the note made to match it, is not taken as the last quit left
+// it, and its balances are compared with its rows.
+TEST_F(Demarrage, The_owners_start_takes_back_a_folder_opened_to_all) {
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(Quitter());
+    ASSERT_TRUE(fs::exists(dossier / shell::Fichier_cumuls_surs));
+    ASSERT_EQ(std::system(("chmod -R 777 '" + dossier.string() + "'").c_str()), 0);
+    ASSERT_TRUE(Redemarrer());
+    auto mode = [](const fs::path& p) { return fs::symlink_status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(dossier), fs::perms::owner_all);
+    const fs::perms fichier = fs::perms::owner_read | fs::perms::owner_write;
+    for (const auto& e : fs::recursive_directory_iterator(dossier))
+        EXPECT_EQ(mode(e.path()), e.is_directory() ? fs::perms::owner_all : fichier) << e.path();
+    ASSERT_TRUE(Quitter());
+    Messages();
+
+    if (::geteuid() != 0) return;  // two accounts are made by the administrator only
+    // Another account, the folder open to it, puts a book of its own in place: the
+    // program's, with a balance no row makes; then writes the note that book would have.
+    const uid_t autre = 60002;
+    fs::permissions(dossier, fs::perms::all);
+    const fs::path base = dossier / "ZEM_BASE.MDB", sienne = dossier / "sienne.MDB";
+    fs::copy_file(base, sienne);
+    test_commun::Autre_programme(sienne.string())
+        .Executer("INSERT INTO Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes) "
+                  "VALUES (1, 0, 2025, '2025-06', 100000, 1)");
+    ASSERT_EQ(::chown(sienne.c_str(), autre, autre), 0);
+    fs::rename(sienne, base);
+    dao::Database db = dao::DBEngine::CreateWorkspace("Autre", "ADMIN", "").OpenDatabase(base.string());
+    const std::string note = db.Empreinte_fichier();
+    db.Close();
+    std::ofstream(dossier / shell::Fichier_cumuls_surs, std::ios::trunc) << note;
+    ASSERT_TRUE(Redemarrer());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : ils "
+                                                   "ont été refaits à partir des lignes."});
+    EXPECT_EQ(mode(dossier), fs::perms::owner_all);
+}
+
 // A book another program holds is not damaged: start-up says so once and ends,
 // without the repair and without touching it.
 TEST_F(Demarrage, A_book_held_by_another_program_is_told_once) {
