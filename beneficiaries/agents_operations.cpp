@@ -18,15 +18,8 @@ namespace {
 
 using forms::vbCritical;
 using forms::vbInformation;
-using forms::vbQuestion;
-using forms::vbYes;
-using forms::vbYesNo;
 
 constexpr const char* Titre = "Tamervila";
-
-bool Confirme(const std::string& texte, const char* titre) {
-    return forms::MsgBox(texte, vbQuestion + vbYesNo, titre) == vbYes;
-}
 
 }  // namespace
 
@@ -188,8 +181,9 @@ void Agents::Nouvel_achat() {
     // show it below zero).
     const std::optional<double> stock = coop::Stock_actuel(v.Produit);
     if (stock && coop::Arrondi_quantite(v.Quantite) > *stock &&
-        !Confirme("Quantité supérieure au stock disponible (" + rt::Trim(rt::Str(*stock)) + ")\nConfirmer l'achat ?",
-                  "Confirmation"))
+        !forms::Question_oui_non("Quantité supérieure au stock disponible (" + rt::Trim(rt::Str(*stock)) +
+                                     ")\nConfirmer l'achat ?",
+                                 forms::Par_defaut::Oui, "Confirmation"))
         return;
     const coop::Resultat_vente res = coop::Vendre(v);
     if (!res) {

@@ -273,9 +273,8 @@ void RAD::Reintegrer_agent() {
             return;
         }
     }
-    if (forms::MsgBox("Confirmer réintégration de " + Nom_choisi(), forms::vbQuestion + forms::vbYesNo, Titre) !=
-        forms::vbYes)
-        return;
+    // Yes clears the date and the reason of the striking off.
+    if (!forms::Question_oui_non("Confirmer réintégration de " + Nom_choisi(), forms::Par_defaut::Non, Titre)) return;
     try {
         if (!beneficiaries::Reintegrer_agent(num)) return;
     } catch (const dao::Erreur& err) {

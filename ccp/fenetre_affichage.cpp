@@ -344,10 +344,8 @@ void Fenetre_affichage::Exporter_fichier_CCP() {
         existant = rt::Fichier_du_dossier(dossier, nom_fichier_);
         if (!store::Fichier_existe(existant, store::Attribut_normal))
             existant.clear();
-        else if (forms::MsgBox("Le fichier " + existant.filename().string() +
-                                   " existe déjà dans ce dossier.\nVoulez-vous le remplacer ?",
-                               forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
-                               "Confirmation") != forms::vbYes)
+        else if (!forms::Confirmer_suppression("Le fichier " + existant.filename().string() +
+                                               " existe déjà dans ce dossier.\nVoulez-vous le remplacer ?"))
             return;
     }
     Resultat_virement r;

@@ -28,10 +28,6 @@ void Message_erreur() {
     MsgBox(Message_erreur_courante("Erreur n° ", "\r"), forms::vbCritical, Attention);
 }
 
-bool Oui(const std::string& question, int icone, const std::string& titre) {
-    return MsgBox(question, forms::vbYesNo | icone, titre) == forms::vbYes;
-}
-
 // The file of row k of a file list: a plain name of the list's folder only.
 fs::path Fichier_de_la_ligne(const forms::FileListBox& fichiers, int k) {
     const std::string nom = rt::Trim(fichiers.List(k));
@@ -261,10 +257,12 @@ void F_Arch2::Archiver_base() {
         // The name comes from the date itself, never from a typed text.
         const fs::path cible = Fichier_du_dossier(dossier, rt::Format(date_, "yyyymmdd") + ".ZEM");
 
-        if (!Oui("Confirmer archivage à la date du " + date + "\n", forms::vbQuestion, Titre_programme)) return;
+        if (!forms::Question_oui_non("Confirmer archivage à la date du " + date + "\n", forms::Par_defaut::Oui,
+                                     Titre_programme))
+            return;
         if (store::Fichier_existe(cible, store::Attribut_normal | store::Attribut_dossier) &&
-            !Oui("Un archivage à la date du " + date + " existe déjà\nConfirmer son remplacement", forms::vbQuestion,
-                 "Ecrasement"))
+            !forms::Question_oui_non("Un archivage à la date du " + date + " existe déjà\nConfirmer son remplacement",
+                                     forms::Par_defaut::Non, "Ecrasement"))
             return;
 
         store::Fermer_base();
@@ -297,10 +295,11 @@ void F_Arch2::Importer_archive(int k) {
             MsgBox("Fichier " + source.string() + " absent", forms::vbInformation, Attention);
             return;
         }
-        if (!Oui("Confirmer importation archivage du " + List1.List(k) + "\n", forms::vbQuestion, Titre_programme))
+        if (!forms::Question_oui_non("Confirmer importation archivage du " + List1.List(k) + "\n",
+                                     forms::Par_defaut::Non, Titre_programme))
             return;
-        if (!Oui("Les données à importer vont écraser\ndéfinitivement les données actuelles", forms::vbCritical,
-                 Titre_programme))
+        if (!forms::Question_oui_non("Les données à importer vont écraser\ndéfinitivement les données actuelles",
+                                     forms::Par_defaut::Non, Titre_programme, forms::vbCritical))
             return;
 
         forms::Screen.MousePointer(forms::vbHourglass);

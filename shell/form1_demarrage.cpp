@@ -440,7 +440,7 @@ std::string Form1::Texte_base_endommagee() const {
 void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     store::Etat& e = store::etat();
     const std::string question = e.Langue != 1 ? "Veuiller Confirmer Fin de Travail !!" : "تأكـيد  انـتهاء  الـحـصـة";
-    if (forms::MsgBox(question, forms::vbYesNo | forms::vbQuestion, Titre_programme) != forms::vbYes) {
+    if (!forms::Question_oui_non(question, forms::Par_defaut::Oui, Titre_programme)) {
         Cancel = 1;
         return;
     }

@@ -754,11 +754,11 @@ bool Form::Abandon_accepte() {
 
 bool Confirmer_abandon(const Form& f) {
     const std::string question = f.Lecture_droite_gauche() ? "التخلي عن التعديلات ؟" : "Abandonner les modifications ?";
-    return MsgBox(question, vbYesNo | vbQuestion | vbDefaultButton2, "ATTENTION") == vbYes;
+    return Question_oui_non(question, Par_defaut::Non, "ATTENTION");
 }
 
 bool Confirmer_suppression(const std::string& question, const std::string& titre) {
-    return MsgBox(question, vbYesNo | vbQuestion | vbDefaultButton2, titre) == vbYes;
+    return Question_oui_non(question, Par_defaut::Non, titre);
 }
 
 // ---- Keys and mouse ----------------------------------------------------------

@@ -31,6 +31,17 @@ enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbY
 // Shows a box and waits for the answer. An empty title gives the program's name.
 int MsgBox(const std::string& prompt, int flags = vbOKOnly, const std::string& title = "");
 
+// The button Enter gives in a Yes/No question.
+enum class Par_defaut { Oui, Non };
+
+// A Yes/No question: the one way the program asks one. True when the clerk answers
+// Yes. The caller states the default: No for every question whose Yes overwrites,
+// replaces, deletes or cancels data, whatever its wording; Yes only where Yes keeps
+// the data (the quit's confirmation, a sale above the stock). `icone`: vbQuestion, or
+// vbCritical for a warning. An empty title gives the program's name.
+bool Question_oui_non(const std::string& question, Par_defaut defaut, const std::string& titre = "",
+                      int icone = vbQuestion);
+
 // The language of the dialogs the desktop draws itself (the buttons of the
 // message boxes, the file chooser, the print dialog), in its own translation:
 // 1 Arabic, any other value French. The program gives it the interface

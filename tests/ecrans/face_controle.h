@@ -2,6 +2,7 @@
 // windows of the program registered, and what a window's caller hands it.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,8 @@ public:
         std::string titre;
     };
     std::vector<Boite_vue> vues;
+    // Every Yes/No question shown, once each, until the list is emptied.
+    std::vector<Boite_vue> questions;
     std::function<int(const Boite_vue&)> repondre;
     // While set, a window shown is closed at once, unlooked at (a window a
     // gesture of the check opens).
@@ -44,6 +47,10 @@ public:
             if (c == '\r' || c == '\n') c = ' ';
         boites.push_back(title.empty() ? texte : title + " : " + texte);
         vues.push_back({texte, flags, title});
+        if (((flags & 7) == forms::vbYesNo || (flags & 7) == forms::vbYesNoCancel) &&
+            std::none_of(questions.begin(), questions.end(),
+                         [&](const Boite_vue& q) { return q.texte == texte && q.flags == flags; }))
+            questions.push_back(vues.back());
         if (repondre) return repondre(vues.back());
         switch (flags & 7) {
             case forms::vbOKCancel: return (flags & 0x300) ? forms::vbCancel : forms::vbOK;

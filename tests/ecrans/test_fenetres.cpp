@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -44,6 +45,7 @@
 #include "tests/ecrans/livre_exemple.h"
 #include "tests/ecrans/mesures.h"
 #include "tests/ecrans/ordre.h"
+#include "tests/ecrans/questions.h"
 
 
 namespace test_ecrans {
@@ -92,6 +94,7 @@ void Verifier_langue(int langue) {
     systeme::Poste_sans_ecran poste;
     Livre_exemple livre(langue);
     Enregistrer_tout();
+    qt.questions.clear();
 
     const char* captures = std::getenv("TV_CAPTURES");
     if (captures) fs::create_directories(captures);
@@ -262,6 +265,17 @@ void Verifier_langue(int langue) {
     }
     forms::Vider_catalogue();
     forms::Desktop::set_current(nullptr);
+
+    // Every Yes/No question the walk met: Yes its default only where Yes keeps the data.
+    EXPECT_FALSE(qt.questions.empty());
+    for (const Face_controle::Boite_vue& q : qt.questions) {
+        const bool oui = !(q.flags & forms::vbDefaultButton2);
+        if (std::getenv("TV_SONDES")) std::cerr << prefixe << (oui ? "  Oui  " : "  Non  ") << q.texte << "\n";
+        if (oui && !Question_oui_par_defaut(q.texte))
+            r.defauts.push_back(q.titre + " : « " + q.texte +
+                                " » : Oui par défaut pour une question hors de la table des questions dont Oui "
+                                "garde les données");
+    }
 
     std::ostringstream o;
     for (const std::string& d : r.defauts) o << "\n  " << d;

@@ -70,9 +70,10 @@ TEST_F(Maintenance, Archive_then_import_restores_the_data) {
     const std::vector<forms::Boite> b = h.boxes();
     ASSERT_EQ(b.size(), 3u);
     EXPECT_EQ(b[0].text, "Confirmer importation archivage du " + Aujourdhui() + "\n");
-    EXPECT_EQ(b[0].flags, forms::vbYesNo | forms::vbQuestion);
+    // Yes replaces the book: Enter answers No.
+    EXPECT_EQ(b[0].flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
     EXPECT_EQ(b[1].text, "Les données à importer vont écraser\ndéfinitivement les données actuelles");
-    EXPECT_EQ(b[1].flags, forms::vbYesNo | forms::vbCritical);
+    EXPECT_EQ(b[1].flags, forms::vbYesNo | forms::vbCritical | forms::vbDefaultButton2);
     EXPECT_EQ(b[2].text, "Importation terminée avec succés");
     EXPECT_EQ(Chapitres(), 1);
     EXPECT_TRUE(Base_ouverte());
@@ -101,6 +102,7 @@ TEST_F(Maintenance, Archiving_twice_the_same_day_asks_and_no_keeps_the_earlier_a
     ASSERT_EQ(h.boxes().size(), 2u);
     EXPECT_EQ(h.boxes()[1].text, "Un archivage à la date du " + Aujourdhui() + " existe déjà\nConfirmer son remplacement");
     EXPECT_EQ(h.boxes()[1].title, "Ecrasement");
+    EXPECT_EQ(h.boxes()[1].flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
     EXPECT_TRUE(fermee);
     EXPECT_EQ(Contenu(Archives() / Nom_archive()), premiere);
     EXPECT_TRUE(Base_ouverte());
