@@ -85,6 +85,58 @@ const std::map<std::string, std::function<void(forms::Form&)>> suites = {
     {"Agents", [](forms::Form& f) { static_cast<beneficiaries::Agents&>(f).Image3(3).User_click(); }},
 };
 
+// Enter through each entry and a choice made again, on the window opened
+// afresh as it opens, with a chapter chosen when it opens on its chapters, and
+// in the entry its "nouveau" picture opens; a search left by Escape and by Quit,
+// each on the window opened afresh.
+std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetre& ouvrir) {
+    std::vector<Defaut> defauts;
+    auto noter = [&](std::vector<Defaut> v, const std::string& etat) {
+        for (Defaut& d : v) {
+            d.raison = etat + d.raison;
+            defauts.push_back(std::move(d));
+        }
+    };
+    using Mettre = std::function<bool(forms::Form&)>;
+    std::vector<std::pair<std::string, Mettre>> etats;
+    auto verifier = [&](forms::Form& f, const std::string& etat) {
+        noter(Controler_entree(qt, f), etat);
+        noter(Controler_rechoix(qt, f), etat);
+    };
+    ouvrir([&](forms::Form& f) {
+        for (store::Panneau_chapitres* p : store::Panneau_chapitres::De(f))
+            if (p->Ouvert() && p->Liste().ListIndex() >= 0) {
+                etats.push_back({"un chapitre choisi : ", [&qt](forms::Form& g) {
+                                     for (store::Panneau_chapitres* q : store::Panneau_chapitres::De(g))
+                                         if (q->Ouvert() && q->Liste().ListIndex() >= 0)
+                                             qt.executer([q] { q->Liste().User_dblclick(q->Liste().ListIndex()); });
+                                     return g.Visible();
+                                 }});
+                break;
+            }
+        for (forms::Control* c : f.arrets_tabulation())
+            if (auto* im = dynamic_cast<forms::Image*>(c); im && Nom_image(im->Picture()) == "nouveau") {
+                etats.push_back({"après « nouveau » : ", [&qt, n = c->Name(), k = c->Index()](forms::Form& g) {
+                                     forms::Control* u = Controle(g, n, k);
+                                     if (!u || !u->visible_effectif() || !u->actif_effectif()) return false;
+                                     Reponses r(qt, false);
+                                     qt.executer([u] { u->User_click(); });
+                                     return g.Visible();
+                                 }});
+                break;
+            }
+        verifier(f, "");
+    });
+    for (const auto& [etat, mettre] : etats)
+        ouvrir([&, &etat = etat, &mettre = mettre](forms::Form& f) {
+            if (mettre(f)) verifier(f, etat);
+        });
+    bool criteres = false;
+    ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Echap, &criteres), ""); });
+    if (criteres) ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Quitter), ""); });
+    return defauts;
+}
+
 void Verifier_langue(int langue) {
     const std::string prefixe = langue == 1 ? "ar" : "fr";
     Face_controle& qt = face();
@@ -240,6 +292,28 @@ void Verifier_langue(int langue) {
             });
         };
         for (const Defaut& d : Controler_clics(qt, ouvrir)) {
+            std::string s = nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
+            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
+        }
+    }
+
+    // Enter through every entry, every choice made again, every search left.
+    for (const std::string& nom : forms::Fenetres_enregistrees()) {
+        if (nom == "pop") continue;
+        SCOPED_TRACE(nom);
+        const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
+            Regarder_la_premiere(qt, sur, [&] {
+                Preparer(nom, livre);
+                try {
+                    forms::Afficher_fenetre(nom);
+                } catch (const forms::Fin_programme&) {
+                    ADD_FAILURE() << nom << " : le programme s'est arrêté";
+                } catch (const std::exception& x) {
+                    ADD_FAILURE() << nom << " : " << x.what();
+                }
+            });
+        };
+        for (const Defaut& d : Entrees_et_recherches(qt, ouvrir)) {
             std::string s = nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
             if (deja.insert(s).second) r.defauts.push_back(std::move(s));
         }

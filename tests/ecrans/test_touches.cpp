@@ -223,9 +223,10 @@ TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_francais) { Ordr
 TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_arabe) { Ordres(1); }
 
 // The two-language entries typed with Enter after each field: Enter goes to the
-// next field still empty in the session's reading order, never saving half an
-// entry ("Saisie incomplète"), and saves from the last. The Daïras and the
-// establishments stay open on their first field for the next one.
+// next field in the session's reading order, a list and an option group
+// included, filled or not, never saving half an entry ("Saisie incomplète"),
+// and saves from the last. The Daïras and the establishments stay open on
+// their first field for the next one.
 using Champs = std::vector<std::pair<std::string, std::string>>;  // a field and what is typed there ("": a list)
 
 struct Noms_entree {
@@ -241,11 +242,11 @@ const Noms_entree noms_entrees[] = {
      {{"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}},
      {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}},
      true},
-    // The Daïra is chosen at the opening: Enter passes over it once filled.
+    // The Daïra, chosen at the opening, and the level are passed through too.
     {"Commne",
      "select count(*) from Communes where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
-     {{"Combo1", ""}, {"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}},
-     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}},
+     {{"Combo1", ""}, {"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}, {"Option1(0)", ""}},
+     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}, {"Combo1", ""}, {"Option1(0)", ""}},
      true},
     {"Form2",
      "select count(*) from Chapitres where code = '77' and libelle = 'CLAVIERFR' and a_Libelle = 'CLAVIERAR'",
