@@ -59,10 +59,10 @@ F_mps::F_mps() : Form("F_mps") {
     }
 
     for (int i = 1; i <= 6; ++i) forms::Regle_selection(Text1(i));
-    // Enter goes through the three boxes of the tab as Tab reads them; it never saves.
+    // Enter goes round the three boxes of the tab as Tab reads them; it never saves.
     for (int niveau = 1; niveau <= 2; ++niveau) {
         const int b = Premiere_boite(niveau);
-        forms::Ordre_saisie(*this, {&Text1(b), &Text1(b + 1), &Text1(b + 2)});
+        forms::Ordre_saisie(*this, {&Text1(b), &Text1(b + 1), &Text1(b + 2)}, {}, forms::Entree::En_boucle);
     }
     Image1.Click = [this](int Index) {
         switch (Index) {

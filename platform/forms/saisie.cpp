@@ -362,6 +362,10 @@ void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()>
             if (ici == champs.end()) return;  // a field the keys do not reach now
             // From the last: where every field is required, the first one still
             // empty; none left (or none required), the entry is validated.
+            if (entree == Entree::En_boucle) {
+                Entree_du_champ(champs.front())->SetFocus();
+                return;
+            }
             if (entree == Entree::A_remplir) {
                 auto vide = std::find_if(champs.begin(), champs.end(), A_remplir);
                 if (vide != champs.end() && vide != ici) {

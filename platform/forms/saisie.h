@@ -146,7 +146,9 @@ int64_t Cle_lue(const std::string& texte);
 // last field goes to the first one still empty (a blank box, a list with
 // nothing chosen), and validates once none is: a clerk is never stopped by
 // "Saisie incomplète" at the end of the entry.
-enum class Entree { Suivante, A_remplir };
+// Entree::En_boucle, where Enter never saves: from the last field it goes back
+// to the first one read.
+enum class Entree { Suivante, A_remplir, En_boucle };
 void Ordre_saisie(Form& form, std::initializer_list<Control*> boxes, std::function<void()> valider = {},
                   Entree entree = Entree::Suivante);
 // The same for boxes a window loads by number (Text1(0) to Text1(n)).
