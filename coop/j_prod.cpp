@@ -114,9 +114,10 @@ J_PROD::J_PROD() : Form("J_PROD") {
     SSCommand1(2).Picture("enregistrer");
     SSCommand1(2).Caption("Enregistrer");
     SSCommand1(2).Click = [this] { Enregistrer(); };
-    // It stands on the line of the purchase price, at the right: Tab reaches it
-    // after the last box, whichever way the window reads.
-    Lire_apres_les_champs({&SSCommand1(2)});
+    // It stands on the line of the purchase price, at the right, beside the
+    // archive flag: Tab reaches the flag after the last box, then the save,
+    // whichever way the window reads.
+    Lire_apres_les_champs({&SSFrame3, &SSCommand1(2)});
 
     Saisies.Poser_titres({{Label4.Load(0, SSFrame1), "N°"},
                           {Label4.Load(1, SSFrame1), "Réf."},

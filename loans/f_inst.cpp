@@ -93,8 +93,9 @@ void F_Inst::Disposer_saisie() {
                           480);
     Image1(2).Move(5280, 990, 480, 480);
     Image1(3).Move(5280, 1680, 480, 480);
-    // Save, then close, right after the last box, whichever way the window reads.
-    forms::Lire_apres_les_champs({&Image1(0), &Image1(1)});
+    // Save, then close, right after the last field, the agreement under the
+    // boxes, whichever way the window reads.
+    forms::Lire_apres_les_champs({&Image1(0), &Image1(1)}, forms::Apres::Tout);
 
     forms::Regle_date(Text1(0), forms::Message_si_invalide::Aucun);
     forms::Regle_date(Text1(3), forms::Message_si_invalide::Aucun);

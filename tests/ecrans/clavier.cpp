@@ -140,6 +140,48 @@ QImage pixels(forms::Desktop_qt& face, forms::Form& f, const Control& c) {
 
 std::string nom(const Control* c) { return c ? Nom_controle(*c) : "(aucun)"; }
 
+// A field of an entry: a box, a list, an option, a check box. A folder or a
+// file list is a chooser, whose Enter opens the folder or takes the file.
+bool champ_entree(const Control* c) {
+    if (dynamic_cast<const forms::DirListBox*>(c) || dynamic_cast<const forms::FileListBox*>(c)) return false;
+    return dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::ListBox*>(c) ||
+           dynamic_cast<const forms::OptionButton*>(c) || dynamic_cast<const forms::CheckBox*>(c);
+}
+
+// A button: a picture the keys reach, a command button.
+bool bouton(forms::Form& f, const Control* c) {
+    if (!c->visible_effectif()) return false;
+    if (dynamic_cast<const forms::CommandButton*>(c)) return true;
+    if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Au_clavier()) return true;
+    for (const forms::Bouton_image* b : forms::Survol_de(f).Boutons())
+        if (&b->image() == c) return true;
+    return false;
+}
+
+// The buttons placed in the container k itself.
+std::vector<const Control*> boutons_de(forms::Form& f, const forms::Conteneur& k) {
+    std::vector<const Control*> v;
+    for (const Control* c : f.Controls())
+        if (&c->Container() == &k && bouton(f, c)) v.push_back(c);
+    return v;
+}
+
+const forms::Conteneur* au_dessus(const forms::Conteneur* k) {
+    const Control* kc = const_cast<forms::Conteneur*>(k)->controle();
+    return kc ? &kc->Container() : nullptr;
+}
+
+// The field c belongs to the entry of the container k: it stands in k, or in a
+// frame or a panel within k that holds no buttons of its own.
+bool de_l_entree(forms::Form& f, const Control& c, const forms::Conteneur& k) {
+    for (const forms::Conteneur* p = &c.Container(); p; p = au_dessus(p)) {
+        if (p == &k) return true;
+        if (!boutons_de(f, *p).empty()) return false;
+    }
+    return false;
+}
+
+
 std::string racine(const std::string& image) { return Nom_image(image); }
 
 // What a picture or a command button does to an entry: 1 saves it, 2 drops it
@@ -157,19 +199,6 @@ int role(const Control* c) {
     if (r == "valider" || r == "enregistrer") return 1;
     if (r == "annuler" || r == "fermer" || r == "retour" || r == "quitter") return 2;
     return 0;
-}
-
-// A field the clerk types into (a list or a grid is chosen from, and may stand
-// after the commands that act on its rows).
-bool saisie(const Control* c) { return dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::ComboBox*>(c); }
-
-bool dans(const Control& c, const forms::Conteneur& k) {
-    for (const forms::Conteneur* p = &c.Container(); p;) {
-        if (p == &k) return true;
-        const Control* pc = const_cast<forms::Conteneur*>(p)->controle();
-        p = pc ? &pc->Container() : nullptr;
-    }
-    return false;
 }
 
 // The control drawn over the middle of a control, hiding it: a panel, a
@@ -387,9 +416,9 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
         for (const Control* s : tour) {
             if (role(s) != 1) continue;
             const forms::Conteneur& k = s->Container();
-            // The round read from the first field of the save's container.
+            // The round read from the first field of the save's entry.
             std::vector<const Control*> r = rond;
-            auto champ_k = [&k](const Control* c) { return saisie(c) && dans(*c, k); };
+            auto champ_k = [&f, &k](const Control* c) { return champ_entree(c) && de_l_entree(f, *c, k); };
             auto p = std::find_if(r.begin(), r.end(), champ_k);
             if (p == r.end()) continue;
             std::rotate(r.begin(), p, r.end());
@@ -681,47 +710,6 @@ std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f) 
 // ---- Enter through an entry, a choice made again, a search left --------------------
 
 namespace {
-
-// A field of an entry: a box, a list, an option, a check box. A folder or a
-// file list is a chooser, whose Enter opens the folder or takes the file.
-bool champ_entree(const Control* c) {
-    if (dynamic_cast<const forms::DirListBox*>(c) || dynamic_cast<const forms::FileListBox*>(c)) return false;
-    return dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::ListBox*>(c) ||
-           dynamic_cast<const forms::OptionButton*>(c) || dynamic_cast<const forms::CheckBox*>(c);
-}
-
-// A button: a picture the keys reach, a command button.
-bool bouton(forms::Form& f, const Control* c) {
-    if (!c->visible_effectif()) return false;
-    if (dynamic_cast<const forms::CommandButton*>(c)) return true;
-    if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Au_clavier()) return true;
-    for (const forms::Bouton_image* b : forms::Survol_de(f).Boutons())
-        if (&b->image() == c) return true;
-    return false;
-}
-
-// The buttons placed in the container k itself.
-std::vector<const Control*> boutons_de(forms::Form& f, const forms::Conteneur& k) {
-    std::vector<const Control*> v;
-    for (const Control* c : f.Controls())
-        if (&c->Container() == &k && bouton(f, c)) v.push_back(c);
-    return v;
-}
-
-const forms::Conteneur* au_dessus(const forms::Conteneur* k) {
-    const Control* kc = const_cast<forms::Conteneur*>(k)->controle();
-    return kc ? &kc->Container() : nullptr;
-}
-
-// The field c belongs to the entry of the container k: it stands in k, or in a
-// frame or a panel within k that holds no buttons of its own.
-bool de_l_entree(forms::Form& f, const Control& c, const forms::Conteneur& k) {
-    for (const forms::Conteneur* p = &c.Container(); p; p = au_dessus(p)) {
-        if (p == &k) return true;
-        if (!boutons_de(f, *p).empty()) return false;
-    }
-    return false;
-}
 
 // The fields of an entry in reading order, an option group (the options of one
 // container read side by side) as one field.

@@ -168,6 +168,8 @@ TEST(Touches, Les_fournisseurs_se_lisent_colonne_par_colonne_jusqu_a_l_enregistr
 // picture. The credit transfer reads its destination before its validate and
 // quit pictures; the registration its file's nature picture before the save,
 // and its Daïra, establishment and function as one column beside the address.
+// The product's save, on the line of the purchase price, comes after both
+// prices and the archive flag.
 struct Ordre {
     const char* fenetre;
     bool nouveau;  // "Nouveau" pressed first
@@ -199,6 +201,12 @@ const Ordre ordres[] = {
       "Image1(0)", "Image1(1)", "Image1(2)"},
      {"Combo1", "Combo2", "Combo3", "Text1(3)", "Text1(2)", "Text1(4)", "Text1(5)", "Text1(7)", "Text1(6)", "Text3",
       "Image1(0)", "Image1(1)", "Image1(2)"}},
+    {"J_PROD",
+     true,
+     "Text1(0)",
+     "Text1(0)",
+     {"Text1(3)", "Text1(4)", "SSOption3(0)", "SSOption3(1)", "SSCommand1(2)"},
+     {"Text1(3)", "Text1(4)", "SSOption3(1)", "SSOption3(0)", "SSCommand1(2)"}},
 };
 
 void Ordres(int langue) {
