@@ -556,6 +556,82 @@ TEST(Ecrans, Le_controle_lit_chaque_legende_arabe_dans_l_ordre_de_ses_mots) {
     EXPECT_NE(desordre(rt::Isoler_nombres("Code : AB12\nالرمز : 12"), Qt::LeftToRight), "");
 }
 
+// The checks of the keys, on a window made of their faults: Enter in the first
+// box of an entry saves before its second; a click on the row chosen in a grid
+// changes a box typed; Escape with only a search typed asks.
+TEST(Ecrans, Le_controle_des_touches_releve_chaque_defaut) {
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    class Fautive : public forms::Form {
+    public:
+        forms::Panel SSPanel1{*this, "SSPanel1"};
+        forms::Frame Frame1{*this, "Frame1"};
+        forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+        forms::Tableau<forms::Image> Image1{*this, "Image1"};
+        forms::TextBox Text2{Frame1, "Text2"};
+        forms::Image Image2{Frame1, "Image2"};
+        forms::Grid Grid1{*this, "Grid1"};
+        Fautive() : Form("Fautive") {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 9000, 6000);
+            SSPanel1.Move(120, 120, 8000, 1500);
+            Text1.Load(0, SSPanel1).Move(120, 120, 1500, 315);
+            Text1.Load(1, SSPanel1).Move(1800, 120, 1500, 315);
+            Image1.Load(0, SSPanel1).Move(3600, 60, 480, 480);
+            Image1(0).Picture("enregistrer");
+            forms::Bouton(Image1(0));
+            Image1.Load(1).Move(8000, 5000, 480, 480);
+            Image1(1).Picture("quitter");
+            forms::Bouton(Image1(1));
+            Image1.Click = [this](int i) {
+                if (i == 1) Unload();
+            };
+            Frame1.Move(120, 1800, 4000, 900);
+            Text2.Move(120, 300, 1500, 315);
+            Image2.Move(1800, 240, 480, 480);
+            Image2.Picture("rechercher");
+            forms::Bouton(Image2);
+            Grid1.Move(120, 3000, 4000, 1500);
+            Grid1.Cols(1);
+            Grid1.Rows(2);
+            Grid1.FixedRows(0);
+            Grid1.FixedCols(0);
+            Grid1.Click = [this] { Text1(1).Text("REMPLACE"); };
+            // Enter in the first box saves at once.
+            Text1(0).KeyPress += [](int& k) {
+                if (k != 13) return;
+                k = 0;
+                forms::MsgBox("Enregistré");
+            };
+        }
+    };
+    std::vector<Defaut> defauts;
+    for (int i = 0; i < 3; ++i) {
+        Fautive f;
+        Regarder_la_premiere(
+            qt,
+            [&](forms::Form& g) {
+                std::vector<Defaut> d = i == 0   ? Controler_entree(qt, g)
+                                        : i == 1 ? Controler_rechoix(qt, g)
+                                                 : Controler_recherche(qt, g, Sortie::Echap);
+                defauts.insert(defauts.end(), d.begin(), d.end());
+            },
+            [&] { f.Show(forms::vbModal); });
+    }
+    forms::Desktop::set_current(nullptr);
+    auto releve = [&](const std::string& controle, const std::string& raison) {
+        for (const Defaut& d : defauts)
+            if (d.controle == controle && d.raison.find(raison) != std::string::npos) return true;
+        return false;
+    };
+    std::string tous;
+    for (const Defaut& d : defauts) tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
+    EXPECT_TRUE(releve("Text1(0)", "Entrée dans Text1(0) montre un message avant le champ Text1(1)")) << tous;
+    EXPECT_TRUE(releve("Text1(1)", "choisir à nouveau le choix de Grid1 (un clic) change le texte de Text1(1)")) << tous;
+    EXPECT_TRUE(releve("Text2", "Échap avec les seuls critères de recherche tapés (Text2) pose une question")) << tous;
+    EXPECT_EQ(defauts.size(), 3u) << tous;
+}
+
 TEST(Ecrans, Chaque_fenetre_en_francais) { Verifier_langue(-1); }
 
 TEST(Ecrans, Chaque_fenetre_en_arabe) { Verifier_langue(1); }
