@@ -475,15 +475,24 @@ void Octroi(int langue) {
         EXPECT_TRUE(s.qt.boites.empty());
     }));
     EXPECT_EQ(e.Retour_dialogue, 8);
-    // The operating expenses share the chapter panel and its link's key.
+    // The operating expenses share the chapter panel and its link's key; its
+    // return picture goes back to the expense typed, asking nothing.
     EXPECT_TRUE(s.Ouvrir("D_Fonct", [&](forms::Form& f) {
         auto* chapitres = Controle(f, "SSPanel1");
         ASSERT_EQ(Focus(f), "List3");
         s.k.Entree(f);
         ASSERT_FALSE(chapitres->Visible()) << "Entrée dans la liste des chapitres n'ouvre pas le chapitre";
+        ASSERT_EQ(Focus(f), "Text1(0)");
+        s.k.Taper(f, "21012025");
         Touche(s.qt, f, Qt::Key_F2);
         EXPECT_TRUE(chapitres->Visible()) << "F2 n'ouvre pas le choix du chapitre";
         EXPECT_EQ(Focus(f), "List3");
+        s.qt.boites.clear();
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Image2", 1)));
+        s.k.Entree(f);
+        EXPECT_FALSE(chapitres->Visible()) << "« Retour » ne revient pas à la dépense tapée";
+        EXPECT_TRUE(s.qt.boites.empty());
+        EXPECT_EQ(dynamic_cast<forms::TextBox*>(Controle(f, "Text1", 0))->Text(), "21/01/2025");
     }));
 }
 
