@@ -784,13 +784,14 @@ std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f) {
                 defauts.push_back({nom(a), "", ici + "ferme la fenêtre" + avant});
                 break;
             }
+            const Control* b = f.ActiveControl();
+            const std::size_t j = ou(b);
+            // A warning on the way (the field left told about its value) is no save.
+            if (j == i + 1) continue;
             if (!face.vues.empty()) {
                 defauts.push_back({nom(a), face.vues.front().texte, ici + "montre un message" + avant});
                 break;
             }
-            const Control* b = f.ActiveControl();
-            const std::size_t j = ou(b);
-            if (j == i + 1) continue;
             if (j == i)
                 defauts.push_back({nom(a), "", ici + "n'en sort pas" + avant});
             else if (j == u.size())

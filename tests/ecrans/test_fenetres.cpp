@@ -87,8 +87,8 @@ const std::map<std::string, std::function<void(forms::Form&)>> suites = {
 
 // Enter through each entry and a choice made again, on the window opened
 // afresh as it opens, with a chapter chosen when it opens on its chapters, and
-// in the entry its "nouveau" picture opens; a search left by Escape and by Quit,
-// each on the window opened afresh.
+// in the entries its "nouveau" and "modifier" pictures open; a search left by
+// Escape and by Quit, each on the window opened afresh.
 std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetre& ouvrir) {
     std::vector<Defaut> defauts;
     auto noter = [&](std::vector<Defaut> v, const std::string& etat) {
@@ -114,17 +114,20 @@ std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetr
                                  }});
                 break;
             }
-        for (forms::Control* c : f.arrets_tabulation())
-            if (auto* im = dynamic_cast<forms::Image*>(c); im && Nom_image(im->Picture()) == "nouveau") {
-                etats.push_back({"après « nouveau » : ", [&qt, n = c->Name(), k = c->Index()](forms::Form& g) {
-                                     forms::Control* u = Controle(g, n, k);
-                                     if (!u || !u->visible_effectif() || !u->actif_effectif()) return false;
-                                     Reponses r(qt, false);
-                                     qt.executer([u] { u->User_click(); });
-                                     return g.Visible();
-                                 }});
-                break;
-            }
+        // The entries its "nouveau" and "modifier" pictures open.
+        for (const char* image : {"nouveau", "modifier"})
+            for (forms::Control* c : f.arrets_tabulation())
+                if (auto* im = dynamic_cast<forms::Image*>(c); im && Nom_image(im->Picture()) == image) {
+                    etats.push_back({std::string("après « ") + image + " » : ",
+                                     [&qt, n = c->Name(), k = c->Index()](forms::Form& g) {
+                                         forms::Control* u = Controle(g, n, k);
+                                         if (!u || !u->visible_effectif() || !u->actif_effectif()) return false;
+                                         Reponses r(qt, false);
+                                         qt.executer([u] { u->User_click(); });
+                                         return g.Visible();
+                                     }});
+                    break;
+                }
         verifier(f, "");
     });
     for (const auto& [etat, mettre] : etats)

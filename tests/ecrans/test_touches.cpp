@@ -561,6 +561,11 @@ void Octroi_garde(int langue) {
         s.k.Haut(f);
         EXPECT_EQ(s.qt.boites, question);
         garde("Non à l'autre article");
+        // The article chosen clicked again: nothing asked, nothing changed.
+        s.qt.boites.clear();
+        s.qt.executer([&] { f.Grid1.User_click(1, 2); });
+        EXPECT_TRUE(s.qt.boites.empty()) << "l'article choisi repris pose une question";
+        garde("L'article choisi repris");
         // Another chapter: asked, No keeps the chapters shown and the grant.
         Touche(s.qt, f, Qt::Key_F2);
         ASSERT_EQ(f.ActiveControl(), &f.List3);
