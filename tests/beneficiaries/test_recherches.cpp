@@ -99,30 +99,15 @@ TEST_F(Recherches, GoingToAFindAsksBeforeTheTypingGoes) {
         h.answer(forms::vbYes);
         w.Image1(3).User_click();
         EXPECT_EQ(w.Text1(0).Text(), "D'ALI");
-        h.answer(forms::vbYes);
+        // The yes took the typing's marks with it: the card shown, nothing
+        // typed in it, closes at once.
+        w.User_close();
+        EXPECT_FALSE(w.Loaded()) << "the card shown after the abandon asks about the typing abandoned";
     });
     Agents().Show(forms::vbModal);
     EXPECT_EQ(Messages(), (V{"Tamervila|Saisie incomplète", "ATTENTION|Abandonner les modifications ?",
                              "Tamervila|Saisie incomplète", "ATTENTION|Abandonner les modifications ?"}));
     EXPECT_EQ(Valeur("select Nom from AGENTS where num = ?", "Nom", {rt::Variant(amrani)}).to_text(), "AMRANI");
-}
-
-// A yes to the abandon takes the typing's marks with it: the card shown next,
-// with nothing typed in it, closes at once.
-TEST_F(Recherches, AnAbandonSaidYesLeavesNoTypingBehind) {
-    h.on_show<Agents>([&](Agents& w) {
-        w.Text1(0).Type("\b");  // a blank surname cannot be saved
-        w.Image1(1).User_click();
-        w.Text3.Type("3000000001234\r");
-        h.answer(forms::vbYes);
-        w.Image1(3).User_click();
-        EXPECT_EQ(w.Text1(0).Text(), "D'ALI");
-        h.clear_boxes();
-        w.User_close();
-        EXPECT_FALSE(w.Loaded()) << "the card shown after the abandon asks about the typing abandoned";
-        EXPECT_TRUE(h.boxes().empty());
-    });
-    Agents().Show(forms::vbModal);
 }
 
 // What is sought is no work: the card's search closes at once, by Escape or by

@@ -279,27 +279,6 @@ void Verifier_langue(int langue) {
 
     // Every action a click reaches has a way from the keys: each control out of
     // the Tab round clicked, the window opened afresh whenever a click changed it.
-    for (const std::string& nom : forms::Fenetres_enregistrees()) {
-        if (nom == "pop") continue;
-        SCOPED_TRACE(nom);
-        const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
-            Regarder_la_premiere(qt, sur, [&] {
-                Preparer(nom, livre);
-                try {
-                    forms::Afficher_fenetre(nom);
-                } catch (const forms::Fin_programme&) {
-                    ADD_FAILURE() << nom << " : le programme s'est arrêté";
-                } catch (const std::exception& x) {
-                    ADD_FAILURE() << nom << " : " << x.what();
-                }
-            });
-        };
-        for (const Defaut& d : Controler_clics(qt, ouvrir)) {
-            std::string s = nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
-            if (deja.insert(s).second) r.defauts.push_back(std::move(s));
-        }
-    }
-
     // Enter through every entry, every choice made again, every search left.
     for (const std::string& nom : forms::Fenetres_enregistrees()) {
         if (nom == "pop") continue;
@@ -316,7 +295,9 @@ void Verifier_langue(int langue) {
                 }
             });
         };
-        for (const Defaut& d : Entrees_et_recherches(qt, ouvrir)) {
+        std::vector<Defaut> defauts = Controler_clics(qt, ouvrir);
+        for (Defaut& d : Entrees_et_recherches(qt, ouvrir)) defauts.push_back(std::move(d));
+        for (const Defaut& d : defauts) {
             std::string s = nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
             if (deja.insert(s).second) r.defauts.push_back(std::move(s));
         }
