@@ -326,6 +326,20 @@ void Verifier_langue(int langue) {
     EXPECT_TRUE(r.defauts.empty()) << r.defauts.size() << " défauts :" << o.str();
 }
 
+// A fault of that control whose reason holds those words.
+bool Releve(const std::vector<Defaut>& defauts, const std::string& controle, const std::string& raison) {
+    for (const Defaut& d : defauts)
+        if (d.controle == controle && d.raison.find(raison) != std::string::npos) return true;
+    return false;
+}
+
+// The faults, one a line.
+std::string Tous(const std::vector<Defaut>& defauts) {
+    std::string tous;
+    for (const Defaut& d : defauts) tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
+    return tous;
+}
+
 // The check itself, on a window made of faults: each kind of control it
 // measures reports its own.
 TEST(Ecrans, Le_controle_releve_chaque_defaut) {
@@ -386,13 +400,8 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
     qt.regarder = [&](forms::Form& vue) { defauts = Controler_fenetre(qt, vue); };
     f.Show();
     qt.regarder = nullptr;
-    auto releve = [&](const std::string& controle, const std::string& raison) {
-        for (const Defaut& d : defauts)
-            if (d.controle == controle && d.raison.find(raison) != std::string::npos) return true;
-        return false;
-    };
-    std::string tous;
-    for (const Defaut& d : defauts) tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
+    auto releve = [&](const std::string& controle, const std::string& raison) { return Releve(defauts, controle, raison); };
+    const std::string tous = Tous(defauts);
     EXPECT_TRUE(releve("Grid1", "texte abrégé : colonne trop étroite")) << tous;
     EXPECT_TRUE(releve("Grid1", "nombre abrégé")) << tous;
     EXPECT_TRUE(releve("Grid1", "texte abrégé alors que la fenêtre a la place de l'afficher")) << tous;
@@ -603,13 +612,8 @@ TEST(Ecrans, Le_controle_des_touches_releve_chaque_defaut) {
             [&] { f.Show(forms::vbModal); });
     }
     forms::Desktop::set_current(nullptr);
-    auto releve = [&](const std::string& controle, const std::string& raison) {
-        for (const Defaut& d : defauts)
-            if (d.controle == controle && d.raison.find(raison) != std::string::npos) return true;
-        return false;
-    };
-    std::string tous;
-    for (const Defaut& d : defauts) tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
+    auto releve = [&](const std::string& controle, const std::string& raison) { return Releve(defauts, controle, raison); };
+    const std::string tous = Tous(defauts);
     EXPECT_TRUE(releve("Text1(0)", "Entrée dans Text1(0) montre un message avant le champ Text1(1)")) << tous;
     EXPECT_TRUE(releve("Text1(1)", "choisir à nouveau le choix de Grid1 (un clic) change le texte de Text1(1)")) << tous;
     EXPECT_TRUE(releve("Text2", "Échap avec les seuls critères de recherche tapés (Text2) pose une question")) << tous;
