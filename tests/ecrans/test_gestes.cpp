@@ -259,8 +259,10 @@ void Faire_les_gestes(int langue) {
         k.Entree(f);
         k.Taper(f, "100");
         k.Entree(f);
+        ASSERT_TRUE(f.Visible() && f.ActiveControl()) << "Entrée dans le montant enregistre avant le mode";
         EXPECT_EQ(Nom_controle(*f.ActiveControl()).rfind("Option1(", 0), 0u) << "Entrée ne passe pas par le mode";
         k.Entree(f);
+        ASSERT_TRUE(f.Visible() && f.ActiveControl());
         EXPECT_EQ(Nom_controle(*f.ActiveControl()), "Text1(2)") << "Entrée ne passe pas par la référence";
         k.Entree(f);
     };
