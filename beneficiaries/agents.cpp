@@ -390,7 +390,9 @@ void Agents::Ecrire_identite() {
     rs.Close();
 }
 
-bool Agents::Abandonner() { return forms::Confirmer_abandon(*this); }
+// The save refused a change the clerk made (a box emptied counts too): asked
+// whatever the boxes' marks say, and a yes takes them off.
+bool Agents::Abandonner() { return Abandon_accepte(Demande::Toujours); }
 
 // ---- The toolbar ---------------------------------------------------------------------
 

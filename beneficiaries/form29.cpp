@@ -168,32 +168,18 @@ void Form29::Relier_saisie() {
     Text1(8).Change += [this] { Label1(21).Caption(store::Cle_CCP(Text1(8).Text())); };
     Text1(8).LostFocus = [this] { Controler_ccp_saisi(); };
 
-    // Enter and Down go round the Latin boxes, Up the other way; Right goes
-    // to the Arabic twin of a name box, Left back from it. Enter never saves.
-    Text1.KeyPress = [this](int i, int& k) {
-        if (k != forms::vbKeyReturn) return;
-        k = 0;
-        Text1((i + 1) % 9).SetFocus();
-    };
+    // Enter goes round every field as Tab reads them, the sex and the lists
+    // included; Down and Up from box to box. Enter never saves. Right goes to
+    // the Arabic twin of a name box, Left back from it.
+    std::vector<forms::Control*> champs{&Text1(8), &SSOption1(0), &SSOption1(1), &Text2(0), &Text2(1),
+                                        &Combo1,   &Combo2,       &Combo3,       &Text3};
+    for (int i = 0; i <= 7; ++i) champs.push_back(&Text1(i));
+    forms::Ordre_saisie(*this, std::move(champs), {}, forms::Entree::En_boucle);
     Text1.KeyDown = [this](int i, int& k, int) {
-        if (k == forms::vbKeyDown) Text1((i + 1) % 9).SetFocus();
-        if (k == forms::vbKeyUp) Text1((i + 8) % 9).SetFocus();
         if (k == forms::vbKeyRight && i <= 1) Text2(i).SetFocus();
     };
-    Text2.KeyPress = [this](int i, int& k) {
-        if (k != forms::vbKeyReturn) return;
-        k = 0;
-        Text2(1 - i).SetFocus();
-    };
     Text2.KeyDown = [this](int i, int& k, int) {
-        if (k == forms::vbKeyDown && i == 0) Text2(1).SetFocus();
-        if (k == forms::vbKeyUp && i == 1) Text2(0).SetFocus();
         if (k == forms::vbKeyLeft) Text1(i).SetFocus();
-    };
-    Text3.KeyPress += [this](int& k) {
-        if (k != forms::vbKeyReturn) return;
-        k = 0;
-        Text2(0).SetFocus();
     };
 }
 

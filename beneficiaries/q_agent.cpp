@@ -85,6 +85,8 @@ Q_Agent::Q_Agent() : Form("Q_Agent") {
     };
     Ordre_saisie(*this, {&Text4(0), &Text4(1)}, [this] { Chercher_noms(false); });
     Ordre_saisie(*this, {&Text5(0), &Text5(1)}, [this] { Chercher_noms(true); });
+    // What is sought, no work: the search closes at once.
+    for (TextBox* t : {&Text3, &Text4(0), &Text4(1), &Text5(0), &Text5(1)}) t->Sans_travail();
     Image1.Click = [this](int i) {
         switch (i) {
         case 6: Chercher_ccp(); break;

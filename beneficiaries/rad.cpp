@@ -139,17 +139,9 @@ void RAD::Disposer() {
     SSCheck1.Click = [this] { Combo1.Visible(SSCheck1.Value() == forms::vbChecked); };
 
     forms::Regle_date(Text1, forms::Message_si_invalide::Aucun, forms::Date_vide::Refusee);
-    Text1.KeyPress = [this](int& k) {
-        if (k != forms::vbKeyReturn) return;
-        k = 0;
-        Text2.SetFocus();
-    };
     forms::Regle_selection(Text2);
-    Text2.KeyPress = [this](int& k) {
-        if (k != forms::vbKeyReturn) return;
-        k = 0;
-        Image1(0).Click();
-    };
+    // Enter from the date to the reason as Tab reads them; from the last, the strike-off.
+    forms::Ordre_saisie(*this, {&Text1, &Text2}, [this] { Image1(0).Click(); });
 }
 
 void RAD::Form_Load() {

@@ -75,6 +75,7 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
             Fermer_panneau_chapitres();
     };
     List3.DblClick = [this] { Choisir_chapitre(); };
+    Image2(1).Revient_a_la_saisie();  // back to the expense as it was typed: nothing to ask
 
     // The entry panel: articles in credit on the left, entry and running list on the right.
     SSPanel2.Move(120, y_panneaux, l_panneaux, h_panneaux);

@@ -215,16 +215,10 @@ F23G::F23G() : Form("F23G") {
             Choisir_article(i);
     };
     for (int i : {0, 1}) Regle_date(Text1(i), Message_si_invalide::DateIncorrecte);
-    Text1.KeyDown = [this](int i, int& k, int) {
-        if (i == 0 && k == vbKeyDown) Text1(1).SetFocus();
-        if (i == 1 && k == vbKeyUp) Text1(0).SetFocus();
-    };
-    Text1.KeyPress = [this](int i, int& k) {
-        if (i == 0 && k == vbKeyReturn) {
-            k = 0;
-            Text1(1).SetFocus();
-        }
-    };
+    // Enter, Down and Up as Tab reads each panel: the new article's chapter and
+    // article; the filter's ticks, each before its inputs.
+    Ordre_saisie(*this, {&List2(0), &List2(1)});
+    Ordre_saisie(*this, {&SSCheck1(0), &Text1(0), &Text1(1), &SSCheck1(1), &List2(2), &List2(3)});
     for (int i : {0, 1}) forms::Bouton(Image3(i)).Efface_au_clic();
     Image3.Click = [this](int i) {
         if (i == 0)

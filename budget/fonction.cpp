@@ -44,7 +44,7 @@ Fonction::Fonction() : Liste_reference("Fonction", Modele_fonctions(), Largeur_f
     Lignes.Poser_titres({{Label3.Load(0), Titres[0]}, {Label3.Load(1), Titres[1]}}, x_grille, Haut_grille - 270,
                         255, false);
     // A double click does what its click does, and no more.
-    Grid1.DblClick = [this] { Selectionner_ligne(Grid1.Row()); };
+    Grid1.DblClick = [this] { Clic_grille(false); };
 
     // The edit panel opens under the heading, over the first three buttons;
     // "Quitter" stays in sight to its right, the heading above it.

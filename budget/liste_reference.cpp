@@ -82,6 +82,16 @@ void Liste_reference::Form_Load() {
 
 void Liste_reference::Clic_grille(bool double_clic) {
     if (mode_ == Mode::Nouveau && modele_.Grille_ignoree_en_saisie) return;
+    // An entry open: the row it shows chosen again changes nothing; another row
+    // replaces what is typed only with the clerk's yes (No keeps the row).
+    if (mode_ != Mode::Liste &&
+        ((mode_ == Mode::Modification && Grid1.Row() == ligne_) || !Abandon_accepte())) {
+        if (ligne_ >= 0 && ligne_ < Grid1.Rows()) {
+            Grid1.Row(ligne_);
+            Lignes.Surligner(ligne_);
+        }
+        return;
+    }
     const bool trouve = Selectionner_ligne(Grid1.Row());
     if (double_clic && trouve) Modifier();
 }

@@ -102,6 +102,9 @@ protected:
     virtual bool Saisie_complete();
 
     void Message_suppression_refusee();
+    // A click on the grid (a double click: then "Modifier"): its row shown,
+    // asking first where it would replace an entry typed.
+    void Clic_grille(bool double_clic);
 
     void Form_Load() override;
 
@@ -109,7 +112,6 @@ protected:
     int ligne_ = -1;
 
 private:
-    void Clic_grille(bool double_clic);
     Modele modele_;
     bool entree_reglee_ = false;  // Enter's round through the boxes, wired at the first load
 };

@@ -78,7 +78,7 @@ New_Rect::New_Rect() : Form("New_Rect") {
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee);
     Regle_montant(Text1(1), "Montant");
     Regle_selection(Text1(1));
-    Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Enregistrer(); });
+    Ordre_saisie(*this, {&Combo1, &Text1(0), &Text1(1)}, [this] { Enregistrer(); });
 }
 
 void New_Rect::Form_Load() {

@@ -65,6 +65,8 @@ Q_Art::Q_Art() : Form("Q_Art") {
     List2.DblClick = [this](int i) {
         if (i == 1) Valider();
     };
+    // Enter from the chapters to their articles; on an article, the choice.
+    Ordre_saisie(*this, {&List2(0), &List2(1)}, [this] { Valider(); });
     Image2.Click = [this](int i) {
         if (i == 0)
             Valider();

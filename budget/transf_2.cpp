@@ -139,7 +139,7 @@ Transf_2::Transf_2() : Form("Transf_2") {
     Regle_date(Text2, Message_si_invalide::Aucun, Date_vide::Acceptee);
     Regle_montant(Text1, "Montant");
     Regle_selection(Text1, 10);
-    Ordre_saisie(*this, {&Text2, &Text1}, [this] { Valider(); });
+    Ordre_saisie(*this, {&Combo1, &Text2, &Text1}, [this] { Valider(); });
 
     Boutons(Image1);
     Boutons(Image2);

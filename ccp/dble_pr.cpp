@@ -119,7 +119,7 @@ Dble_Pr::Dble_Pr()
     Rangee_boutons(Image3, SSPanel2, lp / 2 - 780, 1950, 1080,
                    {{"valider", "Rechercher", [this] { Valider_annee(); }},
                     {"annuler", "Fermer", [this] { Fermer_annee(); }}});
-    Ordre_saisie(*this, {&Text1}, [this] { Valider_annee(); });
+    Ordre_saisie(*this, {&Text1, &Check1}, [this] { Valider_annee(); });
 }
 
 void Dble_Pr::Form_Load() {

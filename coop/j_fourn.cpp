@@ -75,8 +75,6 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     for (int i : {0, 1, 8}) Regle_majuscules(Text1(i));
     for (int i : {2, 7}) Regle_initiale(Text1(i));
     Regle_chiffres(Text1(5));
-    Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6), &Text1(7),
-                         &Text1(8), &Text1(9), &Text1(10), &Text1(11)});
     // The Latin column is read whole, from the code to the RIB, before the
     // Arabic boxes and the archive flag (after them where the window reads
     // from the right), then the save.
@@ -100,7 +98,6 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
         t.RightToLeft(true);
         Regle_selection(t);
     }
-    Ordre_saisie(*this, {&Text2(0), &Text2(1), &Text2(2)});
 
     SSFrame3.Move(6360, 2730, 2760, 720);
     Libelle(SSFrame3, "Archivé");
@@ -109,6 +106,13 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     Libelle(SSOption3.Load(1, SSFrame3), "OUI");
     SSOption3(1).Move(1440, 300, 900, 300);
     SSOption3(0).Value(true);
+    // Enter through every field as Tab reads them: the Latin column, the Arabic
+    // boxes and the archive flag (the other way round from the right).
+    std::vector<Control*> champs;
+    for (int i = 0; i <= 11; ++i) champs.push_back(&Text1(i));
+    for (int i = 0; i <= 2; ++i) champs.push_back(&Text2(i));
+    champs.insert(champs.end(), {&SSOption3(0), &SSOption3(1)});
+    Ordre_saisie(*this, std::move(champs));
 
     SSCommand1.Load(2, SSFrame1).Move(6360, 3720, 1320, 420);
     SSCommand1(2).Caption("Enregistrer");

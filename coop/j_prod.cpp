@@ -75,7 +75,6 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Regle_majuscules(Text1(0));
     Regle_montant(Text1(3), "Prix d'achat");
     Regle_montant(Text1(4), "Prix de Vente");
-    Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4)});
     Text1(3).Change = [this] {
         if (!nouveau_ || pv_saisi_) return;
         copie_ = true;
@@ -107,11 +106,18 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Libelle(SSOption3.Load(1, SSFrame3), "OUI");
     SSOption3(1).Move(1320, 300, 900, 300);
     SSOption3(0).Value(true);
+    // Enter through the boxes of both languages and the archive flag as Tab reads them.
+    Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text3(0), &Text3(1), &SSOption3(0),
+                         &SSOption3(1)});
 
     SSCommand1.Load(2, SSFrame1).Move(8340, 2130, 1500, 690);
     SSCommand1(2).Picture("enregistrer");
     SSCommand1(2).Caption("Enregistrer");
     SSCommand1(2).Click = [this] { Enregistrer(); };
+    // It stands on the line of the purchase price, at the right, beside the
+    // archive flag: Tab reaches the flag after the last box, then the save,
+    // whichever way the window reads.
+    Lire_apres_les_champs({&SSFrame3, &SSCommand1(2)});
 
     Saisies.Poser_titres({{Label4.Load(0, SSFrame1), "N°"},
                           {Label4.Load(1, SSFrame1), "Réf."},

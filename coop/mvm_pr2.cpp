@@ -79,6 +79,9 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
         k = 0;
         Image2(2).Click();
     };
+    // What is sought, no work of the line's.
+    Text2.Sans_travail();
+    Text4.Sans_travail();
 
     // The products.
     Liste.Poser_titres({{Label5.Load(0), "N°", "الـصـنف"},
@@ -128,6 +131,8 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
     SSCommand1(2).Picture("valider");
     SSCommand1(2).Caption("OK");
     SSCommand1(2).Click = [this] { Valider(); };
+    // OK stands at the right of the line: Tab reaches it after the boxes, whichever way the window reads.
+    Lire_apres_les_champs({&SSCommand1(2)});
 }
 
 void MVM_PR2::Form_Load() {
@@ -185,6 +190,18 @@ void MVM_PR2::Rechercher_produits(Recherche mode) {
 
 void MVM_PR2::Choisir_ligne(int ligne) {
     if (!Liste.A_une_cle(ligne)) return;
+    // The product chosen already: nothing typed changes. Another one puts its
+    // price in the price box, over a price typed only with the clerk's yes; No
+    // keeps the product and its row.
+    if (Liste.Cle(ligne) == produit_ || !Remplacement_accepte({&Text1(3)})) {
+        for (int i = 0; i < Liste.Nombre(); ++i)
+            if (Liste.Cle(i) == produit_) {
+                ligne_ = i;
+                Grid1.Row(i);
+                Liste.Surligner(i);
+            }
+        return;
+    }
     ligne_ = ligne;
     Liste.Surligner(ligne);
     Label3.Caption(Grid1.TextMatrix(ligne, 2));

@@ -12,6 +12,7 @@ Form8::Form8() : Choix_annee("Form8", 3120, 4920, 3480, 3990) {
     Label1.BackStyle(0);
     Label1.FontBold(true);
     forms::Libelle(Label1, "Année ", "السنة");
+    forms::Ordre_saisie(*this, {&List1, &Text1}, [this] { Confirmer(); });
 }
 
 void Form8::Form_Load() {

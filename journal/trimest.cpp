@@ -22,6 +22,7 @@ Trimest::Trimest() : Choix_annee("Trimest", 3120, 4200, 2760, 3270) {
         l->BackStyle(0);
         l->FontBold(true);
     }
+    Ordre_saisie(*this, {&SSOption1(1), &SSOption1(2), &SSOption1(3), &SSOption1(4), &Text1}, [this] { Confirmer(); });
 }
 
 void Trimest::Form_Load() {

@@ -197,6 +197,11 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
     for (int i = 0; i < 3; ++i) Regle_date(Text1(i), Message_si_invalide::DateIncorrecte);
     Regle_chiffres(Text2);
     Regle_chiffres(Text3);
+    // The date shown and the selection's criteria, no work: the list closes at once.
+    for (TextBox* t : {&Text1(0), &Text1(1), &Text1(2), &Text2, &Text3}) t->Sans_travail();
+    // Enter through the selection as Tab reads it, each tick before its inputs; from the last, applied.
+    Ordre_saisie(*this, {&SSCheck1, &Text1(1), &Text1(2), &SSCheck2, &List2(0), &List2(1), &SSCheck3, &Text2, &SSCheck4, &Text3},
+                 [this] { Appliquer(); });
     List2.Click = [this](int i) {
         if (i == 0) Choisir_chapitre();
     };

@@ -56,6 +56,7 @@ F24B::F24B() : Form("F24B"), Liste(Grid1, List1, Colonnes()) {
     date.BackStyle(0);
     Text1.Move(9300 + plus, 150, 1320, 315);
     Regle_date(Text1, Message_si_invalide::DateIncorrecte);
+    Text1.Sans_travail();  // the date the list is drawn at, no work: the list closes at once
 
     const char* titres[9] = {"N°", "N° CCP", "NOM", "Prénom", "Né(e) le", "Sexe", "Débit", "Crédit", "Solde"};
     std::vector<Intitule> intitules;

@@ -93,22 +93,16 @@ void F_Inst::Disposer_saisie() {
                           480);
     Image1(2).Move(5280, 990, 480, 480);
     Image1(3).Move(5280, 1680, 480, 480);
-    // Save, then close, right after the last box, whichever way the window reads.
-    forms::Lire_apres_les_champs({&Image1(0), &Image1(1)});
+    // Save, then close, right after the last field, the agreement under the
+    // boxes, whichever way the window reads.
+    forms::Lire_apres_les_champs({&Image1(0), &Image1(1)}, forms::Apres::Tout);
 
     forms::Regle_date(Text1(0), forms::Message_si_invalide::Aucun);
     forms::Regle_date(Text1(3), forms::Message_si_invalide::Aucun);
     forms::Regle_chiffres(Text1(2));
     Text1(1).DblClick = [this] { Choisir_nature_saisie(Text1(1), article_); };
-    Text1.KeyPress = [this](int i, int& k) {
-        if (k != forms::vbKeyReturn) return;
-        k = 0;
-        if (i < 3) Text1(i + 1).SetFocus();
-    };
-    Text1.KeyDown = [this](int i, int& k, int) {
-        if (k == forms::vbKeyDown && i < 3) Text1(i + 1).SetFocus();
-        if (k == forms::vbKeyUp && i > 0) Text1(i - 1).SetFocus();
-    };
+    // Enter through the boxes and the agreement as Tab reads them.
+    forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Option3(0), &Option3(1)});
 }
 
 void F_Inst::Disposer_filtre() {

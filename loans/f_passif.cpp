@@ -115,38 +115,9 @@ void F_Passif::Disposer_saisie() {
     }
     Text1(1).DblClick = [this] { Choisir_nature_saisie(Text1(1), article_); };
 
-    // Enter and Down move on, skipping the name boxes while the found names
-    // stand in their place; Up moves back.
-    auto ordre = [this] {
-        std::vector<forms::TextBox*> b{&Text3(0)};
-        if (Text3(1).Visible()) b.insert(b.end(), {&Text3(1), &Text3(2)});
-        for (int i = 0; i < 4; ++i) b.push_back(&Text1(i));
-        return b;
-    };
-    auto deplacer = [ordre](forms::TextBox& de, int pas) {
-        const std::vector<forms::TextBox*> b = ordre();
-        for (std::size_t i = 0; i < b.size(); ++i)
-            if (b[i] == &de) {
-                const long j = static_cast<long>(i) + pas;
-                if (j >= 0 && j < static_cast<long>(b.size())) b[j]->SetFocus();
-                return;
-            }
-    };
-    Text3.KeyPress = [this, deplacer](int i, int& k) {
-        if (k != forms::vbKeyReturn) return;
-        k = 0;
-        deplacer(Text3(i), 1);
-    };
-    Text1.KeyPress = [this, deplacer](int i, int& k) {
-        if (k != forms::vbKeyReturn) return;
-        k = 0;
-        if (i < 3) deplacer(Text1(i), 1);
-    };
-    for (forms::Tableau<forms::TextBox>* t : {&Text3, &Text1})
-        t->KeyDown = [t, deplacer](int i, int& k, int) {
-            if (k == forms::vbKeyDown) deplacer((*t)(i), 1);
-            if (k == forms::vbKeyUp) deplacer((*t)(i), -1);
-        };
+    // Enter, Down and Up as Tab reads the boxes, passing over the name boxes
+    // while the found names stand in their place.
+    forms::Ordre_saisie(*this, {&Text3(0), &Text3(1), &Text3(2), &Text1(0), &Text1(1), &Text1(2), &Text1(3)});
 }
 
 void F_Passif::Charger() {

@@ -76,6 +76,7 @@ F_Pret::F_Pret() : Form("F_Pret") {
                     {"annuler", "Retour", [this] { Fermer_panneau_chapitres(); }}},
                    480);
     List3.DblClick = [this] { Choisir_chapitre(); };
+    Image2(1).Revient_a_la_saisie();  // back to the grant as it was typed: nothing to ask
 
     // The entry panel: the articles in credit on the left, the grant on the right.
     SSPanel2.Move(120, y_panneaux, 11600 + plus, h_panneaux);
@@ -165,8 +166,7 @@ void F_Pret::Form_Load() {
 
     Panneau.Remplir();
 
-    date_proposee_ = rt::Date::today().dmy();
-    Text1(0).Text(date_proposee_);
+    Text1(0).Text(rt::Date::today().dmy());
     for (int i = 1; i <= 4; ++i) Label1(i).Caption(e.Params_dialogue[i].Lire_entier());
     Label1(0).Caption(e.Params_dialogue[5].Lire());
     Articles.Vider();
@@ -199,7 +199,7 @@ void F_Pret::Form_KeyDown(int& KeyCode, int Shift) {
             Autre_chapitre();
         return;
     }
-    if (Octroi_tape() && !forms::Confirmer_abandon(*this)) return;
+    if (!Abandon_accepte()) return;
     Annuler();
 }
 
@@ -208,17 +208,13 @@ void F_Pret::Form_KeyPress(int& KeyAscii) {
     if (KeyAscii == 27 && !SSPanel5.Visible()) KeyAscii = 0;
 }
 
-bool F_Pret::Octroi_tape() const {
-    return rt::Trim(Text1(0).Text()) != date_proposee_ || !rt::Trim(Text1(1).Text()).empty() ||
-           Text1(2).Text() != objet_propose_;
-}
-
 void F_Pret::Autre_chapitre() { Panneau.Montrer(); }
 
 void F_Pret::Fermer_panneau_chapitres() { Panneau.Fermer(); }
 
 void F_Pret::Choisir_chapitre() {
-    if (!Panneau.Choisir([this](int64_t) { Lister_articles_crediteurs(); })) return;
+    // Another chapter's articles replace the object typed only with the clerk's yes.
+    if (!Panneau.Choisir([this](int64_t) { Lister_articles_crediteurs(); }, {&Text1(2)})) return;
     if (Image1(0).Enabled()) Text1(0).SetFocus();
 }
 
@@ -245,6 +241,17 @@ void F_Pret::Lister_articles_crediteurs() {
 
 void F_Pret::Choisir_article(int ligne) {
     if (ligne < 0 || ligne >= Articles.Nombre()) return;
+    // The article chosen already: nothing typed changes. Another one puts its
+    // label in the object box, over an object typed only with the clerk's yes;
+    // No keeps the article and its row.
+    if (Articles.Cle(ligne) == article_ || !Remplacement_accepte({&Text1(2)})) {
+        for (int i = 0; i < Articles.Nombre(); ++i)
+            if (Articles.Cle(i) == article_) {
+                Grid1.Row(i);
+                Articles.Surligner(i);
+            }
+        return;
+    }
     Articles.Surligner(ligne);
     const int64_t chapitre = forms::Cle_lue(List1.List(ligne));
     std::string libelle;
@@ -254,8 +261,7 @@ void F_Pret::Choisir_article(int ligne) {
     rs.Close();
     Label1(5).Caption(libelle);
     Label1(6).Caption(rt::Trim(Grid1.TextMatrix(ligne, 1)));
-    objet_propose_ = rt::Left(rt::Trim(Grid1.TextMatrix(ligne, 2)), 30);
-    Text1(2).Text(objet_propose_);
+    Text1(2).Text(rt::Left(rt::Trim(Grid1.TextMatrix(ligne, 2)), 30));
     article_ = Articles.Cle(ligne);
     // The limit is the article's credit as stored, not the text of its cell.
     limite_ = store::Credit_article_num(article_);

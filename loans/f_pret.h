@@ -16,7 +16,9 @@
 //
 // Escape goes back one level (the grant's boxes, the article list, the
 // chapter choice) and cancels only from the chapter choice, asking first when
-// a grant was typed; F2 is the link "Autre Chapitre".
+// a grant was typed; F2 is the link "Autre Chapitre". Choosing again the
+// chapter or the article chosen changes nothing typed; another one asks before
+// its label replaces an object typed.
 #pragma once
 
 #include <cstdint>
@@ -91,10 +93,6 @@ protected:
     void Form_KeyPress(int& KeyAscii) override;
 
 private:
-    // The grant's boxes hold something else than what the window put there
-    // (today's date, no amount, the article's label as object).
-    bool Octroi_tape() const;
-    std::string date_proposee_, objet_propose_;
     int64_t article_ = 0;
     double limite_ = 0;
     bool fini_ = false;

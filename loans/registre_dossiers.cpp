@@ -79,6 +79,8 @@ void Registre_dossiers::Disposer(const std::string& titre_fr, const std::string&
     Grid1.BackColor(forms::vbWhite);
     Grid1.Click = [this] { Selectionner(Grid1.Row()); };
     Grid1.DblClick = [this] {
+        // The row shown in the open entry replaces what is typed there only with the clerk's yes.
+        if (SSPanel1.Visible() && !Abandon_accepte()) return;
         Selectionner(Grid1.Row());
         if (Liste.Nombre() > 0) Modifier();
     };

@@ -59,13 +59,11 @@ F_mps::F_mps() : Form("F_mps") {
     }
 
     for (int i = 1; i <= 6; ++i) forms::Regle_selection(Text1(i));
-    // Enter goes round the three boxes of the tab; it never saves.
-    Text1.KeyPress = [this](int Index, int& KeyAscii) {
-        if (KeyAscii != forms::vbKeyReturn) return;
-        KeyAscii = 0;
-        const int premiere = Index <= 3 ? 1 : 4;
-        Text1(Index == premiere + 2 ? premiere : Index + 1).SetFocus();
-    };
+    // Enter goes round the three boxes of the tab as Tab reads them; it never saves.
+    for (int niveau = 1; niveau <= 2; ++niveau) {
+        const int b = Premiere_boite(niveau);
+        forms::Ordre_saisie(*this, {&Text1(b), &Text1(b + 1), &Text1(b + 2)}, {}, forms::Entree::En_boucle);
+    }
     Image1.Click = [this](int Index) {
         switch (Index) {
             case 2:

@@ -112,6 +112,10 @@ Form1::Form1(std::filesystem::path dossier_installe) : Form("Form1"), dossier_in
     forms::Libelle(mnu_aut, "Auteur", "الـمـنـجـز");
 
     Construire_actions();
+    // The window opens on the beneficiaries' button in the middle, whose Enter
+    // opens a window and changes nothing lasting: never on the language switch,
+    // read first from the left.
+    Image5(8).SetFocus();
 }
 
 Form1::~Form1() {

@@ -56,15 +56,7 @@ Identif::Identif() : Form("Identif") {
     Text1(0).Alignment(forms::vbRightJustify);
 
     for (int i = 0; i < 4; ++i) forms::Regle_selection(Text1(i));
-    Text1.KeyPress = [this](int Index, int& KeyAscii) {
-        if (KeyAscii != forms::vbKeyReturn) return;
-        KeyAscii = 0;
-        if (Index < 3) Text1(Index + 1).SetFocus();
-    };
-    Text1.KeyDown = [this](int Index, int& KeyCode, int) {
-        if (KeyCode == forms::vbKeyDown && Index < 3) Text1(Index + 1).SetFocus();
-        else if (KeyCode == forms::vbKeyUp && Index > 0) Text1(Index - 1).SetFocus();
-    };
+    forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3)});
     Image1.Click = [this](int Index) {
         if (Index == 0) Enregistrer_identifs();
         else Unload();

@@ -54,6 +54,8 @@ Panneau_chapitres::Panneau_chapitres(forms::Panel& chapitres, forms::Panel& sais
                                      forms::Liste_cles& liste)
     : chapitres_(chapitres), saisie_(saisie), lien_(lien), liste_(liste) {
     lien_.ToolTipText("Autre Chapitre (F2)");
+    // The entry under the chapters comes back as it was typed.
+    saisie_.Garde_la_saisie();
     Panneaux().push_back(this);
 }
 
@@ -94,10 +96,16 @@ bool Panneau_chapitres::Touche(int KeyCode, int Shift) {
     return true;
 }
 
-bool Panneau_chapitres::Choisir(const std::function<void(int64_t)>& lister) {
+bool Panneau_chapitres::Choisir(const std::function<void(int64_t)>& lister,
+                                std::initializer_list<forms::Control*> remplacees) {
     const int i = liste_.liste().ListIndex();
     if (!liste_.A_une_cle(i)) return false;
-    lister(liste_.Cle(i));
+    const int64_t chapitre = liste_.Cle(i);
+    if (liste_de_ != chapitre) {
+        if (!saisie_.Parent().Remplacement_accepte(remplacees)) return false;
+        lister(chapitre);
+        liste_de_ = chapitre;
+    }
     Fermer();
     return true;
 }

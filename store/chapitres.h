@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,14 +71,20 @@ public:
     // again while the link is on. True when it took the key.
     bool Touche(int KeyCode, int Shift);
     // The chapter chosen in the list: `lister` gets its key, then the entry panel
-    // comes back. False, and nothing done, when no chapter is chosen.
-    bool Choisir(const std::function<void(int64_t)>& lister);
+    // comes back. The chapter already listed is not listed again: the entry comes
+    // back as it was. Another one, when the listing replaces what the boxes
+    // `remplacees` show and one of them holds typed work, asks first
+    // (forms::Form::Remplacement_accepte): No keeps the chapters shown and the
+    // entry as it was. False, and nothing done, when no chapter is chosen or the
+    // clerk said No.
+    bool Choisir(const std::function<void(int64_t)>& lister, std::initializer_list<forms::Control*> remplacees = {});
 
 private:
     forms::Panel& chapitres_;
     forms::Panel& saisie_;
     forms::Label& lien_;
     forms::Liste_cles& liste_;
+    std::optional<int64_t> liste_de_;  // the chapter whose articles the entry shows
 };
 
 }  // namespace store

@@ -71,6 +71,9 @@ void Poser_cadre_recherche(const Cadre_recherche& c, int x, int y, Actions_reche
     }
     forms::Ordre_saisie(f, {&c.Noms_latins(0), &c.Noms_latins(1)}, [a] { a.Chercher_noms(false); });
     forms::Ordre_saisie(f, {&c.Noms_arabes(0), &c.Noms_arabes(1)}, [a] { a.Chercher_noms(true); });
+    // What is sought, no work of the window's: the frame closes at once.
+    for (forms::TextBox* t : {&c.Compte, &c.Noms_latins(0), &c.Noms_latins(1), &c.Noms_arabes(0), &c.Noms_arabes(1)})
+        t->Sans_travail();
 }
 
 void Ouvrir_cadre_recherche(const Cadre_recherche& c) {

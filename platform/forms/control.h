@@ -245,6 +245,11 @@ public:
     // goes (Form::Saisie_en_cours).
     void Sans_travail(bool v = true) { sans_travail_ = v; }
     bool Sans_travail() const { return sans_travail_; }
+    // A panel hidden a while by another shown in its place (an entry under the
+    // chapters it was typed for), to come back as it was: what its boxes hold
+    // stays typed work while it is hidden (Form::Saisie_en_cours).
+    void Garde_la_saisie(bool v = true) { garde_saisie_ = v; }
+    bool Garde_la_saisie() const { return garde_saisie_; }
 
     // What the control itself does with a key once the handlers let it through.
     virtual void touche_caractere(int KeyAscii) {}
@@ -276,7 +281,8 @@ private:
     int ordre_ = 0;
     long z_ = 0;
     int left_ = 0, top_ = 0, width_ = 1215, height_ = 375;
-    bool visible_ = true, enabled_ = true, tab_stop_ = true, rtl_ = false, lu_a_la_fin_ = false, sans_travail_ = false;
+    bool visible_ = true, enabled_ = true, tab_stop_ = true, rtl_ = false, lu_a_la_fin_ = false, sans_travail_ = false,
+         garde_saisie_ = false;
     int tab_index_ = 0, rang_lecture_ = 0, bloc_lecture_ = 0;
     std::string tag_, tooltip_;
     long back_color_ = vbButtonFace, fore_color_ = vbButtonText;

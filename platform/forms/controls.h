@@ -165,6 +165,9 @@ public:
     // A quit picture whose window saves what is typed as it leaves (and asks
     // itself when the save is refused): it leaves nothing to abandon.
     void Enregistre_en_quittant(bool v = true) { enregistre_ = v; }
+    // A return picture that goes back to the entry, kept as it was typed (the
+    // chapters' "Retour" over the entry typed for them): it drops nothing either.
+    void Revient_a_la_saisie() { enregistre_ = true; }
     bool quitte_la_saisie() const override;
     void touche_caractere(int KeyAscii) override;
 

@@ -732,23 +732,55 @@ bool Form::Annuler_par_echap() {
     return true;
 }
 
-bool Form::Saisie_en_cours() const {
-    for (const Control* c : tapees_) {
-        if (!c->visible_effectif() || !c->actif_effectif() || c->Sans_travail()) continue;
-        if (auto* t = dynamic_cast<const TextBox*>(c); t && !t->Locked() && !t->Text().empty()) return true;
-        if (auto* b = dynamic_cast<const ComboBox*>(c); b && !b->Text().empty()) return true;
+namespace {
+
+// A box shown, or hidden only by panels set aside while another one stands in
+// their place, each tab page on the way the one its tab shows.
+bool presente(const Control& c) {
+    if (c.visible_effectif()) return true;
+    if (!c.Visible()) return false;
+    for (Conteneur* k = &c.Container();;) {
+        const Control* kc = k->controle();
+        if (!kc) return true;  // the form
+        if (k->page() >= 0) {
+            auto* t = dynamic_cast<const TabControl*>(kc);
+            if (!t || t->Tab() != k->page()) return false;
+        } else if (!kc->Visible() && !kc->Garde_la_saisie()) {
+            return false;
+        }
+        if (kc->visible_effectif()) return true;
+        k = &kc->Container();
     }
+}
+
+// The box holds work of the clerk's: typed in, present, enabled, not empty.
+bool travail(const Control* c) {
+    if (!presente(*c) || !c->actif_effectif() || c->Sans_travail()) return false;
+    if (auto* t = dynamic_cast<const TextBox*>(c); t && !t->Locked() && !t->Text().empty()) return true;
+    if (auto* b = dynamic_cast<const ComboBox*>(c); b && !b->Text().empty()) return true;
     return false;
 }
+
+}  // namespace
+
+bool Form::Saisie_en_cours() const { return std::any_of(tapees_.begin(), tapees_.end(), travail); }
 
 void Form::saisie_tapee(Control* c) {
     if (std::find(tapees_.begin(), tapees_.end(), c) == tapees_.end()) tapees_.push_back(c);
 }
 
-bool Form::Abandon_accepte() {
-    if (!Saisie_en_cours()) return true;
+bool Form::Abandon_accepte(Demande demande) {
+    if (demande == Demande::Si_saisie && !Saisie_en_cours()) return true;
     if (!Confirmer_abandon(*this)) return false;
     tapees_.clear();
+    return true;
+}
+
+bool Form::Remplacement_accepte(std::initializer_list<Control*> boites) {
+    auto remplacee = [&boites](Control* c) { return std::find(boites.begin(), boites.end(), c) != boites.end(); };
+    if (std::none_of(tapees_.begin(), tapees_.end(), [&](Control* c) { return remplacee(c) && travail(c); })) return true;
+    if (!Confirmer_abandon(*this)) return false;
+    std::erase_if(tapees_, remplacee);
     return true;
 }
 

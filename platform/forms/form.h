@@ -169,14 +169,23 @@ public:
     // ---- Typed work: what the clerk typed in the window's boxes since it was
     // loaded or its entry saved. A key or a click that would drop it (Escape,
     // the close box, a cancel or quit button however reached) asks first.
-    // A box typed in counts while it is shown, enabled and not empty.
+    // A box typed in counts while it is shown (or its panel set aside,
+    // Control::Garde_la_saisie), enabled and not empty.
     bool Saisie_en_cours() const;
     // The entry was saved (or put back as stored): what is shown is no longer
     // typed work. A window that keeps its boxes shown after a save calls it.
     void Saisie_enregistree() { tapees_.clear(); }
     // True when nothing typed would be lost, or when the clerk, asked, agrees to
     // abandon it (the marks then go); false keeps the work, the default answer.
-    bool Abandon_accepte();
+    // Demande::Toujours, where the window knows of work its boxes' marks do not
+    // show (a change its save refused, a box emptied): it asks whatever they say.
+    enum class Demande { Si_saisie, Toujours };
+    bool Abandon_accepte(Demande demande = Demande::Si_saisie);
+    // A choice about to replace what the boxes given show (an article's label
+    // put in the object box): true when none of them holds typed work, else the
+    // same question, whose yes takes the marks off those boxes alone. The
+    // window replaces nothing on false: No keeps the typed work.
+    bool Remplacement_accepte(std::initializer_list<Control*> boites);
     // By the boxes: the clerk changed the text of c.
     void saisie_tapee(Control* c);
     // Changes of the form itself (caption, size...), and of anything on it.

@@ -292,20 +292,47 @@ void Regle_case(CheckBox& c, std::initializer_list<Control*> montres) {
 
 namespace {
 
-// The boxes of a chain the keys reach now (shown and enabled), in the window's
-// reading order: the order Tab follows, whichever way the session reads.
+// The boxes of a chain the keys reach now (shown, enabled, not under a panel),
+// in the window's reading order: the order Tab follows, whichever way the
+// session reads.
 std::vector<Control*> Chaine_lue(Form& f, const std::vector<Control*>& chaine) {
     std::vector<Control*> v;
     for (Control* c : f.ordre_focus())
-        if (std::find(chaine.begin(), chaine.end(), c) != chaine.end() && c->visible_effectif() && c->actif_effectif())
+        if (std::find(chaine.begin(), chaine.end(), c) != chaine.end() && c->visible_effectif() && c->actif_effectif() &&
+            !f.couvert(*c))
             v.push_back(c);
     return v;
 }
 
+// The fields of a chain, in reading order: a box, a list, or an option group
+// (the options of one container read one after the other) as one field.
+using Champ = std::vector<Control*>;
+std::vector<Champ> Champs_lus(Form& f, const std::vector<Control*>& chaine) {
+    std::vector<Champ> v;
+    for (Control* c : Chaine_lue(f, chaine)) {
+        if (dynamic_cast<OptionButton*>(c) && !v.empty() && dynamic_cast<OptionButton*>(v.back().front()) &&
+            &v.back().front()->Container() == &c->Container())
+            v.back().push_back(c);
+        else
+            v.push_back({c});
+    }
+    return v;
+}
+
+// Where a field takes the focus: an option group on its chosen option, else
+// on its first one read.
+Control* Entree_du_champ(const Champ& champ) {
+    for (Control* c : champ)
+        if (auto* o = dynamic_cast<OptionButton*>(c); o && o->Value()) return c;
+    return champ.front();
+}
+
 // A field of a chain whose every field is required holds nothing yet: a blank
 // box, a list with no choice.
-bool A_remplir(const Control& c) {
+bool A_remplir(const Champ& champ) {
+    const Control& c = *champ.front();
     if (auto* b = dynamic_cast<const ComboBox*>(&c)) return b->ListIndex() < 0 && rt::Trim(b->Text()).empty();
+    if (auto* l = dynamic_cast<const ListBox*>(&c)) return l->ListIndex() < 0;
     if (auto* t = dynamic_cast<const TextBox*>(&c)) return rt::Trim(t->Text()).empty();
     return false;
 }
@@ -320,46 +347,44 @@ void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()>
     auto liste = std::make_shared<std::vector<Control*>>(std::move(boxes));
     auto action = std::make_shared<std::function<void()>>(std::move(valider));
     Form* f = &form;
-    // The field that follows c (sens 1) or precedes it (-1) in reading order, or
-    // only the text boxes; null at either end. A field the reading order does not
-    // hold now keeps its place in the list given.
-    auto voisine = [liste, f](Control* c, int sens, bool boites = false) -> Control* {
-        std::vector<Control*> lue = Chaine_lue(*f, *liste);
-        std::vector<Control*> v = std::find(lue.begin(), lue.end(), c) != lue.end() ? lue : *liste;
-        if (boites) std::erase_if(v, [c](Control* x) { return x != c && !dynamic_cast<TextBox*>(x); });
-        const auto i = std::find(v.begin(), v.end(), c) - v.begin();
-        const auto j = i + sens;
-        return j >= 0 && j < static_cast<std::ptrdiff_t>(v.size()) ? v[j] : nullptr;
-    };
     for (Control* c : *liste) {
-        c->KeyPress += [liste, action, f, voisine, c, entree](int& k) {
+        c->KeyPress += [liste, action, f, c, entree](int& k) {
             if (k != 13) return;
             k = 0;
-            if (entree == Entree::A_remplir) {
-                // The next field still empty after this one, else the first one
-                // before it; none left: the entry is saved.
-                std::vector<Control*> lue = Chaine_lue(*f, *liste);
-                auto ici = std::find(lue.begin(), lue.end(), c);
-                auto vide = std::find_if(ici == lue.end() ? lue.begin() : ici + 1, lue.end(),
-                                         [](Control* x) { return A_remplir(*x); });
-                if (vide == lue.end()) vide = std::find_if(lue.begin(), lue.end(), [](Control* x) { return A_remplir(*x); });
-                if (vide != lue.end() && *vide != c) {
-                    (*vide)->SetFocus();
-                    return;
-                }
-                if (*action) (*action)();
+            const std::vector<Champ> champs = Champs_lus(*f, *liste);
+            auto ici = std::find_if(champs.begin(), champs.end(),
+                                    [c](const Champ& ch) { return std::find(ch.begin(), ch.end(), c) != ch.end(); });
+            // The next field read, lists and option groups included, filled or not.
+            if (ici != champs.end() && ici + 1 != champs.end()) {
+                Entree_du_champ(*(ici + 1))->SetFocus();
                 return;
             }
-            if (Control* suivante = voisine(c, 1))
-                suivante->SetFocus();
-            else if (*action)
-                (*action)();
+            if (ici == champs.end()) return;  // a field the keys do not reach now
+            // From the last: where every field is required, the first one still
+            // empty; none left (or none required), the entry is validated.
+            if (entree == Entree::En_boucle) {
+                Entree_du_champ(champs.front())->SetFocus();
+                return;
+            }
+            if (entree == Entree::A_remplir) {
+                auto vide = std::find_if(champs.begin(), champs.end(), A_remplir);
+                if (vide != champs.end() && vide != ici) {
+                    Entree_du_champ(*vide)->SetFocus();
+                    return;
+                }
+            }
+            if (*action) (*action)();
         };
         // Up and Down go from box to box; in a list or an option group they choose.
         if (!dynamic_cast<TextBox*>(c)) continue;
-        c->KeyDown += [voisine, c](int& code, int) {
+        c->KeyDown += [liste, f, c](int& code, int) {
             if (code != vbKeyDown && code != vbKeyUp) return;
-            if (Control* autre = voisine(c, code == vbKeyDown ? 1 : -1, true)) autre->SetFocus();
+            std::vector<Control*> boites = Chaine_lue(*f, *liste);
+            std::erase_if(boites, [](Control* x) { return !dynamic_cast<TextBox*>(x); });
+            const auto i = std::find(boites.begin(), boites.end(), c) - boites.begin();
+            const auto j = i + (code == vbKeyDown ? 1 : -1);
+            if (i < static_cast<std::ptrdiff_t>(boites.size()) && j >= 0 && j < static_cast<std::ptrdiff_t>(boites.size()))
+                boites[static_cast<std::size_t>(j)]->SetFocus();
         };
     }
 }

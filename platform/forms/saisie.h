@@ -133,17 +133,22 @@ std::string Texte_pas_un_nombre(const std::string& nom, std::string_view texte);
 // the number that leads it, rounded.
 int64_t Cle_lue(const std::string& texte);
 
-// Enter in a box gives the focus to the next one; in the last it runs
-// valider (when given). Down and Up move to the next and previous box. Next,
-// previous and last go by the window's reading order, as Tab does (the French
-// box before the Arabic one in a French session, the other way round in an
-// Arabic one), whatever the order of the list; hidden or disabled boxes are
-// passed over.
-// Entree::A_remplir, where every field of the list is required: Enter goes to
-// the next field read that is still empty (a blank box, a list with nothing
-// chosen), round from the first, and runs valider once none is: a clerk is
-// never stopped by "Saisie incomplète" half-way through the entry.
-enum class Entree { Suivante, A_remplir };
+// Enter in a field gives the focus to the next one; in the last it runs
+// valider (when given). The fields are boxes, lists and option groups: an
+// option group (options of one container given side by side) is one field,
+// entered on its chosen option, left by Enter from any of its options. Down
+// and Up move to the next and previous box. Next, previous and last go by the
+// window's reading order, as Tab does (the French box before the Arabic one in
+// a French session, the other way round in an Arabic one), whatever the order
+// of the list; hidden, disabled or covered fields are passed over. Enter thus
+// passes once through every field, filled or not, before it validates.
+// Entree::A_remplir, where every field of the list is required: Enter in the
+// last field goes to the first one still empty (a blank box, a list with
+// nothing chosen), and validates once none is: a clerk is never stopped by
+// "Saisie incomplète" at the end of the entry.
+// Entree::En_boucle, where Enter never saves: from the last field it goes back
+// to the first one read.
+enum class Entree { Suivante, A_remplir, En_boucle };
 void Ordre_saisie(Form& form, std::initializer_list<Control*> boxes, std::function<void()> valider = {},
                   Entree entree = Entree::Suivante);
 // The same for boxes a window loads by number (Text1(0) to Text1(n)).

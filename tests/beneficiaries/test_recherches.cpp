@@ -99,12 +99,41 @@ TEST_F(Recherches, GoingToAFindAsksBeforeTheTypingGoes) {
         h.answer(forms::vbYes);
         w.Image1(3).User_click();
         EXPECT_EQ(w.Text1(0).Text(), "D'ALI");
-        h.answer(forms::vbYes);
+        // The yes took the typing's marks with it: the card shown, nothing
+        // typed in it, closes at once.
+        w.User_close();
+        EXPECT_FALSE(w.Loaded()) << "the card shown after the abandon asks about the typing abandoned";
     });
     Agents().Show(forms::vbModal);
     EXPECT_EQ(Messages(), (V{"Tamervila|Saisie incomplète", "ATTENTION|Abandonner les modifications ?",
                              "Tamervila|Saisie incomplète", "ATTENTION|Abandonner les modifications ?"}));
     EXPECT_EQ(Valeur("select Nom from AGENTS where num = ?", "Nom", {rt::Variant(amrani)}).to_text(), "AMRANI");
+}
+
+// What is sought is no work: the card's search closes at once, by Escape or by
+// its close picture, whatever was typed there.
+TEST_F(Recherches, TheCardsSearchClosesAtOnce) {
+    h.on_show<Agents>([&](Agents& w) {
+        for (int geste = 0; geste < 3; ++geste) {
+            SCOPED_TRACE(geste);
+            w.Image1(1).User_click();
+            ASSERT_TRUE(w.SSFrame1.Visible());
+            if (geste == 0) w.Text3.Type("777");
+            if (geste == 1) w.Text3.Type("3000000001234");
+            if (geste == 2) {
+                w.SSTab2.User_click(1);
+                w.Text4(0).Type("ZZ");
+            }
+            h.clear_boxes();
+            if (geste == 1)
+                w.Image1(4).User_click();
+            else
+                w.Type("\x1b");
+            EXPECT_FALSE(w.SSFrame1.Visible());
+            EXPECT_TRUE(h.boxes().empty());
+        }
+    });
+    Agents().Show(forms::vbModal);
 }
 
 TEST_F(Recherches, CardFindsByNameThroughThePicker) {

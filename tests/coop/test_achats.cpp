@@ -278,13 +278,12 @@ TEST_F(Achats, Product_line_dialog) {
         d.Text4.Type("\r");
         d.Text4.Type("r\r");
         EXPECT_EQ(d.Produit_choisi(), riz);
-        // The criterion typed is asked about before the close box drops it.
-        h.answer(forms::vbYes);
+        // A criterion typed is no work: the close box closes at once.
         d.User_close();
+        EXPECT_FALSE(d.Loaded());
     });
     MVM_PR2().Show(forms::vbModal);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"ATTENTION|Aucun produit rencontré ! ! !",
-                                                    "ATTENTION|Critère omis", "ATTENTION|Abandonner les modifications ?"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ATTENTION|Aucun produit rencontré ! ! !", "ATTENTION|Critère omis"}));
     EXPECT_EQ(slots[10].Lire(), "Annulé");
 }
 

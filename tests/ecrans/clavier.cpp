@@ -21,6 +21,8 @@
 #include "platform/forms/grid.h"
 #include "platform/forms/survol.h"
 #include "platform/forms/tab.h"
+#include "platform/runtime/chaines.h"
+#include "store/chapitres.h"
 
 namespace test_ecrans {
 
@@ -138,29 +140,65 @@ QImage pixels(forms::Desktop_qt& face, forms::Form& f, const Control& c) {
 
 std::string nom(const Control* c) { return c ? Nom_controle(*c) : "(aucun)"; }
 
+// A field of an entry: a box, a list, an option, a check box. A folder or a
+// file list is a chooser, whose Enter opens the folder or takes the file.
+bool champ_entree(const Control* c) {
+    if (dynamic_cast<const forms::DirListBox*>(c) || dynamic_cast<const forms::FileListBox*>(c)) return false;
+    return dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::ListBox*>(c) ||
+           dynamic_cast<const forms::OptionButton*>(c) || dynamic_cast<const forms::CheckBox*>(c);
+}
+
+// A button: a picture the keys reach, a command button.
+bool bouton(forms::Form& f, const Control* c) {
+    if (!c->visible_effectif()) return false;
+    if (dynamic_cast<const forms::CommandButton*>(c)) return true;
+    if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Au_clavier()) return true;
+    for (const forms::Bouton_image* b : forms::Survol_de(f).Boutons())
+        if (&b->image() == c) return true;
+    return false;
+}
+
+// The buttons placed in the container k itself.
+std::vector<const Control*> boutons_de(forms::Form& f, const forms::Conteneur& k) {
+    std::vector<const Control*> v;
+    for (const Control* c : f.Controls())
+        if (&c->Container() == &k && bouton(f, c)) v.push_back(c);
+    return v;
+}
+
+const forms::Conteneur* au_dessus(const forms::Conteneur* k) {
+    const Control* kc = const_cast<forms::Conteneur*>(k)->controle();
+    return kc ? &kc->Container() : nullptr;
+}
+
+// The field c belongs to the entry of the container k: it stands in k, or in a
+// frame or a panel within k that holds no buttons of its own.
+bool de_l_entree(forms::Form& f, const Control& c, const forms::Conteneur& k) {
+    for (const forms::Conteneur* p = &c.Container(); p; p = au_dessus(p)) {
+        if (p == &k) return true;
+        if (!boutons_de(f, *p).empty()) return false;
+    }
+    return false;
+}
+
+
 std::string racine(const std::string& image) { return Nom_image(image); }
 
-// What a picture does to an entry: 1 saves it, 2 drops it (cancel, close, quit).
+// What a picture or a command button does to an entry: 1 saves it, 2 drops it
+// (cancel, close, quit).
 int role(const Control* c) {
+    if (auto* b = dynamic_cast<const forms::CommandButton*>(c)) {
+        const std::string r = racine(b->Picture()), t = forms::Sans_marque(b->Caption());
+        if (r == "valider" || r == "enregistrer" || t == "OK" || t == "Enregistrer" || t == "Valider") return 1;
+        if (b->Cancel() || r == "annuler" || r == "quitter" || t == "Annuler" || t == "Quitter" || t == "Fermer") return 2;
+        return 0;
+    }
     auto* im = dynamic_cast<const forms::Image*>(c);
     if (!im) return 0;
     const std::string r = racine(im->Picture());
     if (r == "valider" || r == "enregistrer") return 1;
     if (r == "annuler" || r == "fermer" || r == "retour" || r == "quitter") return 2;
     return 0;
-}
-
-// A field the clerk types into (a list or a grid is chosen from, and may stand
-// after the commands that act on its rows).
-bool saisie(const Control* c) { return dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::ComboBox*>(c); }
-
-bool dans(const Control& c, const forms::Conteneur& k) {
-    for (const forms::Conteneur* p = &c.Container(); p;) {
-        if (p == &k) return true;
-        const Control* pc = const_cast<forms::Conteneur*>(p)->controle();
-        p = pc ? &pc->Container() : nullptr;
-    }
-    return false;
 }
 
 // The control drawn over the middle of a control, hiding it: a panel, a
@@ -378,9 +416,9 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
         for (const Control* s : tour) {
             if (role(s) != 1) continue;
             const forms::Conteneur& k = s->Container();
-            // The round read from the first field of the save's container.
+            // The round read from the first field of the save's entry.
             std::vector<const Control*> r = rond;
-            auto champ_k = [&k](const Control* c) { return saisie(c) && dans(*c, k); };
+            auto champ_k = [&f, &k](const Control* c) { return champ_entree(c) && de_l_entree(f, *c, k); };
             auto p = std::find_if(r.begin(), r.end(), champ_k);
             if (p == r.end()) continue;
             std::rotate(r.begin(), p, r.end());
@@ -666,6 +704,219 @@ std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f) 
                 defauts.push_back({nom(im), b.texte, "la confirmation ne nomme pas ce qui sera supprimé"});
         }
     }
+    return defauts;
+}
+
+// ---- Enter through an entry, a choice made again, a search left --------------------
+
+namespace {
+
+// The fields of an entry in reading order, an option group (the options of one
+// container read side by side) as one field.
+std::vector<std::vector<Control*>> unites(const std::vector<Control*>& champs) {
+    std::vector<std::vector<Control*>> v;
+    for (Control* c : champs) {
+        if (dynamic_cast<forms::OptionButton*>(c) && !v.empty() && dynamic_cast<forms::OptionButton*>(v.back().front()) &&
+            &v.back().front()->Container() == &c->Container())
+            v.back().push_back(c);
+        else
+            v.push_back({c});
+    }
+    return v;
+}
+
+std::string nom_unite(const std::vector<Control*>& u) {
+    return u.size() == 1 ? nom(u.front()) : nom(u.front()) + "…" + nom(u.back());
+}
+
+// Types the keys of a value of the box's kind in the box that has the focus.
+void taper_valeur(Face_controle& face, forms::Form& f, const Control* c) {
+    for (QChar ch : valeur(c)) {
+        Touche(face, f, ch.unicode() >= '0' && ch.unicode() <= '9' ? Qt::Key_0 + (ch.unicode() - '0') : Qt::Key_A, 0, QString(ch));
+        if (!f.Visible()) return;
+    }
+}
+
+// The texts of the boxes shown.
+std::vector<std::pair<const Control*, std::string>> textes(forms::Form& f) {
+    std::vector<std::pair<const Control*, std::string>> v;
+    for (const Control* c : f.Controls())
+        if ((dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::ComboBox*>(c)) && c->visible_effectif())
+            v.emplace_back(c, texte_de(c));
+    return v;
+}
+
+}  // namespace
+
+std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f) {
+    std::vector<Defaut> defauts;
+    if (!f.Visible()) return defauts;
+    const std::vector<Control*> arrets = f.arrets_tabulation();
+    std::set<const Control*> deja;
+    for (Control* s : arrets) {
+        if (role(s) != 1 || !f.Visible()) continue;
+        std::vector<Control*> champs;
+        for (Control* c : f.arrets_tabulation())
+            if (champ_entree(c) && de_l_entree(f, *c, s->Container())) champs.push_back(c);
+        if (champs.empty() || !deja.insert(champs.front()).second) continue;
+        const std::vector<std::vector<Control*>> u = unites(champs);
+        if (u.size() < 2) continue;
+        auto ou = [&u](const Control* c) {
+            for (std::size_t i = 0; i < u.size(); ++i)
+                if (std::find(u[i].begin(), u[i].end(), c) != u[i].end()) return i;
+            return u.size();
+        };
+        Rendre_active(face.widget(f));
+        Reponses r(face, true);
+        face.executer([&u] { u.front().front()->SetFocus(); });
+        if (ou(f.ActiveControl()) != 0) continue;
+        for (std::size_t i = 0; i + 1 < u.size() && f.Visible(); ++i) {
+            Control* a = f.ActiveControl();
+            // A value in an empty box, a choice in a list without one.
+            if (tapable(a) && rt::Trim(texte_de(a)).empty()) taper_valeur(face, f, a);
+            if (auto* l = dynamic_cast<forms::ListBox*>(a); l && l->ListIndex() < 0 && l->ListCount() > 0) Touche(face, f, Qt::Key_Down);
+            if (!f.Visible()) break;
+            face.vues.clear();
+            Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r"));
+            const std::string ici = "Entrée dans " + nom(a) + " ";
+            const std::string avant = " avant le champ " + nom_unite(u[i + 1]) + " de la saisie de " + nom(s);
+            if (!f.Visible()) {
+                defauts.push_back({nom(a), "", ici + "ferme la fenêtre" + avant});
+                break;
+            }
+            const Control* b = f.ActiveControl();
+            const std::size_t j = ou(b);
+            // A warning on the way (the field left told about its value) is no save.
+            if (j == i + 1) continue;
+            if (!face.vues.empty()) {
+                defauts.push_back({nom(a), face.vues.front().texte, ici + "montre un message" + avant});
+                break;
+            }
+            if (j == i)
+                defauts.push_back({nom(a), "", ici + "n'en sort pas" + avant});
+            else if (j == u.size())
+                defauts.push_back({nom(a), "", ici + "mène à " + nom(b) + avant});
+            else
+                defauts.push_back({nom(a), "", ici + "mène à " + nom_unite(u[j]) + avant});
+            break;
+        }
+    }
+    return defauts;
+}
+
+std::vector<Defaut> Controler_rechoix(Face_controle& face, forms::Form& f) {
+    std::vector<Defaut> defauts;
+    if (!f.Visible()) return defauts;
+    Rendre_active(face.widget(f));
+    Reponses r(face, true);
+    // A value typed in every box Tab reaches.
+    for (Control* c : f.arrets_tabulation()) {
+        if (!f.Visible()) return defauts;
+        if (!tapable(c)) continue;
+        face.executer([c] { c->SetFocus(); });
+        if (f.ActiveControl() == c) taper_valeur(face, f, c);
+    }
+    if (!f.Visible()) return defauts;
+    auto avant = textes(f);
+    auto comparer = [&](const std::string& geste) {
+        if (!f.Visible()) return;
+        for (const auto& [c, t] : avant)
+            if (c->visible_effectif() && texte_de(c) != t)
+                defauts.push_back({nom(c), t, geste + " change le texte de " + nom(c) + " en « " + texte_de(c) + " »"});
+        avant = textes(f);
+    };
+    // Each list and grid of the round: its current choice clicked, then Enter on it.
+    std::vector<std::pair<std::string, int>> listes;
+    for (Control* c : f.arrets_tabulation())
+        if (dynamic_cast<forms::ListBox*>(c) || dynamic_cast<forms::Grid*>(c)) listes.emplace_back(c->Name(), c->Index());
+    for (const auto& [n, k] : listes) {
+        Control* c = Controle(f, n, k);
+        if (!f.Visible() || !c || !arret_possible(*c)) continue;
+        const std::string geste = "choisir à nouveau le choix de " + nom(c);
+        if (auto* l = dynamic_cast<forms::ListBox*>(c)) {
+            const int i = l->ListIndex();
+            if (i < 0) continue;
+            face.executer([l, i] { l->User_click(i); });
+        } else if (auto* g = dynamic_cast<forms::Grid*>(c)) {
+            if (g->Rows() <= g->FixedRows() || g->Row() < g->FixedRows()) continue;
+            const int ligne = g->Row(), col = g->Col();
+            face.executer([g, ligne, col] { g->User_click(ligne, col); });
+        }
+        comparer(geste + " (un clic)");
+        if (!f.Visible() || !arret_possible(*c)) continue;
+        face.executer([c] { c->SetFocus(); });
+        if (f.ActiveControl() != c) continue;
+        Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r"));
+        comparer(geste + " (Entrée)");
+    }
+    // Each chapter panel shown again and its chapter taken again.
+    for (store::Panneau_chapitres* p : store::Panneau_chapitres::De(f)) {
+        if (!f.Visible() || p->Ouvert()) continue;
+        Touche(face, f, Qt::Key_F2);
+        if (!p->Ouvert() || f.ActiveControl() != &p->Liste()) continue;
+        Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r"));
+        comparer("reprendre le chapitre choisi");
+    }
+    return defauts;
+}
+
+std::vector<Defaut> Controler_recherche(Face_controle& face, forms::Form& f, Sortie sortie, bool* a_des_criteres) {
+    std::vector<Defaut> defauts;
+    if (a_des_criteres) *a_des_criteres = false;
+    if (!f.Visible()) return defauts;
+    // The boxes of a search.
+    const std::set<std::string> de_recherche = {"rechercher", "valider", "imprimer", "agents",
+                                                "quitter",    "annuler", "fermer",   "retour"};
+    auto critere = [&](const Control* c) {
+        if (!tapable(c)) return false;
+        for (const forms::Conteneur* k = &c->Container(); k; k = au_dessus(k)) {
+            const std::vector<const Control*> b = boutons_de(f, *k);
+            if (b.empty()) continue;
+            bool cherche = false;
+            for (const Control* x : b) {
+                auto* im = dynamic_cast<const forms::Image*>(x);
+                if (!im) continue;
+                const std::string r = racine(im->Picture());
+                if (!de_recherche.count(r)) return false;
+                cherche = cherche || r == "rechercher";
+            }
+            return cherche;
+        }
+        return false;
+    };
+    std::vector<Control*> criteres;
+    for (Control* c : f.arrets_tabulation())
+        if (critere(c)) criteres.push_back(c);
+    if (criteres.empty()) return defauts;
+    if (a_des_criteres) *a_des_criteres = true;
+    Rendre_active(face.widget(f));
+    Reponses r(face, true);
+    std::string tapes;
+    for (Control* c : criteres) {
+        if (!f.Visible()) return defauts;
+        face.executer([c] { c->SetFocus(); });
+        if (f.ActiveControl() != c) continue;
+        taper_valeur(face, f, c);
+        tapes += (tapes.empty() ? "" : ", ") + nom(c);
+    }
+    if (!f.Visible()) return defauts;
+    face.vues.clear();
+    std::string geste;
+    if (sortie == Sortie::Echap) {
+        geste = "Échap";
+        Touche(face, f, Qt::Key_Escape, 0, QString(QChar(27)));
+    } else {
+        forms::Image* q = image_de(f, [](const std::string& n) { return n == "quitter"; });
+        if (!q || !q->Au_clavier()) return defauts;
+        geste = "Entrée sur " + nom(q);
+        face.executer([q] { q->SetFocus(); });
+        if (f.ActiveControl() != q) return defauts;
+        Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r"));
+    }
+    for (const auto& b : face.vues)
+        if (question(b.flags))
+            defauts.push_back({nom(criteres.front()), b.texte,
+                               geste + " avec les seuls critères de recherche tapés (" + tapes + ") pose une question"});
     return defauts;
 }
 

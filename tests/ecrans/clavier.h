@@ -55,6 +55,32 @@ std::vector<Defaut> Controler_nouveau(Face_controle& face, forms::Form& f, bool*
 // name what goes (a number or a name beyond the words of the question).
 std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f);
 
+// An entry finished from the keys: for each save shown (a picture "enregistrer"
+// or "valider", a command button that saves), the fields of its entry (the
+// boxes, lists and option groups of its container, and of the frames within it
+// that hold no buttons of their own) in the order Tab reads them. Enter is
+// pressed from the first, a value typed in each empty box on the way: each
+// Enter must lead to the next field, an option group counting as one, never
+// save, close or stop short of it; the last field's Enter, which saves, is not
+// pressed. The window is left with the values typed.
+std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f);
+
+// Choosing again what is chosen changes nothing typed: a value typed in every
+// box Tab reaches, then each list and grid of the round chosen again on its
+// current choice (a click, then Enter), and each chapter panel shown again
+// (its key) and its chapter taken again, every question answered No: no box
+// shown may hold another text after.
+std::vector<Defaut> Controler_rechoix(Face_controle& face, forms::Form& f);
+
+// A search closes at once. The boxes of a search: those whose nearest container
+// with buttons holds a search picture ("rechercher") and no other than the
+// search's (accept, print, zoom, close or quit). With a value typed in each of
+// them (none typed elsewhere), Escape, or Enter on the quit picture, must ask
+// nothing. False in *a_des_criteres when the window shows no such box.
+enum class Sortie { Echap, Quitter };
+std::vector<Defaut> Controler_recherche(Face_controle& face, forms::Form& f, Sortie sortie,
+                                        bool* a_des_criteres = nullptr);
+
 // A click of the left button in the middle of the control's widget, pressed
 // and released as the mouse gives it.
 void Clic(forms::Desktop_qt& face, const forms::Control& c);

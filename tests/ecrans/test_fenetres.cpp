@@ -87,6 +87,61 @@ const std::map<std::string, std::function<void(forms::Form&)>> suites = {
     {"Agents", [](forms::Form& f) { static_cast<beneficiaries::Agents&>(f).Image3(3).User_click(); }},
 };
 
+// Enter through each entry and a choice made again, on the window opened
+// afresh as it opens, with a chapter chosen when it opens on its chapters, and
+// in the entries its "nouveau" and "modifier" pictures open; a search left by
+// Escape and by Quit, each on the window opened afresh.
+std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetre& ouvrir) {
+    std::vector<Defaut> defauts;
+    auto noter = [&](std::vector<Defaut> v, const std::string& etat) {
+        for (Defaut& d : v) {
+            d.raison = etat + d.raison;
+            defauts.push_back(std::move(d));
+        }
+    };
+    using Mettre = std::function<bool(forms::Form&)>;
+    std::vector<std::pair<std::string, Mettre>> etats;
+    auto verifier = [&](forms::Form& f, const std::string& etat) {
+        noter(Controler_entree(qt, f), etat);
+        noter(Controler_rechoix(qt, f), etat);
+    };
+    ouvrir([&](forms::Form& f) {
+        for (store::Panneau_chapitres* p : store::Panneau_chapitres::De(f))
+            if (p->Ouvert() && p->Liste().ListIndex() >= 0) {
+                etats.push_back({"un chapitre choisi : ", [&qt](forms::Form& g) {
+                                     for (store::Panneau_chapitres* q : store::Panneau_chapitres::De(g))
+                                         if (q->Ouvert() && q->Liste().ListIndex() >= 0)
+                                             qt.executer([q] { q->Liste().User_dblclick(q->Liste().ListIndex()); });
+                                     return g.Visible();
+                                 }});
+                break;
+            }
+        // The entries its "nouveau" and "modifier" pictures open.
+        for (const char* image : {"nouveau", "modifier"})
+            for (forms::Control* c : f.arrets_tabulation())
+                if (auto* im = dynamic_cast<forms::Image*>(c); im && Nom_image(im->Picture()) == image) {
+                    etats.push_back({std::string("après « ") + image + " » : ",
+                                     [&qt, n = c->Name(), k = c->Index()](forms::Form& g) {
+                                         forms::Control* u = Controle(g, n, k);
+                                         if (!u || !u->visible_effectif() || !u->actif_effectif()) return false;
+                                         Reponses r(qt, false);
+                                         qt.executer([u] { u->User_click(); });
+                                         return g.Visible();
+                                     }});
+                    break;
+                }
+        verifier(f, "");
+    });
+    for (const auto& [etat, mettre] : etats)
+        ouvrir([&, &etat = etat, &mettre = mettre](forms::Form& f) {
+            if (mettre(f)) verifier(f, etat);
+        });
+    bool criteres = false;
+    ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Echap, &criteres), ""); });
+    if (criteres) ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Quitter), ""); });
+    return defauts;
+}
+
 void Verifier_langue(int langue) {
     const std::string prefixe = langue == 1 ? "ar" : "fr";
     Face_controle& qt = face();
@@ -227,6 +282,7 @@ void Verifier_langue(int langue) {
 
     // Every action a click reaches has a way from the keys: each control out of
     // the Tab round clicked, the window opened afresh whenever a click changed it.
+    // Enter through every entry, every choice made again, every search left.
     for (const std::string& nom : forms::Fenetres_enregistrees()) {
         if (nom == "pop") continue;
         SCOPED_TRACE(nom);
@@ -242,7 +298,9 @@ void Verifier_langue(int langue) {
                 }
             });
         };
-        for (const Defaut& d : Controler_clics(qt, ouvrir)) {
+        std::vector<Defaut> defauts = Controler_clics(qt, ouvrir);
+        for (Defaut& d : Entrees_et_recherches(qt, ouvrir)) defauts.push_back(std::move(d));
+        for (const Defaut& d : defauts) {
             std::string s = nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
             if (deja.insert(s).second) r.defauts.push_back(std::move(s));
         }
@@ -280,6 +338,20 @@ void Verifier_langue(int langue) {
     std::ostringstream o;
     for (const std::string& d : r.defauts) o << "\n  " << d;
     EXPECT_TRUE(r.defauts.empty()) << r.defauts.size() << " défauts :" << o.str();
+}
+
+// A fault of that control whose reason holds those words.
+bool Releve(const std::vector<Defaut>& defauts, const std::string& controle, const std::string& raison) {
+    for (const Defaut& d : defauts)
+        if (d.controle == controle && d.raison.find(raison) != std::string::npos) return true;
+    return false;
+}
+
+// The faults, one a line.
+std::string Tous(const std::vector<Defaut>& defauts) {
+    std::string tous;
+    for (const Defaut& d : defauts) tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
+    return tous;
 }
 
 // The check itself, on a window made of faults: each kind of control it
@@ -342,13 +414,8 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
     qt.regarder = [&](forms::Form& vue) { defauts = Controler_fenetre(qt, vue); };
     f.Show();
     qt.regarder = nullptr;
-    auto releve = [&](const std::string& controle, const std::string& raison) {
-        for (const Defaut& d : defauts)
-            if (d.controle == controle && d.raison.find(raison) != std::string::npos) return true;
-        return false;
-    };
-    std::string tous;
-    for (const Defaut& d : defauts) tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
+    auto releve = [&](const std::string& controle, const std::string& raison) { return Releve(defauts, controle, raison); };
+    const std::string tous = Tous(defauts);
     EXPECT_TRUE(releve("Grid1", "texte abrégé : colonne trop étroite")) << tous;
     EXPECT_TRUE(releve("Grid1", "nombre abrégé")) << tous;
     EXPECT_TRUE(releve("Grid1", "texte abrégé alors que la fenêtre a la place de l'afficher")) << tous;
@@ -494,6 +561,77 @@ TEST(Ecrans, Le_controle_lit_chaque_legende_arabe_dans_l_ordre_de_ses_mots) {
     EXPECT_EQ(desordre("Du 01/11/2026  au 14/12/2026", Qt::LeftToRight), "");
     EXPECT_EQ(desordre(rt::Isoler_legende("Code : AB12\nالرمز : AB12"), Qt::LeftToRight), "");
     EXPECT_NE(desordre(rt::Isoler_nombres("Code : AB12\nالرمز : 12"), Qt::LeftToRight), "");
+}
+
+// The checks of the keys, on a window made of their faults: Enter in the first
+// box of an entry saves before its second; a click on the row chosen in a grid
+// changes a box typed; Escape with only a search typed asks.
+TEST(Ecrans, Le_controle_des_touches_releve_chaque_defaut) {
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    class Fautive : public forms::Form {
+    public:
+        forms::Panel SSPanel1{*this, "SSPanel1"};
+        forms::Frame Frame1{*this, "Frame1"};
+        forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+        forms::Tableau<forms::Image> Image1{*this, "Image1"};
+        forms::TextBox Text2{Frame1, "Text2"};
+        forms::Image Image2{Frame1, "Image2"};
+        forms::Grid Grid1{*this, "Grid1"};
+        Fautive() : Form("Fautive") {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 9000, 6000);
+            SSPanel1.Move(120, 120, 8000, 1500);
+            Text1.Load(0, SSPanel1).Move(120, 120, 1500, 315);
+            Text1.Load(1, SSPanel1).Move(1800, 120, 1500, 315);
+            Image1.Load(0, SSPanel1).Move(3600, 60, 480, 480);
+            Image1(0).Picture("enregistrer");
+            forms::Bouton(Image1(0));
+            Image1.Load(1).Move(8000, 5000, 480, 480);
+            Image1(1).Picture("quitter");
+            forms::Bouton(Image1(1));
+            Image1.Click = [this](int i) {
+                if (i == 1) Unload();
+            };
+            Frame1.Move(120, 1800, 4000, 900);
+            Text2.Move(120, 300, 1500, 315);
+            Image2.Move(1800, 240, 480, 480);
+            Image2.Picture("rechercher");
+            forms::Bouton(Image2);
+            Grid1.Move(120, 3000, 4000, 1500);
+            Grid1.Cols(1);
+            Grid1.Rows(2);
+            Grid1.FixedRows(0);
+            Grid1.FixedCols(0);
+            Grid1.Click = [this] { Text1(1).Text("REMPLACE"); };
+            // Enter in the first box saves at once.
+            Text1(0).KeyPress += [](int& k) {
+                if (k != 13) return;
+                k = 0;
+                forms::MsgBox("Enregistré");
+            };
+        }
+    };
+    std::vector<Defaut> defauts;
+    for (int i = 0; i < 3; ++i) {
+        Fautive f;
+        Regarder_la_premiere(
+            qt,
+            [&](forms::Form& g) {
+                std::vector<Defaut> d = i == 0   ? Controler_entree(qt, g)
+                                        : i == 1 ? Controler_rechoix(qt, g)
+                                                 : Controler_recherche(qt, g, Sortie::Echap);
+                defauts.insert(defauts.end(), d.begin(), d.end());
+            },
+            [&] { f.Show(forms::vbModal); });
+    }
+    forms::Desktop::set_current(nullptr);
+    auto releve = [&](const std::string& controle, const std::string& raison) { return Releve(defauts, controle, raison); };
+    const std::string tous = Tous(defauts);
+    EXPECT_TRUE(releve("Text1(0)", "Entrée dans Text1(0) montre un message avant le champ Text1(1)")) << tous;
+    EXPECT_TRUE(releve("Text1(1)", "choisir à nouveau le choix de Grid1 (un clic) change le texte de Text1(1)")) << tous;
+    EXPECT_TRUE(releve("Text2", "Échap avec les seuls critères de recherche tapés (Text2) pose une question")) << tous;
+    EXPECT_EQ(defauts.size(), 3u) << tous;
 }
 
 TEST(Ecrans, Chaque_fenetre_en_francais) { Verifier_langue(-1); }

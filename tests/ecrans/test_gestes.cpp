@@ -143,14 +143,20 @@ void Faire_les_gestes(int langue) {
             }
         }
         ASSERT_TRUE(copier && enregistrer);
-        // The first field in reading order: the CCP account, at the top; Enter
-        // goes on to the name.
+        // The first box in reading order: the CCP account, at the top; Enter
+        // goes on as Tab reads, through the sex (in French) and the twin
+        // Arabic name (in Arabic, where it is read first), to the name.
         EXPECT_EQ(f.ActiveControl(), boites[8]) << "le premier focus n'est pas dans le compte CCP";
         k.Taper(f, "7654321");
+        auto entree_jusqu_a = [&](forms::Control* boite) {
+            for (int i = 0; i < 3 && f.Visible() && f.ActiveControl() != boite; ++i) k.Entree(f);
+            EXPECT_EQ(f.ActiveControl(), boite) << "Entrée n'amène pas à " << Nom_controle(*boite);
+        };
         k.Entree(f);
-        EXPECT_EQ(f.ActiveControl(), boites[0]);
+        entree_jusqu_a(boites[0]);
         k.Taper(f, "KLAVIER");
         k.Entree(f);
+        entree_jusqu_a(boites[1]);
         k.Taper(f, "AMINE");
         ASSERT_TRUE(k.Aller(f, *copier));
         k.Entree(f);
@@ -242,7 +248,8 @@ void Faire_les_gestes(int langue) {
     octroi(1, montant_aide);
     octroi(2, montant_pret);
 
-    // A typed repayment of that loan: date, Enter, amount, Enter saves.
+    // A typed repayment of that loan: date, Enter, amount, Enter, the mode
+    // chosen and its reference passed with Enter; Enter there saves.
     preparer("Remb");
     e.Pret_a_rembourser = Compter("select num from Depenses where num_agent = ? and Type_Dep = 2",
                                   {dao::Variant(nouvel_agent)});
@@ -251,6 +258,12 @@ void Faire_les_gestes(int langue) {
         k.Taper(f, "20012025");
         k.Entree(f);
         k.Taper(f, "100");
+        k.Entree(f);
+        ASSERT_TRUE(f.Visible() && f.ActiveControl()) << "Entrée dans le montant enregistre avant le mode";
+        EXPECT_EQ(Nom_controle(*f.ActiveControl()).rfind("Option1(", 0), 0u) << "Entrée ne passe pas par le mode";
+        k.Entree(f);
+        ASSERT_TRUE(f.Visible() && f.ActiveControl());
+        EXPECT_EQ(Nom_controle(*f.ActiveControl()), "Text1(2)") << "Entrée ne passe pas par la référence";
         k.Entree(f);
     };
     forms::Afficher_fenetre("Remb");

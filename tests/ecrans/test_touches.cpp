@@ -25,6 +25,7 @@
 #include "platform/system/poste.h"
 #include "shell/form1.h"
 #include "store/etat.h"
+#include "tests/commun/livre_test.h"
 #include "tests/ecrans/clavier.h"
 #include "tests/ecrans/face_controle.h"
 #include "tests/ecrans/livre_exemple.h"
@@ -84,6 +85,8 @@ public:
             w->grab().save(QString::fromStdString(
                 (std::filesystem::path(dossier) / ((arabe ? "ar_" : "fr_") + f.Name() + "_" + quoi + ".png")).string()));
     }
+
+    shell::Form1& Principale() { return *principale_; }
 
     Face_controle& qt;
     systeme::Poste_sans_ecran poste;
@@ -168,6 +171,8 @@ TEST(Touches, Les_fournisseurs_se_lisent_colonne_par_colonne_jusqu_a_l_enregistr
 // picture. The credit transfer reads its destination before its validate and
 // quit pictures; the registration its file's nature picture before the save,
 // and its Daïra, establishment and function as one column beside the address.
+// The product's save, on the line of the purchase price, comes after both
+// prices and the archive flag.
 struct Ordre {
     const char* fenetre;
     bool nouveau;  // "Nouveau" pressed first
@@ -199,6 +204,12 @@ const Ordre ordres[] = {
       "Image1(0)", "Image1(1)", "Image1(2)"},
      {"Combo1", "Combo2", "Combo3", "Text1(3)", "Text1(2)", "Text1(4)", "Text1(5)", "Text1(7)", "Text1(6)", "Text3",
       "Image1(0)", "Image1(1)", "Image1(2)"}},
+    {"J_PROD",
+     true,
+     "Text1(0)",
+     "Text1(0)",
+     {"Text1(3)", "Text1(4)", "SSOption3(0)", "SSOption3(1)", "SSCommand1(2)"},
+     {"Text1(3)", "Text1(4)", "SSOption3(1)", "SSOption3(0)", "SSCommand1(2)"}},
 };
 
 void Ordres(int langue) {
@@ -223,9 +234,10 @@ TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_francais) { Ordr
 TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_arabe) { Ordres(1); }
 
 // The two-language entries typed with Enter after each field: Enter goes to the
-// next field still empty in the session's reading order, never saving half an
-// entry ("Saisie incomplète"), and saves from the last. The Daïras and the
-// establishments stay open on their first field for the next one.
+// next field in the session's reading order, a list and an option group
+// included, filled or not, never saving half an entry ("Saisie incomplète"),
+// and saves from the last. The Daïras and the establishments stay open on
+// their first field for the next one.
 using Champs = std::vector<std::pair<std::string, std::string>>;  // a field and what is typed there ("": a list)
 
 struct Noms_entree {
@@ -241,11 +253,11 @@ const Noms_entree noms_entrees[] = {
      {{"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}},
      {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}},
      true},
-    // The Daïra is chosen at the opening: Enter passes over it once filled.
+    // The Daïra, chosen at the opening, and the level are passed through too.
     {"Commne",
      "select count(*) from Communes where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
-     {{"Combo1", ""}, {"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}},
-     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}},
+     {{"Combo1", ""}, {"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}, {"Option1(0)", ""}},
+     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}, {"Combo1", ""}, {"Option1(0)", ""}},
      true},
     {"Form2",
      "select count(*) from Chapitres where code = '77' and libelle = 'CLAVIERFR' and a_Libelle = 'CLAVIERAR'",
@@ -463,20 +475,140 @@ void Octroi(int langue) {
         EXPECT_TRUE(s.qt.boites.empty());
     }));
     EXPECT_EQ(e.Retour_dialogue, 8);
-    // The operating expenses share the chapter panel and its link's key.
+    // The operating expenses share the chapter panel and its link's key; its
+    // return picture goes back to the expense typed, asking nothing.
     EXPECT_TRUE(s.Ouvrir("D_Fonct", [&](forms::Form& f) {
         auto* chapitres = Controle(f, "SSPanel1");
         ASSERT_EQ(Focus(f), "List3");
         s.k.Entree(f);
         ASSERT_FALSE(chapitres->Visible()) << "Entrée dans la liste des chapitres n'ouvre pas le chapitre";
+        ASSERT_EQ(Focus(f), "Text1(0)");
+        s.k.Taper(f, "21012025");
         Touche(s.qt, f, Qt::Key_F2);
         EXPECT_TRUE(chapitres->Visible()) << "F2 n'ouvre pas le choix du chapitre";
         EXPECT_EQ(Focus(f), "List3");
+        s.qt.boites.clear();
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Image2", 1)));
+        s.k.Entree(f);
+        EXPECT_FALSE(chapitres->Visible()) << "« Retour » ne revient pas à la dépense tapée";
+        EXPECT_TRUE(s.qt.boites.empty());
+        EXPECT_EQ(dynamic_cast<forms::TextBox*>(Controle(f, "Text1", 0))->Text(), "21/01/2025");
     }));
 }
 
 TEST(Touches, Echap_remonte_l_octroi_d_un_niveau_en_francais) { Octroi(-1); }
 TEST(Touches, Echap_remonte_l_octroi_d_un_niveau_en_arabe) { Octroi(1); }
+
+// The grant typed is never replaced without a word. The chapter listed taken
+// again (Enter on its line, or its open picture) lists nothing again: the
+// article chosen and the object typed stay. Another article, or another
+// chapter, would put its label in the object: asked first, No keeps both.
+// Saved from the keys, the aid goes to the article chosen with the object typed.
+void Octroi_garde(int langue) {
+    Seance s(langue);
+    store::Etat& e = store::etat();
+    // A second chapter in credit, listed after the book's.
+    const int64_t chapitre = test_commun::Inserer("Chapitres", {{"code", "ZZ"}, {"libelle", "AUTRE"}, {"a_Libelle", "AUTRE"}});
+    const int64_t article = test_commun::Inserer(
+        "Articles", {{"code", "ZZ01"}, {"Rubrique", "ZZ"}, {"libelle", "AUTRE"}, {"a_Libelle", "AUTRE"}, {"Num_Chapitre", chapitre}});
+    test_commun::Inserer("Recettes", {{"Date", test_commun::Jour_de("05/01/2025")}, {"MM", 1}, {"AA", 2025},
+                                      {"Num_Chapitre", chapitre}, {"Num_Article", article}, {"montant", 1000.0},
+                                      {"exercice", 2025}});
+    Preparer("F_Pret", s.livre);
+    e.Nature_depense = 1;
+    e.Params_dialogue[6] = "1";
+    const Noms question = {"ATTENTION : Abandonner les modifications ?"};
+    int64_t deuxieme = 0;
+    EXPECT_TRUE(s.Ouvrir("F_Pret", [&](forms::Form& g) {
+        auto& f = static_cast<loans::F_Pret&>(g);
+        ASSERT_EQ(f.ActiveControl(), &f.List3);
+        s.k.Entree(f);
+        ASSERT_GE(f.Articles.Nombre(), 2);
+        deuxieme = f.Articles.Cle(1);
+        // The second article, then the date, the amount and the object.
+        ASSERT_TRUE(s.k.Aller(f, f.Grid1, true));
+        s.k.Bas(f);
+        ASSERT_EQ(f.Article_choisi(), deuxieme);
+        s.k.Tab(f);
+        ASSERT_EQ(f.ActiveControl(), &f.Text1(0));
+        s.k.Taper(f, "21012025");
+        s.k.Tab(f);
+        s.k.Taper(f, "150");
+        s.k.Tab(f);
+        s.k.Taper(f, "CLAVIER");
+        auto garde = [&](const std::string& geste) {
+            EXPECT_TRUE(f.SSPanel2.Visible()) << geste;
+            EXPECT_EQ(f.Article_choisi(), deuxieme) << geste << " change l'article choisi";
+            EXPECT_EQ(f.Grid1.Row(), 1) << geste;
+            EXPECT_EQ(f.Text1(1).Text(), "150") << geste;
+            EXPECT_EQ(f.Text1(2).Text(), "CLAVIER") << geste << " remplace l'objet tapé";
+        };
+        // Escape twice: the chapters; Enter on the chapter listed, then its open
+        // picture: the grant as typed, nothing asked.
+        s.k.Echap(f);
+        s.k.Echap(f);
+        ASSERT_TRUE(f.SSPanel1.Visible());
+        s.qt.boites.clear();
+        s.k.Entree(f);
+        garde("Entrée sur le chapitre choisi");
+        Touche(s.qt, f, Qt::Key_F2);
+        ASSERT_TRUE(s.k.Aller(f, f.Image2(0)));
+        s.k.Entree(f);
+        garde("« Ouvrir ce chapitre » sur le chapitre choisi");
+        EXPECT_TRUE(s.qt.boites.empty());
+        // The first article: asked, No keeps the second.
+        ASSERT_TRUE(s.k.Aller(f, f.Grid1, true));
+        s.k.Haut(f);
+        EXPECT_EQ(s.qt.boites, question);
+        garde("Non à l'autre article");
+        // The article chosen clicked again: nothing asked, nothing changed.
+        s.qt.boites.clear();
+        s.qt.executer([&] { f.Grid1.User_click(1, 2); });
+        EXPECT_TRUE(s.qt.boites.empty()) << "l'article choisi repris pose une question";
+        garde("L'article choisi repris");
+        // Another chapter: asked, No keeps the chapters shown and the grant.
+        Touche(s.qt, f, Qt::Key_F2);
+        ASSERT_EQ(f.ActiveControl(), &f.List3);
+        s.k.Bas(f);
+        s.qt.boites.clear();
+        s.k.Entree(f);
+        EXPECT_EQ(s.qt.boites, question);
+        EXPECT_TRUE(f.SSPanel1.Visible());
+        s.k.Haut(f);
+        s.k.Entree(f);
+        garde("Non à l'autre chapitre");
+        // Saved from the keys.
+        ASSERT_TRUE(s.k.Aller(f, f.Image1(0)));
+        s.k.Entree(f);
+    }));
+    EXPECT_EQ(Compter("select count(*) from Depenses where Num_Article = ? and objet = 'CLAVIER' and montant = 150",
+                      {dao::Variant(deuxieme)}),
+              1)
+        << "l'aide n'est pas enregistrée sur l'article choisi avec l'objet tapé";
+}
+
+TEST(Touches, L_octroi_tape_n_est_jamais_remplace_sans_question_en_francais) { Octroi_garde(-1); }
+TEST(Touches, L_octroi_tape_n_est_jamais_remplace_sans_question_en_arabe) { Octroi_garde(1); }
+
+// The main window opens on a button whose Enter changes nothing lasting (the
+// beneficiaries', which opens their card), never on the language switch.
+void Premier_focus_principal(int langue) {
+    Seance s(langue);
+    shell::Form1& f = s.Principale();
+    ASSERT_TRUE(f.ActiveControl());
+    EXPECT_NE(f.ActiveControl(), &f.Image5(7)) << "la fenêtre principale s'ouvre sur « Arabe/Latin »";
+    EXPECT_EQ(f.ActiveControl(), &f.Image5(8));
+    // Enter there: a window opened and closed, the session's language as it was.
+    s.qt.sans_regard = true;
+    s.qt.montrees.clear();
+    s.k.Entree(f);
+    s.qt.sans_regard = false;
+    EXPECT_EQ(store::etat().Langue, langue) << "Entrée au premier focus change la langue";
+    EXPECT_FALSE(s.qt.montrees.empty()) << "Entrée au premier focus n'ouvre rien";
+}
+
+TEST(Touches, La_fenetre_principale_s_ouvre_sur_un_bouton_sans_effet_durable_en_francais) { Premier_focus_principal(-1); }
+TEST(Touches, La_fenetre_principale_s_ouvre_sur_un_bouton_sans_effet_durable_en_arabe) { Premier_focus_principal(1); }
 
 }  // namespace
 }  // namespace test_ecrans

@@ -268,6 +268,58 @@ TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
     EXPECT_EQ(h.boxes()[0].answer, vbNo);
 }
 
+// Typed work under a panel set aside (an entry hidden under the chapters it was
+// typed for) still counts, and its return picture asks nothing; a choice that
+// would replace some boxes asks only for them, its yes taking their marks alone;
+// a window that knows of work its marks do not show asks whatever they say.
+TEST(Clavier, Typed_work_set_aside_or_about_to_be_replaced_is_asked_about_once) {
+    Headless h;
+    const std::string question = "Abandonner les modifications ?";
+    Saisie f;
+    f.Show();
+    f.SSPanel1.Garde_la_saisie();
+    f.Text2.Type("34");
+    f.Text1(0).Type("12");
+    f.Text1(0).Type("\b\b");  // emptied: no work
+    // The panel hidden, set aside: its box still holds work; not set aside, none.
+    f.SSPanel1.Visible(false);
+    EXPECT_TRUE(f.Saisie_en_cours());
+    f.SSPanel1.Garde_la_saisie(false);
+    EXPECT_FALSE(f.Saisie_en_cours());
+    f.SSPanel1.Garde_la_saisie();
+    f.SSPanel1.Visible(true);
+    // A return picture that goes back to the entry kept asks nothing.
+    f.Image2(0).Revient_a_la_saisie();
+    f.Image2(0).User_click();
+    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_EQ(f.journal, std::vector<std::string>{"annuler panneau"});
+    f.SSPanel1.Visible(true);
+    // Replacing a box with no work asks nothing; one with work asks, No keeps
+    // its mark, Yes takes it off that box alone.
+    f.Text1(1).Type("56");
+    EXPECT_TRUE(f.Remplacement_accepte({&f.Text1(0), &f.Text1(2)}));
+    EXPECT_TRUE(h.boxes().empty());
+    EXPECT_FALSE(f.Remplacement_accepte({&f.Text2}));
+    h.answer(vbYes);
+    EXPECT_TRUE(f.Remplacement_accepte({&f.Text2}));
+    ASSERT_EQ(h.boxes().size(), 2u);
+    EXPECT_EQ(h.boxes()[0].text, question);
+    EXPECT_EQ(h.boxes()[0].answer, vbNo);
+    EXPECT_TRUE(f.Remplacement_accepte({&f.Text2}));  // its mark gone
+    EXPECT_EQ(h.boxes().size(), 2u);
+    EXPECT_TRUE(f.Saisie_en_cours());  // Text1(1) still typed
+    // Asked whatever the marks say; its yes takes them all.
+    h.clear_boxes();
+    h.answer(vbYes);
+    EXPECT_TRUE(f.Abandon_accepte(Form::Demande::Toujours));
+    EXPECT_EQ(h.boxes().size(), 1u);
+    EXPECT_FALSE(f.Saisie_en_cours());
+    EXPECT_TRUE(f.Abandon_accepte());
+    EXPECT_EQ(h.boxes().size(), 1u);
+    EXPECT_FALSE(f.Abandon_accepte(Form::Demande::Toujours));
+    EXPECT_EQ(h.boxes().size(), 2u);
+}
+
 // The mouse obeys the rule of the keys: a click on Quit with typed work asks
 // (in the window's language), No keeps the window and the typing, Yes leaves;
 // nothing typed, or the entry saved, and the click leaves at once. A command

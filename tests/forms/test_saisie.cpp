@@ -192,6 +192,92 @@ TEST_F(Regles, Enter_Up_and_Down_move_between_boxes_and_the_last_Enter_validates
     EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
 }
 
+namespace {
+
+// Two boxes on a line, an option group under them, a list under it: Enter's
+// round, wired from a list given out of order.
+class Chaine : public Form {
+public:
+    Tableau<TextBox> Text1{*this, "Text1"};
+    Frame Frame1{*this, "Frame1"};
+    Tableau<OptionButton> Option1{*this, "Option1"};
+    ComboBox Combo1{*this, "Combo1"};
+    int validations = 0;
+    explicit Chaine(Entree entree) : Form("Chaine") {
+        Move(0, 0, 6000, 4000);
+        Text1.Load(0).Move(120, 120, 1500, 315);
+        Text1.Load(1).Move(1800, 120, 1500, 315);
+        Frame1.Move(120, 600, 4500, 600);
+        for (int i = 0; i < 3; ++i) Option1.Load(i, Frame1).Move(120 + i * 1400, 200, 1200, 285);
+        Option1(1).Value(true);
+        Combo1.Move(120, 1500, 2000, 315);
+        Combo1.Style(vbComboDropdownList);
+        Combo1.AddItem("a");
+        Combo1.ListIndex(0);
+        Ordre_saisie(*this, {&Combo1, &Option1(2), &Option1(0), &Option1(1), &Text1(1), &Text1(0)},
+                     [this] { ++validations; }, entree);
+    }
+};
+
+std::string Focus(const Form& f) {
+    const Control* c = f.ActiveControl();
+    return c ? c->Name() + (c->Index() >= 0 ? "(" + std::to_string(c->Index()) + ")" : "") : "";
+}
+
+}  // namespace
+
+// Enter passes once through every field as Tab reads them (the boxes of a
+// line from the right in a window that reads from the right), an option group
+// one field entered on its chosen option, filled boxes included; from the last
+// it validates, or, where every field is required, goes first to the one left
+// empty, or goes round to the first.
+TEST(Saisie_ordre, Enter_passes_once_through_every_field_as_Tab_reads_them) {
+    struct Cas {
+        const char* nom;
+        Entree entree;
+        bool droite_gauche;
+        const char* vide;  // the box left empty, or none
+        std::vector<std::string> focus;  // after each Enter from the first field
+        int validations;
+    };
+    const Cas cas[] = {
+        {"suivante", Entree::Suivante, false, "", {"Text1(1)", "Option1(1)", "Combo1", "Combo1"}, 1},
+        {"de la droite", Entree::Suivante, true, "", {"Text1(0)", "Option1(1)", "Combo1", "Combo1"}, 1},
+        {"à remplir, tout rempli", Entree::A_remplir, false, "", {"Text1(1)", "Option1(1)", "Combo1", "Combo1"}, 1},
+        {"à remplir, un vide", Entree::A_remplir, false, "Text1(1)", {"Text1(1)", "Option1(1)", "Combo1", "Text1(1)"}, 0},
+        {"en boucle", Entree::En_boucle, false, "", {"Text1(1)", "Option1(1)", "Combo1", "Text1(0)"}, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Headless h;
+        Chaine f(c.entree);
+        f.Lecture_droite_gauche(c.droite_gauche);
+        f.Show();
+        for (int i : {0, 1})
+            if (f.Text1(i).Name() + "(" + std::to_string(i) + ")" != c.vide) f.Text1(i).Text("x");
+        const int premier = c.droite_gauche ? 1 : 0;
+        f.Text1(premier).SetFocus();
+        std::vector<std::string> vus;
+        for (std::size_t k = 0; k < c.focus.size(); ++k) {
+            f.Press(13);
+            vus.push_back(Focus(f));
+        }
+        EXPECT_EQ(vus, c.focus);
+        EXPECT_EQ(f.validations, c.validations);
+        EXPECT_TRUE(f.Option1(1).Value());  // entering the group chooses nothing else
+    }
+    // Down and Up go from box to box, in reading order too.
+    Headless h;
+    Chaine f(Entree::Suivante);
+    f.Lecture_droite_gauche(true);
+    f.Show();
+    f.Text1(1).SetFocus();
+    f.Key_down(vbKeyDown);
+    EXPECT_EQ(Focus(f), "Text1(0)");
+    f.Key_down(vbKeyUp);
+    EXPECT_EQ(Focus(f), "Text1(1)");
+}
+
 // Text pasted into a box goes through the box's key filters as the same keys
 // typed would: each character judged against the text the paste has left so
 // far, a refused one dropped, a changed one changed; the box then shows what is
