@@ -134,8 +134,10 @@ void Form29::Disposer() {
                            {Label2.Load(3), "الإســم", {}, forms::vbRightJustify},
                            {Label2.Load(4), "الـلـقـب", {}, forms::vbRightJustify}},
                           120, 5040);
-    Grid1.Move(120, 5300, 7740 + 300, 2400);
+    // As wide as the frame above it: room for the names whole.
+    Grid1.Move(120, 5300, 9840 + Elargissement, 2400);
     Grid1.BackColor(forms::vbWhite);
+    Inscrits.Disposer();
 
     Image1.Click = [this](int i) {
         switch (i) {

@@ -42,12 +42,13 @@ public:
     forms::Liste_cles Dairas{Combo1, List1};
     forms::Liste_cles Etablissements{Combo2, List2};
     forms::Liste_cles Fonctions{Combo3, List3};
+    // The names, twenty letters each, widened up to them as far as the grid has room.
     forms::Grille_liste Inscrits{Grid1,
                                  {{620, forms::vbLeftJustify},
-                                  {1780, forms::vbLeftJustify},
-                                  {1780, forms::vbLeftJustify},
-                                  {1780, forms::vbRightJustify},
-                                  {1780, forms::vbRightJustify}}};
+                                  forms::Colonne_abregee(1780, 20),
+                                  forms::Colonne_abregee(1780, 20),
+                                  forms::Colonne_abregee(1780, 20, forms::vbRightJustify),
+                                  forms::Colonne_abregee(1780, 20, forms::vbRightJustify)}};
 
     Form29();
 

@@ -1,5 +1,7 @@
 #include "budget/d_fonct.h"
 
+#include <algorithm>
+
 #include "budget/commun.h"
 #include "store/credit.h"
 #include "platform/runtime/chaines.h"
@@ -16,11 +18,13 @@ constexpr long Bleu_fonce = forms::RGB(0, 0, 128);
 // The window, its panels, the articles' grid and the entry on its right widen
 // by what the grid's columns take beyond their former 940, 3460 and 1580 twips;
 // the chosen chapter's label (forty letters) and article's code (twelve) show
-// whole in their frames, the entry's width growing by as much.
+// whole in their frames, and the running list its objects (thirty letters):
+// the entry's width, 5640 twips before, grows by what the wider of them takes.
 constexpr int Elargissement_grille =
     D_Fonct::Largeur_code - 940 + D_Fonct::Largeur_libelle - 3460 + forms::Largeur_colonne_somme - 1580;
 constexpr int Boite_libelle = forms::Largeur_boite_champ(40), Boite_code = forms::Largeur_boite_champ(12);
-constexpr int Elargissement = Elargissement_grille + Boite_libelle - 4560;
+constexpr int Largeur_saisie = std::max(1080 + Boite_libelle, Saisies_faites::Largeur_entiere(30));
+constexpr int Elargissement = Elargissement_grille + Largeur_saisie - 5640;
 }  // namespace
 
 D_Fonct::D_Fonct() : Form("D_Fonct") {
@@ -49,7 +53,7 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     Survol_de(*this).Ajouter({&Label3}, [this] { Shape1(1).Visible(true); }, [this] { Shape1(1).Visible(false); },
                              {&Shape1(1)});
     Libelle(Label2.Load(6), "Dépenses de fonctionnement", "نفقات التسيير");
-    Label2(6).Move(6840 + Elargissement, 120, 5880, 375);
+    Label2(6).Move(120 + 6900 + Elargissement_grille, 120, Largeur_saisie, 375);
     Label2(6).FontSize(12);
     Label2(6).FontBold(true);
     Label2(6).Alignment(vbCenter);
@@ -105,8 +109,8 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
 
     const int y_titres2 = 2160;
     Saisies.Poser_titres(Label2, Label1, SSPanel2, xd, y_titres2, "Objet", "الـمـوضـوع");
-    Grid2.Move(xd, y_titres2 + 270, 5640, 3000);
-    Saisies.Poser_total(Label1, SSPanel2, xd, 5520, 5400);
+    Grid2.Move(xd, y_titres2 + 270, Largeur_saisie, 3000);
+    Saisies.Poser_total(Label1, SSPanel2, xd, 5520, Largeur_saisie - 240);
 
     // Typing. The date is checked on leaving only once an object is typed.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee, [this] { return !Text1(2).Text().empty(); });

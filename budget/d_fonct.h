@@ -44,7 +44,8 @@ public:
                                   {Largeur_libelle},
                                   {forms::Largeur_colonne_somme, forms::vbRightJustify, forms::Masque_montant + "  "}},
                                  {&List1}};
-    Saisies_faites Saisies{Grid2, forms::vbLeftJustify};
+    // The running list's object: thirty letters, as its box takes them.
+    Saisies_faites Saisies{Grid2, forms::vbLeftJustify, 30};
 
     D_Fonct();
 

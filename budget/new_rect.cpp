@@ -1,5 +1,7 @@
 #include "budget/new_rect.h"
 
+#include <algorithm>
+
 #include "store/chapitres.h"
 #include "budget/commun.h"
 #include "store/credit.h"
@@ -22,13 +24,16 @@ constexpr int Elargissement =
     New_Rect::Largeur_libelle - 3340 + New_Rect::Largeur_code - 1220 + forms::Largeur_colonne_somme - 1320;
 // The chapter's and the article's codes, framed, and the chapters' list show a code whole.
 constexpr int Largeur_code_encadre = forms::Largeur_boite_champ(12);
+// What stands on the right, 5880 twips before, widens the window by what the
+// running list takes to show its chapter and article codes whole.
+constexpr int Largeur_saisie = std::max(5880, Saisies_faites::Largeur_entiere(12 + 1 + 12));
 }  // namespace
 
 New_Rect::New_Rect() : Form("New_Rect") {
     using namespace forms;
     Caption("  Enregistrement des Recettes ");
     forms::Cadre_fixe(*this, forms::vbFixedDialog);
-    Move(0, 0, 13140 + Elargissement, 6900);
+    Move(0, 0, 13140 + Elargissement + Largeur_saisie - 5880, 6900);
 
     // Left: the chapter chooser and the articles with their credit.
     Libelle(Label2.Load(0), " Chapitre", "الباب");
@@ -50,7 +55,7 @@ New_Rect::New_Rect() : Form("New_Rect") {
     // Right: the entry and the receipts saved since the window opened.
     const int xd = 6960 + Elargissement;
     Libelle(Label2.Load(6), "Recettes", "إيـرادات");
-    Label2(6).Move(xd, 105, 5880, 375);
+    Label2(6).Move(xd, 105, Largeur_saisie, 375);
     Label2(6).FontSize(12);
     Label2(6).FontBold(true);
     Label2(6).Alignment(vbCenter);
@@ -71,8 +76,8 @@ New_Rect::New_Rect() : Form("New_Rect") {
 
     const int y_titres2 = 2400;
     Saisies.Poser_titres(Label2, Label1, *this, xd, y_titres2, "Chap/Article", "الباب/المادة");
-    Grid2.Move(xd, y_titres2 + 270, 5880, 3000);
-    Saisies.Poser_total(Label1, *this, xd, 5970, 5640);
+    Grid2.Move(xd, y_titres2 + 270, Largeur_saisie, 3000);
+    Saisies.Poser_total(Label1, *this, xd, 5970, Largeur_saisie - 240);
 
     // Typing: the date box, then the amount box; Enter in the amount saves.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee);

@@ -32,7 +32,8 @@ public:
                                   {Largeur_code, forms::vbCenter},
                                   {Largeur_libelle},
                                   {forms::Largeur_colonne_somme, forms::vbRightJustify, forms::Masque_montant + "  "}}};
-    Saisies_faites Saisies{Grid2, forms::vbCenter};
+    // The running list's chapter and article codes: twelve letters each and the "/".
+    Saisies_faites Saisies{Grid2, forms::vbCenter, 12 + 1 + 12};
 
     New_Rect();
 

@@ -46,11 +46,11 @@ void Saisies_faites::Poser_total(forms::Tableau<forms::Label>& Label1, forms::Co
     total_ = &total;
 }
 
-Saisies_faites::Saisies_faites(forms::Grid& grille, int alignement_dernier)
+Saisies_faites::Saisies_faites(forms::Grid& grille, int alignement_dernier, int lettres_dernier)
     : lignes_(grille, {{450, forms::vbCenter},
                        {1220, forms::vbCenter},
                        {1270, forms::vbRightJustify, forms::Masque_cumul + " "},
-                       {2400, alignement_dernier}}) {}
+                       forms::Colonne_abregee(2400, lettres_dernier, alignement_dernier)}) {}
 
 void Saisies_faites::Poser_titres(forms::Tableau<forms::Label>& Label2, forms::Tableau<forms::Label>& Label1,
                                   forms::Conteneur& c, int x, int y, const std::string& dernier_fr,

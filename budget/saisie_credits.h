@@ -27,10 +27,18 @@ void Poser_titres_articles(forms::Grille_liste& articles, forms::Tableau<forms::
 void Poser_etiquettes_saisie(forms::Tableau<forms::Label>& Label1, forms::Conteneur& c, int x, int y);
 
 // The running list: "N°", date, amount, and a last column of the window's
-// (the chapter and article codes, or the object).
+// (the chapter and article codes, or the object) of `lettres_dernier` letters
+// at most, declared 2400 twips wide and widened up to them as far as the grid
+// has room.
 class Saisies_faites {
 public:
-    Saisies_faites(forms::Grid& grille, int alignement_dernier);
+    Saisies_faites(forms::Grid& grille, int alignement_dernier, int lettres_dernier);
+
+    // The width of a list that shows its last column whole: its columns and the
+    // grid's bar.
+    static constexpr int Largeur_entiere(int lettres_dernier) {
+        return 450 + 1220 + 1270 + forms::Largeur_colonne_champ(lettres_dernier) + forms::Largeur_bord_grille;
+    }
 
     // The titles from (x, y): Label2(4) "N°", Label1(0) "Date", Label1(2)
     // "Montant", Label1(3) the last column's.

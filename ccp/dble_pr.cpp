@@ -1,5 +1,6 @@
 #include "ccp/dble_pr.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "ccp/commun.h"
@@ -17,7 +18,12 @@ constexpr const char* Titre = "Tamervila";
 constexpr const char* Modele = "F_CCP.RPT";
 constexpr const char* Sheet = "Corrector";
 constexpr int Annee_min = 2000, Annee_max = 2050;
-constexpr int Largeur_grille = 610 + 1310 + 3580 + 1550 + 1190 + 1640;
+// The names (" ", twenty letters, two blanks, twenty) and the objects (a
+// repayment's reference, thirty letters), declared 3580 and 1640 twips wide,
+// show whole, and so does the widest account: the grid and the window widen.
+constexpr int Lettres_noms = 1 + 20 + 2 + 20, Lettres_objet = 30;
+constexpr int Largeur_grille = 610 + forms::Largeur_colonne_ccp + forms::Largeur_colonne_champ(Lettres_noms) + 1550 +
+                               1190 + forms::Largeur_colonne_champ(Lettres_objet);
 
 int Annee_du_jour() {
     const auto jour = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
@@ -30,17 +36,17 @@ Dble_Pr::Dble_Pr()
     : Form("Dble_Pr"),
       Liste(Grid1, List1,
             {{610, forms::vbCenter},
-             {1310, forms::vbRightJustify},
-             {3580},
+             {forms::Largeur_colonne_ccp, forms::vbRightJustify},
+             forms::Colonne_abregee(3580, Lettres_noms),
              {1550, forms::vbRightJustify, forms::Masque_cellule},
              {1190, forms::vbCenter},
-             {1640}},
+             forms::Colonne_abregee(1640, Lettres_objet)},
             {&List2}) {
     using namespace forms;
     Caption("Doubles prélèvements CCP");
     Cadre_fixe(*this, vbFixedSingle);
     ControlBox(false);
-    Move(0, 0, 10800, 8400);
+    Move(0, 0, std::max(10800, Largeur_grille + 300 + 600), 8400);
     const int largeur = ScaleWidth() - 120;
     SSPanel1.Move(60, 60, largeur, ScaleHeight() - 120);
 

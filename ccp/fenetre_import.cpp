@@ -15,9 +15,15 @@ constexpr const char* Titre = "Tamervila";
 constexpr const char* Attention = "ATTENTION";
 constexpr const char* Modele = "F_CCP.RPT";
 
-// Widths of the lines grid and of the history grid.
-constexpr int Largeur_lignes = 480 + 1310 + 3580 + 1550 + 1190 + 1640 + 610;
+// Widths of the lines grid and of the history grid. A line's name (27
+// characters of the file) and object (20), each after a blank, declared 3580
+// and 1640 twips wide, show whole: the window widens by what they take.
+constexpr int Lettres_nom = 1 + 27, Lettres_objet = 1 + 20;
+constexpr int Largeur_lignes = 480 + 1310 + forms::Largeur_colonne_champ(Lettres_nom) + 1550 + 1190 +
+                               forms::Largeur_colonne_champ(Lettres_objet) + 610;
 constexpr int Largeur_archives = 600 + 4060 + 600 + 1550 + 1310 + 1190;
+constexpr int Elargissement = Largeur_lignes - (480 + 1310 + 3580 + 1550 + 1190 + 1640 + 610);
+constexpr int Largeur_client = 11460 + Elargissement;
 
 void Compteur(forms::Label& l, int x, int y, int largeur) {
     l.Move(x, y, largeur, 285);
@@ -34,10 +40,10 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
       Liste1(Grid1,
              {{480, forms::vbCenter},
               {1310, forms::vbRightJustify},
-              {3580},
+              forms::Colonne_abregee(3580, Lettres_nom),
               {1550, forms::vbRightJustify},
               {1190, forms::vbCenter},
-              {1640},
+              forms::Colonne_abregee(1640, Lettres_objet),
               {610, forms::vbCenter}}),
       Liste2(Grid2, List2,
              {{600, forms::vbCenter},
@@ -51,9 +57,9 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
     using namespace forms;
     Caption(" ");
     Cadre_fixe(*this, vbFixedSingle);
-    Move(0, 0, 11460, 9504);
-    Move(0, 0, 2 * 11460 - ScaleWidth(), 2 * 9504 - ScaleHeight());  // a client area of 11460 x 9504
-    const int lt = 11220;
+    Move(0, 0, Largeur_client, 9504);
+    Move(0, 0, 2 * Largeur_client - ScaleWidth(), 2 * 9504 - ScaleHeight());  // a client area that wide, 9504 high
+    const int lt = Largeur_client - 240;
 
     // The path of the file chosen, across the top.
     Label4.Load(10).Move(120, 90, lt, 285);
@@ -114,8 +120,9 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
                          {Label2.Load(6, detail), "Obs"}},
                         xg, yt);
     Grid1.Move(xg, yt + 255, Largeur_lignes + 300, 5820);
+    Liste1.Disposer();
     List1.Visible(false);
-    Label4.Load(2, detail).Move(xg + 480 + 1310 + 3580, yt + 255 + 5880, 1550, 285);
+    Label4.Load(2, detail).Move(xg + 480 + 1310 + Liste1.Largeur(2), yt + 255 + 5880, 1550, 285);
     Label4(2).Alignment(vbRightJustify);
     Label4(2).BorderStyle(1);
     Label4(2).BackColor(vbWhite);
@@ -154,7 +161,7 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
 
     // The file panel, over the tabs.
     const int lp = 8400;
-    SSPanel2.Move((11460 - lp) / 2, 1350, lp, 6960);
+    SSPanel2.Move((Largeur_client - lp) / 2, 1350, lp, 6960);
     Titre_panneau(Label6.Load(0, SSPanel2), "Recherche --> Origine", lp);
     Libelle(Label6.Load(1, SSPanel2), "Dossier");
     Label6(1).Move(240, 540, 3000, 255);
@@ -181,7 +188,7 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
 
     // The print panel.
     const int li = 4500;
-    SSPanel3.Move((11460 - li) / 2, 3000, li, 2700);
+    SSPanel3.Move((Largeur_client - li) / 2, 3000, li, 2700);
     SSPanel3.Visible(false);
     Titre_panneau(Label7, "Imprimer . . .", li);
     Option1.Load(0, SSPanel3).Move(360, 600, li - 600, 315);

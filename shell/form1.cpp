@@ -188,14 +188,14 @@ void Form1::Construire_barre() {
     }
     for (int i = 0; i <= 8; ++i) {
         forms::Label& l = Label4.Load(i);
-        forms::Libelle(l, Boutons_francais[i], Boutons_arabes[i]);
+        // "Nouveau" is the design caption of the new beneficiary's, "Nouveaux" once captioned.
+        forms::Libelle(l, Boutons_francais[i], Boutons_arabes[i], i == 4 ? "Nouveau" : "");
         l.Alignment(forms::vbCenter);
         l.BackStyle(0);
         l.BackColor(Jaune_clair);
         l.FontBold(true);
         l.ForeColor(forms::RGB(60, 30, 0));
     }
-    Label4(4).Caption("Nouveau");  // its design caption, "Nouveaux" once the window is captioned
     for (int i = 0; i <= 8; ++i) {
         forms::Image& g = Image6.Load(i);
         g.Stretch(true);

@@ -13,7 +13,7 @@
 // the system counts a launched process's peak from the launcher's own.
 //
 // With TV_DEMARRAGE_DOSSIERS set, the two program folders are made there and kept
-// (vide/, travail/), for a measure of the same processes by another tool.
+// (vide/, travail/), to start the same processes again by hand.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>

@@ -41,7 +41,8 @@ void Textes_en_blocs::retirer(std::size_t i, std::size_t n) {
 }
 
 Grid::Grid(Conteneur& c, std::string name)
-    : Control(c, std::move(name)), col_width_(1, 1200), col_alignment_(1, vbLeftJustify), col_abregee_(1, false) {
+    : Control(c, std::move(name)), col_width_(1, 1200), col_alignment_(1, vbLeftJustify), col_abregee_(1, false),
+      col_entiere_(1, 0) {
     cells_.resize(1);
     BackColor(vbWindowBackground);
     ForeColor(vbWindowText);
@@ -100,6 +101,7 @@ void Grid::Cols(int n) {
     col_width_.resize(n, 1200);
     col_alignment_.resize(n, vbLeftJustify);
     col_abregee_.resize(n, false);
+    col_entiere_.resize(n, 0);
     bornes_selection();
     structure_modifiee();
 }
@@ -178,6 +180,16 @@ bool Grid::ColAbregee(int c) const {
 void Grid::ColAbregee(int c, bool v) {
     verifier_colonne(c);
     col_abregee_[c] = v;
+}
+
+int Grid::ColEntiere(int c) const {
+    verifier_colonne(c);
+    return col_entiere_[c];
+}
+
+void Grid::ColEntiere(int c, int twips) {
+    verifier_colonne(c);
+    col_entiere_[c] = std::max(0, twips);
 }
 
 void Grid::RowHeight(int twips) {

@@ -135,6 +135,11 @@ public:
     // column too narrow for its field (the check of the screens reports it).
     bool ColAbregee(int c) const;
     void ColAbregee(int c, bool v);
+    // The width in twips that shows the longest value of the column's field
+    // whole (0: not told): a list grid tells it for a column of a text field,
+    // so that the check of the screens knows what a shortened column lacks.
+    int ColEntiere(int c) const;
+    void ColEntiere(int c, int twips);
     int RowHeight() const { return row_height_; }
     void RowHeight(int twips);
 
@@ -207,6 +212,7 @@ private:
     Textes_en_blocs cells_;
     std::vector<int> col_width_, col_alignment_;
     std::vector<bool> col_abregee_;
+    std::vector<int> col_entiere_;
     std::uint64_t version_structure_ = 1, version_cellules_ = 1;
 };
 

@@ -15,7 +15,8 @@ void Libelles::Tasser_si_utile() {
 }
 
 void Libelles::Inscrire(Control& c, int onglet, std::string francais, std::string arabe,
-                        std::function<void(const std::string&)> poser) {
+                        std::function<void(const std::string&)> poser, std::function<std::string()> lire,
+                        std::string conception) {
     Tasser_si_utile();
     for (int i = c.libelle_; i >= 0; i = entrees_[static_cast<std::size_t>(i)].precedente) {
         Entree& x = entrees_[static_cast<std::size_t>(i)];
@@ -23,10 +24,13 @@ void Libelles::Inscrire(Control& c, int onglet, std::string francais, std::strin
             x.francais = std::move(francais);
             x.arabe = std::move(arabe);
             x.poser = std::move(poser);
+            x.lire = std::move(lire);
+            x.conception = std::move(conception);
             return;
         }
     }
-    entrees_.push_back(Entree{&c, &c, onglet, c.libelle_, std::move(francais), std::move(arabe), std::move(poser)});
+    entrees_.push_back(Entree{&c, &c, onglet, c.libelle_, std::move(francais), std::move(arabe), std::move(poser),
+                              std::move(lire), std::move(conception)});
     c.libelle_ = static_cast<int>(entrees_.size() - 1);
 }
 
@@ -40,7 +44,17 @@ void Libelles::Inscrire(const Menu* m, std::string francais, std::string arabe,
             x.poser = std::move(poser);
             return;
         }
-    entrees_.push_back(Entree{m, nullptr, -1, -1, std::move(francais), std::move(arabe), std::move(poser)});
+    entrees_.push_back(Entree{m, nullptr, -1, -1, std::move(francais), std::move(arabe), std::move(poser), {}, {}});
+}
+
+void Libelles::poser(const Entree& e, const std::string& texte) {
+    // What the control shows is a caption when it is one of its declared ones;
+    // anything else the window wrote there (a chapter's label, a count) stays.
+    if (e.lire) {
+        const std::string montre = e.lire();
+        if (montre != e.francais && montre != e.arabe && (e.conception.empty() || montre != e.conception)) return;
+    }
+    e.poser(texte);
 }
 
 bool Libelles::Appliquer(int langue) const {
@@ -48,7 +62,7 @@ bool Libelles::Appliquer(int langue) const {
     bool arabe = false;
     for (const Entree& e : entrees_)
         if (e.cle && !e.arabe.empty()) {
-            e.poser(e.arabe);
+            poser(e, e.arabe);
             arabe = true;
         }
     return arabe;
@@ -59,9 +73,16 @@ bool Libelles::Appliquer_tout(int langue) const {
     for (const Entree& e : entrees_) {
         if (!e.cle) continue;
         arabe = arabe || (langue == 1 && !e.arabe.empty());
-        e.poser(langue == 1 && !e.arabe.empty() ? e.arabe : e.francais);
+        poser(e, langue == 1 && !e.arabe.empty() ? e.arabe : e.francais);
     }
     return arabe;
+}
+
+std::vector<Libelles::Declaree> Libelles::Declarees() const {
+    std::vector<Declaree> v;
+    for (const Entree& e : entrees_)
+        if (e.cle && e.controle && e.lire) v.push_back({e.controle, e.onglet, e.francais, e.arabe, e.conception, e.lire()});
+    return v;
 }
 
 void Libelles::Oublier_entree(Entree& e) {
@@ -70,6 +91,8 @@ void Libelles::Oublier_entree(Entree& e) {
     e.francais = {};
     e.arabe = {};
     e.poser = nullptr;
+    e.lire = nullptr;
+    e.conception = {};
     ++oubliees_;
 }
 
@@ -114,7 +137,8 @@ void Libelle(TabControl& t, int onglet, std::string francais, std::string arabe)
     t.TabCaption(onglet, francais);
     TabControl* p = &t;
     Libelles_de(t.Parent()).Inscrire(*p, onglet, std::move(francais), std::move(arabe),
-                                     [p, onglet](const std::string& s) { p->TabCaption(onglet, s); });
+                                     [p, onglet](const std::string& s) { p->TabCaption(onglet, s); },
+                                     [p, onglet] { return std::string(p->TabCaption(onglet)); });
 }
 
 void Libelle(Menu& m, std::string francais, std::string arabe) {

@@ -108,11 +108,71 @@ void Grille_liste::Colonnes(std::vector<Colonne> colonnes) {
 
 void Grille_liste::Disposer() {
     if (colonnes_.empty()) return;
-    grille_.Cols(static_cast<int>(colonnes_.size()));
-    for (int c = 0; c < static_cast<int>(colonnes_.size()); ++c) {
-        grille_.ColWidth(c, colonnes_[c].Largeur);
-        grille_.ColAlignment(c, colonnes_[c].Alignement);
-        grille_.ColAbregee(c, colonnes_[c].Abregee);
+    const int n = static_cast<int>(colonnes_.size());
+    grille_.Cols(n);
+    // The declared widths, and what the shortened columns lack to show their
+    // field whole.
+    std::vector<int> largeurs(n), manque(n, 0);
+    int total = 0;
+    for (int c = 0; c < n; ++c) {
+        const Colonne& k = colonnes_[c];
+        largeurs[c] = k.Largeur;
+        total += k.Largeur;
+        if (k.Abregee && k.Lettres > 0) manque[c] = std::max(0, Largeur_colonne_champ(k.Lettres) - k.Largeur);
+    }
+    // The grid's room, shared out from the column that lacks least: each takes
+    // what it lacks, or its even share of what is left.
+    int place = std::max(0, grille_.Width() - Largeur_bord_grille - total);
+    std::vector<int> ordre;
+    for (int c = 0; c < n; ++c)
+        if (manque[c] > 0) ordre.push_back(c);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return manque[a] < manque[b]; });
+    for (std::size_t i = 0; i < ordre.size(); ++i) {
+        const int c = ordre[i];
+        const int part = std::min(manque[c], place / static_cast<int>(ordre.size() - i));
+        largeurs[c] += part;
+        manque[c] -= part;
+        place -= part;
+    }
+    // The widths the titles were placed with: those of the last layout, or
+    // the declared ones.
+    std::vector<int> avant = std::move(largeurs_);
+    if (static_cast<int>(avant.size()) != n) {
+        avant.clear();
+        for (const Colonne& k : colonnes_) avant.push_back(k.Largeur);
+    }
+    largeurs_ = std::move(largeurs);
+    for (int c = 0; c < n; ++c) {
+        const Colonne& k = colonnes_[c];
+        grille_.ColWidth(c, largeurs_[c]);
+        grille_.ColAlignment(c, k.Alignement);
+        grille_.ColAbregee(c, k.Abregee && (k.Lettres <= 0 || manque[c] > 0));
+        grille_.ColEntiere(c, k.Lettres > 0 ? std::max(k.Largeur, Largeur_colonne_champ(k.Lettres)) : 0);
+    }
+    // Titles move only with a column widened (or narrowed back): a window may
+    // have placed them otherwise.
+    if (largeurs_ != avant) placer_titres();
+}
+
+int Grille_liste::Largeur(int colonne) const {
+    if (colonne < 0 || colonne >= static_cast<int>(colonnes_.size())) return 0;
+    return colonne < static_cast<int>(largeurs_.size()) ? largeurs_[colonne] : colonnes_[colonne].Largeur;
+}
+
+void Grille_liste::placer_titres() {
+    int x = x_titres_;
+    for (std::size_t c = 0; c < titres_.size(); ++c) {
+        const int largeur = Largeur(static_cast<int>(c));
+        titres_[c]->Left(x);
+        titres_[c]->Width(largeur);
+        x += largeur;
+    }
+    for (const Groupe& g : groupes_) {
+        int gauche = x_titres_, largeur = 0;
+        for (int c = 0; c < g.premiere; ++c) gauche += Largeur(c);
+        for (int c = g.premiere; c <= g.derniere; ++c) largeur += Largeur(c);
+        g.etiquette->Left(gauche);
+        g.etiquette->Width(largeur);
     }
 }
 
@@ -122,9 +182,10 @@ void Grille_liste::Poser_titres(std::vector<Intitule> titres, int x, int y, int 
     h_titres_ = hauteur;
     encadres_ = encadres;
     titres_.clear();
+    groupes_.clear();
     for (std::size_t c = 0; c < titres.size() && c < colonnes_.size(); ++c) {
         Intitule& t = titres[c];
-        const int largeur = colonnes_[c].Largeur;
+        const int largeur = Largeur(static_cast<int>(c));
         t.Etiquette.Move(x, y, largeur, hauteur);
         Libelle(t.Etiquette, t.Francais, t.Arabe);
         t.Etiquette.Alignment(t.Alignement);
@@ -137,11 +198,8 @@ void Grille_liste::Poser_titres(std::vector<Intitule> titres, int x, int y, int 
 void Grille_liste::Poser_groupe(Intitule groupe, int premiere, int derniere) {
     const int n = static_cast<int>(colonnes_.size());
     if (premiere < 0 || derniere >= n || premiere > derniere) return;
-    int x = x_titres_, largeur = 0;
-    for (int c = 0; c < premiere; ++c) x += colonnes_[c].Largeur;
-    for (int c = premiere; c <= derniere; ++c) largeur += colonnes_[c].Largeur;
     const int moitie = h_titres_ / 2;
-    groupe.Etiquette.Move(x, y_titres_, largeur, moitie);
+    groupe.Etiquette.Move(x_titres_, y_titres_, 0, moitie);
     Libelle(groupe.Etiquette, groupe.Francais, groupe.Arabe);
     groupe.Etiquette.Alignment(groupe.Alignement);
     if (encadres_) groupe.Etiquette.BorderStyle(1);
@@ -149,6 +207,8 @@ void Grille_liste::Poser_groupe(Intitule groupe, int premiere, int derniere) {
         titres_[c]->Top(y_titres_ + moitie);
         titres_[c]->Height(h_titres_ - moitie);
     }
+    groupes_.push_back({&groupe.Etiquette, premiere, derniere});
+    placer_titres();
 }
 
 void Grille_liste::Vider() {

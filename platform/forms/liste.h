@@ -94,6 +94,10 @@ inline constexpr int Largeur_colonne_montant = 1380;
 inline constexpr int Largeur_colonne_somme = 1830;
 inline constexpr int Largeur_boite_somme = 1740;
 
+// The room a grid keeps beside its columns: its frame and the vertical scroll
+// bar that shows once its rows outgrow it.
+inline constexpr int Largeur_bord_grille = 300;
+
 struct Colonne {
     int Largeur = 1200;
     int Alignement = vbLeftJustify;
@@ -103,9 +107,17 @@ struct Colonne {
     // Narrower than the longest values of its field, where the window has no
     // room for them: a longer name or designation shows shortened (Grid::ColAbregee).
     bool Abregee = false;
+    // The letters of the text field the column shows (a name, a label, an
+    // object), 0 when not told: a shortened column is widened up to the
+    // field's width (Largeur_colonne_champ) as far as its grid has room.
+    int Lettres = 0;
 };
-// A column of names or designations narrower than its field's longest values.
-inline Colonne Colonne_abregee(int largeur, int alignement = vbLeftJustify) { return {largeur, alignement, {}, true}; }
+// A column of names or designations of `lettres` letters, declared `largeur`
+// wide: narrower than its field's longest values where the window has no room
+// for them, widened up to them where its grid has.
+inline Colonne Colonne_abregee(int largeur, int lettres, int alignement = vbLeftJustify) {
+    return {largeur, alignement, {}, true, lettres};
+}
 
 // A column title: the label above the column, its captions (no Arabic one:
 // it stays French) and the alignment of its text.
@@ -192,8 +204,14 @@ public:
     // Declares the columns and lays them out.
     void Colonnes(std::vector<Colonne> colonnes);
     // Lays out the declared columns on the grid: their number, widths and
-    // alignments (again, after a window changed them).
+    // alignments (again, after a window changed them). The room the grid has
+    // beyond its columns and its bar (Largeur_bord_grille) widens its shortened
+    // columns, in turn from the narrowest need, up to their field's width: a
+    // column left narrower stays shortened. The titles follow the columns. A
+    // window runs it at load, once its grid is placed.
     void Disposer();
+    // The width a column has on the grid, as laid out.
+    int Largeur(int colonne) const;
     // The titles of the first columns, in order, from (x, y): each label as
     // wide as its column, framed when `encadres`.
     void Poser_titres(std::vector<Intitule> titres, int x, int y, int hauteur = 255, bool encadres = true);
@@ -240,10 +258,20 @@ private:
 
     Grid& grille_;
     std::vector<Colonne> colonnes_;
+    std::vector<int> largeurs_;  // as laid out
     Plafond plafond_ = Plafond::Aucun;
     int sans_cle_ = 0;
-    // Where the titles stand, for the group titles.
+    // The titles placed again where their columns stand.
+    void placer_titres();
+
+    // Where the titles stand, for the group titles; the group titles with
+    // their first and last columns.
     std::vector<Label*> titres_;
+    struct Groupe {
+        Label* etiquette;
+        int premiere, derniere;
+    };
+    std::vector<Groupe> groupes_;
     int x_titres_ = 0, y_titres_ = 0, h_titres_ = 255;
     bool encadres_ = true;
     int lignes_vides_ = 1;

@@ -66,8 +66,9 @@ TEST_F(Recettes, ArabicCaptionsAndLabels) {
         EXPECT_EQ(w.Label2(6).Caption(), "إيـرادات");
         EXPECT_EQ(w.Label1(3).Caption(), "الباب/المادة");
         EXPECT_EQ(w.Grid1.TextMatrix(0, 2), "الأولى");
-        // Set after the first chapter choice: the Arabic title stays until the next one.
-        EXPECT_EQ(w.Label2(3).Caption(), "الباب/المادة");
+        // The chapter chosen at load keeps its label: the captions set after it
+        // write over no value.
+        EXPECT_EQ(w.Label2(3).Caption(), "Dix");
         w.Image1(1).User_click();
     });
     New_Rect f;

@@ -32,6 +32,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/grid.h"
+#include "platform/forms/libelles.h"
 #include "platform/forms/survol.h"
 #include "platform/forms/tab.h"
 #include "platform/runtime/ecriture.h"
@@ -687,6 +688,21 @@ private:
         const QAbstractItemModel* m = t->model();
         const int libre = place - total + a_cote(t);
         for (int k = 0; k < m->columnCount(); ++k) {
+            // A column declared shortened, rows or none: the room its field
+            // lacks is not in the grid, nor beside it, nor up to the screen's edge.
+            if (k < g.Cols() && g.ColAbregee(k) && g.ColEntiere(k) > g.ColWidth(k)) {
+                const int besoin = (g.ColEntiere(k) + 14) / 15 - t->columnWidth(k);
+                const std::string chiffres = " (" + std::to_string(besoin) + " px de trop, ";
+                if (besoin <= place - total)
+                    defaut(&g, QString(), "colonne " + std::to_string(k) +
+                                              " abrégée alors que la grille a la place de la montrer entière" + chiffres +
+                                              std::to_string(place - total) + " px libres)");
+                else if (besoin <= libre)
+                    defaut(&g, QString(), "colonne " + std::to_string(k) +
+                                              " abrégée alors que la fenêtre a la place de la montrer entière" + chiffres +
+                                              std::to_string(libre) +
+                                              " px libres dans la grille, à côté d'elle et jusqu'au bord de l'écran)");
+            }
             // Each text once per column: a list repeats its values.
             std::set<std::pair<QString, int>> vus;
             bool signale = false;
@@ -821,5 +837,25 @@ private:
 }  // namespace
 
 std::vector<Defaut> Controler_fenetre(forms::Desktop_qt& face, forms::Form& f) { return Controle(face, f).faire(); }
+
+std::map<std::string, std::string> Valeurs_sous_legendes(forms::Form& f) {
+    std::map<std::string, std::string> v;
+    for (const forms::Libelles::Declaree& d : forms::Libelles_de(f).Declarees())
+        if (d.onglet < 0 && d.montre != d.francais && d.montre != d.arabe && d.montre != d.conception)
+            v[Nom_controle(*d.controle)] = d.montre;
+    return v;
+}
+
+std::vector<Defaut> Legendes_sur_valeurs(forms::Form& f, const std::map<std::string, std::string>& valeurs) {
+    std::vector<Defaut> defauts;
+    for (const forms::Libelles::Declaree& d : forms::Libelles_de(f).Declarees()) {
+        if (d.onglet >= 0 || d.arabe.empty() || d.montre != d.arabe) continue;
+        const auto it = valeurs.find(Nom_controle(*d.controle));
+        if (it != valeurs.end())
+            defauts.push_back({it->first, d.arabe, "légende posée sur la valeur « " + it->second +
+                                                       " » que la fenêtre montre en français"});
+    }
+    return defauts;
+}
 
 }  // namespace test_ecrans

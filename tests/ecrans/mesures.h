@@ -1,11 +1,13 @@
 // What a clerk sees of a shown window on the Qt face, measured with the
 // window's own fonts: texts cut by their control, texts covered by another
 // control, captions standing nearer another button's picture than their own,
-// grids wider than their frame.
+// grids wider than their frame, columns shortened where the window has room
+// for them, captions written over a value.
 #pragma once
 
 #include <QRect>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,14 @@ struct Defaut {
 
 // Every fault of the window `f`, shown on `face`.
 std::vector<Defaut> Controler_fenetre(forms::Desktop_qt& face, forms::Form& f);
+
+// What the window `f` shows in place of its declared captions (control's name,
+// text): the values it loaded or chose there.
+std::map<std::string, std::string> Valeurs_sous_legendes(forms::Form& f);
+// The captions of `f`, captioned in Arabic, shown where the same window in
+// French showed a value (`valeurs`, as Valeurs_sous_legendes gave them): a
+// caption written over a value.
+std::vector<Defaut> Legendes_sur_valeurs(forms::Form& f, const std::map<std::string, std::string>& valeurs);
 
 // The first number of `texte` that does not read from left to right, its sign
 // before its digits and its groups in order, once the text is laid out in the

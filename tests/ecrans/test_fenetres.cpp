@@ -2,7 +2,9 @@
 // on a book whose names, designations and amounts are as long as a working
 // book's: every visible text fits its control with the window's own font, no
 // control covers another's text, each button's caption stands nearest its own
-// picture, and the grids fit their frames.
+// picture, the grids fit their frames and show their columns whole where the
+// window has room, and no Arabic caption stands where the same window in French
+// shows a value.
 //
 // With TV_CAPTURES=<folder> in the environment, a picture of each window is
 // written there ("ar_Agents.png", "fr_J_PROD.png"...).
@@ -28,6 +30,9 @@
 
 #include "app/fenetres.h"
 #include "beneficiaries/agents.h"
+#include "budget/d_fonct.h"
+#include "budget/new_rect.h"
+#include "ccp/dble_pr.h"
 #include "lists/f23.h"
 #include "loans/remb.h"
 #include "platform/forms/catalogue.h"
@@ -76,15 +81,44 @@ struct Resultat {
     std::set<std::string> vues;  // windows looked at
 };
 
+// An entry saved, its message answered: the box it shows is no fault of the opening.
+void Saisie_enregistree(const std::function<void()>& enregistrer, const std::string& message) {
+    enregistrer();
+    std::erase_if(face().boites, [&](const std::string& b) { return b == "Tamervila : " + message; });
+}
+
 // What the clerk does in a window before it shows its longest values: a
 // repayment's reference typed to its length, the whole detailed list asked for,
 // the card moved to the beneficiary of the longest values (the last in name
-// order). A window that opens on its chapters is looked at with a chapter
-// chosen; the tabs are looked at after these gestures.
+// order), a receipt and an operating expense saved with the longest codes and
+// object, so that the running lists show them. A window that opens on its
+// chapters is looked at with a chapter chosen; the tabs are looked at after
+// these gestures.
 const std::map<std::string, std::function<void(forms::Form&)>> suites = {
     {"Remb", [](forms::Form& f) { static_cast<loans::Remb&>(f).Text1(2).Text(Reference_la_plus_longue); }},
     {"F23A", [](forms::Form& f) { static_cast<lists::F23A&>(f).Filtrer({}); }},
+    {"F23B", [](forms::Form& f) { static_cast<lists::F23B&>(f).Filtrer({}); }},
+    {"F23C", [](forms::Form& f) { static_cast<lists::F23C&>(f).Filtrer({}); }},
+    {"Dble_Pr",
+     [](forms::Form& f) {
+         auto& w = static_cast<ccp::Dble_Pr&>(f);
+         w.Text1.Text("2025");
+         w.Valider_annee();
+     }},
     {"Agents", [](forms::Form& f) { static_cast<beneficiaries::Agents&>(f).Image3(3).User_click(); }},
+    {"New_Rect",
+     [](forms::Form& f) {
+         auto& w = static_cast<budget::New_Rect&>(f);
+         w.Text1(1).Text("999999999.99");
+         Saisie_enregistree([&] { w.Enregistrer(); }, "Recette enregistrée avec succès");
+     }},
+    {"D_Fonct",
+     [](forms::Form& f) {
+         auto& w = static_cast<budget::D_Fonct&>(f);
+         w.Text1(1).Text("999999999.99");
+         w.Text1(2).Text(Large(30));
+         Saisie_enregistree([&] { w.Enregistrer(); }, "Dépense enregistrée avec succès");
+     }},
 };
 
 // Enter through each entry and a choice made again, on the window opened
@@ -155,6 +189,8 @@ void Verifier_langue(int langue) {
     if (captures) fs::create_directories(captures);
     Resultat r;
     std::set<std::string> deja;
+    // Window → what it showed in French in place of its captions (Arabic only).
+    std::map<std::string, std::map<std::string, std::string>> valeurs_en_francais;
     auto controler = [&](forms::Form& f, const std::string& suffixe) {
         std::vector<Defaut> defauts = Controler_fenetre(qt, f);
         for (Defaut& d : Controler_ordre(qt, f)) defauts.push_back(std::move(d));
@@ -184,6 +220,8 @@ void Verifier_langue(int langue) {
         r.vues.insert(f.Name());
         boites(f.Name());
         controler(f, "");
+        if (auto it = valeurs_en_francais.find(f.Name()); it != valeurs_en_francais.end())
+            noter(f, Legendes_sur_valeurs(f, it->second));
         // What the keys' round below makes the window say is the keys' check's
         // business, not a message of the opening.
         struct Oubli {
@@ -259,8 +297,31 @@ void Verifier_langue(int langue) {
     ASSERT_TRUE(r.vues.count("Form1")) << "la fenêtre principale ne s'affiche pas";
     ASSERT_EQ(store::etat().Langue, langue);
 
+    // In Arabic, each window is first opened in French, and what it shows in
+    // place of its captions noted: the Arabic one shows no caption there.
+    auto en_francais = [&](const std::string& nom) {
+        std::map<std::string, std::string>& valeurs = valeurs_en_francais[nom];
+        auto regarder = std::move(qt.regarder);
+        bool vue = false;
+        qt.regarder = [&](forms::Form& f) {
+            if (vue || f.Name() != nom) return;
+            vue = true;
+            valeurs = Valeurs_sous_legendes(f);
+        };
+        store::etat().Langue = -1;
+        Preparer(nom, livre);
+        try {
+            forms::Afficher_fenetre(nom);
+        } catch (const std::exception&) {
+            // The Arabic opening tells it.
+        }
+        store::etat().Langue = langue;
+        qt.regarder = std::move(regarder);
+        qt.boites.clear();
+    };
     auto ouvrir = [&](const std::string& nom, const std::function<void()>& afficher) {
         SCOPED_TRACE(nom);
+        if (langue == 1 && nom != "Form1") en_francais(nom);
         const size_t avant = r.vues.size();
         qt.boites.clear();
         Preparer(nom, livre);
@@ -385,6 +446,7 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
             Grid1.TextMatrix(0, 0, long_);
             Grid1.TextMatrix(0, 1, "99 876 543.21");
             Grid1.ColAbregee(2, true);
+            Grid1.ColEntiere(2, 3000);  // what its field takes: the window has room for it
             Grid1.TextMatrix(0, 2, "PRETS SOCIAUX REMBOURSABLES DE 2010");
             // A sum whole in its column, narrower than fifteen digits; an amount
             // whole, its column narrower than the bound.
@@ -419,6 +481,7 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
     EXPECT_TRUE(releve("Grid1", "texte abrégé : colonne trop étroite")) << tous;
     EXPECT_TRUE(releve("Grid1", "nombre abrégé")) << tous;
     EXPECT_TRUE(releve("Grid1", "texte abrégé alors que la fenêtre a la place de l'afficher")) << tous;
+    EXPECT_TRUE(releve("Grid1", "colonne 2 abrégée alors que la fenêtre a la place de la montrer entière")) << tous;
     EXPECT_TRUE(releve("Grid1", "somme le plus long de la colonne coupé")) << tous;
     EXPECT_TRUE(releve("Grid1", "montant le plus long de la colonne coupé")) << tous;
     EXPECT_TRUE(releve("Label2 (somme la plus longue)", "texte coupé")) << tous;
@@ -432,6 +495,23 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
               std::vector<std::string>{"Fautive : MsgBox « Tamervila : Liste vide » : message inattendu à l'ouverture"});
     f.Unload();
     forms::Desktop::set_current(nullptr);
+
+    // A caption captioned in Arabic where the window in French shows a value;
+    // one where it shows its caption, or a value in Arabic too, passes.
+    {
+        forms::Form g("Valeurs");
+        forms::Tableau<forms::Label> Label2{g, "Label2"};
+        for (int i = 0; i < 3; ++i) forms::Libelle(Label2.Load(i), "Chapitre - Article", "الباب/المادة");
+        Label2(0).Caption("PRETS SOCIAUX");
+        Label2(2).Caption("PRETS SOCIAUX");
+        const std::map<std::string, std::string> en_francais = Valeurs_sous_legendes(g);
+        EXPECT_EQ(en_francais, (std::map<std::string, std::string>{{"Label2(0)", "PRETS SOCIAUX"},
+                                                                    {"Label2(2)", "PRETS SOCIAUX"}}));
+        Label2(0).Caption("الباب/المادة");  // as a caption written over it would
+        std::vector<std::string> poses;
+        for (const Defaut& d : Legendes_sur_valeurs(g, en_francais)) poses.push_back(d.controle + " « " + d.texte + " »");
+        EXPECT_EQ(poses, std::vector<std::string>{"Label2(0) « الباب/المادة »"});
+    }
 
     // A number laid out right to left without its isolates reads backwards.
     const QFont police;

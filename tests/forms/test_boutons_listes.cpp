@@ -317,11 +317,13 @@ class Bilingue : public Form {
 public:
     Label Label1{*this, "Label1"};
     Label Label2{*this, "Label2"};
+    Label Label3{*this, "Label3"};
     TabControl SSTab1{*this, "SSTab1", 2};
     Menu mnu_0{*this, "mnu_0", "&Fichiers"};
     Bilingue() : Form("Bilingue") {
         Libelle(Label1, "Recettes", "إيـرادات");
         Libelle(Label2, "Objet");
+        Libelle(Label3, "Nouveaux", "جـديد", "Nouveau");
         Libelle(SSTab1, 1, "Prêts", " سلفات ");
         Libelle(mnu_0, "Fichier", "مـلـفـات");
     }
@@ -333,17 +335,26 @@ TEST(Libelles, Declared_once_the_language_picks_the_set) {
     EXPECT_EQ(f.Label1.Caption(), "Recettes");
     EXPECT_EQ(f.SSTab1.TabCaption(1), "Prêts");
     EXPECT_EQ(f.mnu_0.Caption(), "&Fichiers");  // a menu keeps its design caption
-    // At load in French nothing moves: a caption the window changed stays.
+    EXPECT_EQ(f.Label3.Caption(), "Nouveau");   // and a label its own, a caption all the same
+    // A value the window wrote over a caption stays, in either language: a
+    // caption never replaces it.
     f.Label1.Caption("Chapitre 12");
     Libeller(f, -1);
     EXPECT_EQ(f.Label1.Caption(), "Chapitre 12");
+    Libeller(f, 1);
+    EXPECT_EQ(f.Label1.Caption(), "Chapitre 12");
+    Relibeller(f, -1);
+    EXPECT_EQ(f.Label1.Caption(), "Chapitre 12");
+    f.Label1.Caption("Recettes");  // its caption again: it follows the language
     Libeller(f, 1);
     EXPECT_EQ(f.Label1.Caption(), "إيـرادات");
     EXPECT_EQ(f.Label2.Caption(), "Objet");  // stays French
     EXPECT_EQ(f.SSTab1.TabCaption(1), " سلفات ");
     EXPECT_EQ(f.mnu_0.Caption(), "مـلـفـات");
+    EXPECT_EQ(f.Label3.Caption(), "جـديد");
     // The main window's switch goes both ways.
     Relibeller(f, -1);
+    EXPECT_EQ(f.Label3.Caption(), "Nouveaux");
     EXPECT_EQ(f.Label1.Caption(), "Recettes");
     EXPECT_EQ(f.SSTab1.TabCaption(1), "Prêts");
     EXPECT_EQ(f.mnu_0.Caption(), "Fichier");
@@ -479,6 +490,52 @@ TEST(Grille_liste, A_group_title_spans_its_columns_over_their_own_titles) {
     }
     Libeller(f, 1);
     EXPECT_EQ(Label2(7).Caption(), "المصدر");
+}
+
+// A shortened column takes the room its grid has beyond its columns and its
+// bar, up to its field's width; the one that lacks least is served first, the
+// rest shared evenly; one left narrower stays shortened. The titles follow,
+// and a grid made narrower again narrows the columns back.
+TEST(Grille_liste, A_shortened_column_is_widened_as_far_as_its_grid_has_room) {
+    Form f("F");
+    Grid Grid1{f, "Grid1"};
+    Tableau<Label> Label2{f, "Label2"};
+    Grille_liste liste{Grid1,
+                       {{450, vbCenter}, Colonne_abregee(1000, 10), Colonne_abregee(1500, 30), {800, vbRightJustify}}};
+    liste.Poser_titres({{Label2.Load(0), "N°"}, {Label2.Load(1), "Code"}, {Label2.Load(2), "Objet"},
+                        {Label2.Load(3), "Montant"}},
+                       120, 900);
+    const int code = Largeur_colonne_champ(10), objet = Largeur_colonne_champ(30);
+    ASSERT_EQ(code, 1590);
+    ASSERT_EQ(objet, 4380);
+    const int colonnes = 450 + 1000 + 1500 + 800;
+    struct Cas {
+        int grille;               // the grid's width
+        int code, objet;          // the two columns laid out
+        bool code_abrege, objet_abrege;
+    };
+    for (const Cas& c : std::vector<Cas>{
+             {3000, 1000, 1500, true, true},                                   // no room: as declared
+             {colonnes + Largeur_bord_grille + 600, 1300, 1800, true, true},   // shared evenly
+             {colonnes + Largeur_bord_grille + 1500, code, 1500 + 910, false, true},  // the code whole first
+             {colonnes + Largeur_bord_grille + 5000, code, objet, false, false},      // both whole, room to spare
+             {3000, 1000, 1500, true, true},                                   // narrower again
+         }) {
+        SCOPED_TRACE(c.grille);
+        Grid1.Width(c.grille);
+        liste.Disposer();
+        EXPECT_EQ(Grid1.ColWidth(1), c.code);
+        EXPECT_EQ(Grid1.ColWidth(2), c.objet);
+        EXPECT_EQ(Grid1.ColWidth(3), 800);
+        EXPECT_EQ(Grid1.ColAbregee(1), c.code_abrege);
+        EXPECT_EQ(Grid1.ColAbregee(2), c.objet_abrege);
+        EXPECT_FALSE(Grid1.ColAbregee(3));
+        EXPECT_EQ(Grid1.ColEntiere(2), objet);
+        EXPECT_EQ(Grid1.ColEntiere(3), 0);
+        EXPECT_EQ(Label2(2).Left(), 120 + 450 + c.code);
+        EXPECT_EQ(Label2(2).Width(), c.objet);
+        EXPECT_EQ(Label2(3).Left(), 120 + 450 + c.code + c.objet);
+    }
 }
 
 TEST(Grille_liste, A_grid_without_keys_counts_its_rows) {
