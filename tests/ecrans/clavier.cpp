@@ -54,8 +54,7 @@ std::set<const Control*> a_atteindre(forms::Form& f) {
             dynamic_cast<const forms::CommandButton*>(c) || dynamic_cast<const forms::Grid*>(c) ||
             dynamic_cast<const forms::TabControl*>(c))
             v.insert(c);
-        if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Au_clavier()) v.insert(c);
-        if (auto* l = dynamic_cast<const forms::Label*>(c); l && l->Au_clavier()) v.insert(c);
+        if (auto* b = dynamic_cast<const forms::Cliquable*>(c); b && b->Au_clavier()) v.insert(c);
     }
     for (const forms::Bouton_image* b : forms::Survol_de(f).Boutons())
         if (arret_possible(b->image())) v.insert(&b->image());

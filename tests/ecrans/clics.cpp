@@ -56,8 +56,7 @@ std::vector<Control*> double_cliquables(forms::Form& f) {
     std::vector<Control*> r;
     for (Control* c : f.Controls()) {
         if (!cliquable(f, *c)) continue;
-        if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Au_clavier()) continue;
-        if (auto* l = dynamic_cast<const forms::Label*>(c); l && l->Au_clavier()) continue;
+        if (auto* b = dynamic_cast<const forms::Cliquable*>(c); b && b->Au_clavier()) continue;
         if (dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::Label*>(c) || dynamic_cast<const forms::Image*>(c) ||
             dynamic_cast<const forms::Panel*>(c) || dynamic_cast<const forms::Frame*>(c))
             r.push_back(c);
