@@ -27,6 +27,7 @@
 
 #include "app/fenetres.h"
 #include "beneficiaries/agents.h"
+#include "budget/chapitres/panneau_chapitres.h"
 #include "lists/f23.h"
 #include "loans/remb.h"
 #include "platform/forms/catalogue.h"
@@ -36,7 +37,6 @@
 #include "platform/runtime/ecriture.h"
 #include "platform/system/poste.h"
 #include "shell/form1.h"
-#include "store/chapitres.h"
 #include "store/etat.h"
 #include "tests/ecrans/clavier.h"
 #include "tests/ecrans/clics.h"
@@ -140,7 +140,7 @@ void Verifier_langue(int langue) {
         if (!f.Visible()) return;
         // A window that opens on its chapters is worked with a chapter chosen:
         // the clerk double-clicks the one the list offers first.
-        for (store::Panneau_chapitres* p : store::Panneau_chapitres::De(f)) {
+        for (budget::Panneau_chapitres* p : budget::Panneau_chapitres::De(f)) {
             if (!p->Ouvert() || p->Liste().ListIndex() < 0) continue;
             qt.executer([p] { p->Liste().User_dblclick(p->Liste().ListIndex()); });
             if (!f.Visible()) return;
