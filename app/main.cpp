@@ -1,7 +1,7 @@
 // tamervila [--dossier <program folder>] [--ecran | --sans-ecran]
 //
 // The program folder is the one --dossier names, else the clerk's own
-// (~/Tamervila: shell/installation.h). The executable's folder holds the
+// (~/Tamervila: shell/dossier.h). The executable's folder holds the
 // installed, read-only files a new program folder is made from. The main
 // window's load event does the rest of the start-up.
 #include <iostream>

@@ -4,11 +4,11 @@
 // at the moment of the save.
 #pragma once
 
+#include "budget/chapitres/panneau_chapitres.h"
 #include "budget/saisie_credits.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "store/base.h"
-#include "store/chapitres.h"
 
 namespace budget {
 
@@ -33,7 +33,7 @@ public:
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
     forms::Grid Grid2{SSPanel2, "Grid2"};
     forms::Liste_cles Chapitres{List3, List4};
-    store::Panneau_chapitres Panneau{SSPanel1, SSPanel2, Label3, Chapitres};
+    Panneau_chapitres Panneau{SSPanel1, SSPanel2, Label3, Chapitres};
     // The articles' codes (twelve letters) and labels (forty) show whole, and
     // their credits, sums of receipts, with the room of a sum.
     static constexpr int Largeur_code = forms::Largeur_colonne_champ(12);

@@ -7,11 +7,12 @@
 #   platform/reports   report engine               <- runtime dao forms  (Qt, privately)
 #   store              the database of the program <- runtime dao forms reports
 #   components         beneficiaries/fiche (the beneficiary card's pieces),
-#                      loans/operations, coop/ventes (operations shared by windows)
+#                      loans/operations, coop/ventes (operations shared by windows),
+#                      budget/chapitres (the chapter panel of the entry windows)
 #                      <- platform/*, store
 #   windows            shell budget beneficiaries loans ccp lists journal coop
 #                      <- platform/*, store, and libraries of their own folder;
-#                         beneficiaries, loans and lists also the card's components
+#                         and the components each may use (couches_regles.cmake)
 #   app                the program tamervila, main(): links everything
 #
 # Three checks make a wrong step fail the build:

@@ -4,14 +4,16 @@ set(TV_FENETRES shell budget beneficiaries loans ccp lists journal coop)
 # Component libraries of a window folder that other subsystems may use: the
 # beneficiary card's pieces (identity, tabs, balances, searches); the aid, loan
 # and repayment operations, which the card, the control sheet and the debit
-# imports all run; the shop's stock and the beneficiaries' cooperative sales.
+# imports all run; the shop's stock and the beneficiaries' cooperative sales;
+# the chapter panel of the grant and operating-expense windows.
 # A component folder uses only platform/ and store/, never the windows around
 # it nor another component.
-set(TV_COMPOSANTS beneficiaries/fiche loans/operations coop/ventes)
+set(TV_COMPOSANTS beneficiaries/fiche loans/operations coop/ventes budget/chapitres)
 # The window folders that may use each component.
 set(TV_UTILISATEURS_beneficiaries/fiche beneficiaries loans lists)
 set(TV_UTILISATEURS_loans/operations beneficiaries loans ccp)
 set(TV_UTILISATEURS_coop/ventes beneficiaries coop)
+set(TV_UTILISATEURS_budget/chapitres budget loans)
 
 # The folders a folder may link and include, besides itself.
 function(tv_couches_permises dossier resultat)

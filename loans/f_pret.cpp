@@ -4,6 +4,7 @@
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/base.h"
+#include "store/chapitres.h"
 #include "store/credit.h"
 #include "store/etat.h"
 

@@ -24,9 +24,9 @@
 #include <cstdint>
 #include <string>
 
+#include "budget/chapitres/panneau_chapitres.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
-#include "store/chapitres.h"
 
 namespace loans {
 
@@ -56,7 +56,7 @@ public:
     forms::Tableau<forms::Image> Image3{*this, "Image3"};
 
     forms::Liste_cles Chapitres{List3, List4};
-    store::Panneau_chapitres Panneau{SSPanel1, SSPanel2, Label3, Chapitres};
+    budget::Panneau_chapitres Panneau{SSPanel1, SSPanel2, Label3, Chapitres};
     // The articles' codes (twelve letters) and labels (forty) show whole, and
     // their credits, sums of receipts, with the room of a sum.
     static constexpr int Largeur_code = forms::Largeur_colonne_champ(12);

@@ -1,11 +1,12 @@
 #include "shell/dossier.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <system_error>
-
-#include "shell/installation.h"
+#include <vector>
 
 namespace shell {
 
@@ -33,6 +34,23 @@ fs::path Dossier_executable() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     return exe.parent_path();
+}
+
+fs::path Dossier_maison() {
+    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h);
+    struct passwd pw {};
+    struct passwd* trouve = nullptr;
+    std::vector<char> tampon(16384);
+    if (::getpwuid_r(::getuid(), &pw, tampon.data(), tampon.size(), &trouve) == 0 && trouve && pw.pw_dir &&
+        *pw.pw_dir)
+        return fs::path(pw.pw_dir);
+    return {};
+}
+
+fs::path Dossier_par_defaut(const fs::path& executable, const fs::path& maison) {
+    if (!executable.empty() && rt::Fichier_present(executable, "system.mdw")) return executable;
+    if (maison.empty()) return {};
+    return maison / Nom_dossier_personnel;
 }
 
 std::optional<fs::path> Dossier_programme_demande(int argc, char** argv, std::string& erreur) {

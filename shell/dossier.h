@@ -4,8 +4,8 @@
 // database, the report templates, the pictures and the ARCHIVES folder. It is
 // the one the command line names (--dossier <path>), else the clerk's own
 // (~/Tamervila, or the executable's folder when that is a program folder
-// itself: shell/installation.h), made from the installed files at its first
-// start.
+// itself: Dossier_par_defaut), made from the installed files at its first
+// start (shell/installation.h).
 //
 // Names in the program folder are matched without regard to case, so that a
 // folder copied from elsewhere ("ZEM_00.mdb", "zem_cfig.cfg") is used as it is.
@@ -69,9 +69,23 @@ void Rendre_dossier(const std::filesystem::path& dossier);
 // The folder of the running executable (empty when it cannot be told).
 std::filesystem::path Dossier_executable();
 
+// The name of the clerk's own program folder, in the home folder.
+inline constexpr const char* Nom_dossier_personnel = "Tamervila";
+
+// The home folder of the user: $HOME, else the one the user database gives
+// (empty when neither is known).
+std::filesystem::path Dossier_maison();
+
+// The program folder used when the command line names none: the executable's
+// folder when it is a program folder itself (it holds system.mdw: a folder set
+// up before the program was installed as a package), else
+// <maison>/Tamervila. Empty when `maison` is empty and the executable's folder
+// is no program folder.
+std::filesystem::path Dossier_par_defaut(const std::filesystem::path& executable,
+                                         const std::filesystem::path& maison);
+
 // The program folder chosen by the command line: the value of "--dossier
-// <path>" (or "--dossier=<path>") when given, else Dossier_par_defaut
-// (shell/installation.h). nullopt with a message in `erreur` when the option
+// <path>" (or "--dossier=<path>") when given, else Dossier_par_defaut. nullopt with a message in `erreur` when the option
 // has no value, or when no folder is given and the home folder is unknown.
 std::optional<std::filesystem::path> Dossier_programme_demande(int argc, char** argv, std::string& erreur);
 

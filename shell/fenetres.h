@@ -8,5 +8,8 @@
 namespace shell {
 
 void Enregistrer_fenetres_shell();
+// The maintenance windows alone: F_Arch2, F_ecrase and Mecano (tests that open
+// them without the rest of the shell).
+void Enregistrer_fenetres_maintenance();
 
 }  // namespace shell

@@ -1,13 +1,10 @@
 #include "shell/installation.h"
 
-#include <pwd.h>
 #include <sodium.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -77,23 +74,6 @@ void Ecrire_releve(const fs::path& dossier, const std::map<std::string, std::str
 }
 
 }  // namespace
-
-fs::path Dossier_maison() {
-    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h);
-    struct passwd pw {};
-    struct passwd* trouve = nullptr;
-    std::vector<char> tampon(16384);
-    if (::getpwuid_r(::getuid(), &pw, tampon.data(), tampon.size(), &trouve) == 0 && trouve && pw.pw_dir &&
-        *pw.pw_dir)
-        return fs::path(pw.pw_dir);
-    return {};
-}
-
-fs::path Dossier_par_defaut(const fs::path& executable, const fs::path& maison) {
-    if (!executable.empty() && rt::Fichier_present(executable, "system.mdw")) return executable;
-    if (maison.empty()) return {};
-    return maison / Nom_dossier_personnel;
-}
 
 bool Installation_complete(const fs::path& installe) {
     return !installe.empty() && Fichier_ordinaire(installe / "ZEM_00.MDB") &&

@@ -37,21 +37,6 @@ namespace shell {
 inline constexpr const char* Fichier_installes = ".tamervila.installes";
 inline constexpr const char* Fichier_premier_demarrage = ".tamervila.premier";
 
-// The name of the clerk's own program folder, in the home folder.
-inline constexpr const char* Nom_dossier_personnel = "Tamervila";
-
-// The home folder of the user: $HOME, else the one the user database gives
-// (empty when neither is known).
-std::filesystem::path Dossier_maison();
-
-// The program folder used when the command line names none: the executable's
-// folder when it is a program folder itself (it holds system.mdw: a folder set
-// up before the program was installed as a package), else
-// <maison>/Tamervila. Empty when `maison` is empty and the executable's folder
-// is no program folder.
-std::filesystem::path Dossier_par_defaut(const std::filesystem::path& executable,
-                                         const std::filesystem::path& maison);
-
 // True when the folder holds what a first start needs from an installation
 // (the template book and the sample configuration).
 bool Installation_complete(const std::filesystem::path& installe);

@@ -2,27 +2,15 @@
 
 #include "platform/dao/controle.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/catalogue.h"
 #include "platform/forms/progression.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/erreurs.h"
 #include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
-#include "shell/a_s.h"
 #include "shell/acces.h"
-#include "shell/auteur.h"
-#include "shell/autres_logiciels.h"
 #include "shell/commun.h"
 #include "shell/dossier.h"
 #include "shell/copie.h"
-#include "shell/f_arch2.h"
-#include "shell/f_ecrase.h"
-#include "shell/f_mps.h"
-#include "shell/form_v2.h"
-#include "shell/fenetres.h"
-#include "shell/identif.h"
-#include "shell/mecano.h"
-#include "shell/pop.h"
 #include "store/base.h"
 #include "store/confiance.h"
 #include "store/cumuls.h"
@@ -52,25 +40,6 @@ dao::Avancement Avancement_de_maintenance() {
         derniere = etape;
         Etape_de_maintenance(etape);
     };
-}
-
-void Enregistrer_fenetres_maintenance() {
-    forms::Enregistrer_fenetre<F_Arch2>("F_Arch2");
-    forms::Enregistrer_fenetre<F_ecrase>("F_ecrase");
-    forms::Enregistrer_fenetre<Mecano>("Mecano");
-}
-
-void Enregistrer_fenetres_shell() {
-    Enregistrer_fenetres_maintenance();
-    forms::Enregistrer_fenetre("pop", Derouler_menu_fiche);
-    // The main window's own dialogs, which it opens itself: listed too, so that
-    // the catalogue names every window of the program.
-    forms::Enregistrer_fenetre<A_S>("A_S");
-    forms::Enregistrer_fenetre<F_mps>("F_mps");
-    forms::Enregistrer_fenetre<Identif>("Identif");
-    forms::Enregistrer_fenetre<Auteur>("Auteur");
-    forms::Enregistrer_fenetre<Autres_logiciels>("Autres_logiciels");
-    forms::Enregistrer_fenetre<Form_v2>("Form_v2");
 }
 
 void Supprimer_restes(const fs::path& dossier) {

@@ -1,5 +1,5 @@
 // The file operations of the maintenance windows (archive, import, repair) and
-// of the quit backup, and the registration of those windows in the catalogue.
+// of the quit backup.
 //
 // A file that replaces another is first written whole beside its target (a
 // temporary file of the program), checked, then renamed over it: the database
@@ -17,9 +17,6 @@
 #include "platform/dao/dao.h"
 
 namespace shell {
-
-// Registers F_Arch2, F_ecrase and Mecano.
-void Enregistrer_fenetres_maintenance();
 
 // Called with the name of each step of the operations below just before it
 // runs ("copie", "verification", "renommage", "reparation"); a test makes one

@@ -72,9 +72,20 @@ bool Nom_correspond(std::string_view nom, std::string_view motifs) {
     return false;
 }
 
+// ---- Cliquable -----------------------------------------------------------------
+
+void Cliquable::au_clavier() {
+    clavier_ = true;
+    modifie();
+}
+
+void Cliquable::touche_caractere(int k) {
+    if (clavier_ && (k == 13 || k == 32)) clic_confirme();
+}
+
 // ---- Label -------------------------------------------------------------------
 
-Label::Label(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
+Label::Label(Conteneur& c, std::string name) : Cliquable(c, std::move(name)) {}
 
 void Label::Caption(std::string v) { if (v != caption_) { caption_ = std::move(v); modifie(); } }
 void Label::Alignment(int v) { if (v != alignment_) { alignment_ = v; modifie(); } }
@@ -84,14 +95,7 @@ void Label::AutoSize(bool v) { if (v != auto_size_) { auto_size_ = v; modifie();
 void Label::WordWrap(bool v) { if (v != word_wrap_) { word_wrap_ = v; modifie(); } }
 void Label::Cote_fixe(bool v) { if (v != cote_fixe_) { cote_fixe_ = v; modifie(); } }
 
-void Label::Bouton_clavier() {
-    clavier_ = true;
-    modifie();
-}
-
-void Label::touche_caractere(int k) {
-    if (clavier_ && (k == 13 || k == 32)) clic_confirme();
-}
+void Label::Bouton_clavier() { au_clavier(); }
 
 // ---- TextBox -----------------------------------------------------------------
 
@@ -284,24 +288,19 @@ void TextBox::touche_bas(int code, int shift) {
 
 // ---- Image -------------------------------------------------------------------
 
-Image::Image(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
+Image::Image(Conteneur& c, std::string name) : Cliquable(c, std::move(name)) {}
 
 void Image::Picture(std::string v) { if (v != picture_) { picture_ = std::move(v); modifie(); } }
 void Image::BorderStyle(int v) { if (v != border_style_) { border_style_ = v; modifie(); } }
 void Image::Stretch(bool v) { if (v != stretch_) { stretch_ = v; modifie(); } }
 
 void Image::Bouton_clavier(Label* legende) {
-    clavier_ = true;
     legende_ = legende;
     if (legende) legende->nomme_par(Nomme_legende);
-    modifie();
+    au_clavier();
 }
 
 bool Image::quitte_la_saisie() const { return !enregistre_ && Role_sortie(picture_) != 0; }
-
-void Image::touche_caractere(int k) {
-    if (clavier_ && (k == 13 || k == 32)) clic_confirme();
-}
 
 // ---- Shape -------------------------------------------------------------------
 

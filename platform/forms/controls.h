@@ -20,9 +20,30 @@
 
 namespace forms {
 
+// ---- A caption or a picture the clerk clicks ----------------------------------
+
+// What a caption and a picture have once made a button of the keyboard
+// (Bouton_clavier): Tab reaches it, Space and Enter click it (clic_confirme),
+// and the face frames it while it has the focus. A click with the mouse never
+// moves the focus: it leaves the focus where it was.
+class Cliquable : public Control {
+public:
+    bool Au_clavier() const { return clavier_; }
+    bool prend_focus() const override { return clavier_; }
+    bool focus_au_clic() const override { return false; }
+    void touche_caractere(int KeyAscii) override;
+
+protected:
+    using Control::Control;
+    void au_clavier();
+
+private:
+    bool clavier_ = false;
+};
+
 // ---- Label -------------------------------------------------------------------
 
-class Label : public Control {
+class Label : public Cliquable {
 public:
     Label(Conteneur& c, std::string name);
 
@@ -49,19 +70,13 @@ public:
     void Cote_fixe(bool v);
 
     // A caption the clerk clicks to act ("Sélection Globale", the entry that
-    // stands for its list) made a button of the keyboard, as a picture button
-    // is: Tab reaches it, Space and Enter click it, and the face frames it
-    // while it has the focus. A click with the mouse leaves the focus where it was.
+    // stands for its list) made a button of the keyboard, as a picture button is.
     void Bouton_clavier();
-    bool Au_clavier() const { return clavier_; }
-    bool prend_focus() const override { return clavier_; }
-    bool focus_au_clic() const override { return false; }
-    void touche_caractere(int KeyAscii) override;
 
 private:
     std::string caption_;
     int alignment_ = vbLeftJustify, border_style_ = 0, back_style_ = 1;
-    bool auto_size_ = false, word_wrap_ = false, cote_fixe_ = false, clavier_ = false;
+    bool auto_size_ = false, word_wrap_ = false, cote_fixe_ = false;
 };
 
 // ---- TextBox -----------------------------------------------------------------
@@ -142,26 +157,21 @@ private:
 
 // ---- Image (picture buttons and pictures) -------------------------------------
 
-// A picture takes no focus, unless it is a picture button (Bouton_clavier):
-// then Tab reaches it, Space and Enter click it, and the face frames it with
-// its caption while it has the focus. A click with the mouse never moves the
-// focus: it leaves the focus where it was.
-class Image : public Control {
+// A picture takes no focus, unless it is a picture button (Bouton_clavier): the
+// face then frames it with its caption while it has the focus.
+class Image : public Cliquable {
 public:
     Image(Conteneur& c, std::string name);
 
     // Makes the picture a button of the keyboard, with its caption label (or
     // none). The caption's marked letter ("&Valider") clicks it with Alt.
     void Bouton_clavier(Label* legende = nullptr);
-    bool Au_clavier() const { return clavier_; }
     Label* Legende() const { return legende_; }
     // The caption label goes first (Form::oublier).
     void legende_partie(const Control* c) override {
         if (c == legende_) legende_ = nullptr;
     }
 
-    bool prend_focus() const override { return clavier_; }
-    bool focus_au_clic() const override { return false; }
     // A quit picture whose window saves what is typed as it leaves (and asks
     // itself when the save is refused): it leaves nothing to abandon.
     void Enregistre_en_quittant(bool v = true) { enregistre_ = v; }
@@ -169,7 +179,6 @@ public:
     // chapters' "Retour" over the entry typed for them): it drops nothing either.
     void Revient_a_la_saisie() { enregistre_ = true; }
     bool quitte_la_saisie() const override;
-    void touche_caractere(int KeyAscii) override;
 
     // The picture: a file path, or a name the face knows ("valider",
     // "annuler", "quitter", "imprimer"...). "" shows nothing.
@@ -184,7 +193,7 @@ public:
 private:
     std::string picture_;
     int border_style_ = 0;
-    bool stretch_ = false, clavier_ = false, enregistre_ = false;
+    bool stretch_ = false, enregistre_ = false;
     Label* legende_ = nullptr;
 };
 

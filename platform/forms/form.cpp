@@ -867,7 +867,7 @@ void Form::Press(int k) {
         Suivi_saisie suivi(*this, c);
         // Enter and Escape go to the Default and Cancel buttons when the form has
         // them, unless a button has the focus: Enter clicks that one.
-        const bool bouton = dynamic_cast<CommandButton*>(c) || ((dynamic_cast<Image*>(c) || dynamic_cast<Label*>(c)) && c->prend_focus());
+        const bool bouton = dynamic_cast<CommandButton*>(c) || (dynamic_cast<Cliquable*>(c) && c->prend_focus());
         if ((k == 13 && !bouton) || (k == 27 && !dynamic_cast<CommandButton*>(c))) {
             for (Control* x : controles_) {
                 auto* b = dynamic_cast<CommandButton*>(x);

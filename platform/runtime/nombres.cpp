@@ -9,65 +9,70 @@
 namespace rt {
 namespace {
 
-// A non-negative decimal number: 0.d1d2d3... x 10^point. No leading or trailing
-// zero in digits; empty digits is zero.
-struct Decimal {
-    std::string digits;
+// A non-negative decimal number in place: 0.d1d2...dn x 10^point, d1 not zero;
+// n = 0 is zero. The digits past n are zeros. Every number written here is read
+// into one: a double by chiffres_de, whole units by chiffres_unites. A figure is
+// handed on by reference: a copy of digits just written one or two at a time
+// would wait on those writes.
+struct Chiffres {
+    char d[24];
+    int n = 0;
     int point = 0;
-    bool zero() const { return digits.empty(); }
+    // The digit at `pos` (0 the first), '0' before the first and past the last.
+    char chiffre(long pos) const { return pos >= 0 && pos < n ? d[pos] : '0'; }
+    // No zero after the last digit.
+    void sans_zeros_finals() {
+        while (n > 0 && d[n - 1] == '0') --n;
+    }
 };
 
-void normalise(Decimal& d) {
-    size_t lead = d.digits.find_first_not_of('0');
-    if (lead == std::string::npos) {
-        d.digits.clear();
-        d.point = 0;
-        return;
+// |x| (finite) taken to `significatifs` digits, or 0 for the shortest figure that
+// reads back as x.
+Chiffres chiffres_de(double x, int significatifs) {
+    char buf[40];
+    const std::to_chars_result r =
+        significatifs > 0
+            ? std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significatifs - 1)
+            : std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
+    const char* e = std::find(buf, r.ptr, 'e');
+    Chiffres c;
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.') c.d[c.n++] = *p;
+    int exposant = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exposant);
+    c.point = exposant + 1;
+    if (c.d[0] == '0') c.n = 0;  // zero, the only figure to start with 0
+    return c;
+}
+
+Chiffres chiffres_15(double x) { return chiffres_de(x, 15); }
+
+// |u| units of the `decimales`-th place, exactly.
+Chiffres chiffres_unites(uint64_t u, int decimales) {
+    Chiffres c;
+    if (u == 0) return c;
+    c.n = int(std::to_chars(c.d, c.d + sizeof c.d, u).ptr - c.d);
+    c.point = c.n - decimales;
+    return c;
+}
+
+// The number without a mask: `signe` (or "-" when negative) before every digit
+// the figure holds, no zero after the last, "0" for zero (after `signe`); the
+// whole part "0" or nothing below 1 as `zero_devant` says.
+std::string sans_masque(Chiffres& c, bool negatif, const char* signe, bool zero_devant) {
+    c.sans_zeros_finals();
+    if (c.n == 0) return std::string(signe) + '0';
+    std::string s = negatif ? "-" : signe;
+    if (c.point <= 0) {
+        if (zero_devant) s += '0';
+    } else {
+        for (long k = 0; k < c.point; ++k) s += c.chiffre(k);
     }
-    d.digits.erase(0, lead);
-    d.point -= int(lead);
-    d.digits.erase(d.digits.find_last_not_of('0') + 1);
-}
-
-// |x| in decimal; significant = 0 asks for the shortest text that reads back as x.
-Decimal decimal_of(double x, int significant) {
-    char buf[64];
-    std::to_chars_result r = significant > 0
-        ? std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significant - 1)
-        : std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
-    std::string_view s(buf, size_t(r.ptr - buf));
-    size_t e = s.find('e');
-    Decimal d;
-    for (char c : s.substr(0, e))
-        if (c != '.') d.digits += c;
-    int exponent = 0;
-    std::string_view es = s.substr(e + 1);
-    if (!es.empty() && es.front() == '+') es.remove_prefix(1);
-    std::from_chars(es.data(), es.data() + es.size(), exponent);
-    d.point = exponent + 1;
-    normalise(d);
-    return d;
-}
-
-std::string integer_digits(const Decimal& d) {
-    if (d.point <= 0) return {};
-    std::string s = d.digits.substr(0, size_t(std::min<long>(d.point, long(d.digits.size()))));
-    s.append(size_t(std::max<long>(0, long(d.point) - long(d.digits.size()))), '0');
-    return s;
-}
-
-// The first `count` digits after the point, zero-filled.
-std::string fraction_digits(const Decimal& d, int count) {
-    std::string s;
-    for (int i = 0; i < count; ++i) {
-        long pos = long(d.point) + i;
-        s += (pos >= 0 && pos < long(d.digits.size())) ? d.digits[size_t(pos)] : '0';
+    if (c.n > c.point) {
+        s += '.';
+        for (long k = c.point; k < c.n; ++k) s += c.chiffre(k);
     }
     return s;
-}
-
-std::string fraction_all(const Decimal& d) {
-    return fraction_digits(d, std::max(0, int(d.digits.size()) - d.point));
 }
 
 std::string special(double x) {
@@ -75,37 +80,29 @@ std::string special(double x) {
     return x < 0 ? "-Inf" : "Inf";
 }
 
-std::string general(double x, bool leading_zero, int significant) {
-    Decimal d = decimal_of(x, significant);
-    if (d.zero()) return "0";
-    std::string s = x < 0 ? "-" : "";
-    std::string whole = integer_digits(d);
-    s += whole.empty() && leading_zero ? "0" : whole;
-    std::string frac = fraction_all(d);
-    if (!frac.empty()) s += "." + frac;
-    return s;
+// The general form: a leading zero before the point, never an exponent.
+std::string general(double x, int significatifs) {
+    Chiffres c = chiffres_de(x, significatifs);
+    return sans_masque(c, x < 0, "", true);
 }
 
 }  // namespace
 
 std::string Str(double x) {
     if (!std::isfinite(x)) return (x < 0 ? "" : " ") + special(x);
-    Decimal d = decimal_of(x, 15);
-    if (d.zero()) return " 0";
-    std::string s = x < 0 ? "-" : " ";
-    if (d.point > 15 || d.point < -3) {
-        int exponent = d.point - 1;
-        s += d.digits.substr(0, 1);
-        if (d.digits.size() > 1) s += "." + d.digits.substr(1);
-        s += exponent < 0 ? "E-" : "E+";
-        std::string e = std::to_string(std::abs(exponent));
+    Chiffres c = chiffres_15(x);
+    c.sans_zeros_finals();
+    if (c.n > 0 && (c.point > 15 || c.point < -3)) {
+        const int exposant = c.point - 1;
+        std::string s = x < 0 ? "-" : " ";
+        s += c.d[0];
+        if (c.n > 1) s += '.' + std::string(c.d + 1, size_t(c.n - 1));
+        s += exposant < 0 ? "E-" : "E+";
+        std::string e = std::to_string(std::abs(exposant));
         if (e.size() < 2) e.insert(0, "0");
         return s + e;
     }
-    s += integer_digits(d);
-    std::string frac = fraction_all(d);
-    if (!frac.empty()) s += "." + frac;
-    return s;
+    return sans_masque(c, x < 0, " ", false);
 }
 
 std::string Str_entier(int64_t x) {
@@ -114,7 +111,7 @@ std::string Str_entier(int64_t x) {
 
 std::string Nombre_texte(double x) {
     if (!std::isfinite(x)) return special(x);
-    return general(x, true, 0);
+    return general(x, 0);
 }
 
 std::string Nombre_texte_entier(int64_t x) { return std::to_string(x); }
@@ -232,99 +229,6 @@ const Masque_lu& masque_lu(std::string_view mask) {
     return l.lu;
 }
 
-// A non-negative decimal number in place: 0.d1d2...dn x 10^point, d1 not zero;
-// n = 0 is zero. The digits past n are zeros.
-struct Chiffres {
-    char d[24];
-    int n = 0;
-    int point = 0;
-};
-
-// |u| units of the `decimales`-th place, exactly.
-Chiffres chiffres_unites(uint64_t u, int decimales) {
-    Chiffres c;
-    if (u == 0) return c;
-    c.n = int(std::to_chars(c.d, c.d + sizeof c.d, u).ptr - c.d);
-    c.point = c.n - decimales;
-    return c;
-}
-
-// |x| (finite) taken to 15 significant digits.
-Chiffres chiffres_15(double x) {
-    char buf[32];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
-    const char* e = std::find(buf, r.ptr, 'e');
-    Chiffres c;
-    for (const char* p = buf; p < e; ++p)
-        if (*p != '.') c.d[c.n++] = *p;
-    int exposant = 0;
-    std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exposant);
-    c.point = exposant + 1;
-    if (c.d[0] == '0') c.n = 0;  // zero, the only figure to start with 0
-    return c;
-}
-
-// Rounded half away from zero to `decimales` digits after the point.
-void arrondir(Chiffres& c, int decimales) {
-    if (c.n == 0) return;
-    const long garder = long(c.point) + decimales;
-    if (garder >= c.n) return;
-    if (garder < 0) {
-        c.n = 0;
-        return;
-    }
-    const bool haut = c.d[garder] >= '5';
-    c.n = int(garder);
-    if (!haut) {
-        while (c.n > 0 && c.d[c.n - 1] == '0') --c.n;
-        if (c.n == 0) c.point = 0;
-        return;
-    }
-    int i = c.n - 1;
-    while (i >= 0 && c.d[i] == '9') --i;
-    if (i >= 0) {
-        ++c.d[i];
-        c.n = i + 1;
-    } else {
-        c.d[0] = '1';
-        c.n = 1;
-        ++c.point;
-    }
-}
-
-// The number laid out with the digit places of the mask (read as m), rounded to its decimals.
-std::string disposer(Chiffres c, bool negatif, std::string_view mask, const Masque_lu& m) {
-    const std::string_view avant = mask.substr(0, m.avant), apres = mask.substr(m.apres);
-    arrondir(c, m.decimales);
-    const auto chiffre = [&c](long pos) { return pos >= 0 && pos < c.n ? c.d[pos] : '0'; };
-    const int entiers = std::max(c.n == 0 ? 0 : c.point, 0);
-    const int zeros = std::max(m.entiers_minimum - entiers, 0);
-    const int total = entiers + zeros;
-    const int blancs = m.groupes && total > 0 ? (total - 1) / 3 : 0;
-    int fraction = m.decimales;
-    while (fraction > m.imposees && chiffre(long(c.point) + fraction - 1) == '0') --fraction;
-    const bool signe = negatif && c.n > 0;
-
-    std::string s(avant.size() + signe + size_t(total + blancs) + (fraction > 0 ? size_t(fraction) + 1 : 0) +
-                      apres.size(),
-                  ' ');
-    char* p = s.data();
-    p = std::copy(avant.begin(), avant.end(), p);
-    if (signe) *p++ = '-';
-    for (int k = 0; k < total; ++k) {
-        if (m.groupes && k > 0 && (total - k) % 3 == 0) *p++ = ' ';
-        *p++ = k < zeros ? '0' : chiffre(k - zeros);
-    }
-    if (fraction > 0) {
-        *p++ = '.';
-        for (int k = 0; k < fraction; ++k) *p++ = chiffre(long(c.point) + k);
-    }
-    std::copy(apres.begin(), apres.end(), p);
-    return s;
-}
-
-uint64_t valeur_absolue(int64_t n) { return n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n); }
-
 constexpr uint64_t Puissances_entieres[20] = {1ULL,
                                               10ULL,
                                               100ULL,
@@ -346,106 +250,125 @@ constexpr uint64_t Puissances_entieres[20] = {1ULL,
                                               1000000000000000000ULL,
                                               10000000000000000000ULL};
 
-// a / 10^n; the usual powers by constant divisors (a product, where a division
-// by a power read from the table takes some forty cycles).
-uint64_t sur_puissance(uint64_t a, int n) {
+// a / 10^n rounded half away from zero: the one rule of halves of every number
+// laid out or counted in units (Format, Format_unites, Unites). The usual powers
+// by constant divisors (a product, where a division by a power read from the
+// table takes some forty cycles).
+uint64_t arrondi(uint64_t a, int n) {
+    if (n <= 0) return a;
+    if (n > 19) return 0;  // a < 2 x 10^19: below half of 10^20
+    const auto sur = [a](uint64_t p) {
+        const uint64_t q = a / p;
+        return q + (a - q * p >= p - p / 2 ? 1 : 0);
+    };
     switch (n) {
-    case 0: return a;
-    case 1: return a / 10;
-    case 2: return a / 100;
-    case 3: return a / 1000;
-    case 4: return a / 10000;
-    default: return a / Puissances_entieres[n];
+    case 1: return sur(10);
+    case 2: return sur(100);
+    case 3: return sur(1000);
+    case 4: return sur(10000);
+    default: return sur(Puissances_entieres[n]);
     }
 }
 
-// The same layout as disposer, straight from |n| in units of the `decimales`-th
-// place, in whole numbers alone, when en_entier allows it. The text is made in the
-// caller's own: one named text returned, filled in place.
-bool en_entier(uint64_t a, int decimales, const Masque_lu& m) {
-    if (decimales < 0 || decimales > 19 || m.decimales > 19) return false;
-    return decimales >= m.decimales || a <= UINT64_MAX / Puissances_entieres[m.decimales - decimales];
+// c rounded to `decimales` digits after the point (arrondi on its digits, of
+// which a figure holds at most nineteen).
+void arrondir(Chiffres& c, int decimales) {
+    const long garder = long(c.point) + decimales;
+    if (c.n == 0 || garder >= c.n) return;
+    uint64_t v = 0;
+    for (int k = 0; k < c.n; ++k) v = v * 10 + uint64_t(c.d[k] - '0');
+    c = chiffres_unites(arrondi(v, int(c.n - garder)), decimales);
 }
 
-std::string disposer_entier(uint64_t a, int decimales, bool negatif, std::string_view mask, const Masque_lu& m) {
-    if (decimales > m.decimales) {
-        const uint64_t p = Puissances_entieres[decimales - m.decimales];
-        const uint64_t q = sur_puissance(a, decimales - m.decimales);
-        a = q + (a - q * p >= p - p / 2 ? 1 : 0);  // half away from zero
-    } else if (decimales < m.decimales) {
-        a *= Puissances_entieres[m.decimales - decimales];
-    }
-    const uint64_t p = Puissances_entieres[m.decimales];
-    uint64_t entier = sur_puissance(a, m.decimales);
-    uint64_t fraction = a - entier * p;
-    int decimales_vues = m.decimales;
-    while (decimales_vues > m.imposees && fraction % 10 == 0) {
-        fraction /= 10;
-        --decimales_vues;
-    }
-    int chiffres = 0;
-    while (chiffres < 20 && entier >= Puissances_entieres[chiffres]) ++chiffres;
-    const int total = std::max(chiffres, m.entiers_minimum);
-    const int blancs = m.groupes && total > 0 ? (total - 1) / 3 : 0;
-    const bool signe = negatif && a != 0;
+// The one layout of a number with the digit places of a mask (read as m): what
+// stands before them, "-" when `signe`, the digits of the whole part (at least
+// as many as the mask's "0" places ask), grouped by three when the mask groups
+// them, the point and `fraction` decimals, then what stands after them.
+// `suivant()` gives the digits from the last decimal shown leftwards, '0' once
+// the number has no more. The text is made from the right, in the caller's own.
+template <class Suivant>
+std::string poser(bool signe, int entiers, int fraction, std::string_view mask, const Masque_lu& m, Suivant suivant) {
     const std::string_view avant = mask.substr(0, m.avant), apres = mask.substr(m.apres);
-
-    std::string s(avant.size() + signe + size_t(total + blancs) + (decimales_vues > 0 ? size_t(decimales_vues) + 1 : 0) +
+    const int total = std::max(entiers, m.entiers_minimum);
+    const int blancs = m.groupes && total > 0 ? (total - 1) / 3 : 0;
+    std::string s(avant.size() + signe + size_t(total + blancs) + (fraction > 0 ? size_t(fraction) + 1 : 0) +
                       apres.size(),
                   ' ');
     char* const debut = s.data();
-    char* p_fin = debut + s.size() - apres.size();
-    for (size_t k = 0; k < apres.size(); ++k) p_fin[k] = apres[k];
-    for (int k = 0; k < decimales_vues; ++k, fraction /= 10) *--p_fin = char('0' + fraction % 10);
-    if (decimales_vues > 0) *--p_fin = '.';
-    for (int k = 0, groupe = 0; k < total; ++k, entier /= 10) {
+    char* p = debut + s.size() - apres.size();
+    for (size_t k = 0; k < apres.size(); ++k) p[k] = apres[k];
+    for (int k = 0; k < fraction; ++k) *--p = suivant();
+    if (fraction > 0) *--p = '.';
+    for (int k = 0, groupe = 0; k < total; ++k) {
         if (m.groupes && groupe++ == 3) {
-            *--p_fin = ' ';
+            *--p = ' ';
             groupe = 1;
         }
-        *--p_fin = char('0' + entier % 10);
+        *--p = suivant();
     }
-    if (signe) *--p_fin = '-';
+    if (signe) *--p = '-';
     for (size_t k = 0; k < avant.size(); ++k) debut[k] = avant[k];
     return s;
 }
 
+// |units| of the `decimales`-th place (not fewer than the mask's decimals), laid
+// out with the mask, in whole numbers.
+std::string disposer_unites(uint64_t a, int decimales, bool negatif, std::string_view mask, const Masque_lu& m) {
+    a = arrondi(a, decimales - m.decimales);
+    const bool signe = negatif && a != 0;
+    int fraction = m.decimales;
+    while (fraction > m.imposees && a % 10 == 0) {
+        a /= 10;
+        --fraction;
+    }
+    int chiffres = 0;
+    while (chiffres < 20 && a >= Puissances_entieres[chiffres]) ++chiffres;
+    return poser(signe, std::max(chiffres - fraction, 0), fraction, mask, m, [&a] {
+        const char c = char('0' + a % 10);
+        a /= 10;
+        return c;
+    });
+}
+
+// A figure laid out with the mask, rounded to its decimals.
+std::string disposer(Chiffres& c, bool negatif, std::string_view mask, const Masque_lu& m) {
+    arrondir(c, m.decimales);
+    int fraction = m.decimales;
+    while (fraction > m.imposees && c.chiffre(long(c.point) + fraction - 1) == '0') --fraction;
+    return poser(negatif && c.n > 0, c.n == 0 ? 0 : std::max(c.point, 0), fraction, mask, m,
+                 [&c, pos = long(c.point) + fraction - 1]() mutable { return c.chiffre(pos--); });
+}
+
+uint64_t valeur_absolue(int64_t n) { return n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n); }
+
 }  // namespace
 
 std::string Format(double x, std::string_view mask) {
-    if (mask.empty()) return std::isfinite(x) ? general(x, true, 15) : special(x);
+    if (mask.empty()) return std::isfinite(x) ? general(x, 15) : special(x);
     const Masque_lu& m = masque_lu(mask);
     if (!m.chiffres) return std::string(mask);
     if (!std::isfinite(x)) return std::string(mask.substr(0, m.avant)) + special(x);
     // Within a double's units, the rounding is Unites' (the figure to 15 digits,
     // half away from zero) and the digits those of a whole number.
-    if (const std::optional<int64_t> u = Unites(x, m.decimales); u && en_entier(valeur_absolue(*u), m.decimales, m))
-        return disposer_entier(valeur_absolue(*u), m.decimales, *u < 0, mask, m);
-    return disposer(chiffres_15(x), x < 0, mask, m);
+    if (const std::optional<int64_t> u = Unites(x, m.decimales))
+        return disposer_unites(valeur_absolue(*u), m.decimales, *u < 0, mask, m);
+    Chiffres c = chiffres_15(x);
+    return disposer(c, x < 0, mask, m);
 }
 
 std::string Format_centimes(int64_t centimes, std::string_view mask) { return Format_unites(centimes, 2, mask); }
 
 std::string Format_unites(int64_t unites, int decimales, std::string_view mask) {
+    // The general form: every figure the units hold.
     if (mask.empty()) {
-        // The general form: every figure the units hold, no zero after the last.
         Chiffres c = chiffres_unites(valeur_absolue(unites), decimales);
-        while (c.n > 0 && c.d[c.n - 1] == '0') --c.n;
-        if (c.n == 0) return "0";
-        std::string s = unites < 0 ? "-" : "";
-        if (c.point <= 0) s += '0';
-        for (long k = 0; k < c.point; ++k) s += k < c.n ? c.d[k] : '0';
-        if (c.n > c.point) {
-            s += '.';
-            for (long k = c.point; k < c.n; ++k) s += k < 0 ? '0' : c.d[k];
-        }
-        return s;
+        return sans_masque(c, unites < 0, "", true);
     }
     const Masque_lu& m = masque_lu(mask);
     if (!m.chiffres) return std::string(mask);
-    if (en_entier(valeur_absolue(unites), decimales, m))
-        return disposer_entier(valeur_absolue(unites), decimales, unites < 0, mask, m);
-    return disposer(chiffres_unites(valeur_absolue(unites), decimales), unites < 0, mask, m);
+    if (decimales >= m.decimales) return disposer_unites(valeur_absolue(unites), decimales, unites < 0, mask, m);
+    Chiffres c = chiffres_unites(valeur_absolue(unites), decimales);
+    return disposer(c, unites < 0, mask, m);
 }
 
 double Int(double x) { return std::floor(x); }
@@ -471,8 +394,9 @@ std::optional<int64_t> Unites(double x, int decimales) {
     const double r = x * Puissances[decimales];
     if (std::fabs(r) >= 1e15) return std::nullopt;
     // The figure to fifteen digits lies within 6e-15 |r| of the product: away
-    // from a half by more than that, both round to the same whole number, and
-    // the product's rounding is the figure's. Near a half, the figure decides.
+    // from a half by more than that, both round to the same whole number, the
+    // nearest, whatever the rule of halves. Near a half, the figure decides,
+    // rounded by arrondir.
     const double f = r - std::floor(r);
     if (std::fabs(f - 0.5) > 1e-14 * std::fabs(r) + 1e-12) {
         const int64_t u = std::llround(r);

@@ -22,7 +22,7 @@
 #include "platform/forms/survol.h"
 #include "platform/forms/tab.h"
 #include "platform/runtime/chaines.h"
-#include "store/chapitres.h"
+#include "budget/chapitres/panneau_chapitres.h"
 
 namespace test_ecrans {
 
@@ -56,8 +56,7 @@ std::set<const Control*> a_atteindre(forms::Form& f) {
             dynamic_cast<const forms::CommandButton*>(c) || dynamic_cast<const forms::Grid*>(c) ||
             dynamic_cast<const forms::TabControl*>(c))
             v.insert(c);
-        if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Au_clavier()) v.insert(c);
-        if (auto* l = dynamic_cast<const forms::Label*>(c); l && l->Au_clavier()) v.insert(c);
+        if (auto* b = dynamic_cast<const forms::Cliquable*>(c); b && b->Au_clavier()) v.insert(c);
     }
     for (const forms::Bouton_image* b : forms::Survol_de(f).Boutons())
         if (arret_possible(b->image())) v.insert(&b->image());
@@ -850,7 +849,7 @@ std::vector<Defaut> Controler_rechoix(Face_controle& face, forms::Form& f) {
         comparer(geste + " (Entrée)");
     }
     // Each chapter panel shown again and its chapter taken again.
-    for (store::Panneau_chapitres* p : store::Panneau_chapitres::De(f)) {
+    for (budget::Panneau_chapitres* p : budget::Panneau_chapitres::De(f)) {
         if (!f.Visible() || p->Ouvert()) continue;
         Touche(face, f, Qt::Key_F2);
         if (!p->Ouvert() || f.ActiveControl() != &p->Liste()) continue;

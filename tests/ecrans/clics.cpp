@@ -10,10 +10,10 @@
 #include <map>
 #include <set>
 
+#include "budget/chapitres/panneau_chapitres.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/survol.h"
 #include "platform/forms/tab.h"
-#include "store/chapitres.h"
 #include "tests/ecrans/clavier.h"
 
 namespace test_ecrans {
@@ -56,8 +56,7 @@ std::vector<Control*> double_cliquables(forms::Form& f) {
     std::vector<Control*> r;
     for (Control* c : f.Controls()) {
         if (!cliquable(f, *c)) continue;
-        if (auto* im = dynamic_cast<const forms::Image*>(c); im && im->Au_clavier()) continue;
-        if (auto* l = dynamic_cast<const forms::Label*>(c); l && l->Au_clavier()) continue;
+        if (auto* b = dynamic_cast<const forms::Cliquable*>(c); b && b->Au_clavier()) continue;
         if (dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::Label*>(c) || dynamic_cast<const forms::Image*>(c) ||
             dynamic_cast<const forms::Panel*>(c) || dynamic_cast<const forms::Frame*>(c))
             r.push_back(c);
@@ -211,10 +210,10 @@ std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& o
     ouvrir([&](forms::Form& f) {
         ouverte = true;
         etats.push_back({"", nullptr});
-        for (store::Panneau_chapitres* p : store::Panneau_chapitres::De(f))
+        for (budget::Panneau_chapitres* p : budget::Panneau_chapitres::De(f))
             if (p->Ouvert() && p->Liste().ListIndex() >= 0) {
                 etats.push_back({"un chapitre choisi", [&face](forms::Form& g) {
-                                     for (store::Panneau_chapitres* q : store::Panneau_chapitres::De(g))
+                                     for (budget::Panneau_chapitres* q : budget::Panneau_chapitres::De(g))
                                          if (q->Ouvert() && q->Liste().ListIndex() >= 0)
                                              face.executer([q] { q->Liste().User_dblclick(q->Liste().ListIndex()); });
                                      return g.Visible();

@@ -30,6 +30,7 @@
 
 #include "app/fenetres.h"
 #include "beneficiaries/agents.h"
+#include "budget/chapitres/panneau_chapitres.h"
 #include "budget/d_fonct.h"
 #include "budget/new_rect.h"
 #include "ccp/dble_pr.h"
@@ -42,7 +43,6 @@
 #include "platform/runtime/ecriture.h"
 #include "platform/system/poste.h"
 #include "shell/form1.h"
-#include "store/chapitres.h"
 #include "store/etat.h"
 #include "tests/ecrans/clavier.h"
 #include "tests/ecrans/clics.h"
@@ -140,10 +140,10 @@ std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetr
         noter(Controler_rechoix(qt, f), etat);
     };
     ouvrir([&](forms::Form& f) {
-        for (store::Panneau_chapitres* p : store::Panneau_chapitres::De(f))
+        for (budget::Panneau_chapitres* p : budget::Panneau_chapitres::De(f))
             if (p->Ouvert() && p->Liste().ListIndex() >= 0) {
                 etats.push_back({"un chapitre choisi : ", [&qt](forms::Form& g) {
-                                     for (store::Panneau_chapitres* q : store::Panneau_chapitres::De(g))
+                                     for (budget::Panneau_chapitres* q : budget::Panneau_chapitres::De(g))
                                          if (q->Ouvert() && q->Liste().ListIndex() >= 0)
                                              qt.executer([q] { q->Liste().User_dblclick(q->Liste().ListIndex()); });
                                      return g.Visible();
@@ -236,7 +236,7 @@ void Verifier_langue(int langue) {
         if (!f.Visible()) return;
         // A window that opens on its chapters is worked with a chapter chosen:
         // the clerk double-clicks the one the list offers first.
-        for (store::Panneau_chapitres* p : store::Panneau_chapitres::De(f)) {
+        for (budget::Panneau_chapitres* p : budget::Panneau_chapitres::De(f)) {
             if (!p->Ouvert() || p->Liste().ListIndex() < 0) continue;
             qt.executer([p] { p->Liste().User_dblclick(p->Liste().ListIndex()); });
             if (!f.Visible()) return;

@@ -158,6 +158,70 @@ TEST(Format, SameTextAsTheFormerRoutine) {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+// Every form of a number reads one figure of it: the figure to fifteen digits
+// (Str, the general form, a mask) or the shortest that reads back as the double
+// (Nombre_texte), whatever the figure's edge: zeros ending it, a rounding that
+// carries into a new place or across the bound of Str's exponent, no digit at all,
+// a figure past what whole centimes hold. A mask lays out an amount's centimes as
+// it lays out the amount.
+TEST(Chiffres, EveryFormReadsTheSameFigure) {
+    const std::string sous_normal = "0." + std::string(323, '0');
+    const struct {
+        double x;
+        std::string str, texte, general, masque;
+    } cas[] = {
+        {100, " 100", "100", "100", "100.00"},
+        {9.999999999999999, " 10", "9.999999999999998", "10", "10.00"},
+        {999999999999999.9, " 1E+15", "999999999999999.9", "1000000000000000", "1 000 000 000 000 000.00"},
+        {9.999999999999999e-5, " .0001", "0.00009999999999999999", "0.0001", "0.00"},
+        {0.00001, " 1E-05", "0.00001", "0.00001", "0.00"},
+        {-0.0, " 0", "0", "0", "0.00"},
+        {0.1 + 0.2, " .3", "0.30000000000000004", "0.3", "0.30"},
+        {123456789012345678.0, " 1.23456789012346E+17", "123456789012345680", "123456789012346000",
+         "123 456 789 012 346 000.00"},
+        {1e22, " 1E+22", "10000000000000000000000", "10000000000000000000000", "10 000 000 000 000 000 000 000.00"},
+        {2.675, " 2.675", "2.675", "2.675", "2.68"},
+        {-1.005, "-1.005", "-1.005", "-1.005", "-1.01"},
+        {0.004999999999999999, " .005", "0.004999999999999999", "0.005", "0.01"},
+        {5e-324, " 4.94065645841247E-324", sous_normal + "5", sous_normal + "494065645841247", "0.00"},
+        {1234567.125, " 1234567.125", "1234567.125", "1234567.125", "1 234 567.13"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(rt::Str(c.x), c.str) << c.x;
+        EXPECT_EQ(rt::Nombre_texte(c.x), c.texte) << c.x;
+        EXPECT_EQ(rt::Format(c.x, ""), c.general) << c.x;
+        EXPECT_EQ(rt::Format(c.x, "### ##0.00"), c.masque) << c.x;
+        if (const std::optional<int64_t> centimes = rt::Centimes(c.x)) {
+            EXPECT_EQ(rt::Format_centimes(*centimes, "### ##0.00"), c.masque) << c.x;
+        }
+    }
+}
+
+// Whole units read as the figure they make, in the general form and with a mask
+// that has fewer decimals (rounded half away from zero), as many, or more.
+TEST(Chiffres, UnitsReadAsTheirFigure) {
+    const struct {
+        int64_t unites;
+        int decimales;
+        const char *general, *masque;
+    } cas[] = {
+        {100, 0, "100", "100.00"},
+        {-5, 3, "-0.005", "-0.01"},
+        {12345, 3, "12.345", "12.35"},
+        {995, 3, "0.995", "1.00"},
+        {999995, 4, "99.9995", "100.00"},
+        {4, 3, "0.004", "0.00"},
+        {1000, 5, "0.01", "0.01"},
+        {123, -2, "12300", "12 300.00"},
+        {5, 22, "0.0000000000000000000005", "0.00"},
+        {-9223372036854775807 - 1, 2, "-92233720368547758.08", "-92 233 720 368 547 758.08"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(rt::Format_unites(c.unites, c.decimales, ""), c.general) << c.unites << " / " << c.decimales;
+        EXPECT_EQ(rt::Format_unites(c.unites, c.decimales, "### ##0.00"), c.masque) << c.unites << " / " << c.decimales;
+    }
+}
+
 TEST(Format, EmptyMaskGivesGeneralForm) {
     EXPECT_EQ(rt::Format(12.5, ""), "12.5");
     EXPECT_EQ(rt::Format(0.5, ""), "0.5");

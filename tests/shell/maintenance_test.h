@@ -13,6 +13,7 @@
 #include "platform/runtime/nombres.h"
 #include "shell/f_arch2.h"
 #include "shell/f_ecrase.h"
+#include "shell/fenetres.h"
 #include "shell/maintenance.h"
 #include "store/etat.h"
 #include "tests/shell/programme_test.h"

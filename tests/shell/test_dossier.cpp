@@ -19,6 +19,7 @@
 #include "shell/dossier.h"
 #include "shell/f_arch2.h"
 #include "shell/f_ecrase.h"
+#include "shell/fenetres.h"
 #include "shell/maintenance.h"
 #include "shell/mecano.h"
 #include "store/base.h"

@@ -17,6 +17,7 @@
 
 #include "platform/dao/dao.h"
 #include "shell/dossier.h"
+#include "shell/fenetres.h"
 #include "shell/maintenance.h"
 #include "shell/mecano.h"
 #include "store/base.h"

@@ -11,6 +11,7 @@
 #include "shell/f_arch2.h"
 #include "shell/f_ecrase.h"
 #include "shell/f_mps.h"
+#include "shell/fenetres.h"
 #include "shell/maintenance.h"
 #include "store/base.h"
 #include "store/etat.h"
