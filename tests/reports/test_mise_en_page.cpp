@@ -7,6 +7,7 @@
 
 #include "platform/reports/mise_en_page.h"
 #include "platform/reports/rendu.h"
+#include "platform/reports/texte_papier.h"
 
 using namespace reports;
 
@@ -217,8 +218,10 @@ TEST(MiseEnPage, LibellesDUnTotal) {
 }
 
 // A text its column does not hold even narrowed and at 6 points wraps within its
-// column, at the largest size at which its widest word holds on a line; its band
-// grows to hold the lines, and what stands under it moves down. Nothing is cut.
+// column, at the largest size at which its widest word holds on a line, its first
+// line on its row's line; its band grows by its other lines and the gap, and what
+// stands under it moves down: the next row stands farther from its last line than
+// rows stand from each other. Nothing is cut.
 TEST(MiseEnPage, UnTexteQuiNeTientPasVaALaLigneEtSaBandeGrandit) {
     ASSERT_TRUE(assurer_application_qt());
     const char* modele = R"M(
@@ -254,13 +257,17 @@ vline x=75
     EXPECT_GT(t[0]->hauteur, 2 * hauteur_ligne(6));
     // Beside it, the code stays on its line; under it, the second code moved down.
     EXPECT_FALSE(t[1]->retour_ligne);
-    EXPECT_DOUBLE_EQ(t[1]->y, t[0]->y);
     EXPECT_GE(t[2]->y, t[0]->y + t[0]->hauteur - 1e-6);
     // The rule reaching the band's foot reaches it still; the next row starts below.
     ASSERT_NE(regle, nullptr);
     EXPECT_GE(regle->y + regle->hauteur, t[0]->y + t[0]->hauteur - 1e-6);
     EXPECT_GE(t[3]->y, t[2]->y + t[2]->hauteur - 1e-6);
-    EXPECT_DOUBLE_EQ(t[3]->y - t[0]->y, 9 + t[0]->hauteur - hauteur_ligne(9));
+    const std::vector<Texte_place> places = places_des_textes(doc);
+    ASSERT_EQ(places.size(), 6u);
+    ASSERT_EQ(places[0].lignes, 3);
+    EXPECT_NEAR(places[0].base, places[1].base, 0.01);
+    EXPECT_NEAR(t[3]->y - t[1]->y, 9 + 2 * places[0].interligne + texte_papier::Ecart, 1e-9);
+    EXPECT_NEAR(places[3].base - places[0].base, 9 + 2 * places[0].interligne + texte_papier::Ecart, 0.01);
     EXPECT_DOUBLE_EQ(t[4]->y - t[3]->y, 0);
     for (const Texte_coupe& c : textes_coupes(doc)) ADD_FAILURE() << "coupé : " << c.texte;
 }
@@ -295,7 +302,8 @@ text x=0 w=20 "{T.nom}"
         for (const Trace& t : p.traces) {
             ASSERT_LT(i, textes.size());
             ASSERT_EQ(t.texte, textes[i]);
-            const bool attendu = a_la_ligne(m.detail.elements[0].police, t.texte, t.droite_gauche, 20).hauteur > 0;
+            const bool attendu = texte_papier::a_la_ligne(m.detail.elements[0].police, t.texte, t.droite_gauche, 20,
+                                                                    m.detail.elements[0].hauteur).hauteur > 0;
             EXPECT_EQ(t.retour_ligne, attendu) << t.texte;
             a_la_ligne_ += t.retour_ligne;
             ++i;
