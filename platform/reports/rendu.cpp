@@ -166,13 +166,16 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
                        : t.alignement == Alignement::Droite ? t.x + t.largeur - large
                                                             : t.x + (t.largeur - large) / 2;
                 p.x1 = p.x0 + large;
-                p.y0 = t.y, p.y1 = t.y + std::min(t.hauteur, m.besoin * m.reduction.taille);
                 p.lignes = m.lignes;
                 p.interligne = m.interligne * m.reduction.taille;
                 p.base = t.y + m.ascendante * m.reduction.taille;
+                // Its ink from the first line's top to the last line's foot, inside its box.
+                p.y0 = std::max(t.y, p.base + m.haut * m.reduction.taille);
+                p.y1 = std::min(t.y + t.hauteur, p.base + (p.lignes - 1) * p.interligne + m.bas * m.reduction.taille);
             } else {
-                // Drawn whole: as it is (blanks and all), or narrower without its blanks.
-                const bool reduit = p.largeur < 1;
+                // Drawn whole: as it is (blanks and all), or without its blanks when
+                // there is no room for them, narrower or not.
+                const bool reduit = p.largeur < 1 || m.tout * k > t.largeur * k + texte_papier::Jeu;
                 const double tout = reduit ? m.avance * p.largeur : m.tout;
                 const double debut = t.alignement == Alignement::Gauche   ? t.x
                                      : t.alignement == Alignement::Droite ? t.x + t.largeur - tout
@@ -222,6 +225,7 @@ private:
     struct Texte_mesure {
         QString peint;   // texte_peint
         Reduction reduction;
+        bool sans_blancs = false;  // no room for the blanks around it
     };
     const Texte_mesure& mesure(const Trace& t, const QRectF& r, QPaintDevice* device);
 
@@ -246,7 +250,9 @@ const Peintre::Texte_mesure& Peintre::mesure(const Trace& t, const QRectF& r, QP
             t.retour_ligne
                 ? texte_papier::reduire_lignes(f, device, s.trimmed(), r.width(), r.height())
                 : texte_papier::reduire(polices_.mesures[t.police].horizontalAdvance(s.trimmed()), r.width(), f.pointSizeF());
-        it = mesures_.emplace(cle_, Texte_mesure{std::move(s), reduction}).first;
+        const bool sans_blancs = !t.retour_ligne && (reduction.largeur < 1 ||
+                                                     polices_.mesures[t.police].horizontalAdvance(s) > r.width() + texte_papier::Jeu);
+        it = mesures_.emplace(cle_, Texte_mesure{std::move(s), reduction, sans_blancs}).first;
     }
     return it->second;
 }
@@ -293,10 +299,10 @@ void Peintre::page(QPainter& p, size_t n) {
                     p.setClipRect(r);
                     p.drawText(r, drapeaux, s);
                     p.restore();
-                } else if (red.largeur < 1) {
-                    // Wider: drawn narrower, its font stepped down when narrowing is not
-                    // enough, in the whole column, without the blanks around it, for which
-                    // there is no room.
+                } else if (m.sans_blancs) {
+                    // Wider, or no room for the blanks around it: drawn without them, in
+                    // the whole column, narrower and with its font stepped down when it
+                    // must be.
                     p.save();
                     p.translate(r.left(), r.top());
                     p.scale(red.largeur, red.taille);

@@ -148,7 +148,8 @@ std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const
             if (regle && plus_pres < tp::Ecart_au_trait - Jeu)
                 r.push_back({n, t.texte, (plus_pres < 0 ? "traversé par un trait" : "à " + Mm(plus_pres) + " mm d'un trait") +
                                              " (de " + Mm(regle->x0) + "," + Mm(regle->y0) + " à " + Mm(regle->x1) + "," +
-                                             Mm(regle->y1) + " mm ; écart voulu " + Mm(tp::Ecart_au_trait) + " mm)"});
+                                             Mm(regle->y1) + " mm, son encre de " + Mm(p.x0) + "," + Mm(p.y0) + " à " + Mm(p.x1) +
+                                             "," + Mm(p.y1) + " ; écart voulu " + Mm(tp::Ecart_au_trait) + " mm)"});
         }
         // No text's ink runs over another's, and two texts of one line keep the gap:
         // the texts of the page from the top down, each against those that start
@@ -167,8 +168,9 @@ std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const
                 if (dx > 0.2)
                     r.push_back({n, texte(p), "sur « " + texte(q) + " » (" + Mm(dx) + " mm)"});
                 else if (-dx < tp::Ecart - Jeu)
-                    r.push_back({n, texte(p), "à " + Mm(std::max(0.0, -dx)) + " mm de « " + texte(q) + " » sur sa ligne (écart voulu " +
-                                                  Mm(tp::Ecart) + " mm)"});
+                    r.push_back({n, texte(p), "à " + Mm(std::max(0.0, -dx)) + " mm de « " + texte(q) + " » sur sa ligne (de " +
+                                                  Mm(std::min(p.x1, q.x1)) + " à " + Mm(std::max(p.x0, q.x0)) +
+                                                  " mm ; écart voulu " + Mm(tp::Ecart) + " mm)"});
             }
         }
         // A column's heading has its figures' alignment: each column of the detail
