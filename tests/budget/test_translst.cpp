@@ -189,15 +189,21 @@ TEST_F(Liste_transferts, A_code_of_any_length_stands_apart_from_its_label) {
     t.Close();
     ASSERT_EQ(sortie.impressions().size(), 1u);
     const std::string& texte = sortie.impressions()[0].texte;
+    // The column of a text on its printed line (the line that holds `repere`).
+    auto colonne = [&](const std::string& repere, const std::string& x) {
+        const size_t debut = texte.rfind('\n', texte.find(repere)) + 1;
+        const std::string ligne = texte.substr(debut, texte.find('\n', debut) - debut);
+        return ligne.rfind(x);
+    };
+    // The label of a two-letter code, under "Libellé".
+    const size_t sous_libelle = colonne(" D1 ", "Dest");
+    ASSERT_NE(sous_libelle, std::string::npos);
     for (const auto& c : cas) {
         EXPECT_NE(std::find(objets.begin(), objets.end(), c.objet), objets.end()) << c.objet;
-        // On paper the code and its label are apart, the label where the others' stand.
+        // On paper the code and its label are two texts, the label where the others' stand.
         const std::string code = c.code, libelle = std::string(c.objet).substr(code.size() + 1);
-        const size_t ligne = texte.find(code + " ");
-        ASSERT_NE(ligne, std::string::npos) << code;
-        const std::string reste = texte.substr(ligne, texte.find('\n', ligne) - ligne);
-        EXPECT_EQ(reste.find(code + libelle), std::string::npos) << reste;
-        EXPECT_NE(reste.find(libelle), std::string::npos) << reste;
+        EXPECT_EQ(texte.find(code + libelle), std::string::npos);
+        EXPECT_EQ(colonne(code, libelle), sous_libelle) << code;
     }
 }
 

@@ -1,12 +1,15 @@
 // The check of the paper: every report template the program installs, printed
-// from the book of longest values (livre_exemple.h: each text at its box's length
-// in the widest letters, codes of twelve alike up to their last letter, the
-// identity heading at its 41 letters, amounts filling their masks, as many lines
-// as a list shows), in French and again with every typed text in Arabic letters,
-// then measured as the engine lays it out and paints it (papier.h): no text cut,
-// none out of its margins or frame, none over another, every code on one line,
-// every number reads from left to right, the amounts of a column stand on their
-// decimal point, and no number stands against the end of an Arabic text.
+// from the book of longest values (each text at its box's length in the widest
+// letters, codes of twelve alike up to their last letter, the identity heading at its
+// 41 letters, amounts filling their masks, as many lines as a list shows) and from a
+// book of ordinary values made by the same builder, in French and again with every
+// typed text in Arabic letters, then measured as the engine lays it out and paints it
+// (papier.h): no text cut, none out of its margins or frame, none over another, texts
+// apart and clear of rules, headings over their figures, titles the largest of their
+// band, wrapped values read as one, every code on one line, every number reads from
+// left to right, the amounts of a column stand on their decimal point, no number
+// stands against the end of an Arabic text, and ordinary values print at their
+// template's size where the page has room.
 #include <gtest/gtest.h>
 
 #include <QFont>
