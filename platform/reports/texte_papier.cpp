@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <tuple>
 
 #include "platform/reports/rendu.h"
@@ -59,25 +58,11 @@ double avance_tenable(double points, double largeur, double plancher) {
     return largeur / Serrage_maximal * points / std::max(plancher, Taille_minimale);
 }
 
-bool tient_surement(size_t lettres, double points, double largeur) {
-    return double(lettres) * points * Mm_par_point * Lettre_la_plus_large <= largeur;
-}
-
 size_t octets_surs(double points, double largeur) {
     if (points <= 0 || largeur <= 0) return 0;
     size_t n = size_t(std::min(largeur / (points * Mm_par_point * Lettre_la_plus_large), 1e6)) + 1;
     while (n > 0 && !tient_surement(n, points, largeur)) --n;
     return n;
-}
-
-bool tient_a_l_avance(double largeur_latine, double tenable) {
-    return largeur_latine >= 0 && largeur_latine * Marge_des_avances <= tenable;
-}
-
-Alignement sur_papier(Alignement a, bool page_droite_gauche, bool texte_droite_gauche) {
-    if (a == Alignement::Debut) return texte_droite_gauche ? Alignement::Droite : Alignement::Gauche;
-    if (page_droite_gauche && a != Alignement::Centre) return a == Alignement::Gauche ? Alignement::Droite : Alignement::Gauche;
-    return a;
 }
 
 QFont police_qt(const Police& p, double taille) {

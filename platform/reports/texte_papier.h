@@ -4,17 +4,18 @@
 // quick bounds are made from the same names.
 //
 // - Its size: the template's. A one-line text wider than its column is drawn
-//   narrower, down to `Serrage_maximal` of its width; wider still its font steps
-//   down as well, by `Pas`, down to its floor: `Taille_minimale`, or for a title
-//   (a text larger than a text under it in its band) the size of that text, so that
-//   a title stays the largest text of its band.
+//   narrower, down to `Serrage_maximal` of its width, without the blanks around it
+//   (which it also drops when its column has no room for them); wider still its font
+//   steps down as well, by `Pas`, down to its floor: `Taille_minimale`, or for a
+//   title (a text larger than a text under it in its band) the size of that text, so
+//   that a title stays the largest text of its band.
 // - Wrapping: a one-line text that even so does not hold wraps into lines within its
-//   column, at the largest size (by `Pas`, down to its floor, then down to
-//   `Taille_minimale`) at which its widest word holds on a line; the layout grows
-//   its band to hold the lines. The lines of a wrapped text stand `Ligne` times its
-//   size apart at most (a template's line), closer than its font's own line when
-//   that is taller, and its band grows by its lines after the first and by the
-//   gap, so that they read as one value, apart from the next row.
+//   column, at the largest size (by `Pas`, down to its floor) at which its widest
+//   word holds on a line, its first line where the text stood. Its lines stand
+//   `Ligne` times its size apart at most (a template's line), closer than its
+//   font's own line when that is taller, and the layout grows its band by its lines
+//   after the first and by the gap, so that they read as one value, apart from the
+//   next row.
 // - A wrapped text taller than its box steps its font down by `Pas` alike; only a
 //   text that would need less than `Taille_minimale` is cut at its box.
 // - The gap: two texts of one line keep `Ecart` between their inks, and a text
@@ -72,8 +73,8 @@ struct Reduction {
 };
 
 // A one-line text of advance `avance` in a column `largeur` wide (in the dots of
-// the device it is measured on), its font of `points` points and its floor `plancher`: narrowed, then
-// stepped down, or cut (the layout wraps it).
+// the device it is measured on), its font of `points` points and its floor
+// `plancher`: narrowed, then stepped down, or cut (the layout wraps it).
 Reduction reduire(double avance, double largeur, double points, double plancher = Taille_minimale);
 
 // The step below a size (the size a text steps down to next).
@@ -104,16 +105,24 @@ double avance_tenable(double points, double largeur, double plancher);
 
 // Whether a one-line text of `lettres` letters surely holds in `largeur` mm at its
 // size, whatever its letters (each as wide as the widest).
-bool tient_surement(size_t lettres, double points, double largeur);
+inline bool tient_surement(size_t lettres, double points, double largeur) {
+    return double(lettres) * points * Mm_par_point * Lettre_la_plus_large <= largeur;
+}
 // The most bytes a text may have and surely hold so (a letter takes a byte at least).
 size_t octets_surs(double points, double largeur);
 // Whether a Latin text of `largeur_latine` mm (its letters' advances side by side,
 // -1 when it holds other letters) surely holds within `tenable` (avance_tenable).
-bool tient_a_l_avance(double largeur_latine, double tenable);
+inline bool tient_a_l_avance(double largeur_latine, double tenable) {
+    return largeur_latine >= 0 && largeur_latine * Marge_des_avances <= tenable;
+}
 
 // Where a text stands on the paper: a template's alignment on a page of either
 // direction, for a text read in its own direction.
-Alignement sur_papier(Alignement a, bool page_droite_gauche, bool texte_droite_gauche);
+inline Alignement sur_papier(Alignement a, bool page_droite_gauche, bool texte_droite_gauche) {
+    if (a == Alignement::Debut) return texte_droite_gauche ? Alignement::Droite : Alignement::Gauche;
+    if (page_droite_gauche && a != Alignement::Centre) return a == Alignement::Gauche ? Alignement::Droite : Alignement::Gauche;
+    return a;
+}
 
 // A one-line text that does not hold on its line even narrowed and stepped down to
 // its floor, wrapped within its column: at the largest size, by `Pas` down to its
