@@ -179,8 +179,10 @@ void Translst::Imprimer_transferts() {
         store::Vider_tampon();
         dao::Recordset& t = e.Table_tampon;
         for (int r = 0; r < Transferts.Nombre(); ++r) {
+            // The code padded to 10 characters, and a blank at least before its label
+            // whatever its length (a code may have 12).
             std::string code = rt::Trim(Grid1.TextMatrix(r, 5));
-            if (rt::Len(code) < 10) code += std::string(10 - rt::Len(code), ' ');
+            code += std::string(rt::Len(code) < 10 ? 10 - rt::Len(code) : 1, ' ');
             t.AddNew();
             t("num_chap") = dao::Variant(Transferts.Cle(r));
             t("num_art") = dao::Variant(forms::Cle_lue(Transferts.Jointe(0, r)));

@@ -12,16 +12,25 @@
 
 namespace reports {
 
+// The kind of band a trace was drawn in.
+enum class Sorte_bande : uint8_t { Entete_etat, Entete_page, Entete_groupe, Detail, Pied_groupe, Pied_etat, Pied_page };
+
 struct Trace {
     enum class Genre { Texte, Trait, Cadre };
     Genre genre = Genre::Texte;
+    // Where it comes from: the band drawn (counted from 1 through the document), and
+    // below its kind.
+    uint32_t bande = 0;
     double x = 0, y = 0, largeur = 0, hauteur = 0;  // mm; a rule has one of them 0
     // Text
     std::string texte;                             // UTF-8, in reading order
     uint16_t police = 0;                           // index in Document::polices
+    uint16_t police_propre = 0;                    // its template's font (the layout may wrap it smaller)
     Alignement alignement = Alignement::Gauche;    // on the paper (already mirrored)
     bool droite_gauche = false;                    // laid out right to left (Arabic text)
     bool retour_ligne = false;
+    bool mis_a_la_ligne = false;                   // a one-line text the layout wrapped (too wide for its line)
+    Sorte_bande sorte = Sorte_bande::Detail;
     unsigned couleur = 0;                          // 0xRRGGBB
     // Rule, box
     double epaisseur = 0.25;

@@ -8,6 +8,7 @@
 
 #include "platform/forms/progression.h"
 #include "platform/reports/rendu.h"
+#include "platform/reports/texte_papier.h"
 
 #include "platform/runtime/dates.h"
 #include "platform/runtime/ecriture.h"
@@ -76,44 +77,35 @@ struct Element_compile {
     std::vector<Segment_compile> segments;
     uint16_t police = 0;
     bool pages = false;  // holds {#pages}
-    // A one-line text that may grow: the widest advance it may have and still hold
-    // on its line (avance_tenable), the bytes under which it surely holds whatever
-    // its letters (tient_surement: a letter takes a byte at least), and its font's
+    // A one-line text that may grow: its floor (texte_papier::plancher), the widest
+    // advance it may have and still hold on its line (avance_tenable), the bytes
+    // under which it surely holds whatever its letters (octets_surs), and its font's
     // Latin advances, fetched for the first text they have to measure.
+    double plancher = texte_papier::Taille_minimale;
     double tenable = 0;
     size_t octets_surs = 0;
     mutable const Avances_latines* avances = nullptr;
     // How each text it showed goes to the line (a list repeats its texts row after row).
-    mutable std::unordered_map<std::string, A_la_ligne> a_la_ligne;
+    mutable std::unordered_map<std::string, texte_papier::A_la_ligne> a_la_ligne;
 };
 
-// Whether a one-line text surely holds on its line: even at one and a half times
-// its font's size a character (no letter is that wide) it is narrower than its
-// column. Then it is not measured.
-bool tient_surement(size_t lettres, double taille, double largeur) {
-    return double(lettres) * taille * (25.4 / 72) * 1.5 <= largeur;
-}
-bool tient_surement(const std::string& texte, double taille, double largeur) {
-    size_t lettres = 0;
-    for (unsigned char c : texte) lettres += (c & 0xC0) != 0x80;
-    return tient_surement(lettres, taille, largeur);
-}
-
 // Whether a one-line text may not hold on its line, so that it has to be measured:
-// not when it surely holds (its bytes first, then its letters), nor when its Latin
+// not when it surely holds by its bytes, then by its letters, nor when its Latin
 // letters' advances side by side hold on the line with room to spare. Most texts of a
 // list are told by their length alone or by one pass over their letters.
 bool a_mesurer(const Element_compile& ec, const std::string& texte) {
     if (texte.size() <= ec.octets_surs) return false;
     const Element& e = *ec.e;
     if (!ec.avances) ec.avances = &avances_latines(e.police);
-    const double l = largeur_latine(*ec.avances, texte);
-    if (l >= 0 && l * 1.05 <= ec.tenable) return false;
-    return !tient_surement(texte, e.police.taille, e.largeur);
+    if (texte_papier::tient_a_l_avance(largeur_latine(*ec.avances, texte), ec.tenable)) return false;
+    size_t lettres = 0;
+    for (unsigned char c : texte) lettres += (c & 0xC0) != 0x80;
+    return !texte_papier::tient_surement(lettres, e.police.taille, e.largeur);
 }
 
 struct Bande_compilee {
     const Bande* b = nullptr;
+    Sorte_bande sorte = Sorte_bande::Detail;
     std::vector<Element_compile> elements;
     bool utile() const { return b && b->presente && (b->hauteur > 0 || !elements.empty()); }
 };
@@ -162,16 +154,16 @@ public:
         doc_.marge_gauche = m.marge_gauche;
         doc_.marge_droite = m.marge_droite;
         doc_.droite_gauche = m.droite_gauche;
-        entete_etat_ = compiler(m.entete_etat);
-        entete_page_ = compiler(m.entete_page);
-        detail_ = compiler(m.detail);
-        pied_etat_ = compiler(m.pied_etat);
-        pied_page_ = compiler(m.pied_page);
+        entete_etat_ = compiler(m.entete_etat, Sorte_bande::Entete_etat);
+        entete_page_ = compiler(m.entete_page, Sorte_bande::Entete_page);
+        detail_ = compiler(m.detail, Sorte_bande::Detail);
+        pied_etat_ = compiler(m.pied_etat, Sorte_bande::Pied_etat);
+        pied_page_ = compiler(m.pied_page, Sorte_bande::Pied_page);
         for (auto& g : m.groupes) {
             Niveau n;
             n.colonne = colonne_obligatoire(g.champ);
-            n.entete = compiler(g.entete);
-            n.pied = compiler(g.pied);
+            n.entete = compiler(g.entete, Sorte_bande::Entete_groupe);
+            n.pied = compiler(g.pied, Sorte_bande::Pied_groupe);
             niveaux_.push_back(std::move(n));
         }
     }
@@ -272,20 +264,18 @@ private:
         return i;
     }
 
-    Bande_compilee compiler(const Bande& b) {
+    Bande_compilee compiler(const Bande& b, Sorte_bande sorte) {
         Bande_compilee bc;
         bc.b = &b;
+        bc.sorte = sorte;
         for (const Element& e : b.elements) {
             Element_compile ec;
             ec.e = &e;
             ec.police = doc_.police(e.police);
             if (e.genre == Element::Genre::Texte && !e.retour_ligne) {
-                ec.tenable = avance_tenable(e.police, e.largeur);
-                if (e.police.taille > 0 && e.largeur > 0) {
-                    size_t& n = ec.octets_surs;
-                    n = size_t(std::min(e.largeur / (e.police.taille * (25.4 / 72) * 1.5), 1e6)) + 1;
-                    while (n > 0 && !tient_surement(n, e.police.taille, e.largeur)) --n;
-                }
+                ec.plancher = texte_papier::plancher(b, e);
+                ec.tenable = texte_papier::avance_tenable(e.police.taille, e.largeur, ec.plancher);
+                ec.octets_surs = texte_papier::octets_surs(e.police.taille, e.largeur);
             }
             for (const Segment& s : e.contenu) {
                 Segment_compile sc;
@@ -401,9 +391,10 @@ private:
     }
 
     // The traces of a band, from its top: a one-line text that its column does not
-    // hold even narrowed and at the smallest size is wrapped into lines within its
-    // column, and the band grows to hold them (`plus`, mm): what stands under the
-    // text moves down, and the rules and frames that reach the band's foot reach it
+    // hold even narrowed and stepped down to its floor is wrapped into lines within its
+    // column (texte_papier::a_la_ligne), its first line where it would have stood,
+    // and the band grows by its other lines (`plus`, mm): what stands under the text
+    // moves down, and the rules and frames that reach the band's foot reach it
     // still. A page footer does not grow (its place is kept at the foot of the page).
     // The traces go into traces_ (made anew at each band, its room kept).
     void tracer(const Bande_compilee& bc, const std::vector<rt::Variant>* ligne, const Totaux* totaux,
@@ -418,9 +409,12 @@ private:
         std::vector<const Element*>& elements = elements_;
         agrandis.clear();
         elements.clear();
+        ++bandes_;
         for (const Element_compile& ec : bc.elements) {
             const Element& e = *ec.e;
             Trace t;
+            t.bande = bandes_;
+            t.sorte = bc.sorte;
             t.y = e.y;
             t.largeur = e.largeur;
             t.hauteur = e.hauteur;
@@ -434,17 +428,16 @@ private:
                 if (t.texte.empty()) continue;
                 t.police = ec.police;
                 t.droite_gauche = e.droite_gauche ? *e.droite_gauche : rt::Ecriture_droite_gauche(t.texte);
-                t.alignement = e.alignement;
-                if (e.alignement == Alignement::Debut)
-                    t.alignement = t.droite_gauche ? Alignement::Droite : Alignement::Gauche;
-                else if (rtl && e.alignement != Alignement::Centre)
-                    t.alignement = e.alignement == Alignement::Gauche ? Alignement::Droite : Alignement::Gauche;
+                t.alignement = texte_papier::sur_papier(e.alignement, rtl, t.droite_gauche);
                 t.retour_ligne = e.retour_ligne;
+                t.police_propre = t.police;
                 if (peut_grandir && !t.retour_ligne && !ec.pages) {
-                    A_la_ligne l;
+                    texte_papier::A_la_ligne l;
                     if (a_mesurer(ec, t.texte)) {
                         auto [it, nouveau] = ec.a_la_ligne.try_emplace(t.texte);
-                        if (nouveau) it->second = a_la_ligne(e.police, t.texte, t.droite_gauche, t.largeur);
+                        if (nouveau)
+                            it->second = texte_papier::a_la_ligne(e.police, t.texte, t.droite_gauche, t.largeur,
+                                                                  t.hauteur, ec.plancher);
                         l = it->second;
                     }
                     if (l.hauteur > 0) {
@@ -452,10 +445,12 @@ private:
                         p.taille = l.taille;
                         t.police = doc_.police(p);
                         t.retour_ligne = true;
-                        if (l.hauteur > t.hauteur + 1e-6) {
-                            agrandis.emplace_back(e.y + t.hauteur, l.hauteur - t.hauteur);
-                            t.hauteur = l.hauteur;
-                        }
+                        t.mis_a_la_ligne = true;
+                        // Its first line where it would have stood on its line; its
+                        // other lines push down what stands under it.
+                        if (l.de_plus() > 0) agrandis.emplace_back(e.y + t.hauteur / 2, l.de_plus());
+                        t.y = e.y + l.decalage;
+                        t.hauteur = l.hauteur;
                     }
                 }
                 if (ec.pages) a_numeroter.push_back(traces.size());
@@ -494,7 +489,7 @@ private:
         plus = descente(bc.b->hauteur);
         for (size_t i = 0; i < traces.size(); ++i)
             if (traces[i].retour_ligne)
-                plus = std::max(plus, elements[i]->y + descente(elements[i]->y) + traces[i].hauteur - bc.b->hauteur);
+                plus = std::max(plus, traces[i].y + descente(elements[i]->y) + traces[i].hauteur - bc.b->hauteur);
         for (size_t i = 0; i < traces.size(); ++i) {
             Trace& t = traces[i];
             const Element& e = *elements[i];
@@ -598,6 +593,7 @@ private:
     const std::vector<rt::Variant>* precedente_ = nullptr;  // last row placed, for page footers
     double y_ = 0;
     bool page_vide_ = true;
+    uint32_t bandes_ = 0;  // the bands traced so far
 };
 
 void ajouter(std::vector<Ref_champ>& r, const Ref_champ& c) {

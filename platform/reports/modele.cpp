@@ -1,4 +1,5 @@
 #include "platform/reports/modele.h"
+#include "platform/reports/texte_papier.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +11,7 @@ namespace reports {
 
 namespace {
 
-constexpr double mm_par_point = 25.4 / 72.0;
+constexpr double mm_par_point = texte_papier::Mm_par_point;
 
 std::string minuscules(std::string_view s) {
     std::string r(s);
@@ -400,7 +401,7 @@ void finir_bande(const Modele& m, const Unites& u, Bande& b) {
 
 }  // namespace
 
-double hauteur_ligne(double taille_points) { return taille_points * mm_par_point * 1.4; }
+double hauteur_ligne(double taille_points) { return texte_papier::hauteur_ligne(taille_points); }
 
 Modele lire_modele(std::string_view texte, const std::string& nom) {
     Modele m;

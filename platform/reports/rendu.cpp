@@ -20,6 +20,7 @@
 
 #include "platform/runtime/ecriture.h"
 #include "platform/forms/progression.h"
+#include "platform/reports/texte_papier_qt.h"
 
 namespace reports {
 
@@ -39,85 +40,11 @@ struct Polices {
     std::vector<QFontMetricsF> mesures;
     Polices(const Document& doc, QPaintDevice* device) {
         for (const Police& p : doc.polices) {
-            QFont f(QString::fromStdString(p.famille));
-            f.setPointSizeF(p.taille);
-            f.setBold(p.gras);
-            f.setItalic(p.italique);
-            f.setUnderline(p.souligne);
-            f.setHintingPreference(QFont::PreferNoHinting);
-            polices.push_back(f);
-            mesures.emplace_back(f, device);
+            polices.push_back(texte_papier::police_qt(p));
+            mesures.emplace_back(polices.back(), device);
         }
     }
 };
-
-// The resolution at which the pages are measured (the PDF's).
-constexpr double Points_par_pouce = 1200;
-
-// A one-line text a little wider than its column is drawn narrower, down to this
-// share of its width; wider still, its font steps down as well, down to
-// Taille_minimale points. A wrapped text taller than its box steps down alike.
-// Only a text that would need a smaller font is cut at its box.
-constexpr double Serrage_maximal = 0.85;
-constexpr double Taille_minimale = 6;
-
-// How a text is drawn in its box: the share of its width and of its font's size
-// (1, 1: as it is), or cut.
-struct Reduction {
-    double largeur = 1, taille = 1;
-    bool coupe = false;
-};
-
-// A one-line text of advance `avance` in a column `largeur` wide, its font of
-// `points` points.
-Reduction Reduire(double avance, double largeur, double points) {
-    if (avance <= largeur + 0.5) return {};
-    const double s = largeur / avance;
-    if (s >= Serrage_maximal) return {s, 1};
-    const double t = s / Serrage_maximal;
-    if (points * t >= Taille_minimale - 1e-9) return {s, t};
-    return {1, 1, true};
-}
-
-// A wrapped text: the layout of its lines `largeur` wide (device points) with
-// the font `f` on `device`, and the height they take.
-double Hauteur_des_lignes(const QFont& f, QPaintDevice* device, const QString& s, double largeur,
-                          QTextLayout* garde = nullptr) {
-    QTextLayout local(s, f, device);
-    QTextLayout& l = garde ? *garde : local;
-    if (garde) {
-        l.setText(s);
-        l.setFont(f);
-    }
-    QTextOption o;
-    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    o.setTextDirection(l.textOption().textDirection());
-    o.setAlignment(l.textOption().alignment());
-    l.setTextOption(o);
-    l.beginLayout();
-    double y = 0;
-    const QFontMetricsF m(f, device);
-    for (QTextLine ligne = l.createLine(); ligne.isValid(); ligne = l.createLine()) {
-        ligne.setLineWidth(largeur);
-        ligne.setPosition(QPointF(0, y));
-        y += m.height();
-    }
-    l.endLayout();
-    return y;
-}
-
-// A wrapped text in a box `largeur` × `hauteur` (device points): its font stepped
-// down by tenths of a point until its lines hold in the box, or cut.
-Reduction Reduire_lignes(const QFont& f, QPaintDevice* device, const QString& s, double largeur, double hauteur) {
-    const double points = f.pointSizeF();
-    for (double p = points; p >= Taille_minimale - 1e-9; p -= 0.1) {
-        const double t = p / points;
-        QFont g(f);
-        g.setPointSizeF(p);
-        if (Hauteur_des_lignes(g, device, s, largeur / t) * t <= hauteur + 0.5) return {t, t};
-    }
-    return {1, 1, true};
-}
 
 }  // namespace
 
@@ -127,15 +54,10 @@ const Avances_latines& avances_latines(const Police& police) {
     if (!a) {
         a = std::make_unique<Avances_latines>();
         if (assurer_application_qt()) {
-            QImage support(1, 1, QImage::Format_RGB32);
-            const int ppm = int(Points_par_pouce / 0.0254 + 0.5);
-            support.setDotsPerMeterX(ppm);
-            support.setDotsPerMeterY(ppm);
-            Document d;
-            d.police(police);
-            Polices p(d, &support);
+            QImage support = texte_papier::support_de_mesure();
+            const QFontMetricsF m(texte_papier::police_qt(police), &support);
             const double k = support.logicalDpiX() / 25.4;
-            for (char32_t c = 0x20; c < 0x250; ++c) a->mm[c] = p.mesures[0].horizontalAdvance(QChar(char16_t(c))) / k;
+            for (char32_t c = 0x20; c < 0x250; ++c) a->mm[c] = m.horizontalAdvance(QChar(char16_t(c))) / k;
         }
     }
     return *a;
@@ -159,67 +81,11 @@ double largeur_latine(const Avances_latines& a, const std::string& texte) {
     return r;
 }
 
-double avance_tenable(const Police& police, double largeur) {
-    return largeur / Serrage_maximal * police.taille / Taille_minimale;
-}
-
-A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droite_gauche, double largeur) {
-    if (largeur <= 0 || !assurer_application_qt()) return {};
-    // Measured as places_des_textes measures (the layout keeps what it measured).
-    static QImage support = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        const int ppm = int(Points_par_pouce / 0.0254 + 0.5);
-        i.setDotsPerMeterX(ppm);
-        i.setDotsPerMeterY(ppm);
-        return i;
-    }();
-    const double k = support.logicalDpiX() / 25.4;
-    auto police_de = [&](double taille) {
-        QFont f(QString::fromStdString(police.famille));
-        f.setPointSizeF(taille);
-        f.setBold(police.gras);
-        f.setItalic(police.italique);
-        f.setUnderline(police.souligne);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        return f;
-    };
-    // The fonts' measures, made once each.
-    static std::map<std::tuple<std::string, double, bool, bool, bool>, QFontMetricsF> mesures;
-    auto mesure = mesures.find({police.famille, police.taille, police.gras, police.italique, police.souligne});
-    if (mesure == mesures.end())
-        mesure = mesures.emplace(std::tuple{police.famille, police.taille, police.gras, police.italique, police.souligne},
-                                 QFontMetricsF(police_de(police.taille), &support)).first;
-    Trace t;
-    t.texte = texte;
-    t.droite_gauche = droite_gauche;
-    const QString s = texte_peint(t).trimmed();
-    A_la_ligne r;
-    if (!s.isEmpty() && Reduire(mesure->second.horizontalAdvance(s), largeur * k, police.taille).coupe) {
-        // The largest size, by half points down to the smallest, at which its widest
-        // word holds on a line; the smallest when none does (that word is broken).
-        const QStringList mots = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        r.taille = Taille_minimale;
-        for (double p = police.taille; p >= Taille_minimale - 1e-9; p -= 0.5) {
-            const QFontMetricsF m(police_de(p), &support);
-            double large = 0;
-            for (const QString& mot : mots) large = std::max(large, m.horizontalAdvance(mot));
-            if (large <= largeur * k + 0.5) {
-                r.taille = p;
-                break;
-            }
-        }
-        r.hauteur = Hauteur_des_lignes(police_de(r.taille), &support, s, largeur * k) / k;
-    }
-    return r;
-}
-
 std::vector<Texte_place> places_des_textes(const Document& doc) {
+    using texte_papier::Reduction;
     std::vector<Texte_place> r;
     if (!assurer_application_qt()) return r;
-    QImage support(1, 1, QImage::Format_RGB32);
-    const int ppm = int(Points_par_pouce / 0.0254 + 0.5);
-    support.setDotsPerMeterX(ppm);
-    support.setDotsPerMeterY(ppm);
+    QImage support = texte_papier::support_de_mesure();
     Polices polices(doc, &support);
     const double k = support.logicalDpiX() / 25.4;
     // A list repeats the same texts on every line: each is measured once.
@@ -229,18 +95,24 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
         double haut = 0, bas = 0;                   // mm: the ink's top and bottom from the baseline
         Reduction reduction;
         double besoin = 0;                          // mm: its trimmed width, or its lines' height
+        int lignes = 1;                             // a wrapped text: its lines,
+        double interligne = 0, encre = 0;           // mm: their distance, the widest (at its size, before reduction)
+        double avance_propre = 0;                   // mm: on one line at its own size
     };
-    std::map<std::tuple<uint16_t, std::string, double, double, bool>, Mesure> mesures;
+    std::map<std::tuple<uint16_t, uint16_t, std::string, double, double, bool>, Mesure> mesures;
     for (size_t n = 0; n < doc.pages.size(); ++n)
         for (size_t i = 0; i < doc.pages[n].traces.size(); ++i) {
             const Trace& t = doc.pages[n].traces[i];
             if (t.genre != Trace::Genre::Texte) continue;
-            auto [it, nouveau] = mesures.try_emplace({t.police, t.texte, t.largeur, t.retour_ligne ? t.hauteur : 0, t.retour_ligne});
+            const uint16_t propre = t.mis_a_la_ligne ? t.police_propre : t.police;
+            auto [it, nouveau] =
+                mesures.try_emplace({t.police, propre, t.texte, t.largeur, t.retour_ligne ? t.hauteur : 0, t.retour_ligne});
             Mesure& m = it->second;
             if (nouveau) {
                 const QString s = texte_peint(t);
                 const QString coupe = s.trimmed();
                 const QFontMetricsF& fm = polices.mesures[t.police];
+                const QFont& f = polices.polices[t.police];
                 m.hauteur = fm.height() / k;
                 m.ascendante = fm.ascent() / k;
                 if (!coupe.isEmpty()) {
@@ -249,15 +121,24 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
                     m.devant = fm.horizontalAdvance(s.left(d)) / k;
                     m.avance = fm.horizontalAdvance(coupe) / k;
                     m.tout = fm.horizontalAdvance(s) / k;
+                    m.avance_propre = propre == t.police ? m.avance : polices.mesures[propre].horizontalAdvance(coupe) / k;
                     const QRectF encre = fm.tightBoundingRect(coupe);
                     m.haut = encre.top() / k, m.bas = encre.bottom() / k;
                     if (t.retour_ligne) {
-                        m.besoin = Hauteur_des_lignes(polices.polices[t.police], &support, coupe, t.largeur * k) / k;
-                        m.reduction = Reduire_lignes(polices.polices[t.police], &support, coupe, t.largeur * k,
-                                                     t.hauteur * k);
+                        m.besoin = texte_papier::hauteur_des_lignes(f, &support, coupe, t.largeur * k) / k;
+                        m.reduction = texte_papier::reduire_lignes(f, &support, coupe, t.largeur * k, t.hauteur * k);
+                        if (!m.reduction.coupe) {
+                            // Its lines as they are painted: in its font, in its box widened as
+                            // much as they are then scaled down.
+                            double large = 0;
+                            texte_papier::hauteur_des_lignes(f, &support, coupe, t.largeur * k / m.reduction.largeur,
+                                                             &m.lignes, &large);
+                            m.encre = large / k;
+                            m.interligne = texte_papier::interligne(fm.height(), f.pointSizeF(), 1 / k) / k;
+                        }
                     } else {
                         m.besoin = m.avance;
-                        m.reduction = Reduire(m.avance * k, t.largeur * k, polices.polices[t.police].pointSizeF());
+                        m.reduction = texte_papier::reduire(m.avance * k, t.largeur * k, f.pointSizeF());
                     }
                 }
             }
@@ -268,15 +149,33 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
             p.besoin = m.besoin;
             p.place = t.retour_ligne ? t.hauteur : t.largeur;
             p.largeur = m.reduction.largeur;
-            p.taille = m.reduction.taille;
+            p.points = doc.polices[t.police].taille * m.reduction.taille;
+            p.taille = p.points / doc.polices[propre].taille;
             p.coupe = m.reduction.coupe;
             p.retour_ligne = t.retour_ligne;
-            if (t.retour_ligne || p.coupe) {
+            p.avance = m.avance_propre;
+            p.encre_haut = -m.haut * m.reduction.taille, p.encre_bas = m.bas * m.reduction.taille;
+            if (p.coupe) {
                 p.x0 = t.x, p.x1 = t.x + t.largeur;
-                p.y0 = t.y, p.y1 = t.y + (p.coupe || !t.retour_ligne ? t.hauteur : std::min(t.hauteur, m.besoin * p.taille));
+                p.y0 = t.y, p.y1 = t.y + t.hauteur;
+                p.base = t.y + m.ascendante;
+            } else if (t.retour_ligne) {
+                // Its lines from the top of its box, the widest of them aligned in it.
+                const double large = std::min(t.largeur, m.encre * m.reduction.largeur);
+                p.x0 = t.alignement == Alignement::Gauche   ? t.x
+                       : t.alignement == Alignement::Droite ? t.x + t.largeur - large
+                                                            : t.x + (t.largeur - large) / 2;
+                p.x1 = p.x0 + large;
+                p.lignes = m.lignes;
+                p.interligne = m.interligne * m.reduction.taille;
+                p.base = t.y + m.ascendante * m.reduction.taille;
+                // Its ink from the first line's top to the last line's foot, inside its box.
+                p.y0 = std::max(t.y, p.base + m.haut * m.reduction.taille);
+                p.y1 = std::min(t.y + t.hauteur, p.base + (p.lignes - 1) * p.interligne + m.bas * m.reduction.taille);
             } else {
-                // Drawn whole: as it is (blanks and all), or narrower without its blanks.
-                const bool reduit = p.largeur < 1;
+                // Drawn whole: as it is (blanks and all), or without its blanks when
+                // there is no room for them, narrower or not.
+                const bool reduit = p.largeur < 1 || m.tout * k > t.largeur * k + texte_papier::Jeu;
                 const double tout = reduit ? m.avance * p.largeur : m.tout;
                 const double debut = t.alignement == Alignement::Gauche   ? t.x
                                      : t.alignement == Alignement::Droite ? t.x + t.largeur - tout
@@ -290,8 +189,9 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
                     p.x1 = p.x0 + m.avance;
                 }
                 // Its line centred in the box (at the size it is drawn), its ink about its baseline.
-                const double ligne = t.y + ((t.hauteur / p.taille - m.hauteur) / 2 + m.ascendante) * p.taille;
-                p.y0 = ligne + m.haut * p.taille, p.y1 = ligne + m.bas * p.taille;
+                const double taille = m.reduction.taille;
+                p.base = t.y + ((t.hauteur / taille - m.hauteur) / 2 + m.ascendante) * taille;
+                p.y0 = p.base + m.haut * taille, p.y1 = p.base + m.bas * taille;
             }
             r.push_back(p);
         }
@@ -315,6 +215,8 @@ namespace {
 // form and width found once (a list repeats its dates, codes and headings on every
 // page), however many pages are painted.
 class Peintre {
+    using Reduction = texte_papier::Reduction;
+
 public:
     Peintre(const Document& doc, QPaintDevice* device) : doc_(doc), polices_(doc, device) {}
     void page(QPainter& p, size_t n);
@@ -323,6 +225,7 @@ private:
     struct Texte_mesure {
         QString peint;   // texte_peint
         Reduction reduction;
+        bool sans_blancs = false;  // no room for the blanks around it
     };
     const Texte_mesure& mesure(const Trace& t, const QRectF& r, QPaintDevice* device);
 
@@ -344,9 +247,12 @@ const Peintre::Texte_mesure& Peintre::mesure(const Trace& t, const QRectF& r, QP
         QString s = texte_peint(t);
         const QFont& f = polices_.polices[t.police];
         const Reduction reduction =
-            t.retour_ligne ? Reduire_lignes(f, device, s.trimmed(), r.width(), r.height())
-                           : Reduire(polices_.mesures[t.police].horizontalAdvance(s.trimmed()), r.width(), f.pointSizeF());
-        it = mesures_.emplace(cle_, Texte_mesure{std::move(s), reduction}).first;
+            t.retour_ligne
+                ? texte_papier::reduire_lignes(f, device, s.trimmed(), r.width(), r.height())
+                : texte_papier::reduire(polices_.mesures[t.police].horizontalAdvance(s.trimmed()), r.width(), f.pointSizeF());
+        const bool sans_blancs = !t.retour_ligne && (reduction.largeur < 1 ||
+                                                     polices_.mesures[t.police].horizontalAdvance(s) > r.width() + texte_papier::Jeu);
+        it = mesures_.emplace(cle_, Texte_mesure{std::move(s), reduction, sans_blancs}).first;
     }
     return it->second;
 }
@@ -384,15 +290,7 @@ void Peintre::page(QPainter& p, size_t n) {
             p.setLayoutDirection(t.droite_gauche ? Qt::RightToLeft : Qt::LeftToRight);
             if (t.retour_ligne) {
                 // Lines broken between words, or inside a word longer than the box.
-                QTextOption o(Qt::Alignment(drapeaux) | Qt::AlignTop);
-                o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-                o.setTextDirection(t.droite_gauche ? Qt::RightToLeft : Qt::LeftToRight);
-                p.save();
-                p.setClipRect(r);
-                p.translate(r.left(), r.top());
-                p.scale(red.largeur, red.taille);
-                p.drawText(QRectF(0, 0, r.width() / red.largeur, r.height() / red.taille), s.trimmed(), o);
-                p.restore();
+                texte_papier::peindre_lignes(p, s.trimmed(), r, drapeaux, t.droite_gauche, red);
             } else {
                 drapeaux |= Qt::AlignVCenter | Qt::TextSingleLine;
                 if (red.coupe) {
@@ -401,10 +299,10 @@ void Peintre::page(QPainter& p, size_t n) {
                     p.setClipRect(r);
                     p.drawText(r, drapeaux, s);
                     p.restore();
-                } else if (red.largeur < 1) {
-                    // Wider: drawn narrower, its font stepped down when narrowing is not
-                    // enough, in the whole column, without the blanks around it, for which
-                    // there is no room.
+                } else if (m.sans_blancs) {
+                    // Wider, or no room for the blanks around it: drawn without them, in
+                    // the whole column, narrower and with its font stepped down when it
+                    // must be.
                     p.save();
                     p.translate(r.left(), r.top());
                     p.scale(red.largeur, red.taille);

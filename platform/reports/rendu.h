@@ -41,39 +41,33 @@ void ecrire_pdf(const Document& doc, const std::string& chemin, forms::Progressi
 // whole, and a Cancel would leave part of it on the printer.
 bool imprimer(const Document& doc, QPrinter& imprimante, forms::Progression* progression = nullptr);
 
-// How each text of the laid-out pages is painted in its box. A one-line text wider
-// than its column is drawn narrower, down to 0.85 of its width, then with its font
-// stepped down as well, down to 6 points; a wrapped text taller than its box has
-// its font stepped down alike. Only a text that would need a smaller font than
-// that is cut at its box. Widths in mm; blanks around the text do not count.
+// How each text of the laid-out pages is painted in its box, by the rule for a text
+// on paper (texte_papier.h): a one-line text wider than its column drawn narrower,
+// then with its font stepped down as well; a wrapped text taller than its box with
+// its font stepped down alike; only a text that would need a smaller font than the
+// smallest cut at its box. Widths in mm; blanks around the text do not count.
 struct Texte_place {
     size_t page = 0;   // 0-based
     size_t trace = 0;  // its index in the page's traces
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // where its ink runs on the paper (a cut text: its box)
     double largeur = 1;  // the share of its width it is drawn at
-    double taille = 1;   // the share of its font's size it is drawn at
+    double taille = 1;   // the share of its own size (its template's) it is drawn at
+    double points = 0;   // the size it is drawn at
     bool coupe = false;
     bool retour_ligne = false;
+    int lignes = 1;          // a wrapped text: its lines,
+    double interligne = 0;   // and the distance (mm) between their baselines
+    double base = 0;         // the baseline of its (first) line,
+    double encre_haut = 0, encre_bas = 0;  // and its ink above and below that baseline
     double place = 0;   // the column's width, or the box's height for a wrapped text
-    double besoin = 0;  // what the text takes at its own size
+    double besoin = 0;  // what the text takes at the size of its font
+    double avance = 0;  // its width on one line at its own size
 };
 std::vector<Texte_place> places_des_textes(const Document& doc);
 
-// A one-line text `largeur` mm wide that does not hold on its line even narrowed and
-// at the smallest size is wrapped (the layout grows its band to hold its lines): at
-// the largest size, by half points down to 6, at which its widest word holds on a
-// line, and the height (mm) its lines take so. A height of 0: it holds on its line,
-// or nothing can be measured (no Qt GUI application).
-struct A_la_ligne {
-    double hauteur = 0;
-    double taille = 0;  // points
-};
-A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droite_gauche, double largeur);
-
 // A quick measure of a Latin text, for the layout to pass over the texts that
 // surely hold on their line without shaping them: the advance (mm) of each
-// character below U+0250 in a font, made once per font, and the widest advance a
-// one-line text may have and still hold on its line (narrowed and stepped down).
+// character below U+0250 in a font, made once per font.
 struct Avances_latines {
     double mm[0x250] = {};
 };
@@ -81,7 +75,6 @@ const Avances_latines& avances_latines(const Police& police);
 // The width of a text from these advances, its letters side by side (-1 when it
 // holds another character).
 double largeur_latine(const Avances_latines& a, const std::string& texte);
-double avance_tenable(const Police& police, double largeur);
 
 // A text of the laid-out pages that does not hold in its place even so: a one-line
 // text cut at its column's edge, a wrapped text cut at its box.

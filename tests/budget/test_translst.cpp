@@ -169,6 +169,44 @@ TEST_F(Liste_transferts, PrintsKeysAndDestinations) {
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
 }
 
+// A destination's code stands apart from its label whatever its length (a code may
+// have 12 letters): in the Tampon row, padded to 10 and a blank at least; on paper,
+// the code under "Art." and the label under "Libellé", two texts.
+TEST_F(Liste_transferts, A_code_of_any_length_stands_apart_from_its_label) {
+    Installer_modeles(dossier);
+    const int64_t ch = Chapitre("20", "Vingt");
+    const struct {
+        const char* code;
+        const char* objet;
+    } cas[] = {{"ABCDEFGHIJ", "ABCDEFGHIJ Dix lettres"}, {"PRET-SOC-012", "PRET-SOC-012 PRETS SOCIAUX REMBOURSABLES"}};
+    for (const auto& c : cas) Transfert_du(a1, Article(ch, c.code, std::string(c.objet).substr(std::string(c.objet).find(' ') + 1)), 10, "06/02/2025");
+    reports::Sortie_sans_ecran sortie(dossier / "etats");
+    h.on_show<Translst>([](Translst& w) { w.Label3(1).User_click(); });
+    Translst().Show(forms::vbModal);
+    std::vector<std::string> objets;
+    dao::Recordset t = store::etat().Base_donnees.OpenRecordset("select objet from Tampon");
+    for (; !t.Eof(); t.MoveNext()) objets.push_back(t("objet").Text());
+    t.Close();
+    ASSERT_EQ(sortie.impressions().size(), 1u);
+    const std::string& texte = sortie.impressions()[0].texte;
+    // The column of a text on its printed line (the line that holds `repere`).
+    auto colonne = [&](const std::string& repere, const std::string& x) {
+        const size_t debut = texte.rfind('\n', texte.find(repere)) + 1;
+        const std::string ligne = texte.substr(debut, texte.find('\n', debut) - debut);
+        return ligne.rfind(x);
+    };
+    // The label of a two-letter code, under "Libellé".
+    const size_t sous_libelle = colonne(" D1 ", "Dest");
+    ASSERT_NE(sous_libelle, std::string::npos);
+    for (const auto& c : cas) {
+        EXPECT_NE(std::find(objets.begin(), objets.end(), c.objet), objets.end()) << c.objet;
+        // On paper the code and its label are two texts, the label where the others' stand.
+        const std::string code = c.code, libelle = std::string(c.objet).substr(code.size() + 1);
+        EXPECT_EQ(texte.find(code + libelle), std::string::npos);
+        EXPECT_EQ(colonne(code, libelle), sous_libelle) << code;
+    }
+}
+
 TEST_F(Liste_transferts, MissingTemplateWritesNothing) {
     h.on_show<Translst>([](Translst& w) { w.Image1(1).User_click(); });
     Translst().Show(forms::vbModal);

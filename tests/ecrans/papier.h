@@ -1,7 +1,11 @@
 // The check of the paper: the book of longest values as the prints write it
 // (every text at its box's length in the widest letters, every amount at the
-// bound), and what is wrong with pages laid out from it, measured as the engine
-// paints them: a text cut, a text off its frame, two texts over each other.
+// bound), and what is wrong with pages laid out from it or from a book of ordinary
+// values, measured as the engine paints them: a text cut, a text off its frame,
+// two texts over each other or too close, a text against a rule, a heading off its
+// figures' edge, a title below the text under it, a wrapped value's lines as far
+// from each other as from the next row, an ordinary value made smaller where the
+// page has room.
 #pragma once
 
 #include <array>
@@ -32,11 +36,24 @@ struct Defaut_papier {
     std::string raison;  // what is wrong, in words
 };
 
-// Every fault of the pages: a text cut (at its box, or wrapped taller than its
-// box), a text whose ink runs out of the page's margins or out of a frame drawn
-// around its box, a text whose ink runs over another's, one of `sur_une_ligne`
-// (the codes) broken into lines. Measured with the engine's own placing of the
-// texts (reports::places_des_textes).
-std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const std::set<std::string>& sur_une_ligne = {});
+// Every fault of the pages, measured with the engine's own placing of the texts
+// (reports::places_des_textes) and its gaps (texte_papier::Ecart, Ecart_au_trait):
+// - a text cut (at its box, or wrapped taller than its box), a text whose ink runs
+//   out of the page's margins or out of a frame drawn around its box, a text whose
+//   ink runs over another's, one of `sur_une_ligne` (the codes) broken into lines;
+// - two texts of one line whose inks stand closer than the gap; a text whose ink
+//   stands closer to a rule (a line, or a side of a frame) than its gap;
+// - a column's heading (a text of a page or group header over a column of the
+//   detail) whose alignment is not its figures';
+// - a text stepped below a smaller text under it in its band (a title that no
+//   longer is the largest text of its band);
+// - a wrapped text whose next row's ink stands less than `Ecart_des_rangs` times
+//   as far from its last line's as its lines' inks stand from each other;
+// - with `ordinaires` (pages of the book of ordinary values): a text narrowed,
+//   stepped down or wrapped by the layout on a line whose texts, side by side at
+//   their own size with the gap between them, hold within the page's margins.
+inline constexpr double Ecart_des_rangs = 1.75;
+std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const std::set<std::string>& sur_une_ligne = {},
+                                             bool ordinaires = false);
 
 }  // namespace test_ecrans

@@ -1,12 +1,15 @@
 // The check of the paper: every report template the program installs, printed
-// from the book of longest values (livre_exemple.h: each text at its box's length
-// in the widest letters, codes of twelve alike up to their last letter, the
-// identity heading at its 41 letters, amounts filling their masks, as many lines
-// as a list shows), in French and again with every typed text in Arabic letters,
-// then measured as the engine lays it out and paints it (papier.h): no text cut,
-// none out of its margins or frame, none over another, every code on one line,
-// every number reads from left to right, the amounts of a column stand on their
-// decimal point, and no number stands against the end of an Arabic text.
+// from the book of longest values (each text at its box's length in the widest
+// letters, codes of twelve alike up to their last letter, the identity heading at its
+// 41 letters, amounts filling their masks, as many lines as a list shows) and from a
+// book of ordinary values made by the same builder, in French and again with every
+// typed text in Arabic letters, then measured as the engine lays it out and paints it
+// (papier.h): no text cut, none out of its margins or frame, none over another, texts
+// apart and clear of rules, headings over their figures, titles the largest of their
+// band, wrapped values read as one, every code on one line, every number reads from
+// left to right, the amounts of a column stand on their decimal point, no number
+// stands against the end of an Arabic text, and ordinary values print at their
+// template's size where the page has room.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -29,6 +32,7 @@
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/ecriture.h"
+#include "platform/runtime/nombres.h"
 #include "tests/ecrans/livre_exemple.h"
 #include "tests/ecrans/mesures.h"
 #include "tests/ecrans/papier.h"
@@ -49,12 +53,14 @@ struct Exception {
 };
 const std::vector<Exception> exceptions = {};
 
-// ---- Long values -----------------------------------------------------------------
+// ---- The books' values ----------------------------------------------------------
 //
-// The book's texts at their longest (names, designations, establishments, as
-// typed into their boxes, in the widest letters); numbers at the full width of the
-// masks they are shown with, accounts with all their digits; as many lines as a
-// list window shows.
+// Two books made by the same builder. The longest: the book's texts at their
+// longest (names, designations, establishments, as typed into their boxes, in the
+// widest letters), numbers at the full width of the masks they are shown with,
+// accounts with all their digits, as many lines as a list window shows. The
+// ordinary: the values a working book holds (a name, a label and an object of some
+// thirty letters, codes of four, amounts of 6 000 to 96 000), two pages of lines.
 
 // A text cut to `n` characters (code points).
 std::string Couper(const std::string& s, size_t n) {
@@ -68,137 +74,223 @@ std::string Couper(const std::string& s, size_t n) {
 }
 std::string Chiffres(size_t n) { return std::string(n, '9'); }
 
-const std::string Nom = Nom_le_plus_long, Prenom = Prenom_le_plus_long;
-const std::string Nom_ar = Large_arabe(20), Prenom_ar = Large_arabe(20);
-const std::string Nom_prenom = Nom + " " + Prenom, Nom_prenom_ar = Nom_ar + " " + Prenom_ar;
-const std::string Adresse = Large(30), Adresse2 = Large(30), Ville = Large(15);
-const std::string Fonction = Fonction_la_plus_longue, Fonction_ar = Large_arabe(25);
-const std::string Etablissement = Etablissement_le_plus_long, Etablissement_ar = Large_arabe(40);
-const std::string Designation = Large(50), Unite = Large(10);
-const std::string Designation_ar = Large_arabe(50);
-const std::string Article = Libelle_le_plus_long, Article_ar = Libelle_arabe_le_plus_long;
-const std::string Objet = Large(30);
-const std::string Ligne_lettre = Large_arabe(40);
-const std::array<std::string, 16> identites = Identites_de_41_lettres();
+struct Jeu {
+    bool ordinaire = false;
+    std::string Nom, Prenom, Nom_ar, Prenom_ar, Nom_prenom, Nom_prenom_ar;
+    std::string Adresse, Adresse2, Ville, Fonction, Fonction_ar, Etablissement, Etablissement_ar;
+    std::string Designation, Unite, Designation_ar, Unite_ar, Article, Article_ar, Objet, Reference;
+    std::string Chapitre, Chapitre_ar, Daira, Daira_ar;
+    std::string Ligne_lettre;
+    std::array<std::string, 16> identites;
+    std::string Code[2];     // an article's codes, alike up to their last letter
+    std::string Code_court;  // a chapter's or a product's code, a heading
+    std::string Ccp;         // an account as typed
+    double N_ccp = 0;        // as a number
+    int Numero = 0;          // a beneficiary's or a movement's number
+    double Quantite = 0;
+    std::string Telephone;
+    int lignes = 0;          // of a list
+    // Arabic letters for a text typed in the Arabic interface.
+    std::map<std::string, std::string> arabe;
+
+    // An amount as a window writes it with a mask: filling it, or an ordinary one.
+    std::string Montant(const std::string& masque, const std::string& suffixe = "") const {
+        if (ordinaire) return rt::Format(96000.0, masque) + suffixe;
+        std::string r;
+        for (char c : masque) r += (c == '#' || c == '0') ? '9' : c;
+        return r + suffixe;
+    }
+    // A text as the Arabic interface would have it typed.
+    std::string En_arabe_(const std::string& texte) const {
+        if (!ordinaire) return En_arabe(texte);
+        const auto it = arabe.find(texte);
+        return it == arabe.end() ? texte : it->second;
+    }
+};
+
+const Jeu& Longues() {
+    static const Jeu j = [] {
+        Jeu j;
+        j.Nom = Nom_le_plus_long, j.Prenom = Prenom_le_plus_long;
+        j.Nom_ar = Large_arabe(20), j.Prenom_ar = Large_arabe(20);
+        j.Adresse = Large(30), j.Adresse2 = Large(30), j.Ville = Large(15);
+        j.Fonction = Fonction_la_plus_longue, j.Fonction_ar = Large_arabe(25);
+        j.Etablissement = Etablissement_le_plus_long, j.Etablissement_ar = Large_arabe(40);
+        j.Designation = Large(50), j.Unite = Large(10), j.Designation_ar = Large_arabe(50), j.Unite_ar = Large_arabe(10);
+        j.Article = Libelle_le_plus_long, j.Article_ar = Libelle_arabe_le_plus_long;
+        j.Objet = Large(30), j.Reference = Reference_la_plus_longue;
+        j.Chapitre = Large(40), j.Chapitre_ar = Large_arabe(40), j.Daira = Large(25), j.Daira_ar = Large_arabe(25);
+        j.Ligne_lettre = Couper(Large_arabe(40), 40);
+        j.identites = Identites_de_41_lettres();
+        j.Code[0] = Code_article_le_plus_long[0], j.Code[1] = Code_article_le_plus_long[1];
+        j.Code_court = Large(12);
+        j.Ccp = Chiffres(19), j.N_ccp = 9199999999999999999.0;
+        j.Numero = 99999, j.Quantite = 99999, j.Telephone = "999999999999999";
+        j.lignes = 16350;
+        j.Nom_prenom = j.Nom + " " + j.Prenom, j.Nom_prenom_ar = j.Nom_ar + " " + j.Prenom_ar;
+        return j;
+    }();
+    return j;
+}
+
+const Jeu& Ordinaires() {
+    static const Jeu j = [] {
+        Jeu j;
+        j.ordinaire = true;
+        j.Nom = "BENABDERRAHMANE", j.Prenom = "Mohamed Amine";
+        j.Nom_ar = "بن عبد الرحمان", j.Prenom_ar = "محمد أمين";
+        j.Adresse = "CITE 500 LOGEMENTS BATIMENT 14", j.Adresse2 = "ROUTE DE L'AEROPORT", j.Ville = "TAMANRASSET";
+        j.Fonction = "PROFESSEUR D'ENSEIGNEMENT MOYEN", j.Fonction_ar = "أستاذ التعليم المتوسط";
+        j.Etablissement = "LYCEE EMIR ABDELKADER", j.Etablissement_ar = "ثانوية الأمير عبد القادر";
+        j.Designation = "HUILE DE TABLE 5 LITRES ELIO", j.Unite = "BIDON";
+        j.Designation_ar = "زيت المائدة 5 لتر", j.Unite_ar = "دلو";
+        j.Article = "PRET POUR ACQUISITION VEHICULE", j.Article_ar = "سلفة لاقتناء سيارة";
+        j.Objet = "Pret pour achat de medicaments", j.Reference = "PRELEVEMENT CCP MARS 2024";
+        j.Chapitre = "PRETS SOCIAUX REMBOURSABLES", j.Chapitre_ar = "القروض الاجتماعية القابلة للتسديد";
+        j.Daira = "TAMANRASSET", j.Daira_ar = "تمنراست";
+        j.Ligne_lettre = "شهادة عمل حديثة";
+        j.identites = Identites_longues();
+        j.Code[0] = "A-05", j.Code[1] = "A-06";
+        j.Code_court = "C-02";
+        j.Ccp = "0012345678", j.N_ccp = 12345678;
+        j.Numero = 1234, j.Quantite = 12, j.Telephone = "029 34 56 78";
+        j.lignes = 45;
+        j.Nom_prenom = j.Nom + " " + j.Prenom, j.Nom_prenom_ar = j.Nom_ar + " " + j.Prenom_ar;
+        j.arabe = {{j.Nom, j.Nom_ar},
+                   {j.Prenom, j.Prenom_ar},
+                   {j.Nom_prenom, j.Nom_prenom_ar},
+                   {j.Nom + "  " + j.Prenom, j.Nom_ar + "  " + j.Prenom_ar},
+                   {j.Designation, j.Designation_ar},
+                   {j.Unite, j.Unite_ar},
+                   {j.Article, j.Article_ar},
+                   {j.Objet, "سلفة لشراء الأدوية"},
+                   {j.Adresse, "حي 500 مسكن عمارة 14"},
+                   {j.Adresse2, "طريق المطار"},
+                   {j.Ville, "تمنراست"},
+                   {j.Fonction, j.Fonction_ar},
+                   {j.Etablissement, j.Etablissement_ar},
+                   {j.Chapitre, j.Chapitre_ar},
+                   {j.Reference, "اقتطاع بريدي مارس 2024"}};
+        return j;
+    }();
+    return j;
+}
+
 const std::string Date_longue = "28/12/2028";
 const std::string Periode = "Période du 28/12/2028 au 28/12/2028";
 const std::string Periode_ar = "الفترة من 2028/12/28 إلى 2028/12/28";
 
 // The heading every print writes first: identity lines 1, 2 and 4, Latin or Arabic.
-void Entete(std::map<std::string, Variant>& v, bool arabe) {
-    v["textes.ch1"] = identites[arabe ? 8 : 0];
-    v["textes.ch2"] = identites[arabe ? 9 : 1];
-    v["textes.ch3"] = identites[arabe ? 11 : 3];
-}
-
-// An amount as a window writes it with a mask, filling it.
-std::string Montant(const std::string& masque, const std::string& suffixe = "") {
-    std::string r;
-    for (char c : masque) r += (c == '#' || c == '0') ? '9' : c;
-    return r + suffixe;
+void Entete(std::map<std::string, Variant>& v, const Jeu& j, bool arabe) {
+    v["textes.ch1"] = j.identites[arabe ? 8 : 0];
+    v["textes.ch2"] = j.identites[arabe ? 9 : 1];
+    v["textes.ch3"] = j.identites[arabe ? 11 : 3];
 }
 
 // The values each template's print writes into its own fields (textes and
 // Tampon), as its window writes them; the other fields take the longest value of
 // their table's field (Defaut), amounts the widest their masks show.
-std::map<std::string, Variant> Echantillon(const std::string& modele, bool en_arabe = false) {
+std::map<std::string, Variant> Echantillon(const std::string& modele, const Jeu& j, bool en_arabe = false) {
     std::map<std::string, Variant> v;
     const std::string m = modele.substr(0, modele.find('.'));
     auto commence = [&](const char* p) { return m.rfind(p, 0) == 0; };
     if (m == "FF_SUIVI" || m == "F_SUIVI") {
         const bool arabe = m == "F_SUIVI";
-        Entete(v, arabe);
-        v["textes.ch4"] = Nom_prenom_ar;
+        Entete(v, j, arabe);
+        v["textes.ch4"] = j.Nom_prenom_ar;
         v["textes.ch5"] = Date_longue;
-        v["textes.ch6"] = Ville;
-        v["textes.ch7"] = arabe ? Fonction_ar : Fonction;
-        v["textes.ch8"] = arabe ? Etablissement_ar : Etablissement;
-        v["textes.ch9"] = Adresse;
-        v["textes.ch10"] = Adresse2;
-        v["textes.ch11"] = Ville;
-        for (const char* c : {"textes.ch16", "textes.ch17", "textes.ch18"}) v[c] = " " + Montant("### ### ###.00", " DA") + " ";
-        v["Tampon.objet"] = Designation;
+        v["textes.ch6"] = j.Ville;
+        v["textes.ch7"] = arabe ? j.Fonction_ar : j.Fonction;
+        v["textes.ch8"] = arabe ? j.Etablissement_ar : j.Etablissement;
+        v["textes.ch9"] = j.Adresse;
+        v["textes.ch10"] = j.Adresse2;
+        v["textes.ch11"] = j.Ville;
+        for (const char* c : {"textes.ch16", "textes.ch17", "textes.ch18"}) v[c] = " " + j.Montant("### ### ###.00", " DA") + " ";
+        v["Tampon.objet"] = j.Designation;
         v["Tampon.nature"] = 5;
     } else if (m == "Fiche_V") {
-        Entete(v, false);
+        Entete(v, j, false);
     } else if (m == "L_Rech") {
-        Entete(v, false);
+        Entete(v, j, false);
         v["textes.ch4"] = Date_longue;
-        v["Tampon.objet"] = Nom;
-        v["Tampon.Obs"] = Prenom;
+        v["Tampon.objet"] = j.Nom;
+        v["Tampon.Obs"] = j.Prenom;
         v["Tampon.Report"] = "F";
     } else if (m.size() <= 3 && m[0] == 'P' && std::isdigit(static_cast<unsigned char>(m[1]))) {
         // The request forms P1 to P14.
-        Entete(v, false);
-        v["textes.ch5"] = identites[4];
+        Entete(v, j, false);
+        v["textes.ch5"] = j.identites[4];
         v["textes.ch6"] = "****** Commune ******";
         v["textes.ch7"] = "2028/12/28";
-        v["textes.ch8"] = Chiffres(19) + "  99";
+        v["textes.ch8"] = j.Ccp + (j.ordinaire ? "  45" : "  99");
         v["textes.ch9"] = Chiffres(20);
     } else if (m == "A_ListeB") {
-        Entete(v, false);
+        Entete(v, j, false);
         v["textes.ch4"] = "Liste arrêtée au " + Date_longue;
-        v["Tampon.objet"] = Code_article_le_plus_long[0] + Article;
+        v["Tampon.objet"] = j.Code[0] + std::string(size_t(std::max(1, 10 - int(j.Code[0].size()))), ' ') + j.Article;
+        // The destination article, read through the transfer.
+        v["Dest.code"] = j.Code[0];
+        v["Dest.libelle"] = j.Article;
     } else if (m == "F_Etat") {
-        Entete(v, false);
+        Entete(v, j, false);
         v["textes.ch5"] = Date_longue;
-        for (int i = 6; i <= 13; ++i) v["textes.ch" + std::to_string(i)] = Montant("### ### ###");
+        for (int i = 6; i <= 13; ++i) v["textes.ch" + std::to_string(i)] = j.Montant("### ### ###");
     } else if (m == "F_CCP") {
         v["textes.ch1"] = "/home/caisse/Prelevements/PRELEVEMENTS_CCP_DECEMBRE_2028.TXT";
         v["textes.ch2"] = "Alger CCP";
-        v["Tampon.ccp"] = Chiffres(19);
-        v["Tampon.objet"] = Nom_prenom;
+        v["Tampon.ccp"] = j.Ccp;
+        v["Tampon.objet"] = j.Nom_prenom;
         v["Tampon.Obs"] = "REMBOURSEMENT PRET S";  // the file's 20 characters
         v["Tampon.Report"] = "*";
     } else if (commence("F_CH")) {
         // A slip carries accounts below 10^18.
-        v["AGENTS.N_CCP"] = 987654321098765432.0;
+        v["AGENTS.N_CCP"] = j.ordinaire ? j.N_ccp : 987654321098765432.0;
         v["textes.ch7"] = "ALGER C\\C   " + Chiffres(10) + " 99";
-        v["textes.ch8"] = identites[5];
-        v["textes.ch9"] = identites[6];
-        v["textes.ch10"] = identites[7];
-        v["textes.ch11"] = "Neuf cent quatre-vingt-dix-neuf millions neuf cent";
-        v["textes.ch12"] = "quatre-vingt-dix-neuf mille neuf cent quatre-vingt-";
-        v["textes.ch13"] = "dix-neuf dinars et quatre-vingt-dix-neuf centimes";
+        v["textes.ch8"] = j.identites[5];
+        v["textes.ch9"] = j.identites[6];
+        v["textes.ch10"] = j.identites[7];
+        v["textes.ch11"] = j.ordinaire ? "Quatre-vingt-seize mille dinars" : "Neuf cent quatre-vingt-dix-neuf millions neuf cent";
+        v["textes.ch12"] = j.ordinaire ? "" : "quatre-vingt-dix-neuf mille neuf cent quatre-vingt-";
+        v["textes.ch13"] = j.ordinaire ? "" : "dix-neuf dinars et quatre-vingt-dix-neuf centimes";
     } else if (m == "Catalog1") {
-        Entete(v, false);
+        Entete(v, j, false);
         v["textes.ch4"] = Date_longue;
     } else if (m == "DEDIRU5" || m == "DEDIRU55") {
-        Entete(v, false);
+        Entete(v, j, false);
         v["textes.ch4"] = Periode;
-        v["textes.ch5"] = m == "DEDIRU5" ? "Tous les produits, mouvementés ou non" : Designation;
-        v["textes.ch6"] = Unite;
-        v["textes.ch7"] = "-99999";
-        v["textes.ch8"] = "-99999";
-        v["Tampon.objet"] = m == "DEDIRU5" ? Designation : Nom_prenom;
-        v["Tampon.D2"] = m == "DEDIRU5" ? Unite : Date_longue;
+        v["textes.ch5"] = m == "DEDIRU5" ? "Tous les produits, mouvementés ou non" : j.Designation;
+        v["textes.ch6"] = j.Unite;
+        v["textes.ch7"] = j.ordinaire ? "120" : "-99999";
+        v["textes.ch8"] = j.ordinaire ? "96" : "-99999";
+        v["Tampon.objet"] = m == "DEDIRU5" ? j.Designation : j.Nom_prenom;
+        v["Tampon.D2"] = m == "DEDIRU5" ? j.Unite : Date_longue;
         // Quantities, with their sign, as the window writes them; numbers of movements.
-        for (const char* c : {"Tampon.C3", "Tampon.C4", "Tampon.C5", "Tampon.C6"}) v[c] = -99999.0;
+        for (const char* c : {"Tampon.C3", "Tampon.C4", "Tampon.C5", "Tampon.C6"}) v[c] = -j.Quantite;
         if (m == "DEDIRU5" && en_arabe) {
             // The Arabic interface lists the Arabic designations and units.
             v["textes.ch4"] = "  مـن 2028/12/28   إلى  2028/12/28";
-            v["Tampon.objet"] = Designation_ar;
-            v["Tampon.D2"] = "دلو";
+            v["Tampon.objet"] = j.Designation_ar;
+            v["Tampon.D2"] = j.Unite_ar;
         }
         if (m == "DEDIRU55") {
-            v["Tampon.C1"] = 99999.0;
-            v["Tampon.C4"] = 99999.0;
-            v["Tampon.C2"] = 99999.0;
-            v["Tampon.C3"] = 99999.0;
+            v["Tampon.C1"] = j.Quantite;
+            v["Tampon.C4"] = j.Quantite;
+            v["Tampon.C2"] = double(j.Numero);
+            v["Tampon.C3"] = double(j.Numero);
         }
     } else if (m == "F_Achats" || m == "F_Remb" || m == "F_ZOOM") {
-        Entete(v, false);
+        Entete(v, j, false);
         v["textes.ch4"] = m == "F_Achats" ? "Ventes de la coopérative" : m == "F_Remb" ? "Remboursements de la coopérative"
                                                                                     : "Situation détaillée de la coopérative";
-        v["textes.ch5"] = m == "F_ZOOM" ? Nom_prenom : Periode;
-        v["textes.ch6"] = Montant("### ### ##0.00");
-        v["Tampon.objet"] = m == "F_ZOOM" ? Designation : Nom_prenom;
-        v["Tampon.Obs"] = m == "F_Achats" ? Designation : "PRELEVEMENT CCP";
+        v["textes.ch5"] = m == "F_ZOOM" ? j.Nom_prenom : Periode;
+        v["textes.ch6"] = j.Montant("### ### ##0.00");
+        v["Tampon.objet"] = m == "F_ZOOM" ? j.Designation : j.Nom_prenom;
+        v["Tampon.Obs"] = m == "F_Achats" ? j.Designation : "PRELEVEMENT CCP";
         v["Tampon.D2"] = Date_longue;
         v["Tampon.mode"] = "VERSEMENT EN ESPECES";
     } else if (m == "A_Recap" || m == "J_Recap") {
         const bool arabe = m == "A_Recap";
-        Entete(v, arabe);
+        Entete(v, j, arabe);
         v["textes.ch4"] = arabe ? "الـحـوصـلـة الـمـالـيـة" : "Etat récapitulatif";
         v["textes.ch5"] = arabe ? Periode_ar : Periode;
         v["textes.ch11"] = arabe ? "الرصيد الدائن" : "Solde créditeur";
@@ -206,29 +298,29 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, bool en_ar
         v["textes.ch13"] = arabe ? "الرصيد" : "Solde";
     } else if (commence("Journal") || commence("JrnalA")) {
         const bool arabe = commence("JrnalA");
-        Entete(v, arabe);
+        Entete(v, j, arabe);
         v["textes.ch4"] = arabe ? "الإقتطاعات والتسديدات المستلمة" : "Etat détaillé des remboursements";
         v["textes.ch5"] = arabe ? Periode_ar : Periode;
-        const std::string somme = Montant("### ### ### ### ###.00");
+        const std::string somme = j.Montant("### ### ### ### ###.00");
         v["textes.ch7"] = arabe ? somme : "Report antérieur " + somme;
         v["textes.ch8"] = arabe ? somme : "Total Général " + somme;
         v["textes.ch9"] = "Exercice 2028";
     } else if (m == "B_Liste") {
-        Entete(v, false);
+        Entete(v, j, false);
         v["textes.ch4"] = "Situation de la Daïra de AIN GUEZZAM";
         v["textes.ch5"] = "arrêtée au " + Date_longue;
     } else if (commence("List23")) {
-        Entete(v, false);
+        Entete(v, j, false);
         v["textes.ch4"] = "Liste détaillée des remboursements";
         v["textes.ch5"] = Periode;
         // The two amounts as the window writes them: trimmed.
-        v["textes.ch6"] = Montant("# ### ###.00");
-        v["textes.ch7"] = Montant("# ### ###.00");
+        v["textes.ch6"] = j.Montant("# ### ###.00");
+        v["textes.ch7"] = j.Montant("# ### ###.00");
     } else if (m == "Avis_ret" || m == "CONVOCAT" || m == "L_RAPPEL") {
         // The letters: each line as the clerk types it, a text up to its box's 40
         // characters, a date, an amount.
-        Entete(v, true);
-        const std::string ligne = Couper(Ligne_lettre, 40), somme = Montant("### ### ###.00", " DA");
+        Entete(v, j, true);
+        const std::string ligne = Couper(j.Ligne_lettre, 40), somme = j.Montant("### ### ###.00", " DA");
         auto lignes = [&](std::initializer_list<int> l, const std::string& x) {
             for (int i : l) v["textes.ch" + std::to_string(i)] = x;
         };
@@ -238,8 +330,8 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, bool en_ar
             lignes({7, 10}, Date_longue);
             lignes({13, 14}, somme);
             lignes({15}, "ديسمبر 2028");
-            v["textes.ch16"] = identites[4];
-            for (int i = 17; i <= 19; ++i) v["textes.ch" + std::to_string(i)] = identites[size_t(i - 12)];
+            v["textes.ch16"] = j.identites[4];
+            for (int i = 17; i <= 19; ++i) v["textes.ch" + std::to_string(i)] = j.identites[size_t(i - 12)];
         }
         if (m == "CONVOCAT") {
             lignes({4, 5, 6, 7, 11, 12, 13, 14, 15}, ligne);
@@ -247,7 +339,7 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, bool en_ar
             lignes({9}, "الأربعاء 2028/12/28");
             lignes({10}, "10:30");
             v["textes.ch16"] = "caisse.oeuvres.sociales@education.dz";
-            v["textes.ch17"] = identites[5];
+            v["textes.ch17"] = j.identites[5];
             v["textes.ch18"] = "029 34 56 78 / 029 34 56 79";
             v["textes.ch19"] = "www.oeuvres-sociales-education.dz";
         }
@@ -257,86 +349,88 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, bool en_ar
             lignes({8, 9, 10, 11}, somme);
         }
     } else if (m == "P_Instce" || m == "P_Passif") {
-        Entete(v, false);
+        Entete(v, j, false);
         v["textes.ch4"] = m == "P_Instce" ? "Demandes en instance" : "Prêts antérieurs (Passif)";
         v["textes.ch5"] = Periode;
-        v["textes.ch6"] = Article;
+        v["textes.ch6"] = j.Article;
     } else if (m == "SoldeCr") {
         v["textes.ch1"] = "Soldes créditeurs";
         v["textes.ch2"] = "Situation arrêtée au " + Date_longue;
-        v["Tampon.ccp"] = Chiffres(19);
-        v["Tampon.objet"] = Nom + "  " + Prenom;
+        v["Tampon.ccp"] = j.Ccp;
+        v["Tampon.objet"] = j.Nom + "  " + j.Prenom;
     }
     return v;
 }
 
-// The longest value of a field of the book, as a working book holds it.
-Variant Defaut(const Ref_champ& c) {
+// The value of a field of the book, as a working book holds it (its longest, or an
+// ordinary one).
+Variant Defaut(const Ref_champ& c, const Jeu& j) {
     std::string n = c.table + "." + c.champ;
     std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
-    static const std::map<std::string, Variant> valeurs = {
-        {"agents.nom", Nom},
-        {"agents.prenom", Prenom},
-        {"agents.a_nom", Nom_ar},
-        {"agents.a_prenom", Prenom_ar},
-        {"agents.lieu", Ville},
-        {"agents.adr1", Adresse},
-        {"agents.adr2", Adresse2},
-        {"agents.localite", Ville},
-        {"agents.tel", "999999999999999"},
-        {"agents.ccp", Chiffres(19)},
-        {"agents.n_ccp", 9199999999999999999.0},
-        {"agents.clef", "99"},
-        {"agents.rib", Chiffres(20)},
-        {"agents.num", 99999},
-        {"depenses.objet", Objet},
+    const bool o = j.ordinaire;
+    const std::map<std::string, Variant> valeurs = {
+        {"agents.nom", j.Nom},
+        {"agents.prenom", j.Prenom},
+        {"agents.a_nom", j.Nom_ar},
+        {"agents.a_prenom", j.Prenom_ar},
+        {"agents.lieu", j.Ville},
+        {"agents.adr1", j.Adresse},
+        {"agents.adr2", j.Adresse2},
+        {"agents.localite", j.Ville},
+        {"agents.tel", j.Telephone},
+        {"agents.ccp", j.Ccp},
+        {"agents.n_ccp", j.N_ccp},
+        {"agents.clef", o ? "45" : "99"},
+        {"agents.rib", o ? "00799999001234567845" : Chiffres(20)},
+        {"agents.num", j.Numero},
+        {"depenses.objet", j.Objet},
         {"depenses.exercice", 2028},
-        {"depenses.page", 9999},
-        {"remb.num_cheque", Reference_la_plus_longue},
+        {"depenses.page", o ? 17 : 9999},
+        {"remb.num_cheque", j.Reference},
         {"remb.exercice", 2028},
-        {"remb.num_depense", 99999},
+        {"remb.num_depense", j.Numero},
         {"recettes.exercice", 2028},
-        {"articles.code", Code_article_le_plus_long[0]},
-        {"articles.rubrique", Large(12)},
-        {"articles.libelle", Article},
-        {"articles.a_libelle", Article_ar},
-        {"chapitres.code", Large(12)},
-        {"chapitres.libelle", Large(40)},
-        {"chapitres.a_libelle", Large_arabe(40)},
-        {"communes.denom", Etablissement},
-        {"communes.a_denom", Etablissement_ar},
-        {"fonctions.denom", Fonction},
-        {"fonctions.a_denom", Fonction_ar},
-        {"dairate.denom", Large(25)},
-        {"dairate.a_denom", Large_arabe(25)},
-        {"produits.code", Large(12)},
-        {"produits.denom", Designation},
-        {"produits.a_denom", Designation_ar},
-        {"produits.unite", Unite},
-        {"produits.a_unite", Large_arabe(10)},
-        {"benefs.nom", Nom},
-        {"benefs.prenom", Prenom},
-        {"benefs.ccp", 987654321098765432LL},
-        {"benefs.clef", "99"},
-        {"bordereaux.ordre", 9999},
+        {"articles.code", j.Code[0]},
+        {"articles.rubrique", j.Code_court},
+        {"articles.libelle", j.Article},
+        {"articles.a_libelle", j.Article_ar},
+        {"chapitres.code", j.Code_court},
+        {"chapitres.libelle", j.Chapitre},
+        {"chapitres.a_libelle", j.Chapitre_ar},
+        {"communes.denom", j.Etablissement},
+        {"communes.a_denom", j.Etablissement_ar},
+        {"fonctions.denom", j.Fonction},
+        {"fonctions.a_denom", j.Fonction_ar},
+        {"dairate.denom", j.Daira},
+        {"dairate.a_denom", j.Daira_ar},
+        {"produits.code", j.Code_court},
+        {"produits.denom", j.Designation},
+        {"produits.a_denom", j.Designation_ar},
+        {"produits.unite", j.Unite},
+        {"produits.a_unite", j.Unite_ar},
+        {"benefs.nom", j.Nom},
+        {"benefs.prenom", j.Prenom},
+        {"benefs.ccp", o ? 12345678LL : 987654321098765432LL},
+        {"benefs.clef", o ? "45" : "99"},
+        {"bordereaux.ordre", o ? 17 : 9999},
         {"bordereaux.num_txt", "2"},
-        {"passif.objet", Large(35)},
-        {"instces.objet", Large(35)},
-        {"instces.nb_p", 99},
-        {"tampon.numero", 16350},
+        {"passif.objet", o ? j.Objet : Large(35)},
+        {"instces.objet", o ? j.Objet : Large(35)},
+        {"instces.nb_p", o ? 12 : 99},
+        {"tampon.numero", o ? 45 : 16350},
         {"tampon.nature", 5},
-        {"tampon.objet", Designation},
-        {"tampon.obs", Prenom},
-        {"tampon.d2", Unite},
+        {"tampon.objet", j.Designation},
+        {"tampon.obs", j.Prenom},
+        {"tampon.d2", j.Unite},
         {"tampon.report", "F"},
-        {"tampon.ccp", Chiffres(19)},
+        {"tampon.ccp", j.Ccp},
         {"tampon.mode", "VERSEMENT EN ESPECES"},
     };
     if (auto it = valeurs.find(n); it != valeurs.end()) return it->second;
     const std::string champ = n.substr(n.find('.') + 1);
     if (champ == "date" || champ == "date_tr" || champ == "sortie" || champ == "date_der" || champ == "naiss")
         return Variant(rt::Date{2028, 12, 28});
-    return Variant();  // an amount: from its masks (Donnees_longues)
+    return Variant();  // an amount: from its masks (Donnees_du_livre)
 }
 
 // The digits before the decimal point that a mask shows, and whether it has decimals.
@@ -380,15 +474,16 @@ std::map<std::string, Masques> Masques_du_modele(const reports::Modele& m) {
 
 bool Masque_de_date(const std::string& m) { return m.find("dd") != std::string::npos || m.find("yy") != std::string::npos; }
 
-// The rows of a list: as many as a list window shows, the first holding the
-// widest value of each amount, the others sharing what brings the total to the
-// widest its mask shows.
-constexpr int Lignes = 16350;
-
-reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false) {
+// The rows a template prints from a book. The longest: as many as a list window
+// shows, the first holding the widest value of each amount, the others sharing what
+// brings the total to the widest its mask shows. The ordinary: each row its own
+// amount, from 6 000 to 96 000.
+reports::Donnees Donnees_du_livre(const reports::Modele& m, const Jeu& j, bool en_arabe = false) {
+    const auto& identites = j.identites;
+    const int Lignes = j.lignes;
     reports::Donnees d;
     std::map<std::string, Variant> echantillon;
-    for (auto& [k, v] : Echantillon(m.nom, en_arabe)) {
+    for (auto& [k, v] : Echantillon(m.nom, j, en_arabe)) {
         std::string n = k;
         std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
         echantillon[n] = v;
@@ -411,13 +506,18 @@ reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false
         lues.insert(a);
     }
     std::vector<Variant> premiere, suivantes;
+    std::vector<size_t> montants;  // the columns of amounts
     for (const Ref_champ& c : reports::champs_du_modele(m)) {
         std::string n = c.table + "." + c.champ, table = c.table;
         std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
         std::transform(table.begin(), table.end(), table.begin(), [](unsigned char x) { return char(std::tolower(x)); });
-        Variant v = echantillon.count(n) ? echantillon[n] : Defaut(c);
+        Variant v = echantillon.count(n) ? echantillon[n] : Defaut(c, j);
         Variant reste = v;
-        if (auto it = masques.find(n); it != masques.end() && v.is_null()) {
+        const bool montant = v.is_null();
+        if (j.ordinaire) {
+            if (v.is_null()) v = reste = 96000.0;
+            else if (en_arabe && v.type() == Variant::Type::Text && table != "textes") v = reste = j.En_arabe_(v.to_text());
+        } else if (auto it = masques.find(n); it != masques.end() && v.is_null()) {
             // An amount: the widest its narrowest mask shows; the total the widest its sum's mask shows.
             const auto plus_petit = [](const std::vector<std::string>& l) {
                 double p = 1e300;
@@ -448,6 +548,7 @@ reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false
                 ADD_FAILURE() << m.nom << " : pas de valeur d'exemple pour " << n;
             d.constantes.push_back({c, v});
         } else {
+            if (montant) montants.push_back(d.colonnes.size());
             d.colonnes.push_back(c);
             premiere.push_back(v);
             suivantes.push_back(reste);
@@ -456,9 +557,14 @@ reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false
     if (!m.source.empty()) {
         d.lignes.push_back(premiere);
         for (int i = 1; i < Lignes; ++i) d.lignes.push_back(suivantes);
+        if (j.ordinaire)
+            for (size_t i = 0; i < d.lignes.size(); ++i)
+                for (size_t k : montants) d.lignes[i][k] = Variant(6000.0 + 3000.0 * double((i * 7) % 31));
     }
     return d;
 }
+
+reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false) { return Donnees_du_livre(m, Longues(), en_arabe); }
 
 // The templates the program installs (the build's list, one a line).
 std::vector<fs::path> Modeles() {
@@ -605,51 +711,73 @@ bool excepte(const std::string& modele, const std::string& texte) {
     return false;
 }
 
-TEST(Modeles, Chaque_modele_avec_ses_valeurs_les_plus_longues) {
-    const std::vector<fs::path> modeles = Modeles();
-    ASSERT_GT(modeles.size(), 40u);
-    ASSERT_TRUE(reports::assurer_application_qt());
-    std::vector<std::string> defauts;
-    // Every template in both languages: the second time the heading in Arabic and
-    // every text the clerk types in Arabic letters.
-    std::vector<std::pair<fs::path, bool>> passes;
-    for (const fs::path& f : modeles)
-        for (bool arabe : {false, true}) passes.push_back({f, arabe});
-    // Codes hold on one line, each whole.
-    const std::set<std::string> codes = {Code_article_le_plus_long[0], Code_article_le_plus_long[1], Large(12),
-                                         Code_voisin(Large(12))};
-    for (const auto& [f, arabe] : passes) {
-        SCOPED_TRACE(f.filename().string());
-        const reports::Modele m = reports::charger_modele(f.string());
-        const std::string nom = m.nom + (arabe ? " (arabe)" : "");
-        const reports::Document doc = reports::mettre_en_page(m, Donnees_longues(m, arabe), rt::Date{2028, 12, 28});
-        // With TV_CAPTURES=<folder>: the first and the last page, to be looked at
-        // (pictures, and a PDF of the two).
-        if (const char* captures = std::getenv("TV_CAPTURES"); captures && !doc.pages.empty()) {
-            fs::create_directories(captures);
-            const std::string image = (fs::path(captures) / (f.stem().string() + (arabe ? "_ar" : ""))).string();
-            reports::image_de_page(doc, 0, 110).save(QString::fromStdString(image + "_1.png"));
-            if (doc.pages.size() > 1)
-                reports::image_de_page(doc, doc.pages.size() - 1, 110).save(QString::fromStdString(image + "_fin.png"));
-            // And as the clerk's PDF has them.
-            reports::Document deux = doc;
-            deux.pages = {doc.pages.front()};
-            if (doc.pages.size() > 1) deux.pages.push_back(doc.pages.back());
-            reports::ecrire_pdf(deux, image + ".pdf");
-        }
-        std::set<std::string> vus;
-        for (const Defaut_papier& d : Defauts_du_papier(doc, codes)) {
-            // One report for the lines of a column that differ by their digits only.
-            std::string cle = d.texte + d.raison;
-            std::replace_if(cle.begin(), cle.end(), [](char x) { return x >= '0' && x <= '9'; }, '9');
-            if (excepte(m.nom, d.texte) || !vus.insert(cle).second) continue;
-            defauts.push_back(nom + " page " + std::to_string(d.page + 1) + " « " + d.texte + " » : " + d.raison);
-        }
-        for (const std::string& d : Nombres_mal_places(doc)) defauts.push_back(nom + " " + d);
+// Every installed template laid out from a book, in both languages (the second
+// time the heading in Arabic and every text the clerk types in Arabic letters),
+// and what is wrong with its pages.
+// With TV_MODELES=<names, separated by blanks>: those templates only.
+std::vector<std::string> Defauts_des_modeles(const Jeu& j) {
+    std::vector<fs::path> modeles = Modeles();
+    EXPECT_GT(modeles.size(), 40u);
+    if (const char* noms = std::getenv("TV_MODELES")) {
+        const std::string liste = std::string(" ") + noms + " ";
+        std::erase_if(modeles, [&](const fs::path& f) { return liste.find(" " + f.stem().string() + " ") == std::string::npos; });
     }
+    std::vector<std::string> defauts;
+    // Codes hold on one line, each whole.
+    const std::set<std::string> codes = {j.Code[0], j.Code[1], j.Code_court, Code_voisin(j.Code_court)};
+    for (const fs::path& f : modeles)
+        for (bool arabe : {false, true}) {
+            SCOPED_TRACE(f.filename().string());
+            const reports::Modele m = reports::charger_modele(f.string());
+            const std::string nom = m.nom + (arabe ? " (arabe)" : "");
+            const reports::Document doc = reports::mettre_en_page(m, Donnees_du_livre(m, j, arabe), rt::Date{2028, 12, 28});
+            // With TV_CAPTURES=<folder>: the first and the last page, to be looked at
+            // (pictures, and a PDF of the two); "_ord" for the ordinary book.
+            if (const char* captures = std::getenv("TV_CAPTURES"); captures && !doc.pages.empty()) {
+                fs::create_directories(captures);
+                const std::string image =
+                    (fs::path(captures) / (f.stem().string() + (arabe ? "_ar" : "") + (j.ordinaire ? "_ord" : ""))).string();
+                reports::image_de_page(doc, 0, 110).save(QString::fromStdString(image + "_1.png"));
+                if (doc.pages.size() > 1)
+                    reports::image_de_page(doc, doc.pages.size() - 1, 110).save(QString::fromStdString(image + "_fin.png"));
+                // And as the clerk's PDF has them.
+                reports::Document deux = doc;
+                deux.pages = {doc.pages.front()};
+                if (doc.pages.size() > 1) deux.pages.push_back(doc.pages.back());
+                reports::ecrire_pdf(deux, image + ".pdf");
+            }
+            std::set<std::string> vus;
+            for (const Defaut_papier& d : Defauts_du_papier(doc, codes, j.ordinaire)) {
+                // One report for the lines of a column that differ by their digits only.
+                std::string cle = d.texte + d.raison;
+                std::replace_if(cle.begin(), cle.end(), [](char x) { return x >= '0' && x <= '9'; }, '9');
+                if (excepte(m.nom, d.texte) || !vus.insert(cle).second) continue;
+                defauts.push_back(nom + " page " + std::to_string(d.page + 1) + " « " + d.texte + " » : " + d.raison);
+            }
+            for (const std::string& d : Nombres_mal_places(doc)) defauts.push_back(nom + " " + d);
+        }
+    return defauts;
+}
+
+std::string En_lignes(const std::vector<std::string>& defauts) {
     std::ostringstream o;
+    o << defauts.size() << " défauts :";
     for (const std::string& d : defauts) o << "\n  " << d;
-    EXPECT_TRUE(defauts.empty()) << defauts.size() << " défauts :" << o.str();
+    return o.str();
+}
+
+TEST(Modeles, Chaque_modele_avec_ses_valeurs_les_plus_longues) {
+    ASSERT_TRUE(reports::assurer_application_qt());
+    const std::vector<std::string> defauts = Defauts_des_modeles(Longues());
+    EXPECT_TRUE(defauts.empty()) << En_lignes(defauts);
+}
+
+// The same with the values a working book holds: each prints at its template's
+// own size where its page has room.
+TEST(Modeles, Chaque_modele_avec_des_valeurs_ordinaires) {
+    ASSERT_TRUE(reports::assurer_application_qt());
+    const std::vector<std::string> defauts = Defauts_des_modeles(Ordinaires());
+    EXPECT_TRUE(defauts.empty()) << En_lignes(defauts);
 }
 
 // The paper shows what the screen shows: an amount a window leaves blank when it

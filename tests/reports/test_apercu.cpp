@@ -166,6 +166,32 @@ TEST(Apercu, UnTexteTropLargeEstSerrePuisPlusPetitCoupeSousSixPoints) {
     EXPECT_EQ(encre(20 + 15.3, 60, 30, 5), 0);
 }
 
+// A text that holds in its column only without the blanks around it (an amount and
+// the blank after it, right-aligned) is drawn without them, inside its column: its
+// ink never runs out of the column's start.
+TEST(Apercu, UnTexteSansPlacePourSesBlancsSeDessineSansEuxDansSaColonne) {
+    Document doc;
+    const uint16_t police = doc.police(Police{"DejaVu Sans", 10, true});
+    Trace t;
+    t.x = 50, t.y = 20, t.largeur = 100, t.hauteur = 5;
+    t.police = police;
+    t.texte = "999 999 999.99 ";
+    t.alignement = Alignement::Droite;
+    Page p;
+    p.traces.push_back(t);
+    doc.pages.push_back(p);
+    const double sans_blanc = places_des_textes(doc).at(0).avance;
+    // The column as wide as the amount, a little more: no room for its blank.
+    doc.pages[0].traces[0].largeur = sans_blanc + 0.2;
+    const Texte_place place = places_des_textes(doc).at(0);
+    EXPECT_EQ(place.largeur, 1);
+    EXPECT_GE(place.x0, 50 - 0.01);
+    EXPECT_LE(place.x1, 50 + sans_blanc + 0.2 + 0.01);
+    const QImage image = image_de_page(doc, 0, 600);
+    EXPECT_EQ(Encre(image, 600, 45, 20, 4.9, 5, 160), 0);
+    EXPECT_GT(Encre(image, 600, 50, 20, 3, 5, 160), 0);
+}
+
 // The file chooser and the print dialog of the preview speak the program's
 // language: in Arabic they read from the right, with Arabic titles, and the
 // chooser names a folder in Arabic (Qt's translation leaves it in English).

@@ -7,6 +7,7 @@
 
 #include "platform/reports/mise_en_page.h"
 #include "platform/reports/rendu.h"
+#include "platform/reports/texte_papier.h"
 
 using namespace reports;
 
@@ -217,8 +218,10 @@ TEST(MiseEnPage, LibellesDUnTotal) {
 }
 
 // A text its column does not hold even narrowed and at 6 points wraps within its
-// column, at the largest size at which its widest word holds on a line; its band
-// grows to hold the lines, and what stands under it moves down. Nothing is cut.
+// column, at the largest size at which its widest word holds on a line, its first
+// line on its row's line; its band grows by its other lines and the gap, and what
+// stands under it moves down: the next row stands farther from its last line than
+// rows stand from each other. Nothing is cut.
 TEST(MiseEnPage, UnTexteQuiNeTientPasVaALaLigneEtSaBandeGrandit) {
     ASSERT_TRUE(assurer_application_qt());
     const char* modele = R"M(
@@ -254,13 +257,17 @@ vline x=75
     EXPECT_GT(t[0]->hauteur, 2 * hauteur_ligne(6));
     // Beside it, the code stays on its line; under it, the second code moved down.
     EXPECT_FALSE(t[1]->retour_ligne);
-    EXPECT_DOUBLE_EQ(t[1]->y, t[0]->y);
     EXPECT_GE(t[2]->y, t[0]->y + t[0]->hauteur - 1e-6);
     // The rule reaching the band's foot reaches it still; the next row starts below.
     ASSERT_NE(regle, nullptr);
     EXPECT_GE(regle->y + regle->hauteur, t[0]->y + t[0]->hauteur - 1e-6);
     EXPECT_GE(t[3]->y, t[2]->y + t[2]->hauteur - 1e-6);
-    EXPECT_DOUBLE_EQ(t[3]->y - t[0]->y, 9 + t[0]->hauteur - hauteur_ligne(9));
+    const std::vector<Texte_place> places = places_des_textes(doc);
+    ASSERT_EQ(places.size(), 6u);
+    ASSERT_EQ(places[0].lignes, 3);
+    EXPECT_NEAR(places[0].base, places[1].base, 0.01);
+    EXPECT_NEAR(t[3]->y - t[1]->y, 9 + 2 * places[0].interligne + texte_papier::Ecart, 1e-9);
+    EXPECT_NEAR(places[3].base - places[0].base, 9 + 2 * places[0].interligne + texte_papier::Ecart, 0.01);
     EXPECT_DOUBLE_EQ(t[4]->y - t[3]->y, 0);
     for (const Texte_coupe& c : textes_coupes(doc)) ADD_FAILURE() << "coupé : " << c.texte;
 }
@@ -268,42 +275,92 @@ vline x=75
 // The layout measures a one-line text only when its length or its Latin letters'
 // advances leave a doubt: whatever it passes over must hold, so that every text wraps
 // exactly when its precise measure says it does not hold, on either side of the
-// bounds (wide, narrow and accented Latin letters, Arabic ones).
+// bounds (wide, narrow and accented Latin letters, Arabic ones), a title over a
+// smaller text (its floor that text's size) as any other.
 TEST(MiseEnPage, UnTexteVaALaLigneExactementQuandSaMesureLeDit) {
+    ASSERT_TRUE(assurer_application_qt());
+    for (const char* bande : {"height = 5\ntext x=0 w=20 \"{T.nom}\"\n",
+                              "height = 11\ntext x=0 w=20 size=12 \"{T.nom}\"\ntext x=0 y=6 w=20 size=9 \"sous\"\n"}) {
+        const Modele m = lire_modele(std::string("[report]\npage = A4 portrait\nsource = T\n\n[detail]\n") + bande, "B.RPT");
+        const Element& e = m.detail.elements[0];
+        const double plancher = texte_papier::plancher(m.detail, e);
+        SCOPED_TRACE(plancher);
+        Donnees d;
+        d.colonnes = {{"T", "nom"}};
+        std::vector<std::string> textes;
+        for (const char* lettre : {"W", "i", "É", "ش"}) {
+            std::string texte;
+            for (int n = 1; n <= 40; ++n) textes.push_back(texte += lettre);
+        }
+        for (const std::string& texte : textes) d.lignes.push_back({rt::Variant(texte)});
+        const Document doc = mettre_en_page(m, d, jour);
+        size_t i = 0, a_la_ligne_ = 0;
+        for (const Page& p : doc.pages)
+            for (const Trace& t : p.traces) {
+                if (t.texte == "sous") continue;
+                ASSERT_LT(i, textes.size());
+                ASSERT_EQ(t.texte, textes[i]);
+                const bool attendu =
+                    texte_papier::a_la_ligne(e.police, t.texte, t.droite_gauche, 20, e.hauteur, plancher).hauteur > 0;
+                EXPECT_EQ(t.retour_ligne, attendu) << t.texte;
+                a_la_ligne_ += t.retour_ligne;
+                ++i;
+            }
+        EXPECT_EQ(i, textes.size());
+        // Both sides of the bounds were laid out.
+        EXPECT_GT(a_la_ligne_, 0u);
+        EXPECT_LT(a_la_ligne_, textes.size());
+    }
+}
+
+// A title does not step below the text under it in its band: a title too long for
+// its line wraps at a size that stays above the subtitle's (its own when its words
+// hold), and the subtitle moves down under its lines.
+TEST(MiseEnPage, UnTitreVaALaLignePlutotQueDeDescendreSousLeTexteQuiLeSuit) {
     ASSERT_TRUE(assurer_application_qt());
     const Modele m = lire_modele(R"M(
 [report]
 page = A4 portrait
-source = T
 
-[detail]
-height = 5
-text x=0 w=20 "{T.nom}"
+[report header]
+text x=0 y=0 w=60 center bold size=14 "Détail des mouvements de : HUILE DE TABLE 5 LITRES ELIO"
+text x=0 y=8 w=60 center size=10 "Période du 01/01/2028 au 31/12/2028"
 )M",
-                                 "B.RPT");
-    Donnees d;
-    d.colonnes = {{"T", "nom"}};
-    std::vector<std::string> textes;
-    for (const char* lettre : {"W", "i", "É", "ش"}) {
-        std::string texte;
-        for (int n = 1; n <= 40; ++n) textes.push_back(texte += lettre);
-    }
-    for (const std::string& texte : textes) d.lignes.push_back({rt::Variant(texte)});
-    const Document doc = mettre_en_page(m, d, jour);
-    size_t i = 0, a_la_ligne_ = 0;
-    for (const Page& p : doc.pages)
-        for (const Trace& t : p.traces) {
-            ASSERT_LT(i, textes.size());
-            ASSERT_EQ(t.texte, textes[i]);
-            const bool attendu = a_la_ligne(m.detail.elements[0].police, t.texte, t.droite_gauche, 20).hauteur > 0;
-            EXPECT_EQ(t.retour_ligne, attendu) << t.texte;
-            a_la_ligne_ += t.retour_ligne;
-            ++i;
-        }
-    EXPECT_EQ(i, textes.size());
-    // Both sides of the bounds were laid out.
-    EXPECT_GT(a_la_ligne_, 0u);
-    EXPECT_LT(a_la_ligne_, textes.size());
+                                 "T.RPT");
+    EXPECT_DOUBLE_EQ(texte_papier::plancher(m.entete_etat, m.entete_etat.elements[0]), 10);
+    const Document doc = mettre_en_page(m, Donnees{}, jour);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const std::vector<Texte_place> places = places_des_textes(doc);
+    ASSERT_EQ(places.size(), 2u);
+    const Trace& titre = doc.pages[0].traces[places[0].trace];
+    const Trace& sous_titre = doc.pages[0].traces[places[1].trace];
+    EXPECT_TRUE(titre.retour_ligne);
+    EXPECT_DOUBLE_EQ(places[0].points, 14);
+    EXPECT_GE(places[0].lignes, 3);
+    EXPECT_DOUBLE_EQ(places[1].points, 10);
+    EXPECT_GE(places[1].y0, places[0].y1 + texte_papier::Ecart - 0.01);
+    EXPECT_GE(sous_titre.y, titre.y + titre.hauteur);
+}
+
+// The lines of a wrapped text stand a template's line apart at most, closer than the
+// font's own line when it is taller (an Arabic font's), so that they read as one text.
+TEST(MiseEnPage, LesLignesDUnTexteArabeReplieSontAUneLigneDuModele) {
+    ASSERT_TRUE(assurer_application_qt());
+    const Modele m = lire_modele(R"M(
+[report]
+page = A4 portrait
+font = "Noto Sans Arabic" 9
+direction = rtl
+
+[report header]
+text x=0 y=0 w=40 h=30 wrap "بن عبد الرحمان محمد أمين بن عبد الرحمان محمد أمين"
+)M",
+                                 "A.RPT");
+    const std::vector<Texte_place> places = places_des_textes(mettre_en_page(m, Donnees{}, jour));
+    ASSERT_EQ(places.size(), 1u);
+    ASSERT_GE(places[0].lignes, 2);
+    EXPECT_NEAR(places[0].interligne, texte_papier::hauteur_ligne(9), 1e-6);
+    EXPECT_LE(places[0].y1 - places[0].y0, places[0].lignes * texte_papier::hauteur_ligne(9));
 }
 
 TEST(MiseEnPage, PageDroiteAGaucheEnMiroir) {

@@ -1,0 +1,193 @@
+#include "platform/reports/texte_papier.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "platform/reports/rendu.h"
+#include "platform/reports/texte_papier_qt.h"
+
+namespace reports::texte_papier {
+
+double pas_en_dessous(double points) { return std::ceil(points / Pas - 1e-6) * Pas - Pas; }
+
+Reduction reduire(double avance, double largeur, double points, double plancher) {
+    if (avance <= largeur + Jeu) return {};
+    const double s = largeur / avance;
+    if (s >= Serrage_maximal) return {s, 1};
+    // Stepped down to the step below what narrowing alone leaves, then narrowed at that size.
+    const double p = std::floor(points * s / Serrage_maximal / Pas + 1e-6) * Pas;
+    if (p < std::max(plancher, Taille_minimale) - 1e-9) return {1, 1, true};
+    const double t = p / points;
+    return {std::min(t, s), t};
+}
+
+double interligne(double hauteur, double points, double mm_par_unite) {
+    return std::min(hauteur, hauteur_ligne(points) / mm_par_unite);
+}
+
+namespace {
+
+// Whether two columns cross: one's box runs over part of the other's.
+bool se_croisent(const Element& a, const Element& b) {
+    const double la = a.largeur < 0 ? 1e6 : a.largeur, lb = b.largeur < 0 ? 1e6 : b.largeur;
+    return std::min(a.x + la, b.x + lb) - std::max(a.x, b.x) > 0;
+}
+
+}  // namespace
+
+bool sous(const Element& f, const Element& texte) { return sous(f.y, texte.y, texte.hauteur); }
+
+double plancher(const Bande& b, const Element& e) {
+    double r = Taille_minimale;
+    for (const Element& f : b.elements) {
+        if (&f == &e || f.genre != Element::Genre::Texte) continue;
+        if (!sous(f, e) || !se_croisent(e, f)) continue;
+        if (f.police.taille < e.police.taille) r = std::max(r, f.police.taille);
+    }
+    return r;
+}
+
+double avance_tenable(double points, double largeur, double plancher) {
+    return largeur / Serrage_maximal * points / std::max(plancher, Taille_minimale);
+}
+
+size_t octets_surs(double points, double largeur) {
+    if (points <= 0 || largeur <= 0) return 0;
+    size_t n = size_t(std::min(largeur / (points * Mm_par_point * Lettre_la_plus_large), 1e6)) + 1;
+    while (n > 0 && !tient_surement(n, points, largeur)) --n;
+    return n;
+}
+
+QFont police_qt(const Police& p, double taille) {
+    QFont f(QString::fromStdString(p.famille));
+    f.setPointSizeF(taille > 0 ? taille : p.taille);
+    f.setBold(p.gras);
+    f.setItalic(p.italique);
+    f.setUnderline(p.souligne);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QImage support_de_mesure() {
+    QImage i(1, 1, QImage::Format_RGB32);
+    const int ppm = int(Points_par_pouce / 0.0254 + 0.5);
+    i.setDotsPerMeterX(ppm);
+    i.setDotsPerMeterY(ppm);
+    return i;
+}
+
+namespace {
+
+// Breaks a layout's text into lines `largeur` wide, `interligne` apart.
+void preparer_lignes(QTextLayout& l, const QFont& f, double largeur, QPaintDevice* device) {
+    const QFontMetricsF m(f, device);
+    const double k = device->logicalDpiY() / 25.4;
+    const double pas = interligne(m.height(), f.pointSizeF(), 1 / k);
+    l.beginLayout();
+    double y = 0;
+    for (QTextLine ligne = l.createLine(); ligne.isValid(); ligne = l.createLine()) {
+        ligne.setLineWidth(largeur);
+        ligne.setPosition(QPointF(0, y));
+        y += pas;
+    }
+    l.endLayout();
+}
+
+QTextOption option_des_lignes(int alignement, bool droite_gauche) {
+    QTextOption o{Qt::Alignment(alignement)};
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    o.setTextDirection(droite_gauche ? Qt::RightToLeft : Qt::LeftToRight);
+    return o;
+}
+
+}  // namespace
+
+double hauteur_des_lignes(const QFont& f, QPaintDevice* device, const QString& s, double largeur, int* lignes,
+                          double* largeur_encre) {
+    QTextLayout l(s, f, device);
+    l.setTextOption(option_des_lignes(Qt::AlignLeft, false));
+    preparer_lignes(l, f, largeur, device);
+    const int n = l.lineCount();
+    if (lignes) *lignes = n;
+    if (largeur_encre) {
+        double w = 0;
+        for (int i = 0; i < n; ++i) w = std::max(w, l.lineAt(i).naturalTextWidth());
+        *largeur_encre = w;
+    }
+    if (n == 0) return 0;
+    const QFontMetricsF m(f, device);
+    return l.lineAt(n - 1).y() + m.height();
+}
+
+Reduction reduire_lignes(const QFont& f, QPaintDevice* device, const QString& s, double largeur, double hauteur) {
+    const double points = f.pointSizeF();
+    // Painted in its font in a box widened as much as it is then scaled down.
+    for (double p = points; p >= Taille_minimale - 1e-9; p = pas_en_dessous(p)) {
+        const double t = p / points;
+        if (hauteur_des_lignes(f, device, s, largeur / t) * t <= hauteur + Jeu) return {t, t};
+    }
+    return {1, 1, true};
+}
+
+void peindre_lignes(QPainter& p, const QString& s, const QRectF& r, int alignement, bool droite_gauche,
+                    const Reduction& reduction) {
+    QTextLayout l(s, p.font(), p.device());
+    l.setTextOption(option_des_lignes(alignement, droite_gauche));
+    preparer_lignes(l, p.font(), r.width() / reduction.largeur, p.device());
+    p.save();
+    p.setClipRect(r);
+    p.translate(r.left(), r.top());
+    p.scale(reduction.largeur, reduction.taille);
+    l.draw(&p, QPointF(0, 0));
+    p.restore();
+}
+
+A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droite_gauche, double largeur,
+                      double hauteur_boite, double plancher) {
+    if (largeur <= 0 || !assurer_application_qt()) return {};
+    // Measured as places_des_textes measures (the layout keeps what it measured).
+    static QImage support = support_de_mesure();
+    const double k = support.logicalDpiX() / 25.4;
+    // The fonts' measures, made once each.
+    static std::map<std::tuple<std::string, double, bool, bool, bool>, QFontMetricsF> mesures;
+    auto mesure_de = [&](double taille) -> const QFontMetricsF& {
+        const auto cle = std::tuple{police.famille, taille, police.gras, police.italique, police.souligne};
+        auto m = mesures.find(cle);
+        if (m == mesures.end()) m = mesures.emplace(cle, QFontMetricsF(police_qt(police, taille), &support)).first;
+        return m->second;
+    };
+    const QFontMetricsF& propre = mesure_de(police.taille);
+    Trace t;
+    t.texte = texte;
+    t.droite_gauche = droite_gauche;
+    const QString s = texte_peint(t).trimmed();
+    A_la_ligne r;
+    if (s.isEmpty() || !reduire(propre.horizontalAdvance(s), largeur * k, police.taille, plancher).coupe) return r;
+    const QStringList mots = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const double bas = std::max(plancher, Taille_minimale);
+    r.taille = bas;
+    for (double p = police.taille; p >= bas - 1e-9; p = pas_en_dessous(p)) {
+        const QFontMetricsF& m = mesure_de(p);
+        double large = 0;
+        for (const QString& mot : mots) large = std::max(large, m.horizontalAdvance(mot));
+        if (large <= largeur * k + Jeu) {
+            r.taille = p;
+            break;
+        }
+    }
+    const QFontMetricsF& m = mesure_de(r.taille);
+    r.hauteur = hauteur_des_lignes(police_qt(police, r.taille), &support, s, largeur * k, &r.lignes) / k;
+    r.interligne = interligne(m.height(), r.taille, 1 / k) / k;
+    // Its first baseline where the text's baseline stands on its line, centred in its box.
+    r.decalage = ((hauteur_boite * k - propre.height()) / 2 + propre.ascent() - m.ascent()) / k;
+    return r;
+}
+
+}  // namespace reports::texte_papier
