@@ -195,65 +195,68 @@ void Regarder_la_premiere(Face_controle& face, const std::function<void(forms::F
     face.boites.clear();
 }
 
+std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& f, bool onglets) {
+    std::vector<Etat_de_travail> etats;
+    for (budget::Panneau_chapitres* p : budget::Panneau_chapitres::De(f))
+        if (p->Ouvert() && p->Liste().ListIndex() >= 0) {
+            etats.push_back({"un chapitre choisi", [&face](forms::Form& g) {
+                                 for (budget::Panneau_chapitres* q : budget::Panneau_chapitres::De(g))
+                                     if (q->Ouvert() && q->Liste().ListIndex() >= 0)
+                                         face.executer([q] { q->Liste().User_dblclick(q->Liste().ListIndex()); });
+                                 return g.Visible();
+                             }});
+            break;
+        }
+    // An entry opened by its picture.
+    for (Control* c : f.arrets_tabulation()) {
+        auto* im = dynamic_cast<forms::Image*>(c);
+        if (!im) continue;
+        const std::string n = Nom_image(im->Picture());
+        if (n != "nouveau" && n != "modifier") continue;
+        etats.push_back({"après « " + n + " »", [&face, n = c->Name(), k = c->Index()](forms::Form& g) {
+                             Control* u = Controle(g, n, k);
+                             if (!u || !cliquable(g, *u)) return false;
+                             Reponses r(face, false);
+                             face.executer([u] { u->User_click(); });
+                             return g.Visible();
+                         }});
+    }
+    if (!onglets) return etats;
+    for (const Control* c : f.Controls()) {
+        auto* t = dynamic_cast<const forms::TabControl*>(c);
+        if (!t || !t->visible_effectif() || !t->actif_effectif()) continue;
+        for (int i = 0; i < t->Tabs(); ++i) {
+            if (i == t->Tab() || !t->TabVisible(i) || !t->TabEnabled(i)) continue;
+            etats.push_back({"onglet " + std::to_string(i) + " de " + nom(t),
+                             [&face, n = t->Name(), k = t->Index(), i](forms::Form& g) {
+                                 auto* u = dynamic_cast<forms::TabControl*>(Controle(g, n, k));
+                                 if (!u || !u->visible_effectif()) return false;
+                                 face.executer([u, i] { u->User_click(i); });
+                                 return g.Visible() && u->Tab() == i;
+                             }});
+        }
+    }
+    return etats;
+}
+
 std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& ouvrir) {
     std::vector<Defaut> defauts;
     // The states the clerk works the window to, each reached on a window opened
     // afresh: as it opens; a chapter chosen when it opens on its chapters; the
     // entry its "nouveau" or "modifier" picture opens; each of its tabs. False
     // when the state cannot be reached.
-    struct Etat {
-        std::string nom;
-        std::function<bool(forms::Form&)> mettre;
-    };
-    std::vector<Etat> etats;
+    std::vector<Etat_de_travail> etats;
     bool ouverte = false;
     ouvrir([&](forms::Form& f) {
         ouverte = true;
         etats.push_back({"", nullptr});
-        for (budget::Panneau_chapitres* p : budget::Panneau_chapitres::De(f))
-            if (p->Ouvert() && p->Liste().ListIndex() >= 0) {
-                etats.push_back({"un chapitre choisi", [&face](forms::Form& g) {
-                                     for (budget::Panneau_chapitres* q : budget::Panneau_chapitres::De(g))
-                                         if (q->Ouvert() && q->Liste().ListIndex() >= 0)
-                                             face.executer([q] { q->Liste().User_dblclick(q->Liste().ListIndex()); });
-                                     return g.Visible();
-                                 }});
-                break;
-            }
-        // An entry opened by its picture.
-        for (Control* c : f.arrets_tabulation()) {
-            auto* im = dynamic_cast<forms::Image*>(c);
-            if (!im) continue;
-            const std::string n = Nom_image(im->Picture());
-            if (n != "nouveau" && n != "modifier") continue;
-            etats.push_back({"après « " + n + " »", [&face, n = c->Name(), k = c->Index()](forms::Form& g) {
-                                 Control* u = Controle(g, n, k);
-                                 if (!u || !cliquable(g, *u)) return false;
-                                 Reponses r(face, false);
-                                 face.executer([u] { u->User_click(); });
-                                 return g.Visible();
-                             }});
-        }
-        for (const Control* c : f.Controls()) {
-            auto* t = dynamic_cast<const forms::TabControl*>(c);
-            if (!t || !t->visible_effectif() || !t->actif_effectif()) continue;
-            for (int i = 0; i < t->Tabs(); ++i) {
-                if (i == t->Tab() || !t->TabVisible(i) || !t->TabEnabled(i)) continue;
-                etats.push_back({"onglet " + std::to_string(i) + " de " + nom(t),
-                                 [&face, n = t->Name(), k = t->Index(), i](forms::Form& g) {
-                                     auto* u = dynamic_cast<forms::TabControl*>(Controle(g, n, k));
-                                     if (!u || !u->visible_effectif()) return false;
-                                     face.executer([u, i] { u->User_click(i); });
-                                     return g.Visible() && u->Tab() == i;
-                                 }});
-            }
-        }
+        for (Etat_de_travail& e : Etats_de_travail(face, f, true)) etats.push_back(std::move(e));
     });
     if (!ouverte) return defauts;
 
     // The controls clicked, and double-clicked, in an earlier state.
     std::set<std::pair<std::string, int>> cliques, double_cliques;
-    for (const Etat& e : etats) {
+    for (const Etat_de_travail& e : etats) {
         // A gesture of the clerk on the window as the state leaves it.
         struct Geste {
             enum Genre { Clic, Double_clic, Touche_bulle, Echap, Entree } genre;

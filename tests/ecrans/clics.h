@@ -38,6 +38,18 @@ using Ouvrir_fenetre = std::function<void(const std::function<void(forms::Form&)
 void Regarder_la_premiere(Face_controle& face, const std::function<void(forms::Form&)>& sur,
                           const std::function<void()>& montrer, const std::string& nom = {});
 
+// A state the clerk works a window to, reached on the window opened afresh by
+// `mettre` (false when it cannot be reached); the window as it opens has none.
+struct Etat_de_travail {
+    std::string nom;
+    std::function<bool(forms::Form&)> mettre;
+};
+
+// The states the clerk works `f` to: a chapter chosen when it opens on its
+// chapters, the entry each of its "nouveau" and "modifier" pictures opens (in
+// the Tab round's order), and, with `onglets`, each of its other tabs.
+std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& f, bool onglets);
+
 // Every control of the window a click makes act and no key reaches: the window
 // as it opens, then as the clerk works in it (a chapter chosen when it opens
 // on its chapters, each of its tabs), each probe on a window opened afresh when

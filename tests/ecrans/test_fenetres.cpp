@@ -133,42 +133,18 @@ std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetr
             defauts.push_back(std::move(d));
         }
     };
-    using Mettre = std::function<bool(forms::Form&)>;
-    std::vector<std::pair<std::string, Mettre>> etats;
+    std::vector<Etat_de_travail> etats;
     auto verifier = [&](forms::Form& f, const std::string& etat) {
         noter(Controler_entree(qt, f), etat);
         noter(Controler_rechoix(qt, f), etat);
     };
     ouvrir([&](forms::Form& f) {
-        for (budget::Panneau_chapitres* p : budget::Panneau_chapitres::De(f))
-            if (p->Ouvert() && p->Liste().ListIndex() >= 0) {
-                etats.push_back({"un chapitre choisi : ", [&qt](forms::Form& g) {
-                                     for (budget::Panneau_chapitres* q : budget::Panneau_chapitres::De(g))
-                                         if (q->Ouvert() && q->Liste().ListIndex() >= 0)
-                                             qt.executer([q] { q->Liste().User_dblclick(q->Liste().ListIndex()); });
-                                     return g.Visible();
-                                 }});
-                break;
-            }
-        // The entries its "nouveau" and "modifier" pictures open.
-        for (const char* image : {"nouveau", "modifier"})
-            for (forms::Control* c : f.arrets_tabulation())
-                if (auto* im = dynamic_cast<forms::Image*>(c); im && Nom_image(im->Picture()) == image) {
-                    etats.push_back({std::string("après « ") + image + " » : ",
-                                     [&qt, n = c->Name(), k = c->Index()](forms::Form& g) {
-                                         forms::Control* u = Controle(g, n, k);
-                                         if (!u || !u->visible_effectif() || !u->actif_effectif()) return false;
-                                         Reponses r(qt, false);
-                                         qt.executer([u] { u->User_click(); });
-                                         return g.Visible();
-                                     }});
-                    break;
-                }
+        etats = Etats_de_travail(qt, f, false);
         verifier(f, "");
     });
-    for (const auto& [etat, mettre] : etats)
-        ouvrir([&, &etat = etat, &mettre = mettre](forms::Form& f) {
-            if (mettre(f)) verifier(f, etat);
+    for (const Etat_de_travail& e : etats)
+        ouvrir([&](forms::Form& f) {
+            if (e.mettre(f)) verifier(f, e.nom + " : ");
         });
     bool criteres = false;
     ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Echap, &criteres), ""); });
