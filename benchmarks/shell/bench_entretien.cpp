@@ -884,6 +884,12 @@ bool Copier_brut(const fs::path& livre, const fs::path& cible) {
     return meme;
 }
 
+// The quit's copy with no note: the book copied and checked.
+bool Sauvegarder(const fs::path& dossier, const fs::path& base) {
+    shell::Note_de_sortie note;
+    return shell::Sauvegarder_a_la_sortie(dossier, base, {}, note);
+}
+
 // The quit after a session that saved one entry (shell::Sauvegarder_a_la_sortie: the
 // book's pages copied under its read lock and proved, its progress window headless),
 // beside the raw copy and the same proof (Copier_brut). The entry is saved before each
@@ -902,13 +908,13 @@ void BM_Copie_de_sortie(benchmark::State& state) {
     };
     bool programme_sain = true, brut_sain = true;
     bench::Comparer(
-        state, [&] { programme_sain = shell::Sauvegarder_a_la_sortie(l.dossier(), l.base(), "") && programme_sain; },
+        state, [&] { programme_sain = Sauvegarder(l.dossier(), l.base()) && programme_sain; },
         [&] {
             return [&] { brut_sain = Copier_brut(l.base(), archives / "brut.MDB") && brut_sain; };
         },
         une_saisie);
     // The copy the program makes of the book as it stands is the book, byte for byte.
-    programme_sain = programme_sain && shell::Sauvegarder_a_la_sortie(l.dossier(), l.base(), "") &&
+    programme_sain = programme_sain && Sauvegarder(l.dossier(), l.base()) &&
                      Lire_fichier_entier(archives / "ZEM_BASE.MDB") == Lire_fichier_entier(l.base());
     fs::remove(archives / "brut.MDB");
     l.Ouvrir();

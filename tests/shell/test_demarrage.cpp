@@ -707,7 +707,7 @@ TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_th
              fs::rename(dossier / "ARCHIVES" / "autre", copie);
          },
          true},
-        {"the note of the last copy gone", [&] { fs::remove(dossier / shell::Fichier_copie_de_sortie); }, true},
+        {"the note of the last copy gone", [&] { fs::remove(dossier / shell::Fichier_note_de_sortie); }, true},
         {"nothing changed at last", {}, false},
     };
     for (const auto& c : cas) {
@@ -716,11 +716,11 @@ TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_th
         Messages();
         h.clear_progressions();
         if (c.pendant) c.pendant();
-        const std::string avant = rt::Empreinte_du_fichier(copie);
+        const rt::Etat_fichier avant = rt::Etat_du_fichier(copie);
         EXPECT_TRUE(Quitter());
         EXPECT_EQ(code_fin, 0);
         EXPECT_EQ(h.progressions().size(), c.copie ? 1u : 0u);
-        EXPECT_EQ(rt::Empreinte_du_fichier(copie) != avant, c.copie);
+        EXPECT_EQ(rt::Etat_du_fichier(copie) != avant, c.copie);
         EXPECT_TRUE(Contenu(copie) == Contenu(livre));
     }
     // The copy is a book the import takes, with the entry saved.

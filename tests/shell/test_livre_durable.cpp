@@ -723,7 +723,7 @@ TEST_F(Livre_durable, le_demarrage_prouve_le_livre_qu_un_autre_programme_a_ecrit
     EXPECT_TRUE(Messages().empty());
     ASSERT_TRUE(Quitter());
     Messages();
-    ASSERT_TRUE(fs::exists(dossier / shell::Fichier_cumuls_surs));
+    ASSERT_FALSE(shell::Note_de_sortie::Lire(dossier).livre.vide());
     test_commun::Autre_programme(Base().string())
         .Executer("PRAGMA writable_schema = ON; INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
                   "VALUES ('trigger', 'sqlite_cache', 'Depenses', 0, 'CREATE TRIGGER sqlite_cache AFTER "
@@ -770,7 +770,7 @@ TEST_F(Livre_durable, ce_qu_un_autre_programme_ecrit_pendant_la_session_est_vu_a
                                            dao::dbFailOnError);
         ASSERT_TRUE(Quitter());
         Messages();
-        EXPECT_FALSE(fs::exists(dossier / shell::Fichier_cumuls_surs));
+        EXPECT_TRUE(shell::Note_de_sortie::Lire(dossier).livre.vide());
         EXPECT_EQ(Relancer(), c.demarre);
         const std::vector<std::string> m = Messages();
         ASSERT_EQ(m.size(), 1u);
