@@ -299,15 +299,6 @@ Cumuls_verifies Verifier_livre(dao::Database& db, const fs::path& fichier, std::
     etape("Contenu de " + std::string(quoi));
     store::Verifier_compteurs(db);
     if (refusee) store::Refuser_valeur(db, *refusee);
-    // Codes made otherwise than by this program could make each check of the code prompt
-    // as slow and as large as they please.
-    dao::Recordset mdps = db.OpenRecordset("MDPS");
-    if (!mdps.Eof()) {
-        for (const auto& [drapeau, empreinte] : {std::pair{"C1", "C3"}, std::pair{"c11", "c13"}})
-            if (mdps(drapeau).Bool() && !Empreinte_valide(mdps(empreinte).Text()))
-                throw dao::Erreur(dao::errCannotOpen, "Les codes d'accès de la base '" + chemin + "' ne sont pas reconnus.");
-    }
-    mdps.Close();
     store::confiance().Etablir(db, store::Confiance::Prouve | store::Confiance::Entier);
     return cumuls;
 }
@@ -320,6 +311,16 @@ void Verifier_base_programme(const fs::path& fichier, const dao::Avancement& ava
         // The optimizer's statistics it carries are not the book's: the plans of the
         // book's queries stay those its indexes give.
         Verifier_livre(db, fichier, "l'archive", avancement, [&] { db.Statistiques_Supprimer(); });
+        // Codes made otherwise than by this program could make each check of the code
+        // prompt as slow and as large as they please.
+        dao::Recordset mdps = db.OpenRecordset("MDPS");
+        if (!mdps.Eof()) {
+            for (const auto& [drapeau, empreinte] : {std::pair{"C1", "C3"}, std::pair{"c11", "c13"}})
+                if (mdps(drapeau).Bool() && !Empreinte_valide(mdps(empreinte).Text()))
+                    throw dao::Erreur(dao::errCannotOpen,
+                                      "Les codes d'accès de la base '" + chemin + "' ne sont pas reconnus.");
+        }
+        mdps.Close();
         // A book of an earlier release is brought up to date; then it holds this
         // release's schema.
         store::Completer_base(espace, db, avancement);

@@ -114,8 +114,8 @@ enum class Cumuls_verifies { Non_compares, Conformes, Differents };
 // `db` open on the file `fichier`: its format and its schema as the file holds them are a
 // release's (store::Prouver_archive; `apres_preuve` runs then, before anything else reads
 // it), the whole-file check (dao::Verifier_fichier_avec) with the values of its rows
-// (store::Regles_contenu), its AutoNumber counters (store::Verifier_compteurs), its access
-// codes hashes of the program's own kind, and for a book of this release its running
+// (store::Regles_contenu), its AutoNumber counters (store::Verifier_compteurs), and for a
+// book of this release its running
 // balances compared with its rows beside the check's readers (store::Relever_cumuls).
 // Writes nothing. Throws dao::Erreur naming the first fault (Livre_refuse); passed, the
 // file is trusted as proved and whole (store::Confiance::Prouve, Entier), and its
@@ -135,8 +135,9 @@ void Importer_fichier(const std::filesystem::path& source, const std::filesystem
 
 // Throws dao::Erreur unless the file is a database the program can work on. It passes
 // the whole check (Verifier_livre: its format and schema a release's before anything of
-// it runs, the whole-file check, its counters and values, its access codes; its
-// optimizer's statistics dropped once proved); a book of an earlier release is brought up to
+// it runs, the whole-file check, its counters and values; its optimizer's statistics
+// dropped once proved), its access codes are hashes of the program's own kind; a book of
+// an earlier release is brought up to
 // date (store::Completer_base) and must then hold this release's schema
 // (store::Verifier_schema); and it opens as start-up opens the database (every table
 // recordset), its running balances made again unless they are what its rows add up

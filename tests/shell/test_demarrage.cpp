@@ -647,27 +647,33 @@ TEST_F(Demarrage, The_quit_backup_shows_its_progress_and_a_cancel_keeps_the_earl
     const forms::Progression_vue p = h.progressions()[0];
     EXPECT_EQ(p.titre, "Sauvegarde de la base");
     EXPECT_TRUE(p.annulable);
-    EXPECT_EQ(p.noms_etapes(), (std::vector<std::string>{"Copie de la base", "Vérification de la copie"}));
+    EXPECT_EQ(p.noms_etapes(), (std::vector<std::string>{"Copie de la base", "Vérification de la copie",
+                                                          "Schéma de la copie", "Contrôle du fichier",
+                                                          "Contenu de la copie"}));
     EXPECT_GT(p.etapes[0].total, 0);
     EXPECT_TRUE(p.fermee);
 
-    // Cancelled, the quit goes on without a word; the copy of the last quit stays.
-    TearDown();
-    SetUp();
-    ASSERT_TRUE(Demarrer());
-    h.clear_progressions();
-    std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
-    f->Image5(7).Click();
-    Messages();
-    h.cancel_at("Vérification de la copie");
-    EXPECT_TRUE(Quitter());
-    ASSERT_EQ(h.progressions().size(), 1u);
-    EXPECT_TRUE(h.progressions()[0].annulee);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"تأكـيد  انـتهاء  الـحـصـة"});
-    EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "ancienne");
-    for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES"))
-        EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
-    EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
+    // Cancelled, while the copy is proved or while it is checked, the quit goes on without
+    // a word; the copy of the last quit stays.
+    for (const char* etape : {"Vérification de la copie", "Contrôle du fichier"}) {
+        SCOPED_TRACE(etape);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(Demarrer());
+        h.clear_progressions();
+        std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
+        f->Image5(7).Click();
+        Messages();
+        h.cancel_at(etape);
+        EXPECT_TRUE(Quitter());
+        ASSERT_EQ(h.progressions().size(), 1u);
+        EXPECT_TRUE(h.progressions()[0].annulee);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"تأكـيد  انـتهاء  الـحـصـة"});
+        EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "ancienne");
+        for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES"))
+            EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
+        EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
+    }
 }
 
 // The quit copies the book only when its last copy is no longer the book's: a session that
@@ -749,39 +755,83 @@ TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
 }
 
 // A book the quit backup finds damaged (its header no longer a book's): the clerk reads,
-// in the session's language, that the book is damaged and where the repair is, never the
-// engine's own words; the copy of the last quit stays, and the end is an error's. (The
-// quit copies the book's pages as they are and proves the copy, not the pages: a page
-// damaged inside the book is the start's and the windows' to find.)
-TEST_F(Demarrage, A_damaged_book_at_quit_is_told_with_the_way_to_its_repair) {
+// in the session's language, that the book is damaged, which copy is kept, and what the
+// next start will offer, never the engine's own words; the copy of the last quit stays,
+// and the end is an error's. The next start names the damage and offers that copy, when it
+// passes the whole check (No the default); Yes puts it in place, keeps the damaged file
+// beside under a dated name, and the program goes on with the copy.
+TEST_F(Demarrage, A_damaged_book_at_quit_is_told_and_the_next_start_offers_its_last_copy) {
     const struct {
         int langue;
-        std::string message;
+        std::string endommagee, gardee, offre, remise;
     } cas[] = {
-        {-1, "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n"
-             "La réparation la rétablit : Fichier > Réparer la base de données"},
-        {1, "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها.\nالـتـصـلـيح يعيدها : مـلـفـات > تـصـلـيح الـقاعـدة"},
+        {-1, "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n",
+         "La copie de sauvegarde du {date} est gardée telle quelle.\nAu prochain démarrage, Tamervila vérifiera la base "
+         "et proposera de remettre cette copie à sa place (le travail fait depuis n'y sera pas) ou de la réparer.",
+         "La dernière copie de sauvegarde de la base, faite le {date}, est saine.\nLa remettre à la place de la base ? "
+         "Le travail fait depuis le {date} n'y est pas.",
+         "La copie du {date} a été remise à la place de la base."},
+        {1, "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها الاحتياطية.\n",
+         "النسخة الاحتياطية المؤرخة في {date} محفوظة كما هي.\nعند التشغيل القادم، سيفحص تامرفيلا القاعدة ويقترح وضع "
+         "هذه النسخة مكانها (دون العمل المنجز بعدها) أو تصليحها.",
+         "آخر نسخة احتياطية للقاعدة، المؤرخة في {date}، سليمة.\nهل تريد وضعها مكان القاعدة ؟ العمل المنجز بعد {date} "
+         "ليس فيها.",
+         "وُضعت نسخة {date} مكان القاعدة."},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.langue);
         TearDown();
         SetUp();
+        const fs::path copie = dossier / "ARCHIVES" / "ZEM_BASE.MDB", livre = dossier / "ZEM_BASE.MDB";
         Ecrire_config(c.langue);
         ASSERT_TRUE(Demarrer());
+        // The last quit's copy, holding a chapter that the session then changes.
+        Executer_sql("INSERT INTO Chapitres (num, code, libelle) VALUES (5, '05', 'Gardé')");
+        ASSERT_TRUE(Quitter());
+        ASSERT_TRUE(Redemarrer());
         Messages();
-        fs::create_directories(dossier / "ARCHIVES");
-        std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
+        Executer_sql("UPDATE Chapitres SET libelle = 'Perdu' WHERE num = 5");
+        const std::string avant = Contenu(copie);
+        const std::string date = shell::Ecrit_le(copie);
+        auto avec_date = [&](std::string t) {
+            for (size_t p; (p = t.find("{date}")) != std::string::npos;) t.replace(p, 6, date);
+            return t;
+        };
         {
-            std::fstream livre(dossier / "ZEM_BASE.MDB", std::ios::in | std::ios::out | std::ios::binary);
-            livre.write("pas un livre....", 16);
+            std::fstream l(livre, std::ios::in | std::ios::out | std::ios::binary);
+            l.write("pas un livre....", 16);
         }
+        const std::string abime = Contenu(livre);
         EXPECT_TRUE(Quitter());
         ASSERT_EQ(h.boxes().size(), 2u);
         EXPECT_EQ(h.boxes()[1].flags, forms::vbExclamation);
-        EXPECT_EQ(h.boxes()[1].text, c.message);
+        EXPECT_EQ(h.boxes()[1].text, c.endommagee + avec_date(c.gardee));
         Messages();
         EXPECT_EQ(code_fin, store::Code_fin_erreur);
-        EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "ancienne");
+        EXPECT_TRUE(Contenu(copie) == avant);
+
+        // The next start: No, the default, ends it with the book as it was.
+        EXPECT_FALSE(Redemarrer());
+        ASSERT_EQ(h.boxes().size(), 2u);
+        EXPECT_EQ(h.boxes()[1].flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+        std::vector<std::string> m = Messages();
+        EXPECT_NE(m[0].find("3343"), std::string::npos) << m[0];
+        EXPECT_NE(m[1].find(avec_date(c.offre)), std::string::npos) << m[1];
+        EXPECT_TRUE(Contenu(livre) == abime);
+
+        // Yes: the copy in place, the damaged file kept beside it.
+        h.answer(forms::vbYes);
+        ASSERT_TRUE(Redemarrer());
+        m = Messages();
+        ASSERT_EQ(m.size(), 3u);
+        EXPECT_EQ(m[2].rfind(avec_date(c.remise), 0), 0u) << m[2];
+        EXPECT_EQ(Valeur("SELECT libelle FROM Chapitres WHERE num = 5").to_text(), "Gardé");
+        std::vector<fs::path> gardes;
+        for (const auto& e : fs::directory_iterator(dossier))
+            if (e.path().filename().string().starts_with("ZEM_BASE_REMPLACEE_")) gardes.push_back(e.path());
+        ASSERT_EQ(gardes.size(), 1u);
+        EXPECT_TRUE(Contenu(gardes[0]) == abime);
+        EXPECT_NE(m[2].find(gardes[0].filename().string()), std::string::npos) << m[2];
     }
 }
 
