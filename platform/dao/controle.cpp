@@ -202,9 +202,9 @@ bool value_allowed(sqlite3_stmt* s, int c, const RegleChamp& r) {
         return x >= r.Min && x <= r.Max;
     }
     case TypeChamp::Double: {
-        constexpr int64_t borne = 10'000'000'000'000;  // 1e13
-        if (t == SQLITE_INTEGER) return sqlite3_value_int64(v) > -borne && sqlite3_value_int64(v) < borne;
-        return t == SQLITE_FLOAT && sqlite3_value_double(v) > -1e13 && sqlite3_value_double(v) < 1e13;
+        if (t != SQLITE_INTEGER && t != SQLITE_FLOAT) return false;
+        const double x = sqlite3_value_double(v);
+        return x > -r.Borne && x < r.Borne;
     }
     case TypeChamp::Date:
         // Or the old engine's day number, from the year 100 to 9999.

@@ -651,6 +651,8 @@ struct RegleChamp {
     int Size = 255;
     int64_t Min = std::numeric_limits<int64_t>::min();
     int64_t Max = std::numeric_limits<int64_t>::max();
+    // A number of a Double field stays below this in size.
+    double Borne = 1e13;
 };
 struct RegleTable {
     std::string Table;

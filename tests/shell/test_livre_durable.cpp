@@ -312,6 +312,8 @@ TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_e
          }()),
          "AGENTS", "Nom"},
         {"a month of 13 in a month field", "UPDATE Depenses SET MM = ? WHERE num = 30", dao::Variant(int64_t{13}), "Depenses", "MM"},
+        {"a CCP account past what a 64-bit field holds", "UPDATE AGENTS SET N_CCP = ? WHERE num = 2",
+         dao::Variant(1e19), "AGENTS", "N_CCP"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
@@ -340,6 +342,8 @@ TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_e
         {"an amount just below 10^13", "UPDATE Depenses SET montant = ? WHERE num = 30",
          dao::Variant(int64_t{9'999'999'999'999})},
         {"the old engine's day number", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant(int64_t{45000})},
+        {"a CCP account of 19 digits", "UPDATE AGENTS SET N_CCP = ? WHERE num = 2",
+         dao::Variant(9'199'999'999'999'999'999.0)},
     };
     for (const auto& c : pris) {
         SCOPED_TRACE(c.cas);
