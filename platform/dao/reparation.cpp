@@ -340,34 +340,22 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
         exec_raw(db, "BEGIN");
         // AutoNumber counters: a row copied with its key has set its table's counter to
         // the largest key; a table's first key, when given and larger, stands.
-        for (const auto& [table, minimum] : compteurs_minimaux) {
-            sqlite3_stmt* w = nullptr;
-            if (sqlite3_prepare_v2(db,
-                                   "INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
-                                   "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?1)",
-                                   -1, &w, nullptr) == SQLITE_OK) {
-                sqlite3_bind_text(w, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int64(w, 2, minimum);
-                rc = sqlite3_step(w);
-                if (not_of_the_file(rc) || disk_fault(rc)) {
-                    sqlite3_finalize(w);
-                    fail_sqlite(db, rc, table);
+        for (const auto& [table, minimum] : compteurs_minimaux)
+            for (const char* sql : {"INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?1)",
+                                    "UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2"}) {
+                sqlite3_stmt* w = nullptr;
+                if (sqlite3_prepare_v2(db, sql, -1, &w, nullptr) == SQLITE_OK) {
+                    sqlite3_bind_text(w, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_int64(w, 2, minimum);
+                    const int rc = sqlite3_step(w);
+                    if (not_of_the_file(rc) || disk_fault(rc)) {
+                        sqlite3_finalize(w);
+                        fail_sqlite(db, rc, table);
+                    }
                 }
+                sqlite3_finalize(w);
             }
-            sqlite3_finalize(w);
-            w = nullptr;
-            if (sqlite3_prepare_v2(db, "UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2", -1, &w,
-                                   nullptr) == SQLITE_OK) {
-                sqlite3_bind_text(w, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int64(w, 2, minimum);
-                rc = sqlite3_step(w);
-                if (not_of_the_file(rc) || disk_fault(rc)) {
-                    sqlite3_finalize(w);
-                    fail_sqlite(db, rc, table);
-                }
-            }
-            sqlite3_finalize(w);
-        }
         // An index the rows left cannot hold (two rows alike under a unique one) is left
         // out; a disk that fails, or a lock, stops the repair.
         for (const char* sorte : {"index", "trigger"})

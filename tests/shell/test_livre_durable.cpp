@@ -762,7 +762,16 @@ TEST_F(Livre_durable, les_dommages_n_atteignent_jamais_la_derniere_copie) {
         t.Valider();
     }
     const fs::path copie = Archives() / "ZEM_BASE.MDB";
-    auto bruit = [&](const char* table) { return [this, table] { test_commun::Ecrire_dans_une_feuille(Base().string(), table, 1); }; };
+    // The engine's own tool writes the book; noise is written into a leaf of a table.
+    auto outil = [this](std::string sql) {
+        return std::function<void()>([this, sql] {
+            const std::string commande = "sqlite3 '" + Base().string() + "' \"" + sql + "\"";
+            ASSERT_EQ(std::system(commande.c_str()), 0);
+        });
+    };
+    auto bruit = [this](const char* table) {
+        return std::function<void()>([this, table] { test_commun::Ecrire_dans_une_feuille(Base().string(), table, 1); });
+    };
     const std::string endommagee = "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.";
     const struct {
         const char* nom;
@@ -779,20 +788,11 @@ TEST_F(Livre_durable, les_dommages_n_atteignent_jamais_la_derniere_copie) {
         {"the same, an entry saved after it", false, bruit("Depenses"), true, endommagee.c_str(), false,
          "Erreur N°  3049"},
         {"a trigger by the engine's own tool during the session", false,
-         [this] {
-             const std::string outil = "sqlite3 '" + Base().string() +
-                                       "' \"CREATE TRIGGER espion AFTER UPDATE ON AGENTS BEGIN UPDATE AGENTS SET Nom = "
-                                       "'PIRATE'; END\"";
-             ASSERT_EQ(std::system(outil.c_str()), 0);
-         },
+         outil("CREATE TRIGGER espion AFTER UPDATE ON AGENTS BEGIN UPDATE AGENTS SET Nom = 'PIRATE'; END"),
          true, endommagee.c_str(), false, "n'est pas une base de Tamervila (déclencheur espion de la table AGENTS en trop)"},
         {"a balance no receipt makes, during the session", false,
-         [this] {
-             const std::string outil = "sqlite3 '" + Base().string() +
-                                       "' \"INSERT INTO Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes) "
-                                       "VALUES (1, 0, 2025, '2025-06', 100000, 1)\"";
-             ASSERT_EQ(std::system(outil.c_str()), 0);
-         },
+         outil("INSERT INTO Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes) VALUES (1, 0, 2025, "
+               "'2025-06', 100000, 1)"),
          true, "", true, "Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des lignes."},
     };
     bool en_marche = true;
