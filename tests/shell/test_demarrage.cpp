@@ -763,17 +763,19 @@ TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
 TEST_F(Demarrage, A_damaged_book_at_quit_is_told_and_the_next_start_offers_its_last_copy) {
     const struct {
         int langue;
-        std::string endommagee, gardee, offre, remise;
+        std::string endommagee, gardee, refus, offre, remise;
     } cas[] = {
         {-1, "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n",
          "La copie de sauvegarde du {date} est gardée telle quelle.\nAu prochain démarrage, Tamervila vérifiera la base "
          "et proposera de remettre cette copie à sa place (le travail fait depuis n'y sera pas) ou de la réparer.",
+         "n'est pas une base de Tamervila",
          "La dernière copie de sauvegarde de la base, faite le {date}, est saine.\nLa remettre à la place de la base ? "
          "Le travail fait depuis le {date} n'y est pas.",
          "La copie du {date} a été remise à la place de la base."},
         {1, "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها الاحتياطية.\n",
          "النسخة الاحتياطية المؤرخة في {date} محفوظة كما هي.\nعند التشغيل القادم، سيفحص تامرفيلا القاعدة ويقترح وضع "
          "هذه النسخة مكانها (دون العمل المنجز بعدها) أو تصليحها.",
+         "ليس قاعدة لتامرفيلا : تُرك كما هو. لاسترجاع الدفتر، ضع هذا الملف خارج مجلد البرنامج",
          "آخر نسخة احتياطية للقاعدة، المؤرخة في {date}، سليمة.\nهل تريد وضعها مكان القاعدة ؟ العمل المنجز بعد {date} "
          "ليس فيها.",
          "وُضعت نسخة {date} مكان القاعدة."},
@@ -815,7 +817,8 @@ TEST_F(Demarrage, A_damaged_book_at_quit_is_told_and_the_next_start_offers_its_l
         ASSERT_EQ(h.boxes().size(), 2u);
         EXPECT_EQ(h.boxes()[1].flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
         std::vector<std::string> m = Messages();
-        EXPECT_NE(m[0].find("3343"), std::string::npos) << m[0];
+        EXPECT_EQ(m[0].rfind("Erreur N°  3343\n", 0), 0u) << m[0];
+        EXPECT_NE(m[0].find(c.refus), std::string::npos) << m[0];
         EXPECT_NE(m[1].find(avec_date(c.offre)), std::string::npos) << m[1];
         EXPECT_TRUE(Contenu(livre) == abime);
 

@@ -673,6 +673,15 @@ TEST_F(Livre_durable, le_demarrage_refait_des_cumuls_qui_ne_sont_plus_ceux_des_l
     store::Fermer_base();
     ASSERT_TRUE(Relancer());
     EXPECT_TRUE(Messages().empty());
+
+    // In an Arabic session, it says so in Arabic.
+    f.reset();
+    store::Fermer_base();
+    Ecrire_config(1);
+    test_commun::Autre_programme(Base().string())
+        .Executer("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2");
+    ASSERT_TRUE(Relancer());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"تراكمات القاعدة لم تعد توافق أسطرها : أُعيد حسابها انطلاقا من الأسطر."});
 }
 
 // A start on the book that the last quit left as it is trusts its balances without
