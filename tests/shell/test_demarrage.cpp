@@ -738,6 +738,32 @@ TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_th
         EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
 }
 
+// A folder holding the notes of an earlier release starts as one without notes: the book
+// is checked whole once, and the quit leaves its one note in their place, which the next
+// start trusts.
+TEST_F(Demarrage, A_folder_with_the_former_notes_starts_as_one_without_notes) {
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(Quitter());
+    fs::remove(dossier / shell::Fichier_note_de_sortie);
+    rt::Ecrire_fichier_sur(dossier / ".tamervila.cumuls", "1:2:3:4.5:6\n");
+    rt::Ecrire_fichier_sur(dossier / ".tamervila.copie", "1:2\n3:4\n");
+    auto verifiee = [&] {
+        for (const forms::Progression_vue& p : h.progressions())
+            if (p.titre == "Vérification de la base") return true;
+        return false;
+    };
+    for (const bool premiere : {true, false}) {
+        SCOPED_TRACE(premiere ? "the first start" : "the next one");
+        h.clear_progressions();
+        ASSERT_TRUE(Redemarrer());
+        EXPECT_EQ(verifiee(), premiere);
+        ASSERT_TRUE(Quitter());
+        EXPECT_FALSE(fs::exists(dossier / ".tamervila.cumuls"));
+        EXPECT_FALSE(fs::exists(dossier / ".tamervila.copie"));
+        EXPECT_FALSE(shell::Note_de_sortie::Lire(dossier).livre.vide());
+    }
+}
+
 TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
     ASSERT_TRUE(Demarrer());
     // The copy cannot replace a folder standing where it goes.
