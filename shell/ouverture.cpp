@@ -68,18 +68,20 @@ std::string Texte_echec(const store::Echec_ouverture& e) {
     return rt::Texte_erreur({e.Number, arabe + "\n(" + e.Description + ")"});
 }
 
-// The messages of the failure before the repair or the end: the three table checks of a
-// file that could not be opened; a file with nothing to repair, told once.
-void Dire_echec(const store::Echec_ouverture& e, const std::string& texte) {
+// The messages of the failure's table checks: three, for a file that could not be opened.
+void Dire_controles(const store::Echec_ouverture& e, const std::string& texte) {
     if (e.Endroit == store::Echec_ouverture::Ou::Fichier && !Occupee(e.Number))
         for (int controle = 0; controle < 3; ++controle) forms::MsgBox(texte, forms::vbExclamation, Titre_programme);
-    if (Sans_reparation(e.Number)) forms::MsgBox(texte, forms::vbExclamation, Titre_programme);
 }
 
-// The repair and the end once the failure was told.
+// The end of the failure once its table checks were told: a file with nothing to repair
+// told once, what to do with it said; any other told with the repair, which runs.
 [[noreturn]] void Finir_apres_echec(const store::Echec_ouverture& e, const std::string& texte,
                                     const std::function<void()>& reparer) {
-    if (Sans_reparation(e.Number)) forms::End(store::Code_fin_erreur);
+    if (Sans_reparation(e.Number)) {
+        forms::MsgBox(texte, forms::vbExclamation, Titre_programme);
+        forms::End(store::Code_fin_erreur);
+    }
     forms::MsgBox(texte + "Chargeent du module de réparation", forms::vbExclamation, Titre_programme);
     if (reparer) reparer();
     forms::End(store::Code_fin_erreur);
@@ -164,7 +166,7 @@ Cumuls_verifies Ouvrir_livre_au_depart(const std::function<void()>& reparer) {
             echec.emplace(e);
         }
         const std::string texte = Texte_echec(*echec);
-        Dire_echec(*echec, texte);
+        Dire_controles(*echec, texte);
         // A copy put in place is opened and checked as the book was; it is offered once.
         if (!copie_offerte && Remettre_la_derniere_copie(*echec, texte)) continue;
         Finir_apres_echec(*echec, texte, reparer);
@@ -173,7 +175,7 @@ Cumuls_verifies Ouvrir_livre_au_depart(const std::function<void()>& reparer) {
 
 void Finir_sur_echec_ouverture(const store::Echec_ouverture& e, const std::function<void()>& reparer) {
     const std::string texte = Texte_echec(e);
-    Dire_echec(e, texte);
+    Dire_controles(e, texte);
     Finir_apres_echec(e, texte, reparer);
 }
 

@@ -839,28 +839,31 @@ TEST_F(Demarrage, A_damaged_book_at_quit_is_told_and_the_next_start_offers_its_l
         EXPECT_TRUE(Contenu(copie) == avant);
 
         // The next start: No, the default, ends it with the book as it was.
+        // The refusal with the offer, then, once declined, the refusal and what to do.
         EXPECT_FALSE(Redemarrer());
         ASSERT_EQ(h.boxes().size(), 2u);
-        EXPECT_EQ(h.boxes()[1].flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+        EXPECT_EQ(h.boxes()[0].flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
         std::vector<std::string> m = Messages();
-        EXPECT_EQ(m[0].rfind("Erreur N°  3343\n", 0), 0u) << m[0];
-        EXPECT_NE(m[0].find(c.refus), std::string::npos) << m[0];
-        EXPECT_NE(m[1].find(avec_date(c.offre)), std::string::npos) << m[1];
+        for (const std::string& t : m) {
+            EXPECT_EQ(t.rfind("Erreur N°  3343\n", 0), 0u) << t;
+            EXPECT_NE(t.find(c.refus), std::string::npos) << t;
+        }
+        EXPECT_NE(m[0].find(avec_date(c.offre)), std::string::npos) << m[0];
         EXPECT_TRUE(Contenu(livre) == abime);
 
         // Yes: the copy in place, the damaged file kept beside it.
         h.answer(forms::vbYes);
         ASSERT_TRUE(Redemarrer());
         m = Messages();
-        ASSERT_EQ(m.size(), 3u);
-        EXPECT_EQ(m[2].rfind(avec_date(c.remise), 0), 0u) << m[2];
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[1].rfind(avec_date(c.remise), 0), 0u) << m[1];
         EXPECT_EQ(Valeur("SELECT libelle FROM Chapitres WHERE num = 5").to_text(), "Gardé");
         std::vector<fs::path> gardes;
         for (const auto& e : fs::directory_iterator(dossier))
             if (e.path().filename().string().starts_with("ZEM_BASE_REMPLACEE_")) gardes.push_back(e.path());
         ASSERT_EQ(gardes.size(), 1u);
         EXPECT_TRUE(Contenu(gardes[0]) == abime);
-        EXPECT_NE(m[2].find(gardes[0].filename().string()), std::string::npos) << m[2];
+        EXPECT_NE(m[1].find(gardes[0].filename().string()), std::string::npos) << m[1];
     }
 }
 

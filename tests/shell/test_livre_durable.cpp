@@ -745,12 +745,14 @@ TEST_F(Livre_durable, le_demarrage_prouve_le_livre_qu_un_autre_programme_a_ecrit
                   "UPDATE ON Depenses BEGIN UPDATE AGENTS SET Nom=''PIRATE''; END')");
     EXPECT_FALSE(Relancer());
     const std::vector<std::string> m = Messages();
-    // The refusal, then the last copy offered in the book's place (No, the default).
+    // The refusal with the last copy offered in the book's place (No, the default), then the
+    // refusal alone.
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_NE(m[0].find("n'est pas une base de Tamervila (déclencheur sqlite_cache de la table Depenses en trop)"),
-              std::string::npos)
-        << m[0];
-    EXPECT_NE(m[1].find("La dernière copie de sauvegarde de la base"), std::string::npos) << m[1];
+    for (const std::string& t : m)
+        EXPECT_NE(t.find("n'est pas une base de Tamervila (déclencheur sqlite_cache de la table Depenses en trop)"),
+                  std::string::npos)
+            << t;
+    EXPECT_NE(m[0].find("La dernière copie de sauvegarde de la base"), std::string::npos) << m[0];
 }
 
 // Damage never reaches the last copy. Noise written into a leaf page of a table between
