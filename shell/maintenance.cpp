@@ -164,7 +164,7 @@ bool Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path& base, cons
 }
 
 Derniere_copie::Derniere_copie(const fs::path& dossier, const fs::path& base, const dao::Avancement& avancement)
-    : base_(base) {
+    : base_(base), garde_(Fichier_horodate(Dossier_de(base), "ZEM_BASE_REMPLACEE_")) {
     const fs::path archives = rt::Fichier_du_dossier(dossier, "ARCHIVES");
     const fs::path copie = rt::Fichier_du_dossier(archives, "ZEM_BASE.MDB");
     std::error_code ec;
@@ -188,8 +188,8 @@ Derniere_copie::Derniere_copie(const fs::path& dossier, const fs::path& base, co
 Derniere_copie::~Derniere_copie() = default;
 
 fs::path Derniere_copie::Mettre_en_place() {
-    const fs::path gardee = Fichier_horodate(Dossier_de(base_), "ZEM_BASE_REMPLACEE_");
     std::error_code ec;
+    const fs::path gardee = fs::exists(garde_, ec) ? Fichier_horodate(Dossier_de(base_), "ZEM_BASE_REMPLACEE_") : garde_;
     // The book replaced is kept beside, with its journal files: none of them may be played
     // back into the copy.
     if (fs::exists(base_, ec)) {

@@ -95,14 +95,18 @@ public:
     bool Saine() const { return provisoire_ != nullptr; }
     // When the last copy was made (Ecrit_le).
     const std::string& Faite_le() const { return faite_le_; }
+    // The dated name the book replaced is kept under (Fichier_horodate,
+    // "ZEM_BASE_REMPLACEE_"), chosen once: the one the clerk is told.
+    const std::filesystem::path& Nom_garde() const { return garde_; }
     // Puts it in place of the book. The book replaced, with its journal files, is kept
-    // beside it under a dated name (Fichier_horodate, "ZEM_BASE_REMPLACEE_"), never
+    // beside it under that name (another dated name when it was taken meanwhile), never
     // removed: the name given. Throws rt::Erreur_fichier or std::filesystem errors; the
     // book is then as it was, or kept under that name.
     std::filesystem::path Mettre_en_place();
 
 private:
     std::filesystem::path base_;
+    std::filesystem::path garde_;
     std::string faite_le_;
     std::unique_ptr<rt::Fichier_provisoire> provisoire_;
 };

@@ -9,6 +9,7 @@
 #include "platform/forms/catalogue.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/progression.h"
+#include "platform/runtime/ecriture.h"
 #include "platform/runtime/erreurs.h"
 #include "shell/commun.h"
 #include "store/confiance.h"
@@ -52,7 +53,11 @@ bool Livre_plus_recent(const fs::path& chemin) {
 // session told first in Arabic, with what to do, the error's own words after it.
 std::string Texte_echec(const store::Echec_ouverture& e) {
     if (!En_arabe()) return rt::Texte_erreur({e.Number, e.Description});
-    const std::string chemin = store::etat().Chemin_base;
+    // The file's path and the error's own words read left to right within the Arabic text.
+    auto de_gauche_a_droite = [](const std::string& t) {
+        return std::string(rt::Debut_isolat) + t + std::string(rt::Fin_isolat);
+    };
+    const std::string chemin = de_gauche_a_droite(store::etat().Chemin_base);
     std::string arabe;
     if (e.Number == store::errFormat && Livre_plus_recent(chemin))
         arabe = "كُتبت القاعدة '" + chemin + "' بإصدار أحدث من تامرفيلا : لا يمكن لهذا الإصدار فتحها.";
@@ -65,7 +70,7 @@ std::string Texte_echec(const store::Echec_ouverture& e) {
         arabe = "برنامج آخر يستعمل قاعدة الـمـعـطـيات '" + chemin + "' : أغلقه ثم أعد تشغيل تامرفيلا.";
     else
         arabe = "تعذر فتح قاعدة الـمـعـطـيات '" + chemin + "'.";
-    return rt::Texte_erreur({e.Number, arabe + "\n(" + e.Description + ")"});
+    return rt::Texte_erreur({e.Number, arabe + "\n" + de_gauche_a_droite("(" + e.Description + ")")});
 }
 
 // The messages of the failure's table checks: three, for a file that could not be opened.
@@ -101,10 +106,11 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
     }
     if (!copie->Saine()) return false;
     const std::string date = copie->Faite_le();
-    const std::string nom = Fichier_horodate(fs::path(s.Chemin_base).parent_path(), "ZEM_BASE_REMPLACEE_").filename().string();
+    const std::string nom = copie->Nom_garde().filename().string();
+    const std::string nom_isole = std::string(rt::Debut_isolat) + nom + std::string(rt::Fin_isolat);
     const std::string question = texte + "\n\n" +
         (En_arabe() ? "آخر نسخة احتياطية للقاعدة، المؤرخة في " + date + "، سليمة.\nهل تريد وضعها مكان القاعدة ؟ "
-                         "العمل المنجز بعد " + date + " ليس فيها.\nسيُحفظ ملف القاعدة الحالي بجانبها باسم " + nom + "."
+                         "العمل المنجز بعد " + date + " ليس فيها.\nسيُحفظ ملف القاعدة الحالي بجانبها باسم " + nom_isole + "."
                    : "La dernière copie de sauvegarde de la base, faite le " + date + ", est saine.\n"
                      "La remettre à la place de la base ? Le travail fait depuis le " + date + " n'y est pas.\n"
                      "Le fichier actuel de la base sera gardé à côté sous le nom " + nom + ".");
@@ -122,7 +128,8 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
         return false;
     }
     forms::MsgBox(En_arabe() ? "وُضعت نسخة " + date + " مكان القاعدة.\nحُفظ الملف المستبدل باسم " +
-                                   gardee.filename().string() + "."
+                                   std::string(rt::Debut_isolat) + gardee.filename().string() +
+                                   std::string(rt::Fin_isolat) + "."
                              : "La copie du " + date + " a été remise à la place de la base.\nLe fichier remplacé est gardé "
                                "sous le nom " + gardee.filename().string() + ".",
                   forms::vbInformation, Titre_programme);

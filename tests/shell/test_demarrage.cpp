@@ -863,7 +863,7 @@ TEST_F(Demarrage, A_damaged_book_at_quit_is_told_and_the_next_start_offers_its_l
             if (e.path().filename().string().starts_with("ZEM_BASE_REMPLACEE_")) gardes.push_back(e.path());
         ASSERT_EQ(gardes.size(), 1u);
         EXPECT_TRUE(Contenu(gardes[0]) == abime);
-        EXPECT_NE(m[1].find(gardes[0].filename().string()), std::string::npos) << m[1];
+        for (const std::string& t : m) EXPECT_NE(t.find(gardes[0].filename().string()), std::string::npos) << t;
     }
 }
 
