@@ -1,5 +1,7 @@
 #include "shell/dossier.h"
 
+#include "shell/note_de_sortie.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,12 +20,8 @@ bool Dossier_du_compte(const fs::path& dossier) {
 }
 
 void Reprendre_dossier(const fs::path& dossier) {
-    if (!rt::Rendre_prive(dossier)) return;
-    std::error_code ec;
-    for (const char* note : {Fichier_cumuls_surs, Fichier_copie_de_sortie})
-        // Whatever the case of its name, as the start reads it.
-        while (Fichier_present(dossier, note) && fs::remove(Fichier_du_dossier(dossier, note), ec)) {
-        }
+    // The note of the last quit goes: the start then checks the book whole.
+    if (rt::Rendre_prive(dossier)) Note_de_sortie{}.Ecrire(dossier);
 }
 
 rt::Verrou Verrouiller_dossier(const fs::path& dossier) { return rt::Verrouiller(dossier / Fichier_verrou); }

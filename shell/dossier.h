@@ -28,16 +28,6 @@ using rt::Fichier_present;
 // file of the folder (made empty, owner only, when missing) until the process
 // ends. Taken at start-up before any other file of the folder is read.
 inline constexpr const char* Fichier_verrou = ".tamervila.verrou";
-// The book as this program left it at its last quit (dao::Database::Empreinte_fichier),
-// written only when the book is as the program last committed it, proved and its
-// running balances known to be the rows' (store::Confiance::Note_de_fin): a start that
-// finds the book still so trusts both; any other start proves it and compares them with
-// the rows.
-inline constexpr const char* Fichier_cumuls_surs = ".tamervila.cumuls";
-// The quit's last copy of the book into ARCHIVES/ZEM_BASE.MDB: the book as it was copied
-// (dao::Database::Empreinte_fichier), then the copy as it was made (rt::Empreinte_du_fichier),
-// one a line. A quit that finds both still so copies nothing (Sauvegarder_a_la_sortie).
-inline constexpr const char* Fichier_copie_de_sortie = ".tamervila.copie";
 // The exit status of a copy that finds its program folder held by another.
 inline constexpr int Code_fin_dossier_occupe = 3;
 // The exit status of a start on a folder of another account, or one this account may
@@ -54,7 +44,7 @@ bool Dossier_du_compte(const std::filesystem::path& dossier);
 // The owner's start on its program folder, once the folder holds the program's files
 // and before any note of it is read: the folder and all it holds of the account's made
 // owner-only again (rt::Rendre_prive). When another account could have written there,
-// the notes of the last quit are trusted no more and go: the start proves the book and
+// the note of the last quit is trusted no more and goes: the start checks the book whole and
 // compares its balances with its rows, and the next quit copies it afresh.
 void Reprendre_dossier(const std::filesystem::path& dossier);
 

@@ -18,6 +18,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "shell/maintenance.h"
 #include "store/base.h"
 
 namespace shell {
@@ -166,9 +167,7 @@ public:
     void Creer_base();
     void Demander_code();
     void Lire_note_de_fin();
-    void Controler_cumuls();
-    void Noter_cumuls();
-    std::string Livre_a_la_sortie() const;
+    void Controler_cumuls(Cumuls_verifies verifies);
     void Lire_resolution();
     void Lire_identifs_exercice();
 
@@ -212,6 +211,7 @@ private:
 
     [[noreturn]] void Terminer(const std::string& message, int code = store::Code_fin_erreur);
     std::string Texte_base_endommagee() const;
+    void Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, int& code);
 
     std::map<std::string, Action> actions_;
     std::filesystem::path dossier_installe_;

@@ -20,6 +20,7 @@
 #include "shell/form_v2.h"
 #include "shell/installation.h"
 #include "shell/maintenance.h"
+#include "shell/note_de_sortie.h"
 #include "shell/ouverture.h"
 #include "store/base.h"
 #include "store/confiance.h"
@@ -60,11 +61,12 @@ void Form1::Form_Load() {
         Lire_config();
         Creer_base();
         store::etat().Chemin_base = Fichier_du_dossier(Dossier(), "ZEM_BASE.MDB").string();
-        // A database that cannot be opened gets the repair window, then the program ends.
+        // A book that cannot be opened, or that fails the whole check, gets its last copy
+        // offered, else the repair window, then the program ends.
         Lire_note_de_fin();
-        Ouvrir_base_ou_finir();
+        const Cumuls_verifies cumuls = Ouvrir_livre_au_depart();
         Demander_code();
-        Controler_cumuls();
+        Controler_cumuls(cumuls);
 
         // Screen, contact lines, fiscal year, captions, help.
         store::Etat& e = store::etat();
@@ -99,84 +101,62 @@ void Form1::Form_Load() {
     }
 }
 
-// The note of the last quit: the book it names was proved a book of the program by that
-// session and its balances known right, so the open and the check of the balances find
-// both when it is still exactly so (store/confiance.h). A note that cannot be read is no
-// note.
+// The note of the last quit (shell/note_de_sortie.h): the book it names was proved a book
+// of the program by that session, its balances known right and the whole check passed, so
+// the open, the whole check and the check of the balances find all of it when it is still
+// exactly so (store/confiance.h).
 void Form1::Lire_note_de_fin() {
-    std::string note;
-    try {
-        note = rt::Lire_fichier(Fichier_du_dossier(Dossier(), Fichier_cumuls_surs));
-    } catch (...) {
-    }
-    store::confiance().Depart(store::etat().Chemin_base, note);
+    store::confiance().Depart(store::etat().Chemin_base, Note_de_sortie::Lire(Dossier()).livre);
 }
 
 // The running balances against the rows. A book that this program left as it finds it
-// now (the note of its last quit, shell/dossier.h) holds the balances it left right: the
-// start does not read it, nor one whose balances this start has just made from its rows
-// (an older release's book brought up to date), still as it wrote them (both trusted,
-// store/confiance.h). Any other (written by another program since, never noted, put
-// in place by hand) has its balances compared with the rows (each table's rows and
-// centimes by kind), showing its progress, and made again when they differ, the clerk
-// told. A book that cannot be read for it is left to the windows; one whose balances
-// cannot be made again (taken by another program, a full disk) is left as it is, and
-// the clerk told that its balances are wrong and what to do.
-void Form1::Controler_cumuls() {
+// now (the note of its last quit) holds the balances it left right: the start does not
+// read it, nor one whose balances this start has just made from its rows (an older
+// release's book brought up to date) or found equal to them in its whole check, still as
+// it wrote or read them (trusted, store/confiance.h). Any other has its balances compared
+// with the rows (each table's rows and centimes by kind), showing its progress, and made
+// again when they differ, the clerk told in the session's language; those the whole
+// check found different are made again at once. A book that cannot be read for it is
+// left to the windows; one whose balances cannot be made again (taken by another
+// program, a full disk) is left as it is, and the clerk told that its balances are wrong
+// and what to do.
+void Form1::Controler_cumuls(Cumuls_verifies verifies) {
     store::Etat& e = store::etat();
     if (store::confiance().Tient(e.Base_donnees, store::Confiance::Cumuls)) return;
-    forms::Progression p("Cumuls de la base");
+    const bool arabe = e.Langue == 1;
+    forms::Progression p(arabe ? "تراكمات القاعدة" : "Cumuls de la base");
     store::Suivi suivi(p);
-    try {
-        if (store::Totaux_des_cumuls_conformes(e.Base_donnees, suivi.Avancement())) {
-            store::confiance().Etablir(e.Base_donnees, store::Confiance::Cumuls);
+    if (verifies != Cumuls_verifies::Differents) {
+        try {
+            if (store::Totaux_des_cumuls_conformes(e.Base_donnees, suivi.Avancement())) {
+                store::confiance().Etablir(e.Base_donnees, store::Confiance::Cumuls);
+                return;
+            }
+        } catch (const dao::Erreur&) {
             return;
         }
-    } catch (const dao::Erreur&) {
-        return;
     }
     try {
         store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees, suivi.Avancement());
     } catch (const dao::Erreur& err) {
-        forms::MsgBox(Texte_erreur(err.Number, err.Description, "\n") +
-                          "\nLes cumuls de la base ne correspondent plus à ses lignes et n'ont pas pu être refaits : "
-                          "les soldes, les reports et les états qui en viennent sont faux.\n"
-                          "Quittez Tamervila, fermez tout autre programme qui utilise la base et libérez de la place "
-                          "sur le disque, puis relancez Tamervila : il les refera. Si ce message revient, choisissez "
-                          "Fichier, Réparer la base de données.",
+        forms::MsgBox(Texte_erreur(err.Number, err.Description, "\n") + "\n" +
+                          (arabe ? "تراكمات القاعدة لم تعد توافق أسطرها ولم يمكن إعادة حسابها : الأرصدة والترحيلات "
+                                   "والكشوف الناتجة عنها خاطئة.\nغادر تامرفيلا، وأغلق كل برنامج آخر يستعمل القاعدة، وحرر "
+                                   "مكانا على القرص، ثم أعد تشغيل تامرفيلا : سيعيد حسابها. إذا عادت هذه الرسالة، اختر "
+                                   "مـلـفـات، تـصـلـيح الـقاعـدة."
+                                 : "Les cumuls de la base ne correspondent plus à ses lignes et n'ont pas pu être refaits : "
+                                   "les soldes, les reports et les états qui en viennent sont faux.\n"
+                                   "Quittez Tamervila, fermez tout autre programme qui utilise la base et libérez de la "
+                                   "place sur le disque, puis relancez Tamervila : il les refera. Si ce message revient, "
+                                   "choisissez Fichier, Réparer la base de données."),
                       forms::vbExclamation, Titre_programme);
         return;
     }
-    forms::MsgBox("Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des lignes.",
+    forms::MsgBox(arabe ? "تراكمات القاعدة لم تعد توافق أسطرها : أُعيد حسابها انطلاقا من الأسطر."
+                        : "Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des "
+                          "lignes.",
                   forms::vbInformation, Titre_programme);
 }
-
-// At the quit, the book as it is left, noted when it is as this program last committed
-// it, proved and its balances the rows' (store::Confiance::Note_de_fin; the note of an
-// earlier quit removed otherwise): the next start trusts it only if the book is still
-// exactly so. A note that cannot be written only makes the next start prove the book and
-// compare its balances.
-void Form1::Noter_cumuls() {
-    const std::filesystem::path note = Dossier() / Fichier_cumuls_surs;
-    const std::string empreinte = store::confiance().Note_de_fin(store::etat().Base_donnees);
-    try {
-        if (empreinte.empty()) {
-            std::error_code ec;
-            std::filesystem::remove(note, ec);
-        } else
-            rt::Ecrire_fichier_sur(note, empreinte);
-    } catch (...) {
-        std::error_code ec;
-        std::filesystem::remove(note, ec);
-    }
-}
-
-// The book at the quit, while the program still has it open, as this process last
-// committed it (store::Confiance::Empreinte): what tells the quit whether its last copy is
-// still the book's. "" when another connection or program has written it since the
-// program knew it, or when it cannot be told (the book closed by a reopen that failed):
-// the quit then copies it.
-std::string Form1::Livre_a_la_sortie() const { return store::confiance().Empreinte(store::etat().Base_donnees); }
 
 // One running copy per program folder, before anything of the folder is read. A
 // second copy ends here, having touched nothing, saying so in both languages (the
@@ -427,14 +407,56 @@ void Form1::Lire_identifs_exercice() {
 
 // ---- Shut-down -----------------------------------------------------------------
 
-// What the quit says of a book it found damaged while copying it: that the copy was
-// not made and that the repair, reached by the menu as the window shows it, restores it.
+// What the quit says of a book it found damaged, or not the program's, while copying it:
+// that the copy was not made, which copy is kept, and what the next start will offer.
 std::string Form1::Texte_base_endommagee() const {
-    const std::string chemin = mnu_0.Caption() + " > " + mnu_mecano.Caption();
+    const std::filesystem::path copie =
+        Fichier_du_dossier(Fichier_du_dossier(Dossier(), "ARCHIVES"), "ZEM_BASE.MDB");
+    std::error_code ec;
+    const std::string date = std::filesystem::is_regular_file(copie, ec) ? Ecrit_le(copie) : std::string();
     if (store::etat().Langue == 1)
-        return "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها.\nالـتـصـلـيح يعيدها : " + chemin;
-    return "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n"
-           "La réparation la rétablit : " + chemin;
+        return "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها الاحتياطية.\n" +
+               (date.empty() ? std::string("لا توجد أي نسخة احتياطية سابقة.\nعند التشغيل القادم، سيفحص تامرفيلا القاعدة "
+                                           "ويقترح تصليحها.")
+                             : "النسخة الاحتياطية المؤرخة في " + date + " محفوظة كما هي.\nعند التشغيل القادم، سيفحص "
+                               "تامرفيلا القاعدة ويقترح وضع هذه النسخة مكانها (دون العمل المنجز بعدها) أو تصليحها.");
+    return "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n" +
+           (date.empty() ? std::string("Aucune copie de sauvegarde plus ancienne n'existe.\nAu prochain démarrage, "
+                                       "Tamervila vérifiera la base et proposera de la réparer.")
+                         : "La copie de sauvegarde du " + date + " est gardée telle quelle.\nAu prochain démarrage, "
+                           "Tamervila vérifiera la base et proposera de remettre cette copie à sa place (le travail "
+                           "fait depuis n'y sera pas) ou de la réparer.");
+}
+
+// The quit's copy of the book (Sauvegarder_a_la_sortie) and the note of the quit, written
+// whatever the copy's outcome: the book as left when the program still vouches for it all
+// (`sur`), unless its copy found it damaged; the last copy as it stands. A copy that fails
+// otherwise is told and ends the program on an error, as any step of the quit.
+void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, int& code) {
+    store::Etat& e = store::etat();
+    Note_de_sortie note = Note_de_sortie::Lire(Dossier());
+    note.livre = sur;
+    try {
+        Sauvegarder_a_la_sortie(Dossier(), e.Chemin_base, livre, note);
+    } catch (const forms::Annulation&) {
+        // The clerk chose to quit without waiting for the copy: the one of the last
+        // quit stays as it was.
+    } catch (const dao::Erreur& err) {
+        code = store::Code_fin_erreur;
+        if (Livre_refuse(err.Number)) {
+            // A damaged book: the clerk is told what to do next rather than the engine's
+            // words, and the next start checks it whole.
+            note.livre = {};
+            forms::MsgBox(Texte_base_endommagee(), forms::vbExclamation, Titre_programme);
+        } else {
+            forms::MsgBox(Texte_erreur(err.Number, err.Description, "   "), forms::vbExclamation, Titre_programme);
+        }
+    } catch (...) {
+        code = store::Code_fin_erreur;
+        const Erreur_decrite d = Erreur_courante();
+        forms::MsgBox(Texte_erreur(d.Numero, d.Description, "   "), forms::vbExclamation, Titre_programme);
+    }
+    note.Ecrire(Dossier());
 }
 
 void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
@@ -464,8 +486,11 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     }
     if (e.Resolution_changee != 0) systeme::Changer_resolution(e.Largeur_ecran_depart, e.Hauteur_ecran_depart);
 
-    const std::string livre = Livre_a_la_sortie();
-    Noter_cumuls();
+    // The book as this process last committed it, and as it vouches for it all (proved,
+    // its balances its rows', whole): what the copy and the note of the quit need, read
+    // while the program still has the book open.
+    const rt::Etat_fichier livre = store::confiance().Etat(e.Base_donnees);
+    const rt::Etat_fichier sur = store::confiance().Note_de_fin(e.Base_donnees);
     store::Fermer_base();
     try {
         if (e.Espace_travail.IsSet()) e.Espace_travail.Close();
@@ -473,22 +498,7 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     }
 
     // The backup copy of the database, unless it is already the book's.
-    try {
-        Sauvegarder_a_la_sortie(Dossier(), e.Chemin_base, livre);
-    } catch (const forms::Annulation&) {
-        // The clerk chose to quit without waiting for the copy: the one of the last
-        // quit stays as it was.
-    } catch (const dao::Erreur& err) {
-        if (err.Number != dao::errCannotOpen) {
-            signaler();
-        } else {
-            // A damaged book: the clerk is told what to do next rather than the engine's words.
-            code = store::Code_fin_erreur;
-            forms::MsgBox(Texte_base_endommagee(), forms::vbExclamation, Titre_programme);
-        }
-    } catch (...) {
-        signaler();
-    }
+    Sauvegarder_en_partant(livre, sur, code);
 
     // The interface language, when it changed.
     try {

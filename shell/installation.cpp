@@ -153,7 +153,7 @@ Suivi Suivre_fichiers_installes(const fs::path& dossier, const fs::path& install
 
     for (const std::string& nom : Fichiers_suivis(installe)) {
         const fs::path source = installe / nom;
-        const std::string installee = Empreinte_fichier(source);
+        const std::string installee = Sha256_du_fichier(source);
         fs::path copie = Copie_du_dossier(dossier, nom);
         if (!Fichier_ordinaire(copie)) {
             // A missing images folder is made; one that cannot be is told by the copy.
@@ -163,7 +163,7 @@ Suivi Suivre_fichiers_installes(const fs::path& dossier, const fs::path& install
             suivi.Poses.push_back(nom);
             continue;
         }
-        const std::string actuelle = Empreinte_fichier(copie);
+        const std::string actuelle = Sha256_du_fichier(copie);
         if (actuelle == installee) {
             releve[nom] = installee;
             continue;
@@ -181,7 +181,7 @@ Suivi Suivre_fichiers_installes(const fs::path& dossier, const fs::path& install
     return suivi;
 }
 
-std::string Empreinte_fichier(const fs::path& chemin) {
+std::string Sha256_du_fichier(const fs::path& chemin) {
     if (sodium_init() < 0) rt::Erreur_systeme(ENOMEM, chemin.string());
     const std::string octets = rt::Lire_fichier(chemin);
     unsigned char h[crypto_hash_sha256_BYTES];

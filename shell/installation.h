@@ -77,6 +77,6 @@ Suivi Suivre_fichiers_installes(const std::filesystem::path& dossier, const std:
 
 // The SHA-256 of a file's bytes, in lower-case hexadecimal. Throws
 // rt::Erreur_fichier.
-std::string Empreinte_fichier(const std::filesystem::path& chemin);
+std::string Sha256_du_fichier(const std::filesystem::path& chemin);
 
 }  // namespace shell

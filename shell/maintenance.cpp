@@ -1,5 +1,8 @@
 #include "shell/maintenance.h"
 
+#include <ctime>
+#include <memory>
+
 #include "platform/dao/controle.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/progression.h"
@@ -62,34 +65,110 @@ void Sauvegarder_base(const fs::path& base, const fs::path& cible, const std::st
     dao::DBEngine::BackupDatabase(base.string(), cible.string(), Etape_maintenance, progression.Rapport());
 }
 
-bool Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path& base, const std::string& livre) {
+fs::path Fichier_horodate(const fs::path& dossier, std::string_view debut) {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char horodatage[32];
+    std::strftime(horodatage, sizeof horodatage, "%Y%m%d_%H%M%S", &local);
+    fs::path chemin = dossier / (std::string(debut) + horodatage + ".MDB");
+    std::error_code ec;
+    for (int n = 2; fs::exists(chemin, ec); ++n)
+        chemin = dossier / (std::string(debut) + horodatage + "_" + std::to_string(n) + ".MDB");
+    return chemin;
+}
+
+std::string Ecrit_le(const fs::path& fichier) {
+    const rt::Etat_fichier etat = rt::Etat_du_fichier(fichier);
+    if (etat.vide()) return {};
+    const std::time_t t = static_cast<std::time_t>(etat.ecriture_s);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char texte[32];
+    std::strftime(texte, sizeof texte, "%d/%m/%Y %H:%M", &local);
+    return texte;
+}
+
+bool Livre_refuse(long numero) {
+    return numero == dao::errCannotOpen || numero == store::errFormat || numero == dao::errItemNotFound ||
+           numero == dao::errTypeMismatch;
+}
+
+bool Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path& base, const rt::Etat_fichier& livre,
+                             Note_de_sortie& note) {
     const fs::path archives = rt::Fichier_du_dossier(dossier, "ARCHIVES");
     const fs::path cible = rt::Fichier_du_dossier(archives, "ZEM_BASE.MDB");
-    const fs::path note = dossier / Fichier_copie_de_sortie;
-    if (!livre.empty()) {
-        std::string notee;
-        try {
-            notee = rt::Lire_fichier(note);
-        } catch (const rt::Erreur_fichier&) {
-        }
-        const std::string copie = rt::Empreinte_du_fichier(cible);
-        if (!copie.empty() && notee == livre + "\n" + copie + "\n") return false;
-    }
+    if (!livre.vide() && livre == note.copie_de && note.Copie_prouvee(cible)) return false;
     rt::Supprimer_provisoires(archives);
     forms::Progression progression("Sauvegarde de la base", true);
     store::Suivi suivi(progression);
     Etape_de_maintenance("copie");
-    const std::string copie_de =
-        dao::DBEngine::Copier_base(base.string(), cible.string(), Etape_maintenance, suivi.Avancement());
-    // A note that cannot be written only makes the next quit copy again.
-    const std::string copie = rt::Empreinte_du_fichier(cible);
+    Cumuls_verifies cumuls = Cumuls_verifies::Non_compares;
+    rt::Etat_fichier copie_de;
     try {
-        if (copie_de.empty() || copie.empty()) Supprimer_si_present(note);
-        else rt::Ecrire_fichier_sur(note, copie_de + "\n" + copie + "\n");
-    } catch (...) {
-        Supprimer_si_present(note);
+        // The copy takes the last one's place only once it has passed the whole check an
+        // archive passes at its import.
+        copie_de = dao::DBEngine::Copier_base(
+            base.string(), cible.string(), Etape_maintenance, suivi.Avancement(), [&](const std::string& copie) {
+                dao::Workspace espace = dao::DBEngine::CreateWorkspace("Verification", "ADMIN", "");
+                dao::Database db = espace.OpenDatabase(copie);
+                try {
+                    cumuls = Verifier_livre(db, copie, "la copie", suivi.Avancement());
+                } catch (...) {
+                    db.Close();
+                    throw;
+                }
+                db.Close();
+            });
+    } catch (const dao::Erreur& e) {
+        if (e.Number == dao::errAnnule && suivi.Annulee()) throw forms::Annulation();
+        throw;
     }
+    note.copie_de = copie_de;
+    note.copie = rt::Etat_du_fichier(cible);
+    // The book as the copy took it passed the whole check: the next start trusts it while
+    // it finds it so, unless its balances were not its rows' (that start makes them again).
+    note.livre = cumuls == Cumuls_verifies::Conformes ? copie_de : rt::Etat_fichier();
     return true;
+}
+
+Derniere_copie::Derniere_copie(const fs::path& dossier, const fs::path& base, const dao::Avancement& avancement)
+    : base_(base), garde_(Fichier_horodate(Dossier_de(base), "ZEM_BASE_REMPLACEE_")) {
+    const fs::path archives = rt::Fichier_du_dossier(dossier, "ARCHIVES");
+    const fs::path copie = rt::Fichier_du_dossier(archives, "ZEM_BASE.MDB");
+    std::error_code ec;
+    if (!fs::is_regular_file(copie, ec)) return;
+    faite_le_ = Ecrit_le(copie);
+    try {
+        rt::Supprimer_provisoires(Dossier_de(base));
+        provisoire_ = std::make_unique<rt::Fichier_provisoire>(Dossier_de(base));
+        Copier_dans(copie, *provisoire_, [&](int64_t fait, int64_t total) {
+            if (avancement) avancement("Copie de la dernière copie", fait, total);
+        });
+        Verifier_base_programme(provisoire_->Chemin(), avancement);
+    } catch (const forms::Annulation&) {
+        throw;
+    } catch (...) {
+        // A copy that cannot be read or fails the check is no way back.
+        provisoire_.reset();
+    }
+}
+
+Derniere_copie::~Derniere_copie() = default;
+
+fs::path Derniere_copie::Mettre_en_place() {
+    std::error_code ec;
+    const fs::path gardee = fs::exists(garde_, ec) ? Fichier_horodate(Dossier_de(base_), "ZEM_BASE_REMPLACEE_") : garde_;
+    // The book replaced is kept beside, with its journal files: none of them may be played
+    // back into the copy.
+    if (fs::exists(base_, ec)) {
+        fs::rename(base_, gardee);
+        for (const char* annexe : {"-journal", "-wal", "-shm"})
+            if (fs::exists(base_.string() + annexe, ec)) fs::rename(base_.string() + annexe, gardee.string() + annexe);
+    }
+    provisoire_->Mettre_en_place(base_);
+    provisoire_.reset();
+    return gardee;
 }
 
 namespace {
@@ -156,45 +235,53 @@ void Importer_fichier(const fs::path& source, const fs::path& base, const dao::A
     }
 }
 
-void Verifier_base_programme(const fs::path& fichier, const dao::Avancement& avancement) {
+Cumuls_verifies Verifier_livre(dao::Database& db, const fs::path& fichier, std::string_view quoi,
+                               const dao::Avancement& avancement, const std::function<void()>& apres_preuve) {
     const std::string chemin = fichier.string();
-    auto etape = [&](const char* nom) {
+    auto etape = [&](const std::string& nom) {
         if (avancement) avancement(nom, 0, 0);
     };
+    // Nothing of the file runs before it is proved the program's own: its format, then its
+    // schema as the file holds it, which must be a release's.
+    etape("Schéma de " + std::string(quoi));
+    const int64_t format = store::Prouver_archive(db);
+    if (apres_preuve) apres_preuve();
+    // Its values are checked in the same reading of its rows as its indexes; a fault of
+    // the file comes first, then its counters, then the first value refused.
+    etape("Contrôle du fichier");
+    // The running balances of a book of this release are compared with its rows beside
+    // the check's readers, within its hold on the file, and trusted while the file stays
+    // so when they are its rows'. A failure of that reading is left to a comparison made
+    // again later, after the check has told the file's faults; the clerk's Cancel stops
+    // it all.
+    Cumuls_verifies cumuls = Cumuls_verifies::Non_compares;
+    const bool courante = format >= store::Format_courant;
+    const std::optional<dao::ValeurRefusee> refusee =
+        dao::Verifier_fichier_avec(chemin, store::Regles_contenu(db), [&] {
+            if (!courante) return;
+            try {
+                cumuls = store::Relever_cumuls(db) ? Cumuls_verifies::Conformes : Cumuls_verifies::Differents;
+            } catch (const dao::Erreur& e) {
+                if (e.Number == dao::errAnnule) throw;
+            }
+        });
+    etape("Contenu de " + std::string(quoi));
+    store::Verifier_compteurs(db);
+    if (refusee) store::Refuser_valeur(db, *refusee);
+    store::confiance().Etablir(db, store::Confiance::Prouve | store::Confiance::Entier);
+    return cumuls;
+}
+
+void Verifier_base_programme(const fs::path& fichier, const dao::Avancement& avancement) {
+    const std::string chemin = fichier.string();
     dao::Workspace espace = dao::DBEngine::CreateWorkspace("Verification", "ADMIN", "");
     dao::Database db = espace.OpenDatabase(chemin);
-    std::shared_ptr<const store::Releve_cumuls> releve;
     try {
-        // Nothing of the archive runs before it is proved the program's own: its format,
-        // then its schema as the file holds it, which must be a release's.
-        etape("Schéma de l'archive");
-        const int64_t format = store::Prouver_archive(db);
         // The optimizer's statistics it carries are not the book's: the plans of the
         // book's queries stay those its indexes give.
-        db.Statistiques_Supprimer();
-        // Its values are checked in the same reading of its rows as its indexes; a
-        // fault of the file comes first, then its counters, then the first value refused.
-        etape("Contrôle du fichier");
-        // The running balances of an archive of this release are compared with its rows
-        // beside the check's readers, within its hold on the file; the open's trial
-        // then takes that comparison while the file is unchanged. A failure of that
-        // reading is left to the comparison made again there, after the check has told
-        // the file's faults; the clerk's Cancel stops it all.
-        const bool courante = format >= store::Format_courant;
-        const std::optional<dao::ValeurRefusee> refusee =
-            dao::Verifier_fichier_avec(chemin, store::Regles_contenu(db), [&] {
-                if (!courante) return;
-                try {
-                    releve = store::Relever_cumuls(db);
-                } catch (const dao::Erreur& e) {
-                    if (e.Number == dao::errAnnule) throw;
-                }
-            });
-        etape("Contenu de l'archive");
-        store::Verifier_compteurs(db);
-        if (refusee) store::Refuser_valeur(db, *refusee);
-        // Codes made otherwise than by this program could make each check of
-        // the code prompt as slow and as large as they please.
+        Verifier_livre(db, fichier, "l'archive", avancement, [&] { db.Statistiques_Supprimer(); });
+        // Codes made otherwise than by this program could make each check of the code
+        // prompt as slow and as large as they please.
         dao::Recordset mdps = db.OpenRecordset("MDPS");
         if (!mdps.Eof()) {
             for (const auto& [drapeau, empreinte] : {std::pair{"C1", "C3"}, std::pair{"c11", "c13"}})
@@ -212,7 +299,9 @@ void Verifier_base_programme(const fs::path& fichier, const dao::Avancement& ava
         throw;
     }
     store::Fermer_en_confiance(db);
-    store::Essayer_ouverture(chemin, avancement, releve.get());
+    // Its running balances, compared beside the check, are made again unless they were
+    // its rows' and the file is still as the check read it.
+    store::Essayer_ouverture(chemin, avancement);
 }
 
 void Supprimer_si_present(const fs::path& fichier) {

@@ -11,10 +11,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/dao/dao.h"
+#include "platform/runtime/dossiers.h"
+#include "shell/note_de_sortie.h"
 
 namespace shell {
 
@@ -47,14 +50,80 @@ void Sauvegarder_base(const std::filesystem::path& base, const std::filesystem::
 
 // The quit's copy of the book `base` (closed by the program) into ARCHIVES/ZEM_BASE.MDB of
 // the program folder `dossier`. Nothing is copied when the book, as `livre` tells it (its
-// fingerprint as it stands, "" when it cannot be vouched for), is the one the last copy was
-// made of and that copy is still as it was made (Fichier_copie_de_sortie). Otherwise the
-// book's pages are copied and proved (dao::DBEngine::Copier_base) in a progress window
-// titled "Sauvegarde de la base" that offers Cancel, then noted. True when it copied.
-// Throws dao::Erreur, or forms::Annulation when the clerk cancelled; the copy is then as
-// it was.
+// state as the program last committed it, empty when it cannot be vouched for), is the
+// one the last copy was made of and that copy is still as it was made (`note`, the note
+// of the last quit). Otherwise the book's pages are copied and proved
+// (dao::DBEngine::Copier_base), and the copy must pass the whole check (Verifier_livre)
+// before it takes the last copy's place, all in a progress window titled "Sauvegarde de
+// la base" that offers Cancel; `note` then names the copy and the book as it took it,
+// and the book as left when its balances were its rows'. True when it copied. Throws
+// dao::Erreur (a book found damaged or not the program's: Livre_refuse), or
+// forms::Annulation when the clerk cancelled; the last copy and `note` are then as they
+// were.
 bool Sauvegarder_a_la_sortie(const std::filesystem::path& dossier, const std::filesystem::path& base,
-                             const std::string& livre);
+                             const rt::Etat_fichier& livre, Note_de_sortie& note);
+
+// The errors of the whole check, or of the copy of a book, that say the book itself is
+// not sound (damaged, or not a book of the program), rather than the disk or another
+// program: the clerk is then told what to do with the book.
+bool Livre_refuse(long numero);
+
+// A name of `dossier` for a file kept aside: `debut`, the date and time (yyyymmdd_hhmmss),
+// ".MDB"; a number after them when the name is taken.
+std::filesystem::path Fichier_horodate(const std::filesystem::path& dossier, std::string_view debut);
+
+// When a file was last written, as the clerk reads it ("dd/mm/yyyy hh:mm"); "" when it
+// cannot be told (missing among them).
+std::string Ecrit_le(const std::filesystem::path& fichier);
+
+// The way back from a book that cannot be opened or proved: the last copy of the quit
+// (ARCHIVES/ZEM_BASE.MDB of `dossier`), copied beside the book `base` (closed) and checked
+// as an archive is at its import (Verifier_base_programme), ready to take the book's
+// place. `avancement` hears of each step; forms::Annulation goes through.
+class Derniere_copie {
+public:
+    Derniere_copie(const std::filesystem::path& dossier, const std::filesystem::path& base,
+                   const dao::Avancement& avancement = {});
+    ~Derniere_copie();
+    Derniere_copie(const Derniere_copie&) = delete;
+    Derniere_copie& operator=(const Derniere_copie&) = delete;
+
+    // True when there is a last copy and it passed the check.
+    bool Saine() const { return provisoire_ != nullptr; }
+    // When the last copy was made (Ecrit_le).
+    const std::string& Faite_le() const { return faite_le_; }
+    // The dated name the book replaced is kept under (Fichier_horodate,
+    // "ZEM_BASE_REMPLACEE_"), chosen once: the one the clerk is told.
+    const std::filesystem::path& Nom_garde() const { return garde_; }
+    // Puts it in place of the book. The book replaced, with its journal files, is kept
+    // beside it under that name (another dated name when it was taken meanwhile), never
+    // removed: the name given. Throws rt::Erreur_fichier or std::filesystem errors; the
+    // book is then as it was, or kept under that name.
+    std::filesystem::path Mettre_en_place();
+
+private:
+    std::filesystem::path base_;
+    std::filesystem::path garde_;
+    std::string faite_le_;
+    std::unique_ptr<rt::Fichier_provisoire> provisoire_;
+};
+
+// What the whole check found of the running balances.
+enum class Cumuls_verifies { Non_compares, Conformes, Differents };
+
+// The whole check of a book of the program, the one an archive passes at its import, on
+// `db` open on the file `fichier`: its format and its schema as the file holds them are a
+// release's (store::Prouver_archive; `apres_preuve` runs then, before anything else reads
+// it), the whole-file check (dao::Verifier_fichier_avec) with the values of its rows
+// (store::Regles_contenu), its AutoNumber counters (store::Verifier_compteurs), and for a
+// book of this release its running
+// balances compared with its rows beside the check's readers (store::Relever_cumuls).
+// Writes nothing. Throws dao::Erreur naming the first fault (Livre_refuse); passed, the
+// file is trusted as proved and whole (store::Confiance::Prouve, Entier), and its
+// balances when they are its rows'. `quoi` names the file in the steps ("l'archive",
+// "la copie", "la base"); `avancement` hears of each step.
+Cumuls_verifies Verifier_livre(dao::Database& db, const std::filesystem::path& fichier, std::string_view quoi,
+                               const dao::Avancement& avancement = {}, const std::function<void()>& apres_preuve = {});
 
 // Puts the archive `source` in place of the database file `base` (closed by the
 // program) once a copy of it, made beside `base`, has passed the checks of
@@ -65,12 +134,11 @@ bool Sauvegarder_a_la_sortie(const std::filesystem::path& dossier, const std::fi
 void Importer_fichier(const std::filesystem::path& source, const std::filesystem::path& base,
                       const dao::Avancement& avancement = {});
 
-// Throws dao::Erreur unless the file is a database the program can work on. Before
-// anything of it runs, its format and its schema as the file holds it must be those of
-// a release of the program (store::Prouver_archive); then it passes the whole-file
-// check, its AutoNumber counters and every value of its rows are such that the windows
-// can take them (store::Verifier_compteurs, store::Regles_contenu), its access codes
-// are hashes of the program's own kind; a book of an earlier release is brought up to
+// Throws dao::Erreur unless the file is a database the program can work on. It passes
+// the whole check (Verifier_livre: its format and schema a release's before anything of
+// it runs, the whole-file check, its counters and values; its optimizer's statistics
+// dropped once proved), its access codes are hashes of the program's own kind; a book of
+// an earlier release is brought up to
 // date (store::Completer_base) and must then hold this release's schema
 // (store::Verifier_schema); and it opens as start-up opens the database (every table
 // recordset), its running balances made again unless they are what its rows add up

@@ -68,14 +68,7 @@ namespace {
 
 // Where the original file is kept when the repair could not save every row:
 // "ZEM_BASE_AVANT_REPARATION_yyyymmdd_hhmmss.MDB" beside it.
-fs::path Fichier_original(const fs::path& dossier) {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char horodatage[32];
-    std::strftime(horodatage, sizeof horodatage, "%Y%m%d_%H%M%S", &local);
-    return dossier / ("ZEM_BASE_AVANT_REPARATION_" + std::string(horodatage) + ".MDB");
-}
+fs::path Fichier_original(const fs::path& dossier) { return Fichier_horodate(dossier, "ZEM_BASE_AVANT_REPARATION_"); }
 
 // What the progress window calls each step of the file's repair.
 std::string Nom_etape_reparation(std::string_view etape) {

@@ -1,13 +1,25 @@
 #include "shell/ouverture.h"
 
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/progression.h"
+#include "platform/runtime/ecriture.h"
 #include "platform/runtime/erreurs.h"
 #include "shell/commun.h"
+#include "store/confiance.h"
+#include "store/etat.h"
 #include "store/format.h"
+#include "store/suivi.h"
 
 namespace shell {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -17,6 +29,127 @@ bool Occupee(long numero) { return numero == dao::errLocked || numero == dao::er
 // A file the repair has nothing to mend in: busy, or a book of another format (a newer
 // release's, which this one must not rewrite).
 bool Sans_reparation(long numero) { return Occupee(numero) || numero == store::errFormat; }
+
+bool En_arabe() { return store::etat().Langue == 1; }
+
+// The format in the header of the file at `chemin`, as the engine keeps it (its bytes 60 to
+// 63), when the file begins as a database does; nothing otherwise. Read apart from the
+// engine: no connection holds the book when its open failed.
+std::optional<int64_t> Format_de_l_entete(const fs::path& chemin) {
+    std::ifstream f(chemin, std::ios::binary);
+    unsigned char h[64] = {};
+    if (!f.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    if (std::string(reinterpret_cast<const char*>(h), 16) != std::string("SQLite format 3\0", 16)) return std::nullopt;
+    return int64_t(uint32_t(h[60]) << 24 | uint32_t(h[61]) << 16 | uint32_t(h[62]) << 8 | uint32_t(h[63]));
+}
+
+// A newer release's book: nothing of this release may take its place.
+bool Livre_plus_recent(const fs::path& chemin) {
+    const std::optional<int64_t> format = Format_de_l_entete(chemin);
+    return format && *format > store::Format_courant;
+}
+
+// The error as the clerk reads it: "Erreur N° <n>" and its description, in an Arabic
+// session told first in Arabic, with what to do, the error's own words after it.
+std::string Texte_echec(const store::Echec_ouverture& e) {
+    if (!En_arabe()) return rt::Texte_erreur({e.Number, e.Description});
+    // The file's path and the error's own words read left to right within the Arabic text.
+    auto de_gauche_a_droite = [](const std::string& t) {
+        return std::string(rt::Debut_isolat) + t + std::string(rt::Fin_isolat);
+    };
+    const std::string chemin = de_gauche_a_droite(store::etat().Chemin_base);
+    std::string arabe;
+    if (e.Number == store::errFormat && Livre_plus_recent(chemin))
+        arabe = "كُتبت القاعدة '" + chemin + "' بإصدار أحدث من تامرفيلا : لا يمكن لهذا الإصدار فتحها.";
+    else if (e.Number == store::errFormat)
+        arabe = "الملف '" + chemin + "' ليس قاعدة لتامرفيلا : تُرك كما هو. لاسترجاع الدفتر، ضع هذا الملف خارج مجلد "
+                "البرنامج ثم شغّل البرنامج : ينشئ قاعدة فارغة تسترجع فيها أرشيفا (قائمة « استرجاع قاعدة الـمـعـطيات »).";
+    else if (e.Number == dao::errCannotOpen)
+        arabe = "قاعدة الـمـعـطـيات '" + chemin + "' تالفة.";
+    else if (Occupee(e.Number))
+        arabe = "برنامج آخر يستعمل قاعدة الـمـعـطـيات '" + chemin + "' : أغلقه ثم أعد تشغيل تامرفيلا.";
+    else
+        arabe = "تعذر فتح قاعدة الـمـعـطـيات '" + chemin + "'.";
+    return rt::Texte_erreur({e.Number, arabe + "\n" + de_gauche_a_droite("(" + e.Description + ")")});
+}
+
+// The messages of the failure's table checks: three, for a file that could not be opened.
+void Dire_controles(const store::Echec_ouverture& e, const std::string& texte) {
+    if (e.Endroit == store::Echec_ouverture::Ou::Fichier && !Occupee(e.Number))
+        for (int controle = 0; controle < 3; ++controle) forms::MsgBox(texte, forms::vbExclamation, Titre_programme);
+}
+
+// The end of the failure once its table checks were told: a file with nothing to repair
+// told once, what to do with it said; any other told with the repair, which runs.
+[[noreturn]] void Finir_apres_echec(const store::Echec_ouverture& e, const std::string& texte,
+                                    const std::function<void()>& reparer) {
+    if (Sans_reparation(e.Number)) {
+        forms::MsgBox(texte, forms::vbExclamation, Titre_programme);
+        forms::End(store::Code_fin_erreur);
+    }
+    forms::MsgBox(texte + "Chargeent du module de réparation", forms::vbExclamation, Titre_programme);
+    if (reparer) reparer();
+    forms::End(store::Code_fin_erreur);
+}
+
+// The way back from a book that failed its open or its check: the last copy of the quit,
+// when it passes the whole check, offered in its place after the failure's `texte`. True
+// once it is in place.
+bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::string& texte) {
+    store::Etat& s = store::etat();
+    if (Occupee(e.Number) || Livre_plus_recent(s.Chemin_base)) return false;
+    std::optional<Derniere_copie> copie;
+    {
+        forms::Progression p(En_arabe() ? "فحص آخر نسخة احتياطية" : "Vérification de la dernière copie");
+        store::Suivi suivi(p);
+        copie.emplace(s.Dossier_programme, s.Chemin_base, suivi.Avancement());
+    }
+    if (!copie->Saine()) return false;
+    const std::string date = copie->Faite_le();
+    const std::string nom = copie->Nom_garde().filename().string();
+    const std::string nom_isole = std::string(rt::Debut_isolat) + nom + std::string(rt::Fin_isolat);
+    const std::string question = texte + "\n\n" +
+        (En_arabe() ? "آخر نسخة احتياطية للقاعدة، المؤرخة في " + date + "، سليمة.\nهل تريد وضعها مكان القاعدة ؟ "
+                         "العمل المنجز بعد " + date + " ليس فيها.\nسيُحفظ ملف القاعدة الحالي بجانبها باسم " + nom_isole + "."
+                   : "La dernière copie de sauvegarde de la base, faite le " + date + ", est saine.\n"
+                     "La remettre à la place de la base ? Le travail fait depuis le " + date + " n'y est pas.\n"
+                     "Le fichier actuel de la base sera gardé à côté sous le nom " + nom + ".");
+    if (forms::MsgBox(question, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, Titre_programme) !=
+        forms::vbYes)
+        return false;
+    fs::path gardee;
+    try {
+        gardee = copie->Mettre_en_place();
+    } catch (...) {
+        const rt::Erreur_decrite d = rt::Erreur_courante();
+        forms::MsgBox(rt::Texte_erreur(d) + (En_arabe() ? "\nلم توضع النسخة مكان القاعدة." 
+                                                          : "\nLa copie n'a pas été remise en place."),
+                      forms::vbExclamation, Titre_programme);
+        return false;
+    }
+    forms::MsgBox(En_arabe() ? "وُضعت نسخة " + date + " مكان القاعدة.\nحُفظ الملف المستبدل باسم " +
+                                   std::string(rt::Debut_isolat) + gardee.filename().string() +
+                                   std::string(rt::Fin_isolat) + "."
+                             : "La copie du " + date + " a été remise à la place de la base.\nLe fichier remplacé est gardé "
+                               "sous le nom " + gardee.filename().string() + ".",
+                  forms::vbInformation, Titre_programme);
+    return true;
+}
+
+// The whole check of the book the start has opened, unless it is the one the last quit
+// left: a refusal closes the book and is a failure of its open.
+Cumuls_verifies Verifier_livre_ouvert() {
+    store::Etat& s = store::etat();
+    if (store::confiance().Tient(s.Base_donnees, store::Confiance::Entier)) return Cumuls_verifies::Non_compares;
+    try {
+        forms::Progression p(En_arabe() ? "فحص قاعدة الـمـعـطـيات" : "Vérification de la base");
+        store::Suivi suivi(p);
+        return Verifier_livre(s.Base_donnees, s.Chemin_base, "la base", suivi.Avancement());
+    } catch (const dao::Erreur& e) {
+        store::Fermer_base();
+        throw store::Echec_ouverture({e.Number, e.Description}, store::Echec_ouverture::Ou::Livre);
+    }
+}
 
 }  // namespace
 
@@ -30,17 +163,27 @@ void Ouvrir_base_ou_finir(const std::function<void()>& reparer) {
     }
 }
 
-void Finir_sur_echec_ouverture(const store::Echec_ouverture& e, const std::function<void()>& reparer) {
-    const std::string texte = rt::Texte_erreur({e.Number, e.Description});
-    if (e.Endroit == store::Echec_ouverture::Ou::Fichier && !Occupee(e.Number))
-        for (int controle = 0; controle < 3; ++controle) forms::MsgBox(texte, forms::vbExclamation, Titre_programme);
-    if (Sans_reparation(e.Number)) {
-        forms::MsgBox(texte, forms::vbExclamation, Titre_programme);
-        forms::End(store::Code_fin_erreur);
+Cumuls_verifies Ouvrir_livre_au_depart(const std::function<void()>& reparer) {
+    for (bool copie_offerte = false;; copie_offerte = true) {
+        std::optional<store::Echec_ouverture> echec;
+        try {
+            store::Ouvrir_base();
+            return Verifier_livre_ouvert();
+        } catch (const store::Echec_ouverture& e) {
+            echec.emplace(e);
+        }
+        const std::string texte = Texte_echec(*echec);
+        Dire_controles(*echec, texte);
+        // A copy put in place is opened and checked as the book was; it is offered once.
+        if (!copie_offerte && Remettre_la_derniere_copie(*echec, texte)) continue;
+        Finir_apres_echec(*echec, texte, reparer);
     }
-    forms::MsgBox(texte + "Chargeent du module de réparation", forms::vbExclamation, Titre_programme);
-    if (reparer) reparer();
-    forms::End(store::Code_fin_erreur);
+}
+
+void Finir_sur_echec_ouverture(const store::Echec_ouverture& e, const std::function<void()>& reparer) {
+    const std::string texte = Texte_echec(e);
+    Dire_controles(e, texte);
+    Finir_apres_echec(e, texte, reparer);
 }
 
 }  // namespace shell

@@ -313,14 +313,6 @@ void Recordsets_propres::Ouvrir_si_en_attente() {
     en_attente_ = false;
 }
 
-std::string Empreinte_ou_rien(const dao::Database& base) {
-    try {
-        return base.Empreinte_fichier();
-    } catch (const dao::Erreur&) {
-        return {};
-    }
-}
-
 void Fermer_base() {
     Refuser_dans_une_transaction("fermeture de la base");
     // The book as this program leaves it, for its next open: what was established of it
@@ -339,17 +331,14 @@ void Completer_base(dao::Workspace& espace, dao::Database& b, const dao::Avancem
 }
 
 void Essayer_ouverture(const std::string& chemin, const dao::Avancement& avancement) {
-    Essayer_ouverture(chemin, avancement, nullptr);
-}
-
-void Essayer_ouverture(const std::string& chemin, const dao::Avancement& avancement, const Releve_cumuls* releve) {
     dao::Workspace espace = dao::DBEngine::CreateWorkspace("Essai", "ADMIN", "");
     dao::Database b = espace.OpenDatabase(chemin);
     try {
         Completer_base(espace, b, avancement);
         // An archive brings its running balances: made again from its rows unless
-        // they are exactly what its rows add up to.
-        Refaire_cumuls_s_ils_different(espace, b, avancement, releve);
+        // they are exactly what its rows add up to (trusted once compared, while the file
+        // stays as its check read it).
+        Refaire_cumuls_s_ils_different(espace, b, avancement);
         for (const Recordset_partage& r : Recordsets_partages) b.OpenRecordset(r.table).Close();
     } catch (...) {
         b.Close();

@@ -50,10 +50,6 @@ inline constexpr int Code_fin_erreur = 1;
 // whose reopen failed (Recordsets_propres, below).
 void Ouvrir_base();
 
-// The book's file as it stands (dao::Database::Empreinte_fichier), "" when it cannot be
-// told (a closed database among them).
-std::string Empreinte_ou_rien(const dao::Database& base);
-
 // A first open that failed: the error met (its number and description: the engine's,
 // dao::errLocked or errInUse for a file another program holds, errFormat for a file
 // that is not a book of the program or a newer release's book), where it was met, and

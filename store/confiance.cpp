@@ -36,26 +36,26 @@ Confiance::Fichier& Confiance::Prendre(const std::string& chemin) {
     return fichiers_.emplace_back(Fichier{chemin, 0, {}, 0});
 }
 
-void Confiance::Depart(const std::string& chemin, const std::string& note) {
+void Confiance::Depart(const std::string& chemin, const rt::Etat_fichier& note) {
     fichiers_.clear();
-    if (note.empty()) return;
-    fichiers_.push_back({std::filesystem::path(chemin).lexically_normal().string(), 0, note, Prouve | Cumuls});
+    if (note.vide()) return;
+    fichiers_.push_back({std::filesystem::path(chemin).lexically_normal().string(), 0, note, Tout});
 }
 
 // A file the program left (Fermeture, Depart) and finds exactly so at an open: what was
 // established of it holds on with the connection that opened it.
 Confiance::Fichier* Confiance::Suivre(const Vu_fichier& vu) {
     Fichier* f = Trouver(vu.chemin);
-    if (f && f->ouverture == 0 && !f->laisse.empty() && f->laisse == vu.temoin.empreinte) {
+    if (f && f->ouverture == 0 && !f->laisse.vide() && f->laisse == vu.temoin.etat) {
         f->ouverture = vu.temoin.ouverture;
-        f->laisse.clear();
+        f->laisse = {};
     }
-    return f && f->ouverture == vu.temoin.ouverture && !vu.temoin.empreinte.empty() ? f : nullptr;
+    return f && f->ouverture == vu.temoin.ouverture && !vu.temoin.etat.vide() ? f : nullptr;
 }
 
 void Confiance::Etablir(const dao::Database& base, unsigned acquis) {
     const Vu_fichier vu = Voir(base);
-    if (vu.temoin.empreinte.empty()) return;
+    if (vu.temoin.etat.vide()) return;
     Fichier* f = Suivre(vu);
     if (!f) {
         f = &Prendre(vu.chemin);
@@ -69,21 +69,21 @@ bool Confiance::Tient(const dao::Database& base, unsigned acquis) {
     return f && (f->acquis & acquis) == acquis;
 }
 
-std::string Confiance::Empreinte(const dao::Database& base) {
+rt::Etat_fichier Confiance::Etat(const dao::Database& base) {
     Vu_fichier vu = Voir(base);
-    return Suivre(vu) ? std::move(vu.temoin.empreinte) : std::string();
+    return Suivre(vu) ? std::move(vu.temoin.etat) : rt::Etat_fichier();
 }
 
-std::string Confiance::Note_de_fin(const dao::Database& base) {
+rt::Etat_fichier Confiance::Note_de_fin(const dao::Database& base) {
     Vu_fichier vu = Voir(base);
     const Fichier* f = Suivre(vu);
-    return f && (f->acquis & (Prouve | Cumuls)) == (Prouve | Cumuls) ? std::move(vu.temoin.empreinte) : std::string();
+    return f && (f->acquis & Tout) == Tout ? std::move(vu.temoin.etat) : rt::Etat_fichier();
 }
 
 void Confiance::Fermeture(const dao::Database& base) {
     const Vu_fichier vu = Voir(base);
     if (Fichier* f = Suivre(vu)) {
-        f->laisse = vu.temoin.empreinte;
+        f->laisse = vu.temoin.etat;
         f->ouverture = 0;
     } else if (const Fichier* g = Trouver(vu.chemin); g && g->ouverture == vu.temoin.ouverture) {
         // Written by another since: nothing of it holds.

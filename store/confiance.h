@@ -11,12 +11,15 @@
 //  - While the file is open, another's write is known from the connection's witness
 //    (dao::Database::Temoin_fichier): the engine's data version on the program's
 //    connection, which another connection's or program's commit moves and the program's
-//    own never move, and the file's device and inode still those of its path.
+//    own never move; the file's device and inode still those of its path; its size and
+//    times those the program's own last write left (a write that did not go through the
+//    engine changes them).
 //  - From a close to the next open, and from the quit to the next start, from the file's
-//    fingerprint (dao::Database::Empreinte_fichier: device, inode, size, time of change,
-//    the header's change counter) as the program left it: taken at the close while the
-//    connection had seen no other writer, and written at the quit into the note of the
-//    program folder (the shell's `.tamervila.cumuls`), which the next start gives back.
+//    state (rt::Etat_fichier, dao::Database::Etat_fichier: device, inode, size, times of
+//    change and of writing, the header's counters) as the program left it: taken at the
+//    close while the connection had seen no other writer, and written at the quit into
+//    the note of the program folder (the shell's note of the quit, shell/note_de_sortie.h),
+//    which the next start gives back.
 //
 // One object for the process (`confiance()`), holding the book and one other file at most
 // (a copy the program checks); the kept connections of the database layer rest on the
@@ -25,7 +28,7 @@
 //     store::Confiance& c = store::confiance();
 //     if (!c.Tient(base, Confiance::Prouve)) { Prouver_livre(base); c.Etablir(base, Confiance::Prouve); }
 //     ...
-//     const std::string note = c.Note_de_fin(base);             // at the quit: "" when not trusted
+//     const rt::Etat_fichier note = c.Note_de_fin(base);        // at the quit: empty when not trusted
 //     c.Fermeture(base);                                        // at each close
 #pragma once
 
@@ -43,11 +46,14 @@ public:
     enum Acquis : unsigned {
         Prouve = 1,  // a book of the program (store::Prouver_livre)
         Cumuls = 2,  // its running balances are what its rows add up to
+        Entier = 4,  // the whole check passed: the engine's structure check, every index
+                     // against its table, the values, the counters (shell::Verifier_livre)
     };
+    static constexpr unsigned Tout = Prouve | Cumuls | Entier;
 
     // The start, before the first open: nothing is trusted but the book `chemin` as the
-    // note of the last quit names it (its fingerprint, "" for none), of which both hold.
-    void Depart(const std::string& chemin, const std::string& note);
+    // note of the last quit names it (its state, empty for none), of which all holds.
+    void Depart(const std::string& chemin, const rt::Etat_fichier& note);
 
     // `acquis` established on the file as `base` holds it now: held while the file is
     // the program's alone. Nothing inside a transaction (its writes are not the file's yet).
@@ -58,14 +64,14 @@ public:
     bool Tient(const dao::Database& base, unsigned acquis);
 
     // The file of `base` as this process last committed it, when it is still so: its
-    // fingerprint (dao::Database::Empreinte_fichier); "" when another connection or program
-    // has written it since the program knew it, or when it cannot be told (inside a
+    // state (dao::Database::Etat_fichier); empty when another connection or program has
+    // written it since the program knew it, or when it cannot be told (inside a
     // transaction among them). Two readings that are equal and not empty: the book did not
     // change in between (what a quit that copies nothing of an unchanged book asks).
-    std::string Empreinte(const dao::Database& base);
+    rt::Etat_fichier Etat(const dao::Database& base);
 
-    // What the quit notes of the book: its fingerprint when both hold, "" otherwise.
-    std::string Note_de_fin(const dao::Database& base);
+    // What the quit notes of the book: its state when all holds (Tout), empty otherwise.
+    rt::Etat_fichier Note_de_fin(const dao::Database& base);
 
     // At each close (before it): the file as the program leaves it, for its next open;
     // nothing of it holds any more when another has written it.
@@ -75,7 +81,7 @@ private:
     struct Fichier {
         std::string chemin;
         uint64_t ouverture = 0;  // the open it follows (dao::Database::Temoin); 0: closed
-        std::string laisse;      // closed: the file as the program left it
+        rt::Etat_fichier laisse; // closed: the file as the program left it
         unsigned acquis = 0;
     };
     std::vector<Fichier> fichiers_;  // the most recent last

@@ -1092,12 +1092,6 @@ bool Cumuls_conformes(dao::Database& base, const dao::Avancement& avancement) {
     return Conformes(base, Calculer(base, avancement));
 }
 
-struct Releve_cumuls {
-    std::string empreinte;
-    bool conformes = false;
-    Calcul calcul;  // when they are not
-};
-
 namespace {
 
 void Refaire(dao::Workspace& espace, dao::Database& base, const Calcul& calcul, const dao::Avancement& avancement) {
@@ -1111,30 +1105,13 @@ void Refaire(dao::Workspace& espace, dao::Database& base, const Calcul& calcul, 
 
 }  // namespace
 
-std::shared_ptr<const Releve_cumuls> Relever_cumuls(dao::Database& base) {
-    auto releve = std::make_shared<Releve_cumuls>();
-    releve->empreinte = Empreinte_ou_rien(base);
-    releve->calcul = Calculer(base, {});
-    releve->conformes = Conformes(base, releve->calcul);
-    // The groups are kept only to be written.
-    if (releve->conformes) releve->calcul = Calcul{};
-    return releve;
+bool Relever_cumuls(dao::Database& base) {
+    if (!Conformes(base, Calculer(base, {}))) return false;
+    confiance().Etablir(base, Confiance::Cumuls);
+    return true;
 }
 
 bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement) {
-    return Refaire_cumuls_s_ils_different(espace, base, avancement, nullptr);
-}
-
-bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement,
-                                    const Releve_cumuls* releve) {
-    if (releve && !releve->empreinte.empty() && releve->empreinte == Empreinte_ou_rien(base)) {
-        if (releve->conformes) {
-            confiance().Etablir(base, Confiance::Cumuls);
-            return false;
-        }
-        Refaire(espace, base, releve->calcul, avancement);
-        return true;
-    }
     if (confiance().Tient(base, Confiance::Cumuls)) return false;
     const Calcul calcul = Calculer(base, avancement);
     if (Conformes(base, calcul)) {

@@ -125,20 +125,13 @@ bool Cumuls_conformes(dao::Database& base, const dao::Avancement& avancement = {
 bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base,
                                     const dao::Avancement& avancement = {});
 
-// The balances compared with the rows once, ahead of a Refaire_cumuls_s_ils_different on
-// the same file: the check of an archive reads them beside its own readers. It holds
-// the file as it read it (dao::Database::Empreinte_fichier, taken as it begins: the
-// caller holds the file so that no other program writes meanwhile), the verdict, and
-// the groups when they are to be written.
-struct Releve_cumuls;
-// Reports nothing; a failure of the reading goes through as it is.
-std::shared_ptr<const Releve_cumuls> Relever_cumuls(dao::Database& base);
-// The same as above, the comparison taken from `releve` when it was read on this very
-// file as it is still (its fingerprint the same), else made again.
-bool Refaire_cumuls_s_ils_different(dao::Workspace& espace, dao::Database& base, const dao::Avancement& avancement,
-                                    const Releve_cumuls* releve);
-// Essayer_ouverture (store/base.h) of a file whose comparison was read already.
-void Essayer_ouverture(const std::string& chemin, const dao::Avancement& avancement, const Releve_cumuls* releve);
+// The balances compared with the rows, and when they are what the rows add up to,
+// trusted for the file as it stands (store::Confiance::Cumuls): a
+// Refaire_cumuls_s_ils_different that follows on the same file, still so, has nothing to
+// compare. The check of a book reads them beside its own readers (the caller holds the
+// file, so that no other program writes meanwhile). Reports nothing; a failure of the
+// reading goes through as it is. True when they are the rows'.
+bool Relever_cumuls(dao::Database& base);
 
 // The cheap check of every open at start-up: for each money table and kind, the rows
 // and their centimes, from the covering indexes, against what the balances hold

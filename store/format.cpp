@@ -307,6 +307,9 @@ dao::RegleChamp Regle(const dao::FieldDef& champ, bool cle) {
     if (cle) r.Min = 0;
     if (nom_est({"exercice", "AA"})) r.Min = 0, r.Max = 9999;
     if (nom_est({"MM"})) r.Min = 0, r.Max = 12;
+    // A CCP account: a whole number as long as the card and the imports take it, up to
+    // what a 64-bit field holds.
+    if (nom_est({"N_CCP"})) r.Borne = 9.3e18;
     return r;
 }
 

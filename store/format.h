@@ -101,7 +101,8 @@ void Verifier_compteurs(const dao::Database& base);
 // of its field's kind (a number in a number field, a date in a date field, a text in a
 // text field no longer than the field), a key of a counter above 0 and of any other
 // key not below 0, an amount or any other number below 10^13 in size (beyond, no
-// centime of it can be told), a date that is a day of the calendar (no 30 February)
+// centime of it can be told) but a CCP account (N_CCP: as long as a 64-bit field
+// holds, as the card and the imports take it), a date that is a day of the calendar (no 30 February)
 // from the year 1 to 9999, a fiscal year or a date's year from 0 to 9999, a month from
 // 0 to 12. Refused (dao::Erreur
 // errTypeMismatch) naming the table, the row (its key) and the field of the first

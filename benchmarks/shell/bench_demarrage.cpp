@@ -36,6 +36,7 @@
 #include "shell/acces.h"
 #include "shell/config.h"
 #include "shell/form1.h"
+#include "shell/note_de_sortie.h"
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/schema.h"
@@ -115,7 +116,8 @@ fs::path Preparer_dossier(const fs::path& dossier, const fs::path* base) {
     shell::Ecrire_groupe_travail(dossier / "system.mdw", {"ADMIN", shell::Empreinte_code("Mesure1")});
     if (base) fs::copy_file(*base, dossier / "ZEM_BASE.MDB");
     Lancer({fs::read_symlink("/proc/self/exe").string(), "--preparer", dossier.string()});
-    if (!fs::exists(dossier / ".tamervila.cumuls")) throw std::runtime_error("la session de préparation n'a pas quitté");
+    if (shell::Note_de_sortie::Lire(dossier).livre.vide())
+        throw std::runtime_error("la session de préparation n'a pas quitté");
     return dossier;
 }
 

@@ -22,7 +22,10 @@
 //   - the rebuild of the running balances after it (store::Reconstruire_cumuls),
 //     beside their rows made the fastest way (Remplir_cumuls_brut);
 //   - the quit's copy of the book after a session that saved an entry
-//     (shell::Sauvegarder_a_la_sortie), beside the file copied raw and proved the same way.
+//     (shell::Sauvegarder_a_la_sortie: copied, proved and checked whole), beside the file
+//     copied raw and proved the same way, then read with the archive's raw reads;
+//   - the start on a book the last quit did not leave so (shell::Ouvrir_livre_au_depart:
+//     the open and the whole check), beside the same raw reads.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -56,6 +59,8 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/desktop.h"
 #include "shell/maintenance.h"
+#include "shell/ouverture.h"
+#include "store/confiance.h"
 #include "store/base.h"
 #include "store/cumuls.h"
 #include "store/etat.h"
@@ -619,8 +624,9 @@ class Chronique : public forms::Headless {
 public:
     void progression_ouverte(forms::Progression& p) override {
         Headless::progression_ouverte(p);
-        dernier_ = Horloge::now();
+        dernier_ = ouverte_ = Horloge::now();
         position_ = -2;
+        premier_vu_ = false;
     }
     void progression_etape(forms::Progression& p) override {
         Headless::progression_etape(p);
@@ -634,8 +640,10 @@ public:
         Bouger(p, true);
         Headless::progression_fermee(p);
     }
-    // The longest stand, in ms, and the step it was in; the longest within an index made.
+    // The longest stand, in ms, and the step it was in; the longest within an index made;
+    // the longest wait from a window's opening to its first move.
     double immobile_ms = 0;
+    double premier_ms = 0;
     std::string etape;
     double immobile_index_ms = 0;
 
@@ -646,6 +654,10 @@ private:
         if (!nouvelle && position >= 0 && position == position_) return;
         const auto maintenant = Horloge::now();
         const double ms = std::chrono::duration<double, std::milli>(maintenant - dernier_).count();
+        if (!premier_vu_) {
+            premier_vu_ = true;
+            premier_ms = std::max(premier_ms, std::chrono::duration<double, std::milli>(maintenant - ouverte_).count());
+        }
         // The stand belongs to the step shown while it lasted.
         if (ms > immobile_ms) {
             immobile_ms = ms;
@@ -657,8 +669,9 @@ private:
         montree_ = p.Nom_etape();
     }
     std::string montree_;
-    Horloge::time_point dernier_ = Horloge::now();
+    Horloge::time_point dernier_ = Horloge::now(), ouverte_ = Horloge::now();
     int64_t position_ = -2;
+    bool premier_vu_ = false;
 };
 
 // ---- The measures ---------------------------------------------------------------------------
@@ -884,14 +897,24 @@ bool Copier_brut(const fs::path& livre, const fs::path& cible) {
     return meme;
 }
 
+// The quit's copy with no note: the book copied, proved and checked whole. True when the
+// copy passed the check with the balances its rows' (the note then names the book).
+bool Sauvegarder(const fs::path& dossier, const fs::path& base) {
+    shell::Note_de_sortie note;
+    return shell::Sauvegarder_a_la_sortie(dossier, base, {}, note) && !note.livre.vide();
+}
+
 // The quit after a session that saved one entry (shell::Sauvegarder_a_la_sortie: the
-// book's pages copied under its read lock and proved, its progress window headless),
-// beside the raw copy and the same proof (Copier_brut). The entry is saved before each
-// sample of either side, untimed.
+// book's pages copied under its read lock and proved, then the copy checked whole as an
+// archive is, its progress window headless, before it replaces the last copy), beside the
+// raw copy and the same proof (Copier_brut), then the same split reads and balances on
+// the copy (Verifier_brut). The entry is saved before each sample of either side,
+// untimed. The progress window's first move and its longest stand are printed
+// (premier_ms, immobile_ms).
 void BM_Copie_de_sortie(benchmark::State& state) {
     const bench::Grand_livre& l = Actuel();
     store::Fermer_base();
-    forms::Headless bureau;
+    Chronique chronique;
     const fs::path archives = l.dossier() / "ARCHIVES";
     fs::create_directories(archives);
     int saisies = 0;
@@ -902,20 +925,60 @@ void BM_Copie_de_sortie(benchmark::State& state) {
     };
     bool programme_sain = true, brut_sain = true;
     bench::Comparer(
-        state, [&] { programme_sain = shell::Sauvegarder_a_la_sortie(l.dossier(), l.base(), "") && programme_sain; },
+        state, [&] { programme_sain = Sauvegarder(l.dossier(), l.base()) && programme_sain; },
         [&] {
-            return [&] { brut_sain = Copier_brut(l.base(), archives / "brut.MDB") && brut_sain; };
+            return [&] {
+                const fs::path copie = archives / "brut.MDB";
+                brut_sain = Copier_brut(l.base(), copie) && Verifier_brut(copie, true) && brut_sain;
+            };
         },
         une_saisie);
     // The copy the program makes of the book as it stands is the book, byte for byte.
-    programme_sain = programme_sain && shell::Sauvegarder_a_la_sortie(l.dossier(), l.base(), "") &&
+    programme_sain = programme_sain && Sauvegarder(l.dossier(), l.base()) &&
                      Lire_fichier_entier(archives / "ZEM_BASE.MDB") == Lire_fichier_entier(l.base());
     fs::remove(archives / "brut.MDB");
+    state.counters["premier_ms"] = chronique.premier_ms;
+    state.counters["immobile_ms"] = chronique.immobile_ms;
+    state.SetLabel("longest stand: " + chronique.etape);
     l.Ouvrir();
     if (!programme_sain || !brut_sain)
         state.SkipWithError(("verdicts: program " + std::to_string(programme_sain) + ", raw " + std::to_string(brut_sain)).c_str());
 }
 BENCHMARK(BM_Copie_de_sortie)->Apply(bench::Comparaison)->Iterations(5);
+
+// A start that finds the book changed since the last quit (no note names it): the open
+// and the whole check before any window reads the book (shell::Ouvrir_livre_au_depart,
+// its progress window headless), beside the same split reads and balances raw
+// (Verifier_brut). Both sides must find the book sound.
+void BM_Demarrage_livre_change(benchmark::State& state) {
+    const bench::Grand_livre& l = Actuel();
+    store::Fermer_base();
+    Chronique chronique;
+    bool programme_sain = true, brut_sain = true;
+    bench::Comparer(
+        state,
+        [&] {
+            store::confiance().Depart(l.base().string(), {});
+            try {
+                programme_sain =
+                    shell::Ouvrir_livre_au_depart() == shell::Cumuls_verifies::Conformes && programme_sain;
+            } catch (const std::exception&) {
+                programme_sain = false;
+            }
+        },
+        [&] {
+            return [&] { brut_sain = Verifier_brut(l.base(), true) && brut_sain; };
+        },
+        [&] { store::Fermer_base(); });
+    state.counters["premier_ms"] = chronique.premier_ms;
+    state.counters["immobile_ms"] = chronique.immobile_ms;
+    state.SetLabel("longest stand: " + chronique.etape);
+    store::Fermer_base();
+    l.Ouvrir();
+    if (!programme_sain || !brut_sain)
+        state.SkipWithError(("verdicts: program " + std::to_string(programme_sain) + ", raw " + std::to_string(brut_sain)).c_str());
+}
+BENCHMARK(BM_Demarrage_livre_change)->Apply(bench::Comparaison)->Iterations(5);
 
 }  // namespace
 

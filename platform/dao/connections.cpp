@@ -355,24 +355,12 @@ std::string dir_of(const std::string& path) {
 // kept. A kept connection holds no lock and no transaction: once it is idle the file
 // alone holds all the data, as after a real close.
 
-struct FileSeen {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    struct timespec ctime = {};
-    unsigned char counters[16] = {};  // the header's bytes 24 to 39: change counter, pages, free list
-    bool operator==(const FileSeen& o) const {
-        return dev == o.dev && ino == o.ino && size == o.size && ctime.tv_sec == o.ctime.tv_sec &&
-               ctime.tv_nsec == o.ctime.tv_nsec && std::memcmp(counters, o.counters, sizeof counters) == 0;
-    }
-};
+using FileSeen = rt::Etat_fichier;
 
 // The file as the connection `db` finds it now; nothing when it cannot be told.
 std::optional<FileSeen> file_seen(const std::string& path, sqlite3* db) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    FileSeen seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim};
-    if (st.st_size >= 100 && !read_through(db, seen.counters, sizeof seen.counters, 24)) return std::nullopt;
+    FileSeen seen = etat_du_fichier(path, db);
+    if (seen.vide()) return std::nullopt;
     return seen;
 }
 
@@ -381,7 +369,7 @@ std::optional<FileSeen> file_seen(const std::string& path, sqlite3* db) {
 bool stamp_settled(const FileSeen& seen) {
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const int64_t age_ns = (int64_t(now.tv_sec) - seen.ctime.tv_sec) * 1'000'000'000 + (now.tv_nsec - seen.ctime.tv_nsec);
+    const int64_t age_ns = (int64_t(now.tv_sec) - seen.changement_s) * 1'000'000'000 + (now.tv_nsec - seen.changement_ns);
     return age_ns >= 50'000'000;
 }
 
@@ -583,23 +571,27 @@ std::optional<uint32_t> version_des_autres(sqlite3* db) {
 void DatabaseImpl::prendre_temoin() {
     temoin = Temoin{};
     temoin.ouverture = ++g_ouvertures;
-    struct stat st;
-    if (::stat(canonical_path.c_str(), &st) != 0) return;
+    // The program's own writes recorded until now are older than what this open found.
+    temoin.ecrits = Numero_des_ecrits();
+    const rt::Etat_fichier etat = rt::Etat_du_fichier(canonical_path);
+    if (etat.vide()) return;
     const std::optional<uint32_t> version = version_des_autres(db);
     if (!version) return;
     temoin.version = *version;
-    temoin.dev = st.st_dev;
-    temoin.ino = st.st_ino;
+    temoin.trouve = etat;
     temoin.ecrit_ailleurs = false;
 }
 
 bool DatabaseImpl::fichier_propre() {
     if (temoin.ecrit_ailleurs || !db) return false;
     const std::optional<uint32_t> version = version_des_autres(db);
-    struct stat st;
-    if (!version || *version != temoin.version || ::stat(canonical_path.c_str(), &st) != 0 ||
-        uint64_t(st.st_dev) != temoin.dev || uint64_t(st.st_ino) != temoin.ino)
-        temoin.ecrit_ailleurs = true;
+    const rt::Etat_fichier etat = rt::Etat_du_fichier(canonical_path);
+    // The file as the program's own last write left it, or as this open found it when the
+    // program has not written it since: any other write (one that did not go through the
+    // engine included) changed its size or its times.
+    const Ecrit_du_programme ecrit = Dernier_ecrit(temoin.trouve.appareil, temoin.trouve.inode);
+    const rt::Etat_fichier& attendu = ecrit.numero > temoin.ecrits ? ecrit.etat : temoin.trouve;
+    if (!version || *version != temoin.version || etat != attendu) temoin.ecrit_ailleurs = true;
     return !temoin.ecrit_ailleurs;
 }
 
@@ -754,26 +746,26 @@ Database Workspace::CreateDatabase(const std::string& path) {
 // DBEngine
 // ---------------------------------------------------------------------------
 
-std::string Database::Empreinte_fichier() const {
+rt::Etat_fichier Database::Etat_fichier() const {
     if (!impl_ || !impl_->open) fail(errObjectClosed, "Objet invalide ou n'est plus défini.");
     DatabaseImpl& d = *impl_;
     if (d.trans_depth > 0 || !sqlite3_get_autocommit(d.db)) return {};
-    return empreinte_du_fichier(d.canonical_path, d.db);
+    return etat_du_fichier(d.canonical_path, d.db);
 }
 
 namespace detail {
 
-std::string empreinte_du_fichier(const std::string& canonical_path, sqlite3* db) {
-    const std::optional<FileSeen> seen = file_seen(canonical_path, db);
-    if (!seen) return {};
-    std::string t = std::to_string(seen->dev) + ":" + std::to_string(seen->ino) + ":" + std::to_string(seen->size) + ":" +
-                    std::to_string(seen->ctime.tv_sec) + "." + std::to_string(seen->ctime.tv_nsec) + ":";
+rt::Etat_fichier etat_du_fichier(const std::string& canonical_path, sqlite3* db) {
+    rt::Etat_fichier etat = rt::Etat_du_fichier(canonical_path);
+    if (etat.vide()) return etat;
+    unsigned char compteurs[16] = {};
+    if (etat.taille >= 100 && !read_through(db, compteurs, sizeof compteurs, 24)) return {};
     static const char hex[] = "0123456789abcdef";
-    for (unsigned char c : seen->counters) {
-        t += hex[c >> 4];
-        t += hex[c & 15];
+    for (unsigned char c : compteurs) {
+        etat.entete += hex[c >> 4];
+        etat.entete += hex[c & 15];
     }
-    return t;
+    return etat;
 }
 
 }  // namespace detail
@@ -785,8 +777,8 @@ Database::Temoin Database::Temoin_fichier() const {
     if (d.trans_depth > 0 || !sqlite3_get_autocommit(d.db)) return t;
     // The file as it stands, then whether another wrote it: a write of another between
     // the two is seen by the second.
-    std::string empreinte = Empreinte_fichier();
-    if (d.fichier_propre()) t.empreinte = std::move(empreinte);
+    rt::Etat_fichier etat = Etat_fichier();
+    if (d.fichier_propre()) t.etat = std::move(etat);
     return t;
 }
 

@@ -64,6 +64,7 @@
 #include <vector>
 
 #include "platform/runtime/erreurs.h"
+#include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
@@ -355,23 +356,25 @@ public:
     int64_t Version_utilisateur() const;
     // Writes it; inside a transaction it is written, or rolled back, with the transaction.
     void Ecrire_version_utilisateur(int64_t version);
-    // The file as it stands now, in a text that changes with any write to it by any
-    // program: its device, inode and size, the time of its inode's last change (which no
-    // program can put back) and the engine's change counter in its header, read through
-    // this connection's own descriptor. Empty when it cannot be told, or inside a
-    // transaction (whose writes are not yet the file's).
-    std::string Empreinte_fichier() const;
+    // The file as it stands now (rt::Etat_fichier: device, inode, size, the times of its
+    // inode's last change, which no program can put back, and of its last write, and the
+    // engine's counters in its header, read through this connection's own descriptor):
+    // any write to it by any program gives another. Empty when it cannot be told, or
+    // inside a transaction (whose writes are not yet the file's).
+    rt::Etat_fichier Etat_fichier() const;
     // The file as this connection has known it since its open: `ouverture`, a number that
     // this open of a connection alone has (a kept connection's next open gets another);
-    // `empreinte`, the file as it stands now (Empreinte_fichier) while no other connection
-    // or program has written it since this open, "" once another has (the engine's data
+    // `etat`, the file as it stands now (Etat_fichier) while no other connection or
+    // program has written it since this open, empty once another has (the engine's data
     // version on this connection, which every other writer's commit moves and this
-    // connection's own commits never move, or the file's device and inode no longer those
-    // of its path: for good, until the next open), or when it cannot be told (inside a
-    // transaction among them). The store's trust of the book rests on it (store/confiance.h).
+    // connection's own commits never move; the file's device and inode no longer those of
+    // its path; or its size or times no longer those the program's own last write left,
+    // as a write that did not go through the engine leaves them: for good, until the next
+    // open), or when it cannot be told (inside a transaction among them). The store's
+    // trust of the book rests on it (store/confiance.h).
     struct Temoin {
         uint64_t ouverture = 0;
-        std::string empreinte;
+        rt::Etat_fichier etat;
     };
     Temoin Temoin_fichier() const;
 
@@ -648,6 +651,8 @@ struct RegleChamp {
     int Size = 255;
     int64_t Min = std::numeric_limits<int64_t>::min();
     int64_t Max = std::numeric_limits<int64_t>::max();
+    // A number of a Double field stays below this in size.
+    double Borne = 1e13;
 };
 struct RegleTable {
     std::string Table;
@@ -739,9 +744,16 @@ struct DBEngine {
     // (VACUUM INTO). Steps "verification" and "renommage"; the copy and the proof report
     // their bytes through `avancement` (Etape_copie, Etape_verification); what it throws
     // stops the copy before the rename: `destination` is then as it was. Gives the file's
-    // fingerprint as it was copied (Database::Empreinte_fichier's form).
-    static std::string Copier_base(const std::string& source, const std::string& destination,
-                                   const StepHook& step = {}, const Avancement& avancement = {});
+    // state as it was copied (Database::Etat_fichier's form), or an empty state for a file
+    // in write-ahead mode (the engine's copy is not the file's pages).
+    //
+    // `avant_de_placer`, when given, runs on the copy (its path) once it is proved the
+    // file's and the file let go, before the rename (a check of the copy's own): what it
+    // throws (the copy found damaged, the clerk's Cancel) stops the copy there,
+    // `destination` as it was.
+    static rt::Etat_fichier Copier_base(const std::string& source, const std::string& destination,
+                                        const StepHook& step = {}, const Avancement& avancement = {},
+                                        const std::function<void(const std::string& copie)>& avant_de_placer = {});
     // Runs the engine's whole-file check (integrity_check): errCannotOpen with the
     // first fault found, errLocked when another holds the file. Writes nothing.
     static void CheckDatabase(const std::string& path);

@@ -219,9 +219,23 @@ void remove_with_journals(const std::string& path);
 std::string dir_of(const std::string& path);
 // Closes the connections kept for a file about to be replaced or repaired.
 void forget_kept_connections(const std::string& path);
-// The file `canonical_path` as the connection `db` finds it now, in the form of
-// Database::Empreinte_fichier ("" when it cannot be told).
-std::string empreinte_du_fichier(const std::string& canonical_path, sqlite3* db);
+// The file `canonical_path` as the connection `db` finds it now, its header's counters
+// read through the connection's own descriptor (Database::Etat_fichier; empty when it
+// cannot be told).
+rt::Etat_fichier etat_du_fichier(const std::string& canonical_path, sqlite3* db);
+
+// The program's own writes into database files: each write through the layer's
+// connections (panne_fichier.cpp: the file layer under the engine) is recorded, with the
+// state it left the file in, as the connection lets its lock on the file go. A file's
+// state that is neither that nor what an open found was made by someone else, whatever
+// the way (another program's engine, or bytes written into the file by any tool).
+struct Ecrit_du_programme {
+    uint64_t numero = 0;    // 0: none recorded
+    rt::Etat_fichier etat;  // read from the system alone (the header unread)
+};
+Ecrit_du_programme Dernier_ecrit(uint64_t appareil, uint64_t inode);
+// The number of the last write recorded, of any file: a write recorded later has a larger one.
+uint64_t Numero_des_ecrits();
 
 }  // namespace detail
 
@@ -294,10 +308,14 @@ public:
     // reads it (PRAGMA data_version, which another's commit moves and this connection's own
     // never) against the one read at the open, and the device and inode of the path against
     // the open's. Once another has written it, it stays so until the next open.
+    // The file's size and times are also compared with those the program's own last write
+    // left (Dernier_ecrit), or with the open's when it has not written it since: a write
+    // that did not go through the engine changes them, and no data version.
     struct Temoin {
         uint64_t ouverture = 0;  // this open's number: no other open of a connection has it
         uint32_t version = 0;
-        uint64_t dev = 0, ino = 0;
+        rt::Etat_fichier trouve;  // the file as the open found it (device, inode, size, times)
+        uint64_t ecrits = 0;      // the last of the program's writes recorded at the open
         bool ecrit_ailleurs = true;
     };
     Temoin temoin;

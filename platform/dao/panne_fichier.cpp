@@ -9,11 +9,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "platform/dao/dao_impl.h"
+#include "platform/runtime/fichiers.h"
 
 namespace dao {
 
@@ -75,21 +77,54 @@ int panne_due(Operation_fichier op) {
 struct Fichier {
     sqlite3_file base;
     sqlite3_file* vrai;  // the system's file, right after this one
+    const char* nom;     // a database's main file: its name, the engine's (null for any other)
+    bool ecrit;          // written since its lock was last let go
 };
 
 sqlite3_file* vrai(sqlite3_file* f) { return reinterpret_cast<Fichier*>(f)->vrai; }
 
-int f_close(sqlite3_file* f) { return vrai(f)->pMethods->xClose(vrai(f)); }
+// The program's own last write of each database file (detail::Dernier_ecrit), by device
+// and inode.
+struct Ecrits {
+    std::mutex m;
+    std::map<std::pair<uint64_t, uint64_t>, detail::Ecrit_du_programme> fichiers;
+    uint64_t numero = 0;
+};
+Ecrits& ecrits() {
+    static Ecrits e;
+    return e;
+}
+
+// A database file the program wrote, as its lock is let go: the state its write left it
+// in. A write that another makes afterwards changes that state.
+void noter_ecrit(Fichier& f) {
+    f.ecrit = false;
+    const rt::Etat_fichier etat = rt::Etat_du_fichier(f.nom);
+    if (etat.vide()) return;
+    Ecrits& e = ecrits();
+    std::lock_guard<std::mutex> verrou(e.m);
+    e.fichiers[{etat.appareil, etat.inode}] = {++e.numero, etat};
+}
+
+int f_close(sqlite3_file* f) {
+    auto* fichier = reinterpret_cast<Fichier*>(f);
+    if (fichier->ecrit) noter_ecrit(*fichier);
+    return vrai(f)->pMethods->xClose(vrai(f));
+}
 int f_read(sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
     if (int rc = panne_due(Operation_fichier::Lecture)) return rc;
     return vrai(f)->pMethods->xRead(vrai(f), p, n, o);
 }
 int f_write(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
     if (int rc = panne_due(Operation_fichier::Ecriture)) return rc;
+    auto* fichier = reinterpret_cast<Fichier*>(f);
+    if (fichier->nom) fichier->ecrit = true;
     return vrai(f)->pMethods->xWrite(vrai(f), p, n, o);
 }
 int f_truncate(sqlite3_file* f, sqlite3_int64 taille) {
     if (int rc = panne_due(Operation_fichier::Troncature)) return rc;
+    auto* fichier = reinterpret_cast<Fichier*>(f);
+    if (fichier->nom) fichier->ecrit = true;
     return vrai(f)->pMethods->xTruncate(vrai(f), taille);
 }
 // How often a sync that waits on the disk gives a sign of life.
@@ -102,7 +137,12 @@ int f_sync(sqlite3_file* f, int flags) {
 }
 int f_size(sqlite3_file* f, sqlite3_int64* t) { return vrai(f)->pMethods->xFileSize(vrai(f), t); }
 int f_lock(sqlite3_file* f, int l) { return vrai(f)->pMethods->xLock(vrai(f), l); }
-int f_unlock(sqlite3_file* f, int l) { return vrai(f)->pMethods->xUnlock(vrai(f), l); }
+int f_unlock(sqlite3_file* f, int l) {
+    const int rc = vrai(f)->pMethods->xUnlock(vrai(f), l);
+    auto* fichier = reinterpret_cast<Fichier*>(f);
+    if (fichier->ecrit && l <= SQLITE_LOCK_SHARED) noter_ecrit(*fichier);
+    return rc;
+}
 int f_reserved(sqlite3_file* f, int* r) { return vrai(f)->pMethods->xCheckReservedLock(vrai(f), r); }
 int f_control(sqlite3_file* f, int op, void* arg) { return vrai(f)->pMethods->xFileControl(vrai(f), op, arg); }
 int f_sector(sqlite3_file* f) { return vrai(f)->pMethods->xSectorSize(vrai(f)); }
@@ -136,6 +176,8 @@ int v_open(sqlite3_vfs*, sqlite3_filename nom, sqlite3_file* f, int flags, int* 
     auto* fichier = reinterpret_cast<Fichier*>(f);
     fichier->vrai = reinterpret_cast<sqlite3_file*>(fichier + 1);
     fichier->vrai->pMethods = nullptr;
+    fichier->nom = (flags & SQLITE_OPEN_MAIN_DB) && nom ? nom : nullptr;
+    fichier->ecrit = false;
     const int rc = g_systeme->xOpen(g_systeme, nom, fichier->vrai, flags, sortie);
     // The engine calls xClose whenever the methods are set, the open failed or not.
     fichier->base.pMethods = fichier->vrai->pMethods ? &Methodes : nullptr;
@@ -166,6 +208,19 @@ const char* Nom_vfs() {
         sqlite3_vfs_register(&g_vfs, 0);
     });
     return g_vfs.zName;
+}
+
+Ecrit_du_programme Dernier_ecrit(uint64_t appareil, uint64_t inode) {
+    Ecrits& e = ecrits();
+    std::lock_guard<std::mutex> verrou(e.m);
+    const auto it = e.fichiers.find({appareil, inode});
+    return it == e.fichiers.end() ? Ecrit_du_programme{} : it->second;
+}
+
+uint64_t Numero_des_ecrits() {
+    Ecrits& e = ecrits();
+    std::lock_guard<std::mutex> verrou(e.m);
+    return e.numero;
 }
 
 sqlite3_file* Fichier_systeme(sqlite3_file* f) { return f && f->pMethods == &Methodes ? vrai(f) : f; }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <type_traits>
 
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
@@ -239,12 +240,49 @@ void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view oc
     provisoire.Mettre_en_place(chemin);
 }
 
-std::string Empreinte_du_fichier(const std::filesystem::path& chemin) {
+Etat_fichier Etat_du_fichier(const std::filesystem::path& chemin) {
     struct stat st {};
     if (::stat(chemin.c_str(), &st) != 0) return {};
-    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-           std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec) + ":" +
-           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    Etat_fichier e;
+    e.appareil = uint64_t(st.st_dev);
+    e.inode = uint64_t(st.st_ino);
+    e.taille = int64_t(st.st_size);
+    e.changement_s = st.st_ctim.tv_sec, e.changement_ns = st.st_ctim.tv_nsec;
+    e.ecriture_s = st.st_mtim.tv_sec, e.ecriture_ns = st.st_mtim.tv_nsec;
+    e.connu = true;
+    return e;
+}
+
+std::string Etat_fichier::Texte() const {
+    if (!connu) return {};
+    return std::to_string(appareil) + ":" + std::to_string(inode) + ":" + std::to_string(taille) + ":" +
+           std::to_string(changement_s) + "." + std::to_string(changement_ns) + ":" + std::to_string(ecriture_s) + "." +
+           std::to_string(ecriture_ns) + ":" + entete;
+}
+
+Etat_fichier Etat_fichier::Lire(std::string_view texte) {
+    Etat_fichier e;
+    auto nombre = [&](char fin, auto& n) {
+        const size_t p = texte.find(fin);
+        if (p == std::string_view::npos || p == 0) return false;
+        using N = std::remove_reference_t<decltype(n)>;
+        N v = 0;
+        for (char c : texte.substr(0, p)) {
+            if (c < '0' || c > '9' || __builtin_mul_overflow(v, N(10), &v) || __builtin_add_overflow(v, N(c - '0'), &v))
+                return false;
+        }
+        n = v;
+        texte.remove_prefix(p + 1);
+        return true;
+    };
+    if (!nombre(':', e.appareil) || !nombre(':', e.inode) || !nombre(':', e.taille) || !nombre('.', e.changement_s) ||
+        !nombre(':', e.changement_ns) || !nombre('.', e.ecriture_s) || !nombre(':', e.ecriture_ns))
+        return {};
+    for (char c : texte)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};
+    e.entete = std::string(texte);
+    e.connu = true;
+    return e;
 }
 
 std::string Lire_fichier(const std::filesystem::path& chemin) {

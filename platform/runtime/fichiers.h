@@ -86,10 +86,36 @@ void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view oc
 // The whole content of a file, as bytes.
 std::string Lire_fichier(const std::filesystem::path& chemin);
 
-// A file as it stands, told without reading it: its device, inode, size and times of
-// change and of writing; any write, rename over it or replacement gives another. "" when
-// the file is missing.
-std::string Empreinte_du_fichier(const std::filesystem::path& chemin);
+// A file as it stands: its device and inode, its size, the times of its inode's last
+// change (which no program can put back) and of its last write, and for a database the
+// engine's counters in its header (its bytes 24 to 39: the change counter, the pages, the
+// free list), when they were read. Any write, rename over it or replacement gives
+// another. Empty for a file that could not be told (missing among them).
+//
+// The note a quit leaves for the next start and the next quit holds such states as
+// text (Texte, Lire); the database layer reads the header's counters
+// (dao::Database::Etat_fichier), Etat_du_fichier does not open the file.
+struct Etat_fichier {
+    uint64_t appareil = 0;
+    uint64_t inode = 0;
+    int64_t taille = 0;
+    int64_t changement_s = 0, changement_ns = 0;  // the inode's last change
+    int64_t ecriture_s = 0, ecriture_ns = 0;      // the last write
+    std::string entete;                           // the header's counters, in hexadecimal; "" unread
+    bool connu = false;
+
+    bool vide() const { return !connu; }
+    bool operator==(const Etat_fichier&) const = default;
+    // The state on one line; "" for an empty one. Lire gives it back (an empty state for
+    // a text that is none).
+    std::string Texte() const;
+    static Etat_fichier Lire(std::string_view texte);
+};
+
+// The state of the file at `chemin` read from the system alone (its header unread: the
+// file is not opened, so that no lock the process holds on it is dropped); empty when it
+// is missing.
+Etat_fichier Etat_du_fichier(const std::filesystem::path& chemin);
 
 // Tests only: the next Ecrire_fichier_sur fails with error 61 (disk full) once it has
 // written `octets` bytes of its temporary file. Switched off by that write.

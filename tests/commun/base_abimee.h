@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/dao/brut.h"
 
@@ -64,9 +66,9 @@ inline void Abimer_index(const std::string& chemin, const std::string& index, co
     definir(sql);
 }
 
-// Spoils the head of one leaf page of a table (the rank-th in the file), as a
-// torn write would: the rows of that page can no longer be read; the others can.
-inline void Abimer_page(const std::string& chemin, const std::string& table, int rang) {
+// The page of the rank-th leaf of `table` in the file (counting from 0), and the file's
+// page size.
+inline std::pair<long, long> Feuille(const std::string& chemin, const std::string& table, int rang) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* s = nullptr;
@@ -83,12 +85,38 @@ inline void Abimer_page(const std::string& chemin, const std::string& table, int
     sqlite3_finalize(s);
     sqlite3_close_v2(db);
     if (page == 0) throw std::runtime_error("page introuvable : " + table);
+    return {page, taille};
+}
+
+// Writes `octets` into the file at `position`, whatever holds it open.
+inline void Ecrire_dans_le_fichier(const std::string& chemin, long position, const std::string& octets) {
     std::FILE* f = std::fopen(chemin.c_str(), "r+b");
     if (!f) throw std::runtime_error("ouverture impossible : " + chemin);
-    std::fseek(f, (page - 1) * taille, SEEK_SET);
-    const std::string octets(100, static_cast<char>(0xA5));
+    std::fseek(f, position, SEEK_SET);
     std::fwrite(octets.data(), 1, octets.size(), f);
     std::fclose(f);
+}
+
+// Spoils the head of one leaf page of a table (the rank-th in the file), as a
+// torn write would: the rows of that page can no longer be read; the others can.
+inline void Abimer_page(const std::string& chemin, const std::string& table, int rang) {
+    const auto [page, taille] = Feuille(chemin, table, rang);
+    Ecrire_dans_le_fichier(chemin, (page - 1) * taille, std::string(100, static_cast<char>(0xA5)));
+}
+
+// Writes `n` bytes of noise at `page_size * k + 100`, k the page of the rank-th leaf of
+// `table`, as a faulty disk or another program writing into the file would: the engine's
+// integrity check then finds the file malformed. The file is written whatever holds it
+// open.
+inline void Ecrire_dans_une_feuille(const std::string& chemin, const std::string& table, int rang, int n = 200) {
+    const auto [page, taille] = Feuille(chemin, table, rang);
+    std::string octets(static_cast<size_t>(n), '\0');
+    uint32_t x = 2463534242u;  // the same noise at every run
+    for (char& c : octets) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x & 0xFF);
+    }
+    Ecrire_dans_le_fichier(chemin, (page - 1) * taille + 100, octets);
 }
 
 // A connection of its own on a file, as another program would hold it.

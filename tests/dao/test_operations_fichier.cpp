@@ -283,7 +283,7 @@ TEST_F(DaoTest, BackupIsACheckedSnapshotOfWhatWasCommitted) {
 }
 
 // The quit's copy: the file's pages byte for byte, what was committed while another
-// program is inside a write, given with the book's fingerprint as Database gives it; its
+// program is inside a write, given with the book's state as Database gives it; its
 // bytes reported as it copies and as it proves them. A copy torn or cut short between its
 // writing and its proof is refused, the earlier copy kept and no temporary file left.
 TEST_F(DaoTest, TheCopyOfABookIsItsPagesProvedAgainstTheFile) {
@@ -292,7 +292,7 @@ TEST_F(DaoTest, TheCopyOfABookIsItsPagesProvedAgainstTheFile) {
         for (int k = 0; k < 2000; ++k) add_depense("05/01/2024", 1, k);
         t.Valider();
     }
-    const std::string empreinte = db.Empreinte_fichier();
+    const rt::Etat_fichier etat = db.Etat_fichier();
     db.Close();
     const std::string livre = read_file(path);
     const std::string dest = (dir / "copie.mdb").string();
@@ -306,7 +306,7 @@ TEST_F(DaoTest, TheCopyOfABookIsItsPagesProvedAgainstTheFile) {
                                                  EXPECT_EQ(total, int64_t(livre.size()));
                                                  if (fait == total) etapes.emplace_back(e);
                                              }),
-                  empreinte);
+                  etat);
         writer.Executer("COMMIT");
     }
     EXPECT_TRUE(read_file(dest) == livre);

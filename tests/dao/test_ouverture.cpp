@@ -179,17 +179,17 @@ TEST_F(DaoTest, ClosingAndReopeningAnUnchangedFileKeepsItsConnection) {
 TEST_F(DaoTest, AConnectionTellsWhetherAnotherWroteTheFileSinceItsOpen) {
     add_agent("ALI");
     const dao::Database::Temoin t = db.Temoin_fichier();
-    EXPECT_FALSE(t.empreinte.empty());
-    EXPECT_EQ(t.empreinte, db.Empreinte_fichier());
+    EXPECT_FALSE(t.etat.vide());
+    EXPECT_EQ(t.etat, db.Etat_fichier());
     add_agent("BACHIR");
     EXPECT_EQ(db.Temoin_fichier().ouverture, t.ouverture);
-    EXPECT_NE(db.Temoin_fichier().empreinte, t.empreinte);
-    EXPECT_EQ(db.Temoin_fichier().empreinte, db.Empreinte_fichier());
+    EXPECT_NE(db.Temoin_fichier().etat, t.etat);
+    EXPECT_EQ(db.Temoin_fichier().etat, db.Etat_fichier());
 
     test_commun::Autre_programme(path).Executer("CREATE TABLE espion (x)");
-    EXPECT_TRUE(db.Temoin_fichier().empreinte.empty());
+    EXPECT_TRUE(db.Temoin_fichier().etat.vide());
     add_agent("CHERIF");
-    EXPECT_TRUE(db.Temoin_fichier().empreinte.empty());
+    EXPECT_TRUE(db.Temoin_fichier().etat.vide());
 
     usleep(80'000);
     const int64_t avant = dao::DBEngine::Connexions_ouvertes();
@@ -198,7 +198,23 @@ TEST_F(DaoTest, AConnectionTellsWhetherAnotherWroteTheFileSinceItsOpen) {
     EXPECT_EQ(dao::DBEngine::Connexions_ouvertes(), avant + 1);  // not kept
     const dao::Database::Temoin apres = db.Temoin_fichier();
     EXPECT_NE(apres.ouverture, t.ouverture);
-    EXPECT_EQ(apres.empreinte, db.Empreinte_fichier());
+    EXPECT_EQ(apres.etat, db.Etat_fichier());
+
+    // Bytes written into the file by a tool that is no engine (here the very bytes it
+    // held, after the connection's own write): no data version moves, the file's times do.
+    add_agent("DRISS");
+    EXPECT_FALSE(db.Temoin_fichier().etat.vide());
+    usleep(20'000);
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(200);
+        const char c = static_cast<char>(f.get());
+        f.seekp(200);
+        f.put(c);
+    }
+    EXPECT_TRUE(db.Temoin_fichier().etat.vide());
+    add_agent("EMILE");
+    EXPECT_TRUE(db.Temoin_fichier().etat.vide());
 }
 
 // Closing any descriptor of a file drops every lock the process holds on it: another open

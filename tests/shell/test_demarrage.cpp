@@ -15,6 +15,7 @@
 #include "shell/f_mps.h"
 #include "shell/form_v2.h"
 #include "shell/maintenance.h"
+#include "shell/note_de_sortie.h"
 #include "store/base.h"
 #include "store/etat.h"
 #include "tests/commun/base_abimee.h"
@@ -278,7 +279,7 @@ TEST_F(Demarrage, Another_account_cannot_lock_the_owner_out) {
 TEST_F(Demarrage, The_owners_start_takes_back_a_folder_opened_to_all) {
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(Quitter());
-    ASSERT_TRUE(fs::exists(dossier / shell::Fichier_cumuls_surs));
+    ASSERT_TRUE(fs::exists(dossier / shell::Fichier_note_de_sortie));
     ASSERT_EQ(std::system(("chmod -R 777 '" + dossier.string() + "'").c_str()), 0);
     ASSERT_TRUE(Redemarrer());
     auto mode = [](const fs::path& p) { return fs::symlink_status(p).permissions() & fs::perms::all; };
@@ -302,9 +303,10 @@ TEST_F(Demarrage, The_owners_start_takes_back_a_folder_opened_to_all) {
     ASSERT_EQ(::chown(sienne.c_str(), autre, autre), 0);
     fs::rename(sienne, base);
     dao::Database db = dao::DBEngine::CreateWorkspace("Autre", "ADMIN", "").OpenDatabase(base.string());
-    const std::string note = db.Empreinte_fichier();
+    shell::Note_de_sortie note;
+    note.livre = db.Etat_fichier();
     db.Close();
-    std::ofstream(dossier / shell::Fichier_cumuls_surs, std::ios::trunc) << note;
+    note.Ecrire(dossier);
     ASSERT_TRUE(Redemarrer());
     EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : ils "
                                                    "ont été refaits à partir des lignes."});
@@ -687,27 +689,33 @@ TEST_F(Demarrage, The_quit_backup_shows_its_progress_and_a_cancel_keeps_the_earl
     const forms::Progression_vue p = h.progressions()[0];
     EXPECT_EQ(p.titre, "Sauvegarde de la base");
     EXPECT_TRUE(p.annulable);
-    EXPECT_EQ(p.noms_etapes(), (std::vector<std::string>{"Copie de la base", "Vérification de la copie"}));
+    EXPECT_EQ(p.noms_etapes(), (std::vector<std::string>{"Copie de la base", "Vérification de la copie",
+                                                          "Schéma de la copie", "Contrôle du fichier",
+                                                          "Contenu de la copie"}));
     EXPECT_GT(p.etapes[0].total, 0);
     EXPECT_TRUE(p.fermee);
 
-    // Cancelled, the quit goes on without a word; the copy of the last quit stays.
-    TearDown();
-    SetUp();
-    ASSERT_TRUE(Demarrer());
-    h.clear_progressions();
-    std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
-    f->Image5(7).Click();
-    Messages();
-    h.cancel_at("Vérification de la copie");
-    EXPECT_TRUE(Quitter());
-    ASSERT_EQ(h.progressions().size(), 1u);
-    EXPECT_TRUE(h.progressions()[0].annulee);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"تأكـيد  انـتهاء  الـحـصـة"});
-    EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "ancienne");
-    for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES"))
-        EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
-    EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
+    // Cancelled, while the copy is proved or while it is checked, the quit goes on without
+    // a word; the copy of the last quit stays.
+    for (const char* etape : {"Vérification de la copie", "Contrôle du fichier"}) {
+        SCOPED_TRACE(etape);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(Demarrer());
+        h.clear_progressions();
+        std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
+        f->Image5(7).Click();
+        Messages();
+        h.cancel_at(etape);
+        EXPECT_TRUE(Quitter());
+        ASSERT_EQ(h.progressions().size(), 1u);
+        EXPECT_TRUE(h.progressions()[0].annulee);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"تأكـيد  انـتهاء  الـحـصـة"});
+        EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "ancienne");
+        for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES"))
+            EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
+        EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
+    }
 }
 
 // The quit copies the book only when its last copy is no longer the book's: a session that
@@ -747,7 +755,7 @@ TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_th
              fs::rename(dossier / "ARCHIVES" / "autre", copie);
          },
          true},
-        {"the note of the last copy gone", [&] { fs::remove(dossier / shell::Fichier_copie_de_sortie); }, true},
+        {"the note of the last copy gone", [&] { fs::remove(dossier / shell::Fichier_note_de_sortie); }, true},
         {"nothing changed at last", {}, false},
     };
     for (const auto& c : cas) {
@@ -756,11 +764,11 @@ TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_th
         Messages();
         h.clear_progressions();
         if (c.pendant) c.pendant();
-        const std::string avant = rt::Empreinte_du_fichier(copie);
+        const rt::Etat_fichier avant = rt::Etat_du_fichier(copie);
         EXPECT_TRUE(Quitter());
         EXPECT_EQ(code_fin, 0);
         EXPECT_EQ(h.progressions().size(), c.copie ? 1u : 0u);
-        EXPECT_EQ(rt::Empreinte_du_fichier(copie) != avant, c.copie);
+        EXPECT_EQ(rt::Etat_du_fichier(copie) != avant, c.copie);
         EXPECT_TRUE(Contenu(copie) == Contenu(livre));
     }
     // The copy is a book the import takes, with the entry saved.
@@ -770,6 +778,32 @@ TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_th
     EXPECT_EQ(Valeur("SELECT libelle FROM Chapitres WHERE num = 77").to_text(), "Huit");
     for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES"))
         EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
+}
+
+// A folder holding the notes of an earlier release starts as one without notes: the book
+// is checked whole once, and the quit leaves its one note in their place, which the next
+// start trusts.
+TEST_F(Demarrage, A_folder_with_the_former_notes_starts_as_one_without_notes) {
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(Quitter());
+    fs::remove(dossier / shell::Fichier_note_de_sortie);
+    rt::Ecrire_fichier_sur(dossier / ".tamervila.cumuls", "1:2:3:4.5:6\n");
+    rt::Ecrire_fichier_sur(dossier / ".tamervila.copie", "1:2\n3:4\n");
+    auto verifiee = [&] {
+        for (const forms::Progression_vue& p : h.progressions())
+            if (p.titre == "Vérification de la base") return true;
+        return false;
+    };
+    for (const bool premiere : {true, false}) {
+        SCOPED_TRACE(premiere ? "the first start" : "the next one");
+        h.clear_progressions();
+        ASSERT_TRUE(Redemarrer());
+        EXPECT_EQ(verifiee(), premiere);
+        ASSERT_TRUE(Quitter());
+        EXPECT_FALSE(fs::exists(dossier / ".tamervila.cumuls"));
+        EXPECT_FALSE(fs::exists(dossier / ".tamervila.copie"));
+        EXPECT_FALSE(shell::Note_de_sortie::Lire(dossier).livre.vide());
+    }
 }
 
 TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
@@ -789,39 +823,89 @@ TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
 }
 
 // A book the quit backup finds damaged (its header no longer a book's): the clerk reads,
-// in the session's language, that the book is damaged and where the repair is, never the
-// engine's own words; the copy of the last quit stays, and the end is an error's. (The
-// quit copies the book's pages as they are and proves the copy, not the pages: a page
-// damaged inside the book is the start's and the windows' to find.)
-TEST_F(Demarrage, A_damaged_book_at_quit_is_told_with_the_way_to_its_repair) {
+// in the session's language, that the book is damaged, which copy is kept, and what the
+// next start will offer, never the engine's own words; the copy of the last quit stays,
+// and the end is an error's. The next start names the damage and offers that copy, when it
+// passes the whole check (No the default); Yes puts it in place, keeps the damaged file
+// beside under a dated name, and the program goes on with the copy.
+TEST_F(Demarrage, A_damaged_book_at_quit_is_told_and_the_next_start_offers_its_last_copy) {
     const struct {
         int langue;
-        std::string message;
+        std::string endommagee, gardee, refus, offre, remise;
     } cas[] = {
-        {-1, "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n"
-             "La réparation la rétablit : Fichier > Réparer la base de données"},
-        {1, "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها.\nالـتـصـلـيح يعيدها : مـلـفـات > تـصـلـيح الـقاعـدة"},
+        {-1, "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n",
+         "La copie de sauvegarde du {date} est gardée telle quelle.\nAu prochain démarrage, Tamervila vérifiera la base "
+         "et proposera de remettre cette copie à sa place (le travail fait depuis n'y sera pas) ou de la réparer.",
+         "n'est pas une base de Tamervila",
+         "La dernière copie de sauvegarde de la base, faite le {date}, est saine.\nLa remettre à la place de la base ? "
+         "Le travail fait depuis le {date} n'y est pas.",
+         "La copie du {date} a été remise à la place de la base."},
+        {1, "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها الاحتياطية.\n",
+         "النسخة الاحتياطية المؤرخة في {date} محفوظة كما هي.\nعند التشغيل القادم، سيفحص تامرفيلا القاعدة ويقترح وضع "
+         "هذه النسخة مكانها (دون العمل المنجز بعدها) أو تصليحها.",
+         "ليس قاعدة لتامرفيلا : تُرك كما هو. لاسترجاع الدفتر، ضع هذا الملف خارج مجلد البرنامج",
+         "آخر نسخة احتياطية للقاعدة، المؤرخة في {date}، سليمة.\nهل تريد وضعها مكان القاعدة ؟ العمل المنجز بعد {date} "
+         "ليس فيها.",
+         "وُضعت نسخة {date} مكان القاعدة."},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.langue);
         TearDown();
         SetUp();
+        const fs::path copie = dossier / "ARCHIVES" / "ZEM_BASE.MDB", livre = dossier / "ZEM_BASE.MDB";
         Ecrire_config(c.langue);
         ASSERT_TRUE(Demarrer());
+        // The last quit's copy, holding a chapter that the session then changes.
+        Executer_sql("INSERT INTO Chapitres (num, code, libelle) VALUES (5, '05', 'Gardé')");
+        ASSERT_TRUE(Quitter());
+        ASSERT_TRUE(Redemarrer());
         Messages();
-        fs::create_directories(dossier / "ARCHIVES");
-        std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
+        Executer_sql("UPDATE Chapitres SET libelle = 'Perdu' WHERE num = 5");
+        const std::string avant = Contenu(copie);
+        const std::string date = shell::Ecrit_le(copie);
+        auto avec_date = [&](std::string t) {
+            for (size_t p; (p = t.find("{date}")) != std::string::npos;) t.replace(p, 6, date);
+            return t;
+        };
         {
-            std::fstream livre(dossier / "ZEM_BASE.MDB", std::ios::in | std::ios::out | std::ios::binary);
-            livre.write("pas un livre....", 16);
+            std::fstream l(livre, std::ios::in | std::ios::out | std::ios::binary);
+            l.write("pas un livre....", 16);
         }
+        const std::string abime = Contenu(livre);
         EXPECT_TRUE(Quitter());
         ASSERT_EQ(h.boxes().size(), 2u);
         EXPECT_EQ(h.boxes()[1].flags, forms::vbExclamation);
-        EXPECT_EQ(h.boxes()[1].text, c.message);
+        EXPECT_EQ(h.boxes()[1].text, c.endommagee + avec_date(c.gardee));
         Messages();
         EXPECT_EQ(code_fin, store::Code_fin_erreur);
-        EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "ancienne");
+        EXPECT_TRUE(Contenu(copie) == avant);
+
+        // The next start: No, the default, ends it with the book as it was.
+        // The refusal with the offer, then, once declined, the refusal and what to do.
+        EXPECT_FALSE(Redemarrer());
+        ASSERT_EQ(h.boxes().size(), 2u);
+        EXPECT_EQ(h.boxes()[0].flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+        std::vector<std::string> m = Messages();
+        for (const std::string& t : m) {
+            EXPECT_EQ(t.rfind("Erreur N°  3343\n", 0), 0u) << t;
+            EXPECT_NE(t.find(c.refus), std::string::npos) << t;
+        }
+        EXPECT_NE(m[0].find(avec_date(c.offre)), std::string::npos) << m[0];
+        EXPECT_TRUE(Contenu(livre) == abime);
+
+        // Yes: the copy in place, the damaged file kept beside it.
+        h.answer(forms::vbYes);
+        ASSERT_TRUE(Redemarrer());
+        m = Messages();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[1].rfind(avec_date(c.remise), 0), 0u) << m[1];
+        EXPECT_EQ(Valeur("SELECT libelle FROM Chapitres WHERE num = 5").to_text(), "Gardé");
+        std::vector<fs::path> gardes;
+        for (const auto& e : fs::directory_iterator(dossier))
+            if (e.path().filename().string().starts_with("ZEM_BASE_REMPLACEE_")) gardes.push_back(e.path());
+        ASSERT_EQ(gardes.size(), 1u);
+        EXPECT_TRUE(Contenu(gardes[0]) == abime);
+        for (const std::string& t : m) EXPECT_NE(t.find(gardes[0].filename().string()), std::string::npos) << t;
     }
 }
 

@@ -291,7 +291,7 @@ TEST_F(Suivi_des_fichiers, Each_copy_is_replaced_kept_or_put_in_place_by_what_th
         }
         if (c.enregistre) {
             rt::Ecrire_fichier_sur(racine / "v1", v1(c.nom));
-            releve += shell::Empreinte_fichier(racine / "v1") + "  " + c.nom + "\n";
+            releve += shell::Sha256_du_fichier(racine / "v1") + "  " + c.nom + "\n";
         }
     }
     // A line that is not the record's own is passed over.

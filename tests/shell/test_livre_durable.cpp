@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -311,6 +313,8 @@ TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_e
          }()),
          "AGENTS", "Nom"},
         {"a month of 13 in a month field", "UPDATE Depenses SET MM = ? WHERE num = 30", dao::Variant(int64_t{13}), "Depenses", "MM"},
+        {"a CCP account past what a 64-bit field holds", "UPDATE AGENTS SET N_CCP = ? WHERE num = 2",
+         dao::Variant(1e19), "AGENTS", "N_CCP"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
@@ -339,6 +343,8 @@ TEST_F(Livre_durable, une_archive_aux_valeurs_que_les_fenetres_ne_montrent_pas_e
         {"an amount just below 10^13", "UPDATE Depenses SET montant = ? WHERE num = 30",
          dao::Variant(int64_t{9'999'999'999'999})},
         {"the old engine's day number", "UPDATE Remb SET Date = ? WHERE num = 3", dao::Variant(int64_t{45000})},
+        {"a CCP account of 19 digits", "UPDATE AGENTS SET N_CCP = ? WHERE num = 2",
+         dao::Variant(9'199'999'999'999'999'999.0)},
     };
     for (const auto& c : pris) {
         SCOPED_TRACE(c.cas);
@@ -668,6 +674,15 @@ TEST_F(Livre_durable, le_demarrage_refait_des_cumuls_qui_ne_sont_plus_ceux_des_l
     store::Fermer_base();
     ASSERT_TRUE(Relancer());
     EXPECT_TRUE(Messages().empty());
+
+    // In an Arabic session, it says so in Arabic.
+    f.reset();
+    store::Fermer_base();
+    Ecrire_config(1);
+    test_commun::Autre_programme(Base().string())
+        .Executer("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2");
+    ASSERT_TRUE(Relancer());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"تراكمات القاعدة لم تعد توافق أسطرها : أُعيد حسابها انطلاقا من الأسطر."});
 }
 
 // A start on the book that the last quit left as it is trusts its balances without
@@ -724,58 +739,175 @@ TEST_F(Livre_durable, le_demarrage_prouve_le_livre_qu_un_autre_programme_a_ecrit
     EXPECT_TRUE(Messages().empty());
     ASSERT_TRUE(Quitter());
     Messages();
-    ASSERT_TRUE(fs::exists(dossier / shell::Fichier_cumuls_surs));
+    ASSERT_FALSE(shell::Note_de_sortie::Lire(dossier).livre.vide());
     test_commun::Autre_programme(Base().string())
         .Executer("PRAGMA writable_schema = ON; INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
                   "VALUES ('trigger', 'sqlite_cache', 'Depenses', 0, 'CREATE TRIGGER sqlite_cache AFTER "
                   "UPDATE ON Depenses BEGIN UPDATE AGENTS SET Nom=''PIRATE''; END')");
     EXPECT_FALSE(Relancer());
     const std::vector<std::string> m = Messages();
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_NE(m[0].find("n'est pas une base de Tamervila (déclencheur sqlite_cache de la table Depenses en trop)"),
-              std::string::npos)
-        << m[0];
+    // The refusal with the last copy offered in the book's place (No, the default), then the
+    // refusal alone.
+    ASSERT_EQ(m.size(), 2u);
+    for (const std::string& t : m)
+        EXPECT_NE(t.find("n'est pas une base de Tamervila (déclencheur sqlite_cache de la table Depenses en trop)"),
+                  std::string::npos)
+            << t;
+    EXPECT_NE(m[0].find("La dernière copie de sauvegarde de la base"), std::string::npos) << m[0];
 }
 
-// What another program writes into the book while the program holds it open is seen at
-// the next start, as what it writes between two sessions: the quit notes nothing of such
-// a book, so a balance that no row makes is made again, and a trigger of its own is
-// refused.
-TEST_F(Livre_durable, ce_qu_un_autre_programme_ecrit_pendant_la_session_est_vu_au_demarrage_suivant) {
-    Ecrire_mouvements(store::etat().Base_donnees);
+// Damage never reaches the last copy. Noise written into a leaf page of a table between
+// two sessions, or while the main window is open (the quit with or without a change saved),
+// a trigger the engine's own tool adds during the session: the quit's copy fails the whole
+// check and keeps the earlier copy whole, the clerk told, and the next start finds the
+// book damaged or refused before any window reads it, and offers that copy. A balance no
+// row makes, written during the session, is no damage: the copy takes the last one's
+// place, and the next start makes the balances again and says so.
+TEST_F(Livre_durable, les_dommages_n_atteignent_jamais_la_derniere_copie) {
+    {
+        dao::Transaction t(store::etat().Espace_travail);
+        dao::Database& db = store::etat().Base_donnees;
+        for (int k = 1; k <= 300; ++k)
+            db.Execute("INSERT INTO AGENTS (Nom, Prenom) VALUES (?, 'Prénom assez long pour remplir les pages')",
+                       dao::dbFailOnError, {dao::Variant("AGENT " + std::to_string(k))});
+        Ecrire_mouvements(db, 400);
+        t.Valider();
+    }
+    const fs::path copie = Archives() / "ZEM_BASE.MDB";
+    // The engine's own tool writes the book; noise is written into a leaf of a table.
+    auto outil = [this](std::string sql) {
+        return std::function<void()>([this, sql] {
+            const std::string commande = "sqlite3 '" + Base().string() + "' \"" + sql + "\"";
+            ASSERT_EQ(std::system(commande.c_str()), 0);
+        });
+    };
+    auto bruit = [this](const char* table) {
+        return std::function<void()>([this, table] { test_commun::Ecrire_dans_une_feuille(Base().string(), table, 1); });
+    };
+    const std::string endommagee = "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.";
     const struct {
         const char* nom;
-        const char* sql;
+        bool entre_deux_sessions;
+        std::function<void()> ecrire;
+        bool saisie;           // an entry saved after it
+        const char* a_la_fin;  // the quit's message, "" for none
         bool demarre;
-        const char* message;
+        const char* au_depart;
     } cas[] = {
-        {"a balance no receipt makes",
-         "INSERT INTO Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes) VALUES (1, 0, 2025, '2025-06', "
-         "100000, 1)",
-         true, "Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des lignes."},
-        {"a trigger", "CREATE TRIGGER espion AFTER UPDATE ON AGENTS BEGIN UPDATE AGENTS SET Nom = 'PIRATE'; END", false,
-         "n'est pas une base de Tamervila (déclencheur espion de la table AGENTS en trop)"},
+        {"noise in a leaf of AGENTS between two sessions", true, bruit("AGENTS"), false, "", false, "Erreur N°  3049"},
+        {"noise in a leaf of Depenses during the session", false, bruit("Depenses"), false, endommagee.c_str(), false,
+         "Erreur N°  3049"},
+        {"the same, an entry saved after it", false, bruit("Depenses"), true, endommagee.c_str(), false,
+         "Erreur N°  3049"},
+        {"a trigger by the engine's own tool during the session", false,
+         outil("CREATE TRIGGER espion AFTER UPDATE ON AGENTS BEGIN UPDATE AGENTS SET Nom = 'PIRATE'; END"),
+         true, endommagee.c_str(), false, "n'est pas une base de Tamervila (déclencheur espion de la table AGENTS en trop)"},
+        {"a balance no receipt makes, during the session", false,
+         outil("INSERT INTO Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes) VALUES (1, 0, 2025, "
+               "'2025-06', 100000, 1)"),
+         true, "", true, "Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des lignes."},
     };
+    bool en_marche = true;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        // A session on the book as the last quit left it, trusted whole.
+        if (!en_marche) {
+            ASSERT_TRUE(Relancer());
+            Messages();
+        }
+        // A session on the book as the last quit left it, trusted whole, its copy proved.
         ASSERT_TRUE(Quitter());
         Messages();
         ASSERT_TRUE(Relancer());
         ASSERT_TRUE(Messages().empty());
-        // The engine's own tool writes the book while the main window is open; the
-        // program goes on with its own writes.
-        const std::string outil = "sqlite3 '" + Base().string() + "' \"" + c.sql + "\"";
-        ASSERT_EQ(std::system(outil.c_str()), 0);
-        store::etat().Base_donnees.Execute("UPDATE Chapitres SET libelle = 'Aides sociales' WHERE num = 1",
-                                           dao::dbFailOnError);
+        ASSERT_FALSE(shell::Note_de_sortie::Lire(dossier).copie.vide());
+        const std::string avant = Contenu(copie);
+        if (!c.entre_deux_sessions) {
+            c.ecrire();
+            if (c.saisie)
+                store::etat().Base_donnees.Execute("UPDATE Chapitres SET libelle = 'Aides sociales' WHERE num = 1",
+                                                   dao::dbFailOnError);
+        }
+        ASSERT_TRUE(Quitter());
+        std::vector<std::string> m = Messages();
+        ASSERT_EQ(m.size(), std::string(c.a_la_fin).empty() ? 1u : 2u);
+        if (m.size() == 2) {
+            EXPECT_EQ(m[1].rfind(c.a_la_fin, 0), 0u) << m[1];
+        }
+        if (c.entre_deux_sessions) c.ecrire();
+        if (!c.demarre && !c.entre_deux_sessions) {
+            EXPECT_TRUE(Contenu(copie) == avant);
+            EXPECT_TRUE(shell::Note_de_sortie::Lire(dossier).livre.vide());
+        }
+        // The next start: the damage told and the last copy offered (No, the default),
+        // then the repair; or the balances made again.
+        store::Reinitialiser_etat();
+        store::etat().Dossier_programme = dossier;
+        forms::Vider_catalogue();
+        Fenetre_factice("Mecano");
+        ouvertes.clear();
+        en_marche = Demarrer();
+        EXPECT_EQ(en_marche, c.demarre);
+        m = Messages();
+        ASSERT_FALSE(m.empty());
+        EXPECT_NE(m[0].find(c.au_depart), std::string::npos) << m[0];
+        if (c.demarre) continue;
+        EXPECT_TRUE(std::any_of(m.begin(), m.end(), [](const std::string& t) {
+            return t.find("La dernière copie de sauvegarde de la base") != std::string::npos;
+        }));
+        // A damaged book then goes to the repair; a refused one is left as it is.
+        EXPECT_EQ(ouvertes.size(), std::string(c.au_depart) == "Erreur N°  3049" ? 1u : 0u);
+        EXPECT_TRUE(Contenu(copie) == avant);
+        // The copy put back, the session goes on from it.
+        Ecrire(Base(), avant);
+    }
+}
+
+// A write into the book that does not go through the engine while the program runs (the
+// bytes of an amount changed by another tool, wherever the file holds them): the quit
+// trusts the book no more, whether its copy is cancelled or made, and the next start finds
+// the balances that no longer add up and makes them again, saying so.
+TEST_F(Livre_durable, une_ecriture_hors_du_moteur_pendant_la_session_est_vue_au_demarrage_suivant) {
+    store::etat().Base_donnees.Execute("INSERT INTO Depenses (Date, Type_Dep, Num_Article, num_agent, montant, exercice) "
+                                       "VALUES ('2025-03-04', 1, 7, 2, 1234.75, 2025)",
+                                       dao::dbFailOnError);
+    // The bytes of an amount as the file keeps it (a real, most significant byte first).
+    auto octets = [](double montant) {
+        uint64_t bits;
+        std::memcpy(&bits, &montant, sizeof bits);
+        std::string o(8, '\0');
+        for (int i = 0; i < 8; ++i) o[size_t(i)] = static_cast<char>(bits >> (56 - 8 * i));
+        return o;
+    };
+    double montant = 1234.75;
+    for (const bool annulee : {true, false}) {
+        SCOPED_TRACE(annulee ? "the quit's copy cancelled" : "the quit's copy made");
         ASSERT_TRUE(Quitter());
         Messages();
-        EXPECT_FALSE(fs::exists(dossier / shell::Fichier_cumuls_surs));
-        EXPECT_EQ(Relancer(), c.demarre);
-        const std::vector<std::string> m = Messages();
-        ASSERT_EQ(m.size(), 1u);
-        EXPECT_NE(m[0].find(c.message), std::string::npos) << m[0];
+        ASSERT_TRUE(Relancer());
+        ASSERT_TRUE(Messages().empty());
+        // Another tool changes the amount in place, some time after the program's last write.
+        ::usleep(20'000);
+        {
+            std::fstream f(Base(), std::ios::in | std::ios::out | std::ios::binary);
+            const std::string avant = octets(montant), apres = octets(montant + 1000);
+            std::string tout((std::istreambuf_iterator<char>(f)), {});
+            int remplaces = 0;
+            for (size_t p = tout.find(avant); p != std::string::npos; p = tout.find(avant, p + 8), ++remplaces) {
+                f.seekp(std::streamoff(p));
+                f.write(apres.data(), 8);
+            }
+            ASSERT_GT(remplaces, 0);
+        }
+        montant += 1000;
+        if (annulee) h.cancel_at("Copie de la base");
+        ASSERT_TRUE(Quitter());
+        Messages();
+        EXPECT_TRUE(shell::Note_de_sortie::Lire(dossier).livre.vide());
+        ASSERT_TRUE(Relancer());
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : "
+                                                       "ils ont été refaits à partir des lignes."});
+        EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+        EXPECT_EQ(Valeur("SELECT montant FROM Depenses WHERE Date = '2025-03-04'").to_double(), montant);
     }
 }
 

@@ -568,7 +568,9 @@ TEST_F(Maintenance, A_repair_makes_the_running_balances_again_from_the_rows_kept
 // switch's lasting damaged page. A save reads that table inside its transaction and
 // fails on it: the transaction ends all the same (its rollback is sent though a result
 // still being read cannot read its rows), so that Quit closes the book and ends the
-// program, the program starts again, and its repair mends the book.
+// program; the next start finds the damaged page and goes to the repair, which mends
+// the book (the fault switch withdrawn, the book starts and its repair from the menu
+// mends it).
 TEST_F(Maintenance, A_book_whose_table_cannot_be_read_is_quit_started_again_and_repaired) {
     for (const bool page_abimee : {true, false}) {
         SCOPED_TRACE(page_abimee ? "a damaged page" : "the fault switch");
@@ -611,18 +613,32 @@ TEST_F(Maintenance, A_book_whose_table_cannot_be_read_is_quit_started_again_and_
         EXPECT_FALSE(e.Base_donnees.IsOpen());
         Messages();
 
-        ASSERT_TRUE(Demarrer());
-        shell::Enregistrer_fenetres_maintenance();
-        f->Actualiser_actions();
+        // A damaged page is found by the start's whole check, before any window reads the
+        // book: the start goes to the repair (no earlier copy to offer), then ends.
         h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
-        Choisir("mnu_mecano");
+        if (page_abimee) {
+            EXPECT_FALSE(Demarrer());
+        } else {
+            ASSERT_TRUE(Demarrer());
+            shell::Enregistrer_fenetres_maintenance();
+            f->Actualiser_actions();
+            Choisir("mnu_mecano");
+        }
         const std::vector<std::string> m = Messages();
+        if (page_abimee) {
+            ASSERT_GE(m.size(), 2u);
+            EXPECT_NE(m[0].find("Chargeent du module de réparation"), std::string::npos) << m[0];
+        }
         ASSERT_FALSE(m.empty());
         if (page_abimee)
             EXPECT_EQ(m.back().rfind("Base de données réparée, mais des lignes n'ont pas pu être récupérées", 0), 0u)
                 << m.back();
         else
             EXPECT_EQ(m.back(), "Base de données réparée avec succès");
+        if (page_abimee) {
+            ASSERT_TRUE(Demarrer());
+            Messages();
+        }
         EXPECT_TRUE(Base_ouverte());
         EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(Base().string()));
         for (const auto& entree : fs::directory_iterator(dossier))

@@ -383,25 +383,28 @@ TEST_F(Cumuls_test, l_essai_d_une_archive_les_refait_quand_ils_ne_sont_pas_ceux_
     b.Close();
 }
 
-// The comparison read beside the check of an archive serves the trial of its open while
-// the file is as it was read: balances that differ are made again from it; a file
-// another program wrote since is compared again, whatever the comparison said.
+// The comparison read beside the check of an archive goes to the trust of the book: balances
+// found the rows' are not compared again while the file is as it was read, balances that
+// differ are made again, and a file another program wrote since is compared again,
+// whatever the comparison said.
 TEST_F(Cumuls_test, une_comparaison_relevee_ne_sert_que_sur_le_fichier_qu_elle_a_lu) {
     Ecrire_livre();
     Fermer_base();
     dao::Database b = Ouvrir(base);
     b.Execute("update Cumuls_mois set Centimes = Centimes + 1 where Source = 2 and Genre = 2", dao::dbFailOnError);
-    const std::shared_ptr<const Releve_cumuls> ecart = Relever_cumuls(b);
-    EXPECT_TRUE(Refaire_cumuls_s_ils_different(espace, b, {}, ecart.get()));
+    EXPECT_FALSE(Relever_cumuls(b));
+    EXPECT_FALSE(confiance().Tient(b, Confiance::Cumuls));
+    EXPECT_TRUE(Refaire_cumuls_s_ils_different(espace, b, {}));
     EXPECT_TRUE(Cumuls_conformes(b));
 
-    const std::shared_ptr<const Releve_cumuls> juste = Relever_cumuls(b);
-    EXPECT_FALSE(Refaire_cumuls_s_ils_different(espace, b, {}, juste.get()));
+    EXPECT_TRUE(Relever_cumuls(b));
+    EXPECT_TRUE(confiance().Tient(b, Confiance::Cumuls));
+    EXPECT_FALSE(Refaire_cumuls_s_ils_different(espace, b, {}));
     sqlite3* autre = nullptr;
     ASSERT_EQ(sqlite3_open_v2(base.string().c_str(), &autre, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(autre, "delete from Cumuls_agents where Bloc = 3", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close_v2(autre);
-    EXPECT_TRUE(Refaire_cumuls_s_ils_different(espace, b, {}, juste.get()));
+    EXPECT_TRUE(Refaire_cumuls_s_ils_different(espace, b, {}));
     EXPECT_TRUE(Cumuls_conformes(b));
     b.Close();
 }

@@ -1,0 +1,334 @@
+// Copies of a database file: compacted, backed up through the engine, and the quit's copy
+// of the book's pages.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dao/dao_impl.h"
+#include "platform/dao/operations_fichier.h"
+#include "platform/dao/panne.h"
+#include "platform/runtime/dossiers.h"
+#include "platform/runtime/fichiers.h"
+
+namespace dao {
+
+using namespace detail;
+using namespace operations;
+
+namespace {
+
+// Reports the progress of the long statements of one connection through `avancement`, from
+// the engine's progress handler, for as long as it lives. What the callback throws (the
+// clerk's Cancel) interrupts the statement and is thrown again by relancer() once the
+// statement has stopped; nothing crosses the engine's frames.
+class Suivi {
+public:
+    // `mesure` gives the units done so far; `total` is the units in all (0: unknown).
+    Suivi(sqlite3* db, const Avancement& avancement, std::string_view etape, int64_t total,
+          std::function<int64_t()> mesure)
+        : db_(db), avancement_(avancement), etape_(etape), total_(total), mesure_(std::move(mesure)) {
+        if (!avancement_) return;
+        avancement_(etape_, 0, total_);
+        // Some thousands of the engine's instructions between two calls: a few microseconds.
+        sqlite3_progress_handler(db_, 4000, &Suivi::appel, this);
+    }
+    ~Suivi() {
+        if (avancement_) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+    Suivi(const Suivi&) = delete;
+    Suivi& operator=(const Suivi&) = delete;
+
+    // Throws what the callback threw, if it did.
+    void relancer() const {
+        if (erreur_) std::rethrow_exception(erreur_);
+    }
+
+private:
+    static int appel(void* p) {
+        auto* s = static_cast<Suivi*>(p);
+        try {
+            ++s->appels_;
+            s->avancement_(s->etape_, s->mesure_ ? s->mesure_() : s->appels_, s->total_);
+            return 0;
+        } catch (...) {
+            s->erreur_ = std::current_exception();
+            return 1;
+        }
+    }
+
+    sqlite3* db_;
+    const Avancement& avancement_;
+    std::string_view etape_;
+    int64_t total_;
+    std::function<int64_t()> mesure_;
+    int64_t appels_ = 0;
+    std::exception_ptr erreur_;
+};
+
+// A consistent copy of what `db` has committed, written into the empty file `into`.
+void vacuum_into(sqlite3* db, const std::string& into, const Suivi* suivi = nullptr) {
+    const int rc = executer_sur_fichier(db, "VACUUM INTO ?", into);
+    if (suivi) suivi->relancer();
+    if (rc != SQLITE_DONE) fail_sqlite(db, rc, "VACUUM INTO");
+}
+
+// The bytes of the pages of a database (what a copy of it writes, free pages aside).
+int64_t taille_pages(sqlite3* db) {
+    int64_t taille = 1;
+    for (const char* pragma : {"PRAGMA page_count", "PRAGMA page_size"}) {
+        sqlite3_stmt* s = nullptr;
+        int64_t v = 0;
+        if (sqlite3_prepare_v2(db, pragma, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            v = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        taille *= v;
+    }
+    return taille;
+}
+
+}  // namespace
+
+void DBEngine::CompactDatabase(const std::string& source, const std::string& destination) {
+    check_file(source);
+    if (file_exists(destination)) fail(3204, "La base de données existe déjà.");
+    std::unique_ptr<rt::Fichier_provisoire> tmp = provisoire_a_cote(destination);
+    sqlite3* db = open_connection(source, SQLITE_OPEN_READONLY);
+    try {
+        vacuum_into(db, tmp->Chemin().string());
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    if (::fsync(tmp->Descripteur()) != 0) fail(3043, "Erreur de disque ou de réseau : " + std::string(std::strerror(errno)));
+    // link() refuses an existing name: a destination that appeared meanwhile is kept.
+    if (::link(tmp->Chemin().c_str(), destination.c_str()) != 0) {
+        int e = errno;
+        if (e == EEXIST) fail(3204, "La base de données existe déjà.");
+        if (e == EACCES || e == EPERM) fail(errPermissionDenied, "Permission refusée : '" + destination + "'.");
+        mettre_en_place(*tmp, destination);
+    }
+    fsync_path(dir_of(destination), true);
+}
+
+namespace {
+
+// BackupDatabase, with `avant_de_placer` run on the checked copy before its rename.
+void sauvegarder(const std::string& source, const std::string& destination, const StepHook& step,
+                 const Avancement& avancement, const std::function<void(const std::string&)>& avant_de_placer) {
+    check_file(source);
+    std::unique_ptr<rt::Fichier_provisoire> tmp = provisoire_a_cote(destination);
+    const std::string copy = tmp->Chemin().string();
+    // Read and write: a journal left by a writer that died is rolled back first, so the
+    // copy holds what was committed. Another process may go on writing meanwhile: the
+    // copy is read inside one read transaction.
+    sqlite3* db = open_connection(source, SQLITE_OPEN_READWRITE);
+    try {
+        // The copy's bytes written so far, against those of the pages it copies.
+        const int fd = tmp->Descripteur();
+        const int64_t total = avancement ? taille_pages(db) : 0;
+        Suivi suivi(db, avancement, Etape_copie, total, [fd] {
+            struct stat st {};
+            return ::fstat(fd, &st) == 0 ? int64_t(st.st_size) : int64_t(0);
+        });
+        vacuum_into(db, copy, &suivi);
+        // The copy is smaller than the pages it read (free space left out): whole now.
+        if (avancement) avancement(Etape_copie, total, total);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    run_step(step, "verification");
+    check_database(copy, avancement);
+    if (avant_de_placer) avant_de_placer(copy);
+    run_step(step, "renommage");
+    mettre_en_place(*tmp, destination);
+}
+
+}  // namespace
+
+void DBEngine::BackupDatabase(const std::string& source, const std::string& destination, const StepHook& step,
+                              const Avancement& avancement) {
+    sauvegarder(source, destination, step, avancement, {});
+}
+
+namespace {
+
+// The pieces the quit's copy reads and writes at a time.
+constexpr int64_t Morceau_de_copie = int64_t(4) << 20;
+
+// The error of an operation of the copy on its own file `chemin` that failed: the
+// injected fault's code as the engine tells it, else the system's error.
+[[noreturn]] void echec_de_copie(int rc, const std::string& chemin) {
+    if (rc != 0) fail_sqlite(nullptr, rc, chemin);
+    try {
+        rt::Erreur_systeme(errno, chemin);
+    } catch (const rt::Erreur_fichier& e) {
+        fail_file(e, chemin);
+    }
+}
+
+// Reads `n` bytes of the file the connection has open from `position`, through the file
+// layer (where a fault can meet it); a file shorter than its pages is damaged.
+void lire_pages(sqlite3_file* f, const std::string& chemin, char* into, int64_t n, int64_t position) {
+    const int rc = f->pMethods->xRead(f, into, static_cast<int>(n), position);
+    if (rc == SQLITE_IOERR_SHORT_READ)
+        fail(errCannotOpen, "La base de données '" + chemin + "' est endommagée : le fichier est plus court que ses pages.");
+    if (rc != SQLITE_OK) fail_sqlite(nullptr, rc, chemin);
+}
+
+// Writes `n` bytes into the descriptor at `position`, whole.
+void ecrire_tout(int fd, const std::string& chemin, const char* octets, int64_t n, int64_t position) {
+    while (n > 0) {
+        const ssize_t e = ::pwrite(fd, octets, static_cast<size_t>(n), position);
+        if (e < 0 && errno == EINTR) continue;
+        if (e <= 0) {
+            if (e == 0) errno = EIO;
+            echec_de_copie(0, chemin);
+        }
+        octets += e, n -= e, position += e;
+    }
+}
+
+// Reads `n` bytes of the descriptor from `position`; false when the file holds fewer.
+bool lire_tout(int fd, const std::string& chemin, char* into, int64_t n, int64_t position) {
+    while (n > 0) {
+        const ssize_t l = ::pread(fd, into, static_cast<size_t>(n), position);
+        if (l < 0 && errno == EINTR) continue;
+        if (l < 0) echec_de_copie(0, chemin);
+        if (l == 0) return false;
+        into += l, n -= l, position += l;
+    }
+    return true;
+}
+
+[[noreturn]] void plus_court_que_ses_pages(const std::string& chemin) {
+    fail(errCannotOpen, "La base de données '" + chemin + "' est endommagée : le fichier est plus court que ses pages.");
+}
+
+// A file open for reading, closed with the object.
+struct Descripteur_lu {
+    int fd = -1;
+    explicit Descripteur_lu(const std::string& chemin) : fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd < 0) echec_de_copie(0, chemin);
+    }
+    ~Descripteur_lu() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descripteur_lu(const Descripteur_lu&) = delete;
+    Descripteur_lu& operator=(const Descripteur_lu&) = delete;
+};
+
+// Copies `n` bytes at `position` from the file `de` into `vers` within the system: a
+// read then a write of the file layer, where a fault can meet them. A file shorter than
+// its pages is damaged.
+void copier_morceau(int de, const std::string& source, int vers, const std::string& copie, int64_t n, int64_t position) {
+    if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_de_copie(rc, source);
+    if (const int rc = Panne_due(Operation_fichier::Ecriture)) echec_de_copie(rc, copie);
+    loff_t lu = position, ecrit = position;
+    while (n > 0) {
+        const ssize_t c = ::copy_file_range(de, &lu, vers, &ecrit, static_cast<size_t>(n), 0);
+        if (c < 0 && errno == EINTR) continue;
+        if (c < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+            // A system that cannot copy between these two files: through the program.
+            std::vector<char> morceau(static_cast<size_t>(n));
+            if (!lire_tout(de, source, morceau.data(), n, lu)) plus_court_que_ses_pages(source);
+            ecrire_tout(vers, copie, morceau.data(), n, ecrit);
+            return;
+        }
+        if (c < 0) echec_de_copie(0, copie);
+        if (c == 0) plus_court_que_ses_pages(source);
+        n -= c;
+    }
+}
+
+}  // namespace
+
+rt::Etat_fichier DBEngine::Copier_base(const std::string& source, const std::string& destination,
+                                       const StepHook& step, const Avancement& avancement,
+                                       const std::function<void(const std::string&)>& avant_de_placer) {
+    // A file in write-ahead mode: part of what was committed lies in its log.
+    if (check_file(source) == 2) {
+        sauvegarder(source, destination, step, avancement, avant_de_placer);
+        return {};
+    }
+    std::unique_ptr<rt::Fichier_provisoire> tmp = provisoire_a_cote(destination);
+    const std::string copie = tmp->Chemin().string();
+    const int fd = tmp->Descripteur();
+    std::optional<Descripteur_lu> livre_lu;
+    // Read and write: a journal left by a writer that died is played back at the first
+    // read, so that the file holds what was committed; from then on the read transaction
+    // keeps any other process from committing until the copy is proved.
+    sqlite3* db = open_connection(source, SQLITE_OPEN_READWRITE);
+    rt::Etat_fichier copie_de;
+    try {
+        exec_raw(db, "BEGIN");
+        int rc = SQLITE_OK;
+        pragma_first(db, "SELECT count(*) FROM sqlite_master", rc);
+        if (rc != SQLITE_OK) fail_sqlite(db, rc, source);
+        copie_de = etat_du_fichier(canonical(source), db);
+        sqlite3_file* f = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+            fail(errDiskIO, "Erreur de disque ou de réseau : '" + source + "'.");
+        const int64_t total = taille_pages(db);
+        std::vector<char> lu(static_cast<size_t>(std::min(total, Morceau_de_copie)));
+        if (avancement) avancement(Etape_copie, 0, total);
+        // The pages go from file to file within the system, without passing through the
+        // program, on a descriptor of the copy's own: it is closed only once the
+        // connection is (closing a descriptor of a file drops every lock the process
+        // holds on it).
+        livre_lu.emplace(source);
+        for (int64_t fait = 0; fait < total;) {
+            const int64_t n = std::min(Morceau_de_copie, total - fait);
+            copier_morceau(livre_lu->fd, source, fd, copie, n, fait);
+            fait += n;
+            if (avancement) avancement(Etape_copie, fait, total);
+        }
+        // On the disk before it is read again: what the proof reads is what stays.
+        if (const int r = Panne_due(Operation_fichier::Synchronisation)) echec_de_copie(r, copie);
+        if (const int e = Attendre_en_veille([fd] { return ::fsync(fd) == 0 ? 0 : errno; }); e != 0) {
+            errno = e;
+            echec_de_copie(0, copie);
+        }
+        run_step(step, "verification");
+        // The proof: the copy's size, then each of its bytes against the file's, read again.
+        if (avancement) avancement(Etape_verification, 0, total);
+        struct stat st {};
+        const bool taille_juste = ::fstat(fd, &st) == 0 && int64_t(st.st_size) == total;
+        std::vector<char> relu(lu.size());
+        bool conforme = taille_juste;
+        for (int64_t fait = 0; conforme && fait < total;) {
+            const int64_t n = std::min(Morceau_de_copie, total - fait);
+            lire_pages(f, source, lu.data(), n, fait);
+            if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_de_copie(rc, copie);
+            conforme = lire_tout(fd, copie, relu.data(), n, fait) && std::memcmp(lu.data(), relu.data(), size_t(n)) == 0;
+            fait += n;
+            if (avancement) avancement(Etape_verification, fait, total);
+        }
+        if (!conforme)
+            fail(errDiskIO, "Erreur de disque ou de réseau : la copie de '" + source + "' ne correspond pas au fichier.");
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    livre_lu.reset();
+    if (avant_de_placer) avant_de_placer(copie);
+    run_step(step, "renommage");
+    mettre_en_place(*tmp, destination);
+    return copie_de;
+}
+
+}  // namespace dao

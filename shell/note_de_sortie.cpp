@@ -1,0 +1,65 @@
+#include "shell/note_de_sortie.h"
+
+#include <sstream>
+#include <string>
+#include <system_error>
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The earlier releases' notes, never read.
+constexpr const char* Notes_anciennes[] = {".tamervila.cumuls", ".tamervila.copie"};
+
+struct Ligne {
+    const char* nom;
+    rt::Etat_fichier Note_de_sortie::*etat;
+};
+constexpr Ligne Lignes[] = {
+    {"livre", &Note_de_sortie::livre},
+    {"copie_de", &Note_de_sortie::copie_de},
+    {"copie", &Note_de_sortie::copie},
+};
+
+}  // namespace
+
+Note_de_sortie Note_de_sortie::Lire(const fs::path& dossier) {
+    Note_de_sortie note;
+    std::string texte;
+    try {
+        texte = rt::Lire_fichier(dossier / Fichier_note_de_sortie);
+    } catch (...) {
+        return note;
+    }
+    std::istringstream lu(texte);
+    for (std::string l; std::getline(lu, l);) {
+        const size_t blanc = l.find(' ');
+        if (blanc == std::string::npos) continue;
+        for (const Ligne& x : Lignes)
+            if (l.compare(0, blanc, x.nom) == 0) note.*x.etat = rt::Etat_fichier::Lire(std::string_view(l).substr(blanc + 1));
+    }
+    return note;
+}
+
+void Note_de_sortie::Ecrire(const fs::path& dossier) const {
+    std::error_code ec;
+    for (const char* ancienne : Notes_anciennes) fs::remove(dossier / ancienne, ec);
+    const fs::path chemin = dossier / Fichier_note_de_sortie;
+    std::string texte;
+    for (const Ligne& x : Lignes)
+        if (!(this->*x.etat).vide()) texte += std::string(x.nom) + " " + (this->*x.etat).Texte() + "\n";
+    try {
+        if (texte.empty()) fs::remove(chemin, ec);
+        else rt::Ecrire_fichier_sur(chemin, texte);
+    } catch (...) {
+        fs::remove(chemin, ec);
+    }
+}
+
+bool Note_de_sortie::Copie_prouvee(const fs::path& chemin_copie) const {
+    return !copie.vide() && rt::Etat_du_fichier(chemin_copie) == copie;
+}
+
+}  // namespace shell

@@ -1,0 +1,44 @@
+// The note the quit leaves in the program folder for the next start and the next quit.
+//
+// What the program established of its book and of its last copy, as the files stood
+// when it left them: the next start trusts the book only if it finds it exactly so
+// (store::Confiance::Depart), the next quit copies nothing while the book and the last
+// copy are both still as they were, and a start that cannot open its book knows whether
+// the last copy is still the one that passed the whole check. Plain text, one state a
+// line (rt::Etat_fichier); a file that cannot be read is no note. It is read and written
+// here only.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/runtime/fichiers.h"
+
+namespace shell {
+
+// The note's file in the program folder.
+inline constexpr const char* Fichier_note_de_sortie = ".tamervila.sortie";
+
+struct Note_de_sortie {
+    // The book as the quit left it, proved a book of the program, its running balances its
+    // rows' and the whole check passed (store::Confiance::Tout), or as the quit's copy
+    // took it when that copy passed the whole check with its balances its rows'. Empty:
+    // the next start checks the book whole.
+    rt::Etat_fichier livre;
+    // The book as the last copy took it.
+    rt::Etat_fichier copie_de;
+    // The last copy (ARCHIVES/ZEM_BASE.MDB) as it was made, once it passed the whole check.
+    rt::Etat_fichier copie;
+
+    // The note of the folder: empty when there is none, or it cannot be read. The notes of
+    // the earlier releases (.tamervila.cumuls, .tamervila.copie) are none: such a folder
+    // starts as one without notes.
+    static Note_de_sortie Lire(const std::filesystem::path& dossier);
+    // Writes it whole in place of the last one (a note with nothing in it removes it),
+    // and removes the earlier releases' notes. A note that cannot be written is removed:
+    // the next start checks the book whole, the next quit copies it.
+    void Ecrire(const std::filesystem::path& dossier) const;
+    // True when the last copy at `copie` is still the one the note says passed the whole check.
+    bool Copie_prouvee(const std::filesystem::path& chemin_copie) const;
+};
+
+}  // namespace shell
