@@ -114,9 +114,7 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
                    : "La dernière copie de sauvegarde de la base, faite le " + date + ", est saine.\n"
                      "La remettre à la place de la base ? Le travail fait depuis le " + date + " n'y est pas.\n"
                      "Le fichier actuel de la base sera gardé à côté sous le nom " + nom + ".");
-    if (forms::MsgBox(question, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, Titre_programme) !=
-        forms::vbYes)
-        return false;
+    if (!forms::Question_oui_non(question, forms::Par_defaut::Non, Titre_programme)) return false;
     fs::path gardee;
     try {
         gardee = copie->Mettre_en_place();
