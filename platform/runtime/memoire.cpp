@@ -14,9 +14,10 @@ void Regler_allocation() {
     // trimming threshold alone leaves the large arrays mapped apart.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-    // One heap for every thread: a thread's own heap would keep what it freed beside
-    // what the main one keeps.
-    mallopt(M_ARENA_MAX, 1);
+    // Two heaps for every thread: a thread's own heap would keep what it freed beside
+    // what the main one keeps, and one for all would have the start's two threads wait
+    // on each other.
+    mallopt(M_ARENA_MAX, Tas_au_plus);
 #endif
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -25,6 +30,48 @@ TEST(Memoire, LesGrandsTableauxViennentDuTasEtYRestent) {
     EXPECT_EQ(mallinfo2().hblks, avant) << "the array was mapped apart";
     std::free(p);
     EXPECT_GE(mallinfo2().fordblks, size_t(8 * 1024 * 1024)) << "the freed array went back to the system";
+}
+
+// The heaps the C allocator keeps (its arenas), counted in its own report.
+int Tas() {
+    char* texte = nullptr;
+    size_t taille = 0;
+    FILE* f = open_memstream(&texte, &taille);
+    malloc_info(0, f);
+    std::fclose(f);
+    const std::string rapport(texte, taille);
+    std::free(texte);
+    int n = 0;
+    for (size_t i = rapport.find("<heap nr="); i != std::string::npos; i = rapport.find("<heap nr=", i + 1)) ++n;
+    return n;
+}
+
+// The first thread beside the main one (the font families read at the start) takes its
+// memory from a heap of its own, so that neither waits on the other; the threads after it
+// share the two heaps rather than keep one each.
+TEST(Memoire, LePremierFilDAPartALeSienLesAutresPartagentLesDeux) {
+    if (rt::Sous_asan) GTEST_SKIP() << "the allocator is AddressSanitizer's";
+    rt::Regler_allocation();
+    ASSERT_EQ(Tas(), 1);
+    auto allouer = [] {
+        void* p = std::malloc(1000);
+        static_cast<volatile char*>(p)[0] = 1;
+        std::free(p);
+    };
+    std::thread(allouer).join();
+    EXPECT_EQ(Tas(), 2) << "the thread took its memory from the main heap";
+    // Six threads at once, each holding its memory until all have theirs.
+    std::latch tous(6);
+    std::vector<std::thread> fils;
+    for (int i = 0; i < 6; ++i)
+        fils.emplace_back([&tous] {
+            void* p = std::malloc(1000);
+            static_cast<volatile char*>(p)[0] = 1;
+            tous.arrive_and_wait();
+            std::free(p);
+        });
+    for (std::thread& f : fils) f.join();
+    EXPECT_EQ(Tas(), rt::Tas_au_plus);
 }
 #endif
 
