@@ -1,5 +1,6 @@
 #include "shell/dossier.h"
 
+#include "shell/installation.h"
 #include "shell/note_de_sortie.h"
 
 #include <pwd.h>
@@ -20,8 +21,13 @@ bool Dossier_du_compte(const fs::path& dossier) {
 }
 
 void Reprendre_dossier(const fs::path& dossier) {
-    // The note of the last quit goes: the start then checks the book whole.
-    if (rt::Rendre_prive(dossier)) Note_de_sortie{}.Ecrire(dossier);
+    // The note of the last quit goes: the start then checks the book whole. So do the
+    // fingerprints of the installed files and their copies: the follow reads them all.
+    if (rt::Rendre_prive(dossier)) {
+        Note_de_sortie{}.Ecrire(dossier);
+        std::error_code ec;
+        fs::remove(dossier / Fichier_empreintes, ec);
+    }
 }
 
 rt::Verrou Verrouiller_dossier(const fs::path& dossier) { return rt::Verrouiller(dossier / Fichier_verrou); }

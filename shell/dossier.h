@@ -45,7 +45,8 @@ bool Dossier_du_compte(const std::filesystem::path& dossier);
 // and before any note of it is read: the folder and all it holds of the account's made
 // owner-only again (rt::Rendre_prive). When another account could have written there,
 // the note of the last quit is trusted no more and goes: the start checks the book whole and
-// compares its balances with its rows, and the next quit copies it afresh.
+// compares its balances with its rows, and the next quit copies it afresh; the fingerprints
+// of the installed files and of their copies go too (shell/installation.h).
 void Reprendre_dossier(const std::filesystem::path& dossier);
 
 // Takes the lock of the program folder for this process; Deja_pris_ailleurs

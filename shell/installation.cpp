@@ -44,6 +44,12 @@ fs::path Copie_du_dossier(const fs::path& dossier, const std::string& nom) {
     return p;
 }
 
+bool Empreinte_valide(std::string_view e) {
+    return e.size() == 64 && std::all_of(e.begin(), e.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 std::map<std::string, std::string> Lire_releve(const fs::path& dossier) {
     std::map<std::string, std::string> releve;
     const fs::path chemin = dossier / Fichier_installes;
@@ -59,9 +65,7 @@ std::map<std::string, std::string> Lire_releve(const fs::path& dossier) {
     while (std::getline(lignes, ligne)) {
         if (ligne.size() < 67 || ligne[64] != ' ' || ligne[65] != ' ') continue;
         const std::string empreinte = ligne.substr(0, 64);
-        if (!std::all_of(empreinte.begin(), empreinte.end(),
-                         [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
-            continue;
+        if (!Empreinte_valide(empreinte)) continue;
         releve[ligne.substr(66)] = empreinte;
     }
     return releve;
@@ -72,6 +76,73 @@ void Ecrire_releve(const fs::path& dossier, const std::map<std::string, std::str
     for (const auto& [nom, empreinte] : releve) texte += empreinte + "  " + nom + "\n";
     rt::Ecrire_fichier_sur(dossier / Fichier_installes, texte);
 }
+
+// The fingerprints of the files the last follow read (Fichier_empreintes): a file that
+// stands as it stood then, to its inode's last change, has its fingerprint taken from
+// there rather than from its bytes. Lines "<sha256>  <state>  <path>"; a line that is
+// not one is passed over, and a file that cannot be read is none.
+class Empreintes {
+public:
+    Empreintes(const fs::path& dossier, std::vector<fs::path>& lus) : chemin_(dossier / Fichier_empreintes), lus_(lus) {
+        std::string texte;
+        try {
+            if (Fichier_ordinaire(chemin_)) texte = rt::Lire_fichier(chemin_);
+        } catch (const rt::Erreur_fichier&) {
+        }
+        std::istringstream lignes(texte);
+        std::string ligne;
+        while (std::getline(lignes, ligne)) {
+            const std::size_t blanc = ligne.find("  ", 66);
+            if (ligne.size() < 68 || ligne[64] != ' ' || ligne[65] != ' ' || blanc == std::string::npos) continue;
+            const std::string empreinte = ligne.substr(0, 64);
+            const rt::Etat_fichier etat = rt::Etat_fichier::Lire(std::string_view(ligne).substr(66, blanc - 66));
+            if (!Empreinte_valide(empreinte) || etat.vide()) continue;
+            connues_[ligne.substr(blanc + 2)] = {etat, empreinte};
+        }
+    }
+
+    // The fingerprint of the file at `fichier`: the one noted while the file stands as
+    // it stood, else that of its bytes, noted for the next follow once the file has stood
+    // still while they were read.
+    std::string De(const fs::path& fichier) {
+        const std::string cle = fichier.string();
+        const rt::Etat_fichier avant = rt::Etat_du_fichier(fichier);
+        const auto connue = connues_.find(cle);
+        if (connue != connues_.end() && !avant.vide() && connue->second.etat == avant) {
+            vues_[cle] = connue->second;
+            return connue->second.empreinte;
+        }
+        std::string empreinte = Sha256_du_fichier(fichier);
+        lus_.push_back(fichier);
+        if (const rt::Etat_fichier apres = rt::Etat_du_fichier(fichier); apres == avant && apres.Pose())
+            vues_[cle] = {apres, empreinte};
+        return empreinte;
+    }
+
+    // Keeps the fingerprints of the files this follow saw, when they are not those kept.
+    // A note that cannot be written goes: the next follow reads the files again.
+    void Ecrire() const {
+        if (vues_ == connues_) return;
+        std::string texte;
+        for (const auto& [fichier, e] : vues_) texte += e.empreinte + "  " + e.etat.Texte() + "  " + fichier + "\n";
+        try {
+            rt::Ecrire_fichier_sur(chemin_, texte);
+        } catch (const rt::Erreur_fichier&) {
+            std::error_code ec;
+            fs::remove(chemin_, ec);
+        }
+    }
+
+private:
+    struct Connue {
+        rt::Etat_fichier etat;
+        std::string empreinte;
+        bool operator==(const Connue&) const = default;
+    };
+    fs::path chemin_;
+    std::vector<fs::path>& lus_;
+    std::map<std::string, Connue> connues_, vues_;
+};
 
 }  // namespace
 
@@ -85,7 +156,8 @@ bool Premier_demarrage_a_faire(const fs::path& dossier) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dossier, ec)) {
         const std::string nom = e.path().filename().string();
-        if (nom != Fichier_verrou && nom != Fichier_installes && !rt::Est_provisoire(nom)) return false;
+        if (nom != Fichier_verrou && nom != Fichier_installes && nom != Fichier_empreintes && !rt::Est_provisoire(nom))
+            return false;
     }
     return true;
 }
@@ -150,10 +222,20 @@ Suivi Suivre_fichiers_installes(const fs::path& dossier, const fs::path& install
             }
         }
     } ecriture{dossier, releve, avant};
+    Empreintes empreintes(dossier, suivi.Lus);
+    struct Note_des_empreintes {
+        const Empreintes& e;
+        ~Note_des_empreintes() {
+            try {
+                e.Ecrire();
+            } catch (...) {
+            }
+        }
+    } note{empreintes};
 
     for (const std::string& nom : Fichiers_suivis(installe)) {
         const fs::path source = installe / nom;
-        const std::string installee = Sha256_du_fichier(source);
+        const std::string installee = empreintes.De(source);
         fs::path copie = Copie_du_dossier(dossier, nom);
         if (!Fichier_ordinaire(copie)) {
             // A missing images folder is made; one that cannot be is told by the copy.
@@ -163,7 +245,7 @@ Suivi Suivre_fichiers_installes(const fs::path& dossier, const fs::path& install
             suivi.Poses.push_back(nom);
             continue;
         }
-        const std::string actuelle = Sha256_du_fichier(copie);
+        const std::string actuelle = empreintes.De(copie);
         if (actuelle == installee) {
             releve[nom] = installee;
             continue;

@@ -23,7 +23,12 @@
 //   the folder's record Fichier_installes says) takes the installed file; a copy
 //   the clerk changed, or one the record does not know, is kept; a missing one
 //   is put in place. The record is a text file of lines "<sha256>  <name>", the
-//   form sha256sum reads.
+//   form sha256sum reads. The bytes of a file are read for its fingerprint only
+//   when it changed since the last follow read them: the folder's note
+//   Fichier_empreintes keeps each fingerprint with the file's state then
+//   (rt::Etat_fichier: inode, size, times of writing and of the inode's last
+//   change, which no program can put back), and a file found exactly so has it
+//   from there.
 #pragma once
 
 #include <filesystem>
@@ -36,6 +41,9 @@ namespace shell {
 // first start not yet finished.
 inline constexpr const char* Fichier_installes = ".tamervila.installes";
 inline constexpr const char* Fichier_premier_demarrage = ".tamervila.premier";
+// The fingerprints of the installed files and of the folder's copies as the last follow
+// read them, with the state of each file then.
+inline constexpr const char* Fichier_empreintes = ".tamervila.empreintes";
 
 // True when the folder holds what a first start needs from an installation
 // (the template book and the sample configuration).
@@ -43,7 +51,7 @@ bool Installation_complete(const std::filesystem::path& installe);
 
 // True when the program folder is to be made (or finished) by a first start:
 // it is marked as such, or it is missing, or it holds nothing but the program's
-// lock file, temporary files and record.
+// lock file, temporary files, record and fingerprints.
 bool Premier_demarrage_a_faire(const std::filesystem::path& dossier);
 
 // Marks the folder: its first start has begun. Throws rt::Erreur_fichier.
@@ -67,6 +75,9 @@ struct Suivi {
     std::vector<std::string> Poses;     // missing from the folder, put in place
     std::vector<std::string> Remplaces; // unchanged by the clerk, replaced by the installed one
     std::vector<std::string> Gardes;    // changed by the clerk (or unknown), kept
+    // The files whose bytes were read for their fingerprints (the installed ones and the
+    // folder's copies, by path): those that changed since the last follow read them.
+    std::vector<std::filesystem::path> Lus;
 };
 
 // Brings the folder's copies of the followed files up to the installed ones, as

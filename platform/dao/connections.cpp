@@ -364,15 +364,6 @@ std::optional<FileSeen> file_seen(const std::string& path, sqlite3* db) {
     return seen;
 }
 
-// True when the file's last change is far enough in the past (50 ms) that a change
-// made now gets another stamp.
-bool stamp_settled(const FileSeen& seen) {
-    struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const int64_t age_ns = (int64_t(now.tv_sec) - seen.changement_s) * 1'000'000'000 + (now.tv_nsec - seen.changement_ns);
-    return age_ns >= 50'000'000;
-}
-
 int64_t g_connections_opened = 0;
 
 struct KeptConnection {
@@ -635,7 +626,7 @@ void DatabaseImpl::close() {
         if (sqlite3_stmt_busy(s)) idle = false;
     const std::optional<FileSeen> seen = idle ? file_seen(canonical_path, db) : std::nullopt;
     if (seen && !fichier_propre()) idle = false;
-    if (idle && seen && stamp_settled(*seen)) {
+    if (idle && seen && seen->Pose()) {
         keep_connection(KeptConnection{canonical_path, *seen, db, std::move(stmts_)});
         stmts_ = Statements{};
     } else {

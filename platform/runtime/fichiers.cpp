@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <type_traits>
 
@@ -251,6 +252,15 @@ Etat_fichier Etat_du_fichier(const std::filesystem::path& chemin) {
     e.ecriture_s = st.st_mtim.tv_sec, e.ecriture_ns = st.st_mtim.tv_nsec;
     e.connu = true;
     return e;
+}
+
+bool Etat_fichier::Pose() const {
+    if (!connu) return false;
+    struct timespec maintenant {};
+    ::clock_gettime(CLOCK_REALTIME, &maintenant);
+    const int64_t age_ns =
+        (int64_t(maintenant.tv_sec) - changement_s) * 1'000'000'000 + (maintenant.tv_nsec - changement_ns);
+    return age_ns >= 50'000'000;
 }
 
 std::string Etat_fichier::Texte() const {

@@ -106,6 +106,10 @@ struct Etat_fichier {
 
     bool vide() const { return !connu; }
     bool operator==(const Etat_fichier&) const = default;
+    // True when the file's last change is far enough in the past (50 ms) that a change
+    // made now gets another stamp: the system stamps a change with a coarse clock, and a
+    // file changed in the last moments could be changed again under the same state.
+    bool Pose() const;
     // The state on one line; "" for an empty one. Lire gives it back (an empty state for
     // a text that is none).
     std::string Texte() const;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "platform/runtime/fichiers.h"
 #include "shell/acces.h"
@@ -317,6 +319,57 @@ TEST_F(Suivi_des_fichiers, Each_copy_is_replaced_kept_or_put_in_place_by_what_th
     EXPECT_TRUE(t.Remplaces.empty());
     EXPECT_EQ(t.Gardes, (std::vector<std::string>{"B.RPT", "E.RPT"}));
     EXPECT_EQ(Contenu(dossier / shell::Fichier_installes), apres);
+}
+
+// A file's bytes are read for its fingerprint only when it changed since the last follow
+// read them: the fingerprint noted with the file's state serves while the file stands so,
+// to its inode's last change, which no program puts back. A copy the clerk rewrote to the
+// same size, its time of writing put back, is read again and kept as the clerk's.
+TEST_F(Suivi_des_fichiers, Only_the_files_changed_since_the_last_follow_are_read_again) {
+    using namespace std::chrono_literals;
+    const std::vector<std::string> noms = {"A.RPT", "B.RPT", "images/recettes.png"};
+    for (const std::string& nom : noms) rt::Ecrire_fichier_sur(installe / nom, nom + " v1");
+    // A file changed in the last moments could change again under the same state: its
+    // fingerprint is noted once it has stood still a little.
+    std::this_thread::sleep_for(60ms);
+    const shell::Suivi pose = shell::Suivre_fichiers_installes(dossier, installe);
+    ASSERT_EQ(pose.Poses, noms);
+    EXPECT_EQ(pose.Lus, (std::vector<fs::path>{installe / "A.RPT", installe / "B.RPT", installe / "images/recettes.png"}));
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(shell::Suivre_fichiers_installes(dossier, installe).Lus,
+              (std::vector<fs::path>{dossier / "A.RPT", dossier / "B.RPT", dossier / "images/recettes.png"}));
+    const shell::Suivi rien = shell::Suivre_fichiers_installes(dossier, installe);
+    EXPECT_TRUE(rien.Lus.empty());
+    EXPECT_TRUE(rien.Poses.empty() && rien.Remplaces.empty() && rien.Gardes.empty());
+
+    // The clerk rewrites A's copy to the same size and puts its time of writing back; a
+    // newer installation brings A and B.
+    const fs::file_time_type ecrit = fs::last_write_time(dossier / "A.RPT");
+    rt::Ecrire_fichier_sur(dossier / "A.RPT", "A.RPT v9");
+    fs::last_write_time(dossier / "A.RPT", ecrit);
+    for (const char* nom : {"A.RPT", "B.RPT"}) rt::Ecrire_fichier_sur(installe / nom, std::string(nom) + " v2");
+    std::this_thread::sleep_for(60ms);
+    const shell::Suivi s = shell::Suivre_fichiers_installes(dossier, installe);
+    EXPECT_EQ(s.Lus, (std::vector<fs::path>{installe / "A.RPT", dossier / "A.RPT", installe / "B.RPT"}));
+    EXPECT_EQ(s.Gardes, std::vector<std::string>{"A.RPT"});
+    EXPECT_EQ(s.Remplaces, std::vector<std::string>{"B.RPT"});
+    EXPECT_EQ(Contenu(dossier / "A.RPT"), "A.RPT v9");
+    EXPECT_EQ(Contenu(dossier / "B.RPT"), "B.RPT v2");
+
+    // A note of fingerprints that cannot be read is none: every file is read again.
+    rt::Ecrire_fichier_sur(dossier / shell::Fichier_empreintes, "pas une note\n");
+    EXPECT_EQ(shell::Suivre_fichiers_installes(dossier, installe).Lus.size(), 6u);
+}
+
+// The owner's start that finds the folder open to others drops the fingerprints with the
+// note of the last quit: the follow reads every file again.
+TEST_F(Suivi_des_fichiers, A_folder_found_open_to_others_loses_its_fingerprints) {
+    rt::Ecrire_fichier_sur(dossier / shell::Fichier_empreintes, "");
+    shell::Reprendre_dossier(dossier);
+    EXPECT_TRUE(fs::exists(dossier / shell::Fichier_empreintes));
+    fs::permissions(dossier / shell::Fichier_empreintes, fs::perms::group_write, fs::perm_options::add);
+    shell::Reprendre_dossier(dossier);
+    EXPECT_FALSE(fs::exists(dossier / shell::Fichier_empreintes));
 }
 
 TEST(Dossier_par_defaut, Is_the_clerks_own_unless_the_executables_folder_is_a_program_folder) {
