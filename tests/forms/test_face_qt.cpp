@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -750,6 +751,41 @@ TEST(Face_qt, The_application_goes_only_once_the_font_families_are_read) {
     {
         test_forms::Sur_face_qt qt;
         forms::qt::appliquer_theme();
+    }
+    EXPECT_FALSE(forms::qt::familles_en_lecture());
+}
+
+// The reading of the font families begins before the application is made (the system's
+// font configuration needs none) and waits for the application's theme to read the
+// families; an application that could not be made ends it, and the next theme sets it
+// going again.
+TEST(Face_qt, The_font_families_are_read_from_before_the_application_is_made) {
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    forms::qt::commencer_familles();
+    EXPECT_TRUE(forms::qt::familles_en_lecture());
+    forms::qt::abandonner_familles();
+    EXPECT_FALSE(forms::qt::familles_en_lecture());
+
+    forms::qt::commencer_familles();
+    EXPECT_TRUE(forms::qt::familles_en_lecture());
+    {
+        test_forms::Sur_face_qt qt;
+        forms::qt::appliquer_theme();
+        forms::qt::attendre_familles();
+        // A family installed here is found by name (one the face does not map by its name).
+        QString famille;
+        for (const QString& f : QFontDatabase::families()) {
+            const QString bas = f.toLower();
+            if (!bas.contains("mono") && !bas.contains("serif") && !bas.contains("courier") && !bas.contains("times") &&
+                !bas.contains("fixedsys") && f != "Noto Sans") {
+                famille = f;
+                break;
+            }
+        }
+        ASSERT_FALSE(famille.isEmpty());
+        Police p;
+        p.Name = famille.toStdString();
+        EXPECT_EQ(forms::qt::police(p).family(), famille);
     }
     EXPECT_FALSE(forms::qt::familles_en_lecture());
 }

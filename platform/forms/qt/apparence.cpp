@@ -11,6 +11,8 @@
 #include <QStyleOption>
 #include <QStyleFactory>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -18,6 +20,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/runtime/ecriture.h"
+#include "platform/runtime/processeurs.h"
 
 namespace forms::qt {
 
@@ -45,16 +48,41 @@ QColor couleur(long v) {
 namespace {
 
 // The font families installed, which a font named by a window is looked up among.
-// Reading them (the face's font database, every font file's description) is a good
-// part of the start-up: the theme sets it going on a thread of its own while the
-// program opens its book, and a lookup waits for it. The face's font database may be
-// used from any thread; the first text measured on the screen waits for it as well.
+// Reading them (the system's font configuration, then the face's font database, every
+// font file's description) is a good part of the start-up: it runs on a thread of its
+// own, on another processor than the window's thread, while the program makes its
+// application and opens its book, and a lookup waits for it. The system's configuration
+// needs no application: the thread reads it at once (commencer_familles, before the
+// application is made), the families once the theme is set (appliquer_theme). The
+// face's font database may be used from any thread; the first text measured on the
+// screen waits for it as well.
 std::shared_future<QStringList>& familles() {
     static std::shared_future<QStringList> f;
     return f;
 }
 
 QStringList lire_familles() { return QFontDatabase::families(); }
+
+// The application's word to the thread: true once its theme is set, false when there is
+// none to read the families for. Given once per thread (`en_attente` until then).
+std::promise<bool>& application_prete() {
+    static std::promise<bool> p;
+    return p;
+}
+bool en_attente = false;
+
+QStringList lire_configuration_puis_familles(int processeur, std::future<bool> application) {
+    rt::Quitter_le_processeur(processeur);
+    FcInit();
+    if (!application.get()) return {};
+    return lire_familles();
+}
+
+void dire_a_la_lecture(bool application) {
+    if (!en_attente) return;
+    en_attente = false;
+    application_prete().set_value(application);
+}
 
 const QStringList& familles_installees() {
     std::shared_future<QStringList>& f = familles();
@@ -361,11 +389,28 @@ void appliquer_theme() {
     QFont::insertSubstitutions("Noto Sans", {"DejaVu Sans", "Noto Sans Arabic", "Noto Naskh Arabic"});
     QFont::insertSubstitutions("DejaVu Serif", {"Noto Naskh Arabic", "Noto Sans Arabic"});
     QApplication::setFont(police(Police{}));
+    commencer_familles();
+    dire_a_la_lecture(true);
+}
+
+void commencer_familles() {
+    if (familles().valid()) return;
+    application_prete() = std::promise<bool>();
     try {
-        familles() = std::async(std::launch::async, lire_familles).share();
+        familles() = std::async(std::launch::async, lire_configuration_puis_familles, rt::Processeur_courant(),
+                                application_prete().get_future())
+                         .share();
+        en_attente = true;
     } catch (const std::system_error&) {
         // No thread: the first lookup reads them.
     }
+}
+
+void abandonner_familles() {
+    if (!en_attente) return;
+    dire_a_la_lecture(false);
+    familles().wait();
+    familles() = {};
 }
 
 void attendre_familles() {

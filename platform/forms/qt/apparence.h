@@ -47,8 +47,16 @@ QPixmap image(const std::string& nom, int cote);
 // True when the name is a file that exists.
 bool image_fichier(const std::string& nom);
 
-// The light theme of the application (style, palette, default font). Sets the reading
-// of the installed font families going on a thread of its own.
+// Sets the reading of the installed font families going on a thread of its own, before
+// the application is made: the thread reads the system's font configuration at once, the
+// families once appliquer_theme has set the application's theme.
+void commencer_familles();
+// The application could not be made: the thread begun for it ends without the families
+// (a later theme sets the reading going again).
+void abandonner_familles();
+// The light theme of the application (style, palette, default font). Lets the reading of
+// the installed font families begun before go on, else sets it going on a thread of its
+// own.
 void appliquer_theme();
 // Waits for that reading: before the application goes.
 void attendre_familles();

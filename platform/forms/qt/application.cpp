@@ -38,7 +38,13 @@ Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) 
         if (!std::strcmp(argv[i], "--ecran")) ecran = true;
     }
     if (ecran) {
-        d_->app = std::make_unique<QApplication>(argc, argv);
+        qt::commencer_familles();
+        try {
+            d_->app = std::make_unique<QApplication>(argc, argv);
+        } catch (...) {
+            qt::abandonner_familles();
+            throw;
+        }
         QApplication::setApplicationName("Tamervila");
         qt::appliquer_theme();
         d_->qt = std::make_unique<Desktop_qt>();
