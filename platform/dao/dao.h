@@ -65,6 +65,7 @@
 
 #include "platform/runtime/erreurs.h"
 #include "platform/runtime/fichiers.h"
+#include "platform/runtime/memoire.h"
 #include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
@@ -615,6 +616,9 @@ private:
     std::shared_ptr<DatabaseImpl> base_;
     // The connection's own settings, read when the guard was made; none when nothing changed.
     std::optional<Reglages> avant_;
+    // The helpers' pieces kept in neither heap (rt::Grands_tableaux_apart), while the
+    // settings are the work's.
+    std::optional<rt::Grands_tableaux_apart> tableaux_apart_;
 };
 
 // Rows of one table before and after a repair (Before is -1 when the damaged file

@@ -517,6 +517,7 @@ Reglages_travail_long::Reglages_travail_long(const Database& base) : base_(base.
     // with the connection's own settings.
     if (d.trans_depth > 0 || !sqlite3_get_autocommit(d.db)) return;
     avant_ = En_vigueur(base);
+    tableaux_apart_.emplace();
     regler(d.db, {-Cache_kio, 1, Coeurs_aidants()});  // temporaries in files
 }
 

@@ -21,6 +21,7 @@
 #include "platform/dao/recordset_impl.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
+#include "platform/runtime/memoire.h"
 
 namespace dao {
 
@@ -246,6 +247,9 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
     if (file_exists(work)) fail(errDatabaseExists, "La base de données '" + work + "' existe déjà.");
 
     RepairReport report;
+    // Its indexes are sorted by the machine's spare cores (regler_travail_long): their
+    // pieces are kept in neither heap.
+    rt::Grands_tableaux_apart tableaux_apart;
     // One connection does the whole repair: its main database is the repaired file, made
     // here, and the book is attached to it ("livre"), so that a table is copied by one
     // statement and the book's definitions make the repaired file's objects as they stand.

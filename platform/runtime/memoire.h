@@ -16,8 +16,15 @@
 // rows peaked at 125 MB so, 92 MB with one heap). The second heap is the first other
 // thread's, the font families' read at the start: with one heap for all, that thread and
 // the window's, which opens the book meanwhile, took it from each other some three
-// hundred times in a start, each waiting on the other and the system running them in
-// turns on one processor. A later thread takes whichever of the two is free.
+// hundred times in a start, each waiting on the other, and the start took a quarter
+// longer than with the two heaps. A later thread takes whichever of the two is free.
+//
+// The work whose sorts the machine's spare cores share (an older book's indexes, a
+// repair's: their helpers' pieces of several megabytes each) would leave such pieces kept
+// in both heaps, each beside the other's (the first open of an older book peaked at 127
+// MB so): for its time, an array of 4 MiB or more that a heap cannot give from what it
+// keeps is mapped apart and goes back to the system when freed, so that the heaps do not
+// grow by such pieces (Grands_tableaux_apart; 94 MB so).
 #pragma once
 
 namespace rt {
@@ -26,6 +33,21 @@ void Regler_allocation();
 
 // The heaps the process keeps at most once Regler_allocation has run.
 inline constexpr int Tas_au_plus = 2;
+
+// For its time (from the window's thread; nested ones count once), an array of
+// Seuil_a_part bytes or more that the heap cannot give from what it keeps is mapped apart
+// and goes back to the system when freed, once Regler_allocation has run; the setting
+// comes back when the last one goes.
+class Grands_tableaux_apart {
+public:
+    static constexpr long Seuil_a_part = 4L * 1024 * 1024;
+    Grands_tableaux_apart();
+    ~Grands_tableaux_apart();
+    Grands_tableaux_apart(const Grands_tableaux_apart&) = delete;
+    Grands_tableaux_apart& operator=(const Grands_tableaux_apart&) = delete;
+    // True while one is in force.
+    static bool En_vigueur();
+};
 
 // True in a build under AddressSanitizer, which puts an allocator of its own in place
 // of the C one: the settings above do not reach it, and a pool of the program's own

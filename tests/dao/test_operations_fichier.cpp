@@ -16,6 +16,7 @@
 #include "platform/dao/controle.h"
 #include "platform/dao/panne.h"
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/memoire.h"
 #include "tests/commun/base_abimee.h"
 #include "tests/dao/dao_fixture.h"
 
@@ -148,7 +149,8 @@ TEST_F(DaoTest, RepairLosesOnlyARowWhoseRecordCannotBeRead) {
 
 // The book stays held from the start of the repair until the repaired file is in its
 // place: at every step another program can neither read it nor write it; once the
-// repair is done it can.
+// repair is done it can. Its sorts' pieces are kept in no heap meanwhile
+// (rt::Grands_tableaux_apart).
 TEST_F(DaoTest, RepairHoldsTheBookAtEveryStepUntilTheRepairedFileIsInPlace) {
     add_depense("05/01/2024", 1, 10);
     db.Close();
@@ -158,7 +160,9 @@ TEST_F(DaoTest, RepairHoldsTheBookAtEveryStepUntilTheRepairedFileIsInPlace) {
     dao::DBEngine::RepairDatabase(path, work, keep, [&](std::string_view etape) {
         for (const char* sql : {"SELECT count(*) FROM Depenses", "DELETE FROM Depenses"})
             vus.emplace_back(std::string(etape) + " : " + sql, test_commun::Dans_un_autre_processus(path, sql));
+        EXPECT_TRUE(rt::Grands_tableaux_apart::En_vigueur()) << etape;
     });
+    EXPECT_FALSE(rt::Grands_tableaux_apart::En_vigueur());
     ASSERT_EQ(vus.size(), 6u);
     for (const auto& [quoi, issue] : vus) EXPECT_EQ(issue, test_commun::Issue::Occupee) << quoi;
     EXPECT_EQ(test_commun::Dans_un_autre_processus(path, "SELECT count(*) FROM Depenses"), test_commun::Issue::Faite);
@@ -206,23 +210,27 @@ TEST_F(DaoTest, RepairLeavesAFileInUseAsItWas) {
 }
 
 // Long work that makes indexes runs with its sorts on disk in small pieces, helped by the
-// machine's cores; the connection has its own settings back once the work's transaction
-// has ended, committed or taken back by a failure. Inside a transaction nothing changes.
+// machine's cores, their pieces kept in no heap (rt::Grands_tableaux_apart); the
+// connection has its own settings back once the work's transaction has ended, committed
+// or taken back by a failure. Inside a transaction nothing changes.
 TEST_F(DaoTest, LongWorkSortsOnDiskWithHelpersAndTheConnectionGetsItsSettingsBackHoweverItEnds) {
     using R = dao::Reglages_travail_long;
     const R::Reglages propres = R::En_vigueur(db);
     EXPECT_EQ(propres, (R::Reglages{-65536, 2, 0}));
     const R::Reglages longs{-R::Cache_kio, 1, R::Coeurs_aidants()};
     auto lignes = [&] { return db.OpenRecordset("select count(*) as N from Depenses").Fields(0).Long(); };
+    EXPECT_FALSE(rt::Grands_tableaux_apart::En_vigueur());
     {
         R reglages(db);
         EXPECT_EQ(R::En_vigueur(db), longs);
+        EXPECT_TRUE(rt::Grands_tableaux_apart::En_vigueur());
         dao::Transaction t(ws);
         for (int k = 0; k < 2000; ++k) add_depense("05/01/2024", 1 + k % 50, k);
         db.Indexes_Append("Depenses", dao::IndexDef{"ix_essai", {"montant", "Num_Article"}});
         t.Valider();
     }
     EXPECT_EQ(R::En_vigueur(db), propres);
+    EXPECT_FALSE(rt::Grands_tableaux_apart::En_vigueur());
     EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(path));
 
     struct Echec {};

@@ -32,6 +32,37 @@ TEST(Memoire, LesGrandsTableauxViennentDuTasEtYRestent) {
     EXPECT_GE(mallinfo2().fordblks, size_t(8 * 1024 * 1024)) << "the freed array went back to the system";
 }
 
+// For the time of work whose sorts the spare cores share, an array of a few megabytes
+// that the heap cannot give from what it keeps is mapped apart, and goes back to the
+// system when freed: the heap does not grow by it. Nested, the setting holds until the
+// outer one goes; the heap takes such arrays again after it.
+TEST(Memoire, PendantUnTravailTrieParPlusieursCoeursLesGrandsTableauxSontAPart) {
+    if (rt::Sous_asan) GTEST_SKIP() << "the allocator is AddressSanitizer's";
+    rt::Regler_allocation();
+    const size_t taille = 8 * 1024 * 1024;
+    auto a_part = [&] {
+        malloc_trim(0);  // nothing kept that could give the array
+        const size_t avant = mallinfo2().hblks;
+        void* p = std::malloc(taille);
+        static_cast<volatile char*>(p)[0] = 1;
+        const bool apart = mallinfo2().hblks == avant + 1;
+        std::free(p);
+        EXPECT_EQ(mallinfo2().hblks, avant);
+        return apart;
+    };
+    EXPECT_FALSE(a_part());
+    {
+        rt::Grands_tableaux_apart travail;
+        EXPECT_TRUE(a_part());
+        {
+            rt::Grands_tableaux_apart dedans;
+            EXPECT_TRUE(a_part());
+        }
+        EXPECT_TRUE(a_part());
+    }
+    EXPECT_FALSE(a_part());
+}
+
 // The heaps the C allocator keeps (its arenas), counted in its own report.
 int Tas() {
     char* texte = nullptr;
