@@ -770,9 +770,8 @@ TEST(Face_qt, The_font_families_are_read_from_before_the_application_is_made) {
     EXPECT_TRUE(forms::qt::familles_en_lecture());
     {
         test_forms::Sur_face_qt qt;
-        forms::qt::appliquer_theme();
-        forms::qt::attendre_familles();
-        // A family installed here is found by name (one the face does not map by its name).
+        // A family installed here is found by name (one the face does not map by its
+        // name), looked up before the theme is set as after.
         QString famille;
         for (const QString& f : QFontDatabase::families()) {
             const QString bas = f.toLower();
@@ -785,6 +784,8 @@ TEST(Face_qt, The_font_families_are_read_from_before_the_application_is_made) {
         ASSERT_FALSE(famille.isEmpty());
         Police p;
         p.Name = famille.toStdString();
+        EXPECT_EQ(forms::qt::police(p).family(), famille);
+        forms::qt::appliquer_theme();
         EXPECT_EQ(forms::qt::police(p).family(), famille);
     }
     EXPECT_FALSE(forms::qt::familles_en_lecture());

@@ -85,6 +85,9 @@ void dire_a_la_lecture(bool application) {
 }
 
 const QStringList& familles_installees() {
+    // A lookup before the theme is set (the application being there) lets the reading go
+    // on rather than wait for it.
+    if (en_attente && QCoreApplication::instance()) dire_a_la_lecture(true);
     std::shared_future<QStringList>& f = familles();
     if (!f.valid()) f = std::async(std::launch::deferred, lire_familles).share();
     return f.get();
