@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n
+  libfontconfig-dev
   xvfb xauth
   fonts-dejavu-core fonts-noto-core
   poppler-utils
