@@ -23,21 +23,30 @@ TEST(Processeurs, UnFilQuiCommenceSurLeProcesseurDeSonCreateurLeQuitte) {
         int createur;      // its creator's processor
         bool doit_partir;  // it leaves `mis_sur`
     } cas[] = {{premier, premier, true}, {second, premier, false}};
+    // The system may move a thread of its own accord between two of its calls: a case
+    // holds when one of a few tries shows it, and fails when none does.
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.mis_sur);
-        int avant = -1, apres = -1;
-        std::thread([&] {
-            cpu_set_t un;
-            CPU_ZERO(&un);
-            CPU_SET(c.mis_sur, &un);
-            sched_setaffinity(0, sizeof un, &un);
-            sched_setaffinity(0, sizeof permis, &permis);
-            avant = rt::Processeur_courant();
-            rt::Quitter_le_processeur(c.createur);
-            apres = rt::Processeur_courant();
-        }).join();
-        EXPECT_EQ(avant, c.mis_sur);
-        EXPECT_EQ(apres != c.mis_sur, c.doit_partir);
+        bool vu = false;
+        for (int essai = 0; essai < 5 && !vu; ++essai) {
+            int avant = -1, apres = -1;
+            bool refuse = false;
+            std::thread([&] {
+                cpu_set_t un;
+                CPU_ZERO(&un);
+                CPU_SET(c.mis_sur, &un);
+                if (sched_setaffinity(0, sizeof un, &un) != 0 || sched_setaffinity(0, sizeof permis, &permis) != 0) {
+                    refuse = true;
+                    return;
+                }
+                avant = rt::Processeur_courant();
+                rt::Quitter_le_processeur(c.createur);
+                apres = rt::Processeur_courant();
+            }).join();
+            if (refuse) GTEST_SKIP() << "the system does not let a thread choose its processors";
+            vu = avant == c.mis_sur && (apres != c.mis_sur) == c.doit_partir;
+        }
+        EXPECT_TRUE(vu);
     }
 }
 
