@@ -702,8 +702,25 @@ TEST(Face_qt, A_message_box_is_wide_enough_for_its_title_and_reads_each_line_in_
         boite->reject();
     });
     lecteur.start();
-    QFont gras = QApplication::font();
+    // A title bar's font: the windows' own, in bold and a fifth larger. The program's theme
+    // sets the windows' font in pixels, as here.
+    const QFont avant = QApplication::font();
+    QFont en_pixels = avant;
+    en_pixels.setPixelSize(10);
+    QApplication::setFont(en_pixels);
+    struct Remise {
+        QFont f;
+        ~Remise() { QApplication::setFont(f); }
+    } remise{avant};
+    QFont gras = en_pixels;
     gras.setBold(true);
+    gras.setPixelSize(qRound(10 * 1.2));
+    // A font that cannot be made is told by the face's warnings: none may come.
+    static QStringList avertissements;
+    avertissements.clear();
+    const QtMessageHandler ancien = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        if (m.startsWith("QFont")) avertissements << m;
+    });
     for (const char* titre : {"Tamervila", "Confirmation de la suppression du bénéficiaire"}) {
         SCOPED_TRACE(titre);
         largeur = 0;
@@ -711,6 +728,8 @@ TEST(Face_qt, A_message_box_is_wide_enough_for_its_title_and_reads_each_line_in_
         // The letters of the title, and three buttons and an icon of a title bar.
         EXPECT_GE(largeur, QFontMetrics(gras).horizontalAdvance(QString::fromUtf8(titre)) + 4 * 24);
     }
+    qInstallMessageHandler(ancien);
+    EXPECT_TRUE(avertissements.isEmpty()) << avertissements.join('\n').toStdString();
     MsgBox("Code : AB12\nالرمز : AB12", vbInformation, "Tamervila");
     const QStringList lignes = texte.split('\n');
     ASSERT_EQ(lignes.size(), 2);

@@ -839,7 +839,12 @@ namespace {
 int largeur_de_titre(const QString& titre) {
     QFont f = QApplication::font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);  // title bars use a larger font than the windows
+    // Title bars use a larger font than the windows; the application's font may be set in
+    // pixels (its point size then reads -1).
+    if (f.pixelSize() > 0)
+        f.setPixelSize(qRound(f.pixelSize() * 1.2));
+    else
+        f.setPointSizeF(f.pointSizeF() * 1.2);
     constexpr int Barre = 180;  // the bar's icon, its three buttons and its margins
     return QFontMetrics(f).horizontalAdvance(titre) + Barre;
 }
