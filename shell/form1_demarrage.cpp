@@ -37,6 +37,14 @@ constexpr int Exercice_par_defaut = 2025;
 
 const std::filesystem::path& Dossier() { return store::etat().Dossier_programme; }
 
+// A step of the quit that failed, called within its handler: the error told, and the
+// program will end on an error (`code`); the next steps still run.
+void Signaler_echec_de_sortie(int& code) {
+    code = store::Code_fin_erreur;
+    const Erreur_decrite d = Erreur_courante();
+    forms::MsgBox(Texte_erreur(d.Numero, d.Description, "   "), forms::vbExclamation, Titre_programme);
+}
+
 }  // namespace
 
 void Form1::Terminer(const std::string& message, int code) {
@@ -442,19 +450,17 @@ void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat
         // The clerk chose to quit without waiting for the copy: the one of the last
         // quit stays as it was.
     } catch (const dao::Erreur& err) {
-        code = store::Code_fin_erreur;
         if (Livre_refuse(err.Number)) {
             // A damaged book: the clerk is told what to do next rather than the engine's
             // words, and the next start checks it whole.
+            code = store::Code_fin_erreur;
             note.livre = {};
             forms::MsgBox(Texte_base_endommagee(), forms::vbExclamation, Titre_programme);
         } else {
-            forms::MsgBox(Texte_erreur(err.Number, err.Description, "   "), forms::vbExclamation, Titre_programme);
+            Signaler_echec_de_sortie(code);
         }
     } catch (...) {
-        code = store::Code_fin_erreur;
-        const Erreur_decrite d = Erreur_courante();
-        forms::MsgBox(Texte_erreur(d.Numero, d.Description, "   "), forms::vbExclamation, Titre_programme);
+        Signaler_echec_de_sortie(code);
     }
     note.Ecrire(Dossier());
 }
@@ -470,19 +476,13 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     // Each step that fails is told, and the next ones still run; the program then
     // ends on an error.
     int code = 0;
-    auto signaler = [&code] {
-        code = store::Code_fin_erreur;
-        const Erreur_decrite d = Erreur_courante();
-        forms::MsgBox(Texte_erreur(d.Numero, d.Description, "   "), forms::vbExclamation,
-                      Titre_programme);
-    };
 
     // The screen choice.
     try {
         rt::Ecrire_valeurs(Fichier_du_dossier(Dossier(), "R_Ecran.TXT"),
                            {rt::Variant(e.Choix_R0), rt::Variant(e.Choix_R1), rt::Variant(e.Choix_R2)});
     } catch (...) {
-        signaler();
+        Signaler_echec_de_sortie(code);
     }
     if (e.Resolution_changee != 0) systeme::Changer_resolution(e.Largeur_ecran_depart, e.Hauteur_ecran_depart);
 
@@ -512,7 +512,7 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
             std::copy(nouvelle.begin(), nouvelle.end(), e.Fiche_config[4].begin());
         }
     } catch (...) {
-        signaler();
+        Signaler_echec_de_sortie(code);
     }
     forms::End(code);
 }
