@@ -355,20 +355,11 @@ std::string dir_of(const std::string& path) {
 // kept. A kept connection holds no lock and no transaction: once it is idle the file
 // alone holds all the data, as after a real close.
 
-using FileSeen = rt::Etat_fichier;
-
-// The file as the connection `db` finds it now; nothing when it cannot be told.
-std::optional<FileSeen> file_seen(const std::string& path, sqlite3* db) {
-    FileSeen seen = etat_du_fichier(path, db);
-    if (seen.vide()) return std::nullopt;
-    return seen;
-}
-
 int64_t g_connections_opened = 0;
 
 struct KeptConnection {
     std::string canonical_path;
-    FileSeen seen;
+    rt::Etat_fichier seen;  // the file as the connection was kept
     sqlite3* db = nullptr;
     DatabaseImpl::Statements statements;
 };
@@ -420,8 +411,8 @@ std::optional<KeptConnection> take_kept_connection(const std::string& canonical_
         for (auto it = g.list.end(); it != g.list.begin();) {
             --it;
             if (it->canonical_path != canonical_path) continue;
-            const std::optional<FileSeen> seen = taken ? std::nullopt : file_seen(canonical_path, it->db);
-            if (seen && *seen == it->seen) taken = std::move(*it);
+            const rt::Etat_fichier seen = taken ? rt::Etat_fichier() : etat_du_fichier(canonical_path, it->db);
+            if (!seen.vide() && seen == it->seen) taken = std::move(*it);
             else to_close.push_back(std::move(*it));
             it = g.list.erase(it);
         }
@@ -624,10 +615,10 @@ void DatabaseImpl::close() {
     bool idle = !in_transaction && sqlite3_get_autocommit(db);
     for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); idle && s; s = sqlite3_next_stmt(db, s))
         if (sqlite3_stmt_busy(s)) idle = false;
-    const std::optional<FileSeen> seen = idle ? file_seen(canonical_path, db) : std::nullopt;
-    if (seen && !fichier_propre()) idle = false;
-    if (idle && seen && seen->Pose()) {
-        keep_connection(KeptConnection{canonical_path, *seen, db, std::move(stmts_)});
+    const rt::Etat_fichier seen = idle ? etat_du_fichier(canonical_path, db) : rt::Etat_fichier();
+    if (!seen.vide() && !fichier_propre()) idle = false;
+    if (idle && seen.Pose()) {
+        keep_connection(KeptConnection{canonical_path, seen, db, std::move(stmts_)});
         stmts_ = Statements{};
     } else {
         stmts_.release_all();

@@ -33,6 +33,30 @@ namespace operations {
 
 namespace {
 
+// The first failed read of the disk, or full disk, the engine wrote in its report of a
+// check (a page it could not get); 0 when none.
+int disk_fault_in(const std::string& report) {
+    const std::string mark = "error code=";
+    for (std::size_t p = report.find(mark); p != std::string::npos; p = report.find(mark, p + 1)) {
+        const int rc = std::atoi(report.c_str() + p + mark.size());
+        if (disk_fault(rc)) return rc;
+    }
+    return 0;
+}
+
+// The first fault of the file's structure (the engine's quick_check: every page and
+// b-tree, the order of every key, every record, NOT NULL and CHECK), "" when none.
+// `check` is the pragma with its argument: "quick_check(1)", or the engine's whole check
+// of one table, "integrity_check(\"T\")" (whose first row is its first fault).
+std::string structure_fault(sqlite3* db, const std::string& check) {
+    int rc = SQLITE_OK;
+    const std::string r = pragma_first(db, "PRAGMA " + check, rc);
+    if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, check);
+    if (rc != SQLITE_OK) return sqlite3_errmsg(db);
+    if (const int disque = disk_fault_in(r)) fail_sqlite(nullptr, disque, check);
+    return r == "ok" ? std::string() : r.empty() ? "?" : r;
+}
+
 // A value's part of a row's hash: the same whether read from the table or from an
 // index (a whole real as the integer it equals).
 uint64_t mix(uint64_t x) {
@@ -306,7 +330,7 @@ struct Piece {
 // file met in reading it (the plan is then not whole).
 std::vector<Table_controlee> plan_du_controle(sqlite3* db, const std::vector<RegleTable>* regles, std::string& fault) {
     auto failed = [&](int rc, const std::string& what) {
-        if (not_of_the_file(rc) || disk_fault(rc)) busy_or_fault(db, rc, what.c_str());
+        if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, what);
         fault = sqlite3_errmsg(db);
     };
     std::vector<std::string> tables;
@@ -370,7 +394,7 @@ std::vector<Table_controlee> plan_du_controle(sqlite3* db, const std::vector<Reg
 // The rows of a table: each index's side, and the first value its rule refuses.
 void lire_table(sqlite3* db, const Table_controlee& t, Resultat_piece& r) {
     auto failed = [&](int rc, const std::string& what) {
-        if (not_of_the_file(rc) || disk_fault(rc)) busy_or_fault(db, rc, what.c_str());
+        if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, what);
         r.fault = sqlite3_errmsg(db);
     };
     sqlite3_stmt* s = nullptr;
@@ -456,7 +480,7 @@ void lire_index(sqlite3* db, const Table_controlee& t, const Index_columns& ix, 
     }
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE) {
-        if (not_of_the_file(rc) || disk_fault(rc)) busy_or_fault(db, rc, ix.name.c_str());
+        if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, ix.name);
         r.fault = sqlite3_errmsg(db);
     }
 }

@@ -27,6 +27,26 @@ using namespace operations;
 
 namespace {
 
+// The temporary file beside `destination` that a copy is written into, the connections
+// kept for `destination` closed first.
+std::unique_ptr<rt::Fichier_provisoire> provisoire_a_cote(const std::string& destination) {
+    forget_kept_connections(destination);
+    try {
+        return std::make_unique<rt::Fichier_provisoire>(dir_of(destination));
+    } catch (const rt::Erreur_fichier& e) {
+        fail_file(e, destination);
+    }
+}
+
+// The copy written and proved, put in place of `destination`.
+void mettre_en_place(rt::Fichier_provisoire& tmp, const std::string& destination) {
+    try {
+        tmp.Mettre_en_place(destination);
+    } catch (const rt::Erreur_fichier& e) {
+        fail_file(e, destination);
+    }
+}
+
 // Reports the progress of the long statements of one connection through `avancement`, from
 // the engine's progress handler, for as long as it lives. What the callback throws (the
 // clerk's Cancel) interrupts the statement and is thrown again by relancer() once the

@@ -50,8 +50,6 @@ std::string pragma_first(sqlite3* db, const std::string& sql, int& rc) {
     return r;
 }
 
-[[noreturn]] void busy_or_fault(sqlite3* db, int rc, const char* what) { fail_sqlite(db, rc, what); }
-
 bool busy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
 
 // A failure that says nothing of the file: a lock another program holds, a statement
@@ -69,32 +67,6 @@ bool disk_fault(int rc) {
     const int prim = rc & 0xFF;
     return prim == SQLITE_IOERR || prim == SQLITE_FULL;
 }
-namespace {
-
-int disk_fault_in(const std::string& report) {
-    const std::string mark = "error code=";
-    for (std::size_t p = report.find(mark); p != std::string::npos; p = report.find(mark, p + 1)) {
-        const int rc = std::atoi(report.c_str() + p + mark.size());
-        if (disk_fault(rc)) return rc;
-    }
-    return 0;
-}
-
-}  // namespace
-
-// The first fault of the file's structure (the engine's quick_check: every page and
-// b-tree, the order of every key, every record, NOT NULL and CHECK), "" when none.
-// `check` is the pragma with its argument: "quick_check(1)", or the engine's whole check
-// of one table, "integrity_check(\"T\")" (whose first row is its first fault).
-std::string structure_fault(sqlite3* db, const std::string& check) {
-    int rc = SQLITE_OK;
-    const std::string r = pragma_first(db, "PRAGMA " + check, rc);
-    if (not_of_the_file(rc) || disk_fault(rc)) busy_or_fault(db, rc, check.c_str());
-    if (rc != SQLITE_OK) return sqlite3_errmsg(db);
-    if (const int disque = disk_fault_in(r)) fail_sqlite(nullptr, disque, check);
-    return r == "ok" ? std::string() : r.empty() ? "?" : r;
-}
-
 // Runs `sql`, whose one parameter is a file's name, `texte`: the engine's code of its
 // step (SQLITE_DONE when it went through), or of its preparation.
 int executer_sur_fichier(sqlite3* db, const char* sql, const std::string& texte) {
@@ -108,26 +80,6 @@ int executer_sur_fichier(sqlite3* db, const char* sql, const std::string& texte)
     return rc;
 }
 
-
-// The temporary file beside `destination` that a copy is written into, the connections
-// kept for `destination` closed first.
-std::unique_ptr<rt::Fichier_provisoire> provisoire_a_cote(const std::string& destination) {
-    forget_kept_connections(destination);
-    try {
-        return std::make_unique<rt::Fichier_provisoire>(dir_of(destination));
-    } catch (const rt::Erreur_fichier& e) {
-        fail_file(e, destination);
-    }
-}
-
-// The copy written and proved, put in place of `destination`.
-void mettre_en_place(rt::Fichier_provisoire& tmp, const std::string& destination) {
-    try {
-        tmp.Mettre_en_place(destination);
-    } catch (const rt::Erreur_fichier& e) {
-        fail_file(e, destination);
-    }
-}
 
 }  // namespace operations
 
