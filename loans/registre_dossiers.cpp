@@ -77,10 +77,25 @@ void Registre_dossiers::Disposer(const std::string& titre_fr, const std::string&
 
     Grid1.Move(120, 1860, Largeur_grille + surplus_, 6135);
     Grid1.BackColor(forms::vbWhite);
-    Grid1.Click = [this] { Selectionner(Grid1.Row()); };
+    // An entry open saves onto the row chosen: another row (a click, the first press of a
+    // double click, the arrows) is chosen only once the clerk gives up what is typed there,
+    // which closes the entry; No keeps the entry's row. A double click's first press has
+    // asked already: while the entry stays open, the double click changes nothing.
+    Grid1.Click = [this] {
+        if (SSPanel1.Visible() && Grid1.Row() != Ligne_choisie) {
+            if (!Abandon_accepte()) {
+                Selectionner(Ligne_choisie);
+                return;
+            }
+            Fermer_saisie();
+        }
+        Selectionner(Grid1.Row());
+    };
     Grid1.DblClick = [this] {
-        // The row shown in the open entry replaces what is typed there only with the clerk's yes.
-        if (SSPanel1.Visible() && !Abandon_accepte()) return;
+        if (SSPanel1.Visible()) {
+            Selectionner(Ligne_choisie);
+            return;
+        }
         Selectionner(Grid1.Row());
         if (Liste.Nombre() > 0) Modifier();
     };

@@ -398,6 +398,38 @@ TEST_F(Registres, PendingFilesAddModifyDeleteAndSearch) {
     EXPECT_EQ(Valeur("select exercice from Instces", "exercice").to_long(), 2025);
 }
 
+// An entry open saves onto its own row: another row clicked (alone, or as the first
+// press of a double click) is asked about, and No keeps the entry on its row, so that the
+// save writes the row it shows and no other.
+TEST_F(Registres, A_row_clicked_while_an_entry_is_open_never_takes_its_save) {
+    Instance(ali, "02/01/2025", 7, 2, "", 0);
+    Instance(nora, "03/01/2025", 7, 4, "", 0);
+    h.on_show<F_Inst>([&](F_Inst& w) {
+        ASSERT_EQ(w.Liste.Nombre(), 2);
+        w.Grid1.User_click(0, 0);
+        w.Grid1.User_dblclick(0, 0);
+        ASSERT_EQ(w.Label1(4).Caption(), "Modifier");
+        ASSERT_EQ(w.Text1(2).Text(), "2");
+        w.Text1(2).Type("\b9");
+        for (const bool double_clic : {false, true}) {
+            SCOPED_TRACE(double_clic);
+            h.answer(forms::vbNo);
+            w.Grid1.User_click(1, 0);
+            if (double_clic) w.Grid1.User_dblclick(1, 0);
+            EXPECT_TRUE(w.SSPanel1.Visible());
+            EXPECT_EQ(w.Text1(2).Text(), "9");
+            EXPECT_EQ(w.Grid1.Row(), 0);
+        }
+        w.Image1(0).User_click();
+        w.Crecettes(5).User_click();
+    });
+    F_Inst().Show(forms::vbModal);
+    EXPECT_EQ(Messages(), (V{"ATTENTION|Abandonner les modifications ?", "ATTENTION|Abandonner les modifications ?",
+                             "Tamervila|Sauvegarde effectuée avec succès"}));
+    EXPECT_DOUBLE_EQ(Valeur("select NB_P from Instces where num_agent = ?", "NB_P", {rt::Variant(ali)}).to_double(), 9);
+    EXPECT_DOUBLE_EQ(Valeur("select NB_P from Instces where num_agent = ?", "NB_P", {rt::Variant(nora)}).to_double(), 4);
+}
+
 TEST_F(Registres, PendingFilesFiltersAndPrint) {
     Modele("P_Instce.RPT");
     auto gardee = test_commun::Sortie_gardee("loans_test");  // the pages stay, to be looked at
