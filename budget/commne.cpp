@@ -118,13 +118,7 @@ bool Commne::Afficher_etablissement() {
     // leaves it without a choice, and the entry cannot be saved until one is
     // chosen.
     const int64_t daira = Liste("num_Daira").Long();
-    int trouve = -1;
-    for (int i = 0; i < Choix_dairas.Nombre(); ++i)
-        if (Choix_dairas.Cle(i) == daira) {
-            trouve = i;
-            break;
-        }
-    Combo1.ListIndex(trouve);
+    Combo1.ListIndex(Choix_dairas.Indice(daira));
     return true;
 }
 

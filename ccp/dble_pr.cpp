@@ -46,7 +46,7 @@ Dble_Pr::Dble_Pr()
     Caption("Doubles prélèvements CCP");
     Cadre_fixe(*this, vbFixedSingle);
     ControlBox(false);
-    Move(0, 0, std::max(10800, Largeur_grille + 300 + 600), 8400);
+    Move(0, 0, std::max(10800, Largeur_grille + forms::Largeur_bord_grille + 600), 8400);
     const int largeur = ScaleWidth() - 120;
     SSPanel1.Move(60, 60, largeur, ScaleHeight() - 120);
 
@@ -81,7 +81,7 @@ Dble_Pr::Dble_Pr()
         }
     };
 
-    const int xg = (largeur - Largeur_grille - 300) / 2, yt = 1200;
+    const int xg = (largeur - Largeur_grille - forms::Largeur_bord_grille) / 2, yt = 1200;
     Liste.Poser_titres({{Label2.Load(0, SSPanel1), "N°"},
                         {Label2.Load(1, SSPanel1), "N° CCP"},
                         {Label2.Load(2, SSPanel1), "NOM  et  PRENOM"},
@@ -89,7 +89,7 @@ Dble_Pr::Dble_Pr()
                         {Label2.Load(4, SSPanel1), "Date"},
                         {Label2.Load(5, SSPanel1), "Objet"}},
                        xg, yt);
-    Grid1.Move(xg, yt + 255, Largeur_grille + 300, SSPanel1.Height() - yt - 255 - 240);
+    Grid1.Move(xg, yt + 255, Largeur_grille + forms::Largeur_bord_grille, SSPanel1.Height() - yt - 255 - 240);
     List1.Visible(false);
     List2.Visible(false);
     Grid1.Click = [this] { Choisir_ligne(Grid1.Row()); };

@@ -110,7 +110,7 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
     }
     Compteur(Label4.Load(26, detail), 9420, yc, 900);
 
-    const int xg = (lt - Largeur_lignes - 300) / 2, yt = 1980;
+    const int xg = (lt - Largeur_lignes - forms::Largeur_bord_grille) / 2, yt = 1980;
     Liste1.Poser_titres({{Label2.Load(0, detail), "N°"},
                          {Label2.Load(1, detail), "N° CCP"},
                          {Label2.Load(2, detail), "NOM  et  PRENOM"},
@@ -119,7 +119,7 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
                          {Label2.Load(5, detail), "Objet"},
                          {Label2.Load(6, detail), "Obs"}},
                         xg, yt);
-    Grid1.Move(xg, yt + 255, Largeur_lignes + 300, 5820);
+    Grid1.Move(xg, yt + 255, Largeur_lignes + forms::Largeur_bord_grille, 5820);
     Liste1.Disposer();
     List1.Visible(false);
     Label4.Load(2, detail).Move(xg + 480 + 1310 + Liste1.Largeur(2), yt + 255 + 5880, 1550, 285);
@@ -135,7 +135,7 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
     Libelle(Label8.Load(4, archives), "Quitter");
     Label8(4).Move(lt - 1500, 1020, 1200, 255);
     Label8(4).Alignment(vbCenter);
-    const int xa = (lt - Largeur_archives - 300) / 2, ya = 1740;
+    const int xa = (lt - Largeur_archives - forms::Largeur_bord_grille) / 2, ya = 1740;
     Liste2.Poser_titres({{Label2.Load(10, archives), "N°"},
                          {Label2.Load(11, archives), "Fichier"},
                          {Label2.Load(12, archives), "Nbre"},
@@ -145,7 +145,7 @@ Fenetre_import::Fenetre_import(std::string nom, Origine origine, const std::stri
                         xa, ya, 510);
     Liste2.Poser_groupe({Label2.Load(16, archives), "Récap"}, 2, 3);
     Liste2.Poser_groupe({Label2.Load(17, archives), "Première Ligne"}, 4, 5);
-    Grid2.Move(xa, ya + 510, Largeur_archives + 300, 6240);
+    Grid2.Move(xa, ya + 510, Largeur_archives + forms::Largeur_bord_grille, 6240);
     List2.Visible(false);
     Grid2.Click = [this] { Liste2.Surligner(Grid2.Row()); };
 

@@ -194,15 +194,12 @@ void MVM_PR2::Choisir_ligne(int ligne) {
     // price in the price box, over a price typed only with the clerk's yes; No
     // keeps the product and its row.
     if (Liste.Cle(ligne) == produit_ || !Remplacement_accepte({&Text1(3)})) {
-        for (int i = 0; i < Liste.Nombre(); ++i)
-            if (Liste.Cle(i) == produit_) {
-                ligne_ = i;
-                Grid1.Row(i);
-                Liste.Surligner(i);
-            }
+        if (const int i = Liste.Indice(produit_); i >= 0) {
+            Grid1.Row(i);
+            Liste.Surligner(i);
+        }
         return;
     }
-    ligne_ = ligne;
     Liste.Surligner(ligne);
     Label3.Caption(Grid1.TextMatrix(ligne, 2));
     Label1(11).Caption(Grid1.TextMatrix(ligne, 6));

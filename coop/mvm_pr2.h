@@ -61,9 +61,8 @@ public:
 
     MVM_PR2();
 
-    // The chosen product (0 for none) and the selected row.
+    // The chosen product (0 for none).
     int64_t Produit_choisi() const { return produit_; }
-    int Ligne_choisie() const { return ligne_; }
 
 protected:
     void Form_Load() override;
@@ -78,7 +77,6 @@ private:
     void Annuler();
 
     int64_t produit_ = 0;
-    int ligne_ = 0;
 };
 
 }  // namespace coop

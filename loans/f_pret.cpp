@@ -246,11 +246,10 @@ void F_Pret::Choisir_article(int ligne) {
     // label in the object box, over an object typed only with the clerk's yes;
     // No keeps the article and its row.
     if (Articles.Cle(ligne) == article_ || !Remplacement_accepte({&Text1(2)})) {
-        for (int i = 0; i < Articles.Nombre(); ++i)
-            if (Articles.Cle(i) == article_) {
-                Grid1.Row(i);
-                Articles.Surligner(i);
-            }
+        if (const int i = Articles.Indice(article_); i >= 0) {
+            Grid1.Row(i);
+            Articles.Surligner(i);
+        }
         return;
     }
     Articles.Surligner(ligne);

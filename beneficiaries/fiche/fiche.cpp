@@ -1,5 +1,6 @@
 #include "beneficiaries/fiche/fiche.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/forms/catalogue.h"
@@ -486,10 +487,7 @@ void Identite_agent::Remplir_listes() {
 
 int Identite_agent::Entree_de(const forms::Liste_cles& liste, const rt::Variant& cle) {
     if (cle.is_null()) return 0;
-    const int64_t n = cle.to_long();
-    for (int i = 0; i < liste.Nombre(); ++i)
-        if (liste.Cle(i) == n) return i;
-    return 0;
+    return std::max(0, liste.Indice(cle.to_long()));
 }
 
 void Identite_agent::Afficher_daira() {

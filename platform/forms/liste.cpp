@@ -60,6 +60,12 @@ int Cles_jointes::Nombre() const { return cles_ ? cles_->ListCount() : 0; }
 
 int64_t Cles_jointes::Cle(int i) const { return A_une_cle(i) ? cles_->Cle_lue(i) : 0; }
 
+int Cles_jointes::Indice(int64_t cle) const {
+    for (int i = 0; i < Nombre(); ++i)
+        if (Cle(i) == cle) return i;
+    return -1;
+}
+
 std::string Cles_jointes::Jointe(int j, int i) const {
     if (j < 0 || j >= static_cast<int>(jointes_.size())) return {};
     return jointes_[j]->List(i);

@@ -163,6 +163,8 @@ public:
     int Nombre() const;
     // The key at index i; 0 past the end (or without a key list).
     int64_t Cle(int i) const;
+    // The first index holding the key `cle`; -1 when none does.
+    int Indice(int64_t cle) const;
     bool A_une_cle(int i) const { return cles_ && i >= 0 && i < cles_->ListCount(); }
     // Entry i of joined list j ("" past its end).
     std::string Jointe(int j, int i) const;

@@ -385,7 +385,7 @@ void Fenetre::cadre_du_focus() {
     Control* a = f ? f->ActiveControl() : nullptr;
     auto* v = a ? dynamic_cast<Vue*>(a->homologue()) : nullptr;
     const bool encadre = v && &v->fenetre == this && v->w && v->w->isVisible() &&
-                         (dynamic_cast<Image*>(a) || dynamic_cast<Label*>(a) || dynamic_cast<Grid*>(a) || dynamic_cast<TabControl*>(a) ||
+                         (dynamic_cast<Cliquable*>(a) || dynamic_cast<Grid*>(a) || dynamic_cast<TabControl*>(a) ||
                           (dynamic_cast<ListBox*>(a) && !dynamic_cast<ComboBox*>(a)));
     if (!encadre) {
         if (cadre_focus) cadre_focus->hide();
