@@ -125,15 +125,15 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
                     const QRectF encre = fm.tightBoundingRect(coupe);
                     m.haut = encre.top() / k, m.bas = encre.bottom() / k;
                     if (t.retour_ligne) {
-                        m.besoin = texte_papier::hauteur_des_lignes(f, &support, coupe, t.largeur * k) / k;
-                        m.reduction = texte_papier::reduire_lignes(f, &support, coupe, t.largeur * k, t.hauteur * k);
+                        // Its lines as they are painted: in its font, in its box widened as
+                        // much as they are then scaled down.
+                        texte_papier::Lignes_posees posees;
+                        m.reduction =
+                            texte_papier::reduire_lignes(f, &support, coupe, t.largeur * k, t.hauteur * k, &posees);
+                        m.besoin = posees.hauteur_propre / k;
                         if (!m.reduction.coupe) {
-                            // Its lines as they are painted: in its font, in its box widened as
-                            // much as they are then scaled down.
-                            double large = 0;
-                            texte_papier::hauteur_des_lignes(f, &support, coupe, t.largeur * k / m.reduction.largeur,
-                                                             &m.lignes, &large);
-                            m.encre = large / k;
+                            m.lignes = posees.lignes;
+                            m.encre = posees.largeur_encre / k;
                             m.interligne = texte_papier::interligne(fm.height(), f.pointSizeF(), 1 / k) / k;
                         }
                     } else {
@@ -175,7 +175,7 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
             } else {
                 // Drawn whole: as it is (blanks and all), or without its blanks when
                 // there is no room for them, narrower or not.
-                const bool reduit = p.largeur < 1 || m.tout * k > t.largeur * k + texte_papier::Jeu;
+                const bool reduit = texte_papier::sans_blancs(m.reduction, m.tout * k, t.largeur * k);
                 const double tout = reduit ? m.avance * p.largeur : m.tout;
                 const double debut = t.alignement == Alignement::Gauche   ? t.x
                                      : t.alignement == Alignement::Droite ? t.x + t.largeur - tout
@@ -250,8 +250,9 @@ const Peintre::Texte_mesure& Peintre::mesure(const Trace& t, const QRectF& r, QP
             t.retour_ligne
                 ? texte_papier::reduire_lignes(f, device, s.trimmed(), r.width(), r.height())
                 : texte_papier::reduire(polices_.mesures[t.police].horizontalAdvance(s.trimmed()), r.width(), f.pointSizeF());
-        const bool sans_blancs = !t.retour_ligne && (reduction.largeur < 1 ||
-                                                     polices_.mesures[t.police].horizontalAdvance(s) > r.width() + texte_papier::Jeu);
+        const bool sans_blancs =
+            !t.retour_ligne &&
+            texte_papier::sans_blancs(reduction, polices_.mesures[t.police].horizontalAdvance(s), r.width());
         it = mesures_.emplace(cle_, Texte_mesure{std::move(s), reduction, sans_blancs}).first;
     }
     return it->second;

@@ -126,13 +126,22 @@ double hauteur_des_lignes(const QFont& f, QPaintDevice* device, const QString& s
     return l.lineAt(n - 1).y() + m.height();
 }
 
-Reduction reduire_lignes(const QFont& f, QPaintDevice* device, const QString& s, double largeur, double hauteur) {
+Reduction reduire_lignes(const QFont& f, QPaintDevice* device, const QString& s, double largeur, double hauteur,
+                         Lignes_posees* posees) {
     const double points = f.pointSizeF();
+    Lignes_posees lu;
+    bool propre_lue = false;
     // Painted in its font in a box widened as much as it is then scaled down.
     for (double p = points; p >= Taille_minimale - 1e-9; p = pas_en_dessous(p)) {
         const double t = p / points;
-        if (hauteur_des_lignes(f, device, s, largeur / t) * t <= hauteur + Jeu) return {t, t};
+        const double h = hauteur_des_lignes(f, device, s, largeur / t, &lu.lignes, &lu.largeur_encre);
+        if (!propre_lue) lu.hauteur_propre = h, propre_lue = true;
+        if (h * t <= hauteur + Jeu) {
+            if (posees) *posees = lu;
+            return {t, t};
+        }
     }
+    if (posees) *posees = {propre_lue ? lu.hauteur_propre : hauteur_des_lignes(f, device, s, largeur), 0, 0};
     return {1, 1, true};
 }
 

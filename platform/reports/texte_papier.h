@@ -77,6 +77,13 @@ struct Reduction {
 // `plancher`: narrowed, then stepped down, or cut (the layout wraps it).
 Reduction reduire(double avance, double largeur, double points, double plancher = Taille_minimale);
 
+// Whether a one-line text is drawn without its leading and trailing blanks: narrowed
+// (`reduction`), or too wide with them (`avance_avec_blancs`) for its place `largeur`
+// (both in the units of the device it is measured on).
+inline bool sans_blancs(const Reduction& reduction, double avance_avec_blancs, double largeur) {
+    return reduction.largeur < 1 || avance_avec_blancs > largeur + Jeu;
+}
+
 // The step below a size (the size a text steps down to next).
 double pas_en_dessous(double points);
 

@@ -27,9 +27,20 @@ QImage support_de_mesure();
 double hauteur_des_lignes(const QFont& f, QPaintDevice* device, const QString& s, double largeur, int* lignes = nullptr,
                           double* largeur_encre = nullptr);
 
+// What reduire_lignes laid out on its way (device units): the height of the lines at
+// the font's own size, and the lines it kept (their number, the widest one's width in
+// the box widened as they are then scaled down; none for a text cut).
+struct Lignes_posees {
+    double hauteur_propre = 0;
+    int lignes = 0;
+    double largeur_encre = 0;
+};
+
 // A wrapped text in a box `largeur` × `hauteur` (device units): its font stepped
-// down by `Pas` until its lines hold in the box, or cut.
-Reduction reduire_lignes(const QFont& f, QPaintDevice* device, const QString& s, double largeur, double hauteur);
+// down by `Pas` until its lines hold in the box, or cut. `posees`, when given,
+// receives what it laid out.
+Reduction reduire_lignes(const QFont& f, QPaintDevice* device, const QString& s, double largeur, double hauteur,
+                         Lignes_posees* posees = nullptr);
 
 // Paints a wrapped text in `r` (device units) with the painter's font, its lines as
 // hauteur_des_lignes lays them, aligned by `alignement` (Qt flags), scaled by
