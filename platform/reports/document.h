@@ -25,11 +25,13 @@ struct Trace {
     // Text
     std::string texte;                             // UTF-8, in reading order
     uint16_t police = 0;                           // index in Document::polices
-    uint16_t police_propre = 0;                    // its template's font (the layout may wrap it smaller)
+    uint16_t police_propre = 0;                    // a text the layout wrapped: its template's font
     Alignement alignement = Alignement::Gauche;    // on the paper (already mirrored)
     bool droite_gauche = false;                    // laid out right to left (Arabic text)
     bool retour_ligne = false;
     bool mis_a_la_ligne = false;                   // a one-line text the layout wrapped (too wide for its line)
+    // The text's font as its template gives it (the layout may wrap it smaller).
+    uint16_t police_du_modele() const { return mis_a_la_ligne ? police_propre : police; }
     Sorte_bande sorte = Sorte_bande::Detail;
     unsigned couleur = 0;                          // 0xRRGGBB
     // Rule, box

@@ -405,7 +405,7 @@ private:
         plus = 0;
         const bool rtl = m_.droite_gauche;
         const bool peut_grandir = bc.b != &m_.pied_page;
-        std::vector<std::pair<double, double>>& agrandis = agrandis_;  // the foot of each grown text, and by how much
+        std::vector<std::pair<double, double>>& agrandis = agrandis_;  // the middle of each grown text's box, and by how much
         std::vector<const Element*>& elements = elements_;
         agrandis.clear();
         elements.clear();
@@ -430,7 +430,6 @@ private:
                 t.droite_gauche = e.droite_gauche ? *e.droite_gauche : rt::Ecriture_droite_gauche(t.texte);
                 t.alignement = texte_papier::sur_papier(e.alignement, rtl, t.droite_gauche);
                 t.retour_ligne = e.retour_ligne;
-                t.police_propre = t.police;
                 if (peut_grandir && !t.retour_ligne && !ec.pages) {
                     texte_papier::A_la_ligne l;
                     if (a_mesurer(ec, t.texte)) {
@@ -443,6 +442,7 @@ private:
                     if (l.hauteur > 0) {
                         Police p = e.police;
                         p.taille = l.taille;
+                        t.police_propre = t.police;
                         t.police = doc_.police(p);
                         t.retour_ligne = true;
                         t.mis_a_la_ligne = true;
@@ -473,7 +473,8 @@ private:
             elements.push_back(&e);
         }
         if (agrandis.empty()) return;
-        // What stands under a grown text moves down by its growth, added up over the
+        // What stands under a grown text (its top at or below the middle of the text's
+        // box, as texte_papier::sous has it) moves down by its growth, added up over the
         // rows of grown texts above it (the largest growth of each row).
         std::map<long, double> rangs;
         for (const auto& [pied, de] : agrandis) {

@@ -387,7 +387,7 @@ void finir_bande(const Modele& m, const Unites& u, Bande& b) {
         if (e.largeur >= 0) e.largeur = u.x(e.largeur);
         else e.largeur = std::max(0.0, m.largeur_utile() - e.x);
         if (e.hauteur >= 0) e.hauteur = u.y(e.hauteur);
-        else if (e.genre == Element::Genre::Texte) e.hauteur = hauteur_ligne(e.police.taille);
+        else if (e.genre == Element::Genre::Texte) e.hauteur = texte_papier::hauteur_ligne(e.police.taille);
         if (e.genre == Element::Genre::Trait) e.hauteur = 0;
         if (e.genre == Element::Genre::Trait_vertical) e.largeur = 0;
         bas = std::max(bas, e.y + std::max(0.0, e.hauteur) + (e.genre == Element::Genre::Trait ? e.epaisseur : 0));
@@ -400,8 +400,6 @@ void finir_bande(const Modele& m, const Unites& u, Bande& b) {
 }
 
 }  // namespace
-
-double hauteur_ligne(double taille_points) { return texte_papier::hauteur_ligne(taille_points); }
 
 Modele lire_modele(std::string_view texte, const std::string& nom) {
     Modele m;
@@ -478,7 +476,7 @@ Modele lire_modele(std::string_view texte, const std::string& nom) {
         }
     }
     u.mm_caractere = m.police.taille * mm_par_point * 0.55;
-    u.mm_ligne = hauteur_ligne(m.police.taille);
+    u.mm_ligne = texte_papier::hauteur_ligne(m.police.taille);
 
     // Second step: the bands.
     section = Section::Aucune;

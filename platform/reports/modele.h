@@ -129,7 +129,4 @@ Modele lire_modele(std::string_view texte, const std::string& nom);
 // "Fichier '<name>' absent").
 Modele charger_modele(const std::string& chemin);
 
-// The height in mm of one line of text in a font of this size.
-double hauteur_ligne(double taille_points);
-
 }  // namespace reports

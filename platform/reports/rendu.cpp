@@ -104,7 +104,7 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
         for (size_t i = 0; i < doc.pages[n].traces.size(); ++i) {
             const Trace& t = doc.pages[n].traces[i];
             if (t.genre != Trace::Genre::Texte) continue;
-            const uint16_t propre = t.mis_a_la_ligne ? t.police_propre : t.police;
+            const uint16_t propre = t.police_du_modele();
             auto [it, nouveau] =
                 mesures.try_emplace({t.police, propre, t.texte, t.largeur, t.retour_ligne ? t.hauteur : 0, t.retour_ligne});
             Mesure& m = it->second;

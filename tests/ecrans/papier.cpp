@@ -209,7 +209,7 @@ std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const
         // smaller text under it in its band.
         std::map<uint32_t, std::vector<const Texte_place*>> bandes;
         for (size_t i = debut; i < fin; ++i) bandes[page.traces[places[i].trace].bande].push_back(&places[i]);
-        auto taille_propre = [&](const Trace& t) { return doc.polices[t.mis_a_la_ligne ? t.police_propre : t.police].taille; };
+        auto taille_propre = [&](const Trace& t) { return doc.polices[t.police_du_modele()].taille; };
         for (const auto& [numero, textes] : bandes)
             for (const Texte_place* p : textes)
                 for (const Texte_place* q : textes) {

@@ -29,6 +29,7 @@
 #include "platform/reports/mise_en_page.h"
 #include "platform/reports/modele.h"
 #include "platform/reports/rendu.h"
+#include "platform/reports/texte_papier.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/ecriture.h"
@@ -797,7 +798,7 @@ TEST(Modeles, Le_papier_comme_l_ecran) {
             double bas = 0;
             for (const reports::Element& e : m.entete_page.elements) {
                 const double h = e.hauteur >= 0                                   ? e.hauteur
-                                 : e.genre == reports::Element::Genre::Texte ? reports::hauteur_ligne(e.police.taille)
+                                 : e.genre == reports::Element::Genre::Texte ? reports::texte_papier::hauteur_ligne(e.police.taille)
                                                                                   : 0;
                 bas = std::max(bas, e.y + h);
             }

@@ -254,7 +254,7 @@ vline x=75
     const double taille = doc.polices[t[0]->police].taille;
     EXPECT_GE(taille, 6);
     EXPECT_LT(taille, 9);
-    EXPECT_GT(t[0]->hauteur, 2 * hauteur_ligne(6));
+    EXPECT_GT(t[0]->hauteur, 2 * texte_papier::hauteur_ligne(6));
     // Beside it, the code stays on its line; under it, the second code moved down.
     EXPECT_FALSE(t[1]->retour_ligne);
     EXPECT_GE(t[2]->y, t[0]->y + t[0]->hauteur - 1e-6);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/reports/modele.h"
+#include "platform/reports/texte_papier.h"
 #include "tests/reports/modeles_livres.h"
 
 using namespace reports;
@@ -61,7 +62,7 @@ TEST(Modele, LitUnModeleComplet) {
     EXPECT_FALSE(m.tri[1].descendant);
 
     // Character units: x and w in characters of the report font, y and h in lines.
-    const double car = 10 * 25.4 / 72 * 0.55, ligne = hauteur_ligne(10);
+    const double car = 10 * 25.4 / 72 * 0.55, ligne = texte_papier::hauteur_ligne(10);
     const Element& montant = m.detail.elements[0];
     EXPECT_NEAR(montant.x, 2 * car, 1e-9);
     EXPECT_NEAR(montant.largeur, 10 * car, 1e-9);
