@@ -270,14 +270,20 @@ uint64_t arrondi(uint64_t a, int n) {
     }
 }
 
-// c rounded to `decimales` digits after the point (arrondi on its digits, of
-// which a figure holds at most nineteen).
-void arrondir(Chiffres& c, int decimales) {
-    const long garder = long(c.point) + decimales;
-    if (c.n == 0 || garder >= c.n) return;
+// The figure c in units of 10^-decimales, rounded by arrondi (a figure holds at
+// most nineteen digits; one with fewer digits than the units ask, fifteen at most
+// before the point and after it together, is made up with zeros).
+uint64_t unites_de(const Chiffres& c, int decimales) {
     uint64_t v = 0;
     for (int k = 0; k < c.n; ++k) v = v * 10 + uint64_t(c.d[k] - '0');
-    c = chiffres_unites(arrondi(v, int(c.n - garder)), decimales);
+    const long garder = long(c.point) + decimales;
+    return garder >= c.n ? v * Puissances_entieres[garder - c.n] : arrondi(v, int(c.n - garder));
+}
+
+// c rounded to `decimales` digits after the point.
+void arrondir(Chiffres& c, int decimales) {
+    if (c.n == 0 || long(c.point) + decimales >= c.n) return;
+    c = chiffres_unites(unites_de(c, decimales), decimales);
 }
 
 // The one layout of a number with the digit places of a mask (read as m): what
@@ -402,10 +408,7 @@ std::optional<int64_t> Unites(double x, int decimales) {
         const int64_t u = std::llround(r);
         return u == 0 ? 0 : u;
     }
-    Chiffres c = chiffres_15(x);
-    arrondir(c, decimales);
-    int64_t unites = 0;
-    for (long k = 0; k < long(c.point) + decimales; ++k) unites = unites * 10 + (k < c.n ? c.d[k] - '0' : 0);
+    const int64_t unites = int64_t(unites_de(chiffres_15(x), decimales));
     return x < 0 ? -unites : unites;
 }
 
