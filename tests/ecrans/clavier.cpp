@@ -504,7 +504,6 @@ bool question(int flags) {
     const int b = flags & 7;
     return b == forms::vbYesNo || b == forms::vbOKCancel || b == forms::vbYesNoCancel;
 }
-bool non_par_defaut(int flags) { return (flags & 0x300) != 0; }
 
 
 // The picture of that role shown, enabled, the first of the window (a
@@ -517,6 +516,14 @@ forms::Image* image_de(forms::Form& f, const std::function<bool(const std::strin
         if (!r || (im->Au_clavier() && !r->Au_clavier())) r = im;
     }
     return r;
+}
+
+// Types the keys of a value of the box's kind in the box that has the focus.
+void taper_valeur(Face_controle& face, forms::Form& f, const Control* c) {
+    for (QChar ch : valeur(c)) {
+        Touche(face, f, ch.unicode() >= '0' && ch.unicode() <= '9' ? Qt::Key_0 + (ch.unicode() - '0') : Qt::Key_A, 0, QString(ch));
+        if (!f.Visible()) return;
+    }
 }
 
 // Types in every field Tab reaches from the first, then checks that the keys
@@ -553,11 +560,7 @@ void saisie_et_sorties(Face_controle& face, forms::Form& f, const std::string& e
             if (std::find(tapes.begin(), tapes.end(), a) != tapes.end()) break;  // round done
             if (tapable(a)) {
                 avant.emplace_back(a, texte_de(a));
-                for (QChar ch : valeur(a)) {
-                    Touche(face, f, ch.unicode() >= '0' && ch.unicode() <= '9' ? Qt::Key_0 + (ch.unicode() - '0') : Qt::Key_A, 0,
-                           QString(ch));
-                    if (!f.Visible()) break;
-                }
+                taper_valeur(face, f, a);
                 tapes.push_back(a);
                 dernier = a;
             }
@@ -588,7 +591,7 @@ void saisie_et_sorties(Face_controle& face, forms::Form& f, const std::string& e
         for (const auto& b : face.vues)
             if (question(b.flags)) {
                 pose = true;
-                if (!non_par_defaut(b.flags)) {
+                if (!Non_par_defaut(b.flags)) {
                     oui = true;
                     q = b.texte;
                 }
@@ -690,7 +693,7 @@ std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f) 
         face.executer([im] { im->User_click(); });
         for (const auto& b : face.vues) {
             if (!question(b.flags)) continue;
-            if (!non_par_defaut(b.flags))
+            if (!Non_par_defaut(b.flags))
                 defauts.push_back({nom(im), b.texte, "la confirmation a Oui pour bouton par défaut : Entrée supprime"});
             // What goes: a number or a name beside the words of the question.
             std::string reste = " " + b.texte + " ";
@@ -728,13 +731,6 @@ std::string nom_unite(const std::vector<Control*>& u) {
     return u.size() == 1 ? nom(u.front()) : nom(u.front()) + "…" + nom(u.back());
 }
 
-// Types the keys of a value of the box's kind in the box that has the focus.
-void taper_valeur(Face_controle& face, forms::Form& f, const Control* c) {
-    for (QChar ch : valeur(c)) {
-        Touche(face, f, ch.unicode() >= '0' && ch.unicode() <= '9' ? Qt::Key_0 + (ch.unicode() - '0') : Qt::Key_A, 0, QString(ch));
-        if (!f.Visible()) return;
-    }
-}
 
 // The texts of the boxes shown.
 std::vector<std::pair<const Control*, std::string>> textes(forms::Form& f) {

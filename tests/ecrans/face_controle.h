@@ -17,6 +17,9 @@
 
 namespace test_ecrans {
 
+// Whether a message box's default is its second or third button (for a question: No).
+inline bool Non_par_defaut(int flags) { return (flags & 0x300) != 0; }
+
 // The Qt face, looking at each window once it shows: a modal window is looked at
 // from inside its own loop, then closed. Message boxes are answered with their
 // default button without showing.
@@ -53,10 +56,10 @@ public:
             questions.push_back(vues.back());
         if (repondre) return repondre(vues.back());
         switch (flags & 7) {
-            case forms::vbOKCancel: return (flags & 0x300) ? forms::vbCancel : forms::vbOK;
+            case forms::vbOKCancel: return Non_par_defaut(flags) ? forms::vbCancel : forms::vbOK;
             case forms::vbYesNoCancel:
-            case forms::vbYesNo: return (flags & 0x300) ? forms::vbNo : forms::vbYes;
-            case forms::vbRetryCancel: return (flags & 0x300) ? forms::vbCancel : forms::vbRetry;
+            case forms::vbYesNo: return Non_par_defaut(flags) ? forms::vbNo : forms::vbYes;
+            case forms::vbRetryCancel: return Non_par_defaut(flags) ? forms::vbCancel : forms::vbRetry;
             case forms::vbAbortRetryIgnore: return forms::vbAbort;
             default: return forms::vbOK;
         }

@@ -40,16 +40,13 @@ std::string Code_voisin(const std::string& code) {
 
 namespace {
 
-std::string Mm(double x) {
+// A measure told to a tenth (millimetres or points).
+std::string Au_dixieme(double x) {
     std::ostringstream o;
     o.precision(1);
     o << std::fixed << x;
     return o.str();
 }
-
-}  // namespace
-
-namespace {
 
 using reports::Alignement;
 using reports::Texte_place;
@@ -63,12 +60,6 @@ std::string Alignement_de(Alignement a) {
     return a == Alignement::Gauche ? "à gauche" : a == Alignement::Droite ? "à droite" : "au centre";
 }
 
-std::string Points(double p) {
-    std::ostringstream o;
-    o.precision(1);
-    o << std::fixed << p;
-    return o.str();
-}
 
 // A rule of the page: a line, a vertical line, or a side of a frame; from (x0, y0)
 // to (x1, y1), one of the two pairs equal, `e` its pen.
@@ -123,22 +114,22 @@ std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const
             const Texte_place& p = places[i];
             const Trace& t = page.traces[p.trace];
             if (p.coupe) {
-                r.push_back({n, t.texte, (p.retour_ligne ? "coupé : haut de " : "coupé : large de ") + Mm(p.besoin) +
-                                             " mm pour " + Mm(p.place) + " même à la plus petite taille"});
+                r.push_back({n, t.texte, (p.retour_ligne ? "coupé : haut de " : "coupé : large de ") + Au_dixieme(p.besoin) +
+                                             " mm pour " + Au_dixieme(p.place) + " même à la plus petite taille"});
                 continue;
             }
             if (p.retour_ligne && sur_une_ligne.count(rt::Trim(t.texte)))
                 r.push_back({n, t.texte, "coupé en lignes : un code tient sur une ligne"});
             if (p.x0 < gauche || p.x1 > droite)
-                r.push_back({n, t.texte, "hors des marges de la page (de " + Mm(p.x0) + " à " + Mm(p.x1) + " mm)"});
+                r.push_back({n, t.texte, "hors des marges de la page (de " + Au_dixieme(p.x0) + " à " + Au_dixieme(p.x1) + " mm)"});
             // A frame drawn around the text's box holds its ink.
             for (const Trace& c : page.traces) {
                 if (c.genre != Trace::Genre::Cadre || c.epaisseur <= 0) continue;
                 const bool autour = t.x >= c.x - 0.1 && t.x + t.largeur <= c.x + c.largeur + 0.1 && t.y >= c.y - 0.1 &&
                                     t.y + t.hauteur <= c.y + c.hauteur + 0.1;
                 if (autour && (p.x0 < c.x - 0.1 || p.x1 > c.x + c.largeur + 0.1))
-                    r.push_back({n, t.texte, "hors de son cadre (de " + Mm(p.x0) + " à " + Mm(p.x1) + " mm, le cadre de " +
-                                                 Mm(c.x) + " à " + Mm(c.x + c.largeur) + ")"});
+                    r.push_back({n, t.texte, "hors de son cadre (de " + Au_dixieme(p.x0) + " à " + Au_dixieme(p.x1) + " mm, le cadre de " +
+                                                 Au_dixieme(c.x) + " à " + Au_dixieme(c.x + c.largeur) + ")"});
             }
             // Its ink clear of every rule by the gap.
             double plus_pres = 1e9;
@@ -146,10 +137,10 @@ std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const
             for (const Regle& g : regles)
                 if (const auto d = Distance(p, g); d && *d < plus_pres) plus_pres = *d, regle = &g;
             if (regle && plus_pres < tp::Ecart_au_trait - Jeu)
-                r.push_back({n, t.texte, (plus_pres < 0 ? "traversé par un trait" : "à " + Mm(plus_pres) + " mm d'un trait") +
-                                             " (de " + Mm(regle->x0) + "," + Mm(regle->y0) + " à " + Mm(regle->x1) + "," +
-                                             Mm(regle->y1) + " mm, son encre de " + Mm(p.x0) + "," + Mm(p.y0) + " à " + Mm(p.x1) +
-                                             "," + Mm(p.y1) + " ; écart voulu " + Mm(tp::Ecart_au_trait) + " mm)"});
+                r.push_back({n, t.texte, (plus_pres < 0 ? "traversé par un trait" : "à " + Au_dixieme(plus_pres) + " mm d'un trait") +
+                                             " (de " + Au_dixieme(regle->x0) + "," + Au_dixieme(regle->y0) + " à " + Au_dixieme(regle->x1) + "," +
+                                             Au_dixieme(regle->y1) + " mm, son encre de " + Au_dixieme(p.x0) + "," + Au_dixieme(p.y0) + " à " + Au_dixieme(p.x1) +
+                                             "," + Au_dixieme(p.y1) + " ; écart voulu " + Au_dixieme(tp::Ecart_au_trait) + " mm)"});
         }
         // No text's ink runs over another's, and two texts of one line keep the gap:
         // the texts of the page from the top down, each against those that start
@@ -166,11 +157,11 @@ std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const
                 const double dy = std::min(p.y1, q.y1) - std::max(p.y0, q.y0);
                 if (dy <= 0.1) continue;
                 if (dx > 0.2)
-                    r.push_back({n, texte(p), "sur « " + texte(q) + " » (" + Mm(dx) + " mm)"});
+                    r.push_back({n, texte(p), "sur « " + texte(q) + " » (" + Au_dixieme(dx) + " mm)"});
                 else if (-dx < tp::Ecart - Jeu)
-                    r.push_back({n, texte(p), "à " + Mm(std::max(0.0, -dx)) + " mm de « " + texte(q) + " » sur sa ligne (de " +
-                                                  Mm(std::min(p.x1, q.x1)) + " à " + Mm(std::max(p.x0, q.x0)) +
-                                                  " mm ; écart voulu " + Mm(tp::Ecart) + " mm)"});
+                    r.push_back({n, texte(p), "à " + Au_dixieme(std::max(0.0, -dx)) + " mm de « " + texte(q) + " » sur sa ligne (de " +
+                                                  Au_dixieme(std::min(p.x1, q.x1)) + " à " + Au_dixieme(std::max(p.x0, q.x0)) +
+                                                  " mm ; écart voulu " + Au_dixieme(tp::Ecart) + " mm)"});
             }
         }
         // A column's heading has its figures' alignment: each column of the detail
@@ -218,8 +209,8 @@ std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const
                     if (p == q || u.y < t.y + t.hauteur - 1e-6) continue;
                     if (std::min(t.x + t.largeur, u.x + u.largeur) - std::max(t.x, u.x) <= 0) continue;
                     if (taille_propre(t) > taille_propre(u) && p->points < q->points - 1e-6)
-                        r.push_back({n, t.texte, "à " + Points(p->points) + " points (" + Points(taille_propre(t)) +
-                                                     " les siens) sous « " + u.texte + " » à " + Points(q->points) +
+                        r.push_back({n, t.texte, "à " + Au_dixieme(p->points) + " points (" + Au_dixieme(taille_propre(t)) +
+                                                     " les siens) sous « " + u.texte + " » à " + Au_dixieme(q->points) +
                                                      " en dessous de lui dans sa bande"});
                 }
         // A wrapped text's lines stand closer to each other than to the next row: the
@@ -241,8 +232,8 @@ std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const
             const double entre = p.interligne - p.encre_haut - p.encre_bas;
             const double apres = haut_de_l_encre(*suivant) - (derniere + p.encre_bas);
             if (apres < Ecart_des_rangs * entre)
-                r.push_back({n, t.texte, "ses lignes à " + Mm(entre) + " mm l'une de l'autre, « " + texte(*suivant) + " » à " +
-                                             Mm(apres) + " mm de la dernière"});
+                r.push_back({n, t.texte, "ses lignes à " + Au_dixieme(entre) + " mm l'une de l'autre, « " + texte(*suivant) + " » à " +
+                                             Au_dixieme(apres) + " mm de la dernière"});
         }
         // Ordinary values at their own size where the page has room: the texts of
         // their line side by side at their own size, the gap between them, hold within
@@ -264,9 +255,9 @@ std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const
                 ligne += tp::Ecart * double(textes - 1);
                 if (ligne <= largeur_utile)
                     r.push_back({n, t.texte, std::string(t.mis_a_la_ligne ? "mis à la ligne" : "réduit") + " à " +
-                                                 Points(p.largeur * 100) + " % de sa largeur et " + Points(p.points) +
-                                                 " points quand la page a la place : sa ligne prend " + Mm(ligne) + " mm de " +
-                                                 Mm(largeur_utile)});
+                                                 Au_dixieme(p.largeur * 100) + " % de sa largeur et " + Au_dixieme(p.points) +
+                                                 " points quand la page a la place : sa ligne prend " + Au_dixieme(ligne) + " mm de " +
+                                                 Au_dixieme(largeur_utile)});
             }
         debut = fin;
     }

@@ -364,7 +364,7 @@ void Verifier_langue(int langue) {
     // Every Yes/No question the walk met: Yes its default only where Yes keeps the data.
     EXPECT_FALSE(qt.questions.empty());
     for (const Face_controle::Boite_vue& q : qt.questions) {
-        const bool oui = !(q.flags & forms::vbDefaultButton2);
+        const bool oui = !Non_par_defaut(q.flags);
         if (std::getenv("TV_SONDES")) std::cerr << prefixe << (oui ? "  Oui  " : "  Non  ") << q.texte << "\n";
         if (oui && !Question_oui_par_defaut(q.texte))
             r.defauts.push_back(q.titre + " : « " + q.texte +
