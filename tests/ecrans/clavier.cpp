@@ -170,15 +170,17 @@ const forms::Conteneur* au_dessus(const forms::Conteneur* k) {
     return kc ? &kc->Container() : nullptr;
 }
 
+// The entry the control c stands in: the first container up from it that holds buttons
+// of its own (or is `k`); none when there is no such.
+const forms::Conteneur* entree_de(forms::Form& f, const Control& c, const forms::Conteneur* k = nullptr) {
+    for (const forms::Conteneur* p = &c.Container(); p; p = au_dessus(p))
+        if (p == k || !boutons_de(f, *p).empty()) return p;
+    return nullptr;
+}
+
 // The field c belongs to the entry of the container k: it stands in k, or in a
 // frame or a panel within k that holds no buttons of its own.
-bool de_l_entree(forms::Form& f, const Control& c, const forms::Conteneur& k) {
-    for (const forms::Conteneur* p = &c.Container(); p; p = au_dessus(p)) {
-        if (p == &k) return true;
-        if (!boutons_de(f, *p).empty()) return false;
-    }
-    return false;
-}
+bool de_l_entree(forms::Form& f, const Control& c, const forms::Conteneur& k) { return entree_de(f, c, &k) == &k; }
 
 
 std::string racine(const std::string& image) { return Nom_image(image); }
@@ -864,20 +866,17 @@ std::vector<Defaut> Controler_recherche(Face_controle& face, forms::Form& f, Sor
                                                 "quitter",    "annuler", "fermer",   "retour"};
     auto critere = [&](const Control* c) {
         if (!tapable(c)) return false;
-        for (const forms::Conteneur* k = &c->Container(); k; k = au_dessus(k)) {
-            const std::vector<const Control*> b = boutons_de(f, *k);
-            if (b.empty()) continue;
-            bool cherche = false;
-            for (const Control* x : b) {
-                auto* im = dynamic_cast<const forms::Image*>(x);
-                if (!im) continue;
-                const std::string r = racine(im->Picture());
-                if (!de_recherche.count(r)) return false;
-                cherche = cherche || r == "rechercher";
-            }
-            return cherche;
+        const forms::Conteneur* k = entree_de(f, *c);
+        if (!k) return false;
+        bool cherche = false;
+        for (const Control* x : boutons_de(f, *k)) {
+            auto* im = dynamic_cast<const forms::Image*>(x);
+            if (!im) continue;
+            const std::string r = racine(im->Picture());
+            if (!de_recherche.count(r)) return false;
+            cherche = cherche || r == "rechercher";
         }
-        return false;
+        return cherche;
     };
     std::vector<Control*> criteres;
     for (Control* c : f.arrets_tabulation())
