@@ -421,11 +421,19 @@ TEST_F(Registres, A_row_clicked_while_an_entry_is_open_never_takes_its_save) {
             EXPECT_EQ(w.Grid1.Row(), 0);
         }
         w.Image1(0).User_click();
+        // Yes gives up the typing: the entry closes, the row clicked is chosen.
+        w.Grid1.User_dblclick(0, 0);
+        ASSERT_TRUE(w.SSPanel1.Visible());
+        w.Text1(2).Type("\b7");
+        h.answer(forms::vbYes);
+        w.Grid1.User_click(1, 0);
+        EXPECT_FALSE(w.SSPanel1.Visible());
+        EXPECT_EQ(w.Grid1.Row(), 1);
         w.Crecettes(5).User_click();
     });
     F_Inst().Show(forms::vbModal);
     EXPECT_EQ(Messages(), (V{"ATTENTION|Abandonner les modifications ?", "ATTENTION|Abandonner les modifications ?",
-                             "Tamervila|Sauvegarde effectuée avec succès"}));
+                             "Tamervila|Sauvegarde effectuée avec succès", "ATTENTION|Abandonner les modifications ?"}));
     EXPECT_DOUBLE_EQ(Valeur("select NB_P from Instces where num_agent = ?", "NB_P", {rt::Variant(ali)}).to_double(), 9);
     EXPECT_DOUBLE_EQ(Valeur("select NB_P from Instces where num_agent = ?", "NB_P", {rt::Variant(nora)}).to_double(), 4);
 }
