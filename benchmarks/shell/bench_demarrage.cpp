@@ -4,6 +4,10 @@
 // process timed from outside (the wall time from its launch to its end, the CPU time the
 // system counts for it), the two sides in turns:
 //   - on an empty book, beside a bare Qt main window shown and drawn (tv_fenetre_nue);
+//   - the same with the fonts' cache cold: each process of either side finds the system's
+//     font configuration without a cache (tests/commun/polices_sans_cache.h) and a cache
+//     folder of its own, empty, as the first start after the fonts changed finds it (and
+//     every start of an account whose cache cannot be written);
 //   - on the working book of a million expenses (benchmarks/livre/), beside the same
 //     start-up on an empty book: a start-up that does not grow with the book;
 //   - a whole session that changes nothing (start, main window, quit; no screen) on the
@@ -25,6 +29,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,6 +46,7 @@
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/schema.h"
+#include "tests/commun/polices_sans_cache.h"
 
 extern char** environ;
 
@@ -150,16 +157,21 @@ const fs::path& Dossier_de_travail() {
     return d;
 }
 
-// The program's processes beside the baseline's, in turns, after one of each unmeasured.
+// The program's processes beside the baseline's, in turns, after one of each unmeasured;
+// `avant` (when given) runs before each process, outside its measure.
 void Comparer_processus(benchmark::State& state, const std::vector<std::string>& programme,
-                        const std::vector<std::string>& brut) {
-    Lancer(programme);
-    Lancer(brut);
+                        const std::vector<std::string>& brut, const std::function<void()>& avant = {}) {
+    auto lancer = [&](const std::vector<std::string>& commande) {
+        if (avant) avant();
+        return Lancer(commande);
+    };
+    lancer(programme);
+    lancer(brut);
     std::vector<double> mur, cpu, brut_mur, brut_cpu;
     for (auto _ : state) {
         for (int i = 0; i < std::max(bench::Echantillons_minimum, 7); ++i) {
-            const Mesure p = Lancer(programme);
-            const Mesure b = Lancer(brut);
+            const Mesure p = lancer(programme);
+            const Mesure b = lancer(brut);
             mur.push_back(p.mur_ms);
             cpu.push_back(p.cpu_ms);
             brut_mur.push_back(b.mur_ms);
@@ -188,6 +200,41 @@ void BM_Demarrage_livre_vide(benchmark::State& state) {
     Comparer_processus(state, Demarrage(Dossier_vide()), {Executable("tv_fenetre_nue").string()});
 }
 BENCHMARK(BM_Demarrage_livre_vide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// An environment variable set for the time of a benchmark, as it was afterwards.
+class Variable_du_banc {
+public:
+    Variable_du_banc(const char* nom, const std::string& valeur) : nom_(nom) {
+        if (const char* v = std::getenv(nom)) avant_ = v;
+        ::setenv(nom, valeur.c_str(), 1);
+    }
+    ~Variable_du_banc() {
+        if (avant_)
+            ::setenv(nom_, avant_->c_str(), 1);
+        else
+            ::unsetenv(nom_);
+    }
+    Variable_du_banc(const Variable_du_banc&) = delete;
+    Variable_du_banc& operator=(const Variable_du_banc&) = delete;
+
+private:
+    const char* nom_;
+    std::optional<std::string> avant_;
+};
+
+void BM_Demarrage_livre_vide_cache_froid(benchmark::State& state) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::vector<std::string> programme = Demarrage(Dossier_vide());
+    const fs::path polices = Racine() / "polices", cache = polices / "cache";
+    fs::create_directories(polices);
+    Variable_du_banc configuration(
+        "FONTCONFIG_FILE", test_commun::Configuration_polices_sans_cache(polices / "fonts.conf", cache).string());
+    Comparer_processus(state, programme, {Executable("tv_fenetre_nue").string()}, [&] {
+        fs::remove_all(cache);
+        fs::create_directories(cache);
+    });
+}
+BENCHMARK(BM_Demarrage_livre_vide_cache_froid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Demarrage_livre_de_travail(benchmark::State& state) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -21,9 +21,16 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -33,7 +40,11 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/qt/apparence.h"
 #include "platform/forms/qt/desktop_qt.h"
+#include "tests/commun/dossier_temporaire.h"
+#include "tests/commun/polices_sans_cache.h"
 #include "tests/forms/face_qt_test.h"
+
+extern char** environ;
 
 using namespace forms;
 
@@ -808,6 +819,66 @@ TEST(Face_qt, The_font_families_are_read_from_before_the_application_is_made) {
         EXPECT_EQ(forms::qt::police(p).family(), famille);
     }
     EXPECT_FALSE(forms::qt::familles_en_lecture());
+}
+
+namespace {
+
+class Polices_a_froid : public test_commun::Dossier_temporaire {};
+
+// The writes of each font folder's cache into the cache folder `veille` watches, by the
+// cache's name: fontconfig locks a cache it writes with a work file of a name of its own
+// ("<cache>.TMP-XXXXXX"), one for each write.
+std::map<std::string, int> Ecritures_de_caches(int veille) {
+    std::map<std::string, int> ecritures;
+    alignas(inotify_event) char tampon[8192];
+    for (ssize_t n; (n = ::read(veille, tampon, sizeof tampon)) > 0;)
+        for (ssize_t i = 0; i < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(tampon + i);
+            if (e->len > 0)
+                if (const std::string nom = e->name; nom.find(".TMP-") != std::string::npos)
+                    ++ecritures[nom.substr(0, nom.find(".TMP-"))];
+            i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    return ecritures;
+}
+
+}  // namespace
+
+// A start that finds the fonts' cache empty (the first after the fonts changed; every
+// start of an account whose cache cannot be written) reads the font files once: the
+// thread of the font families reads them, and the face's first window, which measures
+// its texts while that thread reads, does not read them again. Each reading of a font
+// folder ends by writing its cache: each cache is written once.
+TEST_F(Polices_a_froid, A_start_with_the_fonts_cache_empty_reads_each_font_folder_once) {
+    const std::filesystem::path cache = dossier_ / "cache";
+    std::filesystem::create_directories(cache);
+    const std::string configuration =
+        "FONTCONFIG_FILE=" + test_commun::Configuration_polices_sans_cache(dossier_ / "fonts.conf", cache).string();
+
+    const int veille = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(veille, 0);
+    ASSERT_GE(::inotify_add_watch(veille, cache.c_str(), IN_CREATE), 0);
+
+    std::vector<std::string> variables{configuration, "QT_QPA_PLATFORM=offscreen"};
+    for (char** v = environ; *v; ++v) {
+        const std::string_view t(*v);
+        if (!t.starts_with("FONTCONFIG_FILE=") && !t.starts_with("QT_QPA_PLATFORM=")) variables.emplace_back(t);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string programme = TV_PREMIERE_FENETRE;
+    char* argv[] = {programme.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()), 0);
+    int statut = 0;
+    ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << statut;
+
+    const std::map<std::string, int> caches = Ecritures_de_caches(veille);
+    ::close(veille);
+    ASSERT_FALSE(caches.empty()) << "aucune police lue";
+    for (const auto& [nom, fois] : caches) EXPECT_EQ(fois, 1) << nom;
 }
 
 namespace {

@@ -53,11 +53,25 @@ namespace {
 // own, on another processor than the window's thread, while the program makes its
 // application and opens its book, and a lookup waits for it. The system's configuration
 // needs no application: the thread reads it at once (commencer_familles, before the
-// application is made), the families once the theme is set (appliquer_theme). The
-// face's font database may be used from any thread; the first text measured on the
-// screen waits for it as well.
+// application is made), the families once the theme is set (appliquer_theme); the face's
+// font database may be used from any thread, and reads them once whichever thread asks
+// first.
+//
+// The system's configuration is read once only when no other thread asks for it while
+// it is read: a second thread asking then reads it all again, every font file included
+// where the fonts' cache is empty or cannot be written (the first start after the fonts
+// changed). The window's thread asks for it with its first text measured on the screen,
+// so the face waits for the thread's reading before its first window, message box or
+// progress window (attendre_configuration_des_polices).
 std::shared_future<QStringList>& familles() {
     static std::shared_future<QStringList> f;
+    return f;
+}
+
+// Ready once the thread has read the system's font configuration; only the window's
+// thread waits for it.
+std::future<void>& configuration_en_lecture() {
+    static std::future<void> f;
     return f;
 }
 
@@ -71,9 +85,11 @@ std::promise<bool>& application_prete() {
 }
 bool en_attente = false;
 
-QStringList lire_configuration_puis_familles(int processeur, std::future<bool> application) {
+QStringList lire_configuration_puis_familles(int processeur, std::promise<void> configuration,
+                                             std::future<bool> application) {
     rt::Quitter_le_processeur(processeur);
     FcInit();
+    configuration.set_value();
     if (!application.get()) return {};
     return lire_familles();
 }
@@ -399,10 +415,13 @@ void appliquer_theme() {
 void commencer_familles() {
     if (familles().valid()) return;
     application_prete() = std::promise<bool>();
+    std::promise<void> lue;
+    std::future<void> configuration = lue.get_future();
     try {
         familles() = std::async(std::launch::async, lire_configuration_puis_familles, rt::Processeur_courant(),
-                                application_prete().get_future())
+                                std::move(lue), application_prete().get_future())
                          .share();
+        configuration_en_lecture() = std::move(configuration);
         en_attente = true;
     } catch (const std::system_error&) {
         // No thread: the first lookup reads them.
@@ -414,6 +433,14 @@ void abandonner_familles() {
     dire_a_la_lecture(false);
     familles().wait();
     familles() = {};
+    configuration_en_lecture() = {};
+}
+
+void attendre_configuration_des_polices() {
+    std::future<void>& c = configuration_en_lecture();
+    if (!c.valid()) return;
+    c.wait();
+    c = {};
 }
 
 void attendre_familles() {

@@ -58,6 +58,11 @@ void abandonner_familles();
 // the installed font families begun before go on, else sets it going on a thread of its
 // own.
 void appliquer_theme();
+// Waits until that thread has read the system's font configuration, where one reads it:
+// before the face's first text measured on the screen (a window, a message box, a
+// progress window shown), which would else read the configuration, and every font file
+// where their cache is empty, a second time beside the thread.
+void attendre_configuration_des_polices();
 // Waits for that reading: before the application goes.
 void attendre_familles();
 // True while that reading runs.

@@ -778,6 +778,7 @@ void Desktop_qt::boucle_principale() {
 }
 
 void Desktop_qt::show(Form& f, bool modal) {
+    attendre_configuration_des_polices();
     Fenetre& fen = d_->fenetre(f);
     fen.synchroniser();
     QWidget* top = fen.top;
@@ -852,6 +853,7 @@ int largeur_de_titre(const QString& titre) {
 }  // namespace
 
 int Desktop_qt::message_box(const std::string& prompt, int flags, const std::string& title) {
+    attendre_configuration_des_polices();
     synchroniser();
     // The box stands centred over the window that shows it, whatever the
     // desktop's manager does, and gives the keys back to it once answered.

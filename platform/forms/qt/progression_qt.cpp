@@ -129,6 +129,7 @@ void Desktop_qt::progression_signe(Progression& p) {
     Dialogue_progression* dlg = qt::dialogue(p);
     if (!dlg) {
         if (p.Duree() < Delai_progression) return;
+        qt::attendre_configuration_des_polices();
         // The windows below show what the work left in them before it began.
         synchroniser();
         QWidget* dessous = QApplication::activeModalWidget();
