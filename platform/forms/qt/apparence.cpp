@@ -14,6 +14,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <future>
 #include <system_error>
@@ -154,180 +155,273 @@ QString cle(const std::string& nom) {
     return n;
 }
 
+// The glyphs drawn in a 100 x 100 box, by what they draw. Each draws with lines of a
+// colour and width (trait) or with filled shapes (plein).
+
+void trait(QPainter& p, const QColor& c, double l = 9) {
+    p.setPen(QPen(c, l, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+}
+
+void plein(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+}
+
+// The answers to a window: yes (a tick), no (a cross), leave (a door and an arrow).
+
+void coche(QPainter& p) {
+    trait(p, vert, 13);
+    p.drawPolyline(QPolygonF({QPointF(18, 52), QPointF(40, 74), QPointF(82, 26)}));
+}
+
+void croix(QPainter& p) {
+    trait(p, rouge, 13);
+    p.drawLine(QPointF(24, 24), QPointF(76, 76));
+    p.drawLine(QPointF(76, 24), QPointF(24, 76));
+}
+
+void porte(QPainter& p) {
+    trait(p, gris, 8);
+    p.drawRoundedRect(QRectF(18, 14, 40, 72), 4, 4);
+    trait(p, rouge, 9);
+    p.drawLine(QPointF(46, 50), QPointF(88, 50));
+    p.drawPolyline(QPolygonF({QPointF(74, 36), QPointF(88, 50), QPointF(74, 64)}));
+}
+
+// The work on an entry: add, change, delete, save, open, print.
+
+void plus(QPainter& p) {
+    plein(p, vert);
+    p.drawEllipse(QRectF(10, 10, 80, 80));
+    trait(p, Qt::white, 11);
+    p.drawLine(QPointF(50, 28), QPointF(50, 72));
+    p.drawLine(QPointF(28, 50), QPointF(72, 50));
+}
+
+void crayon(QPainter& p) {
+    p.save();
+    p.translate(50, 50);
+    p.rotate(45);
+    plein(p, orange);
+    p.drawRect(QRectF(-10, -40, 20, 58));
+    plein(p, gris);
+    p.drawPolygon(QPolygonF({QPointF(-10, 18), QPointF(10, 18), QPointF(0, 38)}));
+    p.restore();
+}
+
+void corbeille(QPainter& p) {
+    trait(p, rouge, 7);
+    p.drawLine(QPointF(18, 26), QPointF(82, 26));
+    p.drawLine(QPointF(40, 26), QPointF(42, 14));
+    p.drawLine(QPointF(42, 14), QPointF(58, 14));
+    p.drawLine(QPointF(58, 14), QPointF(60, 26));
+    p.drawPolyline(QPolygonF({QPointF(26, 32), QPointF(32, 86), QPointF(68, 86), QPointF(74, 32)}));
+    p.drawLine(QPointF(43, 42), QPointF(44, 76));
+    p.drawLine(QPointF(57, 42), QPointF(56, 76));
+}
+
+void disquette(QPainter& p) {
+    plein(p, bleu);
+    p.drawRoundedRect(QRectF(14, 14, 72, 72), 8, 8);
+    plein(p, Qt::white);
+    p.drawRect(QRectF(28, 18, 44, 24));
+    p.drawRect(QRectF(26, 56, 48, 26));
+}
+
+void dossier(QPainter& p) {
+    plein(p, orange);
+    p.drawRoundedRect(QRectF(10, 22, 36, 16), 4, 4);
+    p.drawRoundedRect(QRectF(10, 30, 80, 52), 6, 6);
+}
+
+void imprimante(QPainter& p) {
+    trait(p, gris, 6);
+    p.drawRect(QRectF(30, 12, 40, 26));
+    plein(p, gris);
+    p.drawRoundedRect(QRectF(12, 36, 76, 34), 6, 6);
+    plein(p, Qt::white);
+    p.drawRect(QRectF(28, 58, 44, 30));
+    trait(p, gris, 4);
+    p.drawRect(QRectF(28, 58, 44, 30));
+    p.drawLine(QPointF(36, 68), QPointF(64, 68));
+    p.drawLine(QPointF(36, 78), QPointF(58, 78));
+}
+
+// The moves through a list: a chevron towards its first or last row, with a bar at the
+// end itself; a row ticked or unticked (an arrow into or out of a box), all of them (a
+// triangle).
+
+void chevron(QPainter& p, bool droite, bool barre) {
+    trait(p, bleu, 10);
+    const double s = droite ? 1 : -1, x0 = droite ? 30 : 70;
+    QPainterPath a;
+    a.moveTo(x0, 22);
+    a.lineTo(x0 + s * 30, 50);
+    a.lineTo(x0, 78);
+    p.drawPath(a);
+    if (barre) p.drawLine(QPointF(x0 + s * 42, 22), QPointF(x0 + s * 42, 78));
+}
+
+// A black arrow entering the box on the right (tick), or leaving it to the left (untick).
+void case_cochee(QPainter& p, bool cocher) {
+    trait(p, gris, 6);
+    p.drawRect(cocher ? QRectF(58, 18, 30, 64) : QRectF(12, 18, 30, 64));
+    plein(p, Qt::black);
+    const double x0 = cocher ? 10 : 90, s = cocher ? 1 : -1;
+    p.drawRect(QRectF(std::min(x0, x0 + s * 40), 42, 40, 16));
+    p.drawPolygon(QPolygonF({QPointF(x0 + s * 38, 26), QPointF(x0 + s * 66, 50), QPointF(x0 + s * 38, 74)}));
+}
+
+// A triangle pointing right (tick all) or left (untick all).
+void triangle(QPainter& p, bool droite) {
+    plein(p, Qt::black);
+    if (droite)
+        p.drawPolygon(QPolygonF({QPointF(24, 14), QPointF(84, 50), QPointF(24, 86)}));
+    else
+        p.drawPolygon(QPolygonF({QPointF(76, 14), QPointF(16, 50), QPointF(76, 86)}));
+}
+
+// Signs: search (a magnifier), help (a question mark), information (an i).
+
+void loupe(QPainter& p) {
+    trait(p, bleu, 9);
+    p.drawEllipse(QRectF(14, 14, 48, 48));
+    trait(p, gris, 13);
+    p.drawLine(QPointF(60, 60), QPointF(86, 86));
+}
+
+void question(QPainter& p) {
+    plein(p, bleu);
+    p.drawEllipse(QRectF(10, 10, 80, 80));
+    p.setPen(Qt::white);
+    QFont f("Noto Sans");
+    f.setPixelSize(60);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(10, 10, 80, 80), Qt::AlignCenter, "?");
+}
+
+void information(QPainter& p) {
+    plein(p, bleu);
+    p.drawEllipse(QRectF(10, 10, 80, 80));
+    plein(p, Qt::white);
+    p.drawEllipse(QRectF(44, 24, 12, 12));
+    p.drawRoundedRect(QRectF(44, 42, 12, 34), 4, 4);
+}
+
+// The things of the fund: its beneficiaries, its money, its books, its sums, its
+// telephone, its two languages, its codes, its files waiting.
+
+void personne(QPainter& p) {
+    plein(p, bleu);
+    p.drawEllipse(QRectF(34, 12, 32, 32));
+    p.drawChord(QRectF(16, 48, 68, 70), 0, 180 * 16);
+}
+
+void billet(QPainter& p) {
+    plein(p, vert);
+    p.drawRoundedRect(QRectF(8, 26, 84, 48), 6, 6);
+    plein(p, Qt::white);
+    p.drawEllipse(QRectF(38, 38, 24, 24));
+}
+
+void livre(QPainter& p) {
+    plein(p, bleu);
+    p.drawRoundedRect(QRectF(18, 10, 64, 80), 6, 6);
+    trait(p, Qt::white, 6);
+    for (int y = 30; y <= 70; y += 14) p.drawLine(QPointF(30, y), QPointF(70, y));
+}
+
+void calculatrice(QPainter& p) {
+    plein(p, gris);
+    p.drawRoundedRect(QRectF(20, 10, 60, 80), 8, 8);
+    plein(p, QColor(220, 235, 220));
+    p.drawRect(QRectF(28, 18, 44, 18));
+    plein(p, Qt::white);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) p.drawRect(QRectF(28 + c * 16, 44 + r * 14, 10, 9));
+}
+
+void combine(QPainter& p) {
+    trait(p, vert, 12);
+    QPainterPath a;
+    a.moveTo(26, 18);
+    a.cubicTo(10, 40, 50, 90, 82, 74);
+    p.drawPath(a);
+    plein(p, vert);
+    p.drawRoundedRect(QRectF(14, 12, 22, 16), 5, 5);
+    p.drawRoundedRect(QRectF(72, 64, 22, 16), 5, 5);
+}
+
+void globe(QPainter& p) {
+    trait(p, bleu, 7);
+    p.drawEllipse(QRectF(12, 12, 76, 76));
+    p.drawEllipse(QRectF(34, 12, 32, 76));
+    p.drawLine(QPointF(12, 50), QPointF(88, 50));
+}
+
+void clef(QPainter& p) {
+    trait(p, orange, 10);
+    p.drawEllipse(QRectF(12, 30, 36, 36));
+    p.drawLine(QPointF(48, 48), QPointF(88, 48));
+    p.drawLine(QPointF(78, 48), QPointF(78, 64));
+    p.drawLine(QPointF(66, 48), QPointF(66, 60));
+}
+
+void horloge(QPainter& p) {
+    trait(p, orange, 8);
+    p.drawEllipse(QRectF(12, 12, 76, 76));
+    p.drawLine(QPointF(50, 50), QPointF(50, 26));
+    p.drawLine(QPointF(50, 50), QPointF(68, 60));
+}
+
+// Each glyph with the names that ask for it.
+struct Glyphe {
+    std::array<const char*, 5> noms;
+    void (*dessin)(QPainter&);
+};
+
+const Glyphe glyphes[] = {
+    {{"valider", "ok", "oui", "confirmer"}, coche},
+    {{"annuler", "non", "fermer"}, croix},
+    {{"quitter", "sortie", "sortir"}, porte},
+    {{"nouveau", "ajouter", "plus"}, plus},
+    {{"modifier", "editer", "crayon"}, crayon},
+    {{"supprimer", "effacer", "corbeille"}, corbeille},
+    {{"enregistrer", "sauver", "disquette"}, disquette},
+    {{"ouvrir", "dossier"}, dossier},
+    {{"imprimer", "impression", "etat"}, imprimante},
+    {{"debut", "premier"}, [](QPainter& p) { chevron(p, false, true); }},
+    {{"precedent"}, [](QPainter& p) { chevron(p, false, false); }},
+    {{"suivant"}, [](QPainter& p) { chevron(p, true, false); }},
+    {{"dernier", "fin"}, [](QPainter& p) { chevron(p, true, true); }},
+    {{"cocher"}, [](QPainter& p) { case_cochee(p, true); }},
+    {{"decocher"}, [](QPainter& p) { case_cochee(p, false); }},
+    {{"cocher_tout"}, [](QPainter& p) { triangle(p, true); }},
+    {{"decocher_tout"}, [](QPainter& p) { triangle(p, false); }},
+    {{"rechercher", "recherche", "chercher", "loupe", "zoom"}, loupe},
+    {{"aide", "question"}, question},
+    {{"info", "information"}, information},
+    {{"agents", "beneficiaires", "personne", "utilisateur"}, personne},
+    {{"argent", "recettes", "depenses", "monnaie"}, billet},
+    {{"journal", "livre", "liste"}, livre},
+    {{"calculatrice", "calcul", "pourcentage"}, calculatrice},
+    {{"telephone", "appeler"}, combine},
+    {{"langue", "arabe", "latin"}, globe},
+    {{"cle", "code", "verrou"}, clef},
+    {{"instances", "attente", "horloge"}, horloge},
+};
+
 // Draws the glyph of a name in a 100 x 100 box; false when the name is unknown.
 bool dessiner(QPainter& p, const QString& n) {
-    auto trait = [&p](const QColor& c, double l = 9) {
-        p.setPen(QPen(c, l, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-    };
-    auto plein = [&p](const QColor& c) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-    };
-    auto fleche = [&](bool droite, bool barre, bool double_fleche) {
-        trait(bleu, 10);
-        double s = droite ? 1 : -1, x0 = droite ? 30 : 70;
-        QPainterPath a;
-        a.moveTo(x0, 22);
-        a.lineTo(x0 + s * 30, 50);
-        a.lineTo(x0, 78);
-        p.drawPath(a);
-        if (double_fleche) p.drawPath(a.translated(s * -18, 0));
-        if (barre) p.drawLine(QPointF(x0 + s * 42, 22), QPointF(x0 + s * 42, 78));
-    };
-    if (n == "valider" || n == "ok" || n == "oui" || n == "confirmer") {
-        trait(vert, 13);
-        p.drawPolyline(QPolygonF({QPointF(18, 52), QPointF(40, 74), QPointF(82, 26)}));
-    } else if (n == "annuler" || n == "non" || n == "fermer") {
-        trait(rouge, 13);
-        p.drawLine(QPointF(24, 24), QPointF(76, 76));
-        p.drawLine(QPointF(76, 24), QPointF(24, 76));
-    } else if (n == "quitter" || n == "sortie" || n == "sortir") {
-        trait(gris, 8);
-        p.drawRoundedRect(QRectF(18, 14, 40, 72), 4, 4);
-        trait(rouge, 9);
-        p.drawLine(QPointF(46, 50), QPointF(88, 50));
-        p.drawPolyline(QPolygonF({QPointF(74, 36), QPointF(88, 50), QPointF(74, 64)}));
-    } else if (n == "nouveau" || n == "ajouter" || n == "plus") {
-        plein(vert);
-        p.drawEllipse(QRectF(10, 10, 80, 80));
-        trait(Qt::white, 11);
-        p.drawLine(QPointF(50, 28), QPointF(50, 72));
-        p.drawLine(QPointF(28, 50), QPointF(72, 50));
-    } else if (n == "modifier" || n == "editer" || n == "crayon") {
-        p.save();
-        p.translate(50, 50);
-        p.rotate(45);
-        plein(orange);
-        p.drawRect(QRectF(-10, -40, 20, 58));
-        plein(gris);
-        p.drawPolygon(QPolygonF({QPointF(-10, 18), QPointF(10, 18), QPointF(0, 38)}));
-        p.restore();
-    } else if (n == "supprimer" || n == "effacer" || n == "corbeille") {
-        trait(rouge, 7);
-        p.drawLine(QPointF(18, 26), QPointF(82, 26));
-        p.drawLine(QPointF(40, 26), QPointF(42, 14));
-        p.drawLine(QPointF(42, 14), QPointF(58, 14));
-        p.drawLine(QPointF(58, 14), QPointF(60, 26));
-        p.drawPolyline(QPolygonF({QPointF(26, 32), QPointF(32, 86), QPointF(68, 86), QPointF(74, 32)}));
-        p.drawLine(QPointF(43, 42), QPointF(44, 76));
-        p.drawLine(QPointF(57, 42), QPointF(56, 76));
-    } else if (n == "imprimer" || n == "impression" || n == "etat") {
-        trait(gris, 6);
-        p.drawRect(QRectF(30, 12, 40, 26));
-        plein(gris);
-        p.drawRoundedRect(QRectF(12, 36, 76, 34), 6, 6);
-        plein(Qt::white);
-        p.drawRect(QRectF(28, 58, 44, 30));
-        trait(gris, 4);
-        p.drawRect(QRectF(28, 58, 44, 30));
-        p.drawLine(QPointF(36, 68), QPointF(64, 68));
-        p.drawLine(QPointF(36, 78), QPointF(58, 78));
-    } else if (n == "rechercher" || n == "recherche" || n == "chercher" || n == "loupe" || n == "zoom") {
-        trait(bleu, 9);
-        p.drawEllipse(QRectF(14, 14, 48, 48));
-        trait(gris, 13);
-        p.drawLine(QPointF(60, 60), QPointF(86, 86));
-    } else if (n == "debut" || n == "premier") {
-        fleche(false, true, false);
-    } else if (n == "precedent") {
-        fleche(false, false, false);
-    } else if (n == "suivant") {
-        fleche(true, false, false);
-    } else if (n == "dernier" || n == "fin") {
-        fleche(true, true, false);
-    } else if (n == "cocher" || n == "decocher") {
-        // A black arrow entering the box on the right (tick), or leaving it to the left (untick).
-        const bool cocher = n == "cocher";
-        trait(gris, 6);
-        p.drawRect(cocher ? QRectF(58, 18, 30, 64) : QRectF(12, 18, 30, 64));
-        plein(Qt::black);
-        const double x0 = cocher ? 10 : 90, s = cocher ? 1 : -1;
-        p.drawRect(QRectF(std::min(x0, x0 + s * 40), 42, 40, 16));
-        p.drawPolygon(QPolygonF({QPointF(x0 + s * 38, 26), QPointF(x0 + s * 66, 50), QPointF(x0 + s * 38, 74)}));
-    } else if (n == "cocher_tout" || n == "decocher_tout") {
-        // A triangle pointing right (tick all) or left (untick all).
-        plein(Qt::black);
-        if (n == "cocher_tout")
-            p.drawPolygon(QPolygonF({QPointF(24, 14), QPointF(84, 50), QPointF(24, 86)}));
-        else
-            p.drawPolygon(QPolygonF({QPointF(76, 14), QPointF(16, 50), QPointF(76, 86)}));
-    } else if (n == "enregistrer" || n == "sauver" || n == "disquette") {
-        plein(bleu);
-        p.drawRoundedRect(QRectF(14, 14, 72, 72), 8, 8);
-        plein(Qt::white);
-        p.drawRect(QRectF(28, 18, 44, 24));
-        p.drawRect(QRectF(26, 56, 48, 26));
-    } else if (n == "ouvrir" || n == "dossier") {
-        plein(orange);
-        p.drawRoundedRect(QRectF(10, 22, 36, 16), 4, 4);
-        p.drawRoundedRect(QRectF(10, 30, 80, 52), 6, 6);
-    } else if (n == "aide" || n == "question") {
-        plein(bleu);
-        p.drawEllipse(QRectF(10, 10, 80, 80));
-        p.setPen(Qt::white);
-        QFont f("Noto Sans");
-        f.setPixelSize(60);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(QRectF(10, 10, 80, 80), Qt::AlignCenter, "?");
-    } else if (n == "info" || n == "information") {
-        plein(bleu);
-        p.drawEllipse(QRectF(10, 10, 80, 80));
-        plein(Qt::white);
-        p.drawEllipse(QRectF(44, 24, 12, 12));
-        p.drawRoundedRect(QRectF(44, 42, 12, 34), 4, 4);
-    } else if (n == "telephone" || n == "appeler") {
-        trait(vert, 12);
-        QPainterPath a;
-        a.moveTo(26, 18);
-        a.cubicTo(10, 40, 50, 90, 82, 74);
-        p.drawPath(a);
-        plein(vert);
-        p.drawRoundedRect(QRectF(14, 12, 22, 16), 5, 5);
-        p.drawRoundedRect(QRectF(72, 64, 22, 16), 5, 5);
-    } else if (n == "calculatrice" || n == "calcul" || n == "pourcentage") {
-        plein(gris);
-        p.drawRoundedRect(QRectF(20, 10, 60, 80), 8, 8);
-        plein(QColor(220, 235, 220));
-        p.drawRect(QRectF(28, 18, 44, 18));
-        plein(Qt::white);
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) p.drawRect(QRectF(28 + c * 16, 44 + r * 14, 10, 9));
-    } else if (n == "agents" || n == "beneficiaires" || n == "personne" || n == "utilisateur") {
-        plein(bleu);
-        p.drawEllipse(QRectF(34, 12, 32, 32));
-        p.drawChord(QRectF(16, 48, 68, 70), 0, 180 * 16);
-    } else if (n == "argent" || n == "recettes" || n == "depenses" || n == "monnaie") {
-        plein(vert);
-        p.drawRoundedRect(QRectF(8, 26, 84, 48), 6, 6);
-        plein(Qt::white);
-        p.drawEllipse(QRectF(38, 38, 24, 24));
-    } else if (n == "journal" || n == "livre" || n == "liste") {
-        plein(bleu);
-        p.drawRoundedRect(QRectF(18, 10, 64, 80), 6, 6);
-        trait(Qt::white, 6);
-        for (int y = 30; y <= 70; y += 14) p.drawLine(QPointF(30, y), QPointF(70, y));
-    } else if (n == "langue" || n == "arabe" || n == "latin") {
-        trait(bleu, 7);
-        p.drawEllipse(QRectF(12, 12, 76, 76));
-        p.drawEllipse(QRectF(34, 12, 32, 76));
-        p.drawLine(QPointF(12, 50), QPointF(88, 50));
-    } else if (n == "cle" || n == "code" || n == "verrou") {
-        trait(orange, 10);
-        p.drawEllipse(QRectF(12, 30, 36, 36));
-        p.drawLine(QPointF(48, 48), QPointF(88, 48));
-        p.drawLine(QPointF(78, 48), QPointF(78, 64));
-        p.drawLine(QPointF(66, 48), QPointF(66, 60));
-    } else if (n == "instances" || n == "attente" || n == "horloge") {
-        trait(orange, 8);
-        p.drawEllipse(QRectF(12, 12, 76, 76));
-        p.drawLine(QPointF(50, 50), QPointF(50, 26));
-        p.drawLine(QPointF(50, 50), QPointF(68, 60));
-    } else {
-        return false;
-    }
-    return true;
+    for (const Glyphe& g : glyphes)
+        for (const char* nom : g.noms)
+            if (nom && n == QLatin1String(nom)) {
+                g.dessin(p);
+                return true;
+            }
+    return false;
 }
 
 }  // namespace
