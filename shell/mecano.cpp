@@ -136,6 +136,8 @@ std::string Message_pertes(const dao::RepairReport& r, const Derniere_copie_du_r
         m += "\n";
     }
     const std::string copie = isole(d.copie.string()), date = d.faite_le;
+    // The way back, apart from the rows.
+    m += "\n";
     if (d.faite_le.empty())
         m += arabe ? "لا توجد نسخة احتياطية أخيرة للقاعدة : وحده أرشيف (قائمة « اسـتـرجـاع الـقاعـدة ») يمكنه إرجاع هذه الأسطر.\n"
                    : "Il n'y a pas de dernière copie de sauvegarde de la base : seule une archive (menu « Importer la "

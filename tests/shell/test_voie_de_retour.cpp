@@ -58,6 +58,17 @@ protected:
             EXPECT_FALSE(rt::Est_provisoire(e.path().filename().string())) << e.path();
     }
 
+    // 1500 chapters after the fixture's one, written by the program: some pages of leaves.
+    void Ajouter_chapitres() {
+        store::Etat& e = store::etat();
+        e.Espace_travail.BeginTrans();
+        for (int k = 2; k <= 1501; ++k)
+            e.Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, ?)", dao::dbFailOnError,
+                                   {dao::Variant(k), dao::Variant(std::to_string(k)),
+                                    dao::Variant("Chapitre " + std::to_string(k))});
+        e.Espace_travail.CommitTrans();
+    }
+
     std::string abime;
 };
 
@@ -210,13 +221,7 @@ TEST_F(Voie_de_retour, A_repair_that_loses_rows_names_the_last_copy_and_how_to_g
         TearDown();
         SetUp();
         Ecrire_config(c.langue);
-        store::Etat& e = store::etat();
-        e.Espace_travail.BeginTrans();
-        for (int k = 2; k <= 1501; ++k)
-            e.Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, ?)", dao::dbFailOnError,
-                                   {dao::Variant(k), dao::Variant(std::to_string(k)),
-                                    dao::Variant("Chapitre " + std::to_string(k))});
-        e.Espace_travail.CommitTrans();
+        Ajouter_chapitres();
         ASSERT_TRUE(Quitter());
         const std::string date = shell::Ecrit_le(Copie());
         const std::string jour = date.substr(0, 10);
@@ -264,13 +269,7 @@ TEST_F(Voie_de_retour, A_repair_without_a_sound_last_copy_says_none_can_give_the
         {"damaged", "pas une base",
          "(ARCHIVES/ZEM_BASE.MDB), ne passe pas la vérification : elle ne peut pas rendre ces lignes.\n"},
     };
-    store::Etat& e = store::etat();
-    e.Espace_travail.BeginTrans();
-    for (int k = 2; k <= 1501; ++k)
-        e.Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, ?)", dao::dbFailOnError,
-                               {dao::Variant(k), dao::Variant(std::to_string(k)),
-                                dao::Variant("Chapitre " + std::to_string(k))});
-    e.Espace_travail.CommitTrans();
+    Ajouter_chapitres();
     store::Fermer_base();
     const std::string sain = Contenu(Base());
     for (const auto& c : cas) {
