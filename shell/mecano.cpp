@@ -76,7 +76,7 @@ fs::path Fichier_original(const fs::path& dossier) { return Fichier_horodate(dos
 std::string Nom_etape_reparation(std::string_view etape) {
     if (etape == "reparation") return "Copie des lignes lisibles";
     if (etape == "verification") return "Contrôle de la base réparée";
-    if (etape == "renommage") return "Mise en place de la base réparée";
+    if (etape == "renommage" || etape == "garde") return "Mise en place de la base réparée";
     return std::string(etape);
 }
 

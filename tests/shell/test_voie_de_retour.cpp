@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -236,6 +237,7 @@ TEST_F(Voie_de_retour, A_repair_that_loses_rows_names_the_last_copy_and_how_to_g
         test_commun::Abimer_page(Base().string(), "Chapitres", 3);
 
         // No to the offer of the last copy, then the repair.
+        h.clear_progressions();
         h.answer(forms::vbNo);
         h.on_show<shell::Mecano>([](shell::Mecano& w) { w.SSCommand2(0).User_click(); });
         EXPECT_FALSE(Redemarrer());
@@ -245,6 +247,13 @@ TEST_F(Voie_de_retour, A_repair_that_loses_rows_names_the_last_copy_and_how_to_g
         EXPECT_NE(rapport.find(c.lignes), std::string::npos) << rapport;
         EXPECT_NE(rapport.find(rempli(c.copie) + rempli(c.comment)), std::string::npos) << rapport;
         ASSERT_TRUE(fs::exists(dossier / nom));
+        // The repair's progress names its steps as the clerk reads them, the check of the
+        // last copy among them.
+        std::vector<std::string> etapes;
+        for (const forms::Progression_vue& p : h.progressions())
+            if (p.titre == "Réparation de la base") etapes = p.noms_etapes();
+        EXPECT_NE(std::find(etapes.begin(), etapes.end(), "Copie de la dernière copie"), etapes.end());
+        for (const std::string& n : etapes) EXPECT_TRUE(n != "garde" && n != "renommage") << n;
 
         // The advice followed: the repaired book started, the archive imported.
         ASSERT_TRUE(Redemarrer());
