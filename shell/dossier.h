@@ -43,8 +43,9 @@ bool Dossier_du_compte(const std::filesystem::path& dossier);
 
 // The owner's start on its program folder, once the folder holds the program's files
 // and before any note of it is read: the folder and all it holds of the account's made
-// owner-only again (rt::Rendre_prive). When another account could have written there,
-// the note of the last quit is trusted no more and goes: the start checks the book whole and
+// owner-only again (rt::Rendre_prive). When another account could have written there
+// (a file of it with a second name among them, left as it is), the note of the last quit
+// is trusted no more and goes: the start checks the book whole and
 // compares its balances with its rows, and the next quit copies it afresh; the fingerprints
 // of the installed files and of their copies go too (shell/installation.h).
 void Reprendre_dossier(const std::filesystem::path& dossier);

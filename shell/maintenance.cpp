@@ -27,12 +27,6 @@ namespace fs = std::filesystem;
 
 std::function<void(std::string_view)> Etape_maintenance;
 
-namespace {
-
-fs::path Dossier_de(const fs::path& fichier) { return fichier.has_parent_path() ? fichier.parent_path() : "."; }
-
-}  // namespace
-
 void Etape_de_maintenance(std::string_view etape) {
     if (Etape_maintenance) Etape_maintenance(etape);
 }
@@ -56,10 +50,13 @@ void Supprimer_restes(const fs::path& dossier) {
         const std::string nom = std::string(Fichier_reparation) + annexe;
         if (rt::Fichier_present(dossier, nom)) Supprimer_si_present(rt::Fichier_du_dossier(dossier, nom));
     }
+    // A put-back or a repair stopped between its two steps: the book, still in its place,
+    // had just been given the name it was to be kept under.
+    dao::DBEngine::Retirer_second_nom(rt::Fichier_du_dossier(dossier, "ZEM_BASE.MDB").string());
 }
 
 void Sauvegarder_base(const fs::path& base, const fs::path& cible, const std::string& titre) {
-    rt::Supprimer_provisoires(Dossier_de(cible));
+    rt::Supprimer_provisoires(rt::Dossier_de(cible));
     forms::Progression progression(titre, true);
     Etape_de_maintenance("copie");
     dao::DBEngine::BackupDatabase(base.string(), cible.string(), Etape_maintenance, progression.Rapport());
@@ -78,16 +75,23 @@ fs::path Fichier_horodate(const fs::path& dossier, std::string_view debut) {
     return chemin;
 }
 
-std::string Ecrit_le(const fs::path& fichier) {
+namespace {
+
+// When a file was last written, in the form `format` (strftime's); "" when it cannot be told.
+std::string Ecriture_du_fichier(const fs::path& fichier, const char* format) {
     const rt::Etat_fichier etat = rt::Etat_du_fichier(fichier);
     if (etat.vide()) return {};
     const std::time_t t = static_cast<std::time_t>(etat.ecriture_s);
     std::tm local{};
     localtime_r(&t, &local);
     char texte[32];
-    std::strftime(texte, sizeof texte, "%d/%m/%Y %H:%M", &local);
+    std::strftime(texte, sizeof texte, format, &local);
     return texte;
 }
+
+}  // namespace
+
+std::string Ecrit_le(const fs::path& fichier) { return Ecriture_du_fichier(fichier, "%d/%m/%Y %H:%M"); }
 
 bool Livre_refuse(long numero) {
     return numero == dao::errCannotOpen || numero == store::errFormat || numero == dao::errItemNotFound ||
@@ -133,16 +137,16 @@ bool Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path& base, cons
 }
 
 Derniere_copie::Derniere_copie(const fs::path& dossier, const fs::path& base, const dao::Avancement& avancement)
-    : base_(base), garde_(Fichier_horodate(Dossier_de(base), "ZEM_BASE_REMPLACEE_")) {
-    const fs::path archives = rt::Fichier_du_dossier(dossier, "ARCHIVES");
-    const fs::path copie = rt::Fichier_du_dossier(archives, "ZEM_BASE.MDB");
+    : base_(base),
+      copie_(rt::Fichier_du_dossier(rt::Fichier_du_dossier(dossier, "ARCHIVES"), "ZEM_BASE.MDB")),
+      garde_(Fichier_horodate(rt::Dossier_de(base), "ZEM_BASE_REMPLACEE_")) {
     std::error_code ec;
-    if (!fs::is_regular_file(copie, ec)) return;
-    faite_le_ = Ecrit_le(copie);
+    if (!fs::is_regular_file(copie_, ec)) return;
+    faite_le_ = Ecrit_le(copie_);
     try {
-        rt::Supprimer_provisoires(Dossier_de(base));
-        provisoire_ = std::make_unique<rt::Fichier_provisoire>(Dossier_de(base));
-        Copier_dans(copie, *provisoire_, [&](int64_t fait, int64_t total) {
+        rt::Supprimer_provisoires(rt::Dossier_de(base));
+        provisoire_ = std::make_unique<rt::Fichier_provisoire>(rt::Dossier_de(base));
+        Copier_dans(copie_, *provisoire_, [&](int64_t fait, int64_t total) {
             if (avancement) avancement("Copie de la dernière copie", fait, total);
         });
         Verifier_base_programme(provisoire_->Chemin(), avancement);
@@ -156,17 +160,50 @@ Derniere_copie::Derniere_copie(const fs::path& dossier, const fs::path& base, co
 
 Derniere_copie::~Derniere_copie() = default;
 
-fs::path Derniere_copie::Mettre_en_place() {
-    std::error_code ec;
-    const fs::path gardee = fs::exists(garde_, ec) ? Fichier_horodate(Dossier_de(base_), "ZEM_BASE_REMPLACEE_") : garde_;
-    // The book replaced is kept beside, with its journal files: none of them may be played
-    // back into the copy.
-    if (fs::exists(base_, ec)) {
-        fs::rename(base_, gardee);
-        for (const char* annexe : {"-journal", "-wal", "-shm"})
-            if (fs::exists(base_.string() + annexe, ec)) fs::rename(base_.string() + annexe, gardee.string() + annexe);
+int64_t Derniere_copie::Lignes(const std::string& table) const {
+    // A name of the program's schema: letters, digits and underscores only.
+    if (!provisoire_ || table.empty() ||
+        table.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+        return -1;
+    try {
+        dao::Workspace espace = dao::DBEngine::CreateWorkspace("Lignes", "ADMIN", "");
+        dao::Database db = espace.OpenDatabase(provisoire_->Chemin().string());
+        int64_t n = -1;
+        try {
+            n = db.OpenRecordset("SELECT count(*) FROM [" + table + "]")(0).Long();
+        } catch (const dao::Erreur&) {
+        }
+        db.Close();
+        return n;
+    } catch (const dao::Erreur&) {
+        return -1;
     }
-    provisoire_->Mettre_en_place(base_);
+}
+
+fs::path Derniere_copie::Garder_en_archive() {
+    const std::string jour = Ecriture_du_fichier(copie_, "%Y%m%d");
+    fs::path archive = rt::Dossier_de(copie_) / (jour + "_DERNIERE_COPIE.ZEM");
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(archive, ec)); ++n)
+        archive = rt::Dossier_de(copie_) / (jour + "_DERNIERE_COPIE_" + std::to_string(n) + ".ZEM");
+    provisoire_->Mettre_en_place(archive);
+    provisoire_.reset();
+    return archive;
+}
+
+fs::path Derniere_copie::Mettre_en_place() {
+    // The name told the clerk, unless it was taken meanwhile.
+    fs::path gardee = garde_;
+    for (int essai = 0;; ++essai) {
+        try {
+            if (!dao::DBEngine::Remplacer_en_gardant(*provisoire_, base_.string(), gardee.string(), Etape_maintenance))
+                gardee.clear();
+            break;
+        } catch (const dao::Erreur& e) {
+            if (e.Number != dao::errDatabaseExists || essai == 3) throw;
+            gardee = Fichier_horodate(rt::Dossier_de(base_), "ZEM_BASE_REMPLACEE_");
+        }
+    }
     provisoire_.reset();
     return gardee;
 }
@@ -208,8 +245,8 @@ void Importer_fichier(const fs::path& source, const fs::path& base, const dao::A
     // the file it was met on (the archive read, the working copy written, the book
     // replaced).
     try {
-        rt::Supprimer_provisoires(Dossier_de(base));
-        rt::Fichier_provisoire copie(Dossier_de(base));
+        rt::Supprimer_provisoires(rt::Dossier_de(base));
+        rt::Fichier_provisoire copie(rt::Dossier_de(base));
         Etape_de_maintenance("copie");
         Copier_dans(source, copie, [&](int64_t fait, int64_t total) {
             if (avancement) avancement("Copie de l'archive", fait, total);

@@ -36,9 +36,11 @@ dao::Avancement Avancement_de_maintenance();
 inline constexpr const char* Fichier_reparation = "prov.mdb";
 
 // Removes what interrupted operations left in the program folder: the
-// program's temporary files there and in its ARCHIVES folder, and the repair's
+// program's temporary files there and in its ARCHIVES folder, the repair's
 // work file prov.mdb with the journal files the engine keeps beside it
-// (prov.mdb-journal, -wal, -shm). Nothing else is touched; never reports anything.
+// (prov.mdb-journal, -wal, -shm), and the second name a put-back or a repair stopped
+// midway gave the book (dao::DBEngine::Retirer_second_nom). Nothing else is touched;
+// never reports anything.
 void Supprimer_restes(const std::filesystem::path& dossier_programme);
 
 // A checked backup of the database file (closed by the program) into `cible`:
@@ -90,19 +92,30 @@ public:
 
     // True when there is a last copy and it passed the check.
     bool Saine() const { return provisoire_ != nullptr; }
+    // The last copy: ARCHIVES/ZEM_BASE.MDB of the program folder, as found there.
+    const std::filesystem::path& Chemin_copie() const { return copie_; }
     // When the last copy was made (Ecrit_le).
     const std::string& Faite_le() const { return faite_le_; }
     // The dated name the book replaced is kept under (Fichier_horodate,
     // "ZEM_BASE_REMPLACEE_"), chosen once: the one the clerk is told.
     const std::filesystem::path& Nom_garde() const { return garde_; }
-    // Puts it in place of the book. The book replaced, with its journal files, is kept
-    // beside it under that name (another dated name when it was taken meanwhile), never
-    // removed: the name given. Throws rt::Erreur_fichier or std::filesystem errors; the
-    // book is then as it was, or kept under that name.
+    // The rows of the table `table` in the checked copy; -1 when they cannot be counted.
+    int64_t Lignes(const std::string& table) const;
+    // Keeps the checked copy as an archive that the import window lists, in the ARCHIVES
+    // folder of the last copy: "<yyyymmdd>_DERNIERE_COPIE.ZEM", the day the last copy was
+    // made (a number after it when the name is taken), never in place of another file.
+    // The path. Throws rt::Erreur_fichier; nothing is then kept.
+    std::filesystem::path Garder_en_archive();
+    // Puts it in place of the book in one step (dao::DBEngine::Remplacer_en_gardant). The
+    // book replaced, with its journal files, is kept beside it under that name (another
+    // dated name when it was taken meanwhile), never removed: the name given, empty when
+    // there was no book. Throws dao::Erreur; the book is then in its place, as it was, and
+    // the last copy in ARCHIVES as it was.
     std::filesystem::path Mettre_en_place();
 
 private:
     std::filesystem::path base_;
+    std::filesystem::path copie_;
     std::filesystem::path garde_;
     std::string faite_le_;
     std::unique_ptr<rt::Fichier_provisoire> provisoire_;

@@ -2,11 +2,13 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/dao/dao.h"
 #include "platform/forms/progression.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/ecriture.h"
 #include "platform/runtime/fichiers.h"
 #include "shell/commun.h"
 #include "shell/dossier.h"
@@ -74,21 +76,97 @@ fs::path Fichier_original(const fs::path& dossier) { return Fichier_horodate(dos
 std::string Nom_etape_reparation(std::string_view etape) {
     if (etape == "reparation") return "Copie des lignes lisibles";
     if (etape == "verification") return "Contrôle de la base réparée";
-    if (etape == "renommage") return "Mise en place de la base réparée";
+    if (etape == "renommage" || etape == "garde") return "Mise en place de la base réparée";
     return std::string(etape);
 }
 
-std::string Message_pertes(const dao::RepairReport& r) {
-    std::string m = "Base de données réparée, mais des lignes n'ont pas pu être récupérées :\n";
+// What the report of a repair that lost rows tells of the last copy of the quit, the
+// way to get those rows back: checked as at the start's offer, and kept as an archive the
+// import window lists.
+struct Derniere_copie_du_rapport {
+    fs::path copie;        // ARCHIVES/ZEM_BASE.MDB, relative to the program folder
+    std::string faite_le;  // when it was made; "" when there is none
+    bool saine = false;    // it passed the whole check
+    fs::path archive;      // where it is kept as an archive, relative to the folder; empty when not
+    std::string erreur;    // why it could not be kept so
+    std::map<std::string, int64_t> lignes;  // the rows it holds of each table that lost some
+};
+
+Derniere_copie_du_rapport Garder_la_derniere_copie(const fs::path& dossier, const fs::path& base,
+                                                   const dao::RepairReport& r, const dao::Avancement& avancement) {
+    Derniere_copie derniere(dossier, base, avancement);
+    Derniere_copie_du_rapport d;
+    d.copie = derniere.Chemin_copie().lexically_relative(dossier);
+    d.faite_le = derniere.Faite_le();
+    d.saine = derniere.Saine();
+    if (!d.saine) return d;
+    for (const dao::RowCount& t : r.Tables)
+        if (t.Lost()) d.lignes[t.Table] = derniere.Lignes(t.Table);
+    try {
+        d.archive = derniere.Garder_en_archive().lexically_relative(dossier);
+    } catch (...) {
+        d.erreur = Message_erreur_courante("Erreur N° ", " ");
+    }
+    return d;
+}
+
+// The archive's date as the import window lists it ("dd/mm/yyyy", from its name).
+std::string Date_de_l_archive(const fs::path& archive) {
+    const std::string n = archive.filename().string();
+    return n.size() < 8 ? n : n.substr(6, 2) + "/" + n.substr(4, 2) + "/" + n.substr(0, 4);
+}
+
+std::string Message_pertes(const dao::RepairReport& r, const Derniere_copie_du_rapport& d, bool arabe) {
+    auto isole = [arabe](const std::string& t) {
+        return arabe ? std::string(rt::Debut_isolat) + t + std::string(rt::Fin_isolat) : t;
+    };
+    std::string m = arabe ? "تم تصليح قاعدة الـمـعـطـيات، لكن تعذر استرجاع بعض الأسطر :\n"
+                          : "Base de données réparée, mais des lignes n'ont pas pu être récupérées :\n";
     for (const dao::RowCount& t : r.Tables) {
         if (!t.Lost()) continue;
-        m += "  " + t.Table + " : ";
-        m += t.Before < 0 ? std::string("nombre de lignes illisible") : std::to_string(t.Before) + " lignes";
-        m += " avant, " + std::to_string(t.After) + " après";
-        if (t.ReadError && t.Before >= 0 && t.After >= t.Before) m += " (une partie de la table était illisible)";
+        m += "  " + isole(t.Table) + " : ";
+        if (t.Before < 0) m += arabe ? "عدد الأسطر غير مقروء" : "nombre de lignes illisible";
+        else m += std::to_string(t.Before) + (arabe ? " سطرا" : " lignes");
+        m += (arabe ? " قبل، " : " avant, ") + std::to_string(t.After) + (arabe ? " بعد" : " après");
+        if (t.ReadError && t.Before >= 0 && t.After >= t.Before)
+            m += arabe ? " (كان جزء من الجدول غير مقروء)" : " (une partie de la table était illisible)";
+        if (const auto it = d.lignes.find(t.Table); it != d.lignes.end() && it->second >= 0)
+            m += (arabe ? " ؛ " : " ; ") + std::to_string(it->second) +
+                 (arabe ? " في آخر نسخة احتياطية" : " dans la dernière copie de sauvegarde");
         m += "\n";
     }
-    m += "La base d'origine est conservée dans le fichier " + fs::path(r.Original).filename().string();
+    const std::string copie = isole(d.copie.string()), date = d.faite_le;
+    // The way back, apart from the rows.
+    m += "\n";
+    if (d.faite_le.empty())
+        m += arabe ? "لا توجد نسخة احتياطية أخيرة للقاعدة : وحده أرشيف (قائمة « اسـتـرجـاع الـقاعـدة ») يمكنه إرجاع هذه الأسطر.\n"
+                   : "Il n'y a pas de dernière copie de sauvegarde de la base : seule une archive (menu « Importer la "
+                     "base de données ») peut rendre ces lignes.\n";
+    else if (!d.saine)
+        m += arabe ? "آخر نسخة احتياطية للقاعدة، المؤرخة في " + date + " (" + copie +
+                         ")، لم تنجح في الفحص : لا يمكنها إرجاع هذه الأسطر.\n"
+                   : "La dernière copie de sauvegarde de la base, faite le " + date + " (" + copie +
+                         "), ne passe pas la vérification : elle ne peut pas rendre ces lignes.\n";
+    else if (d.archive.empty())
+        m += arabe ? "آخر نسخة احتياطية للقاعدة، المؤرخة في " + date + "، سليمة وهي في " + copie +
+                         "، لكن تعذر حفظها كأرشيف :\n" + isole(d.erreur) + "\n"
+                   : "La dernière copie de sauvegarde de la base, faite le " + date + ", est saine et se trouve dans " +
+                         copie + ", mais elle n'a pas pu être gardée comme archive :\n" + d.erreur + "\n";
+    else
+        m += arabe ? "آخر نسخة احتياطية للقاعدة، المؤرخة في " + date + "، سليمة، وقد حُفظت كأرشيف بتاريخ " +
+                         Date_de_l_archive(d.archive) + " : " + isole(d.archive.string()) +
+                         ".\nلاسترجاع هذه الأسطر، استرجع هذا الأرشيف (قائمة « مـلـفـات »، « اسـتـرجـاع الـقاعـدة ») : "
+                         "سيعوض القاعدة المصلحة، والعمل المنجز بعد " + date +
+                         " ليس فيه. احفظ القاعدة المصلحة أولا إن أردت الاحتفاظ بها.\n"
+                   : "La dernière copie de sauvegarde de la base, faite le " + date +
+                         ", est saine ; elle est gardée comme archive du " + Date_de_l_archive(d.archive) + " : " +
+                         d.archive.string() +
+                         ".\nPour retrouver ces lignes, importez cette archive (menu « Fichier », « Importer la base de "
+                         "données ») : elle remplacera la base réparée, et le travail fait depuis le " + date +
+                         " n'y est pas. Archivez d'abord la base réparée pour la garder.\n";
+    const std::string original = fs::path(r.Original).filename().string();
+    m += arabe ? "القاعدة الأصلية محفوظة في الملف " + isole(original)
+               : "La base d'origine est conservée dans le fichier " + original;
     return m;
 }
 
@@ -115,6 +193,7 @@ void Mecano::Reparer_base() {
         // not touched at all while a journal stands beside it or another program
         // holds it. Its counters go back to its rows' largest keys.
         dao::RepairReport r;
+        Derniere_copie_du_rapport derniere;
         {
             // Long on a large book, and never stopped halfway: no Cancel.
             forms::Progression p("Réparation de la base");
@@ -126,6 +205,9 @@ void Mecano::Reparer_base() {
                     suivi.Etape(Nom_etape_reparation(etape));
                 },
                 store::Compteurs_minimaux());
+            // The rows lost may be in the last copy of the quit: the report says whether
+            // they are, and how to get them back from it.
+            if (r.RowsLost()) derniere = Garder_la_derniere_copie(dossier, base, r, suivi.Avancement());
 
             Etape_de_maintenance("reouverture");
             suivi.Etape("Ouverture de la base");
@@ -139,7 +221,8 @@ void Mecano::Reparer_base() {
                                            fenetre(etape, fait, total);
                                        });
         }
-        forms::MsgBox(r.RowsLost() ? Message_pertes(r) : std::string("Base de données réparée avec succès"),
+        forms::MsgBox(r.RowsLost() ? Message_pertes(r, derniere, e.Langue == 1)
+                                   : std::string("Base de données réparée avec succès"),
                       forms::vbExclamation, Titre_programme);
     } catch (const forms::Fin_programme&) {
         throw;

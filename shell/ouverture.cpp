@@ -87,7 +87,8 @@ void Dire_controles(const store::Echec_ouverture& e, const std::string& texte) {
         forms::MsgBox(texte, forms::vbExclamation, Titre_programme);
         forms::End(store::Code_fin_erreur);
     }
-    forms::MsgBox(texte + "Chargeent du module de réparation", forms::vbExclamation, Titre_programme);
+    // The error's own words end their line: the program's text stands on the next.
+    forms::MsgBox(texte + "\nChargeent du module de réparation", forms::vbExclamation, Titre_programme);
     if (reparer) reparer();
     forms::End(store::Code_fin_erreur);
 }
@@ -119,9 +120,17 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
     try {
         gardee = copie->Mettre_en_place();
     } catch (...) {
+        // The put-back is one step: the book is still in its place, the copy in ARCHIVES.
         const rt::Erreur_decrite d = rt::Erreur_courante();
-        forms::MsgBox(rt::Texte_erreur(d) + (En_arabe() ? "\nلم توضع النسخة مكان القاعدة." 
-                                                          : "\nLa copie n'a pas été remise en place."),
+        const std::string livre = fs::path(s.Chemin_base).filename().string();
+        const std::string derniere = fs::path(copie->Chemin_copie()).lexically_relative(s.Dossier_programme).string();
+        auto isole = [](const std::string& t) { return std::string(rt::Debut_isolat) + t + std::string(rt::Fin_isolat); };
+        forms::MsgBox(rt::Texte_erreur(d) +
+                          (En_arabe() ? "\nلم توضع النسخة مكان القاعدة : بقي ملف القاعدة في مكانه كما كان، باسم " +
+                                            isole(livre) + "، وبقيت آخر نسخة احتياطية في " + isole(derniere) + "."
+                                      : "\nLa copie n'a pas été remise en place : le fichier de la base est resté à sa "
+                                        "place, tel qu'il était, sous le nom " + livre +
+                                            ", et la dernière copie de sauvegarde est restée dans " + derniere + "."),
                       forms::vbExclamation, Titre_programme);
         return false;
     }

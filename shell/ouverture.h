@@ -32,8 +32,8 @@ Cumuls_verifies Ouvrir_livre_au_depart(const std::function<void()>& reparer = Af
 // program (forms::End with store::Code_fin_erreur: it throws forms::Fin_programme).
 //
 // A file that could not be opened at all is told three times, once by each of the
-// three table checks that come first, then a fourth time followed straight after the
-// description by "Chargeent du module de réparation"; `reparer` runs, then the end.
+// three table checks that come first, then a fourth time followed on a line of its own
+// by "Chargeent du module de réparation"; `reparer` runs, then the end.
 // A failure once the file was open is told once so, then the repair and the end.
 // A file that another program holds (dao::errLocked, errInUse) is not damaged, and a
 // file that is no book of the program or a newer release's book (store::errFormat) must

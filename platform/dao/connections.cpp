@@ -331,13 +331,6 @@ void remove_with_journals(const std::string& path) {
     ::unlink((path + "-journal").c_str());
 }
 
-std::string dir_of(const std::string& path) {
-    size_t p = path.find_last_of('/');
-    if (p == std::string::npos) return ".";
-    if (p == 0) return "/";
-    return path.substr(0, p);
-}
-
 // ---- Connections kept after a close -------------------------------------------
 //
 // Closing a database keeps its engine connection, with its page cache and its prepared

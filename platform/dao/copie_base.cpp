@@ -32,7 +32,7 @@ namespace {
 std::unique_ptr<rt::Fichier_provisoire> provisoire_a_cote(const std::string& destination) {
     forget_kept_connections(destination);
     try {
-        return std::make_unique<rt::Fichier_provisoire>(dir_of(destination));
+        return std::make_unique<rt::Fichier_provisoire>(rt::Dossier_de(destination));
     } catch (const rt::Erreur_fichier& e) {
         fail_file(e, destination);
     }
@@ -138,7 +138,7 @@ void DBEngine::CompactDatabase(const std::string& source, const std::string& des
         if (e == EACCES || e == EPERM) fail(errPermissionDenied, "Permission refusée : '" + destination + "'.");
         mettre_en_place(*tmp, destination);
     }
-    fsync_path(dir_of(destination), true);
+    fsync_path(rt::Dossier_de(destination).string(), true);
 }
 
 namespace {
@@ -192,19 +192,19 @@ constexpr int64_t Morceau_de_copie = int64_t(4) << 20;
 // injected fault's code as the engine tells it, else the system's error.
 [[noreturn]] void echec_de_copie(int rc, const std::string& chemin) {
     if (rc != 0) fail_sqlite(nullptr, rc, chemin);
-    try {
-        rt::Erreur_systeme(errno, chemin);
-    } catch (const rt::Erreur_fichier& e) {
-        fail_file(e, chemin);
-    }
+    fail_system(errno, chemin);
+}
+
+// A book whose file ends before the pages its header counts: damaged.
+[[noreturn]] void plus_court_que_ses_pages(const std::string& chemin) {
+    fail(errCannotOpen, "La base de données '" + chemin + "' est endommagée : le fichier est plus court que ses pages.");
 }
 
 // Reads `n` bytes of the file the connection has open from `position`, through the file
 // layer (where a fault can meet it); a file shorter than its pages is damaged.
 void lire_pages(sqlite3_file* f, const std::string& chemin, char* into, int64_t n, int64_t position) {
     const int rc = f->pMethods->xRead(f, into, static_cast<int>(n), position);
-    if (rc == SQLITE_IOERR_SHORT_READ)
-        fail(errCannotOpen, "La base de données '" + chemin + "' est endommagée : le fichier est plus court que ses pages.");
+    if (rc == SQLITE_IOERR_SHORT_READ) plus_court_que_ses_pages(chemin);
     if (rc != SQLITE_OK) fail_sqlite(nullptr, rc, chemin);
 }
 
@@ -231,10 +231,6 @@ bool lire_tout(int fd, const std::string& chemin, char* into, int64_t n, int64_t
         into += l, n -= l, position += l;
     }
     return true;
-}
-
-[[noreturn]] void plus_court_que_ses_pages(const std::string& chemin) {
-    fail(errCannotOpen, "La base de données '" + chemin + "' est endommagée : le fichier est plus court que ses pages.");
 }
 
 // A file open for reading, closed with the object.
@@ -315,14 +311,20 @@ rt::Etat_fichier DBEngine::Copier_base(const std::string& source, const std::str
             fait += n;
             if (avancement) avancement(Etape_copie, fait, total);
         }
-        // On the disk before it is read again: what the proof reads is what stays.
+        // Synced before it is read again: a write the system took but could not put on the
+        // disk is told here (the sync fails), never later. The proof below reads the copy
+        // back through the system, which may give it from its own memory of the file rather
+        // than from the disk: it proves that the copy holds, byte for byte and to its last
+        // page, what the book's pages held under the read lock, and the sync that the
+        // system took all of it down without an error; not that the disk would read it so.
         if (const int r = Panne_due(Operation_fichier::Synchronisation)) echec_de_copie(r, copie);
         if (const int e = Attendre_en_veille([fd] { return ::fsync(fd) == 0 ? 0 : errno; }); e != 0) {
             errno = e;
             echec_de_copie(0, copie);
         }
         run_step(step, "verification");
-        // The proof: the copy's size, then each of its bytes against the file's, read again.
+        // The proof: the copy's size, then each of its bytes against the book's, both read
+        // again.
         if (avancement) avancement(Etape_verification, 0, total);
         struct stat st {};
         const bool taille_juste = ::fstat(fd, &st) == 0 && int64_t(st.st_size) == total;

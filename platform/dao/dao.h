@@ -69,6 +69,10 @@
 #include "platform/runtime/nombres.h"
 #include "platform/runtime/variant.h"
 
+namespace rt {
+class Fichier_provisoire;
+}
+
 namespace dao {
 
 using rt::Variant;
@@ -805,6 +809,25 @@ struct DBEngine {
     static RepairReport RepairDatabase(const std::string& path, const std::string& work,
                                        const std::string& keep, const StepHook& step = {},
                                        const std::map<std::string, int64_t>& compteurs_minimaux = {});
+    // Puts `nouveau` (a temporary file of the program in the folder of `path`, closed by
+    // every connection) in place of the database file `path`, which is kept, with its
+    // journal files, under `keep`: a free name of the same folder (errDatabaseExists when
+    // it is taken; nothing kept when there is no file at `path`). The file first gets that
+    // second name, then the rename puts `nouveau` over `path`: a failure, or a process
+    // stopped, at any point leaves `path` naming the file replaced or `nouveau`, never
+    // nothing, and the file replaced never without a name. Steps "renommage" (before
+    // anything is done) and "garde" (the second name given, the rename not yet made). Each
+    // link and rename is an operation of the file layer (Operation_fichier::Renommage).
+    // Throws dao::Erreur; `path` is then as it was (Retirer_second_nom takes back a second
+    // name an undo could not). True when the file was kept.
+    static bool Remplacer_en_gardant(rt::Fichier_provisoire& nouveau, const std::string& path,
+                                     const std::string& keep, const StepHook& step = {});
+    // The second names a replacement stopped midway (the process killed between its two
+    // steps) left to the database file `path` in its folder: each name of the folder that
+    // is the very file, its own aside, goes, and the journal files moved beside it come
+    // back beside `path`. Nothing else is touched; never reports anything. The names
+    // taken back.
+    static std::vector<std::string> Retirer_second_nom(const std::string& path);
 };
 
 // The schema (in the form of Database::SchemaObjects) that a script of definitions

@@ -197,7 +197,8 @@ const char* Nom_vfs();
 // The system's file under a file of that layer (the file itself for any other).
 sqlite3_file* Fichier_systeme(sqlite3_file* f);
 // The code an operation of the file layer made outside the engine (the quit's copy of a
-// book) fails with now, an injected fault (panne_fichier.h), 0 when it runs.
+// book, the links and renames that put a file in place of a book) fails with now, an
+// injected fault (panne_fichier.h), 0 when it runs.
 int Panne_due(Operation_fichier op);
 // Runs `attente`, a wait on the disk the engine cannot stop (a sync), on a thread of its
 // own while this one gives the live Veille its signs (none: on this thread); its result.
@@ -216,7 +217,6 @@ struct Hors_pannes {
 sqlite3* open_connection(const std::string& path, int flags);
 void fsync_path(const std::string& path, bool dir = false);
 void remove_with_journals(const std::string& path);
-std::string dir_of(const std::string& path);
 // Closes the connections kept for a file about to be replaced or repaired.
 void forget_kept_connections(const std::string& path);
 // The file `canonical_path` as the connection `db` finds it now, its header's counters

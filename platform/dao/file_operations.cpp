@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dao/dao_impl.h"
 #include "platform/dao/operations_fichier.h"
@@ -80,6 +82,65 @@ int executer_sur_fichier(sqlite3* db, const char* sql, const std::string& texte)
     return rc;
 }
 
+void fail_system(int numero, const std::string& chemin) {
+    try {
+        rt::Erreur_systeme(numero, chemin);
+    } catch (const rt::Erreur_fichier& e) {
+        fail_file(e, chemin);
+    }
+}
+
+namespace {
+
+// The files the engine keeps beside a database file while it writes it.
+constexpr const char* Journaux[] = {"-journal", "-wal", "-shm"};
+
+// A link or a rename of the layer's own, where the file layer's fault can meet it.
+void lier_ou_renommer(const std::string& de, const std::string& vers, bool renommer) {
+    if (const int rc = Panne_due(Operation_fichier::Renommage)) fail_sqlite(nullptr, rc, vers);
+    if ((renommer ? ::rename(de.c_str(), vers.c_str()) : ::link(de.c_str(), vers.c_str())) == 0) return;
+    const int e = errno;
+    if (e == EEXIST) fail(errDatabaseExists, "Le fichier '" + vers + "' existe déjà.");
+    fail_system(e, renommer ? de : vers);
+}
+
+}  // namespace
+
+bool remplacer_en_gardant(const std::string& path, const std::string& keep, const StepHook& step,
+                          const std::function<void()>& remplacer) {
+    const std::string dossier = rt::Dossier_de(path).string();
+    struct stat st;
+    const bool garder = !keep.empty() && ::lstat(path.c_str(), &st) == 0;
+    bool lie = false;
+    std::vector<const char*> deplaces;  // the journals moved beside `keep`
+    try {
+        if (garder) {
+            lier_ou_renommer(path, keep, false);
+            lie = true;
+            for (const char* j : Journaux)
+                if (::lstat((path + j).c_str(), &st) == 0) {
+                    lier_ou_renommer(path + j, keep + j, true);
+                    deplaces.push_back(j);
+                }
+            fsync_path(dossier, true);
+            run_step(step, "garde");
+        }
+        if (const int rc = Panne_due(Operation_fichier::Renommage)) fail_sqlite(nullptr, rc, path);
+        remplacer();
+    } catch (...) {
+        // Taken back: the journals beside the file again, then its second name; a journal
+        // that cannot come back keeps the second name beside it.
+        if (lie) {
+            bool revenus = true;
+            for (const char* j : deplaces) revenus = ::rename((keep + j).c_str(), (path + j).c_str()) == 0 && revenus;
+            if (revenus) ::unlink(keep.c_str());
+            fsync_path(dossier, true);
+        }
+        throw;
+    }
+    fsync_path(dossier, true);
+    return garder;
+}
 
 }  // namespace operations
 
@@ -144,11 +205,49 @@ DBEngine::Journal DBEngine::Regler_journal(const std::string& path) {
     const bool reste = file_exists(journal);
     if (reste) {
         ::unlink(journal.c_str());
-        fsync_path(dir_of(path), true);
+        fsync_path(rt::Dossier_de(path).string(), true);
     }
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
     return reste ? Journal::Supprime : Journal::Annule;
+}
+
+bool DBEngine::Remplacer_en_gardant(rt::Fichier_provisoire& nouveau, const std::string& path, const std::string& keep,
+                                    const StepHook& step) {
+    forget_kept_connections(path);
+    run_step(step, "renommage");
+    return remplacer_en_gardant(path, keep, step, [&] {
+        try {
+            nouveau.Mettre_en_place(path);
+        } catch (const rt::Erreur_fichier& e) {
+            fail_file(e, path);
+        }
+    });
+}
+
+std::vector<std::string> DBEngine::Retirer_second_nom(const std::string& path) {
+    std::vector<std::string> retires;
+    struct stat livre;
+    if (::lstat(path.c_str(), &livre) != 0 || !S_ISREG(livre.st_mode) || livre.st_nlink < 2) return retires;
+    const std::filesystem::path dossier = rt::Dossier_de(path);
+    const std::string nom = std::filesystem::path(path).filename().string();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string second = it->path().string();
+        struct stat st;
+        if (it->path().filename() == nom || ::lstat(second.c_str(), &st) != 0 || st.st_dev != livre.st_dev ||
+            st.st_ino != livre.st_ino)
+            continue;
+        bool revenus = true;
+        // A journal comes back only where the file has none of its own.
+        for (const char* j : Journaux)
+            if (::lstat((second + j).c_str(), &st) == 0)
+                revenus = ::lstat((path + j).c_str(), &st) != 0 &&
+                          ::rename((second + j).c_str(), (path + j).c_str()) == 0 && revenus;
+        if (revenus && ::unlink(second.c_str()) == 0) retires.push_back(second);
+    }
+    if (!retires.empty()) fsync_path(dossier.string(), true);
+    return retires;
 }
 
 }  // namespace dao

@@ -32,6 +32,24 @@ bool disk_fault(int rc);
 // step (SQLITE_DONE when it went through), or of its preparation.
 int executer_sur_fichier(sqlite3* db, const char* sql, const std::string& texte);
 
+// The system's error `numero` met on the file `chemin`, as the engine error of a plain
+// file operation.
+[[noreturn]] void fail_system(int numero, const std::string& chemin);
+
+// Puts a new file in place of the database file `path` by `remplacer` (a rename over it,
+// in the same folder), the file replaced kept under `keep`, a name of the same folder that
+// is free (errDatabaseExists otherwise); `keep` empty, or no file at `path`: nothing kept.
+// The file first gets that second name (a link), then its journal files are moved beside
+// it (none of them may be played back into the new file), step "garde", then `remplacer`
+// runs: at every moment `path` names the file replaced or the new one, and the file
+// replaced never goes without a name. Each link and rename is an operation of the file
+// layer (Operation_fichier::Renommage). A failure before the new file is in place takes
+// back what was done (the journals beside `path` again, the second name gone) and is
+// thrown: `path` is then as it was. An undo that fails leaves the second name, which
+// Retirer_second_nom takes back. True when the file was kept.
+bool remplacer_en_gardant(const std::string& path, const std::string& keep, const StepHook& step,
+                          const std::function<void()>& remplacer);
+
 // The whole-file check (controle.cpp): errCannotOpen naming the first fault; the first
 // value `regles` refuses when the file is otherwise sound; `piece` runs on the caller's
 // thread beside the readers.

@@ -23,7 +23,7 @@ int Signe_de_veille();
 
 namespace {
 
-constexpr int Sortes = 5;
+constexpr int Sortes = static_cast<int>(Operation_fichier::Toute) + 1;
 
 std::atomic<long> g_comptes[Sortes];
 // A fault is armed: the rest below is read only then.
@@ -42,6 +42,7 @@ int code_de(Operation_fichier op) {
     case Operation_fichier::Ecriture: return SQLITE_IOERR_WRITE;
     case Operation_fichier::Synchronisation: return SQLITE_IOERR_FSYNC;
     case Operation_fichier::Troncature: return SQLITE_IOERR_TRUNCATE;
+    case Operation_fichier::Renommage:
     case Operation_fichier::Toute: break;
     }
     return SQLITE_IOERR;

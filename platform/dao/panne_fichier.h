@@ -12,6 +12,10 @@
 //     dao::Panne_fichier_injectee panne(1, dao::Operation_fichier::Ecriture, dao::Panne::Entree_sortie);
 //     EXPECT_THROW(db.Execute("update ...", dao::dbFailOnError), dao::Erreur);  // errDiskIO
 //
+// The engine never renames a file: the renames and links counted are the layer's own, as
+// it puts a file in place of a book while keeping the book under another name
+// (DBEngine::Remplacer_en_gardant, the repair).
+//
 // A fault happens once, or lasts (Duree::Durable): from its operation on every operation
 // of that sort fails until the fault is withdrawn, as on a vanished disk. The header read
 // by which an open proves the file the program's is not an operation here, nor the reads
@@ -29,7 +33,8 @@ enum class Operation_fichier {
     Ecriture,
     Synchronisation,
     Troncature,
-    Toute,  // any of the four
+    Renommage,  // a link or a rename by which the layer puts a database file in place of another
+    Toute,      // any of the five
 };
 
 // The `operation`-th operation of sort `sorte` from now (1 = the next one) fails with

@@ -221,31 +221,159 @@ void create_private(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == EEXIST) fail(errDatabaseExists, "La base de données existe déjà.");
-        try {
-            rt::Erreur_systeme(errno, path);
-        } catch (const rt::Erreur_fichier& e) {
-            fail_file(e, path);
-        }
+        fail_system(errno, path);
     }
     ::close(fd);
+}
+
+[[noreturn]] void in_use(const std::string& path, const char* why) {
+    fail(errInUse, "Impossible d'utiliser '" + path + "' : " + why + ".");
+}
+
+[[noreturn]] void cannot_repair(sqlite3* db, const std::string& path) {
+    fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(db));
+}
+
+// What the repair refuses before it touches anything: a file this process has open, one
+// beside which a journal stands, a work file already there.
+void refuser_si_occupe(const std::string& path, const std::string& work) {
+    check_file(path);
+    if (is_open_here(path))
+        fail(errAlreadyOpen, "La base de données '" + path + "' est déjà ouverte ; fermez-la avant de la réparer.");
+    forget_kept_connections(path);
+    if (DBEngine::HasJournal(path))
+        in_use(path, "un journal de transaction se trouve à côté du fichier (un autre programme y écrit, ou une "
+                     "écriture a été interrompue)");
+    if (file_exists(work)) fail(errDatabaseExists, "La base de données '" + work + "' existe déjà.");
+}
+
+// The book ("livre") attached to the connection `db` open on the repaired file (main), and
+// held from here to the end: no other connection, here or in another process, can read or
+// write the book while it is being replaced. The book's lock outlives the transaction that
+// takes it (the engine keeps it till the connection closes), so that the copy's
+// transactions write the repaired file alone. The transaction that took it stays open.
+void tenir_le_livre(sqlite3* db, const std::string& path) {
+    const int attache = executer_sur_fichier(db, "ATTACH DATABASE ?1 AS livre", path);
+    if (busy(attache)) in_use(path, "un autre programme l'utilise");
+    if (not_of_the_file(attache) || disk_fault(attache)) fail_sqlite(db, attache, "ATTACH");
+    if (attache != SQLITE_DONE) cannot_repair(db, path);
+    exec_raw(db, "PRAGMA livre.locking_mode = EXCLUSIVE");
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (busy(rc)) in_use(path, "un autre programme l'utilise");
+    if (rc != SQLITE_OK) {
+        arreter_si_pas_du_livre(db, rc, "BEGIN");
+        cannot_repair(db, path);
+    }
+    if (DBEngine::HasJournal(path)) in_use(path, "un journal de transaction se trouve à côté du fichier");
+}
+
+// The book's definitions, and its mark and release, which the repaired file keeps.
+struct Schema_du_livre {
+    struct Objet {
+        std::string type, name, sql;
+    };
+    std::vector<Objet> objets;
+    int appid = 0;
+    int64_t version = 0;
+};
+
+// Read first: when even the schema cannot be read, nothing can be done. A disk that fails
+// while the mark and release are read stops the repair, which would otherwise leave a
+// file without them.
+Schema_du_livre lire_schema(sqlite3* db, const std::string& path) {
+    Schema_du_livre schema;
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM livre.sqlite_master WHERE sql IS NOT NULL", -1, &s,
+                                nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            schema.objets.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                                     reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                                     reinterpret_cast<const char*>(sqlite3_column_text(s, 2))});
+    sqlite3_finalize(s);
+    arreter_si_pas_du_livre(db, rc, "sqlite_master");
+    if (rc != SQLITE_DONE) cannot_repair(db, path);
+    for (const auto& [pragma, appid] : {std::pair{"PRAGMA livre.application_id", true},
+                                        std::pair{"PRAGMA livre.user_version", false}}) {
+        rc = sqlite3_prepare_v2(db, pragma, -1, &s, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            if (appid) schema.appid = sqlite3_column_int(s, 0);
+            else schema.version = sqlite3_column_int64(s, 0);
+        }
+        sqlite3_finalize(s);
+        arreter_si_pas_du_livre(db, rc, pragma);
+    }
+    return schema;
+}
+
+bool table_du_livre(const Schema_du_livre::Objet& o) { return o.type == "table" && o.name.rfind("sqlite_", 0) != 0; }
+
+// AutoNumber counters: a row copied with its key has set its table's counter to the
+// largest key; a table's first key, when given and larger, stands.
+void regler_compteurs(sqlite3* db, const std::map<std::string, int64_t>& compteurs_minimaux) {
+    for (const auto& [table, minimum] : compteurs_minimaux)
+        for (const char* sql : {"INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+                                "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?1)",
+                                "UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2"}) {
+            sqlite3_stmt* w = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &w, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(w, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(w, 2, minimum);
+                const int rc = sqlite3_step(w);
+                if (not_of_the_file(rc) || disk_fault(rc)) {
+                    sqlite3_finalize(w);
+                    fail_sqlite(db, rc, table);
+                }
+            }
+            sqlite3_finalize(w);
+        }
+}
+
+// The repaired file (main) made from the book's definitions, its tables holding every row
+// that can be read (the report's counts after), then its counters, indexes and triggers;
+// synced once whole.
+void ecrire_le_fichier_repare(sqlite3* db, const std::string& work, const Schema_du_livre& schema,
+                              RepairReport& report, const std::map<std::string, int64_t>& compteurs_minimaux) {
+    // The indexes are made over whole tables: the long work's settings (the connection
+    // goes at the end of the repair). The repaired file is written without waiting on
+    // the disk: nobody reads it before it is whole, and it is synced once, before its
+    // check; a repair stopped midway leaves it to be thrown away.
+    regler_travail_long(db);
+    exec_raw(db, "PRAGMA main.synchronous = OFF");
+    exec_raw(db, ("PRAGMA main.application_id = " + std::to_string(schema.appid)).c_str());
+    exec_raw(db, ("PRAGMA main.user_version = " + std::to_string(schema.version)).c_str());
+    // The book's definitions, unqualified, make their objects in the repaired file (main).
+    exec_raw(db, "BEGIN");
+    for (const Schema_du_livre::Objet& o : schema.objets)
+        if (table_du_livre(o)) exec_raw(db, o.sql.c_str());
+    exec_raw(db, "COMMIT");
+    for (RowCount& t : report.Tables) {
+        const Copie_table c = copier_table(db, t.Table);
+        t.ReadError = !c.entiere;
+        t.After = c.lignes;
+    }
+    exec_raw(db, "BEGIN");
+    regler_compteurs(db, compteurs_minimaux);
+    // An index the rows left cannot hold (two rows alike under a unique one) is left
+    // out; a disk that fails, or a lock, stops the repair. The triggers once the rows are
+    // in: copying a row must not fire them.
+    for (const char* sorte : {"index", "trigger"})
+        for (const Schema_du_livre::Objet& o : schema.objets)
+            if (o.type == sorte) {
+                const int r = sqlite3_exec(db, o.sql.c_str(), nullptr, nullptr, nullptr);
+                if (not_of_the_file(r) || disk_fault(r)) fail_sqlite(db, r, o.name);
+            }
+    exec_raw(db, "COMMIT");
+    fsync_path(work);
 }
 
 }  // namespace
 
 RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string& work, const std::string& keep,
                                       const StepHook& step, const std::map<std::string, int64_t>& compteurs_minimaux) {
-    check_file(path);
-    if (is_open_here(path))
-        fail(errAlreadyOpen, "La base de données '" + path + "' est déjà ouverte ; fermez-la avant de la réparer.");
-    forget_kept_connections(path);
-    auto in_use = [&](const char* why) {
-        fail(errInUse, "Impossible d'utiliser '" + path + "' : " + why + ".");
-    };
-    if (HasJournal(path))
-        in_use("un journal de transaction se trouve à côté du fichier (un autre programme y écrit, ou une écriture a "
-               "été interrompue)");
-    if (file_exists(work)) fail(errDatabaseExists, "La base de données '" + work + "' existe déjà.");
-
+    refuser_si_occupe(path, work);
     RepairReport report;
     // Its indexes are sorted by the machine's spare cores (regler_travail_long): their
     // pieces are kept in neither heap.
@@ -253,153 +381,41 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
     // One connection does the whole repair: its main database is the repaired file, made
     // here, and the book is attached to it ("livre"), so that a table is copied by one
     // statement and the book's definitions make the repaired file's objects as they stand.
-    bool work_made = false, kept = false, placed = false;
+    bool work_made = false, placed = false;
     sqlite3* db = nullptr;
     try {
         create_private(work);
         work_made = true;
         db = open_connection(work, SQLITE_OPEN_READWRITE);
         sqlite3_busy_timeout(db, 0);
-        auto cannot = [&] {
-            fail(errCannotOpen, "La base de données '" + path + "' ne peut pas être réparée : " + sqlite3_errmsg(db));
-        };
-        {
-            const int rc = executer_sur_fichier(db, "ATTACH DATABASE ?1 AS livre", path);
-            if (busy(rc)) in_use("un autre programme l'utilise");
-            if (not_of_the_file(rc) || disk_fault(rc)) fail_sqlite(db, rc, "ATTACH");
-            if (rc != SQLITE_DONE) cannot();
-        }
-        // Held from here to the end: no other connection, here or in another process, can
-        // read or write the book while it is being replaced. The book's lock outlives the
-        // transaction that takes it (the engine keeps it till the connection closes), so
-        // that the copy's transaction writes the repaired file alone.
-        exec_raw(db, "PRAGMA livre.locking_mode = EXCLUSIVE");
-        char* err = nullptr;
-        int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, &err);
-        sqlite3_free(err);
-        if (busy(rc)) in_use("un autre programme l'utilise");
-        if (rc != SQLITE_OK) {
-            arreter_si_pas_du_livre(db, rc, "BEGIN");
-            cannot();
-        }
-        if (HasJournal(path)) in_use("un journal de transaction se trouve à côté du fichier");
-
-        // The schema first: when even that cannot be read, nothing can be done.
-        struct Obj { std::string type, name, sql; };
-        std::vector<Obj> objs;
-        int appid = 0;
-        int64_t version = 0;
-        {
-            sqlite3_stmt* s = nullptr;
-            rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM livre.sqlite_master WHERE sql IS NOT NULL", -1, &s,
-                                    nullptr);
-            if (rc == SQLITE_OK)
-                while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-                    objs.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                                reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
-                                reinterpret_cast<const char*>(sqlite3_column_text(s, 2))});
-            sqlite3_finalize(s);
-            arreter_si_pas_du_livre(db, rc, "sqlite_master");
-            if (rc != SQLITE_DONE) cannot();
-            // The book's mark and release, which the repaired file keeps: a disk that fails
-            // here stops the repair, which would otherwise leave a file without them.
-            for (const auto& [pragma, valeur] :
-                 {std::pair<const char*, int64_t*>{"PRAGMA livre.application_id", nullptr},
-                  std::pair<const char*, int64_t*>{"PRAGMA livre.user_version", &version}}) {
-                rc = sqlite3_prepare_v2(db, pragma, -1, &s, nullptr);
-                if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-                    if (valeur) *valeur = sqlite3_column_int64(s, 0);
-                    else appid = sqlite3_column_int(s, 0);
-                }
-                sqlite3_finalize(s);
-                arreter_si_pas_du_livre(db, rc, pragma);
-            }
-        }
+        tenir_le_livre(db, path);
+        const Schema_du_livre schema = lire_schema(db, path);
         // Its tables, the engine's own aside, from the schema just read.
-        for (const Obj& o : objs)
-            if (o.type == "table" && o.name.rfind("sqlite_", 0) != 0)
-                report.Tables.push_back({o.name, count_rows(db, o.name), 0});
+        for (const Schema_du_livre::Objet& o : schema.objets)
+            if (table_du_livre(o)) report.Tables.push_back({o.name, count_rows(db, o.name), 0});
         // Nothing of the book was written: its lock stays, the repaired file is free.
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 
         run_step(step, "reparation");
-        // The indexes are made over whole tables: the long work's settings (the connection
-        // goes at the end of the repair). The repaired file is written without waiting on
-        // the disk: nobody reads it before it is whole, and it is synced once, before its
-        // check; a repair stopped midway leaves it to be thrown away.
-        regler_travail_long(db);
-        exec_raw(db, "PRAGMA main.synchronous = OFF");
-        exec_raw(db, ("PRAGMA main.application_id = " + std::to_string(appid)).c_str());
-        exec_raw(db, ("PRAGMA main.user_version = " + std::to_string(version)).c_str());
-        // The book's definitions, unqualified, make their objects in the repaired file (main).
-        exec_raw(db, "BEGIN");
-        for (const Obj& o : objs)
-            if (o.type == "table" && o.name.rfind("sqlite_", 0) != 0) exec_raw(db, o.sql.c_str());
-        exec_raw(db, "COMMIT");
-        for (RowCount& t : report.Tables) {
-            const Copie_table c = copier_table(db, t.Table);
-            t.ReadError = !c.entiere;
-            t.After = c.lignes;
-        }
-        exec_raw(db, "BEGIN");
-        // AutoNumber counters: a row copied with its key has set its table's counter to
-        // the largest key; a table's first key, when given and larger, stands.
-        for (const auto& [table, minimum] : compteurs_minimaux)
-            for (const char* sql : {"INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
-                                    "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?1)",
-                                    "UPDATE main.sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2"}) {
-                sqlite3_stmt* w = nullptr;
-                if (sqlite3_prepare_v2(db, sql, -1, &w, nullptr) == SQLITE_OK) {
-                    sqlite3_bind_text(w, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-                    sqlite3_bind_int64(w, 2, minimum);
-                    const int rc = sqlite3_step(w);
-                    if (not_of_the_file(rc) || disk_fault(rc)) {
-                        sqlite3_finalize(w);
-                        fail_sqlite(db, rc, table);
-                    }
-                }
-                sqlite3_finalize(w);
-            }
-        // An index the rows left cannot hold (two rows alike under a unique one) is left
-        // out; a disk that fails, or a lock, stops the repair.
-        for (const char* sorte : {"index", "trigger"})
-            for (const Obj& o : objs)
-                if (o.type == sorte) {
-                    // The triggers once the rows are in: copying a row must not fire them.
-                    const int r = sqlite3_exec(db, o.sql.c_str(), nullptr, nullptr, nullptr);
-                    if (not_of_the_file(r) || disk_fault(r)) fail_sqlite(db, r, o.name);
-                }
-        exec_raw(db, "COMMIT");
-        fsync_path(work);
+        ecrire_le_fichier_repare(db, work, schema, report, compteurs_minimaux);
 
         run_step(step, "verification");
         check_database(work);
 
         run_step(step, "renommage");
-        if (report.RowsLost()) {
-            // The original stays beside the repaired file.
-            if (::link(path.c_str(), keep.c_str()) != 0) {
-                const int e = errno;
-                if (e == EEXIST) fail(errDatabaseExists, "Le fichier '" + keep + "' existe déjà.");
-                try {
-                    rt::Erreur_systeme(e, keep);
-                } catch (const rt::Erreur_fichier& f) {
-                    fail_file(f, keep);
-                }
-            }
-            kept = true;
+        // When rows were lost, the original stays beside the repaired file.
+        if (remplacer_en_gardant(path, report.RowsLost() ? keep : std::string(), step, [&] {
+                if (::rename(work.c_str(), path.c_str()) != 0)
+                    fail(errPermissionDenied, "Permission refusée : '" + path + "'.");
+                placed = true;
+            }))
             report.Original = keep;
-        }
-        if (::rename(work.c_str(), path.c_str()) != 0) fail(errPermissionDenied, "Permission refusée : '" + path + "'.");
-        placed = true;
-        fsync_path(dir_of(path), true);
         // The book's lock goes with the connection.
         sqlite3_close_v2(db);
         db = nullptr;
     } catch (...) {
         if (db) sqlite3_close_v2(db);
         if (work_made && !placed) remove_with_journals(work);
-        if (kept && !placed) ::unlink(keep.c_str());
         throw;
     }
     return report;

@@ -77,6 +77,8 @@ fs::path Fichier_du_dossier(const fs::path& dossier, std::string_view nom) {
     return trouve.empty() ? exact : trouve;
 }
 
+fs::path Dossier_de(const fs::path& fichier) { return fichier.has_parent_path() ? fichier.parent_path() : "."; }
+
 bool Fichier_present(const fs::path& dossier, std::string_view nom) {
     std::error_code ec;
     return fs::is_regular_file(Fichier_du_dossier(dossier, nom), ec);
@@ -118,6 +120,12 @@ bool Rendre_prive_dedans(int fd, uid_t compte) {
             continue;
         }
         if (S_ISLNK(st.st_mode)) continue;  // its own mode means nothing
+        // A file with another name, which may stand outside the folder, shares its mode with
+        // it: left as it is, and told, since whoever could write it there still can.
+        if (!S_ISDIR(st.st_mode) && st.st_nlink > 1) {
+            ouvert = true;
+            continue;
+        }
         const mode_t mode = st.st_mode & 07777;
         if (mode & Ecrit_par_d_autres) ouvert = true;
         if (S_ISDIR(st.st_mode)) {

@@ -20,6 +20,9 @@ namespace rt {
 // name: one made of anything but a single path component is taken as not found.
 std::filesystem::path Fichier_du_dossier(const std::filesystem::path& dossier, std::string_view nom);
 
+// The folder a file's path names: its parent, "." for a bare name.
+std::filesystem::path Dossier_de(const std::filesystem::path& fichier);
+
 // True when the folder holds a plain file (not a folder) of that name, without
 // regard to case.
 bool Fichier_present(const std::filesystem::path& dossier, std::string_view nom);
@@ -31,10 +34,12 @@ bool Creer_dossier_prive(const std::filesystem::path& dossier);
 // Makes a folder of the account, and all it holds of the account's, its owner's only:
 // every folder 0700, every file readable and writable by its owner as it was and by
 // nobody else (one that runs, an executable or a script, keeps its owner's execute
-// bit). Links are never followed; what another account owns is left as it is. True
-// when another account could have written there: a folder or a file found writable by
-// its group or by others, or anything in it of another account. False for a folder of
-// another account, or one that cannot be opened, which it leaves as it is.
+// bit). Links are never followed: a symbolic link is left, and so is a file with more
+// than one name (a hard link, whose other name may stand outside the folder); what
+// another account owns is left as it is. True when another account could have written
+// there: a folder or a file found writable by its group or by others, a file with more
+// than one name, or anything in it of another account. False for a folder of another
+// account, or one that cannot be opened, which it leaves as it is.
 bool Rendre_prive(const std::filesystem::path& dossier);
 
 // A temporary file of the program, made empty in `dossier` (owner read and write

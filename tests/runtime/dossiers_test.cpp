@@ -286,6 +286,20 @@ TEST_F(Dossiers, A_folder_is_made_its_owners_only_again) {
     EXPECT_FALSE(rt::Rendre_prive(dossier));
     EXPECT_FALSE(rt::Rendre_prive(dossier_ / "absent"));
 
+    // A file of the folder that is also a file outside it (a hard link, which another may
+    // have made) is left as it is there, and told, for as long as it has two names.
+    const fs::path lie = dossier / "ARCHIVES" / "20250102.ZEM";
+    for (const mode_t avant : {mode_t(0666), mode_t(0600)}) {
+        SCOPED_TRACE(avant);
+        ASSERT_EQ(::chmod((dehors / "notes.txt").c_str(), avant), 0);
+        fs::create_hard_link(dehors / "notes.txt", lie);
+        EXPECT_TRUE(rt::Rendre_prive(dossier));
+        EXPECT_EQ(mode(dehors / "notes.txt"), avant);
+        EXPECT_TRUE(rt::Rendre_prive(dossier));
+        fs::remove(lie);
+    }
+    EXPECT_FALSE(rt::Rendre_prive(dossier));
+
     // A file another account put there is left to it, and told.
     if (::geteuid() != 0) return;
     const fs::path etranger = dossier / "ARCHIVES" / "etranger.ZEM";

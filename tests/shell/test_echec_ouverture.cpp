@@ -99,7 +99,9 @@ TEST_F(Echec_ouverture, fichier_absent_ou_abime_mene_a_la_reparation_puis_a_la_f
         const std::string suffixe = "Chargeent du module de réparation";
         ASSERT_GE(fin.size(), suffixe.size() + debut.size());
         EXPECT_EQ(fin.substr(fin.size() - suffixe.size()), suffixe);
-        EXPECT_NE(fin[fin.size() - suffixe.size() - 1], '\n');  // straight after the description
+        // On a line of its own, after the error's own words.
+        EXPECT_EQ(fin[fin.size() - suffixe.size() - 1], '\n') << fin;
+        EXPECT_NE(fin[fin.size() - suffixe.size() - 2], '\n') << fin;
 
         EXPECT_EQ(reparations, 1);
         EXPECT_EQ(boites_avant_reparation, 4u);
