@@ -1,8 +1,9 @@
 // What a clerk sees of a shown window on the Qt face, measured with the
 // window's own fonts: texts cut by their control, texts covered by another
 // control, captions standing nearer another button's picture than their own,
-// grids wider than their frame, columns shortened where the window has room
-// for them, captions written over a value.
+// captions within a few pixels of the control beside them, grids wider than
+// their frame, columns shortened where the window has room for them, captions
+// written over a value.
 #pragma once
 
 #include <QRect>

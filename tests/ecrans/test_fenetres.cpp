@@ -2,7 +2,8 @@
 // on a book whose names, designations and amounts are as long as a working
 // book's: every visible text fits its control with the window's own font, no
 // control covers another's text, each button's caption stands nearest its own
-// picture, the grids fit their frames and show their columns whole where the
+// picture, every caption stands a few pixels apart from the control beside it,
+// the grids fit their frames and show their columns whole where the
 // window has room, and no Arabic caption stands where the same window in French
 // shows a value.
 //
@@ -374,7 +375,8 @@ void Verifier_langue(int langue) {
 
     std::ostringstream o;
     for (const std::string& d : r.defauts) o << "\n  " << d;
-    EXPECT_TRUE(r.defauts.empty()) << r.defauts.size() << " défauts :" << o.str();
+    EXPECT_TRUE(r.defauts.empty()) << r.defauts.size() << " défauts en " << (langue == 1 ? "arabe" : "français") << " :"
+                                   << o.str();
 }
 
 // A fault of that control whose reason holds those words.
