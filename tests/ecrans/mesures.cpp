@@ -640,8 +640,9 @@ private:
     // of a box's frame or of an option's circle reads as a part of it. A
     // caption is the text of a label without a frame; what stands beside it is
     // what shares at least half the height of its letters, left or right of
-    // them, not over them (that is a text covered). A picture button's own
-    // caption stands by its picture on purpose.
+    // them, or across their edge (letters on a box's frame); a control the
+    // letters stand wholly within is under them, not beside them. A picture
+    // button's own caption stands by its picture on purpose.
     void ecarts() {
         std::map<const Control*, const Control*> legende_de;
         for (const forms::Bouton_image* b : forms::Survol_de(f_).Boutons())
@@ -656,15 +657,20 @@ private:
                     sous_un_panneau(t.w, w))
                     continue;
                 if (auto it = legende_de.find(t.c); it != legende_de.end() && it->second == c) continue;
+                // A title over its shadow: the same words, drawn twice a few pixels apart.
+                if (dynamic_cast<const forms::Label*>(c) && texte_de(c) == t.texte.trimmed()) continue;
                 for (const QRect& d : dessin(c, w)) {
                     const int commun = std::min(encre.bottom(), d.bottom()) - std::max(encre.top(), d.top()) + 1;
                     if (2 * commun < encre.height()) continue;
+                    // Letters wholly within it stand over it, as a title over its panel.
+                    if (d.left() <= encre.left() && encre.right() <= d.right()) continue;
                     const int ecart = d.left() > encre.right()   ? d.left() - encre.right() - 1
                                       : d.right() < encre.left() ? encre.left() - d.right() - 1
                                                                  : -1;
-                    if (ecart < 0 || ecart >= Ecart_legende) continue;
-                    defaut(t.c, t.texte, "légende à " + std::to_string(ecart) + " px de " + Nom_controle(*c) + " à côté d'elle (" +
-                                             std::to_string(Ecart_legende) + " px au moins)");
+                    if (ecart >= Ecart_legende) continue;
+                    defaut(t.c, t.texte,
+                           (ecart < 0 ? std::string("légende sur le bord de ") : "légende à " + std::to_string(ecart) + " px de ") +
+                               Nom_controle(*c) + " à côté d'elle (" + std::to_string(Ecart_legende) + " px au moins)");
                     break;
                 }
             }

@@ -71,9 +71,9 @@ TEST(Ecrans, Le_controle_remplit_chaque_boite_saisie_et_mesure_les_onglets) {
 }
 
 // Captions beside controls, a line each, their letters two or three pixels from
-// a neighbour, save the French one on the second line and the last line's: an
-// Arabic caption takes the right of its place, a French one the left, a picture
-// button's caption the side of its picture.
+// a neighbour or on its frame, save the French one on the second line and the
+// one 120 twips from its box: an Arabic caption takes the right of its place, a
+// French one the left, a picture button's caption the side of its picture.
 class Voisins : public forms::Form {
 public:
     forms::Tableau<forms::Label> Label1{*this, "Label1"};
@@ -118,6 +118,9 @@ public:
         // An Arabic caption 120 twips (8 pixels) from its box.
         legende(5, 120, 2700, 900, "العنوان");
         Text1.Load(2).Move(1140, 2670, 1500, 315);
+        // An Arabic caption whose place runs a pixel into its box's frame.
+        legende(6, 120, 3150, 900, "ت الميلاد");
+        Text1.Load(3).Move(1005, 3120, 1500, 315);
     }
 };
 
@@ -133,13 +136,14 @@ TEST(Ecrans, Le_controle_mesure_l_ecart_de_chaque_legende_a_son_voisin) {
     std::string tous;
     for (const Defaut& d : defauts) {
         tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
-        const size_t de = d.raison.find(" px de "), cote = d.raison.find(" à côté d'elle");
-        if (de != std::string::npos && cote != std::string::npos)
-            proches.push_back(d.controle + " : " + d.raison.substr(de + 7, cote - de - 7));
+        const size_t cote = d.raison.find(" à côté d'elle");
+        if (cote == std::string::npos) continue;
+        const size_t de = d.raison.rfind(" de ", cote) + 4;
+        proches.push_back(d.controle + " : " + d.raison.substr(de, cote - de));
     }
     std::sort(proches.begin(), proches.end());
     EXPECT_EQ(proches, (std::vector<std::string>{"Label1(0) : Text1(0)", "Label1(1) : Option1(0)", "Label1(3) : Label2",
-                                                 "Label1(4) : Text1(1)", "Label3(0) : Image1(1)"}))
+                                                 "Label1(4) : Text1(1)", "Label1(6) : Text1(3)", "Label3(0) : Image1(1)"}))
         << tous;
     f.Unload();
     forms::Desktop::set_current(nullptr);
