@@ -320,12 +320,7 @@ public:
 
     std::vector<Defaut> faire() {
         if (!haut_) return {{f_.Name(), "", "la fenêtre ne s'affiche pas"}};
-        for (Control* c : f_.Controls()) {
-            QWidget* w = face_.widget(*c);
-            if (!w || !w->isVisible()) continue;
-            widgets_[c] = w;
-            relever(c, w);
-        }
+        lire();
         for (const Texte& t : textes_) {
             coupe(t);
             nombres(t);
@@ -338,7 +333,26 @@ public:
         return std::move(defauts_);
     }
 
+    // The room beside the captions alone.
+    std::vector<Defaut> ecarts_seuls() {
+        if (!haut_) return {{f_.Name(), "", "la fenêtre ne s'affiche pas"}};
+        lire();
+        defauts_.clear();  // what the reading found in the grids and lists
+        ecarts();
+        return std::move(defauts_);
+    }
+
 private:
+    // The shown controls and their texts.
+    void lire() {
+        for (Control* c : f_.Controls()) {
+            QWidget* w = face_.widget(*c);
+            if (!w || !w->isVisible()) continue;
+            widgets_[c] = w;
+            relever(c, w);
+        }
+    }
+
     void defaut(const Control* c, const QString& texte, std::string raison, const std::string& quoi = {}) {
         std::string nom = c ? Nom_controle(*c) : f_.Name();
         if (!quoi.empty()) nom += " " + quoi;
@@ -913,6 +927,8 @@ private:
 }  // namespace
 
 std::vector<Defaut> Controler_fenetre(forms::Desktop_qt& face, forms::Form& f) { return Controle(face, f).faire(); }
+
+std::vector<Defaut> Controler_ecarts(forms::Desktop_qt& face, forms::Form& f) { return Controle(face, f).ecarts_seuls(); }
 
 std::map<std::string, std::string> Valeurs_sous_legendes(forms::Form& f) {
     std::map<std::string, std::string> v;

@@ -124,8 +124,9 @@ const std::map<std::string, std::function<void(forms::Form&)>> suites = {
 
 // Enter through each entry and a choice made again, on the window opened
 // afresh as it opens, with a chapter chosen when it opens on its chapters, and
-// in the entries its "nouveau" and "modifier" pictures open; a search left by
-// Escape and by Quit, each on the window opened afresh.
+// in the entries its "nouveau" and "modifier" pictures open, where each caption
+// is measured apart from the control beside it too; a search left by Escape and
+// by Quit, each on the window opened afresh.
 std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetre& ouvrir) {
     std::vector<Defaut> defauts;
     auto noter = [&](std::vector<Defaut> v, const std::string& etat) {
@@ -145,7 +146,9 @@ std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetr
     });
     for (const Etat_de_travail& e : etats)
         ouvrir([&](forms::Form& f) {
-            if (e.mettre(f)) verifier(f, e.nom + " : ");
+            if (!e.mettre(f)) return;
+            noter(Controler_ecarts(qt, f), e.nom + " : ");
+            verifier(f, e.nom + " : ");
         });
     bool criteres = false;
     ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Echap, &criteres), ""); });
