@@ -44,16 +44,27 @@ public:
     }
 };
 
-TEST(Ecrans, Le_controle_remplit_chaque_boite_saisie_et_mesure_les_onglets) {
+// The faults the check finds in `f` shown on the Qt face, and the same one a line.
+struct Releves {
+    std::vector<Defaut> defauts;
+    std::string tous;
+};
+Releves Montrer_et_controler(forms::Form& f) {
     Face_controle& qt = face();
     forms::Desktop::set_current(&qt);
-    Saisies f;
-    std::vector<Defaut> defauts;
-    qt.regarder = [&](forms::Form& vue) { defauts = Controler_fenetre(qt, vue); };
+    Releves r;
+    qt.regarder = [&](forms::Form& vue) { r.defauts = Controler_fenetre(qt, vue); };
     f.Show();
     qt.regarder = nullptr;
-    std::string tous;
-    for (const Defaut& d : defauts) tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
+    for (const Defaut& d : r.defauts) r.tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
+    f.Unload();
+    forms::Desktop::set_current(nullptr);
+    return r;
+}
+
+TEST(Ecrans, Le_controle_remplit_chaque_boite_saisie_et_mesure_les_onglets) {
+    Saisies f;
+    const auto [defauts, tous] = Montrer_et_controler(f);
     auto releve = [&](const std::string& controle) {
         for (const Defaut& d : defauts)
             if (d.controle == controle && d.raison.find("texte coupé") != std::string::npos) return true;
@@ -66,8 +77,6 @@ TEST(Ecrans, Le_controle_remplit_chaque_boite_saisie_et_mesure_les_onglets) {
     EXPECT_FALSE(releve("Text5 (saisie)")) << tous;
     EXPECT_FALSE(releve("SSTab1 onglet 0")) << tous;
     EXPECT_TRUE(releve("SSTab1 onglet 1")) << tous;
-    f.Unload();
-    forms::Desktop::set_current(nullptr);
 }
 
 // Captions beside controls, a line each, their letters two or three pixels from
@@ -118,24 +127,18 @@ public:
         // An Arabic caption 120 twips (8 pixels) from its box.
         legende(5, 120, 2700, 900, "العنوان");
         Text1.Load(2).Move(1140, 2670, 1500, 315);
-        // An Arabic caption whose place runs a pixel into its box's frame.
+        // An Arabic caption drawn over its box's frame: its place runs 4 pixels
+        // into the box, made before it.
+        Text1.Load(3).Move(960, 3120, 1500, 315);
         legende(6, 120, 3150, 900, "ت الميلاد");
-        Text1.Load(3).Move(1005, 3120, 1500, 315);
     }
 };
 
 TEST(Ecrans, Le_controle_mesure_l_ecart_de_chaque_legende_a_son_voisin) {
-    Face_controle& qt = face();
-    forms::Desktop::set_current(&qt);
     Voisins f;
-    std::vector<Defaut> defauts;
-    qt.regarder = [&](forms::Form& vue) { defauts = Controler_fenetre(qt, vue); };
-    f.Show();
-    qt.regarder = nullptr;
+    const auto [defauts, tous] = Montrer_et_controler(f);
     std::vector<std::string> proches;
-    std::string tous;
     for (const Defaut& d : defauts) {
-        tous += "\n  " + d.controle + " « " + d.texte + " » : " + d.raison;
         const size_t cote = d.raison.find(" à côté d'elle");
         if (cote == std::string::npos) continue;
         const size_t de = d.raison.rfind(" de ", cote) + 4;
@@ -145,8 +148,6 @@ TEST(Ecrans, Le_controle_mesure_l_ecart_de_chaque_legende_a_son_voisin) {
     EXPECT_EQ(proches, (std::vector<std::string>{"Label1(0) : Text1(0)", "Label1(1) : Option1(0)", "Label1(3) : Label2",
                                                  "Label1(4) : Text1(1)", "Label1(6) : Text1(3)", "Label3(0) : Image1(1)"}))
         << tous;
-    f.Unload();
-    forms::Desktop::set_current(nullptr);
 }
 
 }  // namespace
