@@ -62,7 +62,7 @@ void Agents::Disposer_barre() {
     // The four moves have long Arabic captions, the last three short ones: each
     // caption keeps room beside its picture before the next one.
     for (int k = 0, x = 150; k < 7; ++k) {
-        const int legende = k < 4 ? 1260 : 760;
+        const int legende = k < 4 ? 1260 : 820;
         Image3.Load(k, SSPanel1).Move(x, 210, 480, 480);
         Image3(k).Picture(boutons[k].image);
         forms::Label& l = Label6.Load(k, SSPanel1);

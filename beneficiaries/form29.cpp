@@ -56,7 +56,7 @@ void Form29::Disposer() {
     forms::Libelle(forms::Legende(Label1.Load(0, f), 240, 330, 1200), "N° CCP");
     Text1.Load(8, f).Move(1500, 300, 2400, 315);
     forms::Legende(Label1.Load(21, f), 3960, 330, 700).FontBold(true);
-    forms::Libelle(forms::Legende(Label1.Load(15, f), 5400, 330, 800), "Sexe", "الجنس");
+    forms::Libelle(forms::Legende(Label1.Load(15, f), 5400, 330, 700), "Sexe", "الجنس");
     SSOption1.Load(0, f).Move(6240, 300, 1100, 315);
     forms::Libelle(SSOption1(0), "Masc.", "ذكر");
     SSOption1.Load(1, f).Move(7400, 300, 1100, 315);
@@ -76,14 +76,14 @@ void Form29::Disposer() {
 
     forms::Libelle(forms::Legende(Label1.Load(6, f), 240, 1560, 1200), "Né(e) le", "ت الميلاد");
     Text1.Load(2, f).Move(1500, 1530, 1300, 315);
-    forms::Libelle(forms::Legende(Label1.Load(14, f), 3000, 1560, 450), "A", "المكان");
+    forms::Libelle(forms::Legende(Label1.Load(14, f), 3000, 1560, 400), "A", "المكان");
     Text1.Load(3, f).Move(3500, 1530, Boite_lieu, 315);
     forms::Libelle(forms::Legende(Label1.Load(18, f), 240, 1950, 1200), "Adresse", "العنوان");
     Text1.Load(4, f).Move(1500, 1920, Boite_adresse, 315);
     Text1.Load(5, f).Move(1500, 2310, Boite_adresse, 315);
     forms::Libelle(forms::Legende(Label1.Load(20, f), 240, 2730, 1200), "Localité", "المدينة");
     Text1.Load(6, f).Move(1500, 2700, Boite_lieu, 315);
-    forms::Libelle(forms::Legende(Label1.Load(3, f), 3900 + Decalage / 2, 2730, 1050), "Téléphone", "الـهاتف");
+    forms::Libelle(forms::Legende(Label1.Load(3, f), 3900 + Decalage / 2, 2730, 980), "Téléphone", "الـهاتف");
     Text1.Load(7, f).Move(5000 + Decalage / 2, 2700, 1800, 315);
 
     forms::Libelle(forms::Legende(Label1.Load(16, f), 5900 + Decalage, 1560, 1250), "Daïra", "الـدائـرة");

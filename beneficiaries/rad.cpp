@@ -54,10 +54,10 @@ void RAD::Disposer() {
     Label1(2).BorderStyle(1);
     Label1(2).BackColor(forms::vbWhite);
     Label1(2).FontBold(true);
-    forms::Libelle(forms::Legende(Label1.Load(0), 120, 1110, 700), "Date", "تاريخ");
+    forms::Libelle(forms::Legende(Label1.Load(0), 120, 1110, 620), "Date", "تاريخ");
     Text1.Move(840, 1080, 1300, 315);
     Text1.MaxLength(10);
-    forms::Libelle(forms::Legende(Label1.Load(1), 2300, 1110, 700), "Motif", "السبب");
+    forms::Libelle(forms::Legende(Label1.Load(1), 2300, 1110, 600), "Motif", "السبب");
     Text2.Move(3000, 1080, forms::Largeur_boite_champ(30), 315);
     Text2.MaxLength(30);
 

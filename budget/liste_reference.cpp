@@ -24,8 +24,9 @@ Liste_reference::Liste_reference(std::string nom, Modele modele, int largeur, in
 
     Poser_en_tete(SSPanel3, Label5, modele_.Titre_fr, modele_.Titre_ar);
 
-    // The four buttons, each picture with its caption label beside it.
-    const int largeur_bouton = 1320;
+    // The four buttons, each picture with its caption label beside it, the
+    // longest caption ("Supprimer") apart from the next picture.
+    const int largeur_bouton = 1380;
     const int x0 = largeur - 4 * largeur_bouton - 2 * marge;
     Charger_boutons(
         Crecettes, Label4,

@@ -37,7 +37,7 @@ New_Rect::New_Rect() : Form("New_Rect") {
 
     // Left: the chapter chooser and the articles with their credit.
     Libelle(Label2.Load(0), " Chapitre", "الباب");
-    Label2(0).Move(120, 150, 1000, 255);
+    Label2(0).Move(120, 150, 920, 255);
     Combo1.Move(1140, 105, Largeur_code_encadre + 300, 315);
     Combo1.Style(vbComboDropdownList);
     Combo1.Click = [this] { Choisir_chapitre(); };

@@ -113,11 +113,11 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
     boite(7, identite, 360 + Boite_nom, 540, Boite_nom);
     boite(8, identite, 480 + 2 * Boite_nom, 540, 1800);
     boite(9, identite, 2400 + 2 * Boite_nom, 540, Boite_ville);
-    titre(31, identite, 240, 1005, 720, "Crédit", "حـقـوق");
+    titre(31, identite, 240, 1005, 660, "Crédit", "حـقـوق");
     boite(11, identite, 990, 975, 1800).Alignment(vbRightJustify);
-    titre(36, identite, 3360, 1005, 720, "Débit", "ديـون");
+    titre(36, identite, 3360, 1005, 660, "Débit", "ديـون");
     boite(10, identite, 4110, 975, 1800).Alignment(vbRightJustify);
-    titre(32, identite, 6480, 1005, 720, "Solde", "رصــيد");
+    titre(32, identite, 6480, 1005, 660, "Solde", "رصــيد");
     boite(12, identite, 7230, 975, 1800).Alignment(vbRightJustify);
     Conteneur& observations = SSTab2.Page(1);
     boite(28, observations, 240, 540, Boite_nom);
@@ -151,11 +151,11 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
     titre(50, achats, 9240 - Largeur_boite_somme - 240 - 1620 + Elargissement, 3825, 1620, "Total -->", "مـجـمـوع");
     Label1(50).Alignment(vbRightJustify);
     boite(40, achats, 9240 - Largeur_boite_somme + Elargissement, 3780, Largeur_boite_somme).Alignment(vbRightJustify);
-    titre(3, achats, 120, 4350, 1140, "Livraisons", "شـراء");
+    titre(3, achats, 120, 4350, 1080, "Livraisons", "شـراء");
     boite(0, achats, 1290, 4320, 1740).Alignment(vbRightJustify);
-    titre(4, achats, 3270, 4350, 1140, "Versements", "دفـع");
+    titre(4, achats, 3270, 4350, 1080, "Versements", "دفـع");
     boite(1, achats, 4440, 4320, 1740).Alignment(vbRightJustify);
-    titre(5, achats, 6420, 4350, 720, "Solde", "الـفرق");
+    titre(5, achats, 6420, 4350, 660, "Solde", "الـفرق");
     boite(2, achats, 7170, 4320, 1740).Alignment(vbRightJustify);
 
     // The buttons of the two tabs.
@@ -198,11 +198,11 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
                                       {Label1.Load(20, reglements), "Mode", "طريقة"}},
                                      120, 780);
     Grid1(2).Move(120, 1035, 3900, 2700);
-    titre(33, reglements, 120, 3855, 1140, "Achats", "شـراء");
+    titre(33, reglements, 120, 3855, 1080, "Achats", "شـراء");
     boite(100, reglements, 1290, 3825, 1740).Alignment(vbRightJustify);
-    titre(34, reglements, 120, 4245, 1140, "Versements", "دفـع");
+    titre(34, reglements, 120, 4245, 1080, "Versements", "دفـع");
     boite(101, reglements, 1290, 4215, 1740).Alignment(vbRightJustify);
-    titre(35, reglements, 120, 4635, 1140, "Solde", "الغـرق");
+    titre(35, reglements, 120, 4635, 1080, "Solde", "الغـرق");
     boite(102, reglements, 1290, 4605, 1740).Alignment(vbRightJustify);
 
     // The invoices, beside the payments (their captions stay French).

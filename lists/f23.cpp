@@ -112,7 +112,7 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
     const char* mots[2] = {reglage_.anterieur, reglage_.total};
     for (int k = 0; k < 2; ++k) {
         Label& m = Label4.Load(7 + 5 * k);
-        m.Move(x_montant - 3600, y_montants[k] + 30, 3540, 255);
+        m.Move(x_montant - 3600, y_montants[k] + 30, 3480, 255);
         m.Caption(mots[k]);
         m.Alignment(vbRightJustify);
         m.FontBold(true);

@@ -115,7 +115,7 @@ void Corrector::Disposer() {
         Grid3.Move(xr, 1400, Largeur_remb_feuille + Marge_grille, Haut_grille);
         const int x_total = xr + 1000 + Nature + Marge_grille - Barre_defilement + 1200 - l;
         forms::Valeur_encadree(Label2.Load(14, p), x_total, yt, l, forms::vbRightJustify);
-        Poser(Label2.Load(18, p), x_total - 1890, yt + 400, 1860).Alignment(vbRightJustify);
+        Poser(Label2.Load(18, p), x_total - 1890, yt + 400, 1800).Alignment(vbRightJustify);
         forms::Valeur_encadree(Label2.Load(15, p), x_total, yt + 370, l, forms::vbRightJustify).FontBold(true);
 
         Image(Image4.Load(2, p), x0, yb, "nouveau", "Nouveau prêt");

@@ -59,9 +59,10 @@ void F_Inst::Disposer_saisie() {
     const Ligne lignes[] = {{3, "Date", "التاريخ"},  {11, "Nom", "اللـقب"},          {12, "Prénom", "الإســم"},
                             {14, "Nature", "الموضوع"}, {15, "Barême", "ع. الوثائق"}, {16, "Traité le", "التبليغ"},
                             {18, "Accord", ""}};
+    // An Arabic caption, on the right of its place, ends a few pixels before its box.
     for (int i = 0; i < 7; ++i) {
         forms::Label& l = Label1.Load(lignes[i].index, p);
-        l.Move(240, 630 + i * 390, 1300, 255);
+        l.Move(240, 630 + i * 390, 1240, 255);
         l.BackStyle(0);
         forms::Libelle(l, lignes[i].francais, lignes[i].arabe);
     }

@@ -118,18 +118,20 @@ void Identite_agent::Disposer_identite() {
         int label;
         int y;
     };
-    // Captions of the left column.
+    // Captions of the left column: an Arabic one, on the right of its place,
+    // ends a few pixels before its box.
     for (const Ligne& l : {Ligne{0, 540}, Ligne{3, 930}, Ligne{4, 1320}, Ligne{10, 1710}, Ligne{14, 2490},
                            Ligne{2, 2880}, Ligne{12, 3660}, Ligne{17, 4830}})
-        Poser(Label1.Load(l.label, p), xl, l.y + 30, 1150);
-    Poser(Label1.Load(5, p), 2640, 1350, 400);  // wide enough for "المكان"
+        Poser(Label1.Load(l.label, p), xl, l.y + 30, 1080);
+    // The place's caption between the date's box and its own, apart from both.
+    Poser(Label1.Load(5, p), 2680, 1350, 400);  // wide enough for "المكان"
 
     // The boxes: index, x, y, width, most characters.
     struct Boite {
         int i, x, y, largeur, longueur;
     };
     for (const Boite& b : {Boite{0, xb, 540, 3300, 20}, Boite{1, xb, 930, 3300, 20}, Boite{2, xb, 1320, 1200, 10},
-                           Boite{3, 3060, 1320, forms::Largeur_boite_champ(15), 15}, Boite{4, xb, 1710, 4400, 30},
+                           Boite{3, 3180, 1320, forms::Largeur_boite_champ(15), 15}, Boite{4, xb, 1710, 4400, 30},
                            Boite{5, xb, 2100, 4400, 30}, Boite{6, xb, 2490, 2400, 15}, Boite{7, xb, 2880, 2400, 15},
                            Boite{8, xb, 3270, 2700, 20}, Boite{9, xb, 3660, Largeur_adresse, 35},
                            Boite{10, xb, 4050, Largeur_adresse, 35}, Boite{11, xb, 4440, Largeur_adresse, 35},

@@ -246,6 +246,9 @@ bool Signe_a_gauche(const QImage& vue) {
 
 namespace {
 
+// The least room, in pixels, between a caption's letters and the control beside it.
+constexpr int Ecart_legende = 5;
+
 double distance(const QRect& a, const QRect& b) {
     const int dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
     const int dy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
@@ -317,24 +320,39 @@ public:
 
     std::vector<Defaut> faire() {
         if (!haut_) return {{f_.Name(), "", "la fenêtre ne s'affiche pas"}};
-        for (Control* c : f_.Controls()) {
-            QWidget* w = face_.widget(*c);
-            if (!w || !w->isVisible()) continue;
-            widgets_[c] = w;
-            relever(c, w);
-        }
+        lire();
         for (const Texte& t : textes_) {
             coupe(t);
             nombres(t);
         }
         couvertures();
         boutons();
+        ecarts();
         cadre();
         titres();
         return std::move(defauts_);
     }
 
+    // The room beside the captions alone.
+    std::vector<Defaut> ecarts_seuls() {
+        if (!haut_) return {{f_.Name(), "", "la fenêtre ne s'affiche pas"}};
+        lire();
+        defauts_.clear();  // what the reading found in the grids and lists
+        ecarts();
+        return std::move(defauts_);
+    }
+
 private:
+    // The shown controls and their texts.
+    void lire() {
+        for (Control* c : f_.Controls()) {
+            QWidget* w = face_.widget(*c);
+            if (!w || !w->isVisible()) continue;
+            widgets_[c] = w;
+            relever(c, w);
+        }
+    }
+
     void defaut(const Control* c, const QString& texte, std::string raison, const std::string& quoi = {}) {
         std::string nom = c ? Nom_controle(*c) : f_.Name();
         if (!quoi.empty()) nom += " " + quoi;
@@ -601,6 +619,78 @@ private:
         }
     }
 
+    // What a control shows of itself beside a caption, in the window's
+    // coordinates: the frame of a box, a list, a grid, a framed value or a
+    // container; the circle or square of an option and its text; the letters
+    // of a caption; a picture. Empty for what draws nothing there.
+    std::vector<QRect> dessin(const Control* c, QWidget* w) const {
+        std::vector<QRect> v;
+        auto lettres = [&] {
+            for (const Texte& t : textes_)
+                if (t.c == c && t.quoi.empty()) v.push_back(dans_fenetre(t.w, t.encre, haut_) & visible(t.w, haut_));
+        };
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))) {
+            QStyleOptionButton o;
+            o.initFrom(b);
+            const bool rond = qobject_cast<QRadioButton*>(b);
+            const QRect marque =
+                b->style()->subElementRect(rond ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &o, b);
+            v.push_back(dans_fenetre(b, marque, haut_) & visible(b, haut_));
+            lettres();
+        } else if (auto* l = dynamic_cast<const forms::Label*>(c)) {
+            if (l->BorderStyle() != 0) v.push_back(visible(w, haut_));
+            else lettres();
+        } else if (auto* i = dynamic_cast<const forms::Image*>(c)) {
+            if (!i->Picture().empty()) v.push_back(visible(w, haut_));
+        } else if (!dynamic_cast<const forms::Shape*>(c)) {
+            v.push_back(visible(w, haut_));
+        }
+        std::erase_if(v, [](const QRect& r) { return r.isEmpty(); });
+        return v;
+    }
+
+    // A caption stands apart from the control beside it on its line, as the
+    // French layout keeps it: a caption whose letters come within a few pixels
+    // of a box's frame or of an option's circle reads as a part of it. A
+    // caption is the text of a label without a frame; what stands beside it is
+    // what shares at least half the height of its letters, left or right of
+    // them, or across their edge (letters on a box's frame); a control the
+    // letters stand wholly within is under them, not beside them. A picture
+    // button's own caption stands by its picture on purpose.
+    void ecarts() {
+        std::map<const Control*, const Control*> legende_de;
+        for (const forms::Bouton_image* b : forms::Survol_de(f_).Boutons())
+            if (b->etiquette()) legende_de[b->etiquette()] = &b->image();
+        for (const Texte& t : textes_) {
+            auto* l = dynamic_cast<const forms::Label*>(t.c);
+            if (!l || l->BorderStyle() != 0 || !t.quoi.empty()) continue;
+            const QRect encre = dans_fenetre(t.w, t.encre, haut_) & visible(t.w, haut_);
+            if (encre.isEmpty()) continue;
+            for (const auto& [c, w] : widgets_) {
+                if (c == t.c || w == t.w || ancetre(w, t.w) || ancetre(t.w, w) || sous_un_panneau(w, t.w) ||
+                    sous_un_panneau(t.w, w))
+                    continue;
+                if (auto it = legende_de.find(t.c); it != legende_de.end() && it->second == c) continue;
+                // A title over its shadow: the same words, drawn twice a few pixels apart.
+                if (dynamic_cast<const forms::Label*>(c) && texte_de(c) == t.texte.trimmed()) continue;
+                for (const QRect& d : dessin(c, w)) {
+                    const int commun = std::min(encre.bottom(), d.bottom()) - std::max(encre.top(), d.top()) + 1;
+                    if (2 * commun < encre.height()) continue;
+                    // Letters wholly within it stand over it, as a title over its panel.
+                    if (d.left() <= encre.left() && encre.right() <= d.right()) continue;
+                    const int ecart = d.left() > encre.right()   ? d.left() - encre.right() - 1
+                                      : d.right() < encre.left() ? encre.left() - d.right() - 1
+                                                                 : -1;
+                    if (ecart >= Ecart_legende) continue;
+                    defaut(t.c, t.texte,
+                           (ecart < 0 ? std::string("légende sur le bord de ") : "légende à " + std::to_string(ecart) + " px de ") +
+                               Nom_controle(*c) + " à côté d'elle (" + std::to_string(Ecart_legende) + " px au moins)");
+                    break;
+                }
+            }
+        }
+    }
+
     // A caption stands nearer its own picture than any other button's picture.
     void boutons() {
         std::vector<std::pair<const forms::Image*, QRect>> images;
@@ -837,6 +927,8 @@ private:
 }  // namespace
 
 std::vector<Defaut> Controler_fenetre(forms::Desktop_qt& face, forms::Form& f) { return Controle(face, f).faire(); }
+
+std::vector<Defaut> Controler_ecarts(forms::Desktop_qt& face, forms::Form& f) { return Controle(face, f).ecarts_seuls(); }
 
 std::map<std::string, std::string> Valeurs_sous_legendes(forms::Form& f) {
     std::map<std::string, std::string> v;

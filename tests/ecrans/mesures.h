@@ -1,8 +1,9 @@
 // What a clerk sees of a shown window on the Qt face, measured with the
 // window's own fonts: texts cut by their control, texts covered by another
 // control, captions standing nearer another button's picture than their own,
-// grids wider than their frame, columns shortened where the window has room
-// for them, captions written over a value.
+// captions within a few pixels of the control beside them, grids wider than
+// their frame, columns shortened where the window has room for them, captions
+// written over a value.
 #pragma once
 
 #include <QRect>
@@ -28,6 +29,9 @@ struct Defaut {
 
 // Every fault of the window `f`, shown on `face`.
 std::vector<Defaut> Controler_fenetre(forms::Desktop_qt& face, forms::Form& f);
+// Of those, the captions standing within a few pixels of the control beside
+// them (or on its frame) alone: a window worked to an entry.
+std::vector<Defaut> Controler_ecarts(forms::Desktop_qt& face, forms::Form& f);
 
 // What the window `f` shows in place of its declared captions (control's name,
 // text): the values it loaded or chose there.

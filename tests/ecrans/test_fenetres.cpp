@@ -2,7 +2,8 @@
 // on a book whose names, designations and amounts are as long as a working
 // book's: every visible text fits its control with the window's own font, no
 // control covers another's text, each button's caption stands nearest its own
-// picture, the grids fit their frames and show their columns whole where the
+// picture, every caption stands a few pixels apart from the control beside it,
+// the grids fit their frames and show their columns whole where the
 // window has room, and no Arabic caption stands where the same window in French
 // shows a value.
 //
@@ -123,8 +124,9 @@ const std::map<std::string, std::function<void(forms::Form&)>> suites = {
 
 // Enter through each entry and a choice made again, on the window opened
 // afresh as it opens, with a chapter chosen when it opens on its chapters, and
-// in the entries its "nouveau" and "modifier" pictures open; a search left by
-// Escape and by Quit, each on the window opened afresh.
+// in the entries its "nouveau" and "modifier" pictures open, where each caption
+// is measured apart from the control beside it too; a search left by Escape and
+// by Quit, each on the window opened afresh.
 std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetre& ouvrir) {
     std::vector<Defaut> defauts;
     auto noter = [&](std::vector<Defaut> v, const std::string& etat) {
@@ -144,7 +146,9 @@ std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetr
     });
     for (const Etat_de_travail& e : etats)
         ouvrir([&](forms::Form& f) {
-            if (e.mettre(f)) verifier(f, e.nom + " : ");
+            if (!e.mettre(f)) return;
+            noter(Controler_ecarts(qt, f), e.nom + " : ");
+            verifier(f, e.nom + " : ");
         });
     bool criteres = false;
     ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Echap, &criteres), ""); });
@@ -374,7 +378,8 @@ void Verifier_langue(int langue) {
 
     std::ostringstream o;
     for (const std::string& d : r.defauts) o << "\n  " << d;
-    EXPECT_TRUE(r.defauts.empty()) << r.defauts.size() << " défauts :" << o.str();
+    EXPECT_TRUE(r.defauts.empty()) << r.defauts.size() << " défauts en " << (langue == 1 ? "arabe" : "français") << " :"
+                                   << o.str();
 }
 
 // A fault of that control whose reason holds those words.
