@@ -126,6 +126,7 @@ void Mecano::Reparer_base() {
                     suivi.Etape(Nom_etape_reparation(etape));
                 },
                 store::Compteurs_minimaux());
+            Livre_remplace();
 
             Etape_de_maintenance("reouverture");
             suivi.Etape("Ouverture de la base");
