@@ -190,6 +190,35 @@ TEST_F(Retours, la_reparation_apres_le_refus_de_la_copie_garde_la_derniere_copie
     EXPECT_EQ(Valeur("SELECT count(*) FROM Recettes").to_long(), reparees);
 }
 
+// Damage met during a session: the quit keeps the last copy whole and the next start
+// offers it; Yes puts it back. The book put back is not that copy's continuation (the
+// damaged book was), and its session's quit keeps the copy before its own takes the place.
+TEST_F(Retours, la_copie_remise_au_depart_est_gardee_par_la_sortie_suivante) {
+    {
+        dao::Transaction tr(store::etat().Espace_travail);
+        for (int k = 2; k <= 400; ++k)
+            store::etat().Base_donnees.Execute(
+                "INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, 'Chapitre au libellé assez long')",
+                dao::dbFailOnError, {dao::Variant(k), dao::Variant(std::to_string(k))});
+        tr.Valider();
+    }
+    Journee_ordinaire();
+    const std::string derniere = Contenu(Copie());
+    test_commun::Ecrire_dans_une_feuille(Base().string(), "Chapitres", 1);
+    std::vector<std::string> m = Quitter_et_lire();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].rfind("La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.", 0), 0u) << m[0];
+    EXPECT_TRUE(Contenu(Copie()) == derniere);
+
+    h.answer(forms::vbYes);
+    ASSERT_TRUE(Redemarrer());
+    m = Messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_NE(m[1].find("a été remise à la place de la base"), std::string::npos) << m[1];
+    EXPECT_EQ(Chapitres(), 400);
+    Copie_gardee_et_dite(Quitter_et_lire(), {}, derniere, Francais);
+}
+
 // A start that finds no book where the folder keeps a last copy, or a book set aside,
 // never makes an empty book without asking. Both questions answered by their default, No:
 // the program ends with nothing made. The last copy put back: its session's quit keeps it
