@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dao/dao.h"
+#include "platform/runtime/fichiers.h"
 #include "shell/maintenance.h"
 #include "shell/mecano.h"
 #include "shell/note_de_sortie.h"
@@ -191,8 +192,9 @@ TEST_F(Retours, la_reparation_apres_le_refus_de_la_copie_garde_la_derniere_copie
 }
 
 // Damage met during a session: the quit keeps the last copy whole and the next start
-// offers it; Yes puts it back. The book put back is not that copy's continuation (the
-// damaged book was), and its session's quit keeps the copy before its own takes the place.
+// offers it; Yes puts it back. The book put back is not that copy's continuation, even
+// where the damaged book was, and its session's quit keeps the copy before its own takes
+// the place.
 TEST_F(Retours, la_copie_remise_au_depart_est_gardee_par_la_sortie_suivante) {
     {
         dao::Transaction tr(store::etat().Espace_travail);
@@ -209,6 +211,11 @@ TEST_F(Retours, la_copie_remise_au_depart_est_gardee_par_la_sortie_suivante) {
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].rfind("La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.", 0), 0u) << m[0];
     EXPECT_TRUE(Contenu(Copie()) == derniere);
+    // The damage as a fault of the disk under the program's own writes would leave it: the
+    // note names the damaged book as the last copy's continuation.
+    shell::Note_de_sortie note = shell::Note_de_sortie::Lire(dossier);
+    note.suite = rt::Etat_du_fichier(Base());
+    note.Ecrire(dossier);
 
     h.answer(forms::vbYes);
     ASSERT_TRUE(Redemarrer());
