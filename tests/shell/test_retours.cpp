@@ -344,6 +344,7 @@ TEST_F(Retours, la_sortie_garde_la_derniere_copie_d_un_livre_qui_n_en_est_pas_la
 
 // A kept copy whose replacement then fails (its rename) goes again: the last copy stays in
 // its place under its one name, still the one the note names, and the next quit keeps it.
+// A name left by a quit stopped in between serves again.
 TEST_F(Retours, une_copie_gardee_dont_le_remplacement_echoue_reste_seule_a_sa_place) {
     Journee_ordinaire();
     ASSERT_TRUE(Quitter());
@@ -365,9 +366,14 @@ TEST_F(Retours, une_copie_gardee_dont_le_remplacement_echoue_reste_seule_a_sa_pl
     EXPECT_TRUE(shell::Note_de_sortie::Lire(dossier).Copie_prouvee(Copie()));
     EXPECT_TRUE(shell::Note_de_sortie::Lire(dossier).suite.vide());
 
+    // A quit stopped between keeping the copy and replacing it leaves the copy a second
+    // name: the next quit keeps it under that one, and no other.
+    const fs::path laissee = Archives() / "20250101_000000_COPIE.ZEM";
+    fs::create_hard_link(Copie(), laissee);
     ASSERT_TRUE(Redemarrer());
     Messages();
     Copie_gardee_et_dite(Quitter_et_lire(), {}, derniere, Francais);
+    EXPECT_EQ(Copies_gardees(), std::vector<fs::path>{laissee});
 }
 
 }  // namespace
