@@ -232,7 +232,8 @@ bool Creer_le_livre_absent() {
     std::string liste;
     for (size_t i = 0; i < gardes.size() && i < Lignes_max; ++i) {
         const std::string date = Ecrit_le(gardes[i]);
-        liste += "\n  " + Nom_de_fichier(gardes[i]) + (date.empty() ? std::string() : " (" + date + ")");
+        liste += "\n  " + std::string(En_arabe() ? rt::Marque_droite_gauche : "") + Nom_de_fichier(gardes[i]) +
+                 (date.empty() ? std::string() : " (" + date + ")");
     }
     if (gardes.size() > Lignes_max) liste += "\n  …";
     const std::string question =
