@@ -106,6 +106,21 @@ protected:
         store::Ouvrir_base();
         return c;
     }
+
+    // Balances another program made wrong, then holds the book in a write of its own while
+    // `pendant` runs (a lock waited for 50 ms, not 5 s).
+    void Cumuls_faux_livre_tenu(const std::function<void()>& pendant) {
+        struct Delai {
+            int avant = dao::DBEngine::LockTimeout;
+            ~Delai() { dao::DBEngine::LockTimeout = avant; }
+        } delai;
+        dao::DBEngine::LockTimeout = 50;
+        test_commun::Autre_programme autre(Base().string());
+        autre.Executer("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2");
+        autre.Executer("BEGIN");
+        autre.Executer("UPDATE Chapitres SET libelle = 'En cours' WHERE num = 1");
+        pendant();
+    }
 };
 
 // An archive of an earlier release is brought up to date when imported: its rows, this
@@ -948,18 +963,7 @@ TEST_F(Livre_durable, une_copie_aux_cumuls_faux_ne_remplace_jamais_la_derniere) 
     const fs::path copie = Archives() / "ZEM_BASE.MDB";
     const std::string avant = Contenu(copie);
     const std::string date = shell::Ecrit_le(copie);
-    struct Delai {
-        int avant = dao::DBEngine::LockTimeout;
-        ~Delai() { dao::DBEngine::LockTimeout = avant; }
-    } delai;
-    dao::DBEngine::LockTimeout = 50;
-    {
-        test_commun::Autre_programme autre(Base().string());
-        autre.Executer("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2");
-        autre.Executer("BEGIN");
-        autre.Executer("UPDATE Chapitres SET libelle = 'En cours' WHERE num = 1");
-        ASSERT_TRUE(Quitter());
-    }
+    Cumuls_faux_livre_tenu([&] { ASSERT_TRUE(Quitter()); });
     const std::vector<std::string> m = Messages();
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[1], "Les cumuls de la base ne correspondent pas à ses lignes : sa copie de sauvegarde n'a pas été "
@@ -967,7 +971,6 @@ TEST_F(Livre_durable, une_copie_aux_cumuls_faux_ne_remplace_jamais_la_derniere) 
                     "Tamervila refera les cumuls à partir des lignes.");
     EXPECT_TRUE(Contenu(copie) == avant);
     EXPECT_TRUE(shell::Note_de_sortie::Lire(dossier).livre.vide());
-    dao::DBEngine::LockTimeout = delai.avant;
     ASSERT_TRUE(Relancer());
     EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : ils "
                                                    "ont été refaits à partir des lignes."});
@@ -980,16 +983,7 @@ TEST_F(Livre_durable, le_demarrage_dit_des_cumuls_faux_qu_il_n_a_pas_pu_refaire)
     Ecrire_mouvements(store::etat().Base_donnees);
     f.reset();
     store::Fermer_base();
-    struct Delai {
-        int avant = dao::DBEngine::LockTimeout;
-        ~Delai() { dao::DBEngine::LockTimeout = avant; }
-    } delai;
-    dao::DBEngine::LockTimeout = 50;
-    {
-        test_commun::Autre_programme autre(Base().string());
-        autre.Executer("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2");
-        autre.Executer("BEGIN");
-        autre.Executer("UPDATE Chapitres SET libelle = 'En cours' WHERE num = 1");
+    Cumuls_faux_livre_tenu([&] {
         ASSERT_TRUE(Relancer());
         const std::vector<std::string> m = Messages();
         ASSERT_EQ(m.size(), 1u);
@@ -999,9 +993,8 @@ TEST_F(Livre_durable, le_demarrage_dit_des_cumuls_faux_qu_il_n_a_pas_pu_refaire)
             << m[0];
         EXPECT_NE(m[0].find("Fichier, Réparer la base de données"), std::string::npos) << m[0];
         EXPECT_FALSE(store::Cumuls_conformes(store::etat().Base_donnees));
-    }
+    });
     // Their quit, the other program gone, makes them again before its copy, and says so.
-    dao::DBEngine::LockTimeout = delai.avant;
     ASSERT_TRUE(Quitter());
     const std::vector<std::string> m = Messages();
     ASSERT_GE(m.size(), 2u);
