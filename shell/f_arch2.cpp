@@ -313,6 +313,7 @@ void F_Arch2::Importer_archive(int k) {
             store::Suivi suivi(p);
             try {
                 Importer_fichier(source, base, suivi.Avancement());
+                Livre_remplace();
             } catch (const forms::Fin_programme&) {
                 throw;
             } catch (...) {

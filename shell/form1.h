@@ -18,6 +18,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
+#include "platform/runtime/erreurs.h"
 #include "shell/maintenance.h"
 #include "store/base.h"
 
@@ -167,7 +168,7 @@ public:
     void Creer_base();
     void Demander_code();
     void Lire_note_de_fin();
-    void Controler_cumuls(Cumuls_verifies verifies);
+    void Controler_cumuls(Cumuls_verifies verifies, bool a_la_sortie = false);
     void Lire_resolution();
     void Lire_identifs_exercice();
 
@@ -210,8 +211,11 @@ private:
     void Periode_trimestre();
 
     [[noreturn]] void Terminer(const std::string& message, int code = store::Code_fin_erreur);
-    std::string Texte_base_endommagee() const;
-    void Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, int& code);
+    // Why the quit's copy was not made.
+    enum class Copie_non_faite { Base_endommagee, Cumuls_faux, Disque_plein, Echec, Annulee };
+    std::string Texte_copie_non_faite(Copie_non_faite pourquoi, const rt::Erreur_decrite* erreur) const;
+    std::string Texte_copie_gardee(const std::filesystem::path& gardee) const;
+    void Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, bool suite, int& code);
 
     std::map<std::string, Action> actions_;
     std::filesystem::path dossier_installe_;

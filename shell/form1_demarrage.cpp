@@ -9,6 +9,7 @@
 #include "platform/forms/progression.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/ecriture.h"
 #include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
 #include "platform/system/services.h"
@@ -112,9 +113,12 @@ void Form1::Form_Load() {
 // The note of the last quit (shell/note_de_sortie.h): the book it names was proved a book
 // of the program by that session, its balances known right and the whole check passed, so
 // the open, the whole check and the check of the balances find all of it when it is still
-// exactly so (store/confiance.h).
+// exactly so (store/confiance.h). The same note tells whether the book is the last copy's
+// continuation, for the quit.
 void Form1::Lire_note_de_fin() {
-    store::confiance().Depart(store::etat().Chemin_base, Note_de_sortie::Lire(Dossier()).livre);
+    const Note_de_sortie note = Note_de_sortie::Lire(Dossier());
+    Commencer_suite_du_livre(note.Livre_suite_de_la_copie(store::etat().Chemin_base));
+    store::confiance().Depart(store::etat().Chemin_base, note.livre);
 }
 
 // The running balances against the rows. A book that this program left as it finds it
@@ -127,10 +131,22 @@ void Form1::Lire_note_de_fin() {
 // check found different are made again at once. A book that cannot be read for it is
 // left to the windows; one whose balances cannot be made again (taken by another
 // program, a full disk) is left as it is, and the clerk told that its balances are wrong
-// and what to do.
-void Form1::Controler_cumuls(Cumuls_verifies verifies) {
+// and what to do. The quit does the same before it copies the book (`a_la_sortie`), the
+// balances of a book another wrote during the session among them; there, balances that
+// cannot be made again are told by the copy, which is then not made.
+void Form1::Controler_cumuls(Cumuls_verifies verifies, bool a_la_sortie) {
     store::Etat& e = store::etat();
-    if (store::confiance().Tient(e.Base_donnees, store::Confiance::Cumuls)) return;
+    if (!e.Base_donnees.IsOpen() || store::confiance().Tient(e.Base_donnees, store::Confiance::Cumuls)) return;
+    if (a_la_sortie) {
+        // Bytes another wrote into the file may lie past the pages the connection holds:
+        // the book is read afresh.
+        try {
+            store::Fermer_base();
+            store::Ouvrir_base();
+        } catch (...) {
+            return;
+        }
+    }
     const bool arabe = e.Langue == 1;
     forms::Progression p(arabe ? "تراكمات القاعدة" : "Cumuls de la base");
     store::Suivi suivi(p);
@@ -147,6 +163,7 @@ void Form1::Controler_cumuls(Cumuls_verifies verifies) {
     try {
         store::Reconstruire_cumuls(e.Espace_travail, e.Base_donnees, suivi.Avancement());
     } catch (const dao::Erreur& err) {
+        if (a_la_sortie) return;
         forms::MsgBox(Texte_erreur(err.Number, err.Description, "\n") + "\n" +
                           (arabe ? "تراكمات القاعدة لم تعد توافق أسطرها ولم يمكن إعادة حسابها : الأرصدة والترحيلات "
                                    "والكشوف الناتجة عنها خاطئة.\nغادر تامرفيلا، وأغلق كل برنامج آخر يستعمل القاعدة، وحرر "
@@ -302,9 +319,11 @@ void Form1::Lire_config() {
     forms::Langue_des_dialogues(e.Langue);
 }
 
-// The database is made from the template when the folder has none.
+// The database is made from the template when the folder has none, unless the clerk is
+// given back the last copy, or wants no empty book beside what the folder keeps
+// (Creer_le_livre_absent).
 void Form1::Creer_base() {
-    if (Fichier_present(Dossier(), "ZEM_BASE.MDB")) return;
+    if (Fichier_present(Dossier(), "ZEM_BASE.MDB") || !Creer_le_livre_absent()) return;
     try {
         dao::DBEngine::CompactDatabase(Fichier_du_dossier(Dossier(), "ZEM_00.MDB").string(),
                                        (Dossier() / "ZEM_BASE.MDB").string());
@@ -415,52 +434,147 @@ void Form1::Lire_identifs_exercice() {
 
 // ---- Shut-down -----------------------------------------------------------------
 
-// What the quit says of a book it found damaged, or not the program's, while copying it:
-// that the copy was not made, which copy is kept, and what the next start will offer.
-std::string Form1::Texte_base_endommagee() const {
+namespace {
+
+// The number a full disk gives a file's write (the engine's is dao::errDiskFull).
+constexpr long Erreur_disque_plein = 61;
+
+}  // namespace
+
+// What the quit says when its copy of the book was not made, in the session's language:
+// why, which copy is kept, and what comes next; the error's own words, when there is one,
+// on a line of their own after it.
+std::string Form1::Texte_copie_non_faite(Copie_non_faite pourquoi, const Erreur_decrite* erreur) const {
     const std::filesystem::path copie =
         Fichier_du_dossier(Fichier_du_dossier(Dossier(), "ARCHIVES"), "ZEM_BASE.MDB");
     std::error_code ec;
     const std::string date = std::filesystem::is_regular_file(copie, ec) ? Ecrit_le(copie) : std::string();
+    const bool arabe = store::etat().Langue == 1;
+    std::string texte;
+    switch (pourquoi) {
+    case Copie_non_faite::Base_endommagee:
+        texte = arabe ? "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها الاحتياطية."
+                      : "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.";
+        break;
+    case Copie_non_faite::Cumuls_faux:
+        texte = arabe ? "تراكمات القاعدة لا توافق أسطرها : لم تُحفظ نسختها الاحتياطية."
+                      : "Les cumuls de la base ne correspondent pas à ses lignes : sa copie de sauvegarde n'a pas été "
+                        "faite.";
+        break;
+    case Copie_non_faite::Disque_plein:
+        texte = arabe ? "القرص ممتلئ : لم تُحفظ النسخة الاحتياطية للقاعدة."
+                      : "Le disque est plein : la copie de sauvegarde de la base n'a pas été faite.";
+        break;
+    case Copie_non_faite::Echec:
+        texte = arabe ? "لم تُحفظ النسخة الاحتياطية للقاعدة." : "La copie de sauvegarde de la base n'a pas été faite.";
+        break;
+    case Copie_non_faite::Annulee:
+        texte = arabe ? "لم تُحفظ النسخة الاحتياطية للقاعدة : أوقفتَ نسخها."
+                      : "La copie de sauvegarde de la base n'a pas été faite : vous l'avez arrêtée.";
+        break;
+    }
+    texte += "\n";
+    if (arabe)
+        texte += date.empty() ? std::string("لا توجد أي نسخة احتياطية سابقة.")
+                              : "النسخة الاحتياطية المؤرخة في " + date + " محفوظة كما هي.";
+    else
+        texte += date.empty() ? std::string("Aucune copie de sauvegarde plus ancienne n'existe.")
+                              : "La copie de sauvegarde du " + date + " est gardée telle quelle.";
+    texte += "\n";
+    switch (pourquoi) {
+    case Copie_non_faite::Base_endommagee:
+        if (arabe)
+            texte += date.empty() ? std::string("عند التشغيل القادم، سيفحص تامرفيلا القاعدة ويقترح تصليحها.")
+                                  : "عند التشغيل القادم، سيفحص تامرفيلا القاعدة ويقترح وضع هذه النسخة مكانها (دون العمل "
+                                    "المنجز بعدها) أو تصليحها.";
+        else
+            texte += date.empty() ? std::string("Au prochain démarrage, Tamervila vérifiera la base et proposera de la "
+                                                "réparer.")
+                                  : "Au prochain démarrage, Tamervila vérifiera la base et proposera de remettre cette "
+                                    "copie à sa place (le travail fait depuis n'y sera pas) ou de la réparer.";
+        break;
+    case Copie_non_faite::Cumuls_faux:
+        texte += arabe ? "عند التشغيل القادم، سيعيد تامرفيلا حساب التراكمات انطلاقا من الأسطر."
+                       : "Au prochain démarrage, Tamervila refera les cumuls à partir des lignes.";
+        break;
+    case Copie_non_faite::Disque_plein:
+        texte += arabe ? "حرر مكانا على القرص : ستُحفظ النسخة عند المغادرة القادمة."
+                       : "Libérez de la place sur le disque : la prochaine sortie fera la copie.";
+        break;
+    case Copie_non_faite::Echec:
+    case Copie_non_faite::Annulee:
+        texte += arabe ? "ستُحفظ النسخة عند المغادرة القادمة." : "La prochaine sortie fera la copie.";
+        break;
+    }
+    if (erreur) {
+        const std::string mots = Texte_erreur(erreur->Numero, erreur->Description, "   ");
+        texte += "\n" + (arabe ? std::string(rt::Debut_isolat) + mots + std::string(rt::Fin_isolat) : mots);
+    }
+    return texte;
+}
+
+// What the quit says when it kept the last copy before the copy of a book that is not its
+// continuation took its place: where it is, and how it comes back.
+std::string Form1::Texte_copie_gardee(const std::filesystem::path& gardee) const {
+    const std::string date = Ecrit_le(gardee);
     if (store::etat().Langue == 1)
-        return "قاعدة الـمـعـطـيات تالفة : لم تُحفظ نسختها الاحتياطية.\n" +
-               (date.empty() ? std::string("لا توجد أي نسخة احتياطية سابقة.\nعند التشغيل القادم، سيفحص تامرفيلا القاعدة "
-                                           "ويقترح تصليحها.")
-                             : "النسخة الاحتياطية المؤرخة في " + date + " محفوظة كما هي.\nعند التشغيل القادم، سيفحص "
-                               "تامرفيلا القاعدة ويقترح وضع هذه النسخة مكانها (دون العمل المنجز بعدها) أو تصليحها.");
-    return "La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.\n" +
-           (date.empty() ? std::string("Aucune copie de sauvegarde plus ancienne n'existe.\nAu prochain démarrage, "
-                                       "Tamervila vérifiera la base et proposera de la réparer.")
-                         : "La copie de sauvegarde du " + date + " est gardée telle quelle.\nAu prochain démarrage, "
-                           "Tamervila vérifiera la base et proposera de remettre cette copie à sa place (le travail "
-                           "fait depuis n'y sera pas) ou de la réparer.");
+        return "القاعدة ليست استمرارا لآخر نسخة احتياطية (قاعدة منشأة أو موضوعة مكانها أو مسترجعة أو مصلحة أو منسوخة "
+               "في المجلد أو كتبها برنامج آخر) : حُفظت تلك النسخة، المؤرخة في " + date + "، باسم\n" + std::string(rt::Debut_isolat) +
+               gardee.string() + std::string(rt::Fin_isolat) +
+               "\nقبل أن تأخذ النسخة الجديدة مكانها. تُسترجع كأرشيف (مـلـفـات، اسـتـرجـاع الـقاعـدة).";
+    return "La base n'est pas la suite de la dernière copie de sauvegarde (base créée, remise en place, importée, "
+           "réparée, copiée dans le dossier ou écrite par un autre programme) : cette copie, du " + date +
+           ", est gardée sous le nom\n" +
+           gardee.string() +
+           "\navant que la nouvelle copie ne prenne sa place. Elle se restaure comme une archive (Fichier, Importer la "
+           "base de données).";
 }
 
 // The quit's copy of the book (Sauvegarder_a_la_sortie) and the note of the quit, written
 // whatever the copy's outcome: the book as left when the program still vouches for it all
-// (`sur`), unless its copy found it damaged; the last copy as it stands. A copy that fails
-// otherwise is told and ends the program on an error, as any step of the quit.
-void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, int& code) {
+// (`sur`), unless its copy found it damaged or its balances not its rows'; the last copy as
+// it stands; the book as the last copy's continuation when it is (`suite`). A copy that was not made
+// is told, in the session's language, with the copy that is kept; a failure, other than the
+// clerk's Cancel, ends the program on an error, as any step of the quit.
+void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, bool suite,
+                                   int& code) {
     store::Etat& e = store::etat();
     Note_de_sortie note = Note_de_sortie::Lire(Dossier());
     note.livre = sur;
+    auto non_faite = [&](Copie_non_faite pourquoi, const Erreur_decrite* erreur) {
+        forms::MsgBox(Texte_copie_non_faite(pourquoi, erreur), forms::vbExclamation, Titre_programme);
+    };
     try {
-        Sauvegarder_a_la_sortie(Dossier(), e.Chemin_base, livre, note);
+        const Copie_de_sortie fait = Sauvegarder_a_la_sortie(Dossier(), e.Chemin_base, livre, note, suite);
+        if (!fait.gardee.empty()) forms::MsgBox(Texte_copie_gardee(fait.gardee), forms::vbInformation, Titre_programme);
     } catch (const forms::Annulation&) {
-        // The clerk chose to quit without waiting for the copy: the one of the last
-        // quit stays as it was.
-    } catch (const dao::Erreur& err) {
-        if (Livre_refuse(err.Number)) {
+        // The clerk chose to quit without waiting for the copy: the one of the last quit
+        // stays as it was.
+        non_faite(Copie_non_faite::Annulee, nullptr);
+    } catch (const Cumuls_de_la_copie_faux&) {
+        // The next start compares them with the rows and makes them again.
+        note.livre = {};
+        non_faite(Copie_non_faite::Cumuls_faux, nullptr);
+    } catch (...) {
+        code = store::Code_fin_erreur;
+        const Erreur_decrite d = Erreur_courante();
+        bool refuse = false;
+        try {
+            throw;
+        } catch (const dao::Erreur& err) {
+            refuse = Livre_refuse(err.Number);
+        } catch (...) {
+        }
+        if (refuse) {
             // A damaged book: the clerk is told what to do next rather than the engine's
             // words, and the next start checks it whole.
-            code = store::Code_fin_erreur;
             note.livre = {};
-            forms::MsgBox(Texte_base_endommagee(), forms::vbExclamation, Titre_programme);
+            non_faite(Copie_non_faite::Base_endommagee, nullptr);
         } else {
-            Signaler_echec_de_sortie(code);
+            non_faite(d.Numero == dao::errDiskFull || d.Numero == Erreur_disque_plein ? Copie_non_faite::Disque_plein
+                                                                                      : Copie_non_faite::Echec,
+                      &d);
         }
-    } catch (...) {
-        Signaler_echec_de_sortie(code);
     }
     note.Ecrire(Dossier());
 }
@@ -486,6 +600,16 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     }
     if (e.Resolution_changee != 0) systeme::Changer_resolution(e.Largeur_ecran_depart, e.Hauteur_ecran_depart);
 
+    // A book written by another since the program knew it may be another book copied in
+    // its place: not the last copy's continuation.
+    const bool suite = Livre_suite_de_la_copie() && !store::confiance().Etat(e.Base_donnees).vide();
+    // Balances that are no longer the rows' are made again before the book is copied; what
+    // keeps them from being compared is left to the copy's check.
+    try {
+        Controler_cumuls(Cumuls_verifies::Non_compares, true);
+    } catch (...) {
+    }
+
     // The book as this process last committed it, and as it vouches for it all (proved,
     // its balances its rows', whole): what the copy and the note of the quit need, read
     // while the program still has the book open.
@@ -498,7 +622,7 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     }
 
     // The backup copy of the database, unless it is already the book's.
-    Sauvegarder_en_partant(livre, sur, code);
+    Sauvegarder_en_partant(livre, sur, suite, code);
 
     // The interface language, when it changed.
     try {

@@ -1,5 +1,9 @@
 #include "shell/maintenance.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <memory>
 
@@ -62,16 +66,15 @@ void Sauvegarder_base(const fs::path& base, const fs::path& cible, const std::st
     dao::DBEngine::BackupDatabase(base.string(), cible.string(), Etape_maintenance, progression.Rapport());
 }
 
-fs::path Fichier_horodate(const fs::path& dossier, std::string_view debut) {
-    const std::time_t t = std::time(nullptr);
+fs::path Fichier_horodate(const fs::path& dossier, std::string_view debut, std::string_view fin, std::time_t quand) {
     std::tm local{};
-    localtime_r(&t, &local);
+    localtime_r(&quand, &local);
     char horodatage[32];
     std::strftime(horodatage, sizeof horodatage, "%Y%m%d_%H%M%S", &local);
-    fs::path chemin = dossier / (std::string(debut) + horodatage + ".MDB");
+    fs::path chemin = dossier / (std::string(debut) + horodatage + std::string(fin));
     std::error_code ec;
     for (int n = 2; fs::exists(chemin, ec); ++n)
-        chemin = dossier / (std::string(debut) + horodatage + "_" + std::to_string(n) + ".MDB");
+        chemin = dossier / (std::string(debut) + horodatage + "_" + std::to_string(n) + std::string(fin));
     return chemin;
 }
 
@@ -98,20 +101,67 @@ bool Livre_refuse(long numero) {
            numero == dao::errTypeMismatch;
 }
 
-bool Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path& base, const rt::Etat_fichier& livre,
-                             Note_de_sortie& note) {
+namespace {
+
+// The end of a kept copy's name.
+constexpr std::string_view Fin_copie_gardee = "_COPIE.ZEM";
+
+// A name of the folder of `copie`, of a kept copy's form, that holds that very file.
+fs::path Nom_garde_de(const fs::path& copie) {
+    struct stat st {};
+    if (::stat(copie.c_str(), &st) != 0 || st.st_nlink < 2) return {};
+    std::error_code ec;
+    for (fs::directory_iterator it(copie.parent_path(), ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string nom = it->path().filename().string();
+        std::error_code ec2;
+        if (nom.ends_with(Fin_copie_gardee) && fs::equivalent(it->path(), copie, ec2)) return it->path();
+    }
+    return {};
+}
+
+}  // namespace
+
+fs::path Garder_derniere_copie(const fs::path& copie) {
+    std::error_code ec;
+    if (!fs::is_regular_file(copie, ec) || fs::file_size(copie, ec) == 0 ||
+        dao::DBEngine::Nature_fichier(copie.string()) != dao::DBEngine::Nature::Base)
+        return {};
+    if (fs::path deja = Nom_garde_de(copie); !deja.empty()) return deja;
+    const rt::Etat_fichier etat = rt::Etat_du_fichier(copie);
+    const fs::path dossier = Dossier_de(copie);
+    const fs::path nom = Fichier_horodate(dossier, "", Fin_copie_gardee, static_cast<std::time_t>(etat.ecriture_s));
+    if (::link(copie.c_str(), nom.c_str()) == 0) return nom;
+    // A disk whose files have one name only: the copy's bytes, written whole first.
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) rt::Erreur_systeme(errno, nom.string());
+    rt::Fichier_provisoire provisoire(dossier);
+    Copier_dans(copie, provisoire);
+    provisoire.Mettre_en_place(nom);
+    return nom;
+}
+
+Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path& base, const rt::Etat_fichier& livre,
+                                        Note_de_sortie& note, bool suite) {
     const fs::path archives = rt::Fichier_du_dossier(dossier, "ARCHIVES");
     const fs::path cible = rt::Fichier_du_dossier(archives, "ZEM_BASE.MDB");
-    if (!livre.vide() && livre == note.copie_de && note.Copie_prouvee(cible)) return false;
+    const bool prouvee = note.Copie_prouvee(cible);
+    // Until a copy of it takes the last one's place, the book is that copy's continuation
+    // only when the session's was and the copy is still the one noted.
+    note.suite = suite && prouvee ? rt::Etat_du_fichier(base) : rt::Etat_fichier();
+    Copie_de_sortie fait;
+    if (!livre.vide() && livre == note.copie_de && prouvee) {
+        note.suite = rt::Etat_du_fichier(base);
+        return fait;
+    }
     rt::Supprimer_provisoires(archives);
     forms::Progression progression("Sauvegarde de la base", true);
     store::Suivi suivi(progression);
     Etape_de_maintenance("copie");
     Cumuls_verifies cumuls = Cumuls_verifies::Non_compares;
-    rt::Etat_fichier copie_de;
+    rt::Etat_fichier copie_de, gardee_avant;
     try {
         // The copy takes the last one's place only once it has passed the whole check an
-        // archive passes at its import.
+        // archive passes at its import, its balances its rows'; the last copy of a book that
+        // is not its continuation is kept first.
         copie_de = dao::DBEngine::Copier_base(
             base.string(), cible.string(), Etape_maintenance, suivi.Avancement(), [&](const std::string& copie) {
                 dao::Workspace espace = dao::DBEngine::CreateWorkspace("Verification", "ADMIN", "");
@@ -123,17 +173,34 @@ bool Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path& base, cons
                     throw;
                 }
                 db.Close();
+                if (cumuls == Cumuls_verifies::Differents)
+                    throw Cumuls_de_la_copie_faux("Les cumuls de la copie ne correspondent pas à ses lignes.");
+                if (suite && prouvee) return;
+                fait.gardee = Garder_derniere_copie(cible);
+                gardee_avant = rt::Etat_du_fichier(cible);
             });
-    } catch (const dao::Erreur& e) {
-        if (e.Number == dao::errAnnule && suivi.Annulee()) throw forms::Annulation();
-        throw;
+    } catch (...) {
+        // Not replaced: the last copy is still in its place, and the name it was kept under
+        // goes. Only a second name changed its state, which the note follows.
+        if (!fait.gardee.empty() && rt::Etat_du_fichier(cible) == gardee_avant) {
+            Supprimer_si_present(fait.gardee);
+            if (prouvee) note.copie = rt::Etat_du_fichier(cible);
+        }
+        try {
+            throw;
+        } catch (const dao::Erreur& e) {
+            if (e.Number == dao::errAnnule && suivi.Annulee()) throw forms::Annulation();
+            throw;
+        }
     }
+    fait.faite = true;
     note.copie_de = copie_de;
     note.copie = rt::Etat_du_fichier(cible);
+    note.suite = rt::Etat_du_fichier(base);
     // The book as the copy took it passed the whole check: the next start trusts it while
-    // it finds it so, unless its balances were not its rows' (that start makes them again).
+    // it finds it so, unless its balances were not compared (that start compares them).
     note.livre = cumuls == Cumuls_verifies::Conformes ? copie_de : rt::Etat_fichier();
-    return true;
+    return fait;
 }
 
 Derniere_copie::Derniere_copie(const fs::path& dossier, const fs::path& base, const dao::Avancement& avancement)

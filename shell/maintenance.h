@@ -9,9 +9,11 @@
 // of the same operation (Supprimer_restes, rt::Supprimer_provisoires).
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -50,29 +52,56 @@ void Supprimer_restes(const std::filesystem::path& dossier_programme);
 void Sauvegarder_base(const std::filesystem::path& base, const std::filesystem::path& cible,
                       const std::string& titre);
 
+// What the quit's copy did.
+struct Copie_de_sortie {
+    bool faite = false;           // the book was copied, its copy put in place of the last one
+    std::filesystem::path gardee;  // the earlier last copy, kept under this name; empty for none
+};
+
+// The quit's copy refused because its running balances are not what its rows add up to: a
+// copy so is never put in place (nor called sound later).
+struct Cumuls_de_la_copie_faux : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // The quit's copy of the book `base` (closed by the program) into ARCHIVES/ZEM_BASE.MDB of
 // the program folder `dossier`. Nothing is copied when the book, as `livre` tells it (its
 // state as the program last committed it, empty when it cannot be vouched for), is the
 // one the last copy was made of and that copy is still as it was made (`note`, the note
 // of the last quit). Otherwise the book's pages are copied and proved
-// (dao::DBEngine::Copier_base), and the copy must pass the whole check (Verifier_livre)
-// before it takes the last copy's place, all in a progress window titled "Sauvegarde de
-// la base" that offers Cancel; `note` then names the copy and the book as it took it,
-// and the book as left when its balances were its rows'. True when it copied. Throws
-// dao::Erreur (a book found damaged or not the program's: Livre_refuse), or
-// forms::Annulation when the clerk cancelled; the last copy and `note` are then as they
-// were.
-bool Sauvegarder_a_la_sortie(const std::filesystem::path& dossier, const std::filesystem::path& base,
-                             const rt::Etat_fichier& livre, Note_de_sortie& note);
+// (dao::DBEngine::Copier_base), and the copy must pass the whole check (Verifier_livre),
+// its running balances its rows' when they were compared, before it takes the last copy's
+// place, all in a progress window titled "Sauvegarde de la base" that offers Cancel; `note`
+// then names the copy and the book as it took it, and the book as left when its balances
+// were its rows'. Unless the book is the last copy's continuation (`suite`) and that copy
+// is still the one `note` names, the last copy is first kept under a dated name
+// (Garder_derniere_copie), which is given. `note.suite` names the book as left when it is
+// the last copy's continuation (the copy made of it, or `suite` and that copy still as
+// noted), whatever the outcome. Throws dao::Erreur (a book found damaged or not the
+// program's: Livre_refuse), Cumuls_de_la_copie_faux, or forms::Annulation when the clerk
+// cancelled; the last copy and the rest of `note` are then as they were.
+Copie_de_sortie Sauvegarder_a_la_sortie(const std::filesystem::path& dossier, const std::filesystem::path& base,
+                                        const rt::Etat_fichier& livre, Note_de_sortie& note, bool suite);
+
+// Keeps the last copy of the quit `copie` (ARCHIVES/ZEM_BASE.MDB) beside it under a name
+// the import lists as an archive of the day the copy was made,
+// "<yyyymmdd>_<hhmmss>_COPIE.ZEM" (a number after the time when taken): a second name of
+// the same file, or a copy of its bytes on a disk that gives files one name only. A name of
+// the folder that already holds that very file (a quit stopped between keeping the copy
+// and replacing it) serves again. The name it is kept under; empty when there is nothing
+// to keep (no file, or one that is no database). Throws rt::Erreur_fichier; the copy is
+// then as it was.
+std::filesystem::path Garder_derniere_copie(const std::filesystem::path& copie);
 
 // The errors of the whole check, or of the copy of a book, that say the book itself is
 // not sound (damaged, or not a book of the program), rather than the disk or another
 // program: the clerk is then told what to do with the book.
 bool Livre_refuse(long numero);
 
-// A name of `dossier` for a file kept aside: `debut`, the date and time (yyyymmdd_hhmmss),
-// ".MDB"; a number after them when the name is taken.
-std::filesystem::path Fichier_horodate(const std::filesystem::path& dossier, std::string_view debut);
+// A name of `dossier` for a file kept aside: `debut`, the date and time `quand`
+// (yyyymmdd_hhmmss, local time), `fin`; a number after the time when the name is taken.
+std::filesystem::path Fichier_horodate(const std::filesystem::path& dossier, std::string_view debut,
+                                       std::string_view fin = ".MDB", std::time_t quand = std::time(nullptr));
 
 // When a file was last written, as the clerk reads it ("dd/mm/yyyy hh:mm"); "" when it
 // cannot be told (missing among them).

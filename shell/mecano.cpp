@@ -208,6 +208,7 @@ void Mecano::Reparer_base() {
             // The rows lost may be in the last copy of the quit: the report says whether
             // they are, and how to get them back from it.
             if (r.RowsLost()) derniere = Garder_la_derniere_copie(dossier, base, r, suivi.Avancement());
+            Livre_remplace();
 
             Etape_de_maintenance("reouverture");
             suivi.Etape("Ouverture de la base");

@@ -21,7 +21,17 @@ constexpr Ligne Lignes[] = {
     {"livre", &Note_de_sortie::livre},
     {"copie_de", &Note_de_sortie::copie_de},
     {"copie", &Note_de_sortie::copie},
+    {"suite", &Note_de_sortie::suite},
 };
+
+// The same file, unchanged, whether its header's counters were read or not.
+bool Meme_fichier(rt::Etat_fichier a, rt::Etat_fichier b) {
+    a.entete.clear();
+    b.entete.clear();
+    return !a.vide() && a == b;
+}
+
+bool suite_du_livre = false;
 
 }  // namespace
 
@@ -61,5 +71,16 @@ void Note_de_sortie::Ecrire(const fs::path& dossier) const {
 bool Note_de_sortie::Copie_prouvee(const fs::path& chemin_copie) const {
     return !copie.vide() && rt::Etat_du_fichier(chemin_copie) == copie;
 }
+
+bool Note_de_sortie::Livre_suite_de_la_copie(const fs::path& base) const {
+    const rt::Etat_fichier livre = rt::Etat_du_fichier(base);
+    return Meme_fichier(livre, suite) || Meme_fichier(livre, copie_de);
+}
+
+void Commencer_suite_du_livre(bool suite) { suite_du_livre = suite; }
+
+void Livre_remplace() { suite_du_livre = false; }
+
+bool Livre_suite_de_la_copie() { return suite_du_livre; }
 
 }  // namespace shell

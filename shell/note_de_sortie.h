@@ -3,10 +3,11 @@
 // What the program established of its book and of its last copy, as the files stood
 // when it left them: the next start trusts the book only if it finds it exactly so
 // (store::Confiance::Depart), the next quit copies nothing while the book and the last
-// copy are both still as they were, and a start that cannot open its book knows whether
-// the last copy is still the one that passed the whole check. Plain text, one state a
-// line (rt::Etat_fichier); a file that cannot be read is no note. It is read and written
-// here only.
+// copy are both still as they were, a start that cannot open its book knows whether
+// the last copy is still the one that passed the whole check, and the next quit knows
+// whether the book is the last copy's continuation (one that is not never replaces that
+// copy without keeping it). Plain text, one state a line (rt::Etat_fichier); a file that
+// cannot be read is no note. It is read and written here only.
 #pragma once
 
 #include <filesystem>
@@ -28,6 +29,10 @@ struct Note_de_sortie {
     rt::Etat_fichier copie_de;
     // The last copy (ARCHIVES/ZEM_BASE.MDB) as it was made, once it passed the whole check.
     rt::Etat_fichier copie;
+    // The book as the quit left it (its state read from the system, rt::Etat_du_fichier),
+    // when it is that copy's continuation: the book the copy was made of, or that book as
+    // the program's own sessions changed it since. Empty when it is not, or not known.
+    rt::Etat_fichier suite;
 
     // The note of the folder: empty when there is none, or it cannot be read. The notes of
     // the earlier releases (.tamervila.cumuls, .tamervila.copie) are none: such a folder
@@ -39,6 +44,23 @@ struct Note_de_sortie {
     void Ecrire(const std::filesystem::path& dossier) const;
     // True when the last copy at `copie` is still the one the note says passed the whole check.
     bool Copie_prouvee(const std::filesystem::path& chemin_copie) const;
+    // True when the book at `base`, as it stands, is the last copy's continuation by this
+    // note: exactly as the quit left it (`suite`), or as the last copy took it (the copy's
+    // own book, which a note of an earlier release, without `suite`, names too). A book
+    // made, put back, repaired, copied into the folder or written by another program since
+    // is none.
+    bool Livre_suite_de_la_copie(const std::filesystem::path& base) const;
 };
+
+// The book of this session as to the last copy: its continuation when the start found it
+// so by the note of the last quit (Note_de_sortie::Livre_suite_de_la_copie), until the
+// program puts another file in its place (the last copy put back, an archive imported, a
+// repair). The quit keeps the last copy under a dated name before the copy of a book that
+// is none takes its place.
+void Commencer_suite_du_livre(bool suite);
+// The program put another file in the book's place.
+void Livre_remplace();
+// True while the book of this session is the last copy's continuation.
+bool Livre_suite_de_la_copie();
 
 }  // namespace shell

@@ -1,15 +1,19 @@
 #include "shell/ouverture.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/progression.h"
 #include "platform/runtime/ecriture.h"
+#include "platform/runtime/dossiers.h"
 #include "platform/runtime/erreurs.h"
 #include "shell/commun.h"
 #include "store/confiance.h"
@@ -63,7 +67,8 @@ std::string Texte_echec(const store::Echec_ouverture& e) {
         arabe = "كُتبت القاعدة '" + chemin + "' بإصدار أحدث من تامرفيلا : لا يمكن لهذا الإصدار فتحها.";
     else if (e.Number == store::errFormat)
         arabe = "الملف '" + chemin + "' ليس قاعدة لتامرفيلا : تُرك كما هو. لاسترجاع الدفتر، ضع هذا الملف خارج مجلد "
-                "البرنامج ثم شغّل البرنامج : ينشئ قاعدة فارغة تسترجع فيها أرشيفا (قائمة « استرجاع قاعدة الـمـعـطيات »).";
+                "البرنامج ثم شغّل البرنامج : يقترح إعادة آخر نسخة احتياطية، وإلا إنشاء قاعدة فارغة تسترجع فيها أرشيفا "
+                "(قائمة « استرجاع قاعدة الـمـعـطيات »)؛ تبقى النسخ والأرشيفات في مجلد ARCHIVES في مكانها.";
     else if (e.Number == dao::errCannotOpen)
         arabe = "قاعدة الـمـعـطـيات '" + chemin + "' تالفة.";
     else if (Occupee(e.Number))
@@ -93,6 +98,14 @@ void Dire_controles(const store::Echec_ouverture& e, const std::string& texte) {
     forms::End(store::Code_fin_erreur);
 }
 
+// The offer of the last copy of the quit, made on `date` and found sound, in the book's place.
+std::string Offre_de_la_copie(const std::string& date) {
+    return En_arabe() ? "آخر نسخة احتياطية للقاعدة، المؤرخة في " + date + "، سليمة.\nهل تريد وضعها مكان القاعدة ؟ "
+                        "العمل المنجز بعد " + date + " ليس فيها."
+                      : "La dernière copie de sauvegarde de la base, faite le " + date + ", est saine.\n"
+                        "La remettre à la place de la base ? Le travail fait depuis le " + date + " n'y est pas.";
+}
+
 // The way back from a book that failed its open or its check: the last copy of the quit,
 // when it passes the whole check, offered in its place after the failure's `texte`. True
 // once it is in place.
@@ -109,12 +122,9 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
     const std::string date = copie->Faite_le();
     const std::string nom = copie->Nom_garde().filename().string();
     const std::string nom_isole = std::string(rt::Debut_isolat) + nom + std::string(rt::Fin_isolat);
-    const std::string question = texte + "\n\n" +
-        (En_arabe() ? "آخر نسخة احتياطية للقاعدة، المؤرخة في " + date + "، سليمة.\nهل تريد وضعها مكان القاعدة ؟ "
-                         "العمل المنجز بعد " + date + " ليس فيها.\nسيُحفظ ملف القاعدة الحالي بجانبها باسم " + nom_isole + "."
-                   : "La dernière copie de sauvegarde de la base, faite le " + date + ", est saine.\n"
-                     "La remettre à la place de la base ? Le travail fait depuis le " + date + " n'y est pas.\n"
-                     "Le fichier actuel de la base sera gardé à côté sous le nom " + nom + ".");
+    const std::string question = texte + "\n\n" + Offre_de_la_copie(date) + "\n" +
+        (En_arabe() ? "سيُحفظ ملف القاعدة الحالي بجانبها باسم " + nom_isole + "."
+                   : "Le fichier actuel de la base sera gardé à côté sous le nom " + nom + ".");
     if (!forms::Question_oui_non(question, forms::Par_defaut::Non, Titre_programme)) return false;
     fs::path gardee;
     try {
@@ -143,6 +153,38 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
     return true;
 }
 
+// A file's path relative to the program folder, read left to right within an Arabic text.
+std::string Nom_de_fichier(const fs::path& fichier) {
+    const std::string nom = fichier.lexically_relative(store::etat().Dossier_programme).string();
+    return En_arabe() ? std::string(rt::Debut_isolat) + nom + std::string(rt::Fin_isolat) : nom;
+}
+
+// What the program folder keeps of earlier books: the last copy of the quit, the archives
+// and the copies kept in ARCHIVES (*.ZEM), the books set aside beside the book
+// (ZEM_BASE_*.MDB); the last copy first, then the newest first.
+std::vector<fs::path> Fichiers_gardes(const fs::path& dossier) {
+    std::vector<fs::path> gardes;
+    auto majuscules = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    auto lister = [&](const fs::path& ou, auto&& retenu) {
+        std::vector<fs::path> trouves;
+        std::error_code ec;
+        for (fs::directory_iterator it(ou, ec), fin; !ec && it != fin; it.increment(ec)) {
+            std::error_code ec2;
+            if (it->is_regular_file(ec2) && retenu(majuscules(it->path().filename().string()))) trouves.push_back(it->path());
+        }
+        std::sort(trouves.begin(), trouves.end(), [](const fs::path& a, const fs::path& b) { return b < a; });
+        gardes.insert(gardes.end(), trouves.begin(), trouves.end());
+    };
+    const fs::path archives = rt::Fichier_du_dossier(dossier, "ARCHIVES");
+    lister(archives, [](const std::string& nom) { return nom == "ZEM_BASE.MDB"; });
+    lister(archives, [](const std::string& nom) { return nom.ends_with(".ZEM"); });
+    lister(dossier, [](const std::string& nom) { return nom.starts_with("ZEM_BASE_") && nom.ends_with(".MDB"); });
+    return gardes;
+}
+
 // The whole check of the book the start has opened, unless it is the one the last quit
 // left: a refusal closes the book and is a failure of its open.
 Cumuls_verifies Verifier_livre_ouvert() {
@@ -161,6 +203,61 @@ Cumuls_verifies Verifier_livre_ouvert() {
 }  // namespace
 
 void Afficher_reparation() { forms::Afficher_fenetre("Mecano"); }
+
+bool Creer_le_livre_absent() {
+    store::Etat& s = store::etat();
+    const fs::path dossier = s.Dossier_programme;
+    const std::vector<fs::path> gardes = Fichiers_gardes(dossier);
+    if (gardes.empty()) return true;
+    const fs::path base = dossier / "ZEM_BASE.MDB";
+    const std::string absente = En_arabe() ? "لا يحتوي مجلد البرنامج على قاعدة الـمـعـطـيات (" + Nom_de_fichier(base) + ")."
+                                           : "Le dossier du programme ne contient pas de base de données (ZEM_BASE.MDB).";
+    std::optional<Derniere_copie> copie;
+    {
+        forms::Progression p(En_arabe() ? "فحص آخر نسخة احتياطية" : "Vérification de la dernière copie");
+        store::Suivi suivi(p);
+        copie.emplace(dossier, base, suivi.Avancement());
+    }
+    if (copie->Saine() && forms::Question_oui_non(absente + "\n\n" + Offre_de_la_copie(copie->Faite_le()),
+                                                  forms::Par_defaut::Non, Titre_programme)) {
+        const std::string date = copie->Faite_le();
+        try {
+            copie->Mettre_en_place();
+        } catch (...) {
+            const rt::Erreur_decrite d = rt::Erreur_courante();
+            forms::MsgBox(rt::Texte_erreur(d) + (En_arabe() ? "\nلم توضع النسخة مكان القاعدة، ولم تُنشأ أي قاعدة."
+                                                             : "\nLa copie n'a pas été remise en place, et aucune base n'a "
+                                                               "été créée."),
+                          forms::vbExclamation, Titre_programme);
+            forms::End(store::Code_fin_erreur);
+        }
+        forms::MsgBox(En_arabe() ? "وُضعت نسخة " + date + " مكان القاعدة." 
+                                 : "La copie du " + date + " a été remise à la place de la base.",
+                      forms::vbInformation, Titre_programme);
+        return false;
+    }
+    // Never an empty book without asking: the clerk may want one of these back instead.
+    constexpr size_t Lignes_max = 6;
+    std::string liste;
+    for (size_t i = 0; i < gardes.size() && i < Lignes_max; ++i) {
+        const std::string date = Ecrit_le(gardes[i]);
+        liste += "\n  " + std::string(En_arabe() ? rt::Marque_droite_gauche : "") + Nom_de_fichier(gardes[i]) +
+                 (date.empty() ? std::string() : " (" + date + ")");
+    }
+    if (gardes.size() > Lignes_max) liste += "\n  …";
+    const std::string question =
+        absente + "\n" +
+        (En_arabe() ? "يحتفظ المجلد بـ :" + liste +
+                          "\n\nهل تريد إنشاء قاعدة فارغة انطلاقا من النموذج ZEM_00.MDB ؟ تبقى هذه الملفات في مكانها، ويمكن "
+                          "بعد ذلك استرجاع أرشيف في القاعدة الفارغة (مـلـفـات، اسـتـرجـاع الـقاعـدة).\nلا : يتوقف "
+                          "تامرفيلا دون إنشاء أي شيء."
+                    : "Il garde :" + liste +
+                          "\n\nCréer une base vide à partir du modèle ZEM_00.MDB ? Ces fichiers restent où ils sont, et "
+                          "une archive se restaure ensuite dans la base vide (Fichier, Importer la base de données).\n"
+                          "Non : Tamervila s'arrête sans rien créer.");
+    if (!forms::Question_oui_non(question, forms::Par_defaut::Non, Titre_programme)) forms::End(store::Code_fin_erreur);
+    return true;
+}
 
 void Ouvrir_base_ou_finir(const std::function<void()>& reparer) {
     try {
@@ -182,7 +279,10 @@ Cumuls_verifies Ouvrir_livre_au_depart(const std::function<void()>& reparer) {
         const std::string texte = Texte_echec(*echec);
         Dire_controles(*echec, texte);
         // A copy put in place is opened and checked as the book was; it is offered once.
-        if (!copie_offerte && Remettre_la_derniere_copie(*echec, texte)) continue;
+        if (!copie_offerte && Remettre_la_derniere_copie(*echec, texte)) {
+            Livre_remplace();
+            continue;
+        }
         Finir_apres_echec(*echec, texte, reparer);
     }
 }

@@ -27,6 +27,16 @@ void Ouvrir_base_ou_finir(const std::function<void()>& reparer = Afficher_repara
 // found of the running balances (Non_compares when it did not run).
 Cumuls_verifies Ouvrir_livre_au_depart(const std::function<void()>& reparer = Afficher_reparation);
 
+// The start that finds no book in the program folder. When the folder keeps anything of
+// earlier books (the last copy of the quit, an archive or a kept copy in ARCHIVES, a book
+// set aside beside it), nothing is made without asking: the last copy, when it passes the
+// whole check, is offered first in the book's place (its date named, the work since not in
+// it, No the default); declined, or unsound, the clerk is asked whether to make an empty
+// book, the files kept named (No the default: the program ends, nothing made). True when
+// the start is to make the book from the template; false once the last copy took its
+// place. Ends the program (forms::End) when the clerk wants neither.
+bool Creer_le_livre_absent();
+
 // The end of a failed first open: the messages ("Erreur N° <n>" with the error's
 // description, exclamation icon, title "Tamervila"), the repair, the end of the
 // program (forms::End with store::Code_fin_erreur: it throws forms::Fin_programme).

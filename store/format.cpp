@@ -232,8 +232,10 @@ namespace {
     throw dao::Erreur(errFormat,
                       "Le fichier '" + fichier + "' n'est pas une base de Tamervila (" + pourquoi +
                           ") : il est laissé tel quel. Pour retrouver le livre, mettez ce fichier hors du dossier "
-                          "du programme, puis démarrez le programme : il crée une base vide, où vous restaurez "
-                          "une archive (menu « Importer la base de données »).");
+                          "du programme, puis démarrez le programme : il propose de remettre la dernière copie de "
+                          "sauvegarde, sinon de créer une base vide, où vous restaurez une archive (menu « Importer "
+                          "la base de données ») ; les copies et les archives du dossier ARCHIVES restent où elles "
+                          "sont.");
 }
 
 }  // namespace

@@ -897,11 +897,16 @@ bool Copier_brut(const fs::path& livre, const fs::path& cible) {
     return meme;
 }
 
-// The quit's copy with no note: the book copied, proved and checked whole. True when the
-// copy passed the check with the balances its rows' (the note then names the book).
+// The quit's copy of a book the program's own sessions wrote, the book not vouched for: copied,
+// proved and checked whole each time, the note kept from one quit to the next as the folder
+// keeps it. True when the copy passed the check with the balances its rows' (the note then
+// names the book).
 bool Sauvegarder(const fs::path& dossier, const fs::path& base) {
-    shell::Note_de_sortie note;
-    return shell::Sauvegarder_a_la_sortie(dossier, base, {}, note) && !note.livre.vide();
+    static shell::Note_de_sortie note;
+    const shell::Copie_de_sortie fait = shell::Sauvegarder_a_la_sortie(dossier, base, {}, note, true);
+    // The copy an earlier run left, which no note of this one names, is kept the first time.
+    if (!fait.gardee.empty()) fs::remove(fait.gardee);
+    return fait.faite && !note.livre.vide();
 }
 
 // The quit after a session that saved one entry (shell::Sauvegarder_a_la_sortie: the

@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 
+#include "platform/dao/panne_fichier.h"
+#include "platform/runtime/ecriture.h"
 #include "platform/runtime/fichiers.h"
 #include "shell/config.h"
 #include "shell/dossier.h"
@@ -695,8 +698,9 @@ TEST_F(Demarrage, The_quit_backup_shows_its_progress_and_a_cancel_keeps_the_earl
     EXPECT_GT(p.etapes[0].total, 0);
     EXPECT_TRUE(p.fermee);
 
-    // Cancelled, while the copy is proved or while it is checked, the quit goes on without
-    // a word; the copy of the last quit stays.
+    // Cancelled, while the copy is proved or while it is checked, the quit says, in the
+    // session's language, that no copy was made and which is kept, before the program
+    // ends; the copy of the last quit stays.
     for (const char* etape : {"Vérification de la copie", "Contrôle du fichier"}) {
         SCOPED_TRACE(etape);
         TearDown();
@@ -704,13 +708,18 @@ TEST_F(Demarrage, The_quit_backup_shows_its_progress_and_a_cancel_keeps_the_earl
         ASSERT_TRUE(Demarrer());
         h.clear_progressions();
         std::ofstream(dossier / "ARCHIVES" / "ZEM_BASE.MDB") << "ancienne";
+        const std::string date = shell::Ecrit_le(dossier / "ARCHIVES" / "ZEM_BASE.MDB");
         f->Image5(7).Click();
         Messages();
         h.cancel_at(etape);
         EXPECT_TRUE(Quitter());
         ASSERT_EQ(h.progressions().size(), 1u);
         EXPECT_TRUE(h.progressions()[0].annulee);
-        EXPECT_EQ(Messages(), std::vector<std::string>{"تأكـيد  انـتهاء  الـحـصـة"});
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"تأكـيد  انـتهاء  الـحـصـة",
+                                                        "لم تُحفظ النسخة الاحتياطية للقاعدة : أوقفتَ نسخها.\nالنسخة "
+                                                        "الاحتياطية المؤرخة في " + date + " محفوظة كما هي.\nستُحفظ "
+                                                        "النسخة عند المغادرة القادمة."}));
+        EXPECT_EQ(code_fin, 0);
         EXPECT_EQ(Contenu(dossier / "ARCHIVES" / "ZEM_BASE.MDB"), "ancienne");
         for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES"))
             EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
@@ -721,7 +730,9 @@ TEST_F(Demarrage, The_quit_backup_shows_its_progress_and_a_cancel_keeps_the_earl
 // The quit copies the book only when its last copy is no longer the book's: a session that
 // changed nothing copies nothing and shows no progress; an entry saved, the book written by
 // another program, the copy written or replaced since, or the note of the last copy gone,
-// and the book is copied again, whole, byte for byte: a book the import accepts.
+// and the book is copied again, whole, byte for byte: a book the import accepts. The last
+// copy is kept first under a dated name, the clerk told, unless the book is its
+// continuation and the copy still the one the note names.
 TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_the_book) {
     const fs::path copie = dossier / "ARCHIVES" / "ZEM_BASE.MDB", livre = dossier / "ZEM_BASE.MDB";
     ASSERT_TRUE(Demarrer());
@@ -730,34 +741,35 @@ TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_th
     const struct {
         const char* nom;
         std::function<void()> pendant;  // during the session
-        bool copie;
+        bool copie, gardee;
     } cas[] = {
-        {"nothing changed", {}, false},
+        {"nothing changed", {}, false, false},
         {"an entry saved",
          [] {
              store::etat().Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (77, '77', 'Sept')",
                                                 dao::dbFailOnError);
          },
-         true},
-        {"nothing changed since", {}, false},
+         true, false},
+        {"nothing changed since", {}, false, false},
         {"the book written by another program",
          [&] { test_commun::Autre_programme(livre.string()).Executer("UPDATE Chapitres SET libelle = 'Huit' WHERE num = 77"); },
-         true},
+         true, true},
         {"the copy written since, the same bytes",
          [&] {
              std::fstream c(copie, std::ios::in | std::ios::out | std::ios::binary);
              c.write("S", 1);
          },
-         true},
+         true, true},
         {"the copy replaced by a file of the same bytes",
          [&] {
              fs::copy_file(copie, dossier / "ARCHIVES" / "autre");
              fs::rename(dossier / "ARCHIVES" / "autre", copie);
          },
-         true},
-        {"the note of the last copy gone", [&] { fs::remove(dossier / shell::Fichier_note_de_sortie); }, true},
-        {"nothing changed at last", {}, false},
+         true, true},
+        {"the note of the last copy gone", [&] { fs::remove(dossier / shell::Fichier_note_de_sortie); }, true, true},
+        {"nothing changed at last", {}, false, false},
     };
+    size_t gardees = 0;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         ASSERT_TRUE(Redemarrer());
@@ -767,17 +779,29 @@ TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_th
         const rt::Etat_fichier avant = rt::Etat_du_fichier(copie);
         EXPECT_TRUE(Quitter());
         EXPECT_EQ(code_fin, 0);
-        EXPECT_EQ(h.progressions().size(), c.copie ? 1u : 0u);
+        const std::vector<forms::Progression_vue> p = h.progressions();
+        EXPECT_EQ(std::count_if(p.begin(), p.end(), [](const auto& v) { return v.titre == "Sauvegarde de la base"; }),
+                  c.copie ? 1 : 0);
         EXPECT_EQ(rt::Etat_du_fichier(copie) != avant, c.copie);
         EXPECT_TRUE(Contenu(copie) == Contenu(livre));
+        const std::vector<std::string> m = Messages();
+        ASSERT_EQ(m.size(), c.gardee ? 2u : 1u);
+        if (c.gardee) EXPECT_EQ(m[1].rfind("La base n'est pas la suite de la dernière copie de sauvegarde", 0), 0u) << m[1];
+        gardees += c.gardee;
     }
     // The copy is a book the import takes, with the entry saved.
     const fs::path essai = dossier / "essai.MDB";
     fs::copy_file(copie, essai);
     EXPECT_NO_THROW(shell::Verifier_base_programme(essai));
     EXPECT_EQ(Valeur("SELECT libelle FROM Chapitres WHERE num = 77").to_text(), "Huit");
-    for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES"))
-        EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
+    // No temporary file left: the copy and those kept.
+    size_t gardees_la = 0;
+    for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES")) {
+        const std::string nom = e.path().filename().string();
+        if (nom.ends_with("_COPIE.ZEM")) ++gardees_la;
+        else EXPECT_EQ(nom, "ZEM_BASE.MDB");
+    }
+    EXPECT_EQ(gardees_la, gardees);
 }
 
 // A folder holding the notes of an earlier release starts as one without notes: the book
@@ -813,12 +837,61 @@ TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
     f->Image5(7).Click();
     EXPECT_TRUE(Quitter());
     ASSERT_EQ(h.boxes().size(), 2u);
-    EXPECT_EQ(h.boxes()[1].text, "Erreur N°  70   Permission refusée");
+    EXPECT_EQ(h.boxes()[1].text, "لم تُحفظ النسخة الاحتياطية للقاعدة.\nلا توجد أي نسخة احتياطية سابقة.\nستُحفظ النسخة "
+                                 "عند المغادرة القادمة.\n" + std::string(rt::Debut_isolat) +
+                                     "Erreur N°  70   Permission refusée" + std::string(rt::Fin_isolat));
+    EXPECT_EQ(code_fin, store::Code_fin_erreur);
     EXPECT_EQ(h.boxes()[1].flags, forms::vbExclamation);
     EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
     EXPECT_TRUE(fs::is_directory(dossier / "ARCHIVES" / "ZEM_BASE.MDB"));
     for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES")) {
         EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
+    }
+}
+
+// A full disk under the quit's copy, met by the engine where it writes the copy: the clerk
+// reads what a damaged book gets told, in the session's language (no copy made, the copy of
+// its date kept), what to do, and the disk's own words on their own line; the last copy
+// stays whole, no temporary file is left, and the end is an error's.
+TEST_F(Demarrage, A_full_disk_at_quit_says_no_copy_was_made_and_which_is_kept) {
+    const struct {
+        int langue;
+        std::string dit;
+    } cas[] = {
+        {-1, "Le disque est plein : la copie de sauvegarde de la base n'a pas été faite.\nLa copie de sauvegarde du "
+             "{date} est gardée telle quelle.\nLibérez de la place sur le disque : la prochaine sortie fera la "
+             "copie.\nErreur N° "},
+        {1, "القرص ممتلئ : لم تُحفظ النسخة الاحتياطية للقاعدة.\nالنسخة الاحتياطية المؤرخة في {date} محفوظة كما "
+            "هي.\nحرر مكانا على القرص : ستُحفظ النسخة عند المغادرة القادمة.\n" + std::string(rt::Debut_isolat) +
+            "Erreur N° "},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        TearDown();
+        SetUp();
+        Ecrire_config(c.langue);
+        ASSERT_TRUE(Demarrer());
+        ASSERT_TRUE(Quitter());
+        ASSERT_TRUE(Redemarrer());
+        store::etat().Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (5, '05', 'Nouveau')",
+                                           dao::dbFailOnError);
+        const fs::path copie = dossier / "ARCHIVES" / "ZEM_BASE.MDB";
+        const std::string avant = Contenu(copie);
+        std::string attendu = c.dit;
+        attendu.replace(attendu.find("{date}"), 6, shell::Ecrit_le(copie));
+        Messages();
+        {
+            dao::Panne_fichier_injectee plein(1, dao::Operation_fichier::Ecriture, dao::Panne::Disque_plein,
+                                              dao::Duree::Durable);
+            EXPECT_TRUE(Quitter());
+        }
+        ASSERT_EQ(h.boxes().size(), 2u);
+        EXPECT_EQ(h.boxes()[1].flags, forms::vbExclamation);
+        EXPECT_EQ(h.boxes()[1].text.rfind(attendu, 0), 0u) << h.boxes()[1].text;
+        EXPECT_EQ(code_fin, store::Code_fin_erreur);
+        EXPECT_TRUE(Contenu(copie) == avant);
+        for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES"))
+            EXPECT_EQ(e.path().filename(), "ZEM_BASE.MDB");  // no temporary file left
     }
 }
 

@@ -106,6 +106,21 @@ protected:
         store::Ouvrir_base();
         return c;
     }
+
+    // Balances another program made wrong, then holds the book in a write of its own while
+    // `pendant` runs (a lock waited for 50 ms, not 5 s).
+    void Cumuls_faux_livre_tenu(const std::function<void()>& pendant) {
+        struct Delai {
+            int avant = dao::DBEngine::LockTimeout;
+            ~Delai() { dao::DBEngine::LockTimeout = avant; }
+        } delai;
+        dao::DBEngine::LockTimeout = 50;
+        test_commun::Autre_programme autre(Base().string());
+        autre.Executer("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2");
+        autre.Executer("BEGIN");
+        autre.Executer("UPDATE Chapitres SET libelle = 'En cours' WHERE num = 1");
+        pendant();
+    }
 };
 
 // An archive of an earlier release is brought up to date when imported: its rows, this
@@ -761,8 +776,9 @@ TEST_F(Livre_durable, le_demarrage_prouve_le_livre_qu_un_autre_programme_a_ecrit
 // a trigger the engine's own tool adds during the session: the quit's copy fails the whole
 // check and keeps the earlier copy whole, the clerk told, and the next start finds the
 // book damaged or refused before any window reads it, and offers that copy. A balance no
-// row makes, written during the session, is no damage: the copy takes the last one's
-// place, and the next start makes the balances again and says so.
+// row makes, written during the session, is no damage: the quit makes the balances again
+// and says so, its copy takes the last one's place, the last copy kept first (another
+// program wrote the book), and the next start has nothing to say.
 TEST_F(Livre_durable, les_dommages_n_atteignent_jamais_la_derniere_copie) {
     {
         dao::Transaction t(store::etat().Espace_travail);
@@ -789,23 +805,25 @@ TEST_F(Livre_durable, les_dommages_n_atteignent_jamais_la_derniere_copie) {
         const char* nom;
         bool entre_deux_sessions;
         std::function<void()> ecrire;
-        bool saisie;           // an entry saved after it
-        const char* a_la_fin;  // the quit's message, "" for none
+        bool saisie;                        // an entry saved after it
+        std::vector<std::string> a_la_fin;  // the quit's messages after its question
         bool demarre;
-        const char* au_depart;
+        const char* au_depart;  // the start's first message, "" for none
     } cas[] = {
-        {"noise in a leaf of AGENTS between two sessions", true, bruit("AGENTS"), false, "", false, "Erreur N°  3049"},
-        {"noise in a leaf of Depenses during the session", false, bruit("Depenses"), false, endommagee.c_str(), false,
+        {"noise in a leaf of AGENTS between two sessions", true, bruit("AGENTS"), false, {}, false, "Erreur N°  3049"},
+        {"noise in a leaf of Depenses during the session", false, bruit("Depenses"), false, {endommagee}, false,
          "Erreur N°  3049"},
-        {"the same, an entry saved after it", false, bruit("Depenses"), true, endommagee.c_str(), false,
-         "Erreur N°  3049"},
+        {"the same, an entry saved after it", false, bruit("Depenses"), true, {endommagee}, false, "Erreur N°  3049"},
         {"a trigger by the engine's own tool during the session", false,
          outil("CREATE TRIGGER espion AFTER UPDATE ON AGENTS BEGIN UPDATE AGENTS SET Nom = 'PIRATE'; END"),
-         true, endommagee.c_str(), false, "n'est pas une base de Tamervila (déclencheur espion de la table AGENTS en trop)"},
+         true, {endommagee}, false, "n'est pas une base de Tamervila (déclencheur espion de la table AGENTS en trop)"},
         {"a balance no receipt makes, during the session", false,
          outil("INSERT INTO Cumuls_mois (Source, Genre, exercice, Mois, Centimes, Lignes) VALUES (1, 0, 2025, "
                "'2025-06', 100000, 1)"),
-         true, "", true, "Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des lignes."},
+         true,
+         {"Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des lignes.",
+          "La base n'est pas la suite de la dernière copie de sauvegarde"},
+         true, ""},
     };
     bool en_marche = true;
     for (const auto& c : cas) {
@@ -829,10 +847,8 @@ TEST_F(Livre_durable, les_dommages_n_atteignent_jamais_la_derniere_copie) {
         }
         ASSERT_TRUE(Quitter());
         std::vector<std::string> m = Messages();
-        ASSERT_EQ(m.size(), std::string(c.a_la_fin).empty() ? 1u : 2u);
-        if (m.size() == 2) {
-            EXPECT_EQ(m[1].rfind(c.a_la_fin, 0), 0u) << m[1];
-        }
+        ASSERT_EQ(m.size(), c.a_la_fin.size() + 1);
+        for (size_t i = 0; i < c.a_la_fin.size(); ++i) EXPECT_EQ(m[i + 1].rfind(c.a_la_fin[i], 0), 0u) << m[i + 1];
         if (c.entre_deux_sessions) c.ecrire();
         if (!c.demarre && !c.entre_deux_sessions) {
             EXPECT_TRUE(Contenu(copie) == avant);
@@ -848,8 +864,13 @@ TEST_F(Livre_durable, les_dommages_n_atteignent_jamais_la_derniere_copie) {
         en_marche = Demarrer();
         EXPECT_EQ(en_marche, c.demarre);
         m = Messages();
-        ASSERT_FALSE(m.empty());
-        EXPECT_NE(m[0].find(c.au_depart), std::string::npos) << m[0];
+        if (std::string(c.au_depart).empty()) {
+            EXPECT_TRUE(m.empty()) << m[0];
+            EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
+        } else {
+            ASSERT_FALSE(m.empty());
+            EXPECT_NE(m[0].find(c.au_depart), std::string::npos) << m[0];
+        }
         if (c.demarre) continue;
         EXPECT_TRUE(std::any_of(m.begin(), m.end(), [](const std::string& t) {
             return t.find("La dernière copie de sauvegarde de la base") != std::string::npos;
@@ -864,9 +885,12 @@ TEST_F(Livre_durable, les_dommages_n_atteignent_jamais_la_derniere_copie) {
 
 // A write into the book that does not go through the engine while the program runs (the
 // bytes of an amount changed by another tool, wherever the file holds them): the quit
-// trusts the book no more, whether its copy is cancelled or made, and the next start finds
-// the balances that no longer add up and makes them again, saying so.
-TEST_F(Livre_durable, une_ecriture_hors_du_moteur_pendant_la_session_est_vue_au_demarrage_suivant) {
+// trusts the book no more. It compares the balances with the rows and makes them again
+// before its copy, saying so as the start does, whether its copy is then cancelled or
+// made: a copy is never made of balances that are not the rows'. The copy made keeps the
+// last one first (the book was written past the program); the next start finds the
+// balances the rows' and says nothing of them.
+TEST_F(Livre_durable, une_ecriture_hors_du_moteur_pendant_la_session_est_vue_a_la_sortie) {
     store::etat().Base_donnees.Execute("INSERT INTO Depenses (Date, Type_Dep, Num_Article, num_agent, montant, exercice) "
                                        "VALUES ('2025-03-04', 1, 7, 2, 1234.75, 2025)",
                                        dao::dbFailOnError);
@@ -878,6 +902,8 @@ TEST_F(Livre_durable, une_ecriture_hors_du_moteur_pendant_la_session_est_vue_au_
         for (int i = 0; i < 8; ++i) o[size_t(i)] = static_cast<char>(bits >> (56 - 8 * i));
         return o;
     };
+    const std::string refaits = "Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à "
+                                "partir des lignes.";
     double montant = 1234.75;
     for (const bool annulee : {true, false}) {
         SCOPED_TRACE(annulee ? "the quit's copy cancelled" : "the quit's copy made");
@@ -901,32 +927,63 @@ TEST_F(Livre_durable, une_ecriture_hors_du_moteur_pendant_la_session_est_vue_au_
         montant += 1000;
         if (annulee) h.cancel_at("Copie de la base");
         ASSERT_TRUE(Quitter());
-        Messages();
-        EXPECT_TRUE(shell::Note_de_sortie::Lire(dossier).livre.vide());
+        const std::vector<std::string> m = Messages();
+        ASSERT_EQ(m.size(), 3u);
+        EXPECT_EQ(m[1], refaits);
+        EXPECT_EQ(m[2].rfind(annulee ? "La copie de sauvegarde de la base n'a pas été faite : vous l'avez arrêtée."
+                                     : "La base n'est pas la suite de la dernière copie de sauvegarde",
+                             0),
+                  0u)
+            << m[2];
+        // The book as the copy took it is trusted by the next start: that copy passed the whole
+        // check, the balances its rows'.
+        EXPECT_EQ(shell::Note_de_sortie::Lire(dossier).livre.vide(), annulee);
+        if (!annulee) {
+            dao::Database copie =
+                dao::DBEngine::CreateWorkspace("A", "ADMIN", "").OpenDatabase((Archives() / "ZEM_BASE.MDB").string());
+            EXPECT_TRUE(store::Cumuls_conformes(copie));
+            copie.Close();
+        }
         ASSERT_TRUE(Relancer());
-        EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : "
-                                                       "ils ont été refaits à partir des lignes."});
+        EXPECT_TRUE(Messages().empty());
         EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
         EXPECT_EQ(Valeur("SELECT montant FROM Depenses WHERE Date = '2025-03-04'").to_double(), montant);
     }
 }
 
+// Balances that are not the rows' and that the quit cannot make again (another program
+// holds the book): its copy, which finds them so, never takes the last one's place, and
+// the quit says why; the next start makes them again.
+TEST_F(Livre_durable, une_copie_aux_cumuls_faux_ne_remplace_jamais_la_derniere) {
+    Ecrire_mouvements(store::etat().Base_donnees);
+    ASSERT_TRUE(Quitter());
+    Messages();
+    ASSERT_TRUE(Relancer());
+    Messages();
+    const fs::path copie = Archives() / "ZEM_BASE.MDB";
+    const std::string avant = Contenu(copie);
+    const std::string date = shell::Ecrit_le(copie);
+    Cumuls_faux_livre_tenu([&] { ASSERT_TRUE(Quitter()); });
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1], "Les cumuls de la base ne correspondent pas à ses lignes : sa copie de sauvegarde n'a pas été "
+                    "faite.\nLa copie de sauvegarde du " + date + " est gardée telle quelle.\nAu prochain démarrage, "
+                    "Tamervila refera les cumuls à partir des lignes.");
+    EXPECT_TRUE(Contenu(copie) == avant);
+    EXPECT_TRUE(shell::Note_de_sortie::Lire(dossier).livre.vide());
+    ASSERT_TRUE(Relancer());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : ils "
+                                                   "ont été refaits à partir des lignes."});
+}
+
 // Balances found wrong that cannot be made again (another program holds the book) are
-// told: wrong, not made again, and what to do. The book is left as it was.
+// told: wrong, not made again, and what to do. The book is left as it was, and the quit
+// makes them again once the other program let it go.
 TEST_F(Livre_durable, le_demarrage_dit_des_cumuls_faux_qu_il_n_a_pas_pu_refaire) {
     Ecrire_mouvements(store::etat().Base_donnees);
     f.reset();
     store::Fermer_base();
-    struct Delai {
-        int avant = dao::DBEngine::LockTimeout;
-        ~Delai() { dao::DBEngine::LockTimeout = avant; }
-    } delai;
-    dao::DBEngine::LockTimeout = 50;
-    {
-        test_commun::Autre_programme autre(Base().string());
-        autre.Executer("UPDATE Cumuls_mois SET Centimes = Centimes + 1 WHERE Source = 2 AND Genre = 2");
-        autre.Executer("BEGIN");
-        autre.Executer("UPDATE Chapitres SET libelle = 'En cours' WHERE num = 1");
+    Cumuls_faux_livre_tenu([&] {
         ASSERT_TRUE(Relancer());
         const std::vector<std::string> m = Messages();
         ASSERT_EQ(m.size(), 1u);
@@ -936,14 +993,15 @@ TEST_F(Livre_durable, le_demarrage_dit_des_cumuls_faux_qu_il_n_a_pas_pu_refaire)
             << m[0];
         EXPECT_NE(m[0].find("Fichier, Réparer la base de données"), std::string::npos) << m[0];
         EXPECT_FALSE(store::Cumuls_conformes(store::etat().Base_donnees));
-    }
-    // Their quit leaves no trust behind: the next start makes them again.
-    dao::DBEngine::LockTimeout = delai.avant;
+    });
+    // Their quit, the other program gone, makes them again before its copy, and says so.
     ASSERT_TRUE(Quitter());
-    Messages();
+    const std::vector<std::string> m = Messages();
+    ASSERT_GE(m.size(), 2u);
+    EXPECT_EQ(m[1], "Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des "
+                    "lignes.");
     ASSERT_TRUE(Relancer());
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : ils "
-                                                   "ont été refaits à partir des lignes."});
+    EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(store::Cumuls_conformes(store::etat().Base_donnees));
 }
 

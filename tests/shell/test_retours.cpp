@@ -1,0 +1,380 @@
+// The ways back a clerk is offered or advised, driven as a clerk drives them, each of
+// which must leave the last good copy of the quit within reach: the refusal's advice
+// followed to the letter, the repair after the offer declined, a start that finds no book,
+// a book that is not the last copy's continuation for any other reason. The quit keeps
+// that copy under a dated name before the copy of such a book takes its place, and says
+// where it is.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dao/dao.h"
+#include "platform/runtime/fichiers.h"
+#include "shell/maintenance.h"
+#include "shell/mecano.h"
+#include "shell/note_de_sortie.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "tests/commun/base_abimee.h"
+#include "tests/shell/maintenance_test.h"
+
+namespace test_shell {
+namespace {
+
+using shell::Mecano;
+
+// What the quit says of the last copy it kept, and the refusal's advice, in each language.
+struct Textes {
+    int langue;
+    std::string gardee, conseil, absente, creer;
+};
+const Textes Francais{-1, "La base n'est pas la suite de la dernière copie de sauvegarde",
+                      "mettez ce fichier hors du dossier du programme, puis démarrez le programme : il propose de "
+                      "remettre la dernière copie de sauvegarde, sinon de créer une base vide",
+                      "Le dossier du programme ne contient pas de base de données (ZEM_BASE.MDB).",
+                      "Créer une base vide à partir du modèle ZEM_00.MDB ?"};
+const Textes Arabe{1, "القاعدة ليست استمرارا لآخر نسخة احتياطية",
+                   "ضع هذا الملف خارج مجلد البرنامج ثم شغّل البرنامج : يقترح إعادة آخر نسخة احتياطية، وإلا إنشاء "
+                   "قاعدة فارغة",
+                   "لا يحتوي مجلد البرنامج على قاعدة الـمـعـطـيات",
+                   "هل تريد إنشاء قاعدة فارغة انطلاقا من النموذج ZEM_00.MDB ؟"};
+
+class Retours : public Maintenance {
+protected:
+    fs::path Copie() const { return Archives() / "ZEM_BASE.MDB"; }
+
+    // The copies the quits kept in ARCHIVES, in name order.
+    std::vector<fs::path> Copies_gardees() const {
+        std::vector<fs::path> v;
+        for (const auto& e : fs::directory_iterator(Archives()))
+            if (e.path().filename().string().ends_with("_COPIE.ZEM")) v.push_back(e.path());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    // A session on the book as the last quit left it (its copy made), ready for the next day.
+    void Journee_ordinaire() {
+        ASSERT_TRUE(Quitter());
+        Messages();
+        ASSERT_TRUE(Redemarrer());
+        Messages();
+    }
+
+    // The quit; its messages after the confirmation.
+    std::vector<std::string> Quitter_et_lire() {
+        EXPECT_TRUE(Quitter());
+        std::vector<std::string> m = Messages();
+        if (!m.empty()) m.erase(m.begin());
+        return m;
+    }
+
+    // The one copy the quit kept beside those `avant` names: its content is `derniere`, and
+    // the quit named it in the session's language.
+    void Copie_gardee_et_dite(const std::vector<std::string>& dit, const std::vector<fs::path>& avant,
+                              const std::string& derniere, const Textes& t) {
+        std::vector<fs::path> nouvelles;
+        for (const fs::path& p : Copies_gardees())
+            if (std::find(avant.begin(), avant.end(), p) == avant.end()) nouvelles.push_back(p);
+        ASSERT_EQ(nouvelles.size(), 1u);
+        EXPECT_TRUE(Contenu(nouvelles[0]) == derniere);
+        ASSERT_EQ(dit.size(), 1u);
+        EXPECT_EQ(dit[0].rfind(t.gardee, 0), 0u) << dit[0];
+        EXPECT_NE(dit[0].find(nouvelles[0].string()), std::string::npos) << dit[0];
+    }
+};
+
+// The book's header damaged between two sessions. The start offers the last copy, the
+// clerk keeps to No (the default), and the refusal says to put the file out of the program
+// folder and start again. Done to the letter: the start that finds no book offers the last
+// copy again (No), then asks before it makes an empty book (Yes); an archive is restored
+// into it; the quit keeps the last copy under a dated name, says where, and that copy comes
+// back through the import as any archive, with the work the archive lacked.
+TEST_F(Retours, le_conseil_du_refus_suivi_a_la_lettre_garde_la_derniere_copie) {
+    for (const Textes* t : {&Francais, &Arabe}) {
+        SCOPED_TRACE(t->langue);
+        if (t->langue == Arabe.langue) {
+            TearDown();
+            SetUp();
+        }
+        // An archive of the day, then work it lacks, then a quit whose copy holds it all.
+        Archiver({forms::vbYes});
+        Messages();
+        store::etat().Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Secours')",
+                                           dao::dbFailOnError);
+        if (t->langue == Arabe.langue) f->Image5(7).Click();
+        Journee_ordinaire();
+        const std::string derniere = Contenu(Copie());
+        const std::string date = shell::Ecrit_le(Copie());
+
+        // The header damaged between two sessions: the offer, then the refusal with its advice.
+        ASSERT_TRUE(Quitter());
+        Messages();
+        test_commun::Ecrire_dans_le_fichier(Base().string(), 0, "pas un livre....");
+        EXPECT_FALSE(Redemarrer());
+        std::vector<forms::Boite> b = h.boxes();
+        ASSERT_EQ(b.size(), 2u);
+        EXPECT_NE(b[0].flags & forms::vbDefaultButton2, 0);
+        for (const forms::Boite& x : b) EXPECT_NE(x.text.find(t->conseil), std::string::npos) << x.text;
+        h.clear_boxes();
+
+        // The file put out of the program folder, the program started: No to the copy, Yes
+        // to the empty book.
+        const fs::path dehors = dossier.string() + "_dehors.MDB";
+        fs::rename(Base(), dehors);
+        h.answer(forms::vbNo);
+        h.answer(forms::vbYes);
+        ASSERT_TRUE(Redemarrer());
+        b = h.boxes();
+        ASSERT_EQ(b.size(), 2u);
+        for (const forms::Boite& x : b) {
+            EXPECT_EQ(x.flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+            EXPECT_EQ(x.text.rfind(t->absente, 0), 0u) << x.text;
+        }
+        EXPECT_NE(b[0].text.find(date), std::string::npos) << b[0].text;
+        EXPECT_NE(b[1].text.find(t->creer), std::string::npos) << b[1].text;
+        EXPECT_NE(b[1].text.find("ARCHIVES/ZEM_BASE.MDB"), std::string::npos) << b[1].text;
+        EXPECT_NE(b[1].text.find("ARCHIVES/" + Nom_archive()), std::string::npos) << b[1].text;
+        EXPECT_TRUE(Contenu(Copie()) == derniere);
+        h.clear_boxes();
+
+        // The archive restored into the empty book, then the quit.
+        Importer();
+        Messages();
+        EXPECT_EQ(Chapitres(), 1);
+        Copie_gardee_et_dite(Quitter_et_lire(), {}, derniere, *t);
+        EXPECT_TRUE(Contenu(Copie()) == Contenu(Base()));
+
+        // The kept copy, the last in the import's list, brings the work back.
+        ASSERT_TRUE(Redemarrer());
+        Messages();
+        Importer([](shell::F_Arch2& w) { ASSERT_EQ(w.List1.ListCount(), 2); });
+        Messages();
+        EXPECT_EQ(Valeur("SELECT libelle FROM Chapitres WHERE num = 2").to_text(), "Secours");
+        fs::remove(dehors);
+    }
+}
+
+// A leaf of the receipts damaged between two sessions: the clerk declines the offer of the
+// last copy (the default), and the repair runs and loses the rows of that page. The next
+// session's quit keeps the last copy, which still holds every row, rather than replace it
+// by the repaired book without a word.
+TEST_F(Retours, la_reparation_apres_le_refus_de_la_copie_garde_la_derniere_copie) {
+    {
+        dao::Transaction tr(store::etat().Espace_travail);
+        for (int k = 1; k <= 1500; ++k)
+            store::etat().Base_donnees.Execute(
+                "INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES (?, 7, ?, 2025)", dao::dbFailOnError,
+                {dao::Variant(rt::Date{2025, 1 + k % 12, 1 + k % 28}), dao::Variant(k + 0.5)});
+        tr.Valider();
+    }
+    Journee_ordinaire();
+    const std::string derniere = Contenu(Copie());
+    ASSERT_TRUE(Quitter());
+    Messages();
+    test_commun::Abimer_page(Base().string(), "Recettes", 3);
+
+    h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+    EXPECT_FALSE(Redemarrer());
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_NE(m[0].find("La dernière copie de sauvegarde de la base"), std::string::npos) << m[0];
+    EXPECT_NE(m[1].find("Chargeent du module de réparation"), std::string::npos) << m[1];
+    EXPECT_EQ(m[2].rfind("Base de données réparée, mais des lignes n'ont pas pu être récupérées", 0), 0u) << m[2];
+    const int64_t reparees = Valeur("SELECT count(*) FROM Recettes").to_long();
+    EXPECT_LT(reparees, 1500);
+
+    ASSERT_TRUE(Redemarrer());
+    Messages();
+    Copie_gardee_et_dite(Quitter_et_lire(), {}, derniere, Francais);
+    EXPECT_TRUE(Contenu(Copie()) == Contenu(Base()));
+    EXPECT_EQ(Valeur("SELECT count(*) FROM Recettes").to_long(), reparees);
+}
+
+// Damage met during a session: the quit keeps the last copy whole and the next start
+// offers it; Yes puts it back. The book put back is not that copy's continuation, even
+// where the damaged book was, and its session's quit keeps the copy before its own takes
+// the place.
+TEST_F(Retours, la_copie_remise_au_depart_est_gardee_par_la_sortie_suivante) {
+    {
+        dao::Transaction tr(store::etat().Espace_travail);
+        for (int k = 2; k <= 400; ++k)
+            store::etat().Base_donnees.Execute(
+                "INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, 'Chapitre au libellé assez long')",
+                dao::dbFailOnError, {dao::Variant(k), dao::Variant(std::to_string(k))});
+        tr.Valider();
+    }
+    Journee_ordinaire();
+    const std::string derniere = Contenu(Copie());
+    test_commun::Ecrire_dans_une_feuille(Base().string(), "Chapitres", 1);
+    std::vector<std::string> m = Quitter_et_lire();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].rfind("La base de données est endommagée : sa copie de sauvegarde n'a pas été faite.", 0), 0u) << m[0];
+    EXPECT_TRUE(Contenu(Copie()) == derniere);
+    // The damage as a fault of the disk under the program's own writes would leave it: the
+    // note names the damaged book as the last copy's continuation.
+    shell::Note_de_sortie note = shell::Note_de_sortie::Lire(dossier);
+    note.suite = rt::Etat_du_fichier(Base());
+    note.Ecrire(dossier);
+
+    h.answer(forms::vbYes);
+    ASSERT_TRUE(Redemarrer());
+    m = Messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_NE(m[1].find("a été remise à la place de la base"), std::string::npos) << m[1];
+    EXPECT_EQ(Chapitres(), 400);
+    Copie_gardee_et_dite(Quitter_et_lire(), {}, derniere, Francais);
+}
+
+// A start that finds no book where the folder keeps a last copy, or a book set aside,
+// never makes an empty book without asking. Both questions answered by their default, No:
+// the program ends with nothing made. The last copy put back: its session's quit keeps it
+// (a book put back is not its continuation). Only a book set aside: one question, naming it.
+TEST_F(Retours, un_demarrage_sans_livre_ne_fait_rien_sans_demander) {
+    store::etat().Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (2, '02', 'Secours')",
+                                       dao::dbFailOnError);
+    Journee_ordinaire();
+    const std::string derniere = Contenu(Copie());
+    ASSERT_TRUE(Quitter());
+    Messages();
+    const fs::path dehors = dossier.string() + "_dehors.MDB";
+    fs::rename(Base(), dehors);
+
+    EXPECT_FALSE(Redemarrer());
+    EXPECT_EQ(code_fin, store::Code_fin_erreur);
+    std::vector<forms::Boite> b = h.boxes();
+    ASSERT_EQ(b.size(), 2u);
+    for (const forms::Boite& x : b) EXPECT_EQ(x.flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+    EXPECT_NE(b[1].text.find("Non : Tamervila s'arrête sans rien créer."), std::string::npos) << b[1].text;
+    EXPECT_FALSE(fs::exists(Base()));
+    EXPECT_TRUE(Contenu(Copie()) == derniere);
+
+    // Yes to the last copy: the session goes on from it, and its quit keeps it.
+    h.answer(forms::vbYes);
+    ASSERT_TRUE(Redemarrer());
+    std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].rfind("La copie du " + shell::Ecrit_le(Copie()) + " a été remise à la place de la base.", 0), 0u)
+        << m[1];
+    EXPECT_EQ(Valeur("SELECT libelle FROM Chapitres WHERE num = 2").to_text(), "Secours");
+    Copie_gardee_et_dite(Quitter_et_lire(), {}, derniere, Francais);
+
+    // Only a book set aside beside the book, no copy: asked once, naming it.
+    fs::remove_all(Archives());
+    fs::rename(Base(), dossier / "ZEM_BASE_REMPLACEE_20250101_101010.MDB");
+    EXPECT_FALSE(Redemarrer());
+    b = h.boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NE(b[0].text.find("ZEM_BASE_REMPLACEE_20250101_101010.MDB"), std::string::npos) << b[0].text;
+    EXPECT_FALSE(fs::exists(Base()));
+    h.answer(forms::vbYes);
+    ASSERT_TRUE(Redemarrer());
+    EXPECT_EQ(Chapitres(), 0);
+    fs::remove(dehors);
+}
+
+// The quit keeps the last copy exactly when the book is not its continuation: a book
+// copied into the folder by hand (written in place, or renamed there), written by another
+// program during the session, an archive imported, a repair; never after the program's own
+// work on the book it found as the last quit left it, nor when it copies nothing.
+TEST_F(Retours, la_sortie_garde_la_derniere_copie_d_un_livre_qui_n_en_est_pas_la_suite) {
+    Archiver({forms::vbYes});
+    Messages();
+    Journee_ordinaire();
+    const fs::path archive = Archives() / Nom_archive();
+    const struct {
+        const char* nom;
+        std::function<void()> entre_deux;  // before the start
+        std::function<void()> pendant;     // during the session
+        bool gardee;
+    } cas[] = {
+        {"an entry saved", {},
+         [] {
+             store::etat().Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (3, '03', 'Trois')",
+                                                dao::dbFailOnError);
+         },
+         false},
+        {"nothing changed", {}, {}, false},
+        {"a book written over the book by hand", [&] { Ecrire(Base(), Contenu(archive)); }, {}, true},
+        {"a book renamed over the book by hand",
+         [&] {
+             fs::copy_file(archive, dossier / "autre.MDB");
+             fs::rename(dossier / "autre.MDB", Base());
+         },
+         {}, true},
+        {"an entry saved after that", {},
+         [] {
+             store::etat().Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (4, '04', 'Quatre')",
+                                                dao::dbFailOnError);
+         },
+         false},
+        {"the book written by another program during the session", {},
+         [&] { test_commun::Autre_programme(Base().string()).Executer("UPDATE Chapitres SET libelle = 'X' WHERE num = 4"); },
+         true},
+        {"an archive imported", {}, [&] { Importer(); }, true},
+        {"the book repaired from the menu", {},
+         [&] {
+             h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+             Choisir("mnu_mecano");
+         },
+         true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(Quitter());
+        Messages();
+        if (c.entre_deux) c.entre_deux();
+        ASSERT_TRUE(Redemarrer());
+        Messages();
+        if (c.pendant) c.pendant();
+        Messages();
+        const std::string derniere = Contenu(Copie());
+        const std::vector<fs::path> avant = Copies_gardees();
+        const std::vector<std::string> dit = Quitter_et_lire();
+        if (c.gardee) {
+            Copie_gardee_et_dite(dit, avant, derniere, Francais);
+        } else {
+            EXPECT_TRUE(dit.empty()) << dit[0];
+            EXPECT_EQ(Copies_gardees(), avant);
+        }
+        EXPECT_TRUE(Contenu(Copie()) == Contenu(Base()));
+        ASSERT_TRUE(Redemarrer());
+    }
+}
+
+// A kept copy whose replacement then fails (its rename) goes again: the last copy stays in
+// its place under its one name, still the one the note names, and the next quit keeps it.
+// A name left by a quit stopped in between serves again.
+TEST_F(Retours, une_copie_gardee_dont_le_remplacement_echoue_reste_seule_a_sa_place) {
+    Journee_ordinaire();
+    ASSERT_TRUE(Quitter());
+    Messages();
+    Ecrire(Base(), Contenu(Base()));  // the book written in place by hand: not the copy's continuation
+    ASSERT_TRUE(Redemarrer());
+    Messages();
+    const std::string derniere = Contenu(Copie());
+    shell::Etape_maintenance = [](std::string_view etape) {
+        if (etape == "renommage") throw dao::Erreur(dao::errDiskIO, "Erreur de disque ou de réseau.");
+    };
+    const std::vector<std::string> dit = Quitter_et_lire();
+    shell::Etape_maintenance = nullptr;
+    ASSERT_EQ(dit.size(), 1u);
+    EXPECT_EQ(dit[0].rfind("La copie de sauvegarde de la base n'a pas été faite.\nLa copie de sauvegarde du ", 0), 0u)
+        << dit[0];
+    EXPECT_TRUE(Copies_gardees().empty());
+    EXPECT_TRUE(Contenu(Copie()) == derniere);
+    EXPECT_TRUE(shell::Note_de_sortie::Lire(dossier).Copie_prouvee(Copie()));
+    EXPECT_TRUE(shell::Note_de_sortie::Lire(dossier).suite.vide());
+
+    // A quit stopped between keeping the copy and replacing it leaves the copy a second
+    // name: the next quit keeps it under that one, and no other.
+    const fs::path laissee = Archives() / "20250101_000000_COPIE.ZEM";
+    fs::create_hard_link(Copie(), laissee);
+    ASSERT_TRUE(Redemarrer());
+    Messages();
+    Copie_gardee_et_dite(Quitter_et_lire(), {}, derniere, Francais);
+    EXPECT_EQ(Copies_gardees(), std::vector<fs::path>{laissee});
+}
+
+}  // namespace
+}  // namespace test_shell
