@@ -128,7 +128,7 @@ fs::path Garder_derniere_copie(const fs::path& copie) {
         return {};
     if (fs::path deja = Nom_garde_de(copie); !deja.empty()) return deja;
     const rt::Etat_fichier etat = rt::Etat_du_fichier(copie);
-    const fs::path dossier = Dossier_de(copie);
+    const fs::path dossier = rt::Dossier_de(copie);
     const fs::path nom = Fichier_horodate(dossier, "", Fin_copie_gardee, static_cast<std::time_t>(etat.ecriture_s));
     if (::link(copie.c_str(), nom.c_str()) == 0) return nom;
     // A disk whose files have one name only: the copy's bytes, written whole first.
@@ -248,12 +248,10 @@ int64_t Derniere_copie::Lignes(const std::string& table) const {
 }
 
 fs::path Derniere_copie::Garder_en_archive() {
-    const std::string jour = Ecriture_du_fichier(copie_, "%Y%m%d");
-    fs::path archive = rt::Dossier_de(copie_) / (jour + "_DERNIERE_COPIE.ZEM");
-    std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(archive, ec)); ++n)
-        archive = rt::Dossier_de(copie_) / (jour + "_DERNIERE_COPIE_" + std::to_string(n) + ".ZEM");
-    provisoire_->Mettre_en_place(archive);
+    // The last copy's own file under a kept copy's name: the name the next quit finds it
+    // under, and keeps, before a copy of the repaired book takes its place.
+    fs::path archive = Garder_derniere_copie(copie_);
+    if (archive.empty()) rt::Erreur_systeme(ENOENT, copie_.string());
     provisoire_.reset();
     return archive;
 }

@@ -130,10 +130,11 @@ public:
     const std::filesystem::path& Nom_garde() const { return garde_; }
     // The rows of the table `table` in the checked copy; -1 when they cannot be counted.
     int64_t Lignes(const std::string& table) const;
-    // Keeps the checked copy as an archive that the import window lists, in the ARCHIVES
-    // folder of the last copy: "<yyyymmdd>_DERNIERE_COPIE.ZEM", the day the last copy was
-    // made (a number after it when the name is taken), never in place of another file.
-    // The path. Throws rt::Erreur_fichier; nothing is then kept.
+    // Keeps the last copy as an archive that the import window lists, in its ARCHIVES
+    // folder, under the name a quit keeps it under (Garder_derniere_copie:
+    // "<yyyymmdd>_<hhmmss>_COPIE.ZEM", when the last copy was made), so that the next quit
+    // keeps it under that same name and makes no second archive of it. The path. Throws
+    // rt::Erreur_fichier; nothing is then kept.
     std::filesystem::path Garder_en_archive();
     // Puts it in place of the book in one step (dao::DBEngine::Remplacer_en_gardant). The
     // book replaced, with its journal files, is kept beside it under that name (another

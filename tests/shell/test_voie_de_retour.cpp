@@ -226,8 +226,7 @@ TEST_F(Voie_de_retour, A_repair_that_loses_rows_names_the_last_copy_and_how_to_g
         ASSERT_TRUE(Quitter());
         const std::string date = shell::Ecrit_le(Copie());
         const std::string jour = date.substr(0, 10);
-        const std::string nom = "ARCHIVES/" + date.substr(6, 4) + date.substr(3, 2) + date.substr(0, 2) +
-                                "_DERNIERE_COPIE.ZEM";
+        std::string nom;
         auto rempli = [&](std::string t) {
             for (const auto& [cle, valeur] :
                  {std::pair<std::string, std::string>{"{date}", date}, {"{jour}", jour}, {"{archive}", nom}})
@@ -244,6 +243,13 @@ TEST_F(Voie_de_retour, A_repair_that_loses_rows_names_the_last_copy_and_how_to_g
         const std::vector<std::string> m = Messages();
         ASSERT_GE(m.size(), 2u);
         const std::string& rapport = m.back();
+        // The last copy kept under the name a quit keeps it under, the day it was made.
+        for (const auto& a : fs::directory_iterator(Archives()))
+            if (a.path().filename().string().ends_with("_COPIE.ZEM")) {
+                EXPECT_TRUE(nom.empty()) << a.path();
+                nom = "ARCHIVES/" + a.path().filename().string();
+            }
+        ASSERT_EQ(nom.substr(9, 8), date.substr(6, 4) + date.substr(3, 2) + date.substr(0, 2)) << nom;
         EXPECT_NE(rapport.find(c.lignes), std::string::npos) << rapport;
         EXPECT_NE(rapport.find(rempli(c.copie) + rempli(c.comment)), std::string::npos) << rapport;
         ASSERT_TRUE(fs::exists(dossier / nom));
@@ -261,6 +267,12 @@ TEST_F(Voie_de_retour, A_repair_that_loses_rows_names_the_last_copy_and_how_to_g
         EXPECT_LT(Chapitres(), 1501);
         Importer();
         EXPECT_EQ(Chapitres(), 1501);
+        // The next quit keeps that last copy under the archive's name: no second archive of it.
+        ASSERT_TRUE(Quitter());
+        Messages();
+        int archives = 0;
+        for (const auto& a : fs::directory_iterator(Archives())) archives += a.path().extension() == ".ZEM";
+        EXPECT_EQ(archives, 1);
     }
 }
 
