@@ -801,6 +801,15 @@ std::vector<std::string> Defauts_des_modeles(const Jeu& j) {
             for (const Impression& imp : Impressions(m.nom, j, arabe)) {
                 const std::string nom = m.nom + (imp.nom.empty() ? "" : " (" + imp.nom + ")") + (arabe ? " (arabe)" : "");
                 const reports::Document doc = reports::mettre_en_page(m, Donnees_du_livre(m, j, imp, arabe), rt::Date{2028, 12, 28});
+                // Its rows laid out: a template that reads no table too (its one pass).
+                const bool textes_du_detail = std::any_of(m.detail.elements.begin(), m.detail.elements.end(), [](const reports::Element& e) {
+                    return e.genre == reports::Element::Genre::Texte;
+                });
+                const bool detail_pose = std::any_of(doc.pages.begin(), doc.pages.end(), [](const reports::Page& p) {
+                    return std::any_of(p.traces.begin(), p.traces.end(),
+                                       [](const reports::Trace& t) { return t.sorte == reports::Sorte_bande::Detail; });
+                });
+                if (textes_du_detail && !detail_pose) defauts.push_back(nom + " : aucune ligne de détail posée");
                 // With TV_CAPTURES=<folder>: the first and the last page, to be looked at
                 // (pictures, and a PDF of the two); "_ord" for the ordinary book.
                 if (const char* captures = std::getenv("TV_CAPTURES"); captures && !doc.pages.empty()) {
