@@ -33,6 +33,11 @@ struct Trace {
     // The text's font as its template gives it (the layout may wrap it smaller).
     uint16_t police_du_modele() const { return mis_a_la_ligne ? police_propre : police; }
     Sorte_bande sorte = Sorte_bande::Detail;
+    // The column of the rows a text adds up (its total), or else shows (its first
+    // field of the row), from 1 (0: none): a row's values and the totals of their
+    // column known as such.
+    uint16_t colonne = 0;
+    bool total = false;
     unsigned couleur = 0;                          // 0xRRGGBB
     // Rule, box
     double epaisseur = 0.25;

@@ -77,6 +77,8 @@ struct Element_compile {
     std::vector<Segment_compile> segments;
     uint16_t police = 0;
     bool pages = false;  // holds {#pages}
+    uint16_t colonne = 0;  // Trace::colonne, Trace::total
+    bool total = false;
     // A one-line text that may grow: its floor (texte_papier::plancher), the widest
     // advance it may have and still hold on its line (avance_tenable), the bytes
     // under which it surely holds whatever its letters (octets_surs), and its font's
@@ -97,7 +99,15 @@ bool a_mesurer(const Element_compile& ec, const std::string& texte) {
     if (texte.size() <= ec.octets_surs) return false;
     const Element& e = *ec.e;
     if (!ec.avances) ec.avances = &avances_latines(e.police);
-    if (texte_papier::tient_a_l_avance(largeur_latine(*ec.avances, texte), ec.tenable)) return false;
+    // Its letters without the blanks around it, in what its column leaves beside the
+    // room those blanks may keep (texte_papier::garde, at most all of them).
+    const size_t debut = texte.find_first_not_of(' ');
+    if (debut == std::string::npos) return false;
+    const size_t fin = texte.find_last_not_of(' ') + 1;
+    const double blancs = double(debut + texte.size() - fin) * ec.avances->mm[' '];
+    const double tenable = blancs > 0 ? ec.tenable * std::max(0.0, 1 - blancs / e.largeur) : ec.tenable;
+    if (texte_papier::tient_a_l_avance(largeur_latine(*ec.avances, std::string_view(texte).substr(debut, fin - debut)), tenable))
+        return false;
     size_t lettres = 0;
     for (unsigned char c : texte) lettres += (c & 0xC0) != 0x80;
     return !texte_papier::tient_surement(lettres, e.police.taille, e.largeur);
@@ -305,6 +315,18 @@ private:
                 }
                 ec.segments.push_back(sc);
             }
+            // The column the text adds up (its first total), else the first it shows.
+            for (const Segment_compile& sc : ec.segments)
+                if (sc.genre == Segment::Genre::Somme) {
+                    ec.colonne = uint16_t(agregats_[size_t(sc.agregat)].colonne + 1);
+                    ec.total = true;
+                    break;
+                }
+            for (const Segment_compile& sc : ec.segments)
+                if (!ec.total && sc.genre == Segment::Genre::Champ && sc.colonne >= 0) {
+                    ec.colonne = uint16_t(sc.colonne + 1);
+                    break;
+                }
             bc.elements.push_back(std::move(ec));
         }
         return bc;
@@ -427,6 +449,8 @@ private:
                 t.texte = texte(ec, ligne, totaux, numero_ligne);
                 if (t.texte.empty()) continue;
                 t.police = ec.police;
+                t.colonne = ec.colonne;
+                t.total = ec.total;
                 t.droite_gauche = e.droite_gauche ? *e.droite_gauche : rt::Ecriture_droite_gauche(t.texte);
                 t.alignement = texte_papier::sur_papier(e.alignement, rtl, t.droite_gauche);
                 t.retour_ligne = e.retour_ligne;
@@ -435,8 +459,8 @@ private:
                     if (a_mesurer(ec, t.texte)) {
                         auto [it, nouveau] = ec.a_la_ligne.try_emplace(t.texte);
                         if (nouveau)
-                            it->second = texte_papier::a_la_ligne(e.police, t.texte, t.droite_gauche, t.largeur,
-                                                                  t.hauteur, ec.plancher);
+                            it->second = texte_papier::a_la_ligne(e.police, t.texte, t.droite_gauche, t.alignement,
+                                                                  t.largeur, t.hauteur, ec.plancher);
                         l = it->second;
                     }
                     if (l.hauteur > 0) {

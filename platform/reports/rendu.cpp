@@ -63,7 +63,7 @@ const Avances_latines& avances_latines(const Police& police) {
     return *a;
 }
 
-double largeur_latine(const Avances_latines& a, const std::string& texte) {
+double largeur_latine(const Avances_latines& a, std::string_view texte) {
     double r = 0;
     for (size_t i = 0; i < texte.size();) {
         const unsigned char c = static_cast<unsigned char>(texte[i]);
@@ -98,15 +98,16 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
         int lignes = 1;                             // a wrapped text: its lines,
         double interligne = 0, encre = 0;           // mm: their distance, the widest (at its size, before reduction)
         double avance_propre = 0;                   // mm: on one line at its own size
+        double garde = 0;                           // mm: the room of its blanks kept (texte_papier::garde)
     };
-    std::map<std::tuple<uint16_t, uint16_t, std::string, double, double, bool>, Mesure> mesures;
+    std::map<std::tuple<uint16_t, uint16_t, std::string, double, double, bool, Alignement>, Mesure> mesures;
     for (size_t n = 0; n < doc.pages.size(); ++n)
         for (size_t i = 0; i < doc.pages[n].traces.size(); ++i) {
             const Trace& t = doc.pages[n].traces[i];
             if (t.genre != Trace::Genre::Texte) continue;
             const uint16_t propre = t.police_du_modele();
-            auto [it, nouveau] =
-                mesures.try_emplace({t.police, propre, t.texte, t.largeur, t.retour_ligne ? t.hauteur : 0, t.retour_ligne});
+            auto [it, nouveau] = mesures.try_emplace(
+                {t.police, propre, t.texte, t.largeur, t.retour_ligne ? t.hauteur : 0, t.retour_ligne, t.alignement});
             Mesure& m = it->second;
             if (nouveau) {
                 const QString s = texte_peint(t);
@@ -138,7 +139,11 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
                         }
                     } else {
                         m.besoin = m.avance;
-                        m.reduction = texte_papier::reduire(m.avance * k, t.largeur * k, f.pointSizeF());
+                        // A right-to-left text's leading blanks stand on its right.
+                        const double derriere = m.tout - m.devant - m.avance;
+                        m.garde = texte_papier::garde(t.alignement, t.droite_gauche ? derriere : m.devant,
+                                                      t.droite_gauche ? m.devant : derriere, t.largeur);
+                        m.reduction = texte_papier::reduire(m.avance * k, (t.largeur - m.garde) * k, f.pointSizeF());
                     }
                 }
             }
@@ -174,11 +179,12 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
                 p.y1 = std::min(t.y + t.hauteur, p.base + (p.lignes - 1) * p.interligne + m.bas * m.reduction.taille);
             } else {
                 // Drawn whole: as it is (blanks and all), or without its blanks when
-                // there is no room for them, narrower or not.
+                // there is no room for them, narrower or not, beside the room kept for
+                // those on its aligned side.
                 const bool reduit = texte_papier::sans_blancs(m.reduction, m.tout * k, t.largeur * k);
-                const double tout = reduit ? m.avance * p.largeur : m.tout;
-                const double debut = t.alignement == Alignement::Gauche   ? t.x
-                                     : t.alignement == Alignement::Droite ? t.x + t.largeur - tout
+                const double tout = reduit ? m.avance * p.largeur : m.tout, garde = reduit ? m.garde : 0;
+                const double debut = t.alignement == Alignement::Gauche   ? t.x + garde
+                                     : t.alignement == Alignement::Droite ? t.x + t.largeur - garde - tout
                                                                           : t.x + (t.largeur - tout) / 2;
                 if (reduit) {
                     p.x0 = debut, p.x1 = debut + tout;
@@ -188,13 +194,33 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
                     p.x0 = debut + (t.droite_gauche ? derriere : m.devant);
                     p.x1 = p.x0 + m.avance;
                 }
-                // Its line centred in the box (at the size it is drawn), its ink about its baseline.
+                // Its line centred in the box at its own size, its baseline kept there
+                // at the size it is drawn, its ink about its baseline.
                 const double taille = m.reduction.taille;
-                p.base = t.y + ((t.hauteur / taille - m.hauteur) / 2 + m.ascendante) * taille;
+                p.base = t.y + (t.hauteur - m.hauteur) / 2 + m.ascendante;
                 p.y0 = p.base + m.haut * taille, p.y1 = p.base + m.bas * taille;
             }
             r.push_back(p);
         }
+    return r;
+}
+
+std::vector<std::string> lignes_du_texte(const Document& doc, const Texte_place& p) {
+    std::vector<std::string> r;
+    if (!p.retour_ligne || p.coupe || !assurer_application_qt()) return r;
+    const Trace& t = doc.pages[p.page].traces[p.trace];
+    QImage support = texte_papier::support_de_mesure();
+    const double k = support.logicalDpiX() / 25.4;
+    // Laid out as the painter lays them: in its font, in its box widened as much as
+    // they are then scaled down.
+    for (const QString& l : texte_papier::lignes_posees(texte_papier::police_qt(doc.polices[t.police]), &support,
+                                                       texte_peint(t).trimmed(), t.largeur * k / p.largeur)) {
+        // Read without the isolates of its numbers.
+        QString lu;
+        for (QChar c : l)
+            if (c.category() != QChar::Other_Format) lu += c;
+        r.push_back(lu.toStdString());
+    }
     return r;
 }
 
@@ -226,6 +252,8 @@ private:
         QString peint;   // texte_peint
         Reduction reduction;
         bool sans_blancs = false;  // no room for the blanks around it
+        double garde = 0;          // the room of its blanks kept on its aligned side (texte_papier::garde)
+        double descente = 0;       // stepped down: how far its baseline goes down to its own size's
     };
     const Texte_mesure& mesure(const Trace& t, const QRectF& r, QPaintDevice* device);
 
@@ -239,6 +267,7 @@ private:
 const Peintre::Texte_mesure& Peintre::mesure(const Trace& t, const QRectF& r, QPaintDevice* device) {
     cle_.assign(reinterpret_cast<const char*>(&t.police), sizeof t.police);
     cle_ += t.droite_gauche ? 'r' : t.retour_ligne ? 'w' : 'l';
+    cle_ += char('0' + int(t.alignement));
     const double boite[2] = {r.width(), t.retour_ligne ? r.height() : 0};
     cle_.append(reinterpret_cast<const char*>(boite), sizeof boite);
     cle_ += t.texte;
@@ -246,14 +275,26 @@ const Peintre::Texte_mesure& Peintre::mesure(const Trace& t, const QRectF& r, QP
     if (it == mesures_.end()) {
         QString s = texte_peint(t);
         const QFont& f = polices_.polices[t.police];
-        const Reduction reduction =
-            t.retour_ligne
-                ? texte_papier::reduire_lignes(f, device, s.trimmed(), r.width(), r.height())
-                : texte_papier::reduire(polices_.mesures[t.police].horizontalAdvance(s.trimmed()), r.width(), f.pointSizeF());
-        const bool sans_blancs =
-            !t.retour_ligne &&
-            texte_papier::sans_blancs(reduction, polices_.mesures[t.police].horizontalAdvance(s), r.width());
-        it = mesures_.emplace(cle_, Texte_mesure{std::move(s), reduction, sans_blancs}).first;
+        const QFontMetricsF& fm = polices_.mesures[t.police];
+        Texte_mesure m;
+        if (t.retour_ligne) {
+            m.reduction = texte_papier::reduire_lignes(f, device, s.trimmed(), r.width(), r.height());
+        } else {
+            // A right-to-left text's leading blanks stand on its right.
+            qsizetype n = 0;
+            while (n < s.size() && s[n] == QLatin1Char(' ')) ++n;
+            const double tout = fm.horizontalAdvance(s), devant = fm.horizontalAdvance(s.left(n));
+            const double avance = fm.horizontalAdvance(s.trimmed()), derriere = tout - devant - avance;
+            m.garde = texte_papier::garde(t.alignement, t.droite_gauche ? derriere : devant, t.droite_gauche ? devant : derriere,
+                                          r.width());
+            m.reduction = texte_papier::reduire(avance, r.width() - m.garde, f.pointSizeF());
+            m.sans_blancs = texte_papier::sans_blancs(m.reduction, tout, r.width());
+            if (!m.sans_blancs) m.garde = 0;
+            // Centred in its box at the size it is drawn, its baseline would rise by this.
+            m.descente = (fm.ascent() - fm.height() / 2) * (1 - m.reduction.taille);
+        }
+        m.peint = std::move(s);
+        it = mesures_.emplace(cle_, std::move(m)).first;
     }
     return it->second;
 }
@@ -304,11 +345,15 @@ void Peintre::page(QPainter& p, size_t n) {
                     // Wider, or no room for the blanks around it: drawn without them, in
                     // the whole column, narrower and with its font stepped down when it
                     // must be.
+                    // Its baseline where its own size puts it, and the room of the blanks
+                    // on its aligned side kept.
+                    const double gauche = t.alignement == Alignement::Gauche ? m.garde : 0;
+                    const double garde = t.alignement == Alignement::Centre ? 0 : m.garde;
                     p.save();
-                    p.translate(r.left(), r.top());
+                    p.translate(r.left() + gauche, r.top() + m.descente);
                     p.scale(red.largeur, red.taille);
-                    p.drawText(QRectF(0, 0, r.width() / red.largeur, r.height() / red.taille), drapeaux | Qt::TextDontClip,
-                               s.trimmed());
+                    p.drawText(QRectF(0, 0, (r.width() - garde) / red.largeur, r.height() / red.taille),
+                               drapeaux | Qt::TextDontClip, s.trimmed());
                     p.restore();
                 } else {
                     p.drawText(r, drapeaux | Qt::TextDontClip, s);

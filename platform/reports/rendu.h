@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/reports/document.h"
@@ -65,6 +66,11 @@ struct Texte_place {
 };
 std::vector<Texte_place> places_des_textes(const Document& doc);
 
+// The lines of a wrapped text of laid-out pages as they are painted, each without
+// the blanks around it and the marks of its numbers' direction (none for a text on
+// one line, or cut).
+std::vector<std::string> lignes_du_texte(const Document& doc, const Texte_place& p);
+
 // A quick measure of a Latin text, for the layout to pass over the texts that
 // surely hold on their line without shaping them: the advance (mm) of each
 // character below U+0250 in a font, made once per font.
@@ -74,7 +80,7 @@ struct Avances_latines {
 const Avances_latines& avances_latines(const Police& police);
 // The width of a text from these advances, its letters side by side (-1 when it
 // holds another character).
-double largeur_latine(const Avances_latines& a, const std::string& texte);
+double largeur_latine(const Avances_latines& a, std::string_view texte);
 
 // A text of the laid-out pages that does not hold in its place even so: a one-line
 // text cut at its column's edge, a wrapped text cut at its box.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/reports/rendu.h"
 #include "platform/reports/texte_papier_qt.h"
@@ -85,6 +86,68 @@ QImage support_de_mesure() {
 
 namespace {
 
+// Whether a word is made of marks only (":", "!", "%", "»", "-"), and whether of
+// marks that open what follows ("«", "(").
+bool marques_seules(QStringView mot) {
+    for (QChar c : mot)
+        if (!c.isPunct() && !c.isSymbol()) return false;
+    return !mot.isEmpty();
+}
+bool ouvrantes_seules(QStringView mot) {
+    for (QChar c : mot)
+        if (c.category() != QChar::Punctuation_Open && c.category() != QChar::Punctuation_InitialQuote) return false;
+    return !mot.isEmpty();
+}
+// The letters of a word, its marks aside.
+qsizetype lettres(QStringView mot) {
+    qsizetype n = 0;
+    for (QChar c : mot) n += !c.isPunct() && !c.isSymbol();
+    return n;
+}
+
+}  // namespace
+
+Seul seul_sur_sa_ligne(const std::string& ligne) {
+    const QStringList mots = QString::fromStdString(ligne).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (mots.isEmpty()) return Seul::Rien;
+    if (std::all_of(mots.begin(), mots.end(), [](const QString& m) { return marques_seules(m); })) return Seul::Marque;
+    return mots.size() == 1 && lettres(mots.front()) <= Mot_court ? Seul::Mot_court : Seul::Rien;
+}
+
+QString lier_mots(const QString& s) {
+    // The words and the blanks after each (up to the next word).
+    struct Mot {
+        qsizetype debut, fin;
+    };
+    std::vector<Mot> mots;
+    for (qsizetype i = 0; i < s.size();) {
+        if (s[i] == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < s.size() && s[j] != QLatin1Char(' ')) ++j;
+        mots.push_back({i, j});
+        i = j;
+    }
+    if (mots.size() < 2) return s;
+    std::vector<bool> lie(mots.size(), false);  // the blanks before word k hold it to word k - 1
+    auto mot = [&](size_t k) { return QStringView(s).mid(mots[k].debut, mots[k].fin - mots[k].debut); };
+    for (size_t k = 1; k < mots.size(); ++k)
+        if ((marques_seules(mot(k)) && !ouvrantes_seules(mot(k))) || ouvrantes_seules(mot(k - 1))) lie[k] = true;
+    // The last word (its marks aside) is not left alone on a line when it is short.
+    size_t dernier = mots.size() - 1;
+    while (dernier > 0 && marques_seules(mot(dernier))) --dernier;
+    if (dernier > 0 && lettres(mot(dernier)) <= Mot_court) lie[dernier] = true;
+    QString r = s;
+    for (size_t k = 1; k < mots.size(); ++k)
+        if (lie[k])
+            for (qsizetype i = mots[k - 1].fin; i < mots[k].debut; ++i) r[i] = QChar(0x00A0);
+    return r;
+}
+
+namespace {
+
 // Breaks a layout's text into lines `largeur` wide, `interligne` apart.
 void preparer_lignes(QTextLayout& l, const QFont& f, double largeur, QPaintDevice* device) {
     const QFontMetricsF m(f, device);
@@ -111,7 +174,7 @@ QTextOption option_des_lignes(int alignement, bool droite_gauche) {
 
 double hauteur_des_lignes(const QFont& f, QPaintDevice* device, const QString& s, double largeur, int* lignes,
                           double* largeur_encre) {
-    QTextLayout l(s, f, device);
+    QTextLayout l(lier_mots(s), f, device);
     l.setTextOption(option_des_lignes(Qt::AlignLeft, false));
     preparer_lignes(l, f, largeur, device);
     const int n = l.lineCount();
@@ -145,9 +208,21 @@ Reduction reduire_lignes(const QFont& f, QPaintDevice* device, const QString& s,
     return {1, 1, true};
 }
 
+QStringList lignes_posees(const QFont& f, QPaintDevice* device, const QString& s, double largeur) {
+    QTextLayout l(lier_mots(s), f, device);
+    l.setTextOption(option_des_lignes(Qt::AlignLeft, false));
+    preparer_lignes(l, f, largeur, device);
+    QStringList r;
+    for (int i = 0; i < l.lineCount(); ++i) {
+        const QTextLine ligne = l.lineAt(i);
+        r.push_back(l.text().mid(ligne.textStart(), ligne.textLength()).replace(QChar(0x00A0), QLatin1Char(' ')).trimmed());
+    }
+    return r;
+}
+
 void peindre_lignes(QPainter& p, const QString& s, const QRectF& r, int alignement, bool droite_gauche,
                     const Reduction& reduction) {
-    QTextLayout l(s, p.font(), p.device());
+    QTextLayout l(lier_mots(s), p.font(), p.device());
     l.setTextOption(option_des_lignes(alignement, droite_gauche));
     preparer_lignes(l, p.font(), r.width() / reduction.largeur, p.device());
     p.save();
@@ -158,8 +233,8 @@ void peindre_lignes(QPainter& p, const QString& s, const QRectF& r, int aligneme
     p.restore();
 }
 
-A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droite_gauche, double largeur,
-                      double hauteur_boite, double plancher) {
+A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droite_gauche, Alignement alignement,
+                      double largeur, double hauteur_boite, double plancher) {
     if (largeur <= 0 || !assurer_application_qt()) return {};
     // Measured as places_des_textes measures (the layout keeps what it measured).
     static QImage support = support_de_mesure();
@@ -176,10 +251,19 @@ A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droit
     Trace t;
     t.texte = texte;
     t.droite_gauche = droite_gauche;
-    const QString s = texte_peint(t).trimmed();
+    const QString peint = texte_peint(t), s = peint.trimmed();
     A_la_ligne r;
-    if (s.isEmpty() || !reduire(propre.horizontalAdvance(s), largeur * k, police.taille, plancher).coupe) return r;
-    const QStringList mots = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (s.isEmpty()) return r;
+    // The room of its blanks on its aligned side, kept when it is narrowed.
+    qsizetype devant = 0;
+    while (devant < peint.size() && peint[devant] == QLatin1Char(' ')) ++devant;
+    const double blancs_devant = propre.horizontalAdvance(peint.left(devant));
+    const double blancs_derriere = propre.horizontalAdvance(peint) - blancs_devant - propre.horizontalAdvance(s);
+    const double g = garde(alignement, droite_gauche ? blancs_derriere : blancs_devant, droite_gauche ? blancs_devant : blancs_derriere,
+                           largeur * k);
+    if (!reduire(propre.horizontalAdvance(s), largeur * k - g, police.taille, plancher).coupe) return r;
+    // Its words as its lines take them, those held together as one.
+    const QStringList mots = lier_mots(s).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const double bas = std::max(plancher, Taille_minimale);
     r.taille = bas;
     for (double p = police.taille; p >= bas - 1e-9; p = pas_en_dessous(p)) {

@@ -5,10 +5,12 @@
 //
 // - Its size: the template's. A one-line text wider than its column is drawn
 //   narrower, down to `Serrage_maximal` of its width, without the blanks around it
-//   (which it also drops when its column has no room for them); wider still its font
-//   steps down as well, by `Pas`, down to its floor: `Taille_minimale`, or for a
-//   title (a text larger than a text under it in its band) the size of that text, so
-//   that a title stays the largest text of its band.
+//   (which it also drops when its column has no room for them) but for the room of
+//   those on the side it is aligned to (`garde`), so that it keeps its column's edge;
+//   wider still its font steps down as well, by `Pas`, down to its floor:
+//   `Taille_minimale`, or for a title (a text larger than a text under it in its
+//   band) the size of that text, so that a title stays the largest text of its band.
+//   A text stepped down keeps its baseline where its own size puts it, on its line.
 // - Wrapping: a one-line text that even so does not hold wraps into lines within its
 //   column, at the largest size (by `Pas`, down to its floor) at which its widest
 //   word holds on a line, its first line where the text stood. Its lines stand
@@ -16,6 +18,8 @@
 //   font's own line when that is taller, and the layout grows its band by its lines
 //   after the first and by the gap, so that they read as one value, apart from the
 //   next row.
+// - A wrapped text breaks its lines between words, never before a mark (":", "»"),
+//   after an opening one ("«"), or before a short last word (`Mot_court` letters).
 // - A wrapped text taller than its box steps its font down by `Pas` alike; only a
 //   text that would need less than `Taille_minimale` is cut at its box.
 // - The gap: two texts of one line keep `Ecart` between their inks, and a text
@@ -49,6 +53,8 @@ inline constexpr double Pas = 0.1;
 inline constexpr double Ecart = 1.5;
 // The least gap (mm) between a text's ink and a rule (a line, a side of a frame).
 inline constexpr double Ecart_au_trait = 1.0;
+// The most letters of a word a wrapped text never leaves alone on its last line.
+inline constexpr int Mot_court = 3;
 // A template's line, in times its font's size: a text's box is one line high, and a
 // wrapped text's lines stand at most this far apart.
 inline constexpr double Ligne = 1.4;
@@ -77,12 +83,27 @@ struct Reduction {
 // `plancher`: narrowed, then stepped down, or cut (the layout wraps it).
 Reduction reduire(double avance, double largeur, double points, double plancher = Taille_minimale);
 
+// The room a one-line text drawn without its blanks keeps for those on the side it
+// is aligned to on the paper (`gauche`, `droite`: the advances of the blanks at its
+// left and right ends), so that it keeps its column's edge as the texts of its
+// column that hold with their blanks (a right-aligned amount's trailing blank); none
+// for a centred text; half its column at most.
+inline double garde(Alignement a, double gauche, double droite, double largeur) {
+    const double g = a == Alignement::Gauche ? gauche : a == Alignement::Droite ? droite : 0;
+    return g < largeur / 2 ? g : largeur / 2;
+}
+
 // Whether a one-line text is drawn without its leading and trailing blanks: narrowed
 // (`reduction`), or too wide with them (`avance_avec_blancs`) for its place `largeur`
 // (both in the units of the device it is measured on).
 inline bool sans_blancs(const Reduction& reduction, double avance_avec_blancs, double largeur) {
     return reduction.largeur < 1 || avance_avec_blancs > largeur + Jeu;
 }
+
+// What a line of a wrapped text holds alone that it should not: marks only (":",
+// "»"), or one short word (of `Mot_court` letters or fewer, its marks aside).
+enum class Seul { Rien, Marque, Mot_court };
+Seul seul_sur_sa_ligne(const std::string& ligne);
 
 // The step below a size (the size a text steps down to next).
 double pas_en_dessous(double points);
@@ -132,7 +153,8 @@ inline Alignement sur_papier(Alignement a, bool page_droite_gauche, bool texte_d
 }
 
 // A one-line text that does not hold on its line even narrowed and stepped down to
-// its floor, wrapped within its column: at the largest size, by `Pas` down to its
+// its floor (beside the room of its `garde`, its alignment on the paper
+// `alignement`), wrapped within its column: at the largest size, by `Pas` down to its
 // floor, at which its widest word holds on a line (at its floor when none does: its
 // widest words are broken), its lines `interligne` apart, the first where the text
 // would have stood on its line in its box `hauteur_boite` high. A height of 0: it
@@ -147,8 +169,8 @@ struct A_la_ligne {
     // next row stands apart from its last line.
     double de_plus() const { return lignes > 1 ? (lignes - 1) * interligne + Ecart : 0; }
 };
-A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droite_gauche, double largeur,
-                      double hauteur_boite, double plancher = Taille_minimale);
+A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droite_gauche, Alignement alignement,
+                      double largeur, double hauteur_boite, double plancher = Taille_minimale);
 
 }  // namespace texte_papier
 }  // namespace reports

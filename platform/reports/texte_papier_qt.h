@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include "platform/reports/texte_papier.h"
 
@@ -20,6 +21,17 @@ QFont police_qt(const Police& p, double taille = 0);
 // The device the pages are measured on: the PDF's resolution, 1200 dots per inch.
 inline constexpr double Points_par_pouce = 1200;
 QImage support_de_mesure();
+
+// A text to be wrapped with the blanks that may not break a line made unbreakable:
+// the one before a word of marks only (":", "!", "»", "-"), the one after a word of
+// opening marks ("«", "("), and the one before the last word when it has
+// `Mot_court` letters or fewer (its marks aside), so that no line holds a mark or
+// a short word alone.
+QString lier_mots(const QString& s);
+
+// The lines of a wrapped text `largeur` wide (device units) in the font `f`, as
+// hauteur_des_lignes breaks them, each without the blanks around it.
+QStringList lignes_posees(const QFont& f, QPaintDevice* device, const QString& s, double largeur);
 
 // A wrapped text's lines `largeur` wide (device units) in the font `f` on `device`:
 // the height they take, their lines at `interligne` apart; `lignes` receives how

@@ -1,15 +1,19 @@
-// The check of the paper: every report template the program installs, printed
-// from the book of longest values (each text at its box's length in the widest
-// letters, codes of twelve alike up to their last letter, the identity heading at its
-// 41 letters, amounts filling their masks, as many lines as a list shows) and from a
-// book of ordinary values made by the same builder, in French and again with every
-// typed text in Arabic letters, then measured as the engine lays it out and paints it
-// (papier.h): no text cut, none out of its margins or frame, none over another, texts
-// apart and clear of rules, headings over their figures, titles the largest of their
-// band, wrapped values read as one, every code on one line, every number reads from
-// left to right, the amounts of a column stand on their decimal point, no number
-// stands against the end of an Arabic text, and ordinary values print at their
-// template's size where the page has room.
+// The check of the paper: every report template the program installs, printed as
+// its window feeds it (each print of a template two windows print, one pass of a
+// template that reads no table) from the book of longest values (each text at its
+// box's length in the widest letters, codes of twelve alike up to their last letter,
+// the identity heading at its 41 letters, every amount at the bound and every total
+// what the rows at the bound make, as many lines as a list shows) and from a book of
+// ordinary values made by the same builder, in French and again with every typed text
+// in Arabic letters, then measured as the engine lays it out and paints it (papier.h):
+// no text cut, none out of its margins or frame, none over another, texts apart and
+// clear of rules and frames' edges, lines a line apart, no double rule, headings over
+// their figures, totals on their columns, titles the largest of their band, values at
+// their line's size and on its baseline, wrapped values read as one with no mark or
+// short word alone on a line, every code on one line, every number reads from left to
+// right, the amounts of a column stand on their decimal point, no number stands
+// against the end of an Arabic text, and ordinary values print at their template's
+// size where the page has room.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -34,6 +38,8 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/ecriture.h"
 #include "platform/runtime/nombres.h"
+#include "store/etat.h"
+#include "store/montant_lettres.h"
 #include "tests/ecrans/livre_exemple.h"
 #include "tests/ecrans/mesures.h"
 #include "tests/ecrans/papier.h"
@@ -58,7 +64,9 @@ const std::vector<Exception> exceptions = {};
 //
 // Two books made by the same builder. The longest: the book's texts at their
 // longest (names, designations, establishments, as typed into their boxes, in the
-// widest letters), numbers at the full width of the masks they are shown with,
+// widest letters), every amount at the bound (999 999 999.99) and every total what
+// the rows at the bound make (the engine's page, group and report totals, and the
+// sums a window writes itself: as many rows as a list window shows, at the bound),
 // accounts with all their digits, as many lines as a list window shows. The
 // ordinary: the values a working book holds (a name, a label and an object of some
 // thirty letters, codes of four, amounts of 6 000 to 96 000), two pages of lines.
@@ -94,11 +102,27 @@ struct Jeu {
     // Arabic letters for a text typed in the Arabic interface.
     std::map<std::string, std::string> arabe;
 
-    // An amount as a window writes it with a mask: filling it, or an ordinary one.
+    // An amount of a row: at the bound, or an ordinary one (the i-th row's).
+    double Montant_ligne(size_t i = 0) const { return ordinaire ? 6000.0 + 3000.0 * double((i * 7) % 31) : Montant_borne; }
+    // What the rows of a list add up to (as many as it shows, each at its amount).
+    double Somme_des_lignes() const {
+        int64_t c = 0;
+        for (size_t i = 0; i < size_t(lignes); ++i) c += *rt::Centimes(Montant_ligne(i));
+        return double(c) / 100;
+    }
+    // An amount as a window writes it with a mask: at the bound, or an ordinary one.
     std::string Montant(const std::string& masque, const std::string& suffixe = "") const {
-        if (ordinaire) return rt::Format(96000.0, masque) + suffixe;
-        std::string r;
-        for (char c : masque) r += (c == '#' || c == '0') ? '9' : c;
+        return rt::Format(ordinaire ? 96000.0 : Montant_borne, masque) + suffixe;
+    }
+    // A sum a window writes with a mask: what a list's rows add up to, or (the
+    // longest book) its mask filled when that is wider; negative when asked.
+    std::string Somme(const std::string& masque, const std::string& suffixe = "", bool negative = false) const {
+        std::string r = rt::Format(negative ? -Somme_des_lignes() : Somme_des_lignes(), masque);
+        if (!ordinaire) {
+            std::string plein = negative ? "-" : "";
+            for (char c : masque) plein += (c == '#' || c == '0') ? '9' : c;
+            if (rt::Trim(plein).size() > rt::Trim(r).size()) r = plein;
+        }
         return r + suffixe;
     }
     // A text as the Arabic interface would have it typed.
@@ -188,11 +212,24 @@ void Entete(std::map<std::string, Variant>& v, const Jeu& j, bool arabe) {
     v["textes.ch3"] = j.identites[arabe ? 11 : 3];
 }
 
-// The values each template's print writes into its own fields (textes and
-// Tampon), as its window writes them; the other fields take the longest value of
-// their table's field (Defaut), amounts the widest their masks show.
-std::map<std::string, Variant> Echantillon(const std::string& modele, const Jeu& j, bool en_arabe = false) {
-    std::map<std::string, Variant> v;
+// A print as its window feeds it: the values it writes into its own fields
+// (textes and Tampon) and the texts it writes as the print's titles.
+struct Impression {
+    std::string nom;  // what tells a template's prints apart ("" for its only one)
+    std::map<std::string, Variant> valeurs;
+    std::set<std::string> titres;
+    // Tampon.numero of the i-th row: its page of this many rows (the slips), or
+    // (0) its rank from 1.
+    int lignes_par_page = 0;
+};
+
+// The prints each template serves, each with the values its window writes into
+// the template's own fields; the other fields take the longest value of their
+// table's field (Defaut), amounts the bound.
+std::vector<Impression> Impressions(const std::string& modele, const Jeu& j, bool en_arabe = false) {
+    Impression imp;
+    std::vector<Impression> autres;
+    std::map<std::string, Variant>& v = imp.valeurs;
     const std::string m = modele.substr(0, modele.find('.'));
     auto commence = [&](const char* p) { return m.rfind(p, 0) == 0; };
     if (m == "FF_SUIVI" || m == "F_SUIVI") {
@@ -206,7 +243,7 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, const Jeu&
         v["textes.ch9"] = j.Adresse;
         v["textes.ch10"] = j.Adresse2;
         v["textes.ch11"] = j.Ville;
-        for (const char* c : {"textes.ch16", "textes.ch17", "textes.ch18"}) v[c] = " " + j.Montant("### ### ###.00", " DA") + " ";
+        for (const char* c : {"textes.ch16", "textes.ch17", "textes.ch18"}) v[c] = " " + j.Somme("### ### ###.00", " DA") + " ";
         v["Tampon.objet"] = j.Designation;
         v["Tampon.nature"] = 5;
     } else if (m == "Fiche_V") {
@@ -235,14 +272,26 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, const Jeu&
     } else if (m == "F_Etat") {
         Entete(v, j, false);
         v["textes.ch5"] = Date_longue;
-        for (int i = 6; i <= 13; ++i) v["textes.ch" + std::to_string(i)] = j.Montant("### ### ###");
+        for (int i = 6; i <= 13; ++i) v["textes.ch" + std::to_string(i)] = j.Somme("### ### ###");
     } else if (m == "F_CCP") {
+        // The lines of a debit file, and the double-debit list.
         v["textes.ch1"] = "/home/caisse/Prelevements/PRELEVEMENTS_CCP_DECEMBRE_2028.TXT";
-        v["textes.ch2"] = "Alger CCP";
+        v["textes.ch2"] = "(Alger CCP) Enregistrements incorrects";
         v["Tampon.ccp"] = j.Ccp;
         v["Tampon.objet"] = j.Nom_prenom;
         v["Tampon.Obs"] = "REMBOURSEMENT PRET S";  // the file's 20 characters
-        v["Tampon.Report"] = "*";
+        v["Tampon.Report"] = "Mont";
+        imp.titres = {v["textes.ch1"].to_text()};
+        Impression doubles;
+        doubles.nom = "doubles";
+        doubles.valeurs = {{"textes.ch1", "Prélèvements doublement enregistrés"},
+                           {"textes.ch2", "Année : 2028"},
+                           {"Tampon.ccp", j.ordinaire ? "12345678" : rt::Nombre_texte(double(Ccp_le_plus_long))},
+                           {"Tampon.objet", j.Nom + "  " + j.Prenom},
+                           {"Tampon.Obs", j.ordinaire ? "03/2028 DE" : j.Reference},
+                           {"Tampon.Report", " "}};
+        doubles.titres = {"Prélèvements doublement enregistrés"};
+        autres.push_back(doubles);
     } else if (commence("F_CH")) {
         // A slip carries accounts below 10^18.
         v["AGENTS.N_CCP"] = j.ordinaire ? j.N_ccp : 987654321098765432.0;
@@ -250,9 +299,14 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, const Jeu&
         v["textes.ch8"] = j.identites[5];
         v["textes.ch9"] = j.identites[6];
         v["textes.ch10"] = j.identites[7];
-        v["textes.ch11"] = j.ordinaire ? "Quatre-vingt-seize mille dinars" : "Neuf cent quatre-vingt-dix-neuf millions neuf cent";
-        v["textes.ch12"] = j.ordinaire ? "" : "quatre-vingt-dix-neuf mille neuf cent quatre-vingt-";
-        v["textes.ch13"] = j.ordinaire ? "" : "dix-neuf dinars et quatre-vingt-dix-neuf centimes";
+        // The total in words as the window writes it: the lines this amount needs
+        // (none past 10^12), framed by asterisks; the longest book's, the most lines
+        // an amount below 10^12 takes.
+        store::Montant_en_lettres(j.ordinaire ? j.Somme_des_lignes() : 777777777777.77);
+        const store::Etat& e = store::etat();
+        for (int i = 1; i <= 3; ++i)
+            v["textes.ch" + std::to_string(10 + i)] = i <= e.Nombre_lignes_texte ? rt::Trim(e.Lignes_texte[i]) : std::string();
+        imp.lignes_par_page = 40;
     } else if (m == "Catalog1") {
         Entete(v, j, false);
         v["textes.ch4"] = Date_longue;
@@ -284,7 +338,8 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, const Jeu&
         v["textes.ch4"] = m == "F_Achats" ? "Ventes de la coopérative" : m == "F_Remb" ? "Remboursements de la coopérative"
                                                                                     : "Situation détaillée de la coopérative";
         v["textes.ch5"] = m == "F_ZOOM" ? j.Nom_prenom : Periode;
-        v["textes.ch6"] = j.Montant("### ### ##0.00");
+        v["textes.ch6"] = j.Somme("### ### ##0.00");
+        imp.titres = {v["textes.ch4"].to_text()};
         v["Tampon.objet"] = m == "F_ZOOM" ? j.Designation : j.Nom_prenom;
         v["Tampon.Obs"] = m == "F_Achats" ? j.Designation : "PRELEVEMENT CCP";
         v["Tampon.D2"] = Date_longue;
@@ -294,15 +349,36 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, const Jeu&
         Entete(v, j, arabe);
         v["textes.ch4"] = arabe ? "الـحـوصـلـة الـمـالـيـة" : "Etat récapitulatif";
         v["textes.ch5"] = arabe ? Periode_ar : Periode;
-        v["textes.ch11"] = arabe ? "الرصيد الدائن" : "Solde créditeur";
-        v["textes.ch12"] = arabe ? "الرصيد المدين" : "Solde débiteur";
-        v["textes.ch13"] = arabe ? "الرصيد" : "Solde";
+        // The closing captions, as the journal writes them in the print's language.
+        v["textes.ch11"] = arabe ? "مجموع الإيرادات إلى يوم  2028/12/28" : "Crédit total au 28/12/2028";
+        v["textes.ch12"] = arabe ? "مجموع النفقات إلى يوم 2028/12/28" : "Débit total au 28/12/2028";
+        v["textes.ch13"] = arabe ? "الباقي إلى يوم 2028/12/28" : "Solde au 28/12/2028";
+        imp.titres = {v["textes.ch4"].to_text()};
+        // The figures as the journal makes them: each category's amount brought
+        // forward and movements what a list's rows add up to, its total both; the
+        // credit, the debit and the balance (negative: the debit adds four totals,
+        // the credit three) from them.
+        const double a = j.Somme_des_lignes(), report[7] = {a, a, a, a, a, a, a}, mvm[7] = {a, a, a, a, a, a, a};
+        double tot[10];
+        for (int k = 0; k < 5; ++k) tot[k] = report[k] + mvm[k];
+        tot[8] = report[5] + mvm[5];
+        tot[9] = report[6] + mvm[6];
+        tot[5] = tot[0] + tot[1] + tot[9];
+        tot[6] = tot[2] + tot[3] + tot[4] + tot[8];
+        tot[7] = tot[5] - tot[6];
+        std::vector<double> c;
+        for (int k = 0; k < 5; ++k) c.push_back(report[k]);
+        for (int k = 0; k < 5; ++k) c.push_back(mvm[k]);
+        for (int k = 0; k < 8; ++k) c.push_back(tot[k]);
+        c.insert(c.end(), {report[6], mvm[6], tot[9], report[5], mvm[5], tot[8]});
+        for (size_t i = 0; i < c.size(); ++i) v["Tampon.C" + std::to_string(i + 1)] = c[i];
     } else if (commence("Journal") || commence("JrnalA")) {
         const bool arabe = commence("JrnalA");
         Entete(v, j, arabe);
         v["textes.ch4"] = arabe ? "الإقتطاعات والتسديدات المستلمة" : "Etat détaillé des remboursements";
         v["textes.ch5"] = arabe ? Periode_ar : Periode;
-        const std::string somme = j.Montant("### ### ### ### ###.00");
+        const std::string somme = j.Somme("### ### ### ### ###.00");
+        imp.titres = {v["textes.ch4"].to_text()};
         v["textes.ch7"] = arabe ? somme : "Report antérieur " + somme;
         v["textes.ch8"] = arabe ? somme : "Total Général " + somme;
         v["textes.ch9"] = "Exercice 2028";
@@ -310,18 +386,24 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, const Jeu&
         Entete(v, j, false);
         v["textes.ch4"] = "Situation de la Daïra de AIN GUEZZAM";
         v["textes.ch5"] = "arrêtée au " + Date_longue;
+        imp.titres = {v["textes.ch4"].to_text()};
     } else if (commence("List23")) {
         Entete(v, j, false);
         v["textes.ch4"] = "Liste détaillée des remboursements";
         v["textes.ch5"] = Periode;
         // The two amounts as the window writes them: trimmed.
-        v["textes.ch6"] = j.Montant("# ### ###.00");
-        v["textes.ch7"] = j.Montant("# ### ###.00");
+        v["textes.ch6"] = j.Somme("# ### ###.00");
+        v["textes.ch7"] = j.Somme("# ### ###.00");
+        imp.titres = {v["textes.ch4"].to_text()};
     } else if (m == "Avis_ret" || m == "CONVOCAT" || m == "L_RAPPEL") {
         // The letters: each line as the clerk types it, a text up to its box's 40
         // characters, a date, an amount.
         Entete(v, j, true);
         const std::string ligne = Couper(j.Ligne_lettre, 40), somme = j.Montant("### ### ###.00", " DA");
+        // The card's figures, as it lays them out: a beneficiary's loans and
+        // repayments (what a list's rows add up to), what remains of them (over-repaid:
+        // negative).
+        const std::string total = rt::Trim(j.Somme("### ### ###.00")), reste = rt::Trim(j.Somme("### ### ###.00", " DA", true));
         auto lignes = [&](std::initializer_list<int> l, const std::string& x) {
             for (int i : l) v["textes.ch" + std::to_string(i)] = x;
         };
@@ -347,20 +429,25 @@ std::map<std::string, Variant> Echantillon(const std::string& modele, const Jeu&
         if (m == "L_RAPPEL") {
             lignes({4, 5, 6, 12, 13, 14}, ligne);
             lignes({7}, Date_longue);
-            lignes({8, 9, 10, 11}, somme);
+            lignes({8, 9}, total);
+            lignes({10, 11}, reste);
         }
     } else if (m == "P_Instce" || m == "P_Passif") {
         Entete(v, j, false);
         v["textes.ch4"] = m == "P_Instce" ? "Demandes en instance" : "Prêts antérieurs (Passif)";
         v["textes.ch5"] = Periode;
         v["textes.ch6"] = j.Article;
+        imp.titres = {v["textes.ch4"].to_text()};
     } else if (m == "SoldeCr") {
         v["textes.ch1"] = "Soldes créditeurs";
         v["textes.ch2"] = "Situation arrêtée au " + Date_longue;
         v["Tampon.ccp"] = j.Ccp;
         v["Tampon.objet"] = j.Nom + "  " + j.Prenom;
+        imp.titres = {"Soldes créditeurs"};
     }
-    return v;
+    std::vector<Impression> r{std::move(imp)};
+    r.insert(r.end(), autres.begin(), autres.end());
+    return r;
 }
 
 // The value of a field of the book, as a working book holds it (its longest, or an
@@ -434,35 +521,17 @@ Variant Defaut(const Ref_champ& c, const Jeu& j) {
     return Variant();  // an amount: from its masks (Donnees_du_livre)
 }
 
-// The digits before the decimal point that a mask shows, and whether it has decimals.
-std::pair<int, bool> Place_du_masque(const std::string& m) {
-    const size_t point = m.find('.');
-    int n = 0;
-    for (size_t i = 0; i < std::min(point, m.size()); ++i) n += m[i] == '#' || m[i] == '0';
-    return {n, point != std::string::npos};
-}
-
-// The widest number a mask shows.
-double Plus_large(const std::string& masque) {
-    const auto [n, decimales] = Place_du_masque(masque);
-    const double entier = std::pow(10.0, n) - 1;
-    return decimales ? entier + 0.99 : entier;
-}
-
-struct Masques {
-    std::vector<std::string> detail, somme;
-};
-
-// Every mask each field is shown with, in the template.
-std::map<std::string, Masques> Masques_du_modele(const reports::Modele& m) {
-    std::map<std::string, Masques> r;
+// The fields a template shows or adds up with a number mask: its amounts.
+std::set<std::string> Montants_du_modele(const reports::Modele& m) {
+    std::set<std::string> r;
     auto bande = [&](const reports::Bande& b) {
         for (const reports::Element& e : b.elements)
             for (const Segment& s : e.contenu) {
-                if (!s.masque || (s.genre != Segment::Genre::Champ && s.genre != Segment::Genre::Somme)) continue;
+                if (!s.masque || s.masque->find_first_of("#0") == std::string::npos) continue;
+                if (s.genre != Segment::Genre::Champ && s.genre != Segment::Genre::Somme) continue;
                 std::string n = s.champ.table + "." + s.champ.champ;
                 std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
-                (s.genre == Segment::Genre::Somme ? r[n].somme : r[n].detail).push_back(*s.masque);
+                r.insert(n);
             }
     };
     for (const reports::Bande* b : {&m.entete_etat, &m.entete_page, &m.detail, &m.pied_etat, &m.pied_page}) bande(*b);
@@ -473,18 +542,17 @@ std::map<std::string, Masques> Masques_du_modele(const reports::Modele& m) {
     return r;
 }
 
-bool Masque_de_date(const std::string& m) { return m.find("dd") != std::string::npos || m.find("yy") != std::string::npos; }
-
-// The rows a template prints from a book. The longest: as many as a list window
-// shows, the first holding the widest value of each amount, the others sharing what
-// brings the total to the widest its mask shows. The ordinary: each row its own
-// amount, from 6 000 to 96 000.
-reports::Donnees Donnees_du_livre(const reports::Modele& m, const Jeu& j, bool en_arabe = false) {
+// The rows a print takes from a book, its window's values (`imp`) in its own
+// fields: as many as a list window shows (the longest) or two pages of them (the
+// ordinary), each amount at the bound or an ordinary one of 6 000 to 96 000, so
+// that every total is what the rows make; one row without columns for a template
+// that reads no table, as the engine gives it.
+reports::Donnees Donnees_du_livre(const reports::Modele& m, const Jeu& j, const Impression& imp, bool en_arabe = false) {
     const auto& identites = j.identites;
     const int Lignes = j.lignes;
     reports::Donnees d;
     std::map<std::string, Variant> echantillon;
-    for (auto& [k, v] : Echantillon(m.nom, j, en_arabe)) {
+    for (auto& [k, v] : imp.valeurs) {
         std::string n = k;
         std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
         echantillon[n] = v;
@@ -496,44 +564,35 @@ reports::Donnees Donnees_du_livre(const reports::Modele& m, const Jeu& j, bool e
         echantillon["textes.ch2"] = identites[9];
         echantillon["textes.ch3"] = identites[11];
     }
-    const std::map<std::string, Masques> masques = Masques_du_modele(m);
+    const std::set<std::string> montants_du_modele = Montants_du_modele(m);
     std::set<std::string> lues;  // the tables a row is read from
     std::string source = m.source;
     std::transform(source.begin(), source.end(), source.begin(), [](unsigned char x) { return char(std::tolower(x)); });
     lues.insert(source);
-    for (const reports::Jointure& j : m.jointures) {
-        std::string a = j.alias;
+    for (const reports::Jointure& jt : m.jointures) {
+        std::string a = jt.alias;
         std::transform(a.begin(), a.end(), a.begin(), [](unsigned char x) { return char(std::tolower(x)); });
         lues.insert(a);
     }
     std::vector<Variant> premiere, suivantes;
     std::vector<size_t> montants;  // the columns of amounts
+    int numero = -1;               // the column of Tampon.numero
     for (const Ref_champ& c : reports::champs_du_modele(m)) {
         std::string n = c.table + "." + c.champ, table = c.table;
         std::transform(n.begin(), n.end(), n.begin(), [](unsigned char x) { return char(std::tolower(x)); });
         std::transform(table.begin(), table.end(), table.begin(), [](unsigned char x) { return char(std::tolower(x)); });
         Variant v = echantillon.count(n) ? echantillon[n] : Defaut(c, j);
         Variant reste = v;
-        const bool montant = v.is_null();
-        if (j.ordinaire) {
-            if (v.is_null()) v = reste = 96000.0;
-            else if (en_arabe && v.type() == Variant::Type::Text && table != "textes") v = reste = j.En_arabe_(v.to_text());
-        } else if (auto it = masques.find(n); it != masques.end() && v.is_null()) {
-            // An amount: the widest its narrowest mask shows; the total the widest its sum's mask shows.
-            const auto plus_petit = [](const std::vector<std::string>& l) {
-                double p = 1e300;
-                for (const std::string& x : l)
-                    if (!Masque_de_date(x)) p = std::min(p, Plus_large(x));
-                return p;
-            };
-            const double detail = it->second.detail.empty() ? 999999.99 : plus_petit(it->second.detail);
-            const double total = it->second.somme.empty() ? detail : plus_petit(it->second.somme);
-            const double premier = std::min(detail, total);
-            v = premier;
-            reste = std::round((total - premier) / (Lignes - 1) * 100) / 100;
+        // An amount: a field shown or added up with a number mask (in the ordinary
+        // book, any number the book does not give).
+        const bool montant = v.is_null() && (j.ordinaire || montants_du_modele.count(n));
+        if (montant) {
+            v = reste = j.Montant_ligne();
         } else if (v.is_null()) {
             v = 999999.99;
             reste = 0.0;
+        } else if (j.ordinaire) {
+            if (en_arabe && v.type() == Variant::Type::Text && table != "textes") v = reste = j.En_arabe_(v.to_text());
         } else if (v.is_number()) {
             reste = 0.0;  // a quantity or a number: the first line holds the widest, the total stays so
         } else if (const std::string champ = n.substr(n.find('.') + 1); champ == "code" || champ == "rubrique") {
@@ -550,22 +609,31 @@ reports::Donnees Donnees_du_livre(const reports::Modele& m, const Jeu& j, bool e
             d.constantes.push_back({c, v});
         } else {
             if (montant) montants.push_back(d.colonnes.size());
+            if (n == "tampon.numero") numero = int(d.colonnes.size());
             d.colonnes.push_back(c);
             premiere.push_back(v);
             suivantes.push_back(reste);
         }
     }
-    if (!m.source.empty()) {
-        d.lignes.push_back(premiere);
-        for (int i = 1; i < Lignes; ++i) d.lignes.push_back(suivantes);
+    if (m.source.empty()) {
+        d.lignes.emplace_back();
+        return d;
+    }
+    d.lignes.push_back(premiere);
+    for (int i = 1; i < Lignes; ++i) d.lignes.push_back(suivantes);
+    for (size_t i = 0; i < d.lignes.size(); ++i) {
         if (j.ordinaire)
-            for (size_t i = 0; i < d.lignes.size(); ++i)
-                for (size_t k : montants) d.lignes[i][k] = Variant(6000.0 + 3000.0 * double((i * 7) % 31));
+            for (size_t k : montants) d.lignes[i][k] = Variant(j.Montant_ligne(i));
+        // A row's number as its window writes it: its page on a slip, else its rank.
+        if (numero >= 0)
+            d.lignes[i][size_t(numero)] = Variant(double(imp.lignes_par_page ? i / size_t(imp.lignes_par_page) + 1 : i + 1));
     }
     return d;
 }
 
-reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false) { return Donnees_du_livre(m, Longues(), en_arabe); }
+reports::Donnees Donnees_longues(const reports::Modele& m, bool en_arabe = false) {
+    return Donnees_du_livre(m, Longues(), Impressions(m.nom, Longues(), en_arabe).front(), en_arabe);
+}
 
 // The templates the program installs (the build's list, one a line).
 std::vector<fs::path> Modeles() {
@@ -730,32 +798,48 @@ std::vector<std::string> Defauts_des_modeles(const Jeu& j) {
         for (bool arabe : {false, true}) {
             SCOPED_TRACE(f.filename().string());
             const reports::Modele m = reports::charger_modele(f.string());
-            const std::string nom = m.nom + (arabe ? " (arabe)" : "");
-            const reports::Document doc = reports::mettre_en_page(m, Donnees_du_livre(m, j, arabe), rt::Date{2028, 12, 28});
-            // With TV_CAPTURES=<folder>: the first and the last page, to be looked at
-            // (pictures, and a PDF of the two); "_ord" for the ordinary book.
-            if (const char* captures = std::getenv("TV_CAPTURES"); captures && !doc.pages.empty()) {
-                fs::create_directories(captures);
-                const std::string image =
-                    (fs::path(captures) / (f.stem().string() + (arabe ? "_ar" : "") + (j.ordinaire ? "_ord" : ""))).string();
-                reports::image_de_page(doc, 0, 110).save(QString::fromStdString(image + "_1.png"));
-                if (doc.pages.size() > 1)
-                    reports::image_de_page(doc, doc.pages.size() - 1, 110).save(QString::fromStdString(image + "_fin.png"));
-                // And as the clerk's PDF has them.
-                reports::Document deux = doc;
-                deux.pages = {doc.pages.front()};
-                if (doc.pages.size() > 1) deux.pages.push_back(doc.pages.back());
-                reports::ecrire_pdf(deux, image + ".pdf");
+            for (const Impression& imp : Impressions(m.nom, j, arabe)) {
+                const std::string nom = m.nom + (imp.nom.empty() ? "" : " (" + imp.nom + ")") + (arabe ? " (arabe)" : "");
+                const reports::Document doc = reports::mettre_en_page(m, Donnees_du_livre(m, j, imp, arabe), rt::Date{2028, 12, 28});
+                // Its rows laid out: a template that reads no table too (its one pass).
+                const bool textes_du_detail = std::any_of(m.detail.elements.begin(), m.detail.elements.end(), [](const reports::Element& e) {
+                    return e.genre == reports::Element::Genre::Texte;
+                });
+                const bool detail_pose = std::any_of(doc.pages.begin(), doc.pages.end(), [](const reports::Page& p) {
+                    return std::any_of(p.traces.begin(), p.traces.end(),
+                                       [](const reports::Trace& t) { return t.sorte == reports::Sorte_bande::Detail; });
+                });
+                if (textes_du_detail && !detail_pose) defauts.push_back(nom + " : aucune ligne de détail posée");
+                // With TV_CAPTURES=<folder>: the first and the last page, to be looked at
+                // (pictures, and a PDF of the two); "_ord" for the ordinary book.
+                if (const char* captures = std::getenv("TV_CAPTURES"); captures && !doc.pages.empty()) {
+                    fs::create_directories(captures);
+                    const std::string image = (fs::path(captures) / (f.stem().string() + (imp.nom.empty() ? "" : "_" + imp.nom) +
+                                                                     (arabe ? "_ar" : "") + (j.ordinaire ? "_ord" : "")))
+                                                  .string();
+                    reports::image_de_page(doc, 0, 110).save(QString::fromStdString(image + "_1.png"));
+                    if (doc.pages.size() > 1)
+                        reports::image_de_page(doc, doc.pages.size() - 1, 110).save(QString::fromStdString(image + "_fin.png"));
+                    // And as the clerk's PDF has them.
+                    reports::Document deux = doc;
+                    deux.pages = {doc.pages.front()};
+                    if (doc.pages.size() > 1) deux.pages.push_back(doc.pages.back());
+                    reports::ecrire_pdf(deux, image + ".pdf");
+                }
+                Attendu attendu;
+                attendu.sur_une_ligne = codes;
+                attendu.titres = imp.titres;
+                attendu.ordinaires = j.ordinaire;
+                std::set<std::string> vus;
+                for (const Defaut_papier& d : Defauts_du_papier(doc, attendu)) {
+                    // One report for the lines of a column that differ by their digits only.
+                    std::string cle = d.texte + d.raison;
+                    std::replace_if(cle.begin(), cle.end(), [](char x) { return x >= '0' && x <= '9'; }, '9');
+                    if (excepte(m.nom, d.texte) || !vus.insert(cle).second) continue;
+                    defauts.push_back(nom + " page " + std::to_string(d.page + 1) + " « " + d.texte + " » : " + d.raison);
+                }
+                for (const std::string& d : Nombres_mal_places(doc)) defauts.push_back(nom + " " + d);
             }
-            std::set<std::string> vus;
-            for (const Defaut_papier& d : Defauts_du_papier(doc, codes, j.ordinaire)) {
-                // One report for the lines of a column that differ by their digits only.
-                std::string cle = d.texte + d.raison;
-                std::replace_if(cle.begin(), cle.end(), [](char x) { return x >= '0' && x <= '9'; }, '9');
-                if (excepte(m.nom, d.texte) || !vus.insert(cle).second) continue;
-                defauts.push_back(nom + " page " + std::to_string(d.page + 1) + " « " + d.texte + " » : " + d.raison);
-            }
-            for (const std::string& d : Nombres_mal_places(doc)) defauts.push_back(nom + " " + d);
         }
     return defauts;
 }

@@ -33,16 +33,35 @@ struct Page_a_la_main {
         doc.pages[0].traces.push_back(t);
         return doc.pages[0].traces.back();
     }
-    void trait(double x, double y, double largeur) {
+    void trait(double x, double y, double largeur, double epaisseur = 0.25) {
         Trace t;
         t.genre = Trace::Genre::Trait;
         t.x = 10 + x, t.y = 10 + y, t.largeur = largeur, t.hauteur = 0;
+        t.epaisseur = epaisseur;
         doc.pages[0].traces.push_back(t);
     }
+    void cadre(double x, double y, double largeur, double hauteur) {
+        Trace t;
+        t.genre = Trace::Genre::Cadre;
+        t.x = 10 + x, t.y = 10 + y, t.largeur = largeur, t.hauteur = hauteur;
+        t.epaisseur = 0.3;
+        doc.pages[0].traces.push_back(t);
+    }
+    // A value of the rows' column `colonne` (from 1), or their total.
+    Trace& valeur(double x, double y, double largeur, const std::string& s, uint16_t colonne, double taille = 8.5,
+                  Sorte_bande sorte = Sorte_bande::Detail, uint32_t bande = 1) {
+        Trace& t = texte(x, y, largeur, s, taille, Alignement::Droite, sorte, bande);
+        t.colonne = colonne;
+        t.total = sorte != Sorte_bande::Detail;
+        return t;
+    }
     // The faults found whose reason holds `raison`.
-    std::vector<std::string> defauts(const std::string& raison, bool ordinaires = false) const {
+    std::vector<std::string> defauts(const std::string& raison, bool ordinaires = false, const char* titre = nullptr) const {
         std::vector<std::string> r;
-        for (const Defaut_papier& d : Defauts_du_papier(doc, {}, ordinaires))
+        Attendu attendu;
+        attendu.ordinaires = ordinaires;
+        if (titre) attendu.titres = {titre};
+        for (const Defaut_papier& d : Defauts_du_papier(doc, attendu))
             if (d.raison.find(raison) != std::string::npos) r.push_back(d.texte + " : " + d.raison);
         return r;
     }
@@ -54,6 +73,7 @@ struct Cas {
     bool ordinaires;
     void (*faute)(Page_a_la_main&);
     void (*saine)(Page_a_la_main&);
+    const char* titre = nullptr;  // the print's title, as its window writes it
 };
 
 const Cas cas[] = {
@@ -115,6 +135,88 @@ const Cas cas[] = {
          p.texte(0, 0, 65, "BENABDERRAHMANE Mohamed Amine");
          p.texte(70, 0, 30, "96 000.00", 9, Alignement::Droite);
      }},
+    {"a total ending on its frame's edge", "trait (de", false,
+     [](Page_a_la_main& p) {
+         p.cadre(0, 0, 186, 8);
+         p.texte(148, 1.6, 38, "-32 699 999 999 673.00", 9.5, Alignement::Droite);
+     },
+     [](Page_a_la_main& p) {
+         p.cadre(0, 0, 186, 8);
+         p.texte(145.5, 1.6, 38, "-32 699 999 999 673.00", 9.5, Alignement::Droite);
+     }},
+    {"a thin rule just above a heavier one", "double trait", false,
+     [](Page_a_la_main& p) {
+         p.texte(0, 0, 60, "Pret pour achat");
+         p.trait(0, 5.2, 190, 0.1);
+         p.trait(0, 7, 190, 0.3);
+     },
+     [](Page_a_la_main& p) {
+         p.texte(0, 0, 60, "Pret pour achat");
+         p.trait(0, 5.2, 190, 0.1);
+         p.trait(0, 8.5, 190, 0.3);
+         p.trait(0, 20, 190, 0.1);
+         p.trait(0, 20.1, 190, 0.3);
+     }},
+    {"a total off the column it adds up", "de sa colonne", false,
+     [](Page_a_la_main& p) {
+         p.valeur(100, 0, 22, "1 500.00 ", 4);
+         p.valeur(100, 6, 22, "96 000.00 ", 4);
+         p.valeur(54.5, 12, 74, "Total : 97 500.00", 4, 8.5, Sorte_bande::Pied_etat, 3);
+     },
+     [](Page_a_la_main& p) {
+         p.valeur(100, 0, 22, "1 500.00 ", 4);
+         p.valeur(100, 6, 22, "96 000.00 ", 4);
+         p.valeur(54, 12, 68, "Total : 97 500.00 ", 4, 8.5, Sorte_bande::Pied_etat, 3);
+     }},
+    {"a title smaller than the line under it", "titre à", false,
+     [](Page_a_la_main& p) {
+         p.texte(0, 0, 150, "Prélèvements doublement enregistrés", 10, Alignement::Gauche, Sorte_bande::Entete_page);
+         p.texte(0, 6, 190, "Année : 2025", 12, Alignement::Centre, Sorte_bande::Entete_page);
+     },
+     [](Page_a_la_main& p) {
+         p.texte(0, 0, 150, "Prélèvements doublement enregistrés", 12, Alignement::Gauche, Sorte_bande::Entete_page);
+         p.texte(0, 6.5, 150, "Année : 2025", 10, Alignement::Gauche, Sorte_bande::Entete_page);
+     },
+     "Prélèvements doublement enregistrés"},
+    {"a value smaller than its line", "sur une ligne de", false,
+     [](Page_a_la_main& p) {
+         p.valeur(12, 0.2, 55, "BENABDERRAHMANE Mohamed", 1).alignement = Alignement::Gauche;
+         p.valeur(68.5, 0.2, 51.5, "Pret pour achat de medicaments", 2, 7.5).alignement = Alignement::Gauche;
+     },
+     [](Page_a_la_main& p) {
+         p.valeur(12, 0.2, 55, "BENABDERRAHMANE Mohamed", 1).alignement = Alignement::Gauche;
+         p.valeur(68.5, 0.2, 51.5, "Pret pour achat de medicaments", 2).alignement = Alignement::Gauche;
+     }},
+    {"a caption above the baseline of its value", "hors de sa ligne", false,
+     [](Page_a_la_main& p) {
+         p.texte(4, 47, 44, "Compte CCP N° :", 9);
+         p.valeur(48, 47, 40, "987654321", 1, 10).alignement = Alignement::Gauche;
+     },
+     [](Page_a_la_main& p) {
+         p.texte(4, 47.4, 44, "Compte CCP N° :", 9);
+         p.valeur(48, 47, 40, "987654321", 1, 10).alignement = Alignement::Gauche;
+     }},
+    {"a mark alone on a wrapped text's line", "un signe seul", false,
+     [](Page_a_la_main& p) {
+         // Its column holds the word, not the word and its mark: the mark goes alone.
+         Page_a_la_main mot;
+         mot.texte(0, 0, 100, "WWWWWWWWWW");
+         Trace& t = p.texte(0, 0, reports::places_des_textes(mot.doc).at(0).avance + 0.3, "WWWWWWWWWW :");
+         t.retour_ligne = true, t.hauteur = 12;
+     },
+     [](Page_a_la_main& p) {
+         Trace& t = p.texte(0, 0, 20, "Pret pour achat :");
+         t.retour_ligne = true, t.hauteur = 12;
+     }},
+    {"two lines less than a line apart", "à moins d'une ligne", false,
+     [](Page_a_la_main& p) {
+         p.texte(0, 0, 277, "Période du 28/12/2028 au 28/12/2028", 10, Alignement::Centre, Sorte_bande::Entete_etat);
+         p.texte(0, 4.5, 277, "PRET POUR ACQUISITION VEHICULE", 9, Alignement::Centre, Sorte_bande::Entete_etat);
+     },
+     [](Page_a_la_main& p) {
+         p.texte(0, 0, 277, "Période du 28/12/2028 au 28/12/2028", 10, Alignement::Centre, Sorte_bande::Entete_etat);
+         p.texte(0, 5.5, 277, "PRET POUR ACQUISITION VEHICULE", 9, Alignement::Centre, Sorte_bande::Entete_etat);
+     }},
 };
 
 TEST(Papier, Chaque_defaut_la_ou_il_est_et_nulle_part_ailleurs) {
@@ -124,8 +226,8 @@ TEST(Papier, Chaque_defaut_la_ou_il_est_et_nulle_part_ailleurs) {
         Page_a_la_main faute, saine;
         c.faute(faute);
         c.saine(saine);
-        EXPECT_FALSE(faute.defauts(c.raison, c.ordinaires).empty());
-        for (const std::string& d : saine.defauts(c.raison, c.ordinaires)) ADD_FAILURE() << d;
+        EXPECT_FALSE(faute.defauts(c.raison, c.ordinaires, c.titre).empty());
+        for (const std::string& d : saine.defauts(c.raison, c.ordinaires, c.titre)) ADD_FAILURE() << d;
     }
     // An ordinary value narrowed on a line whose texts do not hold in the page's
     // width even at their own size: the page has no room, no fault.

@@ -166,30 +166,57 @@ TEST(Apercu, UnTexteTropLargeEstSerrePuisPlusPetitCoupeSousSixPoints) {
     EXPECT_EQ(encre(20 + 15.3, 60, 30, 5), 0);
 }
 
-// A text that holds in its column only without the blanks around it (an amount and
-// the blank after it, right-aligned) is drawn without them, inside its column: its
-// ink never runs out of the column's start.
-TEST(Apercu, UnTexteSansPlacePourSesBlancsSeDessineSansEuxDansSaColonne) {
+// A text that does not hold in its column with the blanks around it (an amount and
+// the blank after it, right-aligned) is drawn without them, inside its column, but
+// keeps the room of the blank on its aligned side: its figures end where those of
+// the amounts of its column that hold with their blank end (a total under its
+// column), and its ink never runs out of the column's start. Stepped down, it
+// stays on its line: its baseline where its own size puts it.
+TEST(Apercu, UnTexteSansPlacePourSesBlancsGardeLeBordDeSaColonne) {
     Document doc;
     const uint16_t police = doc.police(Police{"DejaVu Sans", 10, true});
-    Trace t;
-    t.x = 50, t.y = 20, t.largeur = 100, t.hauteur = 5;
-    t.police = police;
-    t.texte = "999 999 999.99 ";
-    t.alignement = Alignement::Droite;
-    Page p;
-    p.traces.push_back(t);
-    doc.pages.push_back(p);
+    auto texte = [&](double y, double largeur, const std::string& s) {
+        Trace t;
+        t.x = 50, t.y = y, t.largeur = largeur, t.hauteur = 5;
+        t.police = police;
+        t.texte = s;
+        t.alignement = Alignement::Droite;
+        doc.pages[0].traces.push_back(t);
+    };
+    doc.pages.emplace_back();
+    texte(20, 100, "999 999 999.99 ");
     const double sans_blanc = places_des_textes(doc).at(0).avance;
-    // The column as wide as the amount, a little more: no room for its blank.
+    // The column as wide as the amount, a little more: no room for its blank. Under
+    // it an amount that holds with its blank; then one so wide it steps down.
     doc.pages[0].traces[0].largeur = sans_blanc + 0.2;
-    const Texte_place place = places_des_textes(doc).at(0);
-    EXPECT_EQ(place.largeur, 1);
-    EXPECT_GE(place.x0, 50 - 0.01);
-    EXPECT_LE(place.x1, 50 + sans_blanc + 0.2 + 0.01);
+    texte(30, sans_blanc + 0.2, "1 500.00 ");
+    texte(40, sans_blanc + 0.2, "99 999 999 999 999.99 ");
+    texte(40, 20, "1 500.00");
+    doc.pages[0].traces.back().x = 50 - 25;
+    const std::vector<Texte_place> places = places_des_textes(doc);
+    const Texte_place& serre = places.at(0);
+    EXPECT_LT(serre.largeur, 1);
+    EXPECT_GE(serre.x0, 50 - 0.01);
+    EXPECT_NEAR(serre.x1, places.at(1).x1, 0.05);
+    EXPECT_NEAR(places.at(2).x1, places.at(1).x1, 0.05);
+    EXPECT_LT(places.at(2).taille, 1);
+    EXPECT_NEAR(places.at(2).base, places.at(3).base, 0.01);
+    // Painted so: nothing left of the column, nothing in the blank's room.
     const QImage image = image_de_page(doc, 0, 600);
     EXPECT_EQ(Encre(image, 600, 45, 20, 4.9, 5, 160), 0);
     EXPECT_GT(Encre(image, 600, 50, 20, 3, 5, 160), 0);
+    for (double y : {20.0, 30.0, 40.0}) {
+        EXPECT_EQ(Encre(image, 600, places.at(1).x1 + 0.15, y, 50 + sans_blanc + 0.2 - places.at(1).x1 - 0.15, 5, 160), 0) << y;
+        EXPECT_GT(Encre(image, 600, places.at(1).x1 - 1, y, 0.9, 5, 160), 0) << y;
+    }
+    // The stepped-down amount's figures stand on the baseline of the text beside it:
+    // the ink's foot of both at one height.
+    auto pied = [&](double x_mm, double l_mm) {
+        for (int y = int((40 + 5) * 600 / 25.4); y > int(40 * 600 / 25.4); --y)
+            if (Encre(image, 600, x_mm, y * 25.4 / 600, l_mm, 25.4 / 600, 160) > 0) return y * 25.4 / 600;
+        return 0.0;
+    };
+    EXPECT_NEAR(pied(places.at(2).x1 - 3, 3), pied(places.at(3).x1 - 3, 3), 0.1);
 }
 
 // The file chooser and the print dialog of the preview speak the program's

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 
+#include <QFontMetricsF>
 #include <QString>
 
 #include "platform/reports/mise_en_page.h"
 #include "platform/reports/rendu.h"
 #include "platform/reports/texte_papier.h"
+#include "platform/reports/texte_papier_qt.h"
+#include "platform/runtime/ecriture.h"
 
 using namespace reports;
 
@@ -276,11 +280,15 @@ vline x=75
 // advances leave a doubt: whatever it passes over must hold, so that every text wraps
 // exactly when its precise measure says it does not hold, on either side of the
 // bounds (wide, narrow and accented Latin letters, Arabic ones), a title over a
-// smaller text (its floor that text's size) as any other.
+// smaller text (its floor that text's size) as any other, an amount with the blanks
+// whose room it keeps on its aligned side as any other.
 TEST(MiseEnPage, UnTexteVaALaLigneExactementQuandSaMesureLeDit) {
     ASSERT_TRUE(assurer_application_qt());
-    for (const char* bande : {"height = 5\ntext x=0 w=20 \"{T.nom}\"\n",
-                              "height = 11\ntext x=0 w=20 size=12 \"{T.nom}\"\ntext x=0 y=6 w=20 size=9 \"sous\"\n"}) {
+    for (const auto& [bande, blancs] :
+         {std::pair{"height = 5\ntext x=0 w=20 \"{T.nom}\"\n", ""},
+          std::pair{"height = 11\ntext x=0 w=20 size=12 \"{T.nom}\"\ntext x=0 y=6 w=20 size=9 \"sous\"\n", ""},
+          std::pair{"height = 5\ntext x=0 w=20 right \"{T.nom}  \"\n", "  "},
+          std::pair{"height = 5\ntext x=0 w=20 \" {T.nom}\"\n", " "}}) {
         const Modele m = lire_modele(std::string("[report]\npage = A4 portrait\nsource = T\n\n[detail]\n") + bande, "B.RPT");
         const Element& e = m.detail.elements[0];
         const double plancher = texte_papier::plancher(m.detail, e);
@@ -299,9 +307,9 @@ TEST(MiseEnPage, UnTexteVaALaLigneExactementQuandSaMesureLeDit) {
             for (const Trace& t : p.traces) {
                 if (t.texte == "sous") continue;
                 ASSERT_LT(i, textes.size());
-                ASSERT_EQ(t.texte, textes[i]);
+                ASSERT_EQ(t.texte, std::string(blancs) == " " ? " " + textes[i] : textes[i] + blancs);
                 const bool attendu =
-                    texte_papier::a_la_ligne(e.police, t.texte, t.droite_gauche, 20, e.hauteur, plancher).hauteur > 0;
+                    texte_papier::a_la_ligne(e.police, t.texte, t.droite_gauche, t.alignement, 20, e.hauteur, plancher).hauteur > 0;
                 EXPECT_EQ(t.retour_ligne, attendu) << t.texte;
                 a_la_ligne_ += t.retour_ligne;
                 ++i;
@@ -361,6 +369,57 @@ text x=0 y=0 w=40 h=30 wrap "بن عبد الرحمان محمد أمين بن �
     ASSERT_GE(places[0].lignes, 2);
     EXPECT_NEAR(places[0].interligne, texte_papier::hauteur_ligne(9), 1e-6);
     EXPECT_LE(places[0].y1 - places[0].y0, places[0].lignes * texte_papier::hauteur_ligne(9));
+}
+
+// A wrapped text never leaves a mark, nor a short last word, alone on a line: the
+// blank before a mark, after an opening one and before a short last word does not
+// break its line.
+TEST(MiseEnPage, UnTexteReplieNeLaissePasUnSigneOuUnMotCourtSeulSurSaLigne) {
+    const QChar insecable(0x00A0);
+    const struct {
+        const char* texte;
+        QString lie;
+    } cas[] = {
+        {"vue la situation :", QString("vue la situation") + insecable + ":"},
+        {"le «  bon  » prix", QString("le «") + insecable + insecable + "bon" + insecable + insecable + "» prix"},
+        {"à la somme de 1 500 DA", QString("à la somme de 1 500") + insecable + "DA"},
+        {"PRET POUR ACQUISITION VEHICULE", "PRET POUR ACQUISITION VEHICULE"},
+        {"Total :", QString("Total") + insecable + ":"},
+        {"en vue de :", QString("en vue") + insecable + "de" + insecable + ":"},
+        {"ABC", "ABC"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(texte_papier::lier_mots(QString::fromUtf8(c.texte)), c.lie) << c.texte;
+
+    // Laid out in a column that holds all but the mark (or the short word) on the
+    // first line: the word before it goes to the next line with it.
+    ASSERT_TRUE(assurer_application_qt());
+    QImage support = texte_papier::support_de_mesure();
+    const double k = support.logicalDpiX() / 25.4;
+    for (const auto& [police, texte, sans_fin] :
+         {std::tuple{Police{"Noto Sans Arabic", 12}, std::string("يؤسفنا أن نذكركم بأن وضعيتكم المالية لم تتم تسويتها بعد :"),
+                     std::string("يؤسفنا أن نذكركم بأن وضعيتكم المالية لم تتم تسويتها بعد")},
+          std::tuple{Police{"DejaVu Sans", 9}, std::string("Arrêté le présent bordereau à la somme de 1 500 DA"),
+                     std::string("Arrêté le présent bordereau à la somme de 1 500")}}) {
+        const QFontMetricsF m(texte_papier::police_qt(police), &support);
+        const double largeur =
+            (m.horizontalAdvance(QString::fromStdString(sans_fin)) + m.horizontalAdvance(QString::fromStdString(texte))) / 2 / k;
+        Document doc;
+        doc.pages.emplace_back();
+        Trace t;
+        t.x = 10, t.y = 10, t.largeur = largeur, t.hauteur = 30;
+        t.police = doc.police(police);
+        t.texte = texte;
+        t.droite_gauche = rt::Ecriture_droite_gauche(texte);
+        t.retour_ligne = true;
+        doc.pages[0].traces.push_back(t);
+        const std::vector<Texte_place> places = places_des_textes(doc);
+        ASSERT_EQ(places.size(), 1u);
+        EXPECT_EQ(places[0].lignes, 2) << texte;
+        const std::vector<std::string> lignes = lignes_du_texte(doc, places[0]);
+        ASSERT_EQ(lignes.size(), 2u) << texte;
+        EXPECT_EQ(texte_papier::seul_sur_sa_ligne(lignes[1]), texte_papier::Seul::Rien) << lignes[1];
+        EXPECT_NE(lignes[1].find(' '), std::string::npos) << lignes[1];
+    }
 }
 
 TEST(MiseEnPage, PageDroiteAGaucheEnMiroir) {
