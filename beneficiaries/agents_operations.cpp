@@ -99,7 +99,9 @@ void Agents::Disposer_dossier() {
     for (int i : {0, 3}) forms::Regle_date(Text11(i), forms::Message_si_invalide::Aucun);
     forms::Regle_chiffres(Text11(2));
     for (int i : {0, 1, 2, 3}) forms::Regle_selection(Text11(i), 35);
-    forms::Ordre_saisie(*this, {&Text11(0), &Text11(1), &Text11(2), &Text11(3)});
+    // Enter through the boxes and the agreement as Tab reads them; from the agreement, it saves.
+    forms::Ordre_saisie(*this, {&Text11(0), &Text11(1), &Text11(2), &Text11(3), &Option3(1), &Option3(0)},
+                        [this] { Enregistrer_instance(); });
     Text11(1).DblClick = [this] { Choisir_nature(); };
 }
 

@@ -315,10 +315,15 @@ std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& o
                         case Geste::Clic: {
                             quoi = Effet_du_clic(face, f, *c, &change);
                             if (quoi.empty()) break;
-                            // A key shown must do what the click does; else a key of the
-                            // window may do it (Escape, Enter on a button of the round).
+                            // A key shown must do what the click does, and Tab must reach
+                            // the control all the same: a caption or a picture that acts is
+                            // a button of the keyboard. Else a key of the window may do it
+                            // (Escape, Enter on a button of the round).
                             if (const Touche_vue t = touche_de(*c); t.cle) {
                                 gestes.push_back({Geste::Touche_bulle, g.nom, g.index, t});
+                                defauts.push_back({nom(c), texte_de(*c),
+                                                   "un clic " + abrege(quoi) + " et Tab ne l'atteint pas (seule la touche " +
+                                                       t.nom + " de sa bulle y mène)" + dans});
                                 break;
                             }
                             relier(i, *c);

@@ -5,9 +5,10 @@
 // another window opened, the window closed. A click that only moves the focus
 // to a control of the Tab round is no action: the keys go there themselves. A
 // control whose click acts is a fault, the clerk at the keyboard cannot do what
-// it does, unless it shows a key of its own (named in its tooltip, "(F2)"),
-// which is then pressed and must act, or a key of the window does the same
-// (Escape, Enter on a button of the Tab round). A box, a caption, a picture, a
+// it does, unless a key of the window does the same (Escape, Enter on a button
+// of the Tab round). A key of its own shown in its tooltip ("(F2)") is pressed
+// and must act, but is not enough: Tab must reach a caption or a picture that
+// acts, as it reaches a button. A box, a caption, a picture, a
 // panel or a frame is double-clicked the same way. With TV_SONDES in the
 // environment, each gesture and what it did is written on the error output.
 #pragma once

@@ -684,6 +684,46 @@ TEST(Face_qt, The_buttons_of_a_message_box_speak_the_language_of_the_program) {
     Langue_des_dialogues(-1);
 }
 
+// The question the program adds before typed work goes speaks its window's
+// language, its buttons too: in an Arabic session, a window that keeps its
+// French captions asks in French with "Oui" and "Non"; one that reads from
+// the right asks in Arabic with Arabic buttons, in a French session as well.
+TEST(Face_qt, The_question_before_typed_work_goes_speaks_the_window_s_language_buttons_included) {
+    test_forms::Sur_face_qt qt;
+    std::vector<QString> boutons;
+    QString texte;
+    QTimer lecteur;
+    lecteur.setInterval(20);
+    QObject::connect(&lecteur, &QTimer::timeout, [&] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite) return;
+        texte = boite->text();
+        for (QAbstractButton* b : boite->buttons()) boutons.push_back(b->text().remove(QLatin1Char('&')));
+        boite->reject();
+    });
+    lecteur.start();
+    Form f("F");
+    auto demander = [&](int session, bool droite_gauche) {
+        boutons.clear();
+        Langue_des_dialogues(session);
+        f.Lecture_droite_gauche(droite_gauche);
+        EXPECT_FALSE(Confirmer_abandon(f));
+        std::sort(boutons.begin(), boutons.end());
+        return boutons;
+    };
+    const std::vector<QString> francais{QStringLiteral("Non"), QStringLiteral("Oui")};
+    EXPECT_EQ(demander(1, false), francais);
+    EXPECT_EQ(texte, QStringLiteral("Abandonner les modifications ?"));
+    for (const int session : {1, -1}) {
+        const std::vector<QString> ar = demander(session, true);
+        ASSERT_EQ(ar.size(), 2u);
+        for (const QString& b : ar) EXPECT_TRUE(b.isRightToLeft()) << session << " " << b.toStdString();
+        EXPECT_TRUE(texte.isRightToLeft());
+    }
+    EXPECT_EQ(demander(-1, false), francais);
+    Langue_des_dialogues(-1);
+}
+
 // A message box is as wide as its title needs in the title bar the desktop draws
 // (the title in bold, beside the bar's icon and buttons), however short its
 // message: no window manager shortens "Tamervila" over "Saisie incomplète". A
