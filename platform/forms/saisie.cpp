@@ -382,7 +382,11 @@ void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()>
                     return;
                 }
             }
-            if (*action) (*action)();
+            // Nothing to validate: Enter goes on as Tab does.
+            if (*action)
+                (*action)();
+            else
+                f->focus_suivant();
         };
         // Up and Down go from box to box; in a list or an option group they choose.
         if (!dynamic_cast<TextBox*>(c)) continue;

@@ -137,7 +137,7 @@ std::string Texte_pas_un_nombre(const std::string& nom, std::string_view texte);
 int64_t Cle_lue(const std::string& texte);
 
 // Enter in a field gives the focus to the next one; in the last it runs
-// valider (when given). The fields are boxes, lists and option groups: an
+// valider (when given; without one, Enter goes on from the last as Tab does). The fields are boxes, lists and option groups: an
 // option group (options of one container given side by side) is one field,
 // entered on its chosen option, left by Enter from any of its options. Down
 // and Up move to the next and previous box. Next, previous and last go by the

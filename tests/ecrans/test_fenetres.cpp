@@ -748,7 +748,7 @@ TEST(Ecrans, Le_controle_d_entree_releve_chaque_arret_muet_et_chaque_focus_cache
                 if (k == 13) Grid1.SetFocus();
             };
             // The last box's Enter does nothing.
-            forms::Ordre_saisie(*this, {&Text1(4), &Text1(5)});
+            forms::Ordre_saisie(*this, {&Text1(4), &Text1(5)}, [] {});
             // An empty date that may not stay empty: told, then left once typed.
             forms::Regle_date(Text1(6), forms::Message_si_invalide::Aucun, forms::Date_vide::Refusee);
             forms::Ordre_saisie(*this, {&Text1(6), &Text1(7)}, [this] { Enregistrer(); });

@@ -263,7 +263,7 @@ TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
     h.clear_boxes();
     EXPECT_FALSE(Confirmer_suppression("Confirmer suppression de la ligne N° 3"));
     ASSERT_EQ(h.boxes().size(), 1u);
-    EXPECT_EQ(h.boxes()[0].flags, flags);
+    EXPECT_EQ(h.boxes()[0].flags, vbYesNo | vbQuestion | vbDefaultButton2);
     EXPECT_EQ(h.boxes()[0].title, "Confirmation");
     EXPECT_EQ(h.boxes()[0].answer, vbNo);
 }

@@ -328,6 +328,20 @@ TEST(Saisie_ordre, Enter_passes_once_through_every_field_as_Tab_reads_them) {
     EXPECT_EQ(Focus(f), "Text1(0)");
     f.Key_down(vbKeyUp);
     EXPECT_EQ(Focus(f), "Text1(1)");
+
+    // Nothing to validate: from the last field Enter goes on as Tab does.
+    Form g("G");
+    Tableau<TextBox> Text1(g, "Text1");
+    Image Image1(g, "Image1");
+    Text1.Load(0).Move(120, 120, 1500, 315);
+    Text1.Load(1).Move(120, 600, 1500, 315);
+    Image1.Move(120, 1100, 480, 480);
+    Bouton(Image1);
+    Ordre_saisie(g, {&Text1(0), &Text1(1)});
+    g.Show();
+    Text1(1).SetFocus();
+    g.Press(13);
+    EXPECT_EQ(Focus(g), "Image1");
 }
 
 // Text pasted into a box goes through the box's key filters as the same keys
