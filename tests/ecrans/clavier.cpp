@@ -861,8 +861,11 @@ std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f, Rempli
                 break;
             }
             if (dernier) {
-                // Saved, refused or gone round: the focus stays in the entry while it shows.
-                if (u.front().front()->visible_effectif() && k.visible_effectif() && b && !dans(*b, k))
+                // Saved, refused or gone round: the focus stays in the entry while it
+                // shows. Enter that only reaches the save, as Tab does, has not saved.
+                if (b == s && face.vues.empty())
+                    defaut(a, "", ici + "mène à " + nom(s) + " sans enregistrer" + avant);
+                else if (u.front().front()->visible_effectif() && k.visible_effectif() && b && !dans(*b, k))
                     defaut(a, message, ici + "mène à " + nom(b) + ", hors de la saisie" + avant);
                 break;
             }

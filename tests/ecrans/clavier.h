@@ -66,7 +66,8 @@ std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f);
 // to the next field, an option group counting as one, never save, close or
 // stop short of it; it may stay where a refusal says why. The last field's
 // Enter must save (a message, the entry or the window closed), refuse in words
-// or go round, the focus left in the entry while it shows. An Enter that stays
+// or go round, the focus left in the entry while it shows; reaching the save
+// picture, as Tab does, is no save. An Enter that stays
 // without a word where Tab goes on is a fault, and so is a focus left where the
 // clerk cannot see it (Focus_cache). The window is left as the last Enter left it.
 enum class Remplissage { Tapee, Telle_quelle };

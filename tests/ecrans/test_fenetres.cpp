@@ -706,7 +706,8 @@ TEST(Ecrans, Le_controle_des_touches_releve_chaque_defaut) {
 // The walk of Enter, on three entries of the faults the clerks met, their boxes
 // as the window leaves them: an empty date whose filter swallows Enter where
 // Tab goes on; a box whose Enter gives the focus to the grid an entry is opened
-// over; a last box whose Enter does nothing where Tab reaches the save. An
+// over; a last box whose Enter does nothing where Tab reaches the save, and one
+// whose Enter only goes to the save, as Tab does, without saving. An
 // entry whose empty date says why it keeps the focus, and goes on once the
 // date is typed, is no fault.
 TEST(Ecrans, Le_controle_d_entree_releve_chaque_arret_muet_et_chaque_focus_cache) {
@@ -721,15 +722,15 @@ TEST(Ecrans, Le_controle_d_entree_releve_chaque_arret_muet_et_chaque_focus_cache
         int enregistrees = 0;
         Muette() : Form("Muette") {
             forms::Cadre_fixe(*this, forms::vbFixedSingle);
-            Move(0, 0, 12000, 6000);
+            Move(0, 0, 12000, 6600);
             Grid1.Move(120, 120, 5000, 4000);
             Grid1.Cols(1);
             Grid1.Rows(2);
             Grid1.FixedRows(0);
             Grid1.FixedCols(0);
-            // Four entries, the second over the grid: two boxes and a save each.
-            const int places[4][2] = {{7400, 120}, {3000, 300}, {7400, 2000}, {7400, 3700}};
-            for (int e = 0; e < 4; ++e) {
+            // Five entries, the second over the grid: two boxes and a save each.
+            const int places[5][2] = {{7400, 120}, {3000, 300}, {7400, 2000}, {7400, 3700}, {3000, 4300}};
+            for (int e = 0; e < 5; ++e) {
                 Frame1.Load(e).Move(places[e][0], places[e][1], 4200, 1500);
                 for (int j = 0; j < 2; ++j) Text1.Load(2 * e + j, Frame1(e)).Move(120, 240 + j * 450, 1500, 315);
                 Image1.Load(e, Frame1(e)).Move(3000, 600, 480, 480);
@@ -752,6 +753,8 @@ TEST(Ecrans, Le_controle_d_entree_releve_chaque_arret_muet_et_chaque_focus_cache
             // An empty date that may not stay empty: told, then left once typed.
             forms::Regle_date(Text1(6), forms::Message_si_invalide::Aucun, forms::Date_vide::Refusee);
             forms::Ordre_saisie(*this, {&Text1(6), &Text1(7)}, [this] { Enregistrer(); });
+            // Nothing validated from the last box: Enter goes on to the save, as Tab.
+            forms::Ordre_saisie(*this, {&Text1(8), &Text1(9)});
         }
         void Enregistrer() {
             ++enregistrees;
@@ -773,7 +776,8 @@ TEST(Ecrans, Le_controle_d_entree_releve_chaque_arret_muet_et_chaque_focus_cache
                   "Text1(2) : Entrée dans Text1(2) laisse le focus sur Grid1, derrière la saisie Frame1(1) avant le champ "
                   "Text1(3) de la saisie de Image1(1)",
                   "Text1(5) : Entrée dans Text1(5) reste sans un mot alors que Tab va à Image1(2) au dernier champ de la saisie "
-                  "de Image1(2)"}));
+                  "de Image1(2)",
+                  "Text1(9) : Entrée dans Text1(9) mène à Image1(4) sans enregistrer au dernier champ de la saisie de Image1(4)"}));
     EXPECT_EQ(f.enregistrees, 1) << "l'entrée dont la date vide est dite ne va pas jusqu'à son enregistrement";
 }
 
