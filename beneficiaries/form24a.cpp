@@ -175,6 +175,12 @@ Form24A::Form24A() : Form("Form24A") {
         if (i == 0) Filtrer_etat();
         Fermer_filtre();
     };
+    // Enter through the filter's ticks, lists and options as Tab reads them; from
+    // the last, it applies the filter.
+    Ordre_saisie(*this,
+                 {&SSCheck1, &Combo1, &Combo2, &SSCheck2, &Combo3, &Option1(0), &Option1(1), &Option1(2), &Option2(1),
+                  &Option2(0)},
+                 [this] { Image2(0).Click(); });
 }
 
 void Form24A::Form_Load() {

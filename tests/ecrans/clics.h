@@ -48,8 +48,11 @@ struct Etat_de_travail {
 
 // The states the clerk works `f` to: a chapter chosen when it opens on its
 // chapters, the entry each of its "nouveau" and "modifier" pictures opens (in
-// the Tab round's order), and, with `onglets`, each of its other tabs.
-std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& f, bool onglets);
+// the Tab round's order), and, unless Aucun, the entries the pictures of each
+// of its other tabs open, each tab clicked first; with Tous, each of its other
+// tabs as well. Looking for the tabs' pictures clicks them on `f`.
+enum class Onglets { Aucun, Saisies, Tous };
+std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& f, Onglets onglets);
 
 // Every control of the window a click makes act and no key reaches: the window
 // as it opens, then as the clerk works in it (a chapter chosen when it opens

@@ -124,8 +124,9 @@ const std::map<std::string, std::function<void(forms::Form&)>> suites = {
 // Enter through each entry, its boxes as the window leaves them and then filled,
 // and a choice made again, each on the window opened afresh: as it opens, with a
 // chapter chosen when it opens on its chapters, and in the entries its "nouveau"
-// and "modifier" pictures open; a search left by Escape and by Quit, each on the
-// window opened afresh. Each fault names the language.
+// and "modifier" pictures open, those of its tabs included; a search left by
+// Escape and by Quit, each on the window opened afresh. Each fault names the
+// language.
 std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetre& ouvrir, const std::string& langue) {
     std::vector<Defaut> defauts;
     auto noter = [&](std::vector<Defaut> v, const std::string& etat) {
@@ -135,11 +136,11 @@ std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetr
         }
     };
     std::vector<Etat_de_travail> etats;
+    ouvrir([&](forms::Form& f) { etats = Etats_de_travail(qt, f, Onglets::Saisies); });
     auto verifier = [&](const Etat_de_travail* e) {
         const std::string etat = e ? ", " + e->nom : "";
         for (const Remplissage r : {Remplissage::Telle_quelle, Remplissage::Tapee})
             ouvrir([&](forms::Form& f) {
-                if (!e) etats = Etats_de_travail(qt, f, false);
                 if (e && !e->mettre(f)) return;
                 noter(Controler_entree(qt, f, r), etat + (r == Remplissage::Tapee ? ", cases remplies" : ", cases laissées"));
             });
@@ -148,7 +149,7 @@ std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetr
         });
     };
     verifier(nullptr);
-    for (const Etat_de_travail& e : std::vector<Etat_de_travail>(etats)) verifier(&e);
+    for (const Etat_de_travail& e : etats) verifier(&e);
     bool criteres = false;
     ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Echap, &criteres), ""); });
     if (criteres) ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Quitter), ""); });

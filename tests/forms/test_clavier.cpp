@@ -588,6 +588,33 @@ TEST(Clavier, A_key_whose_box_hides_the_next_one_as_it_is_left_goes_on_to_the_bo
     }
 }
 
+// A picture under a panel is out of reach, and so is its caption where it is
+// left in sight beside the panel: its click does nothing until the panel goes.
+TEST(Clavier, The_caption_of_a_picture_under_a_panel_does_nothing) {
+    Headless h;
+    Form f("F");
+    Image Image3(f, "Image3");
+    Label Label3(f, "Label3");
+    Panel SSPanel1(f, "SSPanel1");
+    f.Move(0, 0, 9000, 6000);
+    Image3.Move(6000, 4200, 480, 480);
+    Image3.Picture("quitter");
+    Label3.Move(6540, 4320, 1800, 255);
+    Label3.Caption("Quitter");
+    Bouton(Image3, Label3);
+    int clics = 0;
+    Image3.Click = [&] { ++clics; };
+    SSPanel1.Move(120, 120, 6600, 4800);
+    f.Show();
+    ASSERT_TRUE(f.couvert(Image3));
+    ASSERT_FALSE(f.couvert(Label3));
+    Label3.User_click();
+    EXPECT_EQ(clics, 0);
+    SSPanel1.Visible(false);
+    Label3.User_click();
+    EXPECT_EQ(clics, 1);
+}
+
 TEST(Clavier, Enter_on_the_item_chosen_in_a_list_is_its_double_click) {
     Headless h;
     Panneau_saisie f;
