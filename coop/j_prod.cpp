@@ -279,8 +279,7 @@ void J_PROD::Enregistrer() {
     } else {
         Text1(0).SetFocus();  // the next product, from its first box
     }
-    // The list comes back to the keys once the frame over it has closed.
-    if (!SSFrame1.Visible() && Liste.Nombre() > 0) Grid1.Enabled(true);
+    if (Liste.Nombre() > 0) Grid1.Enabled(true);
 }
 
 // The reference and the designation are another product's (the one being
