@@ -631,6 +631,7 @@ void Octroi_au_clavier(int langue) {
         s.k.Entree(f);
         ASSERT_TRUE(f.SSPanel2.Visible());
         ASSERT_TRUE(s.k.Aller(f, f.Label3)) << "Tab n'atteint pas « Autre Chapitre »";
+        s.Capturer(f, "autre_chapitre");
         s.k.Entree(f);
         EXPECT_TRUE(f.SSPanel1.Visible()) << "Entrée sur « Autre Chapitre » n'ouvre pas les chapitres";
         s.k.Entree(f);
