@@ -654,21 +654,42 @@ TEST(Face_qt, A_negative_number_in_a_right_to_left_grid_shows_its_sign_first_in_
     f.Unload();
 }
 
+namespace {
+
+// Reads each message box as it shows, then closes it: `lire` gets it first.
+class Lecteur_de_boites {
+public:
+    explicit Lecteur_de_boites(std::function<void(QMessageBox&)> lire) {
+        minuterie_.setInterval(20);
+        QObject::connect(&minuterie_, &QTimer::timeout, [lire = std::move(lire)] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!boite) return;
+            lire(*boite);
+            boite->reject();
+        });
+        minuterie_.start();
+    }
+
+private:
+    QTimer minuterie_;
+};
+
+// The texts of a box's buttons, without their access marks.
+std::vector<QString> Boutons_de(const QMessageBox& boite) {
+    std::vector<QString> v;
+    for (QAbstractButton* b : boite.buttons()) v.push_back(b->text().remove(QLatin1Char('&')));
+    return v;
+}
+
+}  // namespace
+
 // The message boxes' buttons are Qt's own, in Qt's translation of the
 // program's language: Arabic when it runs in Arabic, French otherwise.
 TEST(Face_qt, The_buttons_of_a_message_box_speak_the_language_of_the_program) {
     test_forms::Sur_face_qt qt;
     Desktop_qt& face = qt.face;
     std::vector<QString> boutons;
-    QTimer lecteur;
-    lecteur.setInterval(20);
-    QObject::connect(&lecteur, &QTimer::timeout, [&] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite) return;
-        for (QAbstractButton* b : boite->buttons()) boutons.push_back(b->text().remove(QLatin1Char('&')));
-        boite->reject();
-    });
-    lecteur.start();
+    Lecteur_de_boites lecteur([&](QMessageBox& boite) { boutons = Boutons_de(boite); });
     auto lire = [&](int langue) {
         boutons.clear();
         Langue_des_dialogues(langue);
@@ -692,16 +713,10 @@ TEST(Face_qt, The_question_before_typed_work_goes_speaks_the_window_s_language_b
     test_forms::Sur_face_qt qt;
     std::vector<QString> boutons;
     QString texte;
-    QTimer lecteur;
-    lecteur.setInterval(20);
-    QObject::connect(&lecteur, &QTimer::timeout, [&] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite) return;
-        texte = boite->text();
-        for (QAbstractButton* b : boite->buttons()) boutons.push_back(b->text().remove(QLatin1Char('&')));
-        boite->reject();
+    Lecteur_de_boites lecteur([&](QMessageBox& boite) {
+        texte = boite.text();
+        boutons = Boutons_de(boite);
     });
-    lecteur.start();
     Form f("F");
     auto demander = [&](int session, bool droite_gauche) {
         boutons.clear();
@@ -732,16 +747,10 @@ TEST(Face_qt, A_message_box_is_wide_enough_for_its_title_and_reads_each_line_in_
     test_forms::Sur_face_qt qt;
     int largeur = 0;
     QString texte;
-    QTimer lecteur;
-    lecteur.setInterval(20);
-    QObject::connect(&lecteur, &QTimer::timeout, [&] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite) return;
-        largeur = boite->width();
-        texte = boite->text();
-        boite->reject();
+    Lecteur_de_boites lecteur([&](QMessageBox& boite) {
+        largeur = boite.width();
+        texte = boite.text();
     });
-    lecteur.start();
     // A title bar's font: the windows' own, in bold and a fifth larger. The program's theme
     // sets the windows' font in pixels, as here.
     const QFont avant = QApplication::font();
