@@ -180,13 +180,17 @@ void Agents::Nouvel_achat() {
     }
     v.Date = *date;
     // More than the stock left: the clerk says so first (the stock report will
-    // show it below zero).
+    // show it below zero), asked in the card's language, its buttons too.
     const std::optional<double> stock = coop::Stock_actuel(v.Produit);
-    if (stock && coop::Arrondi_quantite(v.Quantite) > *stock &&
-        !forms::Question_oui_non("Quantité supérieure au stock disponible (" + rt::Trim(rt::Str(*stock)) +
-                                     ")\nConfirmer l'achat ?",
-                                 forms::Par_defaut::Oui, "Confirmation"))
-        return;
+    if (stock && coop::Arrondi_quantite(v.Quantite) > *stock) {
+        const std::string reste = rt::Trim(rt::Str(*stock));
+        const std::string question = Lecture_droite_gauche()
+                                         ? "الكمية تفوق المخزون المتوفر (" + reste + ")\nتأكيد الشراء ؟"
+                                         : "Quantité supérieure au stock disponible (" + reste + ")\nConfirmer l'achat ?";
+        if (!forms::Question_oui_non(question, forms::Par_defaut::Oui, "Confirmation",
+                                     forms::vbQuestion | forms::vbBoutons_du_texte))
+            return;
+    }
     const coop::Resultat_vente res = coop::Vendre(v);
     if (!res) {
         forms::MsgBox(coop::Texte_refus(res.Motif), vbCritical, "ATTENTION");
