@@ -99,7 +99,9 @@ void Agents::Disposer_dossier() {
     for (int i : {0, 3}) forms::Regle_date(Text11(i), forms::Message_si_invalide::Aucun);
     forms::Regle_chiffres(Text11(2));
     for (int i : {0, 1, 2, 3}) forms::Regle_selection(Text11(i), 35);
-    forms::Ordre_saisie(*this, {&Text11(0), &Text11(1), &Text11(2), &Text11(3)});
+    // Enter through the boxes and the agreement as Tab reads them; from the agreement, it saves.
+    forms::Ordre_saisie(*this, {&Text11(0), &Text11(1), &Text11(2), &Text11(3), &Option3(1), &Option3(0)},
+                        [this] { Enregistrer_instance(); });
     Text11(1).DblClick = [this] { Choisir_nature(); };
 }
 
@@ -178,13 +180,17 @@ void Agents::Nouvel_achat() {
     }
     v.Date = *date;
     // More than the stock left: the clerk says so first (the stock report will
-    // show it below zero).
+    // show it below zero), asked in the card's language, its buttons too.
     const std::optional<double> stock = coop::Stock_actuel(v.Produit);
-    if (stock && coop::Arrondi_quantite(v.Quantite) > *stock &&
-        !forms::Question_oui_non("Quantité supérieure au stock disponible (" + rt::Trim(rt::Str(*stock)) +
-                                     ")\nConfirmer l'achat ?",
-                                 forms::Par_defaut::Oui, "Confirmation"))
-        return;
+    if (stock && coop::Arrondi_quantite(v.Quantite) > *stock) {
+        const std::string reste = rt::Trim(rt::Str(*stock));
+        const std::string question = Lecture_droite_gauche()
+                                         ? "الكمية تفوق المخزون المتوفر (" + reste + ")\nتأكيد الشراء ؟"
+                                         : "Quantité supérieure au stock disponible (" + reste + ")\nConfirmer l'achat ?";
+        if (!forms::Question_oui_non(question, forms::Par_defaut::Oui, "Confirmation",
+                                     forms::vbQuestion | forms::vbBoutons_du_texte))
+            return;
+    }
     const coop::Resultat_vente res = coop::Vendre(v);
     if (!res) {
         forms::MsgBox(coop::Texte_refus(res.Motif), vbCritical, "ATTENTION");

@@ -78,6 +78,7 @@ Form24A::Form24A() : Form("Form24A") {
     Label4(1).Caption("Etat récapitulatif au");
     Text1.Move(10920 + Elargissement, 240, 1200, 315);
     Text1.Sans_travail();  // the statement's date, no work: the search closes at once
+    Ordre_saisie(*this, {&Text1});  // Enter leaves it as Tab does
 
     // Column titles on two lines, the loans and the cooperative each over two columns.
     const int x0 = 120;
@@ -174,6 +175,12 @@ Form24A::Form24A() : Form("Form24A") {
         if (i == 0) Filtrer_etat();
         Fermer_filtre();
     };
+    // Enter through the filter's ticks, lists and options as Tab reads them; from
+    // the last, it applies the filter.
+    Ordre_saisie(*this,
+                 {&SSCheck1, &Combo1, &Combo2, &SSCheck2, &Combo3, &Option1(0), &Option1(1), &Option1(2), &Option2(1),
+                  &Option2(0)},
+                 [this] { Image2(0).Click(); });
 }
 
 void Form24A::Form_Load() {

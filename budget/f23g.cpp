@@ -217,8 +217,10 @@ F23G::F23G() : Form("F23G") {
     for (int i : {0, 1}) Regle_date(Text1(i), Message_si_invalide::DateIncorrecte);
     // Enter, Down and Up as Tab reads each panel: the new article's chapter and
     // article; the filter's ticks, each before its inputs.
-    Ordre_saisie(*this, {&List2(0), &List2(1)});
-    Ordre_saisie(*this, {&SSCheck1(0), &Text1(0), &Text1(1), &SSCheck1(1), &List2(2), &List2(3)});
+    // From the last field, Enter confirms, or applies the filter.
+    Ordre_saisie(*this, {&List2(0), &List2(1)}, [this] { Confirmer(); });
+    Ordre_saisie(*this, {&SSCheck1(0), &Text1(0), &Text1(1), &SSCheck1(1), &List2(2), &List2(3)},
+                 [this] { Appliquer_filtre(); });
     for (int i : {0, 1}) forms::Bouton(Image3(i)).Efface_au_clic();
     Image3.Click = [this](int i) {
         if (i == 0)

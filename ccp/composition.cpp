@@ -66,6 +66,7 @@ Composition_bordereau::Composition_bordereau(std::string nom, Genre_bordereau ge
                     {"annuler", "Retour", [this] { Retour(); }}});
 
     Regle_date(Text1, Message_si_invalide::DateIncorrecte);
+    Ordre_saisie(*this, {&Text1});  // Enter leaves the date as Tab does
     Grid1.Click = [this] { Liste.Surligner(Grid1.Row()); };
     Grid1.DblClick = [this] {
         Liste.Surligner(Grid1.Row());

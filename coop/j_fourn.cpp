@@ -107,12 +107,13 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     SSOption3(1).Move(1440, 300, 900, 300);
     SSOption3(0).Value(true);
     // Enter through every field as Tab reads them: the Latin column, the Arabic
-    // boxes and the archive flag (the other way round from the right).
+    // boxes and the archive flag (the other way round from the right); from the
+    // last, it saves.
     std::vector<Control*> champs;
     for (int i = 0; i <= 11; ++i) champs.push_back(&Text1(i));
     for (int i = 0; i <= 2; ++i) champs.push_back(&Text2(i));
     champs.insert(champs.end(), {&SSOption3(0), &SSOption3(1)});
-    Ordre_saisie(*this, std::move(champs));
+    Ordre_saisie(*this, std::move(champs), [this] { Enregistrer(); });
 
     SSCommand1.Load(2, SSFrame1).Move(6360, 3720, 1320, 420);
     SSCommand1(2).Caption("Enregistrer");

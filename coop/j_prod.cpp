@@ -106,9 +106,11 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Libelle(SSOption3.Load(1, SSFrame3), "OUI");
     SSOption3(1).Move(1320, 300, 900, 300);
     SSOption3(0).Value(true);
-    // Enter through the boxes of both languages and the archive flag as Tab reads them.
+    // Enter through the boxes of both languages and the archive flag as Tab reads
+    // them; from the flag, it saves.
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text3(0), &Text3(1), &SSOption3(0),
-                         &SSOption3(1)});
+                         &SSOption3(1)},
+                 [this] { Enregistrer(); });
 
     SSCommand1.Load(2, SSFrame1).Move(8340, 2130, 1500, 690);
     SSCommand1(2).Picture("enregistrer");
@@ -274,6 +276,8 @@ void J_PROD::Enregistrer() {
     if (modification) {
         SSFrame1.Visible(false);
         Afficher_boutons();
+    } else {
+        Text1(0).SetFocus();  // the next product, from its first box
     }
     if (Liste.Nombre() > 0) Grid1.Enabled(true);
 }

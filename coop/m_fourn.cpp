@@ -286,7 +286,8 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
             t.SetFocus();
         };
     }
-    Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Appliquer_filtre(); });
+    // Enter from the range to the two dates, and from the last it applies the filter.
+    Ordre_saisie(*this, {&Combo3, &Text1(0), &Text1(1)}, [this] { Appliquer_filtre(); });
     Rangee_boutons(Image3, SSPanel2, 3480, 1200, 720,
                    {{"valider", "Appliquer", [this] { Appliquer_filtre(); }},
                     {"annuler", "Fermer", [this] { Fermer_filtre(); }}},

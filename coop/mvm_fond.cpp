@@ -67,8 +67,9 @@ MVM_FOND::MVM_FOND() : Form("MVM_FOND") {
         if (i == 2) Valider();
         if (i == 3) Annuler();
     };
-    // Enter through the boxes and the mode as Tab reads them.
-    Ordre_saisie(*this, {&Text1(1), &Text1(2), &Option1(0), &Option1(1), &Option1(2), &Text1(3), &Text1(4)});
+    // Enter through the boxes and the mode as Tab reads them; from the last, it validates.
+    Ordre_saisie(*this, {&Text1(1), &Text1(2), &Option1(0), &Option1(1), &Option1(2), &Text1(3), &Text1(4)},
+                 [this] { Valider(); });
 }
 
 void MVM_FOND::Form_Load() {

@@ -102,8 +102,10 @@ void F_Inst::Disposer_saisie() {
     forms::Regle_date(Text1(3), forms::Message_si_invalide::Aucun);
     forms::Regle_chiffres(Text1(2));
     Text1(1).DblClick = [this] { Choisir_nature_saisie(Text1(1), article_); };
-    // Enter through the boxes and the agreement as Tab reads them.
-    forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Option3(0), &Option3(1)});
+    // Enter through the boxes and the agreement as Tab reads them; from the
+    // agreement, it saves.
+    forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Option3(0), &Option3(1)},
+                        [this] { Enregistrer_instance(); });
 }
 
 void F_Inst::Disposer_filtre() {
@@ -283,6 +285,8 @@ void F_Inst::Ouvrir_recherche() {
 void F_Inst::Fermer_recherche() {
     SSFrame1.Visible(false);
     SSPanel1.Enabled(true);
+    // Back in the entry, on the picture that opened the search.
+    Image1(2).SetFocus();
 }
 
 bool F_Inst::Choisir_agent(int64_t num) {

@@ -117,7 +117,9 @@ void F_Passif::Disposer_saisie() {
 
     // Enter, Down and Up as Tab reads the boxes, passing over the name boxes
     // while the found names stand in their place.
-    forms::Ordre_saisie(*this, {&Text3(0), &Text3(1), &Text3(2), &Text1(0), &Text1(1), &Text1(2), &Text1(3)});
+    // From the last, Enter saves.
+    forms::Ordre_saisie(*this, {&Text3(0), &Text3(1), &Text3(2), &Text1(0), &Text1(1), &Text1(2), &Text1(3)},
+                        [this] { Enregistrer(); });
 }
 
 void F_Passif::Charger() {
@@ -207,7 +209,6 @@ void F_Passif::Nouveau() {
     num_modifie_ = 0;
     Vider_saisie();
     Ouvrir_saisie(true);
-    Text3(0).SetFocus();
 }
 
 void F_Passif::Modifier() {

@@ -150,7 +150,8 @@ F_Pret::F_Pret() : Form("F_Pret") {
     Regle_date(Text1(0), Message_si_invalide::Aucun);
     Regle_montant(Text1(1), "Montant");
     for (int i : {1, 2}) Regle_selection(Text1(i), 30);
-    Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)});
+    // From the object, the last box, Enter saves as the save picture does.
+    Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] { Enregistrer_pret(); });
     Regle_montant(Text2(0), "Montant");
     Regle_nombre(Text2(1), "Taux");
     for (int i : {0, 1}) {

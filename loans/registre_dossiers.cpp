@@ -163,6 +163,9 @@ void Registre_dossiers::Ouvrir_saisie(bool nouveau) {
     Label1(4).Caption(nouveau ? (arabe ? "جـديـد" : "Nouveau") : (arabe ? "تـغـيـيـر" : "Modifier"));
     Masquer_boutons();
     SSPanel1.Visible(true);
+    // The entry opens on its first field, however it was opened (a picture, Enter
+    // or a double click on the grid): never on the grid behind it.
+    forms::Focus_premier_champ(SSPanel1);
 }
 
 void Registre_dossiers::Retirer_ligne_choisie() {

@@ -83,6 +83,9 @@ void Form_v2::Valider() {
         Unload();
         return;
     }
+    // The clerk is told why the prompt stays, in its language.
+    forms::MsgBox(Lecture_droite_gauche() ? "كلمة المرور غير صحيحة" : "Code d'accès incorrect",
+                  forms::vbCritical | forms::vbBoutons_du_texte, "ATTENTION");
     Text1.SetFocus();
 }
 

@@ -17,6 +17,8 @@ Panneau_chapitres::Panneau_chapitres(forms::Panel& chapitres, forms::Panel& sais
                                      forms::Liste_cles& liste)
     : chapitres_(chapitres), saisie_(saisie), lien_(lien), liste_(liste) {
     lien_.ToolTipText("Autre Chapitre (F2)");
+    // Tab reaches the link as it reaches a button; Enter and Space follow it.
+    lien_.Bouton_clavier();
     // The entry under the chapters comes back as it was typed.
     saisie_.Garde_la_saisie();
     Panneaux().push_back(this);

@@ -39,6 +39,7 @@ constexpr int barre_de_menus = 285;
 Form* survole = nullptr;
 
 Control* premier_champ(const std::vector<Control*>& v);
+Control* suivant_joignable(const Form& f, const Control* c);
 
 // The window whose Escape key cancelled it, whose Escape character is dropped.
 const Form* echap_pris = nullptr;
@@ -275,6 +276,20 @@ Control* premier_champ(const std::vector<Control*>& v) {
     for (Control* x : v)
         if (x->champ()) return x;
     return v.empty() ? nullptr : v.front();
+}
+
+// The control read after c (as Tab goes from it) that the keys reach now; the
+// first field of the window when c is not read.
+Control* suivant_joignable(const Form& f, const Control* c) {
+    const std::vector<Control*> arrets = f.arrets_tabulation();
+    const std::vector<Control*> ordre = f.ordre_focus();
+    const auto ici = std::find(ordre.begin(), ordre.end(), c);
+    if (ici == ordre.end()) return premier_champ(arrets);
+    for (std::size_t i = 1; i < ordre.size(); ++i) {
+        Control* x = ordre[(static_cast<std::size_t>(ici - ordre.begin()) + i) % ordre.size()];
+        if (std::find(arrets.begin(), arrets.end(), x) != arrets.end()) return x;
+    }
+    return premier_champ(arrets);
 }
 
 // The control that had the focus went (hidden, disabled with its panel): the
@@ -574,12 +589,18 @@ void Form::deplacer_focus(Control* cible) {
     Control* ancien = actif_;
     if (ancien == cible) return;
     cible_focus_ = cible;
+    auto en_vue = [this](const Control* c) { return c->visible_effectif() && c->actif_effectif() && !couvert(*c); };
+    const bool cible_en_vue = cible && en_vue(cible);
     if (ancien) {
         Drapeau d(focus_en_cours_);
         ancien->LostFocus();
     }
     Control* final = cible_focus_;
     cible_focus_ = nullptr;
+    // The LostFocus of the control left hid, disabled or covered the one the focus
+    // went to (the boxes of the names a look-up just found): the focus goes on to
+    // the control read next, as Tab would from there, never out of sight.
+    if (final && final == cible && cible_en_vue && !en_vue(final)) final = suivant_joignable(*this, final);
     actif_ = final;
     modifie();
     if (final) final->GotFocus();
@@ -785,8 +806,10 @@ bool Form::Remplacement_accepte(std::initializer_list<Control*> boites) {
 }
 
 bool Confirmer_abandon(const Form& f) {
+    // The window's language, its buttons too: a window that keeps its French
+    // captions asks in French in an Arabic session.
     const std::string question = f.Lecture_droite_gauche() ? "التخلي عن التعديلات ؟" : "Abandonner les modifications ?";
-    return Question_oui_non(question, Par_defaut::Non, "ATTENTION");
+    return Question_oui_non(question, Par_defaut::Non, "ATTENTION", vbQuestion | vbBoutons_du_texte);
 }
 
 bool Confirmer_suppression(const std::string& question, const std::string& titre) {

@@ -23,6 +23,11 @@ enum : int {
     vbExclamation = 48,
     vbInformation = 64,
     vbDefaultButton2 = 256,
+    // The buttons speak the language of the text (Arabic buttons under an Arabic
+    // text, French ones under a French text), whatever the language of the
+    // dialogs: a question the program adds to a window speaks the window's
+    // language, its buttons included.
+    vbBoutons_du_texte = 0x200000,
 };
 
 // Answers.
@@ -38,7 +43,8 @@ enum class Par_defaut { Oui, Non };
 // Yes. The caller states the default: No for every question whose Yes overwrites,
 // replaces, deletes or cancels data, whatever its wording; Yes only where Yes keeps
 // the data (the quit's confirmation, a sale above the stock). `icone`: vbQuestion, or
-// vbCritical for a warning. An empty title gives the program's name.
+// vbCritical for a warning, with vbBoutons_du_texte where the question is the program's
+// own and speaks its window's language. An empty title gives the program's name.
 bool Question_oui_non(const std::string& question, Par_defaut defaut, const std::string& titre = "",
                       int icone = vbQuestion);
 

@@ -128,7 +128,9 @@ std::string Date_barre_auto(std::string& texte) {
 }
 
 int Filtre_date(const std::string& texte, int& KeyAscii) {
-    if (KeyAscii == 8) return KeyAscii;
+    // Backspace and Enter pass at any length: Enter leaves the box as Tab does,
+    // the date checked as the box is left.
+    if (KeyAscii == 8 || KeyAscii == 13) return KeyAscii;
     int bas, haut;
     switch (rt::Len(texte)) {
         case 0: bas = '0', haut = '3'; break;
@@ -173,13 +175,20 @@ void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::
         box.Text(Date_barre_auto(t));
         box.SelStart(static_cast<int>(rt::Len(rt::Trim(box.Text()))));
     };
-    box.KeyPress += [&box](int& k) {
+    box.KeyPress += [&box, vide, verifier_si](int& k) {
         if (k == 8) {
             if (rt::Len(rt::Trim(box.Text())) < 7) {
                 box.Text("");
                 box.SelStart(0);
                 k = 0;
             }
+            return;
+        }
+        // Enter on an empty date that may not stay empty says why the focus stays,
+        // where leaving the box would bring it back without a word.
+        if (k == 13 && vide == Date_vide::Refusee && rt::Trim(box.Text()).empty() && (!verifier_si || verifier_si())) {
+            MsgBox("Date omise", vbCritical, "ATTENTION");
+            k = 0;
             return;
         }
         Filtre_date(box.Text(), k);
@@ -373,7 +382,11 @@ void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()>
                     return;
                 }
             }
-            if (*action) (*action)();
+            // Nothing to validate: Enter goes on as Tab does.
+            if (*action)
+                (*action)();
+            else
+                f->focus_suivant();
         };
         // Up and Down go from box to box; in a list or an option group they choose.
         if (!dynamic_cast<TextBox*>(c)) continue;

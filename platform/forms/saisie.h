@@ -39,7 +39,8 @@ std::string Date_barre_auto(std::string& texte);
 
 // Filters a key of a date box by the length of its current text: 0 allows
 // "0"-"3", 1 and 4 allow "0"-"9", 3 allows "0"-"1", other lengths any key;
-// Backspace always passes. A refused key beeps and becomes 0.
+// Backspace and Enter always pass (Enter leaves the box as Tab does). A
+// refused key beeps and becomes 0.
 int Filtre_date(const std::string& texte, int& KeyAscii);
 
 // Digit boxes: a key of code 32 or more that is not a digit becomes 0.
@@ -59,8 +60,10 @@ enum class Date_vide { Acceptee, Refusee };
 // The date box: 10 characters; entering it selects the text; each change adds
 // the slashes and puts the caret after the trimmed text; Backspace while the
 // trimmed text is shorter than 7 characters empties it; other keys go through
-// Filtre_date; leaving it checks the date (Date_invalide). When `verifier_si` is
-// given, the check on leaving runs only while it answers true.
+// Filtre_date; leaving it checks the date (Date_invalide). Enter on a blank box
+// that refuses an empty date says "Date omise" (critical, "ATTENTION") and keeps
+// the focus; elsewhere Enter goes on as Tab does. When `verifier_si` is given,
+// the checks run only while it answers true.
 void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide = Date_vide::Acceptee,
                 std::function<bool()> verifier_si = {});
 // Keys through Filtre_chiffres.
@@ -134,7 +137,7 @@ std::string Texte_pas_un_nombre(const std::string& nom, std::string_view texte);
 int64_t Cle_lue(const std::string& texte);
 
 // Enter in a field gives the focus to the next one; in the last it runs
-// valider (when given). The fields are boxes, lists and option groups: an
+// valider (when given; without one, Enter goes on from the last as Tab does). The fields are boxes, lists and option groups: an
 // option group (options of one container given side by side) is one field,
 // entered on its chosen option, left by Enter from any of its options. Down
 // and Up move to the next and previous box. Next, previous and last go by the

@@ -167,12 +167,14 @@ Bouton_image::Bouton_image(Survol& s, Image& image, Label* etiquette)
     etiquette_->BackStyle(0);
     Aligner_vers_l_image();
     // One piece: the caption shows only with its picture, and acts only while the
-    // picture itself is shown and enabled (the two share their container).
+    // picture itself is shown, enabled and not under a panel (the two share their
+    // container): a caption left in sight beside a covered picture does nothing,
+    // as the keys cannot reach the picture either.
     if (!image_.Visible()) etiquette_->Visible(false);
     Image* im = &image_;
     // A click on the caption of a cancel or quit picture asks as the picture does.
     etiquette_->Click = [im] {
-        if (im->Visible() && im->Enabled()) im->clic_confirme();
+        if (im->Visible() && im->Enabled() && !im->Parent().couvert(*im)) im->clic_confirme();
     };
 }
 

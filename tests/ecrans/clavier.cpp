@@ -745,19 +745,62 @@ std::vector<std::pair<const Control*, std::string>> textes(forms::Form& f) {
 
 }  // namespace
 
-std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f) {
+namespace {
+
+// The control c stands in the container k, or in one within it.
+bool dans(const Control& c, const forms::Conteneur& k) {
+    for (const forms::Conteneur* p = &c.Container(); p; p = au_dessus(p))
+        if (p == &k) return true;
+    return false;
+}
+
+// A refusal that says why the focus stays: a box with the critical or the
+// warning icon, no question (a save's success has another icon, or none).
+bool refus(const Face_controle::Boite_vue& b) {
+    const int icone = b.flags & 0x70;
+    return !question(b.flags) && (icone == forms::vbCritical || icone == forms::vbExclamation);
+}
+
+}  // namespace
+
+std::string Focus_cache(forms::Desktop_qt& face, forms::Form& f) {
+    const Control* a = f.ActiveControl();
+    if (!a) return "laisse la fenêtre sans focus";
+    if (!a->visible_effectif() || !a->actif_effectif()) return "laisse le focus sur " + nom(a) + ", caché ou inactif";
+    if (const Control* par = dessus(face, f, *a)) return "laisse le focus sur " + nom(a) + ", sous " + nom(par);
+    if (f.couvert(*a)) return "laisse le focus sur " + nom(a) + ", couvert par un panneau";
+    // A grid that an entry opened over a part of it: the keys typed next go to
+    // a list the clerk is not working in.
+    if (dynamic_cast<const forms::Grid*>(a)) {
+        const Rect g = place(*a);
+        const long aire = long(g.d - g.g) * long(g.b - g.h);
+        for (const Control* k : f.Controls()) {
+            auto* conteneur = dynamic_cast<const forms::Conteneur*>(k);
+            if (!conteneur || dynamic_cast<const forms::TabControl*>(k) || !k->visible_effectif() ||
+                dans(*a, *conteneur) || boutons_de(f, *conteneur).empty())
+                continue;
+            const Rect p = place(*k);
+            const long commun = long(recouvrement(g.g, g.d, p.g, p.d)) * long(recouvrement(g.h, g.b, p.h, p.b));
+            if (aire > 0 && 8 * commun >= aire) return "laisse le focus sur " + nom(a) + ", derrière la saisie " + nom(k);
+        }
+    }
+    return {};
+}
+
+std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f, Remplissage remplissage) {
     std::vector<Defaut> defauts;
     if (!f.Visible()) return defauts;
+    const bool taper = remplissage == Remplissage::Tapee;
     const std::vector<Control*> arrets = f.arrets_tabulation();
     std::set<const Control*> deja;
     for (Control* s : arrets) {
-        if (role(s) != 1 || !f.Visible()) continue;
+        if (role(s) != 1 || !f.Visible() || !arret_possible(*s)) continue;
+        const forms::Conteneur& k = s->Container();
         std::vector<Control*> champs;
         for (Control* c : f.arrets_tabulation())
-            if (champ_entree(c) && de_l_entree(f, *c, s->Container())) champs.push_back(c);
+            if (champ_entree(c) && de_l_entree(f, *c, k)) champs.push_back(c);
         if (champs.empty() || !deja.insert(champs.front()).second) continue;
         const std::vector<std::vector<Control*>> u = unites(champs);
-        if (u.size() < 2) continue;
         auto ou = [&u](const Control* c) {
             for (std::size_t i = 0; i < u.size(); ++i)
                 if (std::find(u[i].begin(), u[i].end(), c) != u[i].end()) return i;
@@ -767,34 +810,72 @@ std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f) {
         Reponses r(face, true);
         face.executer([&u] { u.front().front()->SetFocus(); });
         if (ou(f.ActiveControl()) != 0) continue;
-        for (std::size_t i = 0; i + 1 < u.size() && f.Visible(); ++i) {
+        auto defaut = [&](const Control* c, const std::string& texte, std::string raison) {
+            defauts.push_back({nom(c), texte, std::move(raison)});
+        };
+        for (std::size_t i = 0; i < u.size() && f.Visible(); ++i) {
             Control* a = f.ActiveControl();
-            // A value in an empty box, a choice in a list without one.
-            if (tapable(a) && rt::Trim(texte_de(a)).empty()) taper_valeur(face, f, a);
-            if (auto* l = dynamic_cast<forms::ListBox*>(a); l && l->ListIndex() < 0 && l->ListCount() > 0) Touche(face, f, Qt::Key_Down);
-            if (!f.Visible()) break;
-            face.vues.clear();
-            Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r"));
+            const bool dernier = i + 1 == u.size();
             const std::string ici = "Entrée dans " + nom(a) + " ";
-            const std::string avant = " avant le champ " + nom_unite(u[i + 1]) + " de la saisie de " + nom(s);
-            if (!f.Visible()) {
-                defauts.push_back({nom(a), "", ici + "ferme la fenêtre" + avant});
+            const std::string avant =
+                dernier ? " au dernier champ de la saisie de " + nom(s) : " avant le champ " + nom_unite(u[i + 1]) + " de la saisie de " + nom(s);
+            // Enter, once more after a refusal of what the box left as it was: a
+            // value then typed in it.
+            std::size_t j = u.size();
+            const Control* b = nullptr;
+            bool fini = false;
+            for (int essai = 0; essai < 2 && !fini; ++essai) {
+                const bool remplir = taper || essai == 1;
+                if (remplir && tapable(a) && rt::Trim(texte_de(a)).empty()) taper_valeur(face, f, a);
+                if (auto* l = dynamic_cast<forms::ListBox*>(a); remplir && l && l->ListIndex() < 0 && l->ListCount() > 0)
+                    Touche(face, f, Qt::Key_Down);
+                if (!f.Visible()) return defauts;
+                face.vues.clear();
+                Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r"));
+                if (!f.Visible()) {
+                    // The last field's Enter may save and close; no other.
+                    if (!dernier) defaut(a, "", ici + "ferme la fenêtre" + avant);
+                    return defauts;
+                }
+                b = f.ActiveControl();
+                j = ou(b);
+                if (const std::string cache = Focus_cache(face, f); !cache.empty()) {
+                    defaut(a, "", ici + cache + avant);
+                    fini = true;
+                    break;
+                }
+                // Told why the focus stays: the walk goes on once the box holds a value.
+                const bool dit = !face.vues.empty() && std::all_of(face.vues.begin(), face.vues.end(), refus);
+                if (!(j == i && dit && !taper && essai == 0)) break;
+            }
+            if (fini) break;
+            const std::string message = face.vues.empty() ? "" : face.vues.front().texte;
+            if (!dernier && j == i + 1) continue;  // a warning on the way is no save
+            const bool dit = !face.vues.empty() && std::all_of(face.vues.begin(), face.vues.end(), refus);
+            if (j == i && face.vues.empty()) {
+                // Enter stays without a word: a fault where Tab goes on.
+                Touche(face, f, Qt::Key_Tab);
+                const Control* t = f.ActiveControl();
+                if (f.Visible() && t && t != a && ou(t) != i)
+                    defaut(a, "", ici + "reste sans un mot alors que Tab va à " + nom(t) + avant);
                 break;
             }
-            const Control* b = f.ActiveControl();
-            const std::size_t j = ou(b);
-            // A warning on the way (the field left told about its value) is no save.
-            if (j == i + 1) continue;
-            if (!face.vues.empty()) {
-                defauts.push_back({nom(a), face.vues.front().texte, ici + "montre un message" + avant});
+            if (dernier) {
+                // Saved, refused or gone round: the focus stays in the entry while it
+                // shows. Enter that only reaches the save, as Tab does, has not saved.
+                if (b == s && face.vues.empty())
+                    defaut(a, "", ici + "mène à " + nom(s) + " sans enregistrer" + avant);
+                else if (u.front().front()->visible_effectif() && k.visible_effectif() && b && !dans(*b, k))
+                    defaut(a, message, ici + "mène à " + nom(b) + ", hors de la saisie" + avant);
                 break;
             }
-            if (j == i)
-                defauts.push_back({nom(a), "", ici + "n'en sort pas" + avant});
+            if (j == i && dit) break;  // says why the focus stays
+            if (!face.vues.empty())
+                defaut(a, message, ici + "montre un message" + avant);
             else if (j == u.size())
-                defauts.push_back({nom(a), "", ici + "mène à " + nom(b) + avant});
+                defaut(a, "", ici + "mène à " + nom(b) + avant);
             else
-                defauts.push_back({nom(a), "", ici + "mène à " + nom_unite(u[j]) + avant});
+                defaut(a, "", ici + "mène à " + nom_unite(u[j]) + avant);
             break;
         }
     }
@@ -911,6 +992,10 @@ std::vector<Defaut> Controler_recherche(Face_controle& face, forms::Form& f, Sor
         if (question(b.flags))
             defauts.push_back({nom(criteres.front()), b.texte,
                                geste + " avec les seuls critères de recherche tapés (" + tapes + ") pose une question"});
+    // The search closed, the focus is back where the clerk sees it.
+    if (f.Visible())
+        if (const std::string cache = Focus_cache(face, f); !cache.empty())
+            defauts.push_back({nom(criteres.front()), "", geste + " depuis la recherche " + cache});
     return defauts;
 }
 

@@ -58,12 +58,25 @@ std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f);
 // An entry finished from the keys: for each save shown (a picture "enregistrer"
 // or "valider", a command button that saves), the fields of its entry (the
 // boxes, lists and option groups of its container, and of the frames within it
-// that hold no buttons of their own) in the order Tab reads them. Enter is
-// pressed from the first, a value typed in each empty box on the way: each
-// Enter must lead to the next field, an option group counting as one, never
-// save, close or stop short of it; the last field's Enter, which saves, is not
-// pressed. The window is left with the values typed.
-std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f);
+// that hold no buttons of their own) in the order Tab reads them. Enter alone
+// is pressed from the first to the last, the boxes as the clerk leaves them:
+// with a value typed in each empty box on the way (Tapee), or as the window
+// shows them, optional fields empty (Telle_quelle; a box whose emptiness Enter
+// refuses in words then gets a value, and Enter again). Each Enter must lead
+// to the next field, an option group counting as one, never save, close or
+// stop short of it; it may stay where a refusal says why. The last field's
+// Enter must save (a message, the entry or the window closed), refuse in words
+// or go round, the focus left in the entry while it shows; reaching the save
+// picture, as Tab does, is no save. An Enter that stays
+// without a word where Tab goes on is a fault, and so is a focus left where the
+// clerk cannot see it (Focus_cache). The window is left as the last Enter left it.
+enum class Remplissage { Tapee, Telle_quelle };
+std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f, Remplissage remplissage = Remplissage::Tapee);
+
+// Why the clerk cannot see where the focus stands after a key: no control has
+// it, or a hidden or disabled one, one under a panel, or a grid behind an entry
+// opened over a part of it. Empty when the focus is on a shown control in front.
+std::string Focus_cache(forms::Desktop_qt& face, forms::Form& f);
 
 // Choosing again what is chosen changes nothing typed: a value typed in every
 // box Tab reaches, then each list and grid of the round chosen again on its

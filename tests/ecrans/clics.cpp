@@ -195,7 +195,34 @@ void Regarder_la_premiere(Face_controle& face, const std::function<void(forms::F
     face.boites.clear();
 }
 
-std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& f, bool onglets) {
+namespace {
+
+// The state of an entry opened by its "nouveau" or "modifier" picture `image`,
+// after `avant` (a tab clicked) when given.
+Etat_de_travail Entree_par_image(Face_controle& face, const std::string& dans, const Control& image,
+                                 std::function<bool(forms::Form&)> avant = {}) {
+    const std::string n = Nom_image(dynamic_cast<const forms::Image&>(image).Picture());
+    return {dans + "après « " + n + " »",
+            [&face, avant = std::move(avant), nom = image.Name(), k = image.Index()](forms::Form& g) {
+                if (avant && !avant(g)) return false;
+                Control* u = Controle(g, nom, k);
+                if (!u || !cliquable(g, *u)) return false;
+                Reponses r(face, false);
+                face.executer([u] { u->User_click(); });
+                return g.Visible();
+            }};
+}
+
+bool Ouvre_une_saisie(const Control* c) {
+    auto* im = dynamic_cast<const forms::Image*>(c);
+    if (!im) return false;
+    const std::string n = Nom_image(im->Picture());
+    return n == "nouveau" || n == "modifier" || n == "rechercher";
+}
+
+}  // namespace
+
+std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& f, Onglets onglets) {
     std::vector<Etat_de_travail> etats;
     for (budget::Panneau_chapitres* p : budget::Panneau_chapitres::De(f))
         if (p->Ouvert() && p->Liste().ListIndex() >= 0) {
@@ -208,34 +235,37 @@ std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& 
             break;
         }
     // An entry opened by its picture.
-    for (Control* c : f.arrets_tabulation()) {
-        auto* im = dynamic_cast<forms::Image*>(c);
-        if (!im) continue;
-        const std::string n = Nom_image(im->Picture());
-        if (n != "nouveau" && n != "modifier") continue;
-        etats.push_back({"après « " + n + " »", [&face, n = c->Name(), k = c->Index()](forms::Form& g) {
-                             Control* u = Controle(g, n, k);
-                             if (!u || !cliquable(g, *u)) return false;
-                             Reponses r(face, false);
-                             face.executer([u] { u->User_click(); });
-                             return g.Visible();
-                         }});
-    }
-    if (!onglets) return etats;
-    for (const Control* c : f.Controls()) {
-        auto* t = dynamic_cast<const forms::TabControl*>(c);
+    const std::vector<Control*> arrets = f.arrets_tabulation();
+    for (Control* c : arrets)
+        if (Ouvre_une_saisie(c)) etats.push_back(Entree_par_image(face, "", *c));
+    if (onglets == Onglets::Aucun) return etats;
+    std::vector<Etat_de_travail> des_onglets, saisies;
+    for (Control* c : f.Controls()) {
+        auto* t = dynamic_cast<forms::TabControl*>(c);
         if (!t || !t->visible_effectif() || !t->actif_effectif()) continue;
+        const int premier = t->Tab();
         for (int i = 0; i < t->Tabs(); ++i) {
-            if (i == t->Tab() || !t->TabVisible(i) || !t->TabEnabled(i)) continue;
-            etats.push_back({"onglet " + std::to_string(i) + " de " + nom(t),
-                             [&face, n = t->Name(), k = t->Index(), i](forms::Form& g) {
-                                 auto* u = dynamic_cast<forms::TabControl*>(Controle(g, n, k));
-                                 if (!u || !u->visible_effectif()) return false;
-                                 face.executer([u, i] { u->User_click(i); });
-                                 return g.Visible() && u->Tab() == i;
-                             }});
+            if (i == premier || !t->TabVisible(i) || !t->TabEnabled(i)) continue;
+            const std::string dans = "onglet " + std::to_string(i) + " de " + nom(t);
+            auto cliquer = [&face, n = t->Name(), k = t->Index(), i](forms::Form& g) {
+                auto* u = dynamic_cast<forms::TabControl*>(Controle(g, n, k));
+                if (!u || !u->visible_effectif()) return false;
+                face.executer([u, i] { u->User_click(i); });
+                return g.Visible() && u->Tab() == i;
+            };
+            if (onglets == Onglets::Tous) des_onglets.push_back({dans, cliquer});
+            // The entries the tab's own pictures open, looked for on the tab shown.
+            face.executer([t, i] { t->User_click(i); });
+            if (!f.Visible()) return etats;
+            for (Control* x : f.arrets_tabulation())
+                if (Ouvre_une_saisie(x) && std::find(arrets.begin(), arrets.end(), x) == arrets.end())
+                    saisies.push_back(Entree_par_image(face, dans + ", ", *x, cliquer));
+            face.executer([t, premier] { t->User_click(premier); });
+            if (!f.Visible()) return etats;
         }
     }
+    etats.insert(etats.end(), des_onglets.begin(), des_onglets.end());
+    etats.insert(etats.end(), saisies.begin(), saisies.end());
     return etats;
 }
 
@@ -250,7 +280,7 @@ std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& o
     ouvrir([&](forms::Form& f) {
         ouverte = true;
         etats.push_back({"", nullptr});
-        for (Etat_de_travail& e : Etats_de_travail(face, f, true)) etats.push_back(std::move(e));
+        for (Etat_de_travail& e : Etats_de_travail(face, f, Onglets::Tous)) etats.push_back(std::move(e));
     });
     if (!ouverte) return defauts;
 
@@ -315,10 +345,15 @@ std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& o
                         case Geste::Clic: {
                             quoi = Effet_du_clic(face, f, *c, &change);
                             if (quoi.empty()) break;
-                            // A key shown must do what the click does; else a key of the
-                            // window may do it (Escape, Enter on a button of the round).
+                            // A key shown must do what the click does, and Tab must reach
+                            // the control all the same: a caption or a picture that acts is
+                            // a button of the keyboard. Else a key of the window may do it
+                            // (Escape, Enter on a button of the round).
                             if (const Touche_vue t = touche_de(*c); t.cle) {
                                 gestes.push_back({Geste::Touche_bulle, g.nom, g.index, t});
+                                defauts.push_back({nom(c), texte_de(*c),
+                                                   "un clic " + abrege(quoi) + " et Tab ne l'atteint pas (seule la touche " +
+                                                       t.nom + " de sa bulle y mène)" + dans});
                                 break;
                             }
                             relier(i, *c);

@@ -5,9 +5,10 @@
 // another window opened, the window closed. A click that only moves the focus
 // to a control of the Tab round is no action: the keys go there themselves. A
 // control whose click acts is a fault, the clerk at the keyboard cannot do what
-// it does, unless it shows a key of its own (named in its tooltip, "(F2)"),
-// which is then pressed and must act, or a key of the window does the same
-// (Escape, Enter on a button of the Tab round). A box, a caption, a picture, a
+// it does, unless a key of the window does the same (Escape, Enter on a button
+// of the Tab round). A key of its own shown in its tooltip ("(F2)") is pressed
+// and must act, but is not enough: Tab must reach a caption or a picture that
+// acts, as it reaches a button. A box, a caption, a picture, a
 // panel or a frame is double-clicked the same way. With TV_SONDES in the
 // environment, each gesture and what it did is written on the error output.
 #pragma once
@@ -47,8 +48,11 @@ struct Etat_de_travail {
 
 // The states the clerk works `f` to: a chapter chosen when it opens on its
 // chapters, the entry each of its "nouveau" and "modifier" pictures opens (in
-// the Tab round's order), and, with `onglets`, each of its other tabs.
-std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& f, bool onglets);
+// the Tab round's order), and, unless Aucun, the entries the pictures of each
+// of its other tabs open, each tab clicked first; with Tous, each of its other
+// tabs as well. Looking for the tabs' pictures clicks them on `f`.
+enum class Onglets { Aucun, Saisies, Tous };
+std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& f, Onglets onglets);
 
 // Every control of the window a click makes act and no key reaches: the window
 // as it opens, then as the clerk works in it (a chapter chosen when it opens

@@ -18,7 +18,8 @@ const std::vector<Oui_par_defaut>& Questions_oui_par_defaut() {
          "the quit: Yes saves the screen choice and the language and copies the book; No stays in the program"},
         {{"Confirmer archivage à la date du "},
          "Yes writes a new dated archive; one of the same day is replaced only after its own question, No its default"},
-        {{"Quantité supérieure au stock disponible ("}, "Yes records the sale the clerk typed; nothing is removed"},
+        {{"Quantité supérieure au stock disponible (", "الكمية تفوق المخزون المتوفر ("},
+         "Yes records the sale the clerk typed; nothing is removed"},
     };
     return table;
 }

@@ -122,34 +122,37 @@ const std::map<std::string, std::function<void(forms::Form&)>> suites = {
      }},
 };
 
-// Enter through each entry and a choice made again, on the window opened
-// afresh as it opens, with a chapter chosen when it opens on its chapters, and
-// in the entries its "nouveau" and "modifier" pictures open, where each caption
-// is measured apart from the control beside it too; a search left by Escape and
-// by Quit, each on the window opened afresh.
-std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetre& ouvrir) {
+// Enter through each entry, its boxes as the window leaves them and then filled,
+// and a choice made again, each on the window opened afresh: as it opens, with a
+// chapter chosen when it opens on its chapters, and in the entries its "nouveau"
+// and "modifier" pictures open, those of its tabs included, where each caption is
+// measured apart from the control beside it too; a search left by Escape and by
+// Quit, each on the window opened afresh. Each fault names the language.
+std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetre& ouvrir, const std::string& langue) {
     std::vector<Defaut> defauts;
     auto noter = [&](std::vector<Defaut> v, const std::string& etat) {
         for (Defaut& d : v) {
-            d.raison = etat + d.raison;
+            d.raison = "(" + langue + etat + ") " + d.raison;
             defauts.push_back(std::move(d));
         }
     };
     std::vector<Etat_de_travail> etats;
-    auto verifier = [&](forms::Form& f, const std::string& etat) {
-        noter(Controler_entree(qt, f), etat);
-        noter(Controler_rechoix(qt, f), etat);
-    };
-    ouvrir([&](forms::Form& f) {
-        etats = Etats_de_travail(qt, f, false);
-        verifier(f, "");
-    });
-    for (const Etat_de_travail& e : etats)
+    ouvrir([&](forms::Form& f) { etats = Etats_de_travail(qt, f, Onglets::Saisies); });
+    auto verifier = [&](const Etat_de_travail* e) {
+        const std::string etat = e ? ", " + e->nom : "";
+        for (const Remplissage r : {Remplissage::Telle_quelle, Remplissage::Tapee})
+            ouvrir([&](forms::Form& f) {
+                if (e && !e->mettre(f)) return;
+                noter(Controler_entree(qt, f, r), etat + (r == Remplissage::Tapee ? ", cases remplies" : ", cases laissées"));
+            });
         ouvrir([&](forms::Form& f) {
-            if (!e.mettre(f)) return;
-            noter(Controler_ecarts(qt, f), e.nom + " : ");
-            verifier(f, e.nom + " : ");
+            if (e && !e->mettre(f)) return;
+            if (e) noter(Controler_ecarts(qt, f), etat);
+            noter(Controler_rechoix(qt, f), etat);
         });
+    };
+    verifier(nullptr);
+    for (const Etat_de_travail& e : etats) verifier(&e);
     bool criteres = false;
     ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Echap, &criteres), ""); });
     if (criteres) ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Quitter), ""); });
@@ -340,7 +343,7 @@ void Verifier_langue(int langue) {
             });
         };
         std::vector<Defaut> defauts = Controler_clics(qt, ouvrir);
-        for (Defaut& d : Entrees_et_recherches(qt, ouvrir)) defauts.push_back(std::move(d));
+        for (Defaut& d : Entrees_et_recherches(qt, ouvrir, langue == 1 ? "en arabe" : "en français")) defauts.push_back(std::move(d));
         for (const Defaut& d : defauts) {
             std::string s = nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : " + d.raison;
             if (deja.insert(s).second) r.defauts.push_back(std::move(s));
@@ -524,10 +527,11 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
 
 // The check of the clicks learns which control acts: of a window's captions
 // and boxes, only those whose click or double click does something no key does
-// are faults. None is a caption whose click only moves the focus to its box,
-// one whose array's handler does nothing for it, one whose key shown in its
-// tooltip acts, one that closes the window Escape closes as well, nor a double
-// click that does what a picture button of the Tab round does.
+// are faults, and a caption that acts with a key of its tooltip which Tab does
+// not reach. None is a caption whose click only moves the focus to its box,
+// one whose array's handler does nothing for it, one that Tab reaches as a
+// button, one that closes the window Escape closes as well, nor a double click
+// that does what a picture button of the Tab round does.
 TEST(Ecrans, Le_controle_des_clics_ne_releve_que_ceux_qui_agissent_sans_touche) {
     Face_controle& qt = face();
     forms::Desktop::set_current(&qt);
@@ -541,6 +545,7 @@ TEST(Ecrans, Le_controle_des_clics_ne_releve_que_ceux_qui_agissent_sans_touche) 
         forms::Label Label4{*this, "Label4"};
         forms::Label Label5{*this, "Label5"};
         forms::Label Label6{*this, "Label6"};
+        forms::Label Label7{*this, "Label7"};
         forms::Panel SSPanel1{*this, "SSPanel1"};
         forms::Image Image1{*this, "Image1"};
         Sondee() : Form("Sondee") {
@@ -569,6 +574,11 @@ TEST(Ecrans, Le_controle_des_clics_ne_releve_que_ceux_qui_agissent_sans_touche) 
             Label5.Click = [this] { Unload(); };
             Label6.Move(3300, 1720, 1500, 255);
             Label6.Click = [] { forms::Confirmer_suppression("Supprimer la ligne 1 ?"); };
+            // A link Tab reaches, whose key its tooltip shows as well.
+            Label7.Move(3300, 2120, 1500, 255);
+            Label7.ToolTipText("Lien (F7)");
+            Label7.Bouton_clavier();
+            Label7.Click = [this] { Label7.Caption("suivi"); };
             SSPanel1.Move(6000, 120, 2000, 1000);
             SSPanel1.Visible(false);
             // A double click in the first box does what the picture does; in the
@@ -584,6 +594,7 @@ TEST(Ecrans, Le_controle_des_clics_ne_releve_que_ceux_qui_agissent_sans_touche) 
     protected:
         void Form_KeyDown(int& KeyCode, int Shift) override {
             if (KeyCode == forms::vbKeyF5 && Shift == 0) Label3.Click();
+            if (KeyCode == forms::vbKeyF7 && Shift == 0) Label7.Click();
         }
     };
     const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
@@ -594,7 +605,9 @@ TEST(Ecrans, Le_controle_des_clics_ne_releve_que_ceux_qui_agissent_sans_touche) 
     for (const Defaut& d : Controler_clics(qt, ouvrir)) releves.push_back(d.controle + " : " + d.raison);
     std::sort(releves.begin(), releves.end());
     EXPECT_EQ(releves, (std::vector<std::string>{"Label1(0) : un clic change Label2 et aucune touche n'y mène",
+                                                 "Label3 : un clic change SSPanel1 et Tab ne l'atteint pas (seule la touche F5 de sa bulle y mène)",
                                                  "Label4 : la touche F6 que montre sa bulle ne fait rien",
+                                                 "Label4 : un clic change Label2 et Tab ne l'atteint pas (seule la touche F6 de sa bulle y mène)",
                                                  "Label6 : un clic affiche « Supprimer la ligne 1 ? » et aucune touche n'y mène",
                                                  "Text2 : un double clic change Label2 et aucune touche n'y mène"}));
     forms::Desktop::set_current(nullptr);
@@ -693,6 +706,84 @@ TEST(Ecrans, Le_controle_des_touches_releve_chaque_defaut) {
     EXPECT_TRUE(releve("Text1(1)", "choisir à nouveau le choix de Grid1 (un clic) change le texte de Text1(1)")) << tous;
     EXPECT_TRUE(releve("Text2", "Échap avec les seuls critères de recherche tapés (Text2) pose une question")) << tous;
     EXPECT_EQ(defauts.size(), 3u) << tous;
+}
+
+// The walk of Enter, on three entries of the faults the clerks met, their boxes
+// as the window leaves them: an empty date whose filter swallows Enter where
+// Tab goes on; a box whose Enter gives the focus to the grid an entry is opened
+// over; a last box whose Enter does nothing where Tab reaches the save, and one
+// whose Enter only goes to the save, as Tab does, without saving. An
+// entry whose empty date says why it keeps the focus, and goes on once the
+// date is typed, is no fault.
+TEST(Ecrans, Le_controle_d_entree_releve_chaque_arret_muet_et_chaque_focus_cache) {
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    class Muette : public forms::Form {
+    public:
+        forms::Grid Grid1{*this, "Grid1"};
+        forms::Tableau<forms::Frame> Frame1{*this, "Frame1"};
+        forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+        forms::Tableau<forms::Image> Image1{*this, "Image1"};
+        int enregistrees = 0;
+        Muette() : Form("Muette") {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 12000, 6600);
+            Grid1.Move(120, 120, 5000, 4000);
+            Grid1.Cols(1);
+            Grid1.Rows(2);
+            Grid1.FixedRows(0);
+            Grid1.FixedCols(0);
+            // Five entries, the second over the grid: two boxes and a save each.
+            const int places[5][2] = {{7400, 120}, {3000, 300}, {7400, 2000}, {7400, 3700}, {3000, 4300}};
+            for (int e = 0; e < 5; ++e) {
+                Frame1.Load(e).Move(places[e][0], places[e][1], 4200, 1500);
+                for (int j = 0; j < 2; ++j) Text1.Load(2 * e + j, Frame1(e)).Move(120, 240 + j * 450, 1500, 315);
+                Image1.Load(e, Frame1(e)).Move(3000, 600, 480, 480);
+                Image1(e).Picture("enregistrer");
+                forms::Bouton(Image1(e));
+            }
+            Image1.Click = [this](int) { Enregistrer(); };
+            // An empty date whose filter drops Enter.
+            forms::Regle_date(Text1(0), forms::Message_si_invalide::Aucun);
+            Text1(0).KeyPress += [](int& k) {
+                if (k == 13) k = 0;
+            };
+            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Enregistrer(); });
+            // Enter to the grid behind the entry.
+            Text1(2).KeyPress = [this](int& k) {
+                if (k == 13) Grid1.SetFocus();
+            };
+            // The last box's Enter does nothing.
+            forms::Ordre_saisie(*this, {&Text1(4), &Text1(5)}, [] {});
+            // An empty date that may not stay empty: told, then left once typed.
+            forms::Regle_date(Text1(6), forms::Message_si_invalide::Aucun, forms::Date_vide::Refusee);
+            forms::Ordre_saisie(*this, {&Text1(6), &Text1(7)}, [this] { Enregistrer(); });
+            // Nothing validated from the last box: Enter goes on to the save, as Tab.
+            forms::Ordre_saisie(*this, {&Text1(8), &Text1(9)});
+        }
+        void Enregistrer() {
+            ++enregistrees;
+            forms::MsgBox("Enregistré", forms::vbInformation);
+        }
+    };
+    std::vector<Defaut> defauts;
+    Muette f;
+    Regarder_la_premiere(qt, [&](forms::Form& g) { defauts = Controler_entree(qt, g, Remplissage::Telle_quelle); },
+                         [&] { f.Show(forms::vbModal); });
+    forms::Desktop::set_current(nullptr);
+    std::vector<std::string> releves;
+    for (const Defaut& d : defauts) releves.push_back(d.controle + " : " + d.raison);
+    std::sort(releves.begin(), releves.end());
+    EXPECT_EQ(releves,
+              (std::vector<std::string>{
+                  "Text1(0) : Entrée dans Text1(0) reste sans un mot alors que Tab va à Text1(1) avant le champ Text1(1) de la "
+                  "saisie de Image1(0)",
+                  "Text1(2) : Entrée dans Text1(2) laisse le focus sur Grid1, derrière la saisie Frame1(1) avant le champ "
+                  "Text1(3) de la saisie de Image1(1)",
+                  "Text1(5) : Entrée dans Text1(5) reste sans un mot alors que Tab va à Image1(2) au dernier champ de la saisie "
+                  "de Image1(2)",
+                  "Text1(9) : Entrée dans Text1(9) mène à Image1(4) sans enregistrer au dernier champ de la saisie de Image1(4)"}));
+    EXPECT_EQ(f.enregistrees, 1) << "l'entrée dont la date vide est dite ne va pas jusqu'à son enregistrement";
 }
 
 TEST(Ecrans, Chaque_fenetre_en_francais) { Verifier_langue(-1); }

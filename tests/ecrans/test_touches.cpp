@@ -22,6 +22,7 @@
 #include "platform/forms/catalogue.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/tab.h"
+#include "platform/runtime/chaines.h"
 #include "platform/system/poste.h"
 #include "shell/form1.h"
 #include "store/etat.h"
@@ -87,6 +88,10 @@ public:
     }
 
     shell::Form1& Principale() { return *principale_; }
+
+    // `script` runs once in the next window `nom` shown (a picker the window
+    // under test opens).
+    void Ensuite(const std::string& nom, std::function<void(forms::Form&)> script) { scripts_[nom] = std::move(script); }
 
     Face_controle& qt;
     systeme::Poste_sans_ecran poste;
@@ -589,6 +594,191 @@ void Octroi_garde(int langue) {
 
 TEST(Touches, L_octroi_tape_n_est_jamais_remplace_sans_question_en_francais) { Octroi_garde(-1); }
 TEST(Touches, L_octroi_tape_n_est_jamais_remplace_sans_question_en_arabe) { Octroi_garde(1); }
+
+// Enter goes on wherever Tab goes on, and from the last field of an entry it
+// saves; the focus never stands where the clerk cannot see it.
+
+// An active beneficiary whose account a clerk types (twelve digits at most).
+struct Titulaire {
+    int64_t num = 0;
+    std::string ccp;
+};
+Titulaire Titulaire_ordinaire() {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        "select num, ccp from AGENTS where suppr = False and N_CCP > 0 and N_CCP < 1000000000000 order by num");
+    return rs.Eof() ? Titulaire{} : Titulaire{rs("num").Long(), rt::Trim(rs("ccp").Text())};
+}
+
+// The article picker answered from the keys: Enter from its chapter, chosen at
+// its opening, to the first article, and Enter on it.
+void Article_au_clavier(Seance& s) {
+    s.Ensuite("Q_Art", [&s](forms::Form& q) {
+        s.k.Entree(q);
+        s.k.Entree(q);
+    });
+}
+
+// The grant: "Autre Chapitre" is reached by Tab and opens the chapters on
+// Enter; the object, the last box, saves on Enter.
+void Octroi_au_clavier(int langue) {
+    Seance s(langue);
+    store::Etat& e = store::etat();
+    Preparer("F_Pret", s.livre);
+    e.Nature_depense = 1;
+    e.Params_dialogue[6] = "1";
+    EXPECT_TRUE(s.Ouvrir("F_Pret", [&](forms::Form& g) {
+        auto& f = static_cast<loans::F_Pret&>(g);
+        s.k.Entree(f);
+        ASSERT_TRUE(f.SSPanel2.Visible());
+        ASSERT_TRUE(s.k.Aller(f, f.Label3)) << "Tab n'atteint pas « Autre Chapitre »";
+        s.Capturer(f, "autre_chapitre");
+        s.k.Entree(f);
+        EXPECT_TRUE(f.SSPanel1.Visible()) << "Entrée sur « Autre Chapitre » n'ouvre pas les chapitres";
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text1(0)");
+        s.k.Taper(f, "21012025");
+        s.k.Entree(f);
+        s.k.Taper(f, "150");
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text1(2)");
+        s.k.Taper(f, "CLAVIER");
+        s.qt.boites.clear();
+        s.k.Entree(f);
+        EXPECT_FALSE(f.Visible()) << "Entrée dans l'objet n'enregistre pas l'octroi";
+        EXPECT_EQ(s.qt.boites, Noms{"Tamervila : Dépense enregistrée avec succès"});
+    }));
+    EXPECT_EQ(Compter("select count(*) from Depenses where objet = 'CLAVIER' and montant = 150", {}), 1);
+    EXPECT_EQ(e.Retour_dialogue, 1);
+}
+
+TEST(Touches, L_octroi_s_enregistre_par_entree_et_son_lien_se_tabule_en_francais) { Octroi_au_clavier(-1); }
+TEST(Touches, L_octroi_s_enregistre_par_entree_et_son_lien_se_tabule_en_arabe) { Octroi_au_clavier(1); }
+
+// The earlier loans: the account of an active beneficiary typed, Enter shows
+// his names and goes on to the date, never to the grid behind the entry; the
+// repaid amount, the last box, saves on Enter.
+void Passif_au_clavier(int langue) {
+    Seance s(langue);
+    const Titulaire t = Titulaire_ordinaire();
+    const std::string& ccp = t.ccp;
+    ASSERT_FALSE(ccp.empty());
+    EXPECT_TRUE(s.Ouvrir("F_Passif", [&](forms::Form& f) {
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text3(0)") << "« Nouveau » n'ouvre pas la saisie sur le compte";
+        s.qt.boites.clear();
+        s.k.Taper(f, ccp);
+        s.k.Entree(f);
+        EXPECT_TRUE(Controle(f, "Nom")->Visible()) << "le titulaire du compte " << ccp << " n'est pas trouvé : "
+                                                   << Texte(s.qt.boites) << " " << dynamic_cast<forms::TextBox*>(Controle(f, "Text3", 0))->Text();
+        ASSERT_EQ(Focus(f), "Text1(0)") << "Entrée après le compte ne mène pas à la date";
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text1(1)");
+        Article_au_clavier(s);
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Image1", 2)));
+        s.k.Entree(f);
+        ASSERT_FALSE(dynamic_cast<forms::TextBox*>(Controle(f, "Text1", 1))->Text().empty()) << "aucune nature choisie";
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Text1", 2)));
+        s.k.Taper(f, "300");
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text1(3)");
+        s.k.Taper(f, "100");
+        s.qt.boites.clear();
+        s.k.Entree(f);
+        EXPECT_EQ(s.qt.boites, Noms{"Tamervila : Sauvegarde effectuée avec succès"}) << "Entrée dans « Remb. » n'enregistre pas";
+        EXPECT_FALSE(Controle(f, "SSPanel1")->Visible());
+        EXPECT_TRUE(f.Visible());
+    }));
+    EXPECT_EQ(Compter("select count(*) from Passif where Num_Agent = ? and Montant = 300 and Remb = 100",
+                      {dao::Variant(t.num)}),
+              1);
+}
+
+TEST(Touches, Le_passif_tape_a_l_entree_trouve_son_titulaire_et_s_enregistre_en_francais) { Passif_au_clavier(-1); }
+TEST(Touches, Le_passif_tape_a_l_entree_trouve_son_titulaire_et_s_enregistre_en_arabe) { Passif_au_clavier(1); }
+
+// The pending files: an entry opened by Enter on the grid starts in its first
+// field; the search of the beneficiary, left by Escape or by a beneficiary
+// chosen, gives the focus back to the entry; an empty "Traité le" is left by
+// Enter for the agreement, whose Enter saves.
+void Instance_au_clavier(int langue) {
+    Seance s(langue);
+    const Titulaire t = Titulaire_ordinaire();
+    const std::string& ccp = t.ccp;
+    ASSERT_FALSE(ccp.empty());
+    const std::vector<std::string> accord = {"Option3(0)", "Option3(1)"};
+    EXPECT_TRUE(s.Ouvrir("F_Inst", [&](forms::Form& f) {
+        auto* saisie = Controle(f, "SSPanel1");
+        // A file changed: Enter on its row.
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Grid1")));
+        s.k.Entree(f);
+        ASSERT_TRUE(saisie->Visible()) << "Entrée sur la grille n'ouvre pas le dossier";
+        EXPECT_EQ(Focus(f), "Text1(0)") << "le dossier ouvert par Entrée laisse le focus hors de la saisie";
+        s.k.Echap(f);
+        ASSERT_FALSE(saisie->Visible());
+        // A new file: the search left by Escape, then by the beneficiary found.
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text1(0)");
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Image1", 2)));
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text3") << "la recherche ne s'ouvre pas sur le compte";
+        s.k.Echap(f);
+        EXPECT_EQ(Focus(f), "Image1(2)") << "Échap dans la recherche laisse le focus hors de la saisie";
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text3");
+        s.k.Taper(f, ccp);
+        s.k.Entree(f);
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Image11", 3)));
+        s.k.Entree(f);
+        ASSERT_FALSE(Controle(f, "SSFrame1")->Visible()) << "le bénéficiaire trouvé n'est pas pris";
+        EXPECT_EQ(Focus(f), "Image1(2)") << "le bénéficiaire choisi laisse le focus hors de la saisie";
+        Article_au_clavier(s);
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Image1", 3)));
+        s.k.Entree(f);
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Text1", 2)));
+        s.k.Taper(f, "7");
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text1(3)");
+        s.k.Entree(f);
+        ASSERT_NE(std::find(accord.begin(), accord.end(), Focus(f)), accord.end())
+            << "Entrée dans « Traité le » vide ne mène pas à l'accord";
+        s.qt.boites.clear();
+        s.k.Entree(f);
+        EXPECT_EQ(s.qt.boites, Noms{"Tamervila : Sauvegarde effectuée avec succès"}) << "Entrée sur l'accord n'enregistre pas";
+        EXPECT_FALSE(saisie->Visible());
+    }));
+    EXPECT_EQ(Compter("select count(*) from Instces where num_agent = ? and NB_P = 7 and date_tr is null and suppr = 0",
+                      {dao::Variant(t.num)}),
+              1);
+}
+
+TEST(Touches, Le_dossier_en_instance_garde_le_focus_et_s_enregistre_par_entree_en_francais) { Instance_au_clavier(-1); }
+TEST(Touches, Le_dossier_en_instance_garde_le_focus_et_s_enregistre_par_entree_en_arabe) { Instance_au_clavier(1); }
+
+// The products: Enter on the archive flag, the last field, saves the product,
+// and the next one starts in its first box.
+void Produit_au_clavier(int langue) {
+    Seance s(langue);
+    EXPECT_TRUE(s.Ouvrir("J_PROD", [&](forms::Form& f) {
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text1(0)");
+        for (const auto& [i, texte] : {std::pair{0, "KLAV"}, std::pair{1, "CLAVIER"}, std::pair{3, "40"}}) {
+            ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Text1", i)));
+            s.k.Taper(f, texte);
+        }
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "SSOption3", 0)));
+        s.qt.boites.clear();
+        s.k.Entree(f);
+        EXPECT_EQ(s.qt.boites, Noms{"Mobrin : Nouveau produit enregistré"}) << "Entrée sur « Archiver » n'enregistre pas";
+        EXPECT_EQ(Focus(f), "Text1(0)") << "le produit suivant ne reprend pas à la première case";
+    }));
+    EXPECT_EQ(Compter("select count(*) from Produits where code = 'KLAV' and cout = 40", {}), 1);
+}
+
+TEST(Touches, Entree_sur_l_archivage_enregistre_le_produit_en_francais) { Produit_au_clavier(-1); }
+TEST(Touches, Entree_sur_l_archivage_enregistre_le_produit_en_arabe) { Produit_au_clavier(1); }
 
 // The main window opens on a button whose Enter changes nothing lasting (the
 // beneficiaries', which opens their card), never on the language switch.

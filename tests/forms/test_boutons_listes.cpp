@@ -35,6 +35,8 @@ public:
             Crecettes.Load(i);
             Label4.Load(i).Caption("Bouton " + std::to_string(i));
         }
+        // The entry panel below the row of buttons, as the windows lay it out.
+        SSPanel2.Move(0, 2000, 6000, 2000);
         Image1.Load(0, SSPanel2);
         Image1.Load(1, SSPanel2);
         Boutons(Crecettes, Label4);

@@ -130,7 +130,7 @@ TEST(Clavier, A_picture_button_acts_on_Space_Enter_and_Alt_with_its_letter_and_a
     f.Key_down('Q', vbAltMask);
     ASSERT_EQ(h.boxes().size(), 1u);
     EXPECT_EQ(h.boxes()[0].text, "Abandonner les modifications ?");
-    EXPECT_EQ(h.boxes()[0].flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
+    EXPECT_EQ(h.boxes()[0].flags, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2 | forms::vbBoutons_du_texte);
     EXPECT_TRUE(f.Loaded());
     EXPECT_EQ(f.Text1(0).Text(), "12");
     h.answer(forms::vbYes);
@@ -182,7 +182,7 @@ TEST(Clavier, Escape_in_a_modal_window_cancels_what_is_nearest_the_focus_then_qu
 TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
     Headless h;
     const std::string question = "Abandonner les modifications ?";
-    const int flags = vbYesNo | vbQuestion | vbDefaultButton2;
+    const int flags = vbYesNo | vbQuestion | vbDefaultButton2 | vbBoutons_du_texte;
     // Each gesture, with "12" typed in Text1(0) (and in the panel's box for the
     // panel's cancel), answered with the default (No), then with Yes.
     struct Geste {
@@ -263,7 +263,7 @@ TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
     h.clear_boxes();
     EXPECT_FALSE(Confirmer_suppression("Confirmer suppression de la ligne N° 3"));
     ASSERT_EQ(h.boxes().size(), 1u);
-    EXPECT_EQ(h.boxes()[0].flags, flags);
+    EXPECT_EQ(h.boxes()[0].flags, vbYesNo | vbQuestion | vbDefaultButton2);
     EXPECT_EQ(h.boxes()[0].title, "Confirmation");
     EXPECT_EQ(h.boxes()[0].answer, vbNo);
 }
@@ -327,7 +327,7 @@ TEST(Clavier, Typed_work_set_aside_or_about_to_be_replaced_is_asked_about_once) 
 // work, and a quit that saves the entry as it leaves, ask nothing.
 TEST(Clavier, A_click_on_Quit_asks_before_typed_work_goes_as_the_keys_do) {
     Headless h;
-    const int flags = vbYesNo | vbQuestion | vbDefaultButton2;
+    const int flags = vbYesNo | vbQuestion | vbDefaultButton2 | vbBoutons_du_texte;
     for (int langue : {0, 1}) {
         SCOPED_TRACE(langue);
         const std::string question = langue == 0 ? "Abandonner les modifications ?" : "التخلي عن التعديلات ؟";
@@ -556,6 +556,63 @@ TEST(Clavier, A_control_under_a_panel_is_out_of_the_Tab_order_while_the_panel_co
     f.SSPanel2.Visible(false);
     const std::vector<Control*> sans_panneau = f.arrets_tabulation();
     EXPECT_EQ(Noms(sans_panneau), (std::vector<std::string>{"Image3"}));
+}
+
+// A box whose LostFocus shows what it found in place of the boxes read next
+// (the names of an account's holder): the key that left it, Enter or Tab, goes
+// on to the first box still shown after them, never to a hidden one, nor back
+// to the first field of the window (a grid behind the entry).
+TEST(Clavier, A_key_whose_box_hides_the_next_one_as_it_is_left_goes_on_to_the_box_after_it) {
+    for (const char* touche : {"\r", "\t"}) {
+        SCOPED_TRACE(touche[0] == '\r' ? "Entrée" : "Tab");
+        Headless h;
+        Form f("F");
+        Grid Grid1(f, "Grid1");
+        Panel SSPanel1(f, "SSPanel1");
+        Tableau<TextBox> Text1(f, "Text1");
+        Label Nom(SSPanel1, "Nom");
+        f.Move(0, 0, 9000, 6000);
+        Grid1.Move(120, 120, 8000, 4000);
+        SSPanel1.Move(5000, 120, 3000, 3000);
+        for (int i = 0; i < 3; ++i) Text1.Load(i, SSPanel1).Move(120, 120 + i * 400, 1500, 315);
+        Nom.Move(120, 520, 1500, 315);
+        Text1(0).LostFocus = [&] {
+            Nom.Caption("TROUVE");
+            Text1(1).Visible(false);
+        };
+        Ordre_saisie(f, {&Text1(0), &Text1(1), &Text1(2)});
+        f.Show();
+        Text1(0).SetFocus();
+        f.Type(touche);
+        EXPECT_EQ(f.ActiveControl(), &Text1(2));
+    }
+}
+
+// A picture under a panel is out of reach, and so is its caption where it is
+// left in sight beside the panel: its click does nothing until the panel goes.
+TEST(Clavier, The_caption_of_a_picture_under_a_panel_does_nothing) {
+    Headless h;
+    Form f("F");
+    Image Image3(f, "Image3");
+    Label Label3(f, "Label3");
+    Panel SSPanel1(f, "SSPanel1");
+    f.Move(0, 0, 9000, 6000);
+    Image3.Move(6000, 4200, 480, 480);
+    Image3.Picture("quitter");
+    Label3.Move(6540, 4320, 1800, 255);
+    Label3.Caption("Quitter");
+    Bouton(Image3, Label3);
+    int clics = 0;
+    Image3.Click = [&] { ++clics; };
+    SSPanel1.Move(120, 120, 6600, 4800);
+    f.Show();
+    ASSERT_TRUE(f.couvert(Image3));
+    ASSERT_FALSE(f.couvert(Label3));
+    Label3.User_click();
+    EXPECT_EQ(clics, 0);
+    SSPanel1.Visible(false);
+    Label3.User_click();
+    EXPECT_EQ(clics, 1);
 }
 
 TEST(Clavier, Enter_on_the_item_chosen_in_a_list_is_its_double_click) {

@@ -665,21 +665,42 @@ TEST(Face_qt, A_negative_number_in_a_right_to_left_grid_shows_its_sign_first_in_
     f.Unload();
 }
 
+namespace {
+
+// Reads each message box as it shows, then closes it: `lire` gets it first.
+class Lecteur_de_boites {
+public:
+    explicit Lecteur_de_boites(std::function<void(QMessageBox&)> lire) {
+        minuterie_.setInterval(20);
+        QObject::connect(&minuterie_, &QTimer::timeout, [lire = std::move(lire)] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!boite) return;
+            lire(*boite);
+            boite->reject();
+        });
+        minuterie_.start();
+    }
+
+private:
+    QTimer minuterie_;
+};
+
+// The texts of a box's buttons, without their access marks.
+std::vector<QString> Boutons_de(const QMessageBox& boite) {
+    std::vector<QString> v;
+    for (QAbstractButton* b : boite.buttons()) v.push_back(b->text().remove(QLatin1Char('&')));
+    return v;
+}
+
+}  // namespace
+
 // The message boxes' buttons are Qt's own, in Qt's translation of the
 // program's language: Arabic when it runs in Arabic, French otherwise.
 TEST(Face_qt, The_buttons_of_a_message_box_speak_the_language_of_the_program) {
     test_forms::Sur_face_qt qt;
     Desktop_qt& face = qt.face;
     std::vector<QString> boutons;
-    QTimer lecteur;
-    lecteur.setInterval(20);
-    QObject::connect(&lecteur, &QTimer::timeout, [&] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite) return;
-        for (QAbstractButton* b : boite->buttons()) boutons.push_back(b->text().remove(QLatin1Char('&')));
-        boite->reject();
-    });
-    lecteur.start();
+    Lecteur_de_boites lecteur([&](QMessageBox& boite) { boutons = Boutons_de(boite); });
     auto lire = [&](int langue) {
         boutons.clear();
         Langue_des_dialogues(langue);
@@ -695,6 +716,40 @@ TEST(Face_qt, The_buttons_of_a_message_box_speak_the_language_of_the_program) {
     Langue_des_dialogues(-1);
 }
 
+// The question the program adds before typed work goes speaks its window's
+// language, its buttons too: in an Arabic session, a window that keeps its
+// French captions asks in French with "Oui" and "Non"; one that reads from
+// the right asks in Arabic with Arabic buttons, in a French session as well.
+TEST(Face_qt, The_question_before_typed_work_goes_speaks_the_window_s_language_buttons_included) {
+    test_forms::Sur_face_qt qt;
+    std::vector<QString> boutons;
+    QString texte;
+    Lecteur_de_boites lecteur([&](QMessageBox& boite) {
+        texte = boite.text();
+        boutons = Boutons_de(boite);
+    });
+    Form f("F");
+    auto demander = [&](int session, bool droite_gauche) {
+        boutons.clear();
+        Langue_des_dialogues(session);
+        f.Lecture_droite_gauche(droite_gauche);
+        EXPECT_FALSE(Confirmer_abandon(f));
+        std::sort(boutons.begin(), boutons.end());
+        return boutons;
+    };
+    const std::vector<QString> francais{QStringLiteral("Non"), QStringLiteral("Oui")};
+    EXPECT_EQ(demander(1, false), francais);
+    EXPECT_EQ(texte, QStringLiteral("Abandonner les modifications ?"));
+    for (const int session : {1, -1}) {
+        const std::vector<QString> ar = demander(session, true);
+        ASSERT_EQ(ar.size(), 2u);
+        for (const QString& b : ar) EXPECT_TRUE(b.isRightToLeft()) << session << " " << b.toStdString();
+        EXPECT_TRUE(texte.isRightToLeft());
+    }
+    EXPECT_EQ(demander(-1, false), francais);
+    Langue_des_dialogues(-1);
+}
+
 // A message box is as wide as its title needs in the title bar the desktop draws
 // (the title in bold, beside the bar's icon and buttons), however short its
 // message: no window manager shortens "Tamervila" over "Saisie incomplète". A
@@ -703,16 +758,10 @@ TEST(Face_qt, A_message_box_is_wide_enough_for_its_title_and_reads_each_line_in_
     test_forms::Sur_face_qt qt;
     int largeur = 0;
     QString texte;
-    QTimer lecteur;
-    lecteur.setInterval(20);
-    QObject::connect(&lecteur, &QTimer::timeout, [&] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite) return;
-        largeur = boite->width();
-        texte = boite->text();
-        boite->reject();
+    Lecteur_de_boites lecteur([&](QMessageBox& boite) {
+        largeur = boite.width();
+        texte = boite.text();
     });
-    lecteur.start();
     // A title bar's font: the windows' own, in bold and a fifth larger. The program's theme
     // sets the windows' font in pixels, as here.
     const QFont avant = QApplication::font();

@@ -47,7 +47,8 @@ TEST(Saisie, Key_filters_tables) {
         int bips = 0;
     };
     const Cas date[] = {
-        {"", '3', '3', 0}, {"", '4', 0, 1},    {"", 8, 8, 0},          {"", 13, 0, 1},
+        {"", '3', '3', 0}, {"", '4', 0, 1},    {"", 8, 8, 0},          {"", 13, 13, 0},
+        {"1", 13, 13, 0},  {"12/0", 13, 13, 0},
         {"1", '9', '9', 0}, {"1", 'a', 0, 1},  {"12", 13, 13, 0},      {"12/", '1', '1', 0},
         {"12/", '2', 0, 1}, {"12/0", '5', '5', 0}, {"12/05/", 'x', 'x', 0}, {"12/05/2024", '7', '7', 0},
     };
@@ -176,10 +177,11 @@ TEST_F(Regles, Leaving_a_wrong_date_clears_it_and_keeps_the_focus_or_says_so) {
 }
 
 TEST_F(Regles, Enter_Up_and_Down_move_between_boxes_and_the_last_Enter_validates) {
-    f.Text1(0).Type("1\r");  // Enter refused by the date filter at 1 character
+    f.Text1(0).Type("1\r");  // an unfinished date left by Enter as by Tab: cleared, the focus kept
     EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
-    EXPECT_EQ(h.beeps(), 1);
-    f.Text1(0).Type("2052024\r");
+    EXPECT_EQ(f.Text1(0).Text(), "");
+    EXPECT_TRUE(h.boxes().empty());
+    f.Text1(0).Type("12052024\r");
     EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
     f.Key_down(vbKeyUp);
     EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
@@ -190,6 +192,56 @@ TEST_F(Regles, Enter_Up_and_Down_move_between_boxes_and_the_last_Enter_validates
     EXPECT_EQ(f.Text1(2).Text(), "1.5");
     EXPECT_EQ(f.validations, 1);
     EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+}
+
+// Enter leaves a date box wherever Tab does, whatever the box holds: an empty
+// date that may stay empty goes on, an unfinished one is cleared and kept as
+// Tab keeps it. An empty date that may not stay empty is told, where Tab brings
+// it back without a word.
+TEST(Saisie_dates, Enter_leaves_a_date_box_as_Tab_does_and_tells_an_empty_date_it_refuses) {
+    struct Cas {
+        const char* nom;
+        Date_vide vide;
+        bool verifiee;  // the window checks the box now
+        const char* texte;
+        bool reste;     // Enter keeps the focus in the box
+        const char* message;
+    };
+    const Cas cas[] = {
+        {"vide permise", Date_vide::Acceptee, true, "", false, ""},
+        {"date entière", Date_vide::Refusee, true, "12/05/2024", false, ""},
+        {"inachevée", Date_vide::Acceptee, true, "12/0", true, ""},
+        {"vide refusée", Date_vide::Refusee, true, "", true, "ATTENTION|Date omise"},
+        {"vide refusée, non vérifiée", Date_vide::Refusee, false, "", false, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // The same box left by Tab, then by Enter.
+        std::string par_tab, par_entree;
+        std::vector<std::string> messages;
+        for (const bool entree : {false, true}) {
+            Headless h;
+            Form f("F");
+            TextBox date(f, "Text1"), montant(f, "Text2");
+            date.Move(120, 120, 1300, 315);
+            montant.Move(120, 600, 1300, 315);
+            Regle_date(date, Message_si_invalide::Aucun, c.vide, [&c] { return c.verifiee; });
+            Ordre_saisie(f, {&date, &montant});
+            f.Show();
+            date.SetFocus();
+            date.Text(c.texte);
+            if (entree)
+                f.Type("\r");
+            else
+                f.Type("\t");
+            (entree ? par_entree : par_tab) = f.ActiveControl() ? f.ActiveControl()->Name() : "";
+            if (entree)
+                for (const auto& b : h.boxes()) messages.push_back(b.title + "|" + b.text);
+        }
+        EXPECT_EQ(par_entree, c.reste ? "Text1" : "Text2");
+        if (*c.message == 0) EXPECT_EQ(par_entree, par_tab) << "Entrée ne va pas où va Tab";
+        EXPECT_EQ(messages, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
 }
 
 namespace {
@@ -276,6 +328,20 @@ TEST(Saisie_ordre, Enter_passes_once_through_every_field_as_Tab_reads_them) {
     EXPECT_EQ(Focus(f), "Text1(0)");
     f.Key_down(vbKeyUp);
     EXPECT_EQ(Focus(f), "Text1(1)");
+
+    // Nothing to validate: from the last field Enter goes on as Tab does.
+    Form g("G");
+    Tableau<TextBox> Text1(g, "Text1");
+    Image Image1(g, "Image1");
+    Text1.Load(0).Move(120, 120, 1500, 315);
+    Text1.Load(1).Move(120, 600, 1500, 315);
+    Image1.Move(120, 1100, 480, 480);
+    Bouton(Image1);
+    Ordre_saisie(g, {&Text1(0), &Text1(1)});
+    g.Show();
+    Text1(1).SetFocus();
+    g.Press(13);
+    EXPECT_EQ(Focus(g), "Image1");
 }
 
 // Text pasted into a box goes through the box's key filters as the same keys

@@ -144,14 +144,15 @@ TEST_F(Livre, JourEtPeriodeAppliques) {
     EXPECT_EQ(f.SSPanel1(1).Caption(), "Période du 05/02/2025 au 05/02/2025");
     EXPECT_EQ(f.List2.ListCount(), 1);
 
-    // Enter in an empty box is refused by the key filter and validates nothing.
+    // Enter in an empty box applies nothing and says why.
     f.Image3(5).User_click();
     f.Text1(2).Text("");
-    const int bips = h.beeps();
+    h.clear_boxes();
     f.Text1(2).Type("\r");
-    EXPECT_GT(h.beeps(), bips);
     EXPECT_TRUE(f.SSPanel2.Visible());
-    EXPECT_TRUE(h.boxes().empty());
+    ASSERT_EQ(h.boxes().size(), 1u);
+    EXPECT_EQ(h.boxes()[0].text, "Saisie incomplète");
+    EXPECT_EQ(f.SSPanel1(1).Caption(), "Période du 05/02/2025 au 05/02/2025");
     f.Unload();
 }
 

@@ -261,8 +261,18 @@ TEST_F(Carte, A_cooperative_sale_and_its_repayment_leave_the_running_totals_alon
         h.answer(forms::vbYes);
         w.Coop(1).User_click();
         EXPECT_DOUBLE_EQ(stock(), -2);
+
+        // Read from the right, the card asks it in Arabic, its buttons too.
+        forms::Libeller(w, 1);
+        quantite = "20";
+        h.answer(forms::vbNo);
+        w.Coop(1).User_click();
+        EXPECT_DOUBLE_EQ(stock(), -2);
+        ASSERT_FALSE(h.boxes().empty());
+        EXPECT_EQ(h.boxes().back().text, "الكمية تفوق المخزون المتوفر (-2)\nتأكيد الشراء ؟");
+        EXPECT_NE(h.boxes().back().flags & forms::vbBoutons_du_texte, 0);
     });
-    EXPECT_EQ(ouvertures, 4);
+    EXPECT_EQ(ouvertures, 5);
     const V m = Messages();
     EXPECT_EQ(m[0], "Tamervila|Achat enregistré avec succès");
     EXPECT_EQ(m[1], "Attention|Montant supérieur à la somme due");

@@ -524,7 +524,9 @@ TEST_F(Demarrage, The_code_prompt_decides_the_access) {
         } else {
             EXPECT_FALSE(store::etat().Base_donnees.IsOpen());
         }
-        EXPECT_TRUE(h.boxes().empty());
+        // Each wrong code but the one that ends the prompt is told.
+        const std::vector<std::string> echecs(c.saisies.empty() ? 0 : c.saisies.size() - 1, "Code d'accès incorrect");
+        EXPECT_EQ(Messages(), echecs);
     }
 }
 
@@ -551,6 +553,7 @@ TEST_F(Demarrage, A_code_whose_hash_is_not_the_programs_keeps_its_level_locked) 
         });
         ASSERT_TRUE(Demarrer());
         EXPECT_EQ(essais, 3);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Code d'accès incorrect", "Code d'accès incorrect"}));
         EXPECT_EQ(store::etat().Acces_restreint, 0);
         // The level cannot be changed as if it had no code.
         h.on_show<shell::F_mps>([](shell::F_mps& w) {

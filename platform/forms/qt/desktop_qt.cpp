@@ -874,7 +874,8 @@ int Desktop_qt::message_box(const std::string& prompt, int flags, const std::str
         case vbInformation: mb.setIcon(QMessageBox::Information); break;
         default: break;
     }
-    if ((flags & 0x100000) || texte.isRightToLeft()) mb.setLayoutDirection(Qt::RightToLeft);
+    const bool arabe = texte.isRightToLeft();
+    if ((flags & 0x100000) || arabe) mb.setLayoutDirection(Qt::RightToLeft);
     // As wide as its title needs in the title bar the desktop draws over it (the
     // title in bold, the bar's icon and buttons beside it), so that no window
     // manager shortens the title of a box with a short message.
@@ -882,20 +883,27 @@ int Desktop_qt::message_box(const std::string& prompt, int flags, const std::str
         grille->addItem(new QSpacerItem(largeur_de_titre(mb.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                         grille->rowCount(), 0, 1, grille->columnCount());
     // Qt's own buttons, in its translation of the program's language; without
-    // one, buttons of the program's own words.
+    // one, buttons of the program's own words. A box whose buttons speak its
+    // text's language takes Qt's where they speak it, else the words of that
+    // language.
+    const bool du_texte = (flags & vbBoutons_du_texte) != 0;
+    const bool traduits = d_->traduction && (!du_texte || arabe == (langue_des_dialogues() == 1));
+    const bool mots_arabes = du_texte && arabe;
     struct Bouton {
         int reponse;
         QMessageBox::StandardButton standard;
         const char* texte;
+        const char* arabe;
         QMessageBox::ButtonRole role;
     };
     std::vector<Bouton> liste;
-    const Bouton ok{vbOK, QMessageBox::Ok, "OK", QMessageBox::AcceptRole},
-        annuler{vbCancel, QMessageBox::Cancel, "Annuler", QMessageBox::RejectRole},
-        abandonner{vbAbort, QMessageBox::Abort, "Abandonner", QMessageBox::RejectRole},
-        reessayer{vbRetry, QMessageBox::Retry, "Réessayer", QMessageBox::AcceptRole},
-        ignorer{vbIgnore, QMessageBox::Ignore, "Ignorer", QMessageBox::AcceptRole},
-        oui{vbYes, QMessageBox::Yes, "Oui", QMessageBox::YesRole}, non{vbNo, QMessageBox::No, "Non", QMessageBox::NoRole};
+    const Bouton ok{vbOK, QMessageBox::Ok, "OK", "موافق", QMessageBox::AcceptRole},
+        annuler{vbCancel, QMessageBox::Cancel, "Annuler", "إلغاء", QMessageBox::RejectRole},
+        abandonner{vbAbort, QMessageBox::Abort, "Abandonner", "إجهاض", QMessageBox::RejectRole},
+        reessayer{vbRetry, QMessageBox::Retry, "Réessayer", "إعادة المحاولة", QMessageBox::AcceptRole},
+        ignorer{vbIgnore, QMessageBox::Ignore, "Ignorer", "تجاهل", QMessageBox::AcceptRole},
+        oui{vbYes, QMessageBox::Yes, "Oui", "نعم", QMessageBox::YesRole},
+        non{vbNo, QMessageBox::No, "Non", "لا", QMessageBox::NoRole};
     switch (flags & 7) {
         case vbOKCancel: liste = {ok, annuler}; break;
         case vbAbortRetryIgnore: liste = {abandonner, reessayer, ignorer}; break;
@@ -906,7 +914,8 @@ int Desktop_qt::message_box(const std::string& prompt, int flags, const std::str
     }
     std::vector<QPushButton*> qboutons;
     for (const Bouton& b : liste)
-        qboutons.push_back(d_->traduction ? mb.addButton(b.standard) : mb.addButton(QString::fromUtf8(b.texte), b.role));
+        qboutons.push_back(traduits ? mb.addButton(b.standard)
+                                    : mb.addButton(QString::fromUtf8(mots_arabes ? b.arabe : b.texte), b.role));
     std::size_t defaut = std::min<std::size_t>((flags >> 8) & 3, liste.size() - 1);
     mb.setDefaultButton(qboutons[defaut]);
     int echap = -1;
