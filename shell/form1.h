@@ -210,6 +210,10 @@ private:
     void Periode_trimestre();
 
     [[noreturn]] void Terminer(const std::string& message, int code = store::Code_fin_erreur);
+    // A program folder this start cannot use, told with the system's error number
+    // (errno) met; the program ends with Code_fin_dossier_interdit.
+    enum class Geste_dossier { Creer, Ouvrir, Ecrire };
+    [[noreturn]] void Refuser_dossier(Geste_dossier geste, int erreur);
     std::string Texte_base_endommagee() const;
     void Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, int& code);
 

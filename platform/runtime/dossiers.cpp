@@ -82,7 +82,16 @@ bool Fichier_present(const fs::path& dossier, std::string_view nom) {
     return fs::is_regular_file(Fichier_du_dossier(dossier, nom), ec);
 }
 
-bool Creer_dossier_prive(const fs::path& dossier) { return ::mkdir(dossier.c_str(), 0700) == 0; }
+bool Creer_dossier_prive(const fs::path& dossier, std::error_code& erreur) {
+    erreur.clear();
+    if (::mkdir(dossier.c_str(), 0700) == 0) return true;
+    erreur.assign(errno, std::generic_category());
+    return false;
+}
+bool Creer_dossier_prive(const fs::path& dossier) {
+    std::error_code erreur;
+    return Creer_dossier_prive(dossier, erreur);
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "tests/shell/programme_test.h"
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -126,6 +128,38 @@ dao::Variant Programme::Valeur(const std::string& sql) {
     dao::Variant v = rs.Eof() ? dao::Variant() : rs(0).Value();
     db.Close();
     return v;
+}
+
+Depart Programme::Demarrer_a_part(const std::function<bool()>& avant) {
+    int tube[2];
+    if (::pipe(tube) != 0) return {};
+    const pid_t enfant = ::fork();
+    if (enfant < 0) return {};
+    if (enfant == 0) {
+        ::close(tube[0]);
+        if (avant && !avant()) ::_exit(100);
+        std::string dit;
+        const bool demarre = Demarrer();
+        for (const std::string& m : Messages()) dit += m + "\n";
+        (void)!::write(tube[1], dit.data(), dit.size());
+        ::_exit(demarre ? 101 : code_fin);
+    }
+    ::close(tube[1]);
+    Depart d;
+    char tampon[512];
+    for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;) d.dit.append(tampon, std::size_t(n));
+    ::close(tube[0]);
+    int statut = 0;
+    ::waitpid(enfant, &statut, 0);
+    if (WIFEXITED(statut)) d.statut = WEXITSTATUS(statut);
+    d.demarre = d.statut == 101;
+    return d;
+}
+
+Depart Programme::Demarrer_en_tant_que(uid_t compte) {
+    return Demarrer_a_part([compte] {
+        return compte == uid_t(-1) || (::setgroups(0, nullptr) == 0 && ::setgid(compte) == 0 && ::setuid(compte) == 0);
+    });
 }
 
 bool Programme::Demarrer() {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -44,6 +46,14 @@ const std::filesystem::path& Modele();
 // (images/recettes.png), each with a text of its own.
 void Creer_installation(const std::filesystem::path& installe);
 
+// A start run in a child process: whether it started, its exit status and what it said,
+// a line each.
+struct Depart {
+    bool demarre = false;
+    int statut = -1;
+    std::string dit;
+};
+
 class Programme : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -69,6 +79,11 @@ protected:
     // The quit road from the menu, answering the confirmation. True when the
     // program ended (its exit status in code_fin).
     bool Quitter(bool oui = true);
+    // The start-up road in a child process, once `avant` has run there (the child ends
+    // with status 100 when it returns false, without starting).
+    Depart Demarrer_a_part(const std::function<bool()>& avant = {});
+    // The same as the account `compte` (uid_t(-1): this process's own).
+    Depart Demarrer_en_tant_que(uid_t compte);
 
     // Registers a window that only records its opening (and runs `action`).
     void Fenetre_factice(const std::string& nom, std::function<void()> action = {});
