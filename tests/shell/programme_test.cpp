@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/forms/catalogue.h"
@@ -60,6 +62,25 @@ std::string Lignes_de_la_base(const fs::path& fichier) {
     }
     db.Close();
     return texte;
+}
+
+std::string Contenu(const fs::path& fichier) {
+    std::ifstream f(fichier, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+std::map<std::string, std::string> Fichiers(const fs::path& dossier) {
+    std::map<std::string, std::string> f;
+    for (const auto& e : fs::recursive_directory_iterator(dossier))
+        if (e.is_regular_file()) f[fs::relative(e.path(), dossier).string()] = Contenu(e.path());
+    return f;
+}
+
+std::map<std::string, std::string> Entrees(const fs::path& dossier) {
+    std::map<std::string, std::string> e;
+    for (const auto& x : fs::recursive_directory_iterator(dossier))
+        e[fs::relative(x.path(), dossier).string()] = x.is_regular_file() ? Contenu(x.path()) : "";
+    return e;
 }
 
 const fs::path& Modele() {

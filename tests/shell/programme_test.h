@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ std::array<std::string, 16> Identites();
 // rows in the order they are read): two files with the same content give the
 // same text whatever their pages look like.
 std::string Lignes_de_la_base(const std::filesystem::path& fichier);
+
+// A file's bytes ("" when it cannot be read).
+std::string Contenu(const std::filesystem::path& fichier);
+// Every file under the folder, subfolders included, with its bytes.
+std::map<std::string, std::string> Fichiers(const std::filesystem::path& dossier);
+// Every entry under the folder, subfolders included, with its bytes ("" for a folder).
+std::map<std::string, std::string> Entrees(const std::filesystem::path& dossier);
 
 // The template built once for the run.
 const std::filesystem::path& Modele();

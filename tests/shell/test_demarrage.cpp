@@ -26,11 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using forms::Boite;
 
-std::string Contenu(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 class Demarrage : public Programme {};
 
 // ---- Required files --------------------------------------------------------------
@@ -146,14 +141,6 @@ TEST_F(Demarrage, Every_end_on_an_error_gives_a_status_other_than_zero) {
     fs::create_directories(dossier / "ARCHIVES" / "ZEM_BASE.MDB" / "dedans");
     EXPECT_TRUE(Quitter());
     EXPECT_EQ(code_fin, store::Code_fin_erreur);
-}
-
-// Every file of the folder (subfolders included) with its bytes.
-std::map<std::string, std::string> Fichiers(const fs::path& dossier) {
-    std::map<std::string, std::string> f;
-    for (const auto& e : fs::recursive_directory_iterator(dossier))
-        if (e.is_regular_file()) f[fs::relative(e.path(), dossier).string()] = Contenu(e.path());
-    return f;
 }
 
 // A folder that is not a program folder is refused as it was found: no lock file of

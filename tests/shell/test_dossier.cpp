@@ -32,19 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contenu(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-// Every file of the folder (subfolders included) with its bytes.
-std::map<std::string, std::string> Fichiers(const fs::path& dossier) {
-    std::map<std::string, std::string> f;
-    for (const auto& e : fs::recursive_directory_iterator(dossier))
-        if (e.is_regular_file()) f[fs::relative(e.path(), dossier).string()] = Contenu(e.path());
-    return f;
-}
-
 // The program's own temporary files, and the repair's work file, in the folder
 // and its ARCHIVES folder.
 std::vector<std::string> Restes(const fs::path& dossier) {

@@ -30,23 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contenu(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
 unsigned Mode(const fs::path& p) {
     struct stat st {};
     if (::lstat(p.c_str(), &st) != 0) return 0;
     return st.st_mode & 07777;
-}
-
-// Every entry of the folder (subfolders included) with its bytes ("" for a folder).
-std::map<std::string, std::string> Entrees(const fs::path& dossier) {
-    std::map<std::string, std::string> e;
-    for (const auto& x : fs::recursive_directory_iterator(dossier))
-        e[fs::relative(x.path(), dossier).string()] = x.is_regular_file() ? Contenu(x.path()) : "";
-    return e;
 }
 
 const std::string Debut_code = "Code maître de Tamervila (à conserver, il ne sera plus affiché) : ";

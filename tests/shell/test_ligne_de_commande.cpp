@@ -23,19 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contenu(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-// Every entry under the folder, subfolders included, with its bytes ("" for a folder).
-std::map<std::string, std::string> Entrees(const fs::path& dossier) {
-    std::map<std::string, std::string> e;
-    for (const auto& x : fs::recursive_directory_iterator(dossier))
-        e[fs::relative(x.path(), dossier).string()] = x.is_regular_file() ? Contenu(x.path()) : "/";
-    return e;
-}
-
 class Ligne_de_commande : public Programme {};
 
 #if defined(TV_PROGRAMME) && defined(TV_MAKE_WORKGROUP)
