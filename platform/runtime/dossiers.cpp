@@ -137,7 +137,8 @@ bool Rendre_prive_dedans(int fd, uid_t compte) {
         }
         mode_t voulu = mode & 0600;
         if ((mode & S_IXUSR) && S_ISREG(st.st_mode) && Programme(::dirfd(d), nom)) voulu |= S_IXUSR;
-        if (mode != voulu) ::fchmodat(::dirfd(d), nom, voulu, 0);
+        // Where the change is refused, the folder, 0700, keeps the file from others anyway.
+        if (mode != voulu) (void)!::fchmodat(::dirfd(d), nom, voulu, 0);
     }
     ::closedir(d);
     return ouvert;
