@@ -1,11 +1,16 @@
 // tamervila [--dossier <program folder>] [--ecran | --sans-ecran]
+// tamervila --help | -h
+// tamervila --version
 //
-// The program folder is the one --dossier names, else the clerk's own
-// (~/Tamervila: shell/dossier.h). The executable's folder holds the
-// installed, read-only files a new program folder is made from. The main
-// window's load event does the rest of the start-up.
+// The command line is read first (shell/ligne_de_commande.h): the usage, the version
+// and a command line that cannot be read end the program before anything else. The
+// program folder is the one --dossier names, else the clerk's own (~/Tamervila:
+// shell/dossier.h). The executable's folder holds the installed, read-only files a new
+// program folder is made from. The main window's load event does the rest of the
+// start-up.
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/fenetres.h"
 #include "platform/forms/application.h"
@@ -15,6 +20,7 @@
 #include "platform/system/poste_bureau.h"
 #include "shell/dossier.h"
 #include "shell/form1.h"
+#include "shell/ligne_de_commande.h"
 #include "store/etat.h"
 
 // Every subsystem registers its windows in the catalogue from its own function
@@ -22,17 +28,27 @@
 // windows of one subsystem open another's only by name (platform/forms/catalogue.h).
 
 int main(int argc, char** argv) {
-    rt::Regler_allocation();
-    std::string erreur;
-    const auto dossier = shell::Dossier_programme_demande(argc, argv, erreur);
-    if (!dossier) {
-        std::cerr << "tamervila : " << erreur << "\n";
-        return 2;
+    const shell::Ligne_de_commande ligne = shell::Lire_ligne_de_commande(argc, argv);
+    switch (ligne.action) {
+    case shell::Ligne_de_commande::Action::Aide: std::cout << shell::Usage_programme(); return 0;
+    case shell::Ligne_de_commande::Action::Version: std::cout << shell::Texte_version() << "\n"; return 0;
+    case shell::Ligne_de_commande::Action::Erreur:
+        std::cerr << "tamervila : " << ligne.erreur << "\n\n" << shell::Usage_programme();
+        return shell::Code_fin_ligne_de_commande;
+    case shell::Ligne_de_commande::Action::Demarrer: break;
     }
-    store::etat().Dossier_programme = *dossier;
+    rt::Regler_allocation();
+    store::etat().Dossier_programme = ligne.dossier;
     // An unexpected error told to the clerk is also written to the folder's log.
-    rt::Dossier_journal_imprevus(*dossier);
-    forms::Application app(argc, argv);
+    rt::Dossier_journal_imprevus(ligne.dossier);
+    // The desktop face reads only the choice of screen: a folder's name is never read
+    // as one of Qt's own options.
+    std::string ecran = ligne.ecran;
+    std::vector<char*> arguments{argv[0]};
+    if (!ecran.empty()) arguments.push_back(ecran.data());
+    arguments.push_back(nullptr);
+    int nombre = int(arguments.size()) - 1;
+    forms::Application app(nombre, arguments.data());
     systeme::Poste_bureau poste;
     if (app.avec_ecran()) systeme::Poste::installer(&poste);
     app::Enregistrer_toutes_les_fenetres();

@@ -57,31 +57,4 @@ fs::path Dossier_par_defaut(const fs::path& executable, const fs::path& maison) 
     return maison / Nom_dossier_personnel;
 }
 
-std::optional<fs::path> Dossier_programme_demande(int argc, char** argv, std::string& erreur) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        std::string valeur;
-        if (a == "--dossier") {
-            if (i + 1 < argc) valeur = argv[i + 1];
-        } else if (a.starts_with("--dossier=")) {
-            valeur = std::string(a.substr(10));
-        } else {
-            continue;
-        }
-        if (valeur.empty()) {
-            erreur = "l'option --dossier attend le chemin du dossier du programme";
-            return std::nullopt;
-        }
-        std::error_code ec;
-        fs::path p = fs::absolute(valeur, ec);
-        return ec ? fs::path(valeur) : p.lexically_normal();
-    }
-    fs::path defaut = Dossier_par_defaut(Dossier_executable(), Dossier_maison());
-    if (defaut.empty()) {
-        erreur = "le dossier personnel est inconnu : l'option --dossier doit nommer le dossier du programme";
-        return std::nullopt;
-    }
-    return defaut;
-}
-
 }  // namespace shell

@@ -2,17 +2,16 @@
 //
 // The program folder holds the configuration files, the template and the
 // database, the report templates, the pictures and the ARCHIVES folder. It is
-// the one the command line names (--dossier <path>), else the clerk's own
-// (~/Tamervila, or the executable's folder when that is a program folder
-// itself: Dossier_par_defaut), made from the installed files at its first
-// start (shell/installation.h).
+// the one the command line names (--dossier <path>: shell/ligne_de_commande.h),
+// else the clerk's own (~/Tamervila, or the executable's folder when that is a
+// program folder itself: Dossier_par_defaut), made from the installed files at
+// its first start (shell/installation.h).
 //
 // Names in the program folder are matched without regard to case, so that a
 // folder copied from elsewhere ("ZEM_00.mdb", "zem_cfig.cfg") is used as it is.
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +29,10 @@ using rt::Fichier_present;
 inline constexpr const char* Fichier_verrou = ".tamervila.verrou";
 // The exit status of a copy that finds its program folder held by another.
 inline constexpr int Code_fin_dossier_occupe = 3;
-// The exit status of a start on a folder of another account, or one this account may
-// not write in: a program folder serves the account that made it.
+// The exit status of a start on a folder this account cannot use: another account's (a
+// program folder serves the account that made it), one it may not write in (its rights,
+// a read-only medium), one that cannot be made or opened (a missing parent folder, a
+// file in its place).
 inline constexpr int Code_fin_dossier_interdit = 5;
 // The exit status of a start-up whose code prompt was not passed (the program
 // never ran). Any other end on an error gives store::Code_fin_erreur.
@@ -75,10 +76,5 @@ std::filesystem::path Dossier_maison();
 // is no program folder.
 std::filesystem::path Dossier_par_defaut(const std::filesystem::path& executable,
                                          const std::filesystem::path& maison);
-
-// The program folder chosen by the command line: the value of "--dossier
-// <path>" (or "--dossier=<path>") when given, else Dossier_par_defaut. nullopt with a message in `erreur` when the option
-// has no value, or when no folder is given and the home folder is unknown.
-std::optional<std::filesystem::path> Dossier_programme_demande(int argc, char** argv, std::string& erreur);
 
 }  // namespace shell

@@ -211,6 +211,10 @@ private:
     void Periode_trimestre();
 
     [[noreturn]] void Terminer(const std::string& message, int code = store::Code_fin_erreur);
+    // A program folder this start cannot use, told with the system's error number
+    // (errno) met; the program ends with Code_fin_dossier_interdit.
+    enum class Geste_dossier { Creer, Ouvrir, Ecrire };
+    [[noreturn]] void Refuser_dossier(Geste_dossier geste, int erreur);
     // Why the quit's copy was not made.
     enum class Copie_non_faite { Base_endommagee, Cumuls_faux, Disque_plein, Echec, Annulee };
     std::string Texte_copie_non_faite(Copie_non_faite pourquoi, const rt::Erreur_decrite* erreur) const;

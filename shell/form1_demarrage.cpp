@@ -1,7 +1,9 @@
 // Start-up (the main window's load event) and shut-down (its query-unload).
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/dao/dao.h"
@@ -186,35 +188,84 @@ void Form1::Controler_cumuls(Cumuls_verifies verifies, bool a_la_sortie) {
 // One running copy per program folder, before anything of the folder is read. A
 // second copy ends here, having touched nothing, saying so in both languages (the
 // folder's is not known yet); so does an account that does not own the folder, before
-// it makes anything there (a program folder serves the account that made it), or that
-// may not write in it.
+// it makes anything there (a program folder serves the account that made it), and a
+// start on a folder that cannot be made, opened or written in, which says why.
 void Form1::Verrouiller_dossier() {
+    const std::filesystem::path& dossier = Dossier();
+    std::error_code ec;
     // A program folder that does not exist yet is made, owner only, when the
     // installed files can fill it (only its last level: a mistyped path is
-    // refused below).
-    std::error_code ec;
-    if (Installation_complete(dossier_installe_) && !std::filesystem::exists(Dossier(), ec) &&
-        !rt::Creer_dossier_prive(Dossier()) && !std::filesystem::is_directory(Dossier(), ec))
-        Terminer("Le dossier du programme ne peut pas être créé :\n" + Dossier().string());
-    const std::string un_seul_compte = "\nUn dossier du programme ne sert qu'au compte qui l'a créé.\n"
-                                       "لا يخدم مجلد البرنامج إلا الحساب الذي أنشأه.";
-    if (std::filesystem::is_directory(Dossier(), ec) && !Dossier_du_compte(Dossier()))
-        Terminer("Ce dossier du programme appartient à un autre compte :\n" + Dossier().string() +
-                     "\nهذا المجلد يخص حسابا آخر." + un_seul_compte,
+    // refused).
+    if (Installation_complete(dossier_installe_) &&
+        std::filesystem::status(dossier, ec).type() == std::filesystem::file_type::not_found &&
+        !rt::Creer_dossier_prive(dossier, ec)) {
+        std::error_code fait_ailleurs;  // by another copy meanwhile
+        if (!std::filesystem::is_directory(dossier, fait_ailleurs)) Refuser_dossier(Geste_dossier::Creer, ec.value());
+    }
+    const std::filesystem::file_status etat = std::filesystem::status(dossier, ec);
+    if (ec) Refuser_dossier(Geste_dossier::Ouvrir, ec.value());
+    if (!std::filesystem::is_directory(etat)) Refuser_dossier(Geste_dossier::Ouvrir, ENOTDIR);
+    if (!Dossier_du_compte(dossier))
+        Terminer("Ce dossier du programme appartient à un autre compte :\n" + dossier.string() +
+                     "\nهذا المجلد يخص حسابا آخر.\nUn dossier du programme ne sert qu'au compte qui l'a créé.\n"
+                     "لا يخدم مجلد البرنامج إلا الحساب الذي أنشأه.",
                  Code_fin_dossier_interdit);
     rt::Verrou v;
     try {
-        v = shell::Verrouiller_dossier(Dossier());
+        v = shell::Verrouiller_dossier(dossier);
     } catch (const rt::Erreur_fichier& e) {
-        if (e.Number == dao::errPermissionDenied)
-            Terminer("Ce compte ne peut pas écrire dans le dossier du programme :\n" + Dossier().string() +
-                         "\nلا يمكن لهذا الحساب الكتابة في هذا المجلد." + un_seul_compte,
-                     Code_fin_dossier_interdit);
-        Terminer(Texte_erreur(e.Number, e.Description, "\n") + "\nLe dossier du programme ne peut pas être verrouillé.");
+        if (e.Systeme == 0)
+            Terminer(Texte_erreur(e.Number, e.Description, "\n") + "\nLe dossier du programme ne peut pas être verrouillé.");
+        Refuser_dossier(Geste_dossier::Ecrire, e.Systeme);
     }
     if (v == rt::Verrou::Deja_pris_ailleurs)
         Terminer("Tamervila est déjà en cours d'utilisation sur ce dossier.\nتامرفيلا قيد الاستعمال على هذا المجلد.",
                  Code_fin_dossier_occupe);
+}
+
+// What stands in the way, as the clerk reads it: what could not be done with the
+// folder, its path, and the system's reason (its error number), in French, then in
+// Arabic.
+void Form1::Refuser_dossier(Geste_dossier geste, int erreur) {
+    struct Texte {
+        std::string francais, arabe;
+    };
+    const bool creer = geste == Geste_dossier::Creer, ouvrir = geste == Geste_dossier::Ouvrir;
+    const Texte quoi =
+        creer    ? Texte{"Le dossier du programme ne peut pas être créé", "لا يمكن إنشاء مجلد البرنامج"}
+        : ouvrir ? Texte{"Le dossier du programme ne peut pas être ouvert", "لا يمكن فتح مجلد البرنامج"}
+        : erreur == EACCES || erreur == EPERM || erreur == EROFS
+            ? Texte{"Ce compte ne peut pas écrire dans le dossier du programme", "لا يمكن لهذا الحساب الكتابة في مجلد البرنامج"}
+            : Texte{"Le dossier du programme ne peut pas être verrouillé", "لا يمكن قفل مجلد البرنامج"};
+    const Texte pourquoi = [&]() -> Texte {
+        switch (erreur) {
+        case ENOENT:
+            if (creer) return {"Le dossier qui doit le contenir n'existe pas.", "المجلد الذي يجب أن يحتويه غير موجود."};
+            return {"Il n'existe pas.", "إنه غير موجود."};
+        case ENOTDIR:
+            if (ouvrir && std::filesystem::exists(Dossier())) return {"Ce n'est pas un dossier.", "إنه ليس مجلدا."};
+            return {"Un élément de son chemin n'est pas un dossier.", "أحد عناصر مساره ليس مجلدا."};
+        case EACCES:
+        case EPERM:
+            if (creer)
+                return {"Ce compte ne peut pas écrire dans le dossier qui doit le contenir.",
+                        "لا يمكن لهذا الحساب الكتابة في المجلد الذي يجب أن يحتويه."};
+            if (ouvrir)
+                return {"Ce compte ne peut pas ouvrir un dossier de son chemin.", "لا يمكن لهذا الحساب فتح أحد مجلدات مساره."};
+            return {"Les droits du dossier ne le permettent pas.", "صلاحيات المجلد لا تسمح بذلك."};
+        case EROFS: return {"Le support est en lecture seule.", "الوسيط للقراءة فقط."};
+        case ENOSPC:
+        case EDQUOT: return {"Le disque est plein.", "القرص ممتلئ."};
+        case ENAMETOOLONG: return {"Son chemin est trop long.", "مساره طويل جدا."};
+        default: {
+            const std::string systeme = std::generic_category().message(erreur);
+            return {"Le système répond : " + systeme + ".", "رد النظام : " + systeme + "."};
+        }
+        }
+    }();
+    Terminer(quoi.francais + " :\n" + Dossier().string() + "\n" + pourquoi.francais + "\n" + quoi.arabe + " : " +
+                 pourquoi.arabe,
+             Code_fin_dossier_interdit);
 }
 
 // The installed files a program folder is made from and follows: none without

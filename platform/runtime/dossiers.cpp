@@ -84,7 +84,16 @@ bool Fichier_present(const fs::path& dossier, std::string_view nom) {
     return fs::is_regular_file(Fichier_du_dossier(dossier, nom), ec);
 }
 
-bool Creer_dossier_prive(const fs::path& dossier) { return ::mkdir(dossier.c_str(), 0700) == 0; }
+bool Creer_dossier_prive(const fs::path& dossier, std::error_code& erreur) {
+    erreur.clear();
+    if (::mkdir(dossier.c_str(), 0700) == 0) return true;
+    erreur.assign(errno, std::generic_category());
+    return false;
+}
+bool Creer_dossier_prive(const fs::path& dossier) {
+    std::error_code erreur;
+    return Creer_dossier_prive(dossier, erreur);
+}
 
 namespace {
 
@@ -136,7 +145,8 @@ bool Rendre_prive_dedans(int fd, uid_t compte) {
         }
         mode_t voulu = mode & 0600;
         if ((mode & S_IXUSR) && S_ISREG(st.st_mode) && Programme(::dirfd(d), nom)) voulu |= S_IXUSR;
-        if (mode != voulu) ::fchmodat(::dirfd(d), nom, voulu, 0);
+        // Where the change is refused, the folder, 0700, keeps the file from others anyway.
+        if (mode != voulu) (void)!::fchmodat(::dirfd(d), nom, voulu, 0);
     }
     ::closedir(d);
     return ouvert;

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace rt {
 
@@ -28,8 +29,10 @@ std::filesystem::path Dossier_de(const std::filesystem::path& fichier);
 bool Fichier_present(const std::filesystem::path& dossier, std::string_view nom);
 
 // Makes a folder readable and writable by its owner only (0700). False when it
-// exists already or cannot be made; an existing folder is left as it is.
+// exists already or cannot be made (`erreur` then holds the system's reason); an
+// existing folder is left as it is.
 bool Creer_dossier_prive(const std::filesystem::path& dossier);
+bool Creer_dossier_prive(const std::filesystem::path& dossier, std::error_code& erreur);
 
 // Makes a folder of the account, and all it holds of the account's, its owner's only:
 // every folder 0700, every file readable and writable by its owner as it was and by

@@ -19,7 +19,7 @@
 namespace rt {
 namespace {
 
-[[noreturn]] void echec(long number, const std::string& chemin) {
+[[noreturn]] void echec(long number, const std::string& chemin, int systeme = 0) {
     const char* description = "Erreur d'accès au chemin/fichier";
     switch (number) {
     case 52: description = "Nom ou numéro de fichier incorrect"; break;
@@ -32,7 +32,7 @@ namespace {
     case 70: description = "Permission refusée"; break;
     case 76: description = "Chemin d'accès introuvable"; break;
     }
-    throw Erreur_fichier(number, description, chemin);
+    throw Erreur_fichier(number, description, chemin, systeme);
 }
 
 }  // namespace
@@ -42,21 +42,21 @@ namespace {
     case ENOENT: {
         std::filesystem::path parent = std::filesystem::path(chemin).parent_path();
         std::error_code ec;
-        echec(!parent.empty() && !std::filesystem::is_directory(parent, ec) ? 76 : 53, chemin);
+        echec(!parent.empty() && !std::filesystem::is_directory(parent, ec) ? 76 : 53, chemin, err);
     }
-    case ENOTDIR: echec(76, chemin);
+    case ENOTDIR: echec(76, chemin, err);
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY: echec(70, chemin);
+    case ETXTBSY: echec(70, chemin, err);
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: echec(61, chemin);
-    case EIO: echec(57, chemin);
+    case EFBIG: echec(61, chemin, err);
+    case EIO: echec(57, chemin, err);
     case EMFILE:
-    case ENFILE: echec(67, chemin);
-    case ENAMETOOLONG: echec(52, chemin);
-    default: echec(75, chemin);
+    case ENFILE: echec(67, chemin, err);
+    case ENAMETOOLONG: echec(52, chemin, err);
+    default: echec(75, chemin, err);
     }
 }
 
@@ -101,8 +101,9 @@ std::string valeur_diese(std::string_view inner) {
 
 }  // namespace
 
-Erreur_fichier::Erreur_fichier(long number, std::string description, const std::string& chemin)
-    : Erreur_numerotee(number, description, chemin.empty() ? description : description + " : " + chemin) {}
+Erreur_fichier::Erreur_fichier(long number, std::string description, const std::string& chemin, int systeme)
+    : Erreur_numerotee(number, description, chemin.empty() ? description : description + " : " + chemin),
+      Systeme(systeme) {}
 
 FichierAleatoire::FichierAleatoire(const std::filesystem::path& chemin, size_t longueur, Mode mode)
     : chemin_(chemin.string()), longueur_(longueur) {

@@ -22,7 +22,11 @@
 namespace rt {
 
 struct Erreur_fichier : Erreur_numerotee {
-    Erreur_fichier(long number, std::string description, const std::string& chemin = {});
+    Erreur_fichier(long number, std::string description, const std::string& chemin = {}, int systeme = 0);
+    // The system's error number (errno) the error was made from, 0 when none: what a
+    // message that says why needs beyond the old numbering (a read-only medium and a
+    // permission refused are both 70).
+    int Systeme = 0;
 };
 
 // Throws the Erreur_fichier of a system error number (errno) met on `chemin`.

@@ -64,4 +64,22 @@ inline constexpr bool Sous_asan = false;
 inline constexpr bool Sous_asan = false;
 #endif
 
+// True in a build under ThreadSanitizer, which also puts an allocator of its own in place
+// of the C one.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool Sous_tsan = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr bool Sous_tsan = true;
+#else
+inline constexpr bool Sous_tsan = false;
+#endif
+#else
+inline constexpr bool Sous_tsan = false;
+#endif
+
+// True where the C allocator is a sanitizer's: its heaps, its statistics (mallinfo2) and
+// the settings of Regler_allocation are not the C library's.
+inline constexpr bool Allocateur_d_un_sanitiseur = Sous_asan || Sous_tsan;
+
 }  // namespace rt

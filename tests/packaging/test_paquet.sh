@@ -5,7 +5,9 @@
 #   test_paquet.sh construire <build> <work>   builds the package with CPack, and a
 #       second one of a higher version whose report templates changed;
 #   test_paquet.sh contenu <build> <work>      its files, control data, desktop
-#       entry, AppStream metadata, manual page, dependencies and lintian;
+#       entry, AppStream metadata, manual page, dependencies and lintian (with
+#       TV_PAQUET_DURCI=1, for a build with the flags of a Debian package, lintian
+#       finds its binaries hardened);
 #   test_paquet.sh demarrage <build> <work>    unpacked into a temporary root, the
 #       program started from the desktop entry's command, without a screen, on a
 #       fresh folder (the default one, then one --dossier names);
@@ -195,9 +197,12 @@ contenu)
   [ -z "$avertissements" ] || echec "page de manuel : $avertissements"
   ok "métadonnées et manuel"
 
-  # lintian: no error.
-  lintian --fail-on error "$deb" || echec "lintian"
-  ok "lintian"
+  # lintian: no error; in a build with the flags of a Debian package (TV_DRAPEAUX_DEBIAN),
+  # none of the tags of binaries built without its hardening either.
+  durci=()
+  [ "${TV_PAQUET_DURCI:-0}" = 1 ] && durci=(--durci)
+  bash "$(dirname "$0")/../../scripts/lintian-paquet.sh" "$deb" "${durci[@]}" || echec "lintian"
+  ok "lintian ${durci[*]}"
   ;;
 
 demarrage)

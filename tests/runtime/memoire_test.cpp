@@ -20,8 +20,8 @@ namespace {
 // once the setting is made: it is not mapped from the system apart, and freeing it
 // keeps it for the next one.
 TEST(Memoire, LesGrandsTableauxViennentDuTasEtYRestent) {
-    // AddressSanitizer's allocator takes the place of the C one, whose settings these are.
-    if (rt::Sous_asan) GTEST_SKIP() << "the allocator is AddressSanitizer's";
+    // A sanitizer's allocator takes the place of the C one, whose settings these are.
+    if (rt::Allocateur_d_un_sanitiseur) GTEST_SKIP() << "the allocator is a sanitizer's";
     rt::Regler_allocation();
     const size_t avant = mallinfo2().hblks;
     void* p = std::malloc(8 * 1024 * 1024);
@@ -37,7 +37,7 @@ TEST(Memoire, LesGrandsTableauxViennentDuTasEtYRestent) {
 // system when freed: the heap does not grow by it. Nested, the setting holds until the
 // outer one goes; the heap takes such arrays again after it.
 TEST(Memoire, PendantUnTravailTrieParPlusieursCoeursLesGrandsTableauxSontAPart) {
-    if (rt::Sous_asan) GTEST_SKIP() << "the allocator is AddressSanitizer's";
+    if (rt::Allocateur_d_un_sanitiseur) GTEST_SKIP() << "the allocator is a sanitizer's";
     rt::Regler_allocation();
     const size_t taille = 8 * 1024 * 1024;
     auto a_part = [&] {
@@ -81,7 +81,7 @@ int Tas() {
 // memory from a heap of its own, so that neither waits on the other; the threads after it
 // share the two heaps rather than keep one each.
 TEST(Memoire, LePremierFilDAPartALeSienLesAutresPartagentLesDeux) {
-    if (rt::Sous_asan) GTEST_SKIP() << "the allocator is AddressSanitizer's";
+    if (rt::Allocateur_d_un_sanitiseur) GTEST_SKIP() << "the allocator is a sanitizer's";
     rt::Regler_allocation();
     ASSERT_EQ(Tas(), 1);
     auto allouer = [] {

@@ -21,10 +21,6 @@
 namespace test_shell {
 
 namespace fs = std::filesystem;
-inline std::string Contenu(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
 
 inline void Ecrire(const fs::path& p, const std::string& octets) { std::ofstream(p, std::ios::binary) << octets; }
 

@@ -1,8 +1,12 @@
 #include "tests/shell/programme_test.h"
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/forms/catalogue.h"
@@ -58,6 +62,25 @@ std::string Lignes_de_la_base(const fs::path& fichier) {
     }
     db.Close();
     return texte;
+}
+
+std::string Contenu(const fs::path& fichier) {
+    std::ifstream f(fichier, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+std::map<std::string, std::string> Fichiers(const fs::path& dossier) {
+    std::map<std::string, std::string> f;
+    for (const auto& e : fs::recursive_directory_iterator(dossier))
+        if (e.is_regular_file()) f[fs::relative(e.path(), dossier).string()] = Contenu(e.path());
+    return f;
+}
+
+std::map<std::string, std::string> Entrees(const fs::path& dossier) {
+    std::map<std::string, std::string> e;
+    for (const auto& x : fs::recursive_directory_iterator(dossier))
+        e[fs::relative(x.path(), dossier).string()] = x.is_regular_file() ? Contenu(x.path()) : "";
+    return e;
 }
 
 const fs::path& Modele() {
@@ -126,6 +149,38 @@ dao::Variant Programme::Valeur(const std::string& sql) {
     dao::Variant v = rs.Eof() ? dao::Variant() : rs(0).Value();
     db.Close();
     return v;
+}
+
+Depart Programme::Demarrer_a_part(const std::function<bool()>& avant) {
+    int tube[2];
+    if (::pipe(tube) != 0) return {};
+    const pid_t enfant = ::fork();
+    if (enfant < 0) return {};
+    if (enfant == 0) {
+        ::close(tube[0]);
+        if (avant && !avant()) ::_exit(100);
+        std::string dit;
+        const bool demarre = Demarrer();
+        for (const std::string& m : Messages()) dit += m + "\n";
+        (void)!::write(tube[1], dit.data(), dit.size());
+        ::_exit(demarre ? 101 : code_fin);
+    }
+    ::close(tube[1]);
+    Depart d;
+    char tampon[512];
+    for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;) d.dit.append(tampon, std::size_t(n));
+    ::close(tube[0]);
+    int statut = 0;
+    ::waitpid(enfant, &statut, 0);
+    if (WIFEXITED(statut)) d.statut = WEXITSTATUS(statut);
+    d.demarre = d.statut == 101;
+    return d;
+}
+
+Depart Programme::Demarrer_en_tant_que(uid_t compte) {
+    return Demarrer_a_part([compte] {
+        return compte == uid_t(-1) || (::setgroups(0, nullptr) == 0 && ::setgid(compte) == 0 && ::setuid(compte) == 0);
+    });
 }
 
 bool Programme::Demarrer() {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +39,13 @@ std::array<std::string, 16> Identites();
 // same text whatever their pages look like.
 std::string Lignes_de_la_base(const std::filesystem::path& fichier);
 
+// A file's bytes ("" when it cannot be read).
+std::string Contenu(const std::filesystem::path& fichier);
+// Every file under the folder, subfolders included, with its bytes.
+std::map<std::string, std::string> Fichiers(const std::filesystem::path& dossier);
+// Every entry under the folder, subfolders included, with its bytes ("" for a folder).
+std::map<std::string, std::string> Entrees(const std::filesystem::path& dossier);
+
 // The template built once for the run.
 const std::filesystem::path& Modele();
 
@@ -43,6 +53,14 @@ const std::filesystem::path& Modele();
 // configuration, two report templates (A.RPT, B.RPT) and a picture
 // (images/recettes.png), each with a text of its own.
 void Creer_installation(const std::filesystem::path& installe);
+
+// A start run in a child process: whether it started, its exit status and what it said,
+// a line each.
+struct Depart {
+    bool demarre = false;
+    int statut = -1;
+    std::string dit;
+};
 
 class Programme : public ::testing::Test {
 protected:
@@ -69,6 +87,11 @@ protected:
     // The quit road from the menu, answering the confirmation. True when the
     // program ended (its exit status in code_fin).
     bool Quitter(bool oui = true);
+    // The start-up road in a child process, once `avant` has run there (the child ends
+    // with status 100 when it returns false, without starting).
+    Depart Demarrer_a_part(const std::function<bool()>& avant = {});
+    // The same as the account `compte` (uid_t(-1): this process's own).
+    Depart Demarrer_en_tant_que(uid_t compte);
 
     // Registers a window that only records its opening (and runs `action`).
     void Fenetre_factice(const std::string& nom, std::function<void()> action = {});

@@ -1,5 +1,4 @@
 // Start-up and shut-down of the program, driven headless on a real program folder.
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,49 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using forms::Boite;
 
-std::string Contenu(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-// The start run in a child process as the account `compte` (-1: this process's own):
-// whether it started, its exit status and what it said, a line each.
-struct Depart {
-    bool demarre = false;
-    int statut = -1;
-    std::string dit;
-};
-
-class Demarrage : public Programme {
-protected:
-    Depart Demarrer_en_tant_que(uid_t compte) {
-        int tube[2];
-        if (::pipe(tube) != 0) return {};
-        const pid_t enfant = ::fork();
-        if (enfant < 0) return {};
-        if (enfant == 0) {
-            ::close(tube[0]);
-            if (compte != uid_t(-1) &&
-                (::setgroups(0, nullptr) != 0 || ::setgid(compte) != 0 || ::setuid(compte) != 0))
-                ::_exit(100);
-            std::string dit;
-            const bool demarre = Demarrer();
-            for (const std::string& m : Messages()) dit += m + "\n";
-            (void)!::write(tube[1], dit.data(), dit.size());
-            ::_exit(demarre ? 101 : code_fin);
-        }
-        ::close(tube[1]);
-        Depart d;
-        char tampon[512];
-        for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;) d.dit.append(tampon, std::size_t(n));
-        ::close(tube[0]);
-        int statut = 0;
-        ::waitpid(enfant, &statut, 0);
-        if (WIFEXITED(statut)) d.statut = WEXITSTATUS(statut);
-        d.demarre = d.statut == 101;
-        return d;
-    }
-};
+class Demarrage : public Programme {};
 
 // ---- Required files --------------------------------------------------------------
 
@@ -189,14 +146,6 @@ TEST_F(Demarrage, Every_end_on_an_error_gives_a_status_other_than_zero) {
     EXPECT_EQ(code_fin, store::Code_fin_erreur);
 }
 
-// Every file of the folder (subfolders included) with its bytes.
-std::map<std::string, std::string> Fichiers(const fs::path& dossier) {
-    std::map<std::string, std::string> f;
-    for (const auto& e : fs::recursive_directory_iterator(dossier))
-        if (e.is_regular_file()) f[fs::relative(e.path(), dossier).string()] = Contenu(e.path());
-    return f;
-}
-
 // A folder that is not a program folder is refused as it was found: no lock file of
 // this start left in it, and nothing of it removed (a file named as the repair's work
 // file is someone else's there). A lock file that was there before stays.
@@ -225,22 +174,18 @@ uid_t Proprietaire(const fs::path& p) {
     return ::stat(p.c_str(), &st) == 0 ? st.st_uid : uid_t(-1);
 }
 
-// An account that may not write in the program folder ends with its own status and
-// says why, in both languages, not as if another copy were working there.
-TEST_F(Demarrage, A_folder_this_account_may_not_write_in_ends_with_its_own_status) {
+// Another account's program folder ends the start with the status of a folder this
+// account cannot use, saying why in both languages, not as if another copy were working
+// there, and touching nothing. (A folder of its own it cannot write in is told as the
+// installation's tests show.)
+TEST_F(Demarrage, Another_accounts_folder_ends_with_its_own_status) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's folder is made by the administrator only";
     const auto avant = Fichiers(dossier);
-    const bool administrateur = ::geteuid() == 0;
-    if (!administrateur) fs::permissions(dossier, fs::perms::owner_read | fs::perms::owner_exec);
-    // The administrator is allowed everything: the start runs as another account.
-    const Depart d = Demarrer_en_tant_que(administrateur ? 65534 : uid_t(-1));
-    fs::permissions(dossier, fs::perms::owner_all);
+    const Depart d = Demarrer_en_tant_que(65534);
     EXPECT_EQ(d.statut, shell::Code_fin_dossier_interdit) << d.dit;
-    const std::string pourquoi = administrateur ? "Ce dossier du programme appartient à un autre compte :\n" +
-                                                      dossier.string() + "\nهذا المجلد يخص حسابا آخر."
-                                                : "Ce compte ne peut pas écrire dans le dossier du programme :\n" +
-                                                      dossier.string() + "\nلا يمكن لهذا الحساب الكتابة في هذا المجلد.";
-    EXPECT_EQ(d.dit, pourquoi + "\nUn dossier du programme ne sert qu'au compte qui l'a créé.\n"
-                                "لا يخدم مجلد البرنامج إلا الحساب الذي أنشأه.\n");
+    EXPECT_EQ(d.dit, "Ce dossier du programme appartient à un autre compte :\n" + dossier.string() +
+                         "\nهذا المجلد يخص حسابا آخر.\nUn dossier du programme ne sert qu'au compte qui l'a créé.\n"
+                         "لا يخدم مجلد البرنامج إلا الحساب الذي أنشأه.\n");
     EXPECT_EQ(Fichiers(dossier), avant);
 }
 

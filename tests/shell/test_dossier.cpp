@@ -24,95 +24,13 @@
 #include "shell/mecano.h"
 #include "store/base.h"
 #include "store/etat.h"
+#include "tests/shell/processus.h"
 #include "tests/shell/programme_test.h"
 
 namespace test_shell {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A child process with its input and output on pipes.
-class Processus {
-public:
-    explicit Processus(std::vector<std::string> arguments) {
-        int entree[2], sortie[2], erreurs[2];
-        if (::pipe2(entree, O_CLOEXEC) != 0 || ::pipe2(sortie, O_CLOEXEC) != 0 || ::pipe2(erreurs, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ < 0) throw std::runtime_error("fork");
-        if (pid_ == 0) {
-            ::dup2(entree[0], STDIN_FILENO);
-            ::dup2(sortie[1], STDOUT_FILENO);
-            ::dup2(erreurs[1], STDERR_FILENO);
-            std::vector<char*> argv;
-            for (std::string& a : arguments) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(entree[0]);
-        ::close(sortie[1]);
-        ::close(erreurs[1]);
-        entree_ = entree[1];
-        sortie_ = sortie[0];
-        erreurs_ = erreurs[0];
-    }
-    ~Processus() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        for (int fd : {entree_, sortie_, erreurs_})
-            if (fd >= 0) ::close(fd);
-    }
-
-    // The next line of its output ("" at its end).
-    std::string Lire_ligne() {
-        std::string ligne;
-        char c;
-        while (::read(sortie_, &c, 1) == 1 && c != '\n') ligne += c;
-        return ligne;
-    }
-    void Ecrire_ligne(const std::string& ligne) {
-        const std::string texte = ligne + "\n";
-        (void)!::write(entree_, texte.data(), texte.size());
-    }
-    void Fermer_entree() {
-        ::close(entree_);
-        entree_ = -1;
-    }
-    // Its exit status (-1 when a signal ended it).
-    int Attendre() {
-        int statut = 0;
-        ::waitpid(pid_, &statut, 0);
-        pid_ = -1;
-        return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-    }
-    std::string Erreurs() {
-        std::string texte;
-        char tampon[512];
-        ssize_t n;
-        while ((n = ::read(erreurs_, tampon, sizeof tampon)) > 0) texte.append(tampon, static_cast<size_t>(n));
-        return texte;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int entree_ = -1, sortie_ = -1, erreurs_ = -1;
-};
-
-std::string Contenu(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-// Every file of the folder (subfolders included) with its bytes.
-std::map<std::string, std::string> Fichiers(const fs::path& dossier) {
-    std::map<std::string, std::string> f;
-    for (const auto& e : fs::recursive_directory_iterator(dossier))
-        if (e.is_regular_file()) f[fs::relative(e.path(), dossier).string()] = Contenu(e.path());
-    return f;
-}
 
 // The program's own temporary files, and the repair's work file, in the folder
 // and its ARCHIVES folder.

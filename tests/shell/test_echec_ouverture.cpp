@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 namespace test_shell {
 namespace {
 
-std::string Contenu(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
 class Echec_ouverture : public Programme {
 protected:
     void SetUp() override {

@@ -14,6 +14,7 @@
 #include "shell/config.h"
 #include "shell/copie.h"
 #include "shell/dossier.h"
+#include "shell/ligne_de_commande.h"
 #include "tests/commun/dossier_temporaire.h"
 
 namespace {
@@ -223,28 +224,30 @@ TEST_F(Fichiers, Names_are_found_without_regard_to_case_and_stay_in_the_folder) 
 }
 
 TEST_F(Fichiers, The_program_folder_comes_from_the_command_line) {
-    std::string erreur;
-    char nom[] = "tamervila", opt[] = "--dossier", val[] = "/srv/tv/../tv2", egal[] = "--dossier=/opt/x", seul[] = "--dossier";
-    {
-        char* argv[] = {nom, opt, val, nullptr};
-        EXPECT_EQ(shell::Dossier_programme_demande(3, argv, erreur), fs::path("/srv/tv2"));
-    }
-    {
-        char* argv[] = {nom, egal, nullptr};
-        EXPECT_EQ(shell::Dossier_programme_demande(2, argv, erreur), fs::path("/opt/x"));
-    }
-    {
-        char* argv[] = {nom, seul, nullptr};
-        EXPECT_FALSE(shell::Dossier_programme_demande(2, argv, erreur));
-        EXPECT_FALSE(erreur.empty());
+    using Action = shell::Ligne_de_commande::Action;
+    auto lire = [](std::vector<const char*> arguments) {
+        arguments.insert(arguments.begin(), "tamervila");
+        return shell::Lire_ligne_de_commande(int(arguments.size()), arguments.data());
+    };
+    EXPECT_EQ(lire({"--dossier", "/srv/tv/../tv2"}).dossier, fs::path("/srv/tv2"));
+    EXPECT_EQ(lire({"--dossier=/opt/x", "--sans-ecran"}).dossier, fs::path("/opt/x"));
+    EXPECT_EQ(lire({"--dossier=/opt/x", "--sans-ecran"}).ecran, "--sans-ecran");
+    // A folder's name is read as a name, even one that looks like an option.
+    const shell::Ligne_de_commande tiret = lire({"--dossier", "--help"});
+    EXPECT_EQ(tiret.action, Action::Demarrer);
+    EXPECT_EQ(tiret.dossier.filename(), "--help");
+    EXPECT_TRUE(tiret.ecran.empty());
+    for (const char* seul : {"--dossier", "--dossier="}) {
+        const shell::Ligne_de_commande l = lire({seul});
+        EXPECT_EQ(l.action, Action::Erreur) << seul;
+        EXPECT_EQ(l.erreur, "l'option --dossier attend le chemin du dossier du programme");
     }
     {
         // Without the option: the clerk's own folder, in the home folder.
         const char* maison = std::getenv("HOME");
         const std::string avant = maison ? maison : "";
         ::setenv("HOME", "/home/commis", 1);
-        char* argv[] = {nom, nullptr};
-        EXPECT_EQ(shell::Dossier_programme_demande(1, argv, erreur), fs::path("/home/commis/Tamervila"));
+        EXPECT_EQ(lire({}).dossier, fs::path("/home/commis/Tamervila"));
         if (maison) ::setenv("HOME", avant.c_str(), 1);
         else ::unsetenv("HOME");
     }

@@ -1,5 +1,8 @@
 // A program folder made from the installed files at its first start, its master
 // code shown once, and its templates and pictures following the installed ones.
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <thread>
 
@@ -24,23 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contenu(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
 unsigned Mode(const fs::path& p) {
     struct stat st {};
     if (::lstat(p.c_str(), &st) != 0) return 0;
     return st.st_mode & 07777;
-}
-
-// Every entry of the folder (subfolders included) with its bytes ("" for a folder).
-std::map<std::string, std::string> Entrees(const fs::path& dossier) {
-    std::map<std::string, std::string> e;
-    for (const auto& x : fs::recursive_directory_iterator(dossier))
-        e[fs::relative(x.path(), dossier).string()] = x.is_regular_file() ? Contenu(x.path()) : "";
-    return e;
 }
 
 const std::string Debut_code = "Code maître de Tamervila (à conserver, il ne sera plus affiché) : ";
@@ -214,20 +207,135 @@ TEST_F(Installation, Templates_and_pictures_the_clerk_did_not_change_follow_a_ne
     EXPECT_EQ(Contenu(dossier / "B.RPT"), "B.RPT v2");
 }
 
-TEST_F(Installation, A_folder_that_cannot_be_made_or_brought_up_to_date_is_told) {
-    // Its parent folder is missing: the start-up says so and ends.
-    const fs::path premier = dossier;
-    dossier = dossier / "absent" / "Tamervila";
-    store::etat().Dossier_programme = dossier;
-    EXPECT_FALSE(Demarrer());
-    EXPECT_EQ(code_fin, store::Code_fin_erreur);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Le dossier du programme ne peut pas être créé :\n" + dossier.string()});
-    EXPECT_FALSE(fs::exists(premier));
+// In a child process, before the start: the folder seen read-only, as on a medium
+// mounted so (a mount of the child's own, in a namespace of its own; an account that is
+// not the administrator makes itself one where the system lets it). False when the system
+// does not allow it.
+bool Monter_en_lecture_seule(const fs::path& dossier) {
+    const uid_t compte = ::geteuid();
+    const gid_t groupe = ::getegid();
+    if (compte == 0) {
+        if (::unshare(CLONE_NEWNS) != 0) return false;
+    } else {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        auto ecrire = [](const char* fichier, const std::string& texte) {
+            std::ofstream f(fichier);
+            return static_cast<bool>(f << texte << std::flush);
+        };
+        if (!ecrire("/proc/self/setgroups", "deny") ||
+            !ecrire("/proc/self/uid_map", std::to_string(compte) + " " + std::to_string(compte) + " 1") ||
+            !ecrire("/proc/self/gid_map", std::to_string(groupe) + " " + std::to_string(groupe) + " 1"))
+            return false;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(dossier.c_str(), dossier.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, dossier.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
 
+// A folder the start cannot make, open or write in is refused before anything is made
+// there, with the path, what could not be done and the system's reason, in French and
+// Arabic, and the status of a folder this account cannot use.
+TEST_F(Installation, A_folder_that_cannot_be_made_opened_or_written_in_is_told_with_its_path_and_why) {
+    const bool administrateur = ::geteuid() == 0;
+    // The administrator may write anywhere: where rights are tried, the start runs as
+    // another account, the folder's owner.
+    const uid_t autre = 65534;
+    const fs::path racine = dossier.string() + "_cas";
+    fs::create_directories(racine);
+    std::ofstream(racine / "fichier") << "un fichier";
+    // A program folder ready to start on, in `ou`.
+    auto programme_dans = [&](const fs::path& ou) {
+        fs::create_directories(ou);
+        fs::copy_file(installe / "ZEM_00.MDB", ou / "ZEM_00.MDB");
+        fs::copy_file(installe / "ZEM_CFIG.CFG", ou / "ZEM_CFIG.CFG");
+        shell::Ecrire_groupe_travail(ou / "system.mdw", {"ADMIN", Empreinte(Code_maitre)});
+        return ou;
+    };
+    auto donner = [&](const fs::path& p) {
+        for (const auto& e : fs::recursive_directory_iterator(p)) (void)!::lchown(e.path().c_str(), autre, autre);
+        (void)!::chown(p.c_str(), autre, autre);
+    };
+    const std::function<bool()> en_autre = [&] {
+        return !administrateur || (::setgroups(0, nullptr) == 0 && ::setgid(autre) == 0 && ::setuid(autre) == 0);
+    };
+
+    struct Texte {
+        std::string francais, arabe;
+    };
+    const Texte creer{"Le dossier du programme ne peut pas être créé", "لا يمكن إنشاء مجلد البرنامج"},
+        ouvrir{"Le dossier du programme ne peut pas être ouvert", "لا يمكن فتح مجلد البرنامج"},
+        ecrire{"Ce compte ne peut pas écrire dans le dossier du programme", "لا يمكن لهذا الحساب الكتابة في مجلد البرنامج"},
+        lecture_seule{"Le support est en lecture seule.", "الوسيط للقراءة فقط."};
+    struct Cas {
+        const char* nom;
+        std::function<fs::path()> preparer;  // here: the folder the start is given
+        std::function<bool()> avant;         // in the child, before the start
+        Texte quoi, pourquoi;
+    };
+    const Cas cas[] = {
+        {"a file in its place", [&] { return racine / "fichier"; }, {}, ouvrir,
+         {"Ce n'est pas un dossier.", "إنه ليس مجلدا."}},
+        {"its parent folder missing", [&] { return racine / "absent" / "Tamervila"; }, {}, creer,
+         {"Le dossier qui doit le contenir n'existe pas.", "المجلد الذي يجب أن يحتويه غير موجود."}},
+        {"a file in its path", [&] { return racine / "fichier" / "Tamervila"; }, {}, creer,
+         {"Un élément de son chemin n'est pas un dossier.", "أحد عناصر مساره ليس مجلدا."}},
+        {"missing, with nothing installed to make it from",
+         [&] {
+             installe.clear();
+             return racine / "Tamervila";
+         },
+         {}, ouvrir, {"Il n'existe pas.", "إنه غير موجود."}},
+        {"its parent folder closed to this account",
+         [&] {
+             fs::create_directory(racine / "ferme");
+             if (!administrateur) fs::permissions(racine / "ferme", fs::perms::owner_read | fs::perms::owner_exec);
+             return racine / "ferme" / "Tamervila";
+         },
+         en_autre, creer,
+         {"Ce compte ne peut pas écrire dans le dossier qui doit le contenir.",
+          "لا يمكن لهذا الحساب الكتابة في المجلد الذي يجب أن يحتويه."}},
+        {"its own folder closed to writing",
+         [&] {
+             const fs::path p = programme_dans(racine / "clos");
+             if (administrateur) donner(p);
+             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec);
+             return p;
+         },
+         en_autre, ecrire, {"Les droits du dossier ne le permettent pas.", "صلاحيات المجلد لا تسمح بذلك."}},
+        {"on a read-only medium, to be made",
+         [&] {
+             fs::create_directory(racine / "support");
+             return racine / "support" / "Tamervila";
+         },
+         [&] { return Monter_en_lecture_seule(racine / "support"); }, creer, lecture_seule},
+        {"on a read-only medium, a program folder", [&] { return programme_dans(racine / "support2" / "Tamervila"); },
+         [&] { return Monter_en_lecture_seule(racine / "support2"); }, ecrire, lecture_seule},
+    };
+    const fs::path installe_avant = installe;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        dossier = c.preparer();
+        store::etat().Dossier_programme = dossier;
+        const auto avant = Entrees(racine);
+        const Depart d = Demarrer_a_part(c.avant);
+        installe = installe_avant;
+        if (d.statut == 100) {
+            std::cout << "[ not tried ] " << c.nom << ": the system does not allow it here\n";
+            continue;
+        }
+        EXPECT_EQ(d.statut, shell::Code_fin_dossier_interdit) << d.dit;
+        EXPECT_EQ(d.dit, c.quoi.francais + " :\n" + dossier.string() + "\n" + c.pourquoi.francais + "\n" + c.quoi.arabe +
+                             " : " + c.pourquoi.arabe + "\n");
+        EXPECT_EQ(Entrees(racine), avant);
+    }
+    (void)!std::system(("chmod -R u+rwx '" + racine.string() + "'").c_str());
+    fs::remove_all(racine);
+}
+
+TEST_F(Installation, A_folder_that_cannot_be_brought_up_to_date_is_told) {
+    ASSERT_TRUE(Demarrer()) << code_fin;
     // A picture that cannot be put in place (a file stands where its folder goes) is
     // told; the program starts, with what could be brought up to date.
-    dossier = premier;
-    ASSERT_TRUE(Redemarrer()) << code_fin;
     fs::remove_all(dossier / "images");
     std::ofstream(dossier / "images") << "pas un dossier";
     rt::Ecrire_fichier_sur(installe / "A.RPT", "A.RPT v2");

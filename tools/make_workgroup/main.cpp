@@ -1,4 +1,5 @@
 // tv_make_workgroup [--remplacer] <program folder>
+// tv_make_workgroup --help
 //
 // Makes the workgroup file system.mdw of a program folder: the workgroup's user
 // (ADMIN) and the salted hash of its password, which is also the program's
@@ -31,6 +32,8 @@ int Echec(const std::string& message) {
     return 1;
 }
 
+const char* const Usage = "usage : tv_make_workgroup [--remplacer] <dossier du programme>\n";
+
 // A line typed on the terminal without echo; false at the end of the input.
 bool Lire_sans_echo(const char* invite, std::string& ligne) {
     std::cerr << invite << std::flush;
@@ -54,12 +57,26 @@ int main(int argc, char** argv) {
     std::string dossier_texte;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << Usage << "\n"
+                      << "Écrit le fichier des codes system.mdw d'un dossier du programme : l'utilisateur du\n"
+                      << "groupe de travail et l'empreinte du code maître, jamais le code lui-même.\n"
+                      << "Sur un terminal, le code est demandé deux fois (sans écho) ; sinon, un code est\n"
+                      << "inventé et écrit une seule fois sur la sortie : le conserver.\n\n"
+                      << "  --remplacer  refaire le fichier d'un dossier qui en a déjà un (un nouveau code\n"
+                      << "               maître ; l'ancien ne sert plus)\n\n"
+                      << "Codes de sortie : 0 fichier écrit, 1 erreur (dite), 2 ligne de commande fausse.\n";
+            return 0;
+        }
         if (a == "--remplacer") remplacer = true;
-        else if (dossier_texte.empty()) dossier_texte = a;
+        else if (a.size() > 1 && a[0] == '-') {
+            std::cerr << "tv_make_workgroup : option inconnue : " << a << "\n" << Usage;
+            return 2;
+        } else if (dossier_texte.empty()) dossier_texte = a;
         else trop = true;
     }
     if (dossier_texte.empty() || trop) {
-        std::cerr << "usage : tv_make_workgroup [--remplacer] <dossier du programme>\n";
+        std::cerr << Usage;
         return 2;
     }
     if (sodium_init() < 0) return Echec("libsodium ne peut pas être initialisée");

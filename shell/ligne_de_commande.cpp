@@ -1,0 +1,97 @@
+#include "shell/ligne_de_commande.h"
+
+#include <string_view>
+#include <system_error>
+
+#include "shell/commun.h"
+#include "shell/dossier.h"
+#include "store/base.h"
+
+namespace shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Ligne_de_commande Erreur(std::string texte) {
+    Ligne_de_commande l;
+    l.action = Ligne_de_commande::Action::Erreur;
+    l.erreur = std::move(texte);
+    return l;
+}
+
+}  // namespace
+
+Ligne_de_commande Lire_ligne_de_commande(int argc, const char* const* argv) {
+    Ligne_de_commande l;
+    bool dossier_nomme = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            l.action = Ligne_de_commande::Action::Aide;
+            return l;
+        }
+        if (a == "--version") {
+            l.action = Ligne_de_commande::Action::Version;
+            return l;
+        }
+        if (a == "--ecran" || a == "--sans-ecran") {
+            l.ecran = a;
+            continue;
+        }
+        if (a == "--dossier" || a.starts_with("--dossier=")) {
+            std::string valeur;
+            if (a != "--dossier") valeur = a.substr(10);
+            else if (i + 1 < argc) valeur = argv[++i];
+            if (valeur.empty()) return Erreur("l'option --dossier attend le chemin du dossier du programme");
+            std::error_code ec;
+            const fs::path p = fs::absolute(valeur, ec);
+            l.dossier = ec ? fs::path(valeur) : p.lexically_normal();
+            dossier_nomme = true;
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-') return Erreur("option inconnue : " + std::string(a));
+        return Erreur("argument inattendu : " + std::string(a));
+    }
+    if (!dossier_nomme) {
+        l.dossier = Dossier_par_defaut(Dossier_executable(), Dossier_maison());
+        if (l.dossier.empty())
+            return Erreur("le dossier personnel est inconnu : l'option --dossier doit nommer le dossier du programme");
+    }
+    return l;
+}
+
+std::string Usage_programme() {
+    auto code = [](int n, const char* texte) { return "  " + std::to_string(n) + "  " + texte + "\n"; };
+    return std::string("usage : tamervila [--dossier <dossier>] [--ecran | --sans-ecran]\n"
+                       "        tamervila --help | -h\n"
+                       "        tamervila --version\n"
+                       "\n"
+                       "Tient les comptes de la caisse des œuvres sociales du personnel.\n"
+                       "\n"
+                       "Options :\n"
+                       "  --dossier <dossier>  travailler dans ce dossier du programme (par défaut ~/Tamervila) ;\n"
+                       "                       un dossier absent ou vide est préparé comme au premier démarrage\n"
+                       "  --ecran              ouvrir les fenêtres même si aucun affichage n'est annoncé\n"
+                       "  --sans-ecran         démarrer sans fenêtre : les messages vont sur la sortie d'erreur et\n"
+                       "                       le programme s'arrête une fois la fenêtre principale atteinte\n"
+                       "  -h, --help           afficher cette aide et finir\n"
+                       "  --version            afficher la version et finir\n"
+                       "\n"
+                       "Codes de sortie :\n") +
+           code(0, "le programme s'est terminé normalement") +
+           code(store::Code_fin_erreur, "une erreur, dite dans un message") +
+           code(Code_fin_ligne_de_commande, "la ligne de commande ne peut pas être lue") +
+           code(Code_fin_dossier_occupe, "un autre exemplaire du programme travaille déjà sur le dossier") +
+           code(Code_fin_acces_refuse, "le code d'accès n'a pas été donné") +
+           code(Code_fin_dossier_interdit,
+                "le dossier ne peut pas servir à ce compte : celui d'un autre compte, un dossier\n"
+                "     où il ne peut pas écrire (ses droits, un support en lecture seule), ou qui ne peut\n"
+                "     être ni créé ni ouvert ; le message dit pourquoi") +
+           "\n"
+           "Voir man tamervila.\n";
+}
+
+std::string Texte_version() { return std::string("tamervila ") + Version_programme(); }
+
+}  // namespace shell

@@ -1,0 +1,50 @@
+// The program's command line:
+//
+//   tamervila [--dossier <dossier>] [--ecran | --sans-ecran]
+//   tamervila --help | -h
+//   tamervila --version
+//
+// Read before anything else runs: the usage, the version and a command line that
+// cannot be read end the program there, before a program folder is chosen, made or
+// touched. The manual page (packaging/tamervila.1.in) documents the same options and
+// exit statuses.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace shell {
+
+struct Ligne_de_commande {
+    enum class Action {
+        Demarrer,  // start on `dossier`
+        Aide,      // print Usage_programme() and end (0)
+        Version,   // print Texte_version() and end (0)
+        Erreur,    // tell `erreur` and the usage on the standard error, end (Code_fin_ligne_de_commande)
+    };
+    Action action = Action::Demarrer;
+    // The program folder: the one --dossier names (absolute), else the clerk's own
+    // (Dossier_par_defaut).
+    std::filesystem::path dossier;
+    // The choice of screen given last ("--ecran" or "--sans-ecran"), for the desktop
+    // face; empty when none.
+    std::string ecran;
+    std::string erreur;
+};
+
+// The exit status of a command line that cannot be read.
+inline constexpr int Code_fin_ligne_de_commande = 2;
+
+// The arguments read in order: --dossier <path> (or --dossier=<path>; the last one
+// given counts), --ecran and --sans-ecran (the last one given counts); the first
+// --help, -h or --version ends the reading. An unknown option, an argument that is
+// no option, a --dossier without its path, or no folder at all (no --dossier and the
+// home folder unknown) is an error that names it.
+Ligne_de_commande Lire_ligne_de_commande(int argc, const char* const* argv);
+
+// What --help prints: the forms of the command, every option and the exit statuses.
+std::string Usage_programme();
+// What --version prints: "tamervila <version>".
+std::string Texte_version();
+
+}  // namespace shell

@@ -1,0 +1,102 @@
+// A child process with its input and output on pipes, for the tests that run the
+// program or a companion tool as the clerk's shell would.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test_shell {
+
+class Processus {
+public:
+    // `arguments[0]` is the program's path; the environment is this process's, or
+    // `environnement` ("NAME=value" each) alone when given.
+    explicit Processus(std::vector<std::string> arguments,
+                       std::optional<std::vector<std::string>> environnement = std::nullopt) {
+        int entree[2], sortie[2], erreurs[2];
+        if (::pipe2(entree, O_CLOEXEC) != 0 || ::pipe2(sortie, O_CLOEXEC) != 0 || ::pipe2(erreurs, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        std::vector<char*> argv, envp;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (environnement) {
+            for (std::string& e : *environnement) envp.push_back(e.data());
+            envp.push_back(nullptr);
+        }
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            ::dup2(entree[0], STDIN_FILENO);
+            ::dup2(sortie[1], STDOUT_FILENO);
+            ::dup2(erreurs[1], STDERR_FILENO);
+            if (environnement) ::execve(argv[0], argv.data(), envp.data());
+            else ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(entree[0]);
+        ::close(sortie[1]);
+        ::close(erreurs[1]);
+        entree_ = entree[1];
+        sortie_ = sortie[0];
+        erreurs_ = erreurs[0];
+    }
+    ~Processus() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        for (int fd : {entree_, sortie_, erreurs_})
+            if (fd >= 0) ::close(fd);
+    }
+    Processus(const Processus&) = delete;
+    Processus& operator=(const Processus&) = delete;
+
+    // The next line of its output ("" at its end).
+    std::string Lire_ligne() {
+        std::string ligne;
+        char c;
+        while (::read(sortie_, &c, 1) == 1 && c != '\n') ligne += c;
+        return ligne;
+    }
+    void Ecrire_ligne(const std::string& ligne) {
+        const std::string texte = ligne + "\n";
+        (void)!::write(entree_, texte.data(), texte.size());
+    }
+    void Fermer_entree() {
+        ::close(entree_);
+        entree_ = -1;
+    }
+    // Its exit status (-1 when a signal ended it).
+    int Attendre() {
+        int statut = 0;
+        ::waitpid(pid_, &statut, 0);
+        pid_ = -1;
+        return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+    }
+    // The rest of its output, to its end.
+    std::string Sortie() { return Tout_lire(sortie_); }
+    // Its standard error, to its end.
+    std::string Erreurs() { return Tout_lire(erreurs_); }
+
+private:
+    static std::string Tout_lire(int fd) {
+        std::string texte;
+        char tampon[512];
+        ssize_t n;
+        while ((n = ::read(fd, tampon, sizeof tampon)) > 0) texte.append(tampon, static_cast<size_t>(n));
+        return texte;
+    }
+
+    pid_t pid_ = -1;
+    int entree_ = -1, sortie_ = -1, erreurs_ = -1;
+};
+
+}  // namespace test_shell
