@@ -269,6 +269,89 @@ std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& 
     return etats;
 }
 
+namespace {
+
+// The frames and panels the window shows.
+std::set<const Control*> panneaux_montres(forms::Form& f) {
+    std::set<const Control*> r;
+    for (const Control* c : f.Controls())
+        if ((dynamic_cast<const forms::Frame*>(c) || dynamic_cast<const forms::Panel*>(c)) && c->visible_effectif() &&
+            c->Width() > 0 && c->Height() > 0)
+            r.insert(c);
+    return r;
+}
+
+// What the clerk clicks to make a window do something: a picture, a button,
+// a caption, an option or a check box.
+bool se_clique(const Control* c) {
+    return dynamic_cast<const forms::Image*>(c) || dynamic_cast<const forms::CommandButton*>(c) ||
+           dynamic_cast<const forms::Label*>(c) || dynamic_cast<const forms::OptionButton*>(c) ||
+           dynamic_cast<const forms::CheckBox*>(c);
+}
+
+}  // namespace
+
+std::vector<Etat_de_travail> Panneaux_par_clic(Face_controle& face, const Ouvrir_fenetre& ouvrir, const Etat_de_travail* base,
+                                               std::set<std::pair<std::string, int>>& vus) {
+    std::vector<Etat_de_travail> r;
+    const std::function<bool(forms::Form&)> mettre = base ? base->mettre : nullptr;
+    const std::string dans = base && !base->nom.empty() ? base->nom + ", " : "";
+    std::vector<std::pair<std::string, int>> candidats;
+    bool connus = false;
+    std::size_t suivant = 0;
+    // A window opened afresh each time a click changed it, up to a bound.
+    for (int n = 0; n < 400; ++n) {
+        bool reste = false;
+        ouvrir([&](forms::Form& f) {
+            if (mettre && !mettre(f)) return;
+            if (!f.Visible()) return;
+            if (!connus) {
+                connus = true;
+                // An entry's picture, and its caption, open a state of their own.
+                std::set<const Control*> entrees;
+                for (const forms::Bouton_image* b : forms::Survol_de(f).Boutons())
+                    if (Ouvre_une_saisie(&b->image()) && b->etiquette()) entrees.insert(b->etiquette());
+                for (Control* c : f.Controls())
+                    if (Ouvre_une_saisie(c)) {
+                        entrees.insert(c);
+                        if (const Control* l = dynamic_cast<const forms::Image&>(*c).Legende()) entrees.insert(l);
+                    }
+                for (Control* c : f.Controls())
+                    if (se_clique(c) && cliquable(f, *c) && !entrees.count(c)) candidats.push_back({c->Name(), c->Index()});
+            }
+            while (suivant < candidats.size() && f.Visible()) {
+                const auto [nom_clic, index_clic] = candidats[suivant++];
+                Control* c = Controle(f, nom_clic, index_clic);
+                if (!c || !cliquable(f, *c)) continue;
+                const std::set<const Control*> avant = panneaux_montres(f);
+                bool change = false;
+                const std::string quoi = Effet_du_clic(face, f, *c, &change);
+                if (f.Visible() && quoi.rfind("change ", 0) == 0) {
+                    std::string nouveaux;
+                    for (const Control* p : panneaux_montres(f))
+                        if (!avant.count(p) && vus.insert({p->Name(), p->Index()}).second)
+                            nouveaux += (nouveaux.empty() ? "" : ", ") + nom(p);
+                    if (!nouveaux.empty())
+                        r.push_back({dans + nouveaux + " montré par un clic sur " + nom(c),
+                                     [&face, mettre, nom_clic, index_clic](forms::Form& g) {
+                                         if (mettre && !mettre(g)) return false;
+                                         Control* u = Controle(g, nom_clic, index_clic);
+                                         if (!u || !cliquable(g, *u)) return false;
+                                         Effet_du_clic(face, g, *u);
+                                         return g.Visible();
+                                     }});
+                }
+                if (change) {
+                    reste = suivant < candidats.size();
+                    return;
+                }
+            }
+        });
+        if (!reste) break;
+    }
+    return r;
+}
+
 std::vector<Defaut> Controler_clics(Face_controle& face, const Ouvrir_fenetre& ouvrir) {
     std::vector<Defaut> defauts;
     // The states the clerk works the window to, each reached on a window opened

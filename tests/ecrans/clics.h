@@ -14,6 +14,8 @@
 #pragma once
 
 #include <functional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,14 @@ struct Etat_de_travail {
 // tabs as well. Looking for the tabs' pictures clicks them on `f`.
 enum class Onglets { Aucun, Saisies, Tous };
 std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& f, Onglets onglets);
+
+// The panels a click shows in the window worked to `base` (as it opens when
+// null): each frame or panel hidden until a click on a picture, a button, a
+// caption or an option shows it (a search, a calculator), as the state the
+// click leaves, reached on the window opened afresh; each panel once, those in
+// `vus` (name, index) left out and added there.
+std::vector<Etat_de_travail> Panneaux_par_clic(Face_controle& face, const Ouvrir_fenetre& ouvrir, const Etat_de_travail* base,
+                                               std::set<std::pair<std::string, int>>& vus);
 
 // Every control of the window a click makes act and no key reaches: the window
 // as it opens, then as the clerk works in it (a chapter chosen when it opens

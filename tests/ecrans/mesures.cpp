@@ -333,15 +333,6 @@ public:
         return std::move(defauts_);
     }
 
-    // The room beside the captions alone.
-    std::vector<Defaut> ecarts_seuls() {
-        if (!haut_) return {{f_.Name(), "", "la fenêtre ne s'affiche pas"}};
-        lire();
-        defauts_.clear();  // what the reading found in the grids and lists
-        ecarts();
-        return std::move(defauts_);
-    }
-
 private:
     // The shown controls and their texts.
     void lire() {
@@ -928,7 +919,6 @@ private:
 
 std::vector<Defaut> Controler_fenetre(forms::Desktop_qt& face, forms::Form& f) { return Controle(face, f).faire(); }
 
-std::vector<Defaut> Controler_ecarts(forms::Desktop_qt& face, forms::Form& f) { return Controle(face, f).ecarts_seuls(); }
 
 std::map<std::string, std::string> Valeurs_sous_legendes(forms::Form& f) {
     std::map<std::string, std::string> v;

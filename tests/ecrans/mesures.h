@@ -29,9 +29,6 @@ struct Defaut {
 
 // Every fault of the window `f`, shown on `face`.
 std::vector<Defaut> Controler_fenetre(forms::Desktop_qt& face, forms::Form& f);
-// Of those, the captions standing within a few pixels of the control beside
-// them (or on its frame) alone: a window worked to an entry.
-std::vector<Defaut> Controler_ecarts(forms::Desktop_qt& face, forms::Form& f);
 
 // What the window `f` shows in place of its declared captions (control's name,
 // text): the values it loaded or chose there.

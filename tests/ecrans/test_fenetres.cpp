@@ -125,9 +125,11 @@ const std::map<std::string, std::function<void(forms::Form&)>> suites = {
 // Enter through each entry, its boxes as the window leaves them and then filled,
 // and a choice made again, each on the window opened afresh: as it opens, with a
 // chapter chosen when it opens on its chapters, and in the entries its "nouveau"
-// and "modifier" pictures open, those of its tabs included, where each caption is
-// measured apart from the control beside it too; a search left by Escape and by
-// Quit, each on the window opened afresh. Each fault names the language.
+// and "modifier" pictures open, those of its tabs included, where the window is
+// measured whole too; each panel a click shows (a search, a calculator) in any of
+// those states or of its tabs, measured whole; a search left by Escape and by
+// Quit, each on the window opened afresh. Each fault names the language and the
+// state.
 std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetre& ouvrir, const std::string& langue) {
     std::vector<Defaut> defauts;
     auto noter = [&](std::vector<Defaut> v, const std::string& etat) {
@@ -147,12 +149,22 @@ std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetr
             });
         ouvrir([&](forms::Form& f) {
             if (e && !e->mettre(f)) return;
-            if (e) noter(Controler_ecarts(qt, f), etat);
+            if (e) noter(Controler_fenetre(qt, f), etat);
             noter(Controler_rechoix(qt, f), etat);
         });
     };
     verifier(nullptr);
     for (const Etat_de_travail& e : etats) verifier(&e);
+    // The panels a click shows, in each of those states: measured whole.
+    std::set<std::pair<std::string, int>> panneaux;
+    std::vector<Etat_de_travail> montres = Panneaux_par_clic(qt, ouvrir, nullptr, panneaux);
+    ouvrir([&](forms::Form& f) { etats = Etats_de_travail(qt, f, Onglets::Tous); });
+    for (const Etat_de_travail& e : etats)
+        for (Etat_de_travail& p : Panneaux_par_clic(qt, ouvrir, &e, panneaux)) montres.push_back(std::move(p));
+    for (const Etat_de_travail& p : montres)
+        ouvrir([&](forms::Form& f) {
+            if (p.mettre(f)) noter(Controler_fenetre(qt, f), ", " + p.nom);
+        });
     bool criteres = false;
     ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Echap, &criteres), ""); });
     if (criteres) ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Quitter), ""); });
