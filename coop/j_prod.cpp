@@ -59,9 +59,11 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Bouton(Image3);
     Image3.Click = [this] { Fermer_cadre(); };
 
+    // Each box holds its field whole: the reference (twelve letters), the
+    // designation (fifty), the unit (ten), the prices.
     const char* const libelles[] = {"Référence", "Désignation", "Unité", "Prix d'achat", "Prix de Vente"};
-    const int largeurs[] = {1800, 3300, 900, 1500, 1500};
     const int longueurs[] = {12, 50, 10, 12, 12};
+    const int largeurs[] = {Largeur_boite_champ(12), Largeur_boite_champ(50), Largeur_boite_champ(10), 1500, 1500};
     for (int i = 0; i < 5; ++i) {
         const int y = 840 + i * 420;
         Libelle(Label2.Load(i, SSFrame1), libelles[i]);
@@ -85,15 +87,19 @@ J_PROD::J_PROD() : Form("J_PROD") {
         if (!copie_) pv_saisi_ = true;
     };
 
+    // The Arabic designation and unit in a column at the right, their captions
+    // at the frame's edge, from the line under the French designation: both
+    // designations hold their fifty letters.
+    const int x_arabe = SSFrame1.Width() - 240 - 1380;
     Libelle(Label3.Load(0, SSFrame1), "الـتـسـمـية");
-    Label3(0).Move(8700, 1290, 1380, 255);
-    Text3.Load(0, SSFrame1).Move(5220, 1260, 3400, 315);
+    Label3(0).Move(x_arabe, 1710, 1380, 255);
+    Text3.Load(0, SSFrame1).Move(x_arabe - 60 - Largeur_boite_champ(50), 1680, Largeur_boite_champ(50), 315);
     Text3(0).MaxLength(50);
     Text3(0).Alignment(vbRightJustify);
     Text3(0).RightToLeft(true);
     Libelle(Label3.Load(1, SSFrame1), "الـوحـدة");
-    Label3(1).Move(8700, 1710, 1380, 255);
-    Text3.Load(1, SSFrame1).Move(7620, 1680, 1000, 315);
+    Label3(1).Move(x_arabe, 2130, 1380, 255);
+    Text3.Load(1, SSFrame1).Move(x_arabe - 60 - Largeur_boite_champ(10), 2100, Largeur_boite_champ(10), 315);
     Text3(1).MaxLength(10);
     Text3(1).Alignment(vbCenter);
     Text3(1).RightToLeft(true);
