@@ -59,8 +59,10 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     SSPanel2.FontBold(true);
     const char* const libelles[] = {"Code", "Nom", "Prénom", "Adresse", "", "Téléphone",
                                     "Fax", "Ville", "R.C.", "Ident. Fiscale", "Article", "RIB"};
+    // Each box holds its field whole (the telephone's twenty digits in less).
     const int longueurs[] = {12, 30, 30, 50, 50, 20, 20, 20, 20, 20, 20, 30};
-    const int largeurs[] = {1500, 3000, 3000, 4500, 4500, 2100, 2100, 2100, 2100, 2100, 2100, 3000};
+    int largeurs[12];
+    for (int i = 0; i < 12; ++i) largeurs[i] = i == 5 ? 2100 : Largeur_boite_champ(longueurs[i]);
     for (int i = 0; i < 12; ++i) {
         const int y = 810 + i * 405;
         if (*libelles[i]) {  // the second address line has no caption
@@ -81,7 +83,10 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     Lire_en_bloc({&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6), &Text1(7), &Text1(8),
                   &Text1(9), &Text1(10), &Text1(11)});
 
-    SSFrame2.Move(6360, 780, 2760, 1770);
+    // The Arabic boxes, the archive flag and the save stand at the right of
+    // the Latin column's widest boxes (the address).
+    const int x_droite = 1680 + Largeur_boite_champ(50) + 360, boite_arabe = Largeur_boite_champ(30);
+    SSFrame2.Move(x_droite, 780, boite_arabe + 1080, 1770);
     Libelle(SSFrame2, "تـعريــب");
     SSFrame2.RightToLeft(true);
     const char* const libelles_arabes[] = {"الـلـقب", "الإســـم", "الـمـقـر"};
@@ -89,17 +94,17 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     for (int i = 0; i < 3; ++i) {
         const int y = 330 + i * 450;
         Libelle(Label4.Load(i, SSFrame2), libelles_arabes[i]);
-        Label4(i).Move(1860, y + 30, 780, 255);
+        Label4(i).Move(boite_arabe + 180, y + 30, 780, 255);
         Label4(i).Alignment(vbRightJustify);
         TextBox& t = Text2.Load(i, SSFrame2);
-        t.Move(120, y, 1680, 315);
+        t.Move(120, y, boite_arabe, 315);
         t.MaxLength(longueurs_arabes[i]);
         t.Alignment(vbRightJustify);
         t.RightToLeft(true);
         Regle_selection(t);
     }
 
-    SSFrame3.Move(6360, 2730, 2760, 720);
+    SSFrame3.Move(x_droite, 2730, 2760, 720);
     Libelle(SSFrame3, "Archivé");
     Libelle(SSOption3.Load(0, SSFrame3), "NON");
     SSOption3(0).Move(240, 300, 900, 300);
@@ -115,11 +120,11 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     champs.insert(champs.end(), {&SSOption3(0), &SSOption3(1)});
     Ordre_saisie(*this, std::move(champs), [this] { Enregistrer(); });
 
-    SSCommand1.Load(2, SSFrame1).Move(6360, 3720, 1320, 420);
+    SSCommand1.Load(2, SSFrame1).Move(x_droite, 3720, 1320, 420);
     SSCommand1(2).Caption("Enregistrer");
-    SSCommand1.Load(3, SSFrame1).Move(7800, 3720, 1320, 420);
+    SSCommand1.Load(3, SSFrame1).Move(x_droite + 1440, 3720, 1320, 420);
     SSCommand1(3).Caption("Annuler");
-    Rangee_boutons(Image1, SSFrame1, 6780, 4290, 1440,
+    Rangee_boutons(Image1, SSFrame1, x_droite + 420, 4290, 1440,
                    {{"valider", "Enregistrer", [this] { Enregistrer(); }}, {"annuler", "Annuler", [this] { Annuler(); }}},
                    480);
     SSCommand1.Click = [this](int i) { Image1(i - 2).Click(); };
