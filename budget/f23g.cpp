@@ -130,21 +130,24 @@ F23G::F23G() : Form("F23G") {
     Label5.BorderStyle(1);
     Label5.Alignment(vbCenter);
 
-    // The correction panel.
-    SSPanel1.Move(2760, 1200, 7500, 4620);
+    // The correction panel: the current and new codes and labels, and the
+    // lists of chapters and articles, each holding its longest label.
+    const int liste = Largeur_boite_champ(40) + 300, code = Largeur_boite_champ(12);
+    const int large1 = 240 + liste + 240 + liste + 240, decale1 = large1 - 7500;
+    SSPanel1.Move((13380 + Elargissement - large1) / 2, 1200, large1, 4620);
     SSPanel1.Visible(false);
-    Label2.Load(0, SSPanel1).Move(120, 120, 7260, 300);
+    Label2.Load(0, SSPanel1).Move(120, 120, large1 - 240, 300);
     Label2(0).Caption("Remplacer l'article...");
     Label2(0).Alignment(vbCenter);
     Label2(0).FontBold(true);
     Label2(0).ForeColor(Bleu_fonce);
-    Label4.Load(0, SSPanel1).Move(240, 540, 1080, 315);
-    Label4.Load(2, SSPanel1).Move(1440, 540, 5820, 315);
+    Label4.Load(0, SSPanel1).Move(240, 540, code, 315);
+    Label4.Load(2, SSPanel1).Move(360 + code, 540, large1 - 600 - code, 315);
     Label2.Load(1, SSPanel1).Move(240, 960, 2400, 255);
     Label2(1).Caption("Par l'article");
     Label2(1).FontBold(true);
-    Label4.Load(1, SSPanel1).Move(240, 1260, 1080, 315);
-    Label4.Load(3, SSPanel1).Move(1440, 1260, 5820, 315);
+    Label4.Load(1, SSPanel1).Move(240, 1260, code, 315);
+    Label4.Load(3, SSPanel1).Move(360 + code, 1260, large1 - 600 - code, 315);
     for (int i = 0; i < 4; ++i) {
         Label4(i).BorderStyle(1);
         Label4(i).BackColor(vbWhite);
@@ -152,15 +155,15 @@ F23G::F23G() : Form("F23G") {
     }
     Label2.Load(2, SSPanel1).Move(240, 1710, 3000, 255);
     Label2(2).Caption("Chapitre");
-    List2.Load(0, SSPanel1).Move(240, 1980, 3480, 1800);
-    Label2.Load(3, SSPanel1).Move(3840, 1710, 3000, 255);
+    List2.Load(0, SSPanel1).Move(240, 1980, liste, 1800);
+    Label2.Load(3, SSPanel1).Move(480 + liste, 1710, 3000, 255);
     Label2(3).Caption("Article");
-    List2.Load(1, SSPanel1).Move(3840, 1980, 3420, 1800);
-    Label2.Load(4, SSPanel1).Move(3840, 4080, 1260, 255);
+    List2.Load(1, SSPanel1).Move(480 + liste, 1980, liste, 1800);
+    Label2.Load(4, SSPanel1).Move(3840 + decale1, 4080, 1260, 255);
     Label2(4).Caption("Confirmation");
-    Image2.Load(0, SSPanel1).Move(5400, 3930, 480, 480);
+    Image2.Load(0, SSPanel1).Move(5400 + decale1, 3930, 480, 480);
     Image2(0).Picture("valider");
-    Image2.Load(1, SSPanel1).Move(6420, 3930, 480, 480);
+    Image2.Load(1, SSPanel1).Move(6420 + decale1, 3930, 480, 480);
     Image2(1).Picture("annuler");
     for (int i : {0, 1}) forms::Bouton(Image2(i)).Efface_au_clic();
     Image2.Click = [this](int i) {
@@ -172,10 +175,12 @@ F23G::F23G() : Form("F23G") {
     List22.Load(0).Visible(false);
     List22.Load(1).Visible(false);
 
-    // The filter panel.
-    SSPanel2.Move(2760, 1200, 7500, 4620);
+    // The filter panel: the period, and the lists of chapters and articles
+    // beside it as wide as those of the correction.
+    const int cadre = 120 + liste + 60 + liste + 120, large2 = 3000 + cadre + 240, decale2 = large2 - 7500;
+    SSPanel2.Move((13380 + Elargissement - large2) / 2, 1200, large2, 4620);
     SSPanel2.Visible(false);
-    Label2.Load(5, SSPanel2).Move(120, 120, 7260, 300);
+    Label2.Load(5, SSPanel2).Move(120, 120, large2 - 240, 300);
     Label2(5).Caption("Filtrer selon ....");
     Label2(5).Alignment(vbCenter);
     Label2(5).FontBold(true);
@@ -191,17 +196,17 @@ F23G::F23G() : Form("F23G") {
     Label2.Load(7, SSFrame2).Move(180, 855, 540, 255);
     Label2(7).Caption("Au");
     Text1.Load(1, SSFrame2).Move(780, 810, 1320, 315);
-    SSFrame1.Move(3000, 900, 4260, 2880);
+    SSFrame1.Move(3000, 900, cadre, 2880);
     Label2.Load(8, SSFrame1).Move(120, 270, 1500, 255);
     Label2(8).Caption("Chapitre");
-    List2.Load(2, SSFrame1).Move(120, 540, 2040, 2160);
-    Label2.Load(9, SSFrame1).Move(2220, 270, 1500, 255);
+    List2.Load(2, SSFrame1).Move(120, 540, liste, 2160);
+    Label2.Load(9, SSFrame1).Move(180 + liste, 270, 1500, 255);
     Label2(9).Caption("Article");
-    List2.Load(3, SSFrame1).Move(2220, 540, 1920, 2160);
-    Image3.Load(0, SSPanel2).Move(5400, 3930, 480, 480);
+    List2.Load(3, SSFrame1).Move(180 + liste, 540, liste, 2160);
+    Image3.Load(0, SSPanel2).Move(5400 + decale2, 3930, 480, 480);
     Image3(0).Picture("valider");
     Image3(0).ToolTipText("Filtrer");
-    Image3.Load(1, SSPanel2).Move(6420, 3930, 480, 480);
+    Image3.Load(1, SSPanel2).Move(6420 + decale2, 3930, 480, 480);
     Image3(1).Picture("annuler");
     Image3(1).ToolTipText("Annuler");
     for (auto& [i, l] : Label2) l->BackStyle(0);
