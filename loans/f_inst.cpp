@@ -74,7 +74,7 @@ void F_Inst::Disposer_saisie() {
         l.BackColor(forms::vbWhite);
         l.Click = [this] { Ouvrir_recherche(); };
     }
-    Text1.Load(1, p).Move(1600, 1770, 3600, 315);
+    Text1.Load(1, p).Move(1600, 1770, forms::Largeur_boite_champ(35), 315);
     Text1.Load(2, p).Move(1600, 2160, 900, 315);
     Text1.Load(3, p).Move(1600, 2550, 1300, 315);
     for (int i = 0; i < 4; ++i) {
@@ -93,7 +93,7 @@ void F_Inst::Disposer_saisie() {
                            {"rechercher", "Nature", [this] { Choisir_nature_saisie(Text1(1), article_); }}},
                           480);
     Image1(2).Move(5280, 990, 480, 480);
-    Image1(3).Move(5280, 1680, 480, 480);
+    Image1(3).Move(5280 + Elargissement_saisie, 1680, 480, 480);
     // Save, then close, right after the last field, the agreement under the
     // boxes, whichever way the window reads.
     forms::Lire_apres_les_champs({&Image1(0), &Image1(1)}, forms::Apres::Tout);

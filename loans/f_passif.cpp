@@ -79,7 +79,7 @@ void F_Passif::Disposer_saisie() {
         l.BackColor(forms::vbWhite);
         l.Visible(false);
     }
-    const int largeurs[4] = {1300, 3600, 1800, 1800};
+    const int largeurs[4] = {1300, forms::Largeur_boite_champ(35), 1800, 1800};
     for (int i = 0; i < 4; ++i) {
         Text1.Load(i, p).Move(1600, 1770 + i * 390, largeurs[i], 315);
         Text1(i).MaxLength(i == 0 ? 10 : i == 1 ? 35 : 12);
@@ -96,7 +96,7 @@ void F_Passif::Disposer_saisie() {
                            {"annuler", "Annuler", [this] { Fermer_saisie(); }},
                            {"rechercher", "Nature", [this] { Choisir_nature_saisie(Text1(1), article_); }}},
                           480);
-    Image1(2).Move(5280, 2070, 480, 480);
+    Image1(2).Move(5280 + Elargissement_saisie, 2070, 480, 480);
     // Save, then close, right after the last box, whichever way the window reads.
     forms::Lire_apres_les_champs({&Image1(0), &Image1(1)});
 

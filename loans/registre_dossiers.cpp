@@ -100,7 +100,7 @@ void Registre_dossiers::Disposer(const std::string& titre_fr, const std::string&
         if (Liste.Nombre() > 0) Modifier();
     };
 
-    SSPanel1.Move(6000 + surplus_, 1860, 5895, 5400);
+    SSPanel1.Move(6000 + surplus_ - Elargissement_saisie, 1860, 5895 + Elargissement_saisie, 5400);
     SSPanel1.Visible(false);
 
     // The filter panel: the nature, then a day or a period.
@@ -152,7 +152,7 @@ void Registre_dossiers::Periode_du_registre(const std::string& requete) {
 
 void Registre_dossiers::Poser_titre_saisie() {
     forms::Label& titre = Label1.Load(4, SSPanel1);
-    titre.Move(120, 120, 5640, 360);
+    titre.Move(120, 120, 5640 + Elargissement_saisie, 360);
     titre.Alignment(forms::vbCenter);
     titre.FontBold(true);
     titre.FontSize(11);

@@ -31,6 +31,9 @@ namespace loans {
 // The nature column of both registers: as wide as the longest nature a file
 // holds (35 letters, after a blank); the window widens to hold it.
 inline constexpr int Largeur_nature = forms::Largeur_colonne_champ(36);
+// The entry panel holds a nature of 35 letters in its box: it is wider by what
+// that box takes beyond its former width, at its left.
+inline constexpr int Elargissement_saisie = forms::Largeur_boite_champ(35) - 3600;
 // A surname or a first name of twenty letters, whole.
 inline constexpr int Largeur_nom_dossier = forms::Largeur_colonne_champ(20);
 
