@@ -182,10 +182,11 @@ void Agents::Disposer_calculatrice() {
     SSPanel5.Visible(false);
     forms::Libelle(forms::Legende(Label2.Load(22, SSPanel5), 240, 480, 1000), "Montant");
     forms::Libelle(forms::Legende(Label2.Load(23, SSPanel5), 240, 870, 1000), "Taux");
-    forms::Libelle(forms::Legende(Label2.Load(25, SSPanel5), 2300, 870, 300), "%");
+    // The rate's box takes as many figures as the amount's.
+    forms::Libelle(forms::Legende(Label2.Load(25, SSPanel5), 3400, 870, 300), "%");
     forms::Libelle(forms::Legende(Label2.Load(24, SSPanel5), 240, 1320, 1000), "Résultat");
     Text16.Load(0, SSPanel5).Move(1300, 450, 2000, 315);
-    Text16.Load(1, SSPanel5).Move(1300, 840, 900, 315);
+    Text16.Load(1, SSPanel5).Move(1300, 840, 2000, 315);
     forms::Label& r = Label2.Load(26, SSPanel5);
     r.Move(1300, 1290, 2000, 300);
     r.BorderStyle(1);

@@ -130,10 +130,11 @@ F_Pret::F_Pret() : Form("F_Pret") {
     Label1(20).Visible(false);
     forms::Legende(Label1.Load(21, SSPanel5), 240, 420, 1000, "Montant");
     forms::Legende(Label1.Load(22, SSPanel5), 240, 810, 1000, "Taux");
-    forms::Legende(Label1.Load(23, SSPanel5), 2340, 810, 300, "%");
+    // The rate's box takes as many figures as the amount's.
+    forms::Legende(Label1.Load(23, SSPanel5), 3300, 810, 300, "%");
     forms::Legende(Label1.Load(24, SSPanel5), 240, 1230, 1000, "Résultat");
     Text2.Load(0, SSPanel5).Move(1300, 390, 1900, 315);
-    Text2.Load(1, SSPanel5).Move(1300, 780, 900, 315);
+    Text2.Load(1, SSPanel5).Move(1300, 780, 1900, 315);
     // Figures worked out, no work of the grant's: the calculator closes at once.
     for (int i : {0, 1}) {
         Text2(i).Alignment(vbRightJustify);
