@@ -70,14 +70,17 @@ void Agents::Disposer_remb_coop() {
 }
 
 void Agents::Disposer_dossier() {
-    SSPanel2.Move(3000, 1500, 5400, 4560);
+    // The nature's box holds its 35 letters: the panel is wider by what it takes
+    // beyond the names' framed values, on both sides.
+    const int nature = forms::Largeur_boite_champ(35), plus = nature - 3500;
+    SSPanel2.Move(3000 - plus / 2, 1500, 5400 + plus, 4560);
     SSPanel2.Visible(false);
     const char* legendes[] = {"Nom", "Prénom", "Date", "Nature", "Barême", "Traité le", "Accord"};
     for (int i = 0; i < 7; ++i) forms::Legende(Label16.Load(i, SSPanel2), 240, 450 + i * 420, 1300, legendes[i]);
     forms::Valeur_encadree(Nom, 1600, 420, 3500);
     forms::Valeur_encadree(Prenom, 1600, 840, 3500);
     Text11.Load(0, SSPanel2).Move(1600, 1260, 1500, 315);
-    Text11.Load(1, SSPanel2).Move(1600, 1680, 3500, 315);
+    Text11.Load(1, SSPanel2).Move(1600, 1680, nature, 315);
     Text11(1).Locked(true);
     Text11(1).MaxLength(35);
     Text11.Load(2, SSPanel2).Move(1600, 2100, 900, 315);
