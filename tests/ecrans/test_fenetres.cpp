@@ -8,7 +8,8 @@
 // shows a value.
 //
 // With TV_CAPTURES=<folder> in the environment, a picture of each window is
-// written there ("ar_Agents.png", "fr_J_PROD.png"...).
+// written there ("ar_Agents.png", "fr_J_PROD.png"...), and one of each state
+// it is measured in ("fr_J_PROD_etat2.png"), named on the error output.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -138,6 +139,18 @@ std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetr
             defauts.push_back(std::move(d));
         }
     };
+    // The window measured whole in a state, its picture kept with TV_CAPTURES.
+    int vue = 0;
+    auto mesurer = [&](forms::Form& f, const std::string& etat) {
+        noter(Controler_fenetre(qt, f), etat);
+        if (const char* captures = std::getenv("TV_CAPTURES"))
+            if (QWidget* w = qt.widget(f)) {
+                const std::string fichier =
+                    (langue == "en arabe" ? "ar_" : "fr_") + f.Name() + "_etat" + std::to_string(++vue) + ".png";
+                w->grab().save(QString::fromStdString((fs::path(captures) / fichier).string()));
+                std::cerr << fichier << " :" << etat << "\n";
+            }
+    };
     std::vector<Etat_de_travail> etats;
     ouvrir([&](forms::Form& f) { etats = Etats_de_travail(qt, f, Onglets::Saisies); });
     auto verifier = [&](const Etat_de_travail* e) {
@@ -149,7 +162,7 @@ std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetr
             });
         ouvrir([&](forms::Form& f) {
             if (e && !e->mettre(f)) return;
-            if (e) noter(Controler_fenetre(qt, f), etat);
+            if (e) mesurer(f, etat);
             noter(Controler_rechoix(qt, f), etat);
         });
     };
@@ -163,7 +176,7 @@ std::vector<Defaut> Entrees_et_recherches(Face_controle& qt, const Ouvrir_fenetr
         for (Etat_de_travail& p : Panneaux_par_clic(qt, ouvrir, &e, panneaux)) montres.push_back(std::move(p));
     for (const Etat_de_travail& p : montres)
         ouvrir([&](forms::Form& f) {
-            if (p.mettre(f)) noter(Controler_fenetre(qt, f), ", " + p.nom);
+            if (p.mettre(f)) mesurer(f, ", " + p.nom);
         });
     bool criteres = false;
     ouvrir([&](forms::Form& f) { noter(Controler_recherche(qt, f, Sortie::Echap, &criteres), ""); });
