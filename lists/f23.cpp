@@ -136,8 +136,12 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
         }
     };
 
-    // The selection panel, over the buttons.
-    SSPanel1.Move(600, ScaleHeight() - 3660 - 60, 11880, 3660);
+    // The selection panel, over the buttons: the dates; the chapters over the
+    // articles, each list holding its longest label; the slip and the year. The
+    // list under it shows its middle, where its chosen row stands.
+    const int liste = Largeur_boite_champ(40) + 300, cadre = 120 + liste + 120, x3 = 3360 + cadre + 240;
+    const int haut = 780 + 3030 + 150;
+    SSPanel1.Move(600, ScaleHeight() - haut - 60, x3 + 3000, haut);
     SSPanel1.Visible(false);
     Label6.Move(120, 60, 6000, 285);
     Label6.Caption("  Sélection . . . ");
@@ -157,31 +161,31 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
 
     SSCheck2.Move(3360, 420, 2400, 285);
     SSCheck2.Caption("Chapitre/Article");
-    SSFrame2.Move(3360, 780, 5280, 2700);
+    SSFrame2.Move(3360, 780, cadre, 3030);
     Label5.Load(2, SSFrame2).Move(120, 240, 2400, 255);
     Label5(2).Caption("Chapitre");
-    List2.Load(0, SSFrame2).Move(120, 510, 2460, 2040);
-    Label5.Load(3, SSFrame2).Move(2700, 240, 2400, 255);
+    List2.Load(0, SSFrame2).Move(120, 510, liste, 1020);
+    Label5.Load(3, SSFrame2).Move(120, 1620, 2400, 255);
     Label5(3).Caption("Article");
-    List2.Load(1, SSFrame2).Move(2700, 510, 2460, 2040);
+    List2.Load(1, SSFrame2).Move(120, 1890, liste, 1020);
     List22.Load(0).Visible(false);
     List22.Load(1).Visible(false);
 
-    SSCheck3.Move(8880, 420, 1800, 285);
+    SSCheck3.Move(x3, 420, 1800, 285);
     SSCheck3.Caption("Bordereau");
-    SSFrame3.Move(8880, 780, 1800, 780);
+    SSFrame3.Move(x3, 780, 1800, 780);
     Label5.Load(4, SSFrame3).Move(120, 330, 780, 255);
     Label5(4).Caption("Numéro");
     Text2.Move(960, 300, 720, 315);
     Text2.MaxLength(5);
 
-    SSCheck4.Move(8880, 1800, 1800, 285);
+    SSCheck4.Move(x3, 1800, 1800, 285);
     SSCheck4.Caption("Exercice");
-    Text3.Move(8880, 2160, 900, 315);
+    Text3.Move(x3, 2160, 900, 315);
     Text3.MaxLength(4);
     for (auto& [i, l] : Label5) l->BackStyle(0);
 
-    forms::Rangee_boutons(Image2, SSPanel1, 10320, 2940, 720,
+    forms::Rangee_boutons(Image2, SSPanel1, x3 + 1440, haut - 720, 720,
                           {{"valider", "Appliquer", [this] { Appliquer(); }},
                            {"annuler", "Fermer", [this] { Fermer_selection(); }}},
                           480);
