@@ -60,8 +60,9 @@ BDetail2::BDetail2()
     const int x_payee = x0 + 580 + 1180 + Largeur_objet + 1280;
     Grid1.Move(x0, 1590, 10500 + Elargissement, 5100);
 
-    // The queue total under "Montant", the ticked total under "Nom".
-    Label4.Load(2, SSPanel1).Move(x0 + 580 + 1180 + Largeur_objet, 6780, 1280, 285);
+    // The queue total under "Montant", as wide as a sum and ending with its
+    // column; the ticked total under "Nom".
+    Label4.Load(2, SSPanel1).Move(x_payee - Largeur_boite_somme, 6780, Largeur_boite_somme, 285);
     Label4.Load(8, SSPanel1).Move(x_payee, 6780, 1920, 285);
     for (int i : {2, 8}) {
         Label4(i).Alignment(vbRightJustify);
@@ -70,10 +71,12 @@ BDetail2::BDetail2()
 
     SSPanel2.Move(6300 + Elargissement, 2100, 4320, 3060);
 
-    // The payee panel, over the left half of the grid.
-    SSPanel3.Move(600, 1800, 4860, 4200);
+    // The payee panel, over the left half of the grid: the object holds its
+    // thirty letters.
+    const int objet = Largeur_boite_champ(30), large3 = 1320 + objet + 240;
+    SSPanel3.Move(600, 1800, large3, 4200);
     Libelle(Titre3, "Complément");
-    Titre3.Move(120, 90, 4620, 255);
+    Titre3.Move(120, 90, large3 - 240, 255);
     Titre3.Alignment(vbCenter);
     Titre3.FontBold(true);
     SSPanel3.Visible(false);
@@ -88,7 +91,7 @@ BDetail2::BDetail2()
         Label4(t.titre).Move(240, t.y + 30, 1000, 255);
     }
     Label4.Load(28, SSPanel3).Move(1320, 420, 1400, 315);
-    Label4.Load(27, SSPanel3).Move(1320, 810, 3300, 315);
+    Label4.Load(27, SSPanel3).Move(1320, 810, objet, 315);
     Label4.Load(26, SSPanel3).Move(1320, 1200, 1600, 315);
     for (int i : {26, 27, 28}) Label4(i).BorderStyle(1);
     Label4(26).Alignment(vbRightJustify);
