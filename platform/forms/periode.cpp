@@ -54,13 +54,19 @@ void Poser_onglets_periode(const Onglets_periode& o, Actions_periode a) {
     TabControl& t = o.onglets;
     Libelle(t, 0, o.titre_jour, " يــوم ");
     Libelle(t, 1, "Une Période", " مــدة ");
-    o.jour.Move(240, 795, 1320, 255);
+    // Each caption ends a few pixels before its box: the hook of the J of
+    // "Journée" stays within its place.
+    o.jour.Move(240, 795, 1260, 255);
     Libelle(o.jour, "Journée du :", "يـوم");
-    o.debut.Move(240, 795, 1320, 255);
+    o.debut.Move(240, 795, 1260, 255);
     Libelle(o.debut, "Période du :", "مـن");
-    o.fin.Move(240, 1275, 1320, 255);
+    o.fin.Move(240, 1275, 1260, 255);
     Libelle(o.fin, " Au :", "إلـى");
-    for (Label* l : {&o.jour, &o.debut, &o.fin}) l->BackStyle(0);
+    for (Label* l : {&o.jour, &o.debut, &o.fin}) {
+        l->BackStyle(0);
+        l->Alignment(vbRightJustify);
+        l->Cote_fixe(true);
+    }
     o.dates.Load(0, t.Page(0)).Move(1620, 750, 1320, 315);
     o.dates.Load(1, t.Page(1)).Move(1620, 750, 1320, 315);
     o.dates.Load(2, t.Page(1)).Move(1620, 1230, 1320, 315);
