@@ -57,7 +57,10 @@ struct M_FOURN::Listes {
     forms::Grille_liste Fournisseurs, Achats, Versements, Factures;
     Listes(M_FOURN& w)
         : Fournisseurs(w.Grid1(0), w.List1(0),
-                       {{1330, forms::vbCenter}, {2020}, {2020}, {1360}}),
+                       {{forms::Largeur_colonne_champ(12), forms::vbCenter},
+                        {forms::Largeur_colonne_champ(30)},
+                        {forms::Largeur_colonne_champ(30)},
+                        {forms::Largeur_colonne_champ(20)}}),
           Achats(w.Grid1(1), w.List1(1),
                  {{1080, forms::vbCenter},
                   {2290, forms::vbCenter},
@@ -226,11 +229,14 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
         if (i == 1) Supprimer_facture();
     };
 
-    // The supplier list panel.
-    SSPanel1.Move(1500, 840, 8100, 6900);
+    // The supplier list panel: its grid shows each code, name and town whole,
+    // its buttons under the grid's middle.
+    const int grille = Largeur_colonne_champ(12) + 2 * Largeur_colonne_champ(30) + Largeur_colonne_champ(20) + 300;
+    const int large = 360 + grille + 360, decale = (large - 7750) / 2;
+    SSPanel1.Move((11310 + Elargissement - large) / 2, 840, large, 6900);
     SSPanel1.Visible(false);
     Libelle(Label1.Load(26, SSPanel1), "Recherche", "بـحـث");
-    Label1(26).Move(240, 180, 7620, 330);
+    Label1(26).Move(240, 180, large - 480, 330);
     Label1(26).FontBold(true);
     Label1(26).Alignment(vbCenter);
     listes_->Fournisseurs.Poser_titres({{Label1.Load(22, SSPanel1), "Code", "المرجع"},
@@ -238,7 +244,7 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
                                         {Label1.Load(24, SSPanel1), "Prénom", "الإســم"},
                                         {Label1.Load(25, SSPanel1), "Ville", "المدينة"}},
                                        360, 660);
-    Grid1(0).Move(360, 915, 7030, 4800);
+    Grid1(0).Move(360, 915, grille, 4800);
     Grid1(0).Click = [this] {
         choix_liste_ = Grid1(0).Row();
         listes_->Fournisseurs.Surligner(choix_liste_);
@@ -248,11 +254,11 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
         listes_->Fournisseurs.Surligner(choix_liste_);
         Choisir_fournisseur();
     };
-    SSCommand1.Load(2, SSPanel1).Move(2160, 5970, 1500, 420);
+    SSCommand1.Load(2, SSPanel1).Move(2160 + decale, 5970, 1500, 420);
     SSCommand1(2).Caption("Choisir");
-    SSCommand1.Load(3, SSPanel1).Move(4440, 5970, 1500, 420);
+    SSCommand1.Load(3, SSPanel1).Move(4440 + decale, 5970, 1500, 420);
     SSCommand1(3).Caption("Annuler");
-    Rangee_boutons(Image4, SSPanel1, 1560, 5940, 4500,
+    Rangee_boutons(Image4, SSPanel1, 1560 + decale, 5940, 4500,
                    {{"valider", "Choisir", [this] { Choisir_fournisseur(); }},
                     {"annuler", "Annuler", [this] { Annuler_choix(); }}},
                    480);
