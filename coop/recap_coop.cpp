@@ -157,24 +157,28 @@ Recap_Coop::Recap_Coop() : Form("Recap_Coop") {
     // The zoom panel.
     SSPanel2.Move(120, 900, 9720 + Elargissement, 6840);
     SSPanel2.Visible(false);
-    Label2.Load(0, SSPanel2).Move(240, 120, 7200, 390);
+    // The beneficiary's names in the title, the print and close pictures at
+    // the panel's right; the grids hold their columns whole.
+    const int large = 9720 + Elargissement, x_images = large - 240 - 1200;
+    Label2.Load(0, SSPanel2).Move(240, 120, x_images - 360, 390);
     Label2(0).FontBold(true);
     Label2(0).FontSize(12);
-    Titre_colonne(Label7.Load(0, SSPanel2), 120, 600, 500 + 1180 + 2380 + 1200, "Achats");
+    Titre_colonne(Label7.Load(0, SSPanel2), 120, 600, 500 + 1180 + Nature_achat + 1200, "Achats");
     Achats_agent.Poser_titres({{Label7.Load(1, SSPanel2), "N°"},
                                {Label7.Load(2, SSPanel2), "Date"},
                                {Label7.Load(3, SSPanel2), "Nature"},
                                {Label7.Load(4, SSPanel2), "Montant"}},
                               120, 870);
-    Grid22.Move(120, 1125, 5300, 3990);
-    const int x2 = 120 + 5460;
-    Titre_colonne(Label7.Load(5, SSPanel2), x2, 600, 500 + 1180 + 1180 + 1200, "Remboursements");
+    const int grille1 = 500 + 1180 + Nature_achat + 1200 + Largeur_bord_grille;
+    Grid22.Move(120, 1125, grille1, 3990);
+    const int x2 = 120 + grille1 + 160;
+    Titre_colonne(Label7.Load(5, SSPanel2), x2, 600, 500 + 1180 + Nature_remb + 1200, "Remboursements");
     Remb_agent.Poser_titres({{Label7.Load(6, SSPanel2), "N°"},
                              {Label7.Load(7, SSPanel2), "Date"},
                              {Label7.Load(8, SSPanel2), "Mode"},
                              {Label7.Load(9, SSPanel2), "Montant"}},
                             x2, 870);
-    Grid32.Move(x2, 1125, 4100, 3990);
+    Grid32.Move(x2, 1125, 500 + 1180 + Nature_remb + 1200 + Largeur_bord_grille, 3990);
     Achats_agent.Lignes_vides(14);
     Remb_agent.Lignes_vides(14);
     auto total = [&](Tableau<Label>& l, int x, int y) {
@@ -183,16 +187,16 @@ Recap_Coop::Recap_Coop() : Form("Recap_Coop") {
         t.BorderStyle(1);
         t.Alignment(vbRightJustify);
     };
-    total(L2, 120 + 500 + 1180 + 2380, 5190);
-    total(L3, x2 + 500 + 1180 + 1180, 5190);
-    Label7.Load(10, SSPanel2).Move(x2 + 500, 5760, 2300, 255);
+    total(L2, 120 + 500 + 1180 + Nature_achat, 5190);
+    total(L3, x2 + 500 + 1180 + Nature_remb, 5190);
+    Label7.Load(10, SSPanel2).Move(x2 + 500 + 1180 + Nature_remb - 2420, 5760, 2300, 255);
     Label7(10).Caption("Reste Du ");
     Label7(10).Alignment(vbRightJustify);
-    total(L4, x2 + 500 + 1180 + 1180, 5730);
+    total(L4, x2 + 500 + 1180 + Nature_remb, 5730);
     L4(1).FontBold(true);
     for (int i : {0, 1}) {
         Image& b = Image3.Load(i, SSPanel2);
-        b.Move(8160 + i * 720, 60, 480, 480);
+        b.Move(x_images + i * 720, 60, 480, 480);
         b.Picture(i == 0 ? "imprimer" : "annuler");
         b.Stretch(true);
     }

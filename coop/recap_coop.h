@@ -57,8 +57,11 @@ public:
 
     // The two tabs' lists (0 sales, 1 repayments), made once their grids are loaded.
     std::unique_ptr<forms::Grille_liste> Listes[2];
-    forms::Grille_liste Achats_agent{Grid22, List22, Colonnes_zoom(2380)};
-    forms::Grille_liste Remb_agent{Grid32, List32, Colonnes_zoom(1180)};
+    // The zoom's natures: a purchase's designation (fifty letters), a
+    // repayment's mode ("VERSEMENT EN ESPECES", twenty).
+    static constexpr int Nature_achat = forms::Largeur_colonne_champ(50), Nature_remb = forms::Largeur_colonne_champ(20);
+    forms::Grille_liste Achats_agent{Grid22, List22, Colonnes_zoom(Nature_achat)};
+    forms::Grille_liste Remb_agent{Grid32, List32, Colonnes_zoom(Nature_remb)};
 
     Recap_Coop();
 
