@@ -62,8 +62,8 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
     Poser_boutons(Crecettes, Label2, *this, {{2, 8640, "quitter", "Quitter", "مـغـادرة", [this] { Unload(); }}}, 7290,
                   1200);
 
-    // The detail, over the list and the buttons.
-    SSPanel3.Move(120, 1080, 10140 + Elargissement, 6990);
+    // The detail, over the list and the buttons, within the window's bottom.
+    SSPanel3.Move(120, 1080, 10140 + Elargissement, 6780);
     SSPanel3.Visible(false);
     SSPanel4.Load(2, SSPanel3).Move(120, 120, 3000, 360);
     SSPanel4(2).Caption("Détail des mouvements de :");
@@ -84,7 +84,9 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
         l.BackColor(vbWindowBackground);
         l.Alignment(vbCenter);
     }
-    const int largeurs[] = {700, 1290, 1290, 250, 700, 1310, 1300, 2700};
+    // The beneficiary's names (twenty letters each) whole.
+    const int beneficiaire = Largeur_colonne_champ(20 + 1 + 20);
+    const int largeurs[] = {700, 1290, 1290, 250, 700, 1310, 1300, beneficiaire};
     const char* const colonnes[] = {"N°", "Date", "Quantité", "", "N°", "Date", "Quantité", "Bénéficiaire"};
     Grid2.Cols(8);
     int x = 120;
@@ -95,8 +97,9 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
         x += largeurs[c];
     }
     Titre_colonne(Label5.Load(8, SSPanel3), 120, 1800, 700 + 1290 + 1290, "Entrées");
-    Titre_colonne(Label5.Load(9, SSPanel3), 120 + 700 + 1290 + 1290 + 250, 1800, 700 + 1310 + 1300 + 2700, "Sorties");
-    Grid2.Move(120, 2325, 9840, 3900);
+    Titre_colonne(Label5.Load(9, SSPanel3), 120 + 700 + 1290 + 1290 + 250, 1800, 700 + 1310 + 1300 + beneficiaire,
+                  "Sorties");
+    Grid2.Move(120, 2325, x - 120 + Largeur_bord_grille, 3900);
     for (int i : {2, 3}) {
         Label& t = ToT.Load(i, SSPanel3);
         t.Move(i == 2 ? 120 + 700 + 1290 : 120 + 700 + 1290 + 1290 + 250 + 700 + 1310, 6300, 1290, 315);
@@ -105,7 +108,7 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
     }
     for (int i : {0, 1}) {
         Image& b = Image1.Load(i, SSPanel3);
-        b.Move(8400 + i * 780, 240, 480, 480);
+        b.Move(10140 + Elargissement - 1740 + i * 780, 240, 480, 480);
         b.Picture(i == 0 ? "imprimer" : "annuler");
         b.Stretch(true);
     }
