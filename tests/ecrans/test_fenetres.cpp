@@ -550,6 +550,60 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
     }
 }
 
+// The panels a click shows are found as states of their own, each with the
+// click that shows it (an entry's picture opens a state of its own, a click
+// that shows nothing none), and the window measured in that state names what
+// the panel cuts.
+TEST(Ecrans, Le_controle_mesure_chaque_panneau_qu_un_clic_montre) {
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    class Sondee : public forms::Form {
+    public:
+        forms::Image Image1{*this, "Image1"};
+        forms::Image Image2{*this, "Image2"};
+        forms::Label Label1{*this, "Label1"};
+        forms::Panel SSPanel1{*this, "SSPanel1"};
+        forms::Panel SSPanel2{*this, "SSPanel2"};
+        forms::TextBox Text1{SSPanel1, "Text1"};
+        Sondee() : Form("Sondee") {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 9000, 4000);
+            Image1.Move(240, 240, 480, 480);
+            Image1.Picture("calculatrice");
+            forms::Bouton(Image1);
+            Image1.Click = [this] {
+                SSPanel1.Visible(true);
+                Text1.Text("999 999 999 999.99");
+            };
+            Image2.Move(960, 240, 480, 480);
+            Image2.Picture("nouveau");
+            forms::Bouton(Image2);
+            Image2.Click = [this] { SSPanel2.Visible(true); };
+            Label1.Move(1800, 300, 1500, 255);
+            Label1.Caption("Rien");
+            SSPanel1.Move(240, 1200, 3000, 1200);
+            SSPanel1.Visible(false);
+            Text1.Move(240, 240, 600, 315);
+            SSPanel2.Move(4000, 1200, 3000, 1200);
+            SSPanel2.Visible(false);
+        }
+    };
+    const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
+        Sondee f;
+        Regarder_la_premiere(qt, sur, [&] { f.Show(forms::vbModal); });
+    };
+    std::set<std::pair<std::string, int>> vus;
+    const std::vector<Etat_de_travail> etats = Panneaux_par_clic(qt, ouvrir, nullptr, vus);
+    ASSERT_EQ(etats.size(), 1u);
+    EXPECT_EQ(etats[0].nom, "SSPanel1 montré par un clic sur Image1");
+    std::vector<Defaut> defauts;
+    ouvrir([&](forms::Form& f) {
+        if (etats[0].mettre(f)) defauts = Controler_fenetre(qt, f);
+    });
+    EXPECT_TRUE(Releve(defauts, "Text1", "texte coupé")) << Tous(defauts);
+    forms::Desktop::set_current(nullptr);
+}
+
 // The check of the clicks learns which control acts: of a window's captions
 // and boxes, only those whose click or double click does something no key does
 // are faults, and a caption that acts with a key of its tooltip which Tab does
