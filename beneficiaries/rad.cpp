@@ -100,8 +100,14 @@ void RAD::Disposer() {
     Grid1.BackColor(forms::vbWhite);
 
     // The filter panel, over the grid.
+    // Its title at its top: a panel's own caption would stand in its middle,
+    // behind the frames.
     SSPanel2.Move(1800, 2100, 5600, 3600);
-    forms::Libelle(SSPanel2, "Classement ", "الـتـرتـيـب");
+    forms::Libelle(Titre2, "Classement ", "الـتـرتـيـب");
+    Titre2.Move(120, 90, 5360, 255);
+    Titre2.Alignment(forms::vbCenter);
+    Titre2.FontBold(true);
+    Titre2.BackStyle(0);
     SSPanel2.Visible(false);
     Frame1.Move(240, 420, 2400, 1500);
     forms::Libelle(Frame1, "(Sexe)", "الـجنس");
@@ -168,6 +174,10 @@ void RAD::Form_Load() {
     }
     Remplir_grille_radiation();
     forms::Libeller(*this, e.Langue);
+    // In Arabic, each option reads from the right, its circle after its caption.
+    if (e.Langue == 1)
+        for (forms::Tableau<forms::OptionButton>* t : {&Option1, &Option2})
+            for (auto& [i, o] : *t) o->Alignment(forms::vbRightJustify);
 }
 
 void RAD::Remplir_etablissements() {

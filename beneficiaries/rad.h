@@ -33,6 +33,7 @@ public:
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
     forms::Label Label3{*this, "Label3"};  // names the button under the pointer
     forms::Panel SSPanel2{*this, "SSPanel2"};  // filter panel
+    forms::Label Titre2{SSPanel2, "Titre2"};    // "Classement", at the panel's top
     forms::Frame Frame1{SSPanel2, "Frame1"};
     forms::Tableau<forms::OptionButton> Option1{*this, "Option1"};
     forms::Frame Frame2{SSPanel2, "Frame2"};
