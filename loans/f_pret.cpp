@@ -123,8 +123,14 @@ F_Pret::F_Pret() : Form("F_Pret") {
     Lire_apres_les_champs({&Image1(0), &Image1(1), &Image1(2)});
 
     // The calculator, over the entry panel.
+    // Its title at its top: a panel's own caption would stand in its middle,
+    // behind the result.
     SSPanel5.Move(xd + 240, 3000, 4200, 2520);
-    SSPanel5.Caption("Pourcentage");
+    Titre5.Caption("Pourcentage");
+    Titre5.Move(120, 90, 3960, 255);
+    Titre5.Alignment(vbCenter);
+    Titre5.FontBold(true);
+    Titre5.BackStyle(0);
     SSPanel5.Visible(false);
     forms::Legende(Label1.Load(20), 0, 0, 0, "");  // keeps the indexes of the panel below apart
     Label1(20).Visible(false);

@@ -51,7 +51,8 @@ public:
     forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
     forms::Tableau<forms::Image> Image1{*this, "Image1"};
     // The percentage calculator.
-    forms::Frame SSPanel5{*this, "SSPanel5"};
+    forms::Panel SSPanel5{*this, "SSPanel5"};
+    forms::Label Titre5{SSPanel5, "Titre5"};  // "Pourcentage", at the panel's top
     forms::Tableau<forms::TextBox> Text2{*this, "Text2"};
     forms::Tableau<forms::Image> Image3{*this, "Image3"};
 
