@@ -327,10 +327,17 @@ std::vector<Etat_de_travail> Panneaux_par_clic(Face_controle& face, const Ouvrir
                 bool change = false;
                 const std::string quoi = Effet_du_clic(face, f, *c, &change);
                 if (f.Visible() && quoi.rfind("change ", 0) == 0) {
-                    std::string nouveaux;
+                    // Named by the outermost ones: those the click shows within
+                    // another it shows come with it.
+                    std::set<const Control*> montres;
                     for (const Control* p : panneaux_montres(f))
-                        if (!avant.count(p) && vus.insert({p->Name(), p->Index()}).second)
+                        if (!avant.count(p)) montres.insert(p);
+                    std::string nouveaux;
+                    for (const Control* p : montres) {
+                        const bool dedans = montres.count(dynamic_cast<const Control*>(&p->Container()));
+                        if (vus.insert({p->Name(), p->Index()}).second && !dedans)
                             nouveaux += (nouveaux.empty() ? "" : ", ") + nom(p);
+                    }
                     if (!nouveaux.empty())
                         r.push_back({dans + nouveaux + " montré par un clic sur " + nom(c),
                                      [&face, mettre, nom_clic, index_clic](forms::Form& g) {

@@ -579,7 +579,16 @@ private:
         for (const Texte& t : textes_) {
             const QRect encre = dans_fenetre(t.w, t.encre, haut_) & visible(t.w, haut_);
             if (encre.isEmpty()) continue;
+            // A panel's title stands in its middle: a frame or a panel it holds
+            // there hides it.
+            const bool titre_de_panneau = t.quoi == "(titre)" && dynamic_cast<const forms::Panel*>(t.c);
             for (const auto& [c, w] : widgets_) {
+                if (titre_de_panneau && conteneur(c) && ancetre(t.w, w)) {
+                    const QRect r = visible(w, haut_) & encre;
+                    if (r.width() >= 2 && r.height() >= 2 && vus.insert({c, t.c}).second)
+                        defaut(t.c, t.texte, (r == encre ? "texte caché par " : "texte couvert par ") + Nom_controle(*c), t.quoi);
+                    continue;
+                }
                 if (c == t.c || w == t.w || ancetre(w, t.w) || conteneur(c) || sous_un_panneau(w, t.w) ||
                     sous_un_panneau(t.w, w))
                     continue;

@@ -553,7 +553,8 @@ TEST(Ecrans, Le_controle_releve_chaque_defaut) {
 // The panels a click shows are found as states of their own, each with the
 // click that shows it (an entry's picture opens a state of its own, a click
 // that shows nothing none), and the window measured in that state names what
-// the panel cuts.
+// the panel cuts, its own title among them when a frame it holds stands over
+// it.
 TEST(Ecrans, Le_controle_mesure_chaque_panneau_qu_un_clic_montre) {
     Face_controle& qt = face();
     forms::Desktop::set_current(&qt);
@@ -565,6 +566,7 @@ TEST(Ecrans, Le_controle_mesure_chaque_panneau_qu_un_clic_montre) {
         forms::Panel SSPanel1{*this, "SSPanel1"};
         forms::Panel SSPanel2{*this, "SSPanel2"};
         forms::TextBox Text1{SSPanel1, "Text1"};
+        forms::Frame Frame1{SSPanel1, "Frame1"};
         Sondee() : Form("Sondee") {
             forms::Cadre_fixe(*this, forms::vbFixedSingle);
             Move(0, 0, 9000, 4000);
@@ -582,7 +584,9 @@ TEST(Ecrans, Le_controle_mesure_chaque_panneau_qu_un_clic_montre) {
             Label1.Move(1800, 300, 1500, 255);
             Label1.Caption("Rien");
             SSPanel1.Move(240, 1200, 3000, 1200);
+            SSPanel1.Caption("Calcul");
             SSPanel1.Visible(false);
+            Frame1.Move(900, 420, 1200, 600);
             Text1.Move(240, 240, 600, 315);
             SSPanel2.Move(4000, 1200, 3000, 1200);
             SSPanel2.Visible(false);
@@ -601,6 +605,7 @@ TEST(Ecrans, Le_controle_mesure_chaque_panneau_qu_un_clic_montre) {
         if (etats[0].mettre(f)) defauts = Controler_fenetre(qt, f);
     });
     EXPECT_TRUE(Releve(defauts, "Text1", "texte coupé")) << Tous(defauts);
+    EXPECT_TRUE(Releve(defauts, "SSPanel1 (titre)", "par Frame1")) << Tous(defauts);
     forms::Desktop::set_current(nullptr);
 }
 
