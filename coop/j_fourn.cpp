@@ -134,8 +134,11 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     // The filter panel.
     SSPanel4.Move(2880, 2400, 4200, 2400);
     SSPanel4.Visible(false);
-    SSPanel4.Caption("Filtre d'affichage . . .");
-    SSPanel4.Alignment(vbLeftJustify);
+    // Its title at its top: a panel's own caption would stand in its middle,
+    // behind the frame.
+    Titre4.Caption("Filtre d'affichage . . .");
+    Titre4.Move(120, 90, 3960, 255);
+    Titre4.BackStyle(0);
     SSFrame5.Load(1, SSPanel4).Move(360, 480, 2160, 1560);
     SSFrame5(1).Caption("Archivés");
     const char* const choix[] = {"OUI", "NON", "Ensemble"};

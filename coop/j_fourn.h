@@ -43,6 +43,7 @@ public:
 
     // The filter panel.
     forms::Panel SSPanel4{*this, "SSPanel4"};
+    forms::Label Titre4{SSPanel4, "Titre4"};  // "Filtre d'affichage", at the panel's top
     forms::Tableau<forms::Frame> SSFrame5{*this, "SSFrame5"};
     forms::Tableau<forms::OptionButton> Option2{*this, "Option2"};  // "OUI", "NON", "Ensemble"
     forms::Tableau<forms::Image> Image3{*this, "Image3"};           // 0 applies, 1 closes
