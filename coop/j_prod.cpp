@@ -104,10 +104,6 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Text3(1).Alignment(vbCenter);
     Text3(1).RightToLeft(true);
     for (int i : {0, 1}) Label3(i).Alignment(vbRightJustify);
-    // The Latin column is read whole before the Arabic one (after it where the
-    // window reads from the right).
-    Lire_en_bloc({&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4)});
-    Lire_en_bloc({&Text3(0), &Text3(1)});
 
     SSFrame3.Move(5220, 2100, 2500, 720);
     SSFrame3.Caption("Archiver...");

@@ -213,7 +213,7 @@ const Ordre ordres[] = {
      true,
      "Text1(0)",
      "Text1(0)",
-     {"Text1(3)", "Text1(4)", "Text3(0)", "Text3(1)", "SSOption3(0)", "SSOption3(1)", "SSCommand1(2)"},
+     {"Text1(3)", "Text1(4)", "SSOption3(0)", "SSOption3(1)", "SSCommand1(2)"},
      {"Text1(3)", "Text1(4)", "SSOption3(1)", "SSOption3(0)", "SSCommand1(2)"}},
 };
 
