@@ -87,9 +87,11 @@ J_PROD::J_PROD() : Form("J_PROD") {
         if (!copie_) pv_saisi_ = true;
     };
 
-    // The Arabic designation and unit in a column at the right, their captions
-    // at the frame's edge, from the line under the French designation: both
-    // designations hold their fifty letters.
+    // The Arabic unit and designation in a column at the right, their captions
+    // at the frame's edge, beside the French designation and unit: both
+    // designations hold their fifty letters, the Arabic one on the line of the
+    // narrow French unit. The first line holds the reference alone, read first
+    // whichever way the window reads.
     const int x_arabe = SSFrame1.Width() - 240 - 1380;
     Libelle(Label3.Load(0, SSFrame1), "الـتـسـمـية");
     Label3(0).Move(x_arabe, 1710, 1380, 255);
@@ -98,8 +100,8 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Text3(0).Alignment(vbRightJustify);
     Text3(0).RightToLeft(true);
     Libelle(Label3.Load(1, SSFrame1), "الـوحـدة");
-    Label3(1).Move(x_arabe, 2130, 1380, 255);
-    Text3.Load(1, SSFrame1).Move(x_arabe - 60 - Largeur_boite_champ(10), 2100, Largeur_boite_champ(10), 315);
+    Label3(1).Move(x_arabe, 1290, 1380, 255);
+    Text3.Load(1, SSFrame1).Move(x_arabe - 60 - Largeur_boite_champ(10), 1260, Largeur_boite_champ(10), 315);
     Text3(1).MaxLength(10);
     Text3(1).Alignment(vbCenter);
     Text3(1).RightToLeft(true);
