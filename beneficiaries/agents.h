@@ -55,7 +55,8 @@ public:
     forms::Tableau<forms::Image> Image8{*this, "Image8"};
 
     // ---- The percentage calculator.
-    forms::Frame SSPanel5{*this, "SSPanel5"};
+    forms::Panel SSPanel5{*this, "SSPanel5"};
+    forms::Label Titre5{SSPanel5, "Titre5"};  // "Pourcentage", at the panel's top
     forms::Tableau<forms::TextBox> Text16{*this, "Text16"};
 
     // ---- The cooperative repayment panel (over the card).

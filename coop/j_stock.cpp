@@ -112,6 +112,8 @@ J_STOCK::J_STOCK() : Form("j_STOCK") {
         b.Picture(i == 0 ? "imprimer" : "annuler");
         b.Stretch(true);
     }
+    // The movements' numbers, kept for the detail's print, are never shown.
+    List2.Visible(false);
     Boutons(Image1);
     Image1.Click = [this](int i) {
         if (i == 0) Imprimer_mouvements_produit();

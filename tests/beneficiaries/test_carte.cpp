@@ -342,6 +342,11 @@ TEST_F(Carte, CalculatorAndPhone) {
     Carte_ouverte([&](Agents& w) {
         w.Image1(5).User_click();
         EXPECT_TRUE(w.SSPanel5.Visible());
+        // Opaque to its edges over the card, its title inside it, on no strip of its own
+        // above its border over the address beneath.
+        EXPECT_EQ(w.SSPanel5.Caption(), "");
+        EXPECT_EQ(w.Titre5.Caption(), "Pourcentage");
+        EXPECT_GE(w.Titre5.Top(), 0);
         EXPECT_FALSE(w.SSTab1.Enabled());
         w.Text16(0).Type("12 500");
         w.Image1(7).User_click();

@@ -144,6 +144,7 @@ TEST_F(Stock, Detail_and_prints) {
     h.on_show<J_STOCK>([&](J_STOCK& w) {
         w.Grid1.User_dblclick(1, 1);  // Riz
         ASSERT_TRUE(w.SSPanel3.Visible());
+        EXPECT_FALSE(w.List2.Visible());  // the numbers kept for the print stay out of sight
         EXPECT_EQ(w.SSPanel4(1).Caption(), "Riz");
         std::vector<std::string> figures;
         for (int i = 0; i < 6; ++i) figures.push_back(w.Label3(i).Caption());
