@@ -559,7 +559,7 @@ std::string Form1::Texte_copie_non_faite(Copie_non_faite pourquoi, const Erreur_
     }
     if (erreur) {
         const std::string mots = Texte_erreur(erreur->Numero, erreur->Description, "   ");
-        texte += "\n" + (arabe ? std::string(rt::Debut_isolat) + mots + std::string(rt::Fin_isolat) : mots);
+        texte += "\n" + (arabe ? rt::De_gauche_a_droite(mots) : mots);
     }
     return texte;
 }
@@ -570,9 +570,8 @@ std::string Form1::Texte_copie_gardee(const std::filesystem::path& gardee) const
     const std::string date = Ecrit_le(gardee);
     if (store::etat().Langue == 1)
         return "القاعدة ليست استمرارا لآخر نسخة احتياطية (قاعدة منشأة أو موضوعة مكانها أو مسترجعة أو مصلحة أو منسوخة "
-               "في المجلد أو كتبها برنامج آخر) : حُفظت تلك النسخة، المؤرخة في " + date + "، باسم\n" + std::string(rt::Debut_isolat) +
-               gardee.string() + std::string(rt::Fin_isolat) +
-               "\nقبل أن تأخذ النسخة الجديدة مكانها. تُسترجع كأرشيف (مـلـفـات، اسـتـرجـاع الـقاعـدة).";
+               "في المجلد أو كتبها برنامج آخر) : حُفظت تلك النسخة، المؤرخة في " + date + "، باسم\n" +
+               rt::De_gauche_a_droite(gardee.string()) + "\nقبل أن تأخذ النسخة الجديدة مكانها. تُسترجع كأرشيف (مـلـفـات، اسـتـرجـاع الـقاعـدة).";
     return "La base n'est pas la suite de la dernière copie de sauvegarde (base créée, remise en place, importée, "
            "réparée, copiée dans le dossier ou écrite par un autre programme) : cette copie, du " + date +
            ", est gardée sous le nom\n" +

@@ -12,6 +12,7 @@
 #include "platform/runtime/fichiers.h"
 #include "shell/commun.h"
 #include "shell/dossier.h"
+#include "shell/f_arch2.h"
 #include "shell/maintenance.h"
 #include "shell/ouverture.h"
 #include "store/base.h"
@@ -110,15 +111,12 @@ Derniere_copie_du_rapport Garder_la_derniere_copie(const fs::path& dossier, cons
     return d;
 }
 
-// The archive's date as the import window lists it ("dd/mm/yyyy", from its name).
-std::string Date_de_l_archive(const fs::path& archive) {
-    const std::string n = archive.filename().string();
-    return n.size() < 8 ? n : n.substr(6, 2) + "/" + n.substr(4, 2) + "/" + n.substr(0, 4);
-}
+// The archive's date as the import window lists it.
+std::string Date_de_l_archive(const fs::path& archive) { return F_Arch2::Date_archive(archive.filename().string()); }
 
 std::string Message_pertes(const dao::RepairReport& r, const Derniere_copie_du_rapport& d, bool arabe) {
     auto isole = [arabe](const std::string& t) {
-        return arabe ? std::string(rt::Debut_isolat) + t + std::string(rt::Fin_isolat) : t;
+        return arabe ? rt::De_gauche_a_droite(t) : t;
     };
     std::string m = arabe ? "تم تصليح قاعدة الـمـعـطـيات، لكن تعذر استرجاع بعض الأسطر :\n"
                           : "Base de données réparée, mais des lignes n'ont pas pu être récupérées :\n";

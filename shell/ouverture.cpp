@@ -1,7 +1,6 @@
 #include "shell/ouverture.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "platform/forms/catalogue.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/progression.h"
+#include "platform/runtime/chaines.h"
 #include "platform/runtime/ecriture.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/erreurs.h"
@@ -58,10 +58,7 @@ bool Livre_plus_recent(const fs::path& chemin) {
 std::string Texte_echec(const store::Echec_ouverture& e) {
     if (!En_arabe()) return rt::Texte_erreur({e.Number, e.Description});
     // The file's path and the error's own words read left to right within the Arabic text.
-    auto de_gauche_a_droite = [](const std::string& t) {
-        return std::string(rt::Debut_isolat) + t + std::string(rt::Fin_isolat);
-    };
-    const std::string chemin = de_gauche_a_droite(store::etat().Chemin_base);
+    const std::string chemin = rt::De_gauche_a_droite(store::etat().Chemin_base);
     std::string arabe;
     if (e.Number == store::errFormat && Livre_plus_recent(chemin))
         arabe = "كُتبت القاعدة '" + chemin + "' بإصدار أحدث من تامرفيلا : لا يمكن لهذا الإصدار فتحها.";
@@ -75,7 +72,7 @@ std::string Texte_echec(const store::Echec_ouverture& e) {
         arabe = "برنامج آخر يستعمل قاعدة الـمـعـطـيات '" + chemin + "' : أغلقه ثم أعد تشغيل تامرفيلا.";
     else
         arabe = "تعذر فتح قاعدة الـمـعـطـيات '" + chemin + "'.";
-    return rt::Texte_erreur({e.Number, arabe + "\n" + de_gauche_a_droite("(" + e.Description + ")")});
+    return rt::Texte_erreur({e.Number, arabe + "\n" + rt::De_gauche_a_droite("(" + e.Description + ")")});
 }
 
 // The messages of the failure's table checks: three, for a file that could not be opened.
@@ -121,7 +118,7 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
     if (!copie->Saine()) return false;
     const std::string date = copie->Faite_le();
     const std::string nom = copie->Nom_garde().filename().string();
-    const std::string nom_isole = std::string(rt::Debut_isolat) + nom + std::string(rt::Fin_isolat);
+    const std::string nom_isole = rt::De_gauche_a_droite(nom);
     const std::string question = texte + "\n\n" + Offre_de_la_copie(date) + "\n" +
         (En_arabe() ? "سيُحفظ ملف القاعدة الحالي بجانبها باسم " + nom_isole + "."
                    : "Le fichier actuel de la base sera gardé à côté sous le nom " + nom + ".");
@@ -134,10 +131,9 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
         const rt::Erreur_decrite d = rt::Erreur_courante();
         const std::string livre = fs::path(s.Chemin_base).filename().string();
         const std::string derniere = fs::path(copie->Chemin_copie()).lexically_relative(s.Dossier_programme).string();
-        auto isole = [](const std::string& t) { return std::string(rt::Debut_isolat) + t + std::string(rt::Fin_isolat); };
         forms::MsgBox(rt::Texte_erreur(d) +
                           (En_arabe() ? "\nلم توضع النسخة مكان القاعدة : بقي ملف القاعدة في مكانه كما كان، باسم " +
-                                            isole(livre) + "، وبقيت آخر نسخة احتياطية في " + isole(derniere) + "."
+                                            rt::De_gauche_a_droite(livre) + "، وبقيت آخر نسخة احتياطية في " + rt::De_gauche_a_droite(derniere) + "."
                                       : "\nLa copie n'a pas été remise en place : le fichier de la base est resté à sa "
                                         "place, tel qu'il était, sous le nom " + livre +
                                             ", et la dernière copie de sauvegarde est restée dans " + derniere + "."),
@@ -145,8 +141,7 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
         return false;
     }
     forms::MsgBox(En_arabe() ? "وُضعت نسخة " + date + " مكان القاعدة.\nحُفظ الملف المستبدل باسم " +
-                                   std::string(rt::Debut_isolat) + gardee.filename().string() +
-                                   std::string(rt::Fin_isolat) + "."
+                                   rt::De_gauche_a_droite(gardee.filename().string()) + "."
                              : "La copie du " + date + " a été remise à la place de la base.\nLe fichier remplacé est gardé "
                                "sous le nom " + gardee.filename().string() + ".",
                   forms::vbInformation, Titre_programme);
@@ -156,7 +151,7 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
 // A file's path relative to the program folder, read left to right within an Arabic text.
 std::string Nom_de_fichier(const fs::path& fichier) {
     const std::string nom = fichier.lexically_relative(store::etat().Dossier_programme).string();
-    return En_arabe() ? std::string(rt::Debut_isolat) + nom + std::string(rt::Fin_isolat) : nom;
+    return En_arabe() ? rt::De_gauche_a_droite(nom) : nom;
 }
 
 // What the program folder keeps of earlier books: the last copy of the quit, the archives
@@ -164,16 +159,12 @@ std::string Nom_de_fichier(const fs::path& fichier) {
 // (ZEM_BASE_*.MDB); the last copy first, then the newest first.
 std::vector<fs::path> Fichiers_gardes(const fs::path& dossier) {
     std::vector<fs::path> gardes;
-    auto majuscules = [](std::string t) {
-        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return t;
-    };
     auto lister = [&](const fs::path& ou, auto&& retenu) {
         std::vector<fs::path> trouves;
         std::error_code ec;
         for (fs::directory_iterator it(ou, ec), fin; !ec && it != fin; it.increment(ec)) {
             std::error_code ec2;
-            if (it->is_regular_file(ec2) && retenu(majuscules(it->path().filename().string()))) trouves.push_back(it->path());
+            if (it->is_regular_file(ec2) && retenu(rt::UCase(it->path().filename().string()))) trouves.push_back(it->path());
         }
         std::sort(trouves.begin(), trouves.end(), [](const fs::path& a, const fs::path& b) { return b < a; });
         gardes.insert(gardes.end(), trouves.begin(), trouves.end());

@@ -31,6 +31,11 @@ std::vector<Plage> Nombres_du_texte(std::string_view text);
 // when `toujours` (a text laid out right to left whatever its letters).
 std::string Isoler_nombres(std::string_view text, bool toujours = false);
 inline constexpr std::string_view Debut_isolat = "\u2066", Fin_isolat = "\u2069";
+// The text whole in a left-to-right isolate: a path, a file's name or an error's own
+// words that read left to right within an Arabic sentence.
+inline std::string De_gauche_a_droite(std::string_view text) {
+    return std::string(Debut_isolat) + std::string(text) + std::string(Fin_isolat);
+}
 
 // A caption as the windows show it. Its numbers isolated as above, and each of its
 // lines whose first letter is Arabic (or Hebrew) held in a right-to-left isolate
