@@ -181,10 +181,7 @@ void Agents::Disposer_calculatrice() {
     // title would stand on a strip above its border, over the boxes beneath.
     SSPanel5.Move(4200, 2700, 3900, 2640);
     forms::Libelle(Titre5, "Pourcentage");
-    Titre5.Move(120, 90, 3660, 255);
-    Titre5.Alignment(forms::vbCenter);
-    Titre5.FontBold(true);
-    Titre5.BackStyle(0);
+    forms::Titre_panneau(Titre5, SSPanel5.Width()).BackStyle(0);
     SSPanel5.Visible(false);
     forms::Libelle(forms::Legende(Label2.Load(22, SSPanel5), 240, 480, 1000), "Montant");
     forms::Libelle(forms::Legende(Label2.Load(23, SSPanel5), 240, 870, 1000), "Taux");

@@ -104,10 +104,7 @@ void RAD::Disposer() {
     // behind the frames.
     SSPanel2.Move(1800, 2100, 5600, 3600);
     forms::Libelle(Titre2, "Classement ", "الـتـرتـيـب");
-    Titre2.Move(120, 90, 5360, 255);
-    Titre2.Alignment(forms::vbCenter);
-    Titre2.FontBold(true);
-    Titre2.BackStyle(0);
+    forms::Titre_panneau(Titre2, SSPanel2.Width()).BackStyle(0);
     SSPanel2.Visible(false);
     Frame1.Move(240, 420, 2400, 1500);
     forms::Libelle(Frame1, "(Sexe)", "الـجنس");

@@ -15,9 +15,7 @@ namespace ccp {
 // The panel's title, centred and bold across its top (French only).
 inline void Titre_panneau(forms::Label& l, const std::string& texte, int largeur) {
     forms::Libelle(l, texte);
-    l.Move(120, 90, largeur - 240, 255);
-    l.Alignment(forms::vbCenter);
-    l.FontBold(true);
+    forms::Titre_panneau(l, largeur);
 }
 
 }  // namespace ccp

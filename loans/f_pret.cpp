@@ -127,10 +127,7 @@ F_Pret::F_Pret() : Form("F_Pret") {
     // behind the result.
     SSPanel5.Move(xd + 240, 3000, 4200, 2520);
     Titre5.Caption("Pourcentage");
-    Titre5.Move(120, 90, 3960, 255);
-    Titre5.Alignment(vbCenter);
-    Titre5.FontBold(true);
-    Titre5.BackStyle(0);
+    Titre_panneau(Titre5, SSPanel5.Width()).BackStyle(0);
     SSPanel5.Visible(false);
     forms::Legende(Label1.Load(20), 0, 0, 0, "");  // keeps the indexes of the panel below apart
     Label1(20).Visible(false);

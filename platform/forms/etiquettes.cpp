@@ -23,4 +23,11 @@ Label& Valeur_encadree(Label& l, int x, int y, int largeur, int alignement) {
     return l;
 }
 
+Label& Titre_panneau(Label& l, int largeur) {
+    l.Move(120, 90, largeur - 240, 255);
+    l.Alignment(vbCenter);
+    l.FontBold(true);
+    return l;
+}
+
 }  // namespace forms
