@@ -1,6 +1,5 @@
 #include "shell/maintenance.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -108,14 +107,8 @@ constexpr std::string_view Fin_copie_gardee = "_COPIE.ZEM";
 
 // A name of the folder of `copie`, of a kept copy's form, that holds that very file.
 fs::path Nom_garde_de(const fs::path& copie) {
-    struct stat st {};
-    if (::stat(copie.c_str(), &st) != 0 || st.st_nlink < 2) return {};
-    std::error_code ec;
-    for (fs::directory_iterator it(copie.parent_path(), ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string nom = it->path().filename().string();
-        std::error_code ec2;
-        if (nom.ends_with(Fin_copie_gardee) && fs::equivalent(it->path(), copie, ec2)) return it->path();
-    }
+    for (const fs::path& nom : rt::Autres_noms(copie))
+        if (nom.filename().string().ends_with(Fin_copie_gardee)) return nom;
     return {};
 }
 

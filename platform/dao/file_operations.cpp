@@ -227,17 +227,9 @@ bool DBEngine::Remplacer_en_gardant(rt::Fichier_provisoire& nouveau, const std::
 
 std::vector<std::string> DBEngine::Retirer_second_nom(const std::string& path) {
     std::vector<std::string> retires;
-    struct stat livre;
-    if (::lstat(path.c_str(), &livre) != 0 || !S_ISREG(livre.st_mode) || livre.st_nlink < 2) return retires;
-    const std::filesystem::path dossier = rt::Dossier_de(path);
-    const std::string nom = std::filesystem::path(path).filename().string();
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string second = it->path().string();
+    for (const std::filesystem::path& autre : rt::Autres_noms(path)) {
+        const std::string second = autre.string();
         struct stat st;
-        if (it->path().filename() == nom || ::lstat(second.c_str(), &st) != 0 || st.st_dev != livre.st_dev ||
-            st.st_ino != livre.st_ino)
-            continue;
         bool revenus = true;
         // A journal comes back only where the file has none of its own.
         for (const char* j : Journaux)
@@ -246,7 +238,7 @@ std::vector<std::string> DBEngine::Retirer_second_nom(const std::string& path) {
                           ::rename((second + j).c_str(), (path + j).c_str()) == 0 && revenus;
         if (revenus && ::unlink(second.c_str()) == 0) retires.push_back(second);
     }
-    if (!retires.empty()) fsync_path(dossier.string(), true);
+    if (!retires.empty()) fsync_path(rt::Dossier_de(path).string(), true);
     return retires;
 }
 

@@ -79,6 +79,21 @@ fs::path Fichier_du_dossier(const fs::path& dossier, std::string_view nom) {
 
 fs::path Dossier_de(const fs::path& fichier) { return fichier.has_parent_path() ? fichier.parent_path() : "."; }
 
+std::vector<fs::path> Autres_noms(const fs::path& fichier) {
+    std::vector<fs::path> noms;
+    struct stat lui {};
+    if (::lstat(fichier.c_str(), &lui) != 0 || !S_ISREG(lui.st_mode) || lui.st_nlink < 2) return noms;
+    const fs::path nom = fichier.filename();
+    std::error_code ec;
+    for (fs::directory_iterator it(Dossier_de(fichier), ec), fin; !ec && it != fin; it.increment(ec)) {
+        struct stat st {};
+        if (it->path().filename() != nom && ::lstat(it->path().c_str(), &st) == 0 && st.st_dev == lui.st_dev &&
+            st.st_ino == lui.st_ino)
+            noms.push_back(it->path());
+    }
+    return noms;
+}
+
 bool Fichier_present(const fs::path& dossier, std::string_view nom) {
     std::error_code ec;
     return fs::is_regular_file(Fichier_du_dossier(dossier, nom), ec);

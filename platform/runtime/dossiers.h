@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace rt {
 
@@ -23,6 +24,9 @@ std::filesystem::path Fichier_du_dossier(const std::filesystem::path& dossier, s
 
 // The folder a file's path names: its parent, "." for a bare name.
 std::filesystem::path Dossier_de(const std::filesystem::path& fichier);
+// The other names a regular file has in its own folder (its second names, hard links
+// beside it); none when it has one name only or cannot be read.
+std::vector<std::filesystem::path> Autres_noms(const std::filesystem::path& fichier);
 
 // True when the folder holds a plain file (not a folder) of that name, without
 // regard to case.
