@@ -117,11 +117,10 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
                 m.hauteur = fm.height() / k;
                 m.ascendante = fm.ascent() / k;
                 if (!coupe.isEmpty()) {
-                    int d = 0;
-                    while (d < s.size() && s[d] == QLatin1Char(' ')) ++d;
-                    m.devant = fm.horizontalAdvance(s.left(d)) / k;
-                    m.avance = fm.horizontalAdvance(coupe) / k;
-                    m.tout = fm.horizontalAdvance(s) / k;
+                    const texte_papier::Blancs b = texte_papier::blancs(fm, s);
+                    m.devant = b.devant / k;
+                    m.avance = b.avance / k;
+                    m.tout = b.tout / k;
                     m.avance_propre = propre == t.police ? m.avance : polices.mesures[propre].horizontalAdvance(coupe) / k;
                     const QRectF encre = fm.tightBoundingRect(coupe);
                     m.haut = encre.top() / k, m.bas = encre.bottom() / k;
@@ -139,10 +138,8 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
                         }
                     } else {
                         m.besoin = m.avance;
-                        // A right-to-left text's leading blanks stand on its right.
-                        const double derriere = m.tout - m.devant - m.avance;
-                        m.garde = texte_papier::garde(t.alignement, t.droite_gauche ? derriere : m.devant,
-                                                      t.droite_gauche ? m.devant : derriere, t.largeur);
+                        m.garde = texte_papier::garde(t.alignement, m.devant, m.tout - m.devant - m.avance,
+                                                      t.droite_gauche, t.largeur);
                         m.reduction = texte_papier::reduire(m.avance * k, (t.largeur - m.garde) * k, f.pointSizeF());
                     }
                 }
@@ -280,15 +277,10 @@ const Peintre::Texte_mesure& Peintre::mesure(const Trace& t, const QRectF& r, QP
         if (t.retour_ligne) {
             m.reduction = texte_papier::reduire_lignes(f, device, s.trimmed(), r.width(), r.height());
         } else {
-            // A right-to-left text's leading blanks stand on its right.
-            qsizetype n = 0;
-            while (n < s.size() && s[n] == QLatin1Char(' ')) ++n;
-            const double tout = fm.horizontalAdvance(s), devant = fm.horizontalAdvance(s.left(n));
-            const double avance = fm.horizontalAdvance(s.trimmed()), derriere = tout - devant - avance;
-            m.garde = texte_papier::garde(t.alignement, t.droite_gauche ? derriere : devant, t.droite_gauche ? devant : derriere,
-                                          r.width());
-            m.reduction = texte_papier::reduire(avance, r.width() - m.garde, f.pointSizeF());
-            m.sans_blancs = texte_papier::sans_blancs(m.reduction, tout, r.width());
+            const texte_papier::Blancs b = texte_papier::blancs(fm, s);
+            m.garde = texte_papier::garde(t.alignement, b.devant, b.derriere, t.droite_gauche, r.width());
+            m.reduction = texte_papier::reduire(b.avance, r.width() - m.garde, f.pointSizeF());
+            m.sans_blancs = texte_papier::sans_blancs(m.reduction, b.tout, r.width());
             if (!m.sans_blancs) m.garde = 0;
             // Centred in its box at the size it is drawn, its baseline would rise by this.
             m.descente = (fm.ascent() - fm.height() / 2) * (1 - m.reduction.taille);

@@ -114,6 +114,17 @@ Seul seul_sur_sa_ligne(const std::string& ligne) {
     return mots.size() == 1 && lettres(mots.front()) <= Mot_court ? Seul::Mot_court : Seul::Rien;
 }
 
+Blancs blancs(const QFontMetricsF& fm, const QString& peint) {
+    qsizetype n = 0;
+    while (n < peint.size() && peint[n] == QLatin1Char(' ')) ++n;
+    Blancs b;
+    b.tout = fm.horizontalAdvance(peint);
+    b.devant = fm.horizontalAdvance(peint.left(n));
+    b.avance = fm.horizontalAdvance(peint.trimmed());
+    b.derriere = b.tout - b.devant - b.avance;
+    return b;
+}
+
 QString lier_mots(const QString& s) {
     // The words and the blanks after each (up to the next word).
     struct Mot {
@@ -255,13 +266,9 @@ A_la_ligne a_la_ligne(const Police& police, const std::string& texte, bool droit
     A_la_ligne r;
     if (s.isEmpty()) return r;
     // The room of its blanks on its aligned side, kept when it is narrowed.
-    qsizetype devant = 0;
-    while (devant < peint.size() && peint[devant] == QLatin1Char(' ')) ++devant;
-    const double blancs_devant = propre.horizontalAdvance(peint.left(devant));
-    const double blancs_derriere = propre.horizontalAdvance(peint) - blancs_devant - propre.horizontalAdvance(s);
-    const double g = garde(alignement, droite_gauche ? blancs_derriere : blancs_devant, droite_gauche ? blancs_devant : blancs_derriere,
-                           largeur * k);
-    if (!reduire(propre.horizontalAdvance(s), largeur * k - g, police.taille, plancher).coupe) return r;
+    const Blancs b = blancs(propre, peint);
+    const double g = garde(alignement, b.devant, b.derriere, droite_gauche, largeur * k);
+    if (!reduire(b.avance, largeur * k - g, police.taille, plancher).coupe) return r;
     // Its words as its lines take them, those held together as one.
     const QStringList mots = lier_mots(s).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const double bas = std::max(plancher, Taille_minimale);

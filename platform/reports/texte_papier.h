@@ -92,6 +92,11 @@ inline double garde(Alignement a, double gauche, double droite, double largeur) 
     const double g = a == Alignement::Gauche ? gauche : a == Alignement::Droite ? droite : 0;
     return g < largeur / 2 ? g : largeur / 2;
 }
+// The same for a text's blanks before and after its letters in its own order: a
+// right-to-left text's leading blanks stand on its right.
+inline double garde(Alignement a, double devant, double derriere, bool droite_gauche, double largeur) {
+    return droite_gauche ? garde(a, derriere, devant, largeur) : garde(a, devant, derriere, largeur);
+}
 
 // Whether a one-line text is drawn without its leading and trailing blanks: narrowed
 // (`reduction`), or too wide with them (`avance_avec_blancs`) for its place `largeur`

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,13 @@ QFont police_qt(const Police& p, double taille = 0);
 // The device the pages are measured on: the PDF's resolution, 1200 dots per inch.
 inline constexpr double Points_par_pouce = 1200;
 QImage support_de_mesure();
+
+// The advances of a one-line text as painted (`peint`) in `fm`: whole, without its
+// blanks, and of its blanks before and after its letters in its own order.
+struct Blancs {
+    double tout = 0, avance = 0, devant = 0, derriere = 0;
+};
+Blancs blancs(const QFontMetricsF& fm, const QString& peint);
 
 // A text to be wrapped with the blanks that may not break a line made unbreakable:
 // the one before a word of marks only (":", "!", "»", "-"), the one after a word of
