@@ -4,8 +4,11 @@
 # makes its package with CPack and checks it with lintian:
 # build-paquet/paquet/tamervila_<version>_<arch>.deb, whose path it prints.
 # Jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is set, else one per processor.
+# As the checkout's owner (scripts/compte.sh).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$here/scripts/compte.sh"
+tv_au_proprietaire --paquets build-paquet -- "$@"
 cd "$here"
 bash "$here/scripts/setup.sh"
 cmake -S . -B build-paquet -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_DRAPEAUX_DEBIAN=ON >/dev/null

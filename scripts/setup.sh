@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tamervila needs to build, run and test.
-# Only what is missing is installed; run as root (or through sudo).
+# Only what is missing is installed: as root, or else through sudo, which asks the
+# account's password; an account that sudo refuses is told what to install.
 set -euo pipefail
 
 PACKAGES=(
@@ -23,10 +24,18 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -gt 0 ] || exit 0
+echo "Installing: ${missing[*]}"
+refuser() {
+  echo "scripts/setup.sh : $1 ; installez-les en root (apt-get install ${missing[*]})," \
+    "puis relancez la commande." >&2
+  exit 1
+}
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || refuser "il manque des paquets et sudo n'est pas là"
+  SUDO=(sudo)
 fi
+{ "${SUDO[@]}" apt-get update -qq &&
+  DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } ||
+  refuser "apt-get n'a pas installé les paquets qui manquent"

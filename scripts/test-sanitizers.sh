@@ -16,8 +16,13 @@
 #
 # Arguments go to ctest (-R <pattern> for a part of the suite).
 # Jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is set, else 4.
+# As the checkout's owner (scripts/compte.sh).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+. "$here/scripts/compte.sh"
+construction=build-asan
+[ "${1:-}" != --threads ] || construction=build-tsan
+tv_au_proprietaire "$construction" -- "$@"
 cd "$here"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
 export QT_QPA_PLATFORM=offscreen
