@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the commands of this folder, right after they find the checkout: whichever
 # account runs a command, what it builds in the checkout, and the program folder it makes,
 # belong to the checkout's owner, or the command refuses, saying how to run it.
@@ -48,7 +49,8 @@ tv_au_proprietaire() {
   moi=$(id -u)
   proprio=$(stat -c %u -- "$tv_depot")
   nom=$(tv_nom_du_compte "$proprio")
-  local relancer="bash $(tv_mot "$tv_depot/$tv_commande")"
+  local relancer
+  relancer="bash $(tv_mot "$tv_depot/$tv_commande")"
 
   if [ "$moi" != "$proprio" ] && [ "$moi" != 0 ]; then
     if [ "$proprio" = 0 ]; then

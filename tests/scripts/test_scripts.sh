@@ -137,8 +137,8 @@ proprietaire)
     for f in "${faits[@]}"; do
       [ -e "$d/$f" ] || echec "après les commandes lancées en $qui, $f manque"
     done
-    autres=$(find "$d" "$base/chez_compte" ! -user "$compte" -printf '%p (%u)\n' | head -5)
-    [ -z "$autres" ] || echec "après les commandes lancées en $qui, ce qui n'est pas à $compte : $autres"
+    autres=$(find "$d" "$base/chez_compte" ! -user "$compte" -printf '%p (%u)' -quit)
+    [ -z "$autres" ] || echec "après les commandes lancées en $qui, ceci n'est pas à $compte : $autres"
     for p in "$d/build/programme" "$base/chez_compte/Tamervila"; do
       [ "$(cat "$p/lance_par")" = "$compte $maison" ] ||
         echec "le programme lancé en $qui sur $p l'a été en « $(cat "$p/lance_par") », non en $compte ($maison)"
@@ -205,8 +205,8 @@ refus)
     [ "$statut" -eq 0 ] || echec "le conseil « $commande » échoue : $dit"
     lancer "$compte" "$d" bash scripts/run.sh
     [ "$statut" -eq 0 ] || echec "run.sh en $compte après « $commande » : statut $statut : $dit"
-    autres=$(find "$d" ! -user "$compte" -printf '%p (%u)\n' | head -5)
-    [ -z "$autres" ] || echec "après « $commande », ce qui n'est pas à $compte : $autres"
+    autres=$(find "$d" ! -user "$compte" -printf '%p (%u)' -quit)
+    [ -z "$autres" ] || echec "après « $commande », ceci n'est pas à $compte : $autres"
     ok "build/ laissé par root : refusé, puis « $commande » suivi jusqu'au bout"
   done
 
