@@ -5,10 +5,11 @@
 # who owns what the commands make, and their refusals, not the compiler):
 #
 #   test_scripts.sh proprietaire <source>   a checkout of an ordinary account: every
-#       command run by root, then by the account; all they make, in the checkout and in
-#       the program folders (build/programme, and $TAMERVILA_DIR in the account's own
-#       folder), is the account's, the program started with the account's HOME; the
-#       account then removes it all;
+#       command run by root (which installs a missing package first), then by the
+#       account; all they make, in the checkout and in the program folders
+#       (build/programme, and $TAMERVILA_DIR in the account's own folder), is the
+#       account's, the program started with the account's HOME; the account then
+#       removes it all;
 #   test_scripts.sh refus <source>   each command refused with the sentence that says how
 #       to run it, and nothing made: another account in root's checkout; files root left
 #       in the account's build/ (each advice then followed to the end); root making a
@@ -20,7 +21,7 @@
 #
 # The ordinary account is $TV_COMPTE_ESSAI, else the first of uid 1000 to 59999 whose
 # home folder is its own. The first two steps need root and such an account: without
-# them they exit 77 (skipped). Nothing is ever installed: apt-get is a stand-in that fails.
+# them they exit 77 (skipped). Nothing is ever installed: apt-get is a stand-in.
 set -euo pipefail
 
 etape=$1
@@ -38,11 +39,31 @@ base=$(mktemp -d "${TMPDIR:-/tmp}/tv_scripts_$etape.XXXXXX")
 trap 'rm -rf "$base"' EXIT
 chmod 755 "$base"
 
-# Commands that stand in for the system's: apt-get fails (nothing is installed by a test).
+# Commands that stand in for the system's packages: the packages $TV_MANQUANTS names are
+# missing until apt-get, run by root, "installs" them (it notes them in $faux/installes and
+# installs nothing; with $TV_APT_ECHOUE, it fails); apt-get run by another account fails
+# as the real one does. The others are as dpkg-query finds them (all installed, with
+# $TV_TOUS_INSTALLES).
 faux="$base/faux"
 mkdir "$faux"
-printf '#!/bin/sh\necho "apt-get $*: un test n'"'"'installe rien" >&2\nexit 100\n' >"$faux/apt-get"
-chmod 755 "$faux/apt-get"
+cat >"$faux/dpkg-query" <<EOF
+#!/bin/sh
+for p; do :; done
+for m in \${TV_MANQUANTS:-}; do
+  if [ "\$p" = "\$m" ] && ! grep -qx "\$m" "$faux/installes" 2>/dev/null; then exit 1; fi
+done
+[ -z "\${TV_TOUS_INSTALLES:-}" ] || { echo "install ok installed"; exit 0; }
+exec $(command -v dpkg-query) "\$@"
+EOF
+cat >"$faux/apt-get" <<EOF
+#!/bin/sh
+if [ "\$(id -u)" != 0 ] || [ -n "\${TV_APT_ECHOUE:-}" ]; then
+  echo "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)" >&2
+  exit 100
+fi
+[ "\$1" != install ] || for p; do case "\$p" in -*|install) ;; *) echo "\$p" >>"$faux/installes" ;; esac; done
+EOF
+chmod 755 "$faux/dpkg-query" "$faux/apt-get"
 
 compte_ordinaire() {
   if [ -n "${TV_COMPTE_ESSAI:-}" ]; then
@@ -128,6 +149,8 @@ proprietaire)
   depot "$d" "$compte:"
   mkdir "$base/chez_compte"
   chown "$compte:" "$base/chez_compte"
+  # A package is missing: root installs it before the owner goes on, who could not.
+  export TV_MANQUANTS=xauth
   for qui in root "$compte"; do
     for c in "${commandes[@]}"; do
       read -ra mots <<<"$c"
@@ -137,6 +160,8 @@ proprietaire)
     for f in "${faits[@]}"; do
       [ -e "$d/$f" ] || echec "après les commandes lancées en $qui, $f manque"
     done
+    [ "$(cat "$faux/installes")" = xauth ] ||
+      echec "après les commandes lancées en $qui, apt-get a installé « $(cat "$faux/installes" 2>&1) », non xauth seul"
     autres=$(find "$d" "$base/chez_compte" ! -user "$compte" -printf '%p (%u)' -quit)
     [ -z "$autres" ] || echec "après les commandes lancées en $qui, ceci n'est pas à $compte : $autres"
     for p in "$d/build/programme" "$base/chez_compte/Tamervila"; do
@@ -230,12 +255,8 @@ refus)
 paquets)
   d="$base/depot"
   depot "$d" "$(id -u):$(id -g)"
-  # Every package installed but xauth and lintian (none with a name given by $TV_TOUT_LA).
-  printf '%s\n' '#!/bin/sh' 'for p; do :; done' \
-    'case "$p" in xauth|lintian) [ -n "${TV_TOUT_LA:-}" ] || exit 1 ;; esac' \
-    'echo "install ok installed"' >"$faux/dpkg-query"
   printf '%s\n' '#!/bin/sh' 'echo "$(id -un) is not in the sudoers file." >&2' 'exit 1' >"$faux/sudo"
-  chmod 755 "$faux/dpkg-query" "$faux/sudo"
+  chmod 755 "$faux/sudo"
   # Two PATHs of only what setup.sh calls: one without sudo, one with sudo refusing.
   mkdir "$base/sans_sudo" "$base/avec_sudo"
   for outil in grep id; do
@@ -264,16 +285,19 @@ paquets)
     "avec_sudo;apt-get n'a pas installé les paquets qui manquent"; do
     IFS=';' read -r chemin raison <<<"$cas"
     statut=0
-    dit=$(cd "$d" && "${en_autre[@]}" env -i PATH="$base/$chemin" "$bash" scripts/setup.sh 2>&1 </dev/null) || statut=$?
+    dit=$(cd "$d" && "${en_autre[@]}" env -i PATH="$base/$chemin" TV_TOUS_INSTALLES=1 TV_MANQUANTS="xauth lintian" \
+      "$bash" scripts/setup.sh 2>&1 </dev/null) || statut=$?
     refus "setup.sh par un compte $chemin" "scripts/setup.sh : $raison ; $attendu"
     statut=0
-    dit=$(cd "$d" && "${en_autre[@]}" env -i PATH="$base/$chemin" TV_TOUT_LA=1 "$bash" scripts/setup.sh 2>&1 </dev/null) || statut=$?
+    dit=$(cd "$d" && "${en_autre[@]}" env -i PATH="$base/$chemin" TV_TOUS_INSTALLES=1 \
+      "$bash" scripts/setup.sh 2>&1 </dev/null) || statut=$?
     [ "$statut" -eq 0 ] && [ -z "$dit" ] || echec "setup.sh, rien ne manquant, $chemin : statut $statut : $dit"
   done
   ok "un compte sans sudo, ou que sudo refuse, apprend ce qu'il faut installer"
   if [ "$(id -u)" = 0 ]; then
     statut=0
-    dit=$(cd "$d" && env -i PATH="$base/sans_sudo" "$bash" scripts/setup.sh 2>&1 </dev/null) || statut=$?
+    dit=$(cd "$d" && env -i PATH="$base/sans_sudo" TV_TOUS_INSTALLES=1 TV_MANQUANTS="xauth lintian" TV_APT_ECHOUE=1 \
+      "$bash" scripts/setup.sh 2>&1 </dev/null) || statut=$?
     refus "setup.sh en root, apt-get en échec" "scripts/setup.sh : apt-get n'a pas installé les paquets qui manquent ; $attendu"
     ok "root dont apt-get échoue apprend ce qu'il faut installer"
   fi
