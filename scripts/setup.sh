@@ -38,4 +38,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 { "${SUDO[@]}" apt-get update -qq &&
   DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } ||
-  refuser "apt-get n'a pas installé les paquets qui manquent"
+  refuser "${SUDO[*]}${SUDO[*]:+ }apt-get n'a pas installé les paquets qui manquent"

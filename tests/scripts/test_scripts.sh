@@ -258,16 +258,11 @@ paquets)
   printf '%s\n' '#!/bin/sh' 'echo "$(id -un) is not in the sudoers file." >&2' 'exit 1' >"$faux/sudo"
   chmod 755 "$faux/sudo"
   # Two PATHs of only what setup.sh calls: one without sudo, one with sudo refusing.
-  mkdir "$base/sans_sudo" "$base/avec_sudo"
-  for outil in grep id; do
-    ln -s "$(command -v $outil)" "$base/sans_sudo/$outil"
-    ln -s "$(command -v $outil)" "$base/avec_sudo/$outil"
+  for chemin in sans_sudo avec_sudo; do
+    mkdir "$base/$chemin"
+    ln -s "$(command -v grep)" "$(command -v id)" "$faux/dpkg-query" "$faux/apt-get" "$base/$chemin/"
   done
-  for outil in dpkg-query apt-get; do
-    ln -s "$faux/$outil" "$base/sans_sudo/$outil"
-    ln -s "$faux/$outil" "$base/avec_sudo/$outil"
-  done
-  ln -s "$faux/sudo" "$base/avec_sudo/sudo"
+  ln -s "$faux/sudo" "$base/avec_sudo/"
   bash=$(command -v bash)
   # An account other than root: the ordinary one when there is one, else nobody.
   if [ "$(id -u)" = 0 ]; then
@@ -282,7 +277,7 @@ paquets)
   fi
   attendu="installez-les en root (apt-get install xauth lintian), puis relancez la commande."
   for cas in "sans_sudo;il manque des paquets et sudo n'est pas là" \
-    "avec_sudo;apt-get n'a pas installé les paquets qui manquent"; do
+    "avec_sudo;sudo apt-get n'a pas installé les paquets qui manquent"; do
     IFS=';' read -r chemin raison <<<"$cas"
     statut=0
     dit=$(cd "$d" && "${en_autre[@]}" env -i PATH="$base/$chemin" TV_TOUS_INSTALLES=1 TV_MANQUANTS="xauth lintian" \
