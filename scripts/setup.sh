@@ -17,11 +17,12 @@ PACKAGES=(
   dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
+# One question to dpkg for them all (every command starts here); one it does not know is
+# missing.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  grep -qxF "$p install ok installed" <<<"$installed" || missing+=("$p")
 done
 
 [ ${#missing[@]} -gt 0 ] || exit 0

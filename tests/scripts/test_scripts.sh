@@ -42,18 +42,21 @@ chmod 755 "$base"
 # Commands that stand in for the system's packages: the packages $TV_MANQUANTS names are
 # missing until apt-get, run by root, "installs" them (it notes them in $faux/installes and
 # installs nothing; with $TV_APT_ECHOUE, it fails); apt-get run by another account fails
-# as the real one does. The others are as dpkg-query finds them (all installed, with
-# $TV_TOUS_INSTALLES).
+# as the real one does. dpkg-query is asked about the others.
 faux="$base/faux"
 mkdir "$faux"
 cat >"$faux/dpkg-query" <<EOF
-#!/bin/sh
-for p; do :; done
-for m in \${TV_MANQUANTS:-}; do
-  if [ "\$p" = "\$m" ] && ! grep -qx "\$m" "$faux/installes" 2>/dev/null; then exit 1; fi
+#!/bin/bash
+options=() paquets=()
+for a; do
+  case "\$a" in -*) options+=("\$a"); continue ;; esac
+  for m in \${TV_MANQUANTS:-}; do
+    [ "\$a" != "\$m" ] || grep -qx "\$m" "$faux/installes" 2>/dev/null || continue 2
+  done
+  paquets+=("\$a")
 done
-[ -z "\${TV_TOUS_INSTALLES:-}" ] || { echo "install ok installed"; exit 0; }
-exec $(command -v dpkg-query) "\$@"
+[ \${#paquets[@]} -gt 0 ] || exit 1
+exec $(command -v dpkg-query) "\${options[@]}" "\${paquets[@]}"
 EOF
 cat >"$faux/apt-get" <<EOF
 #!/bin/sh
@@ -280,18 +283,18 @@ paquets)
     "avec_sudo;sudo apt-get n'a pas installé les paquets qui manquent"; do
     IFS=';' read -r chemin raison <<<"$cas"
     statut=0
-    dit=$(cd "$d" && "${en_autre[@]}" env -i PATH="$base/$chemin" TV_TOUS_INSTALLES=1 TV_MANQUANTS="xauth lintian" \
+    dit=$(cd "$d" && "${en_autre[@]}" env -i PATH="$base/$chemin" TV_MANQUANTS="xauth lintian" \
       "$bash" scripts/setup.sh 2>&1 </dev/null) || statut=$?
     refus "setup.sh par un compte $chemin" "scripts/setup.sh : $raison ; $attendu"
     statut=0
-    dit=$(cd "$d" && "${en_autre[@]}" env -i PATH="$base/$chemin" TV_TOUS_INSTALLES=1 \
+    dit=$(cd "$d" && "${en_autre[@]}" env -i PATH="$base/$chemin" \
       "$bash" scripts/setup.sh 2>&1 </dev/null) || statut=$?
     [ "$statut" -eq 0 ] && [ -z "$dit" ] || echec "setup.sh, rien ne manquant, $chemin : statut $statut : $dit"
   done
   ok "un compte sans sudo, ou que sudo refuse, apprend ce qu'il faut installer"
   if [ "$(id -u)" = 0 ]; then
     statut=0
-    dit=$(cd "$d" && env -i PATH="$base/sans_sudo" TV_TOUS_INSTALLES=1 TV_MANQUANTS="xauth lintian" TV_APT_ECHOUE=1 \
+    dit=$(cd "$d" && env -i PATH="$base/sans_sudo" TV_MANQUANTS="xauth lintian" TV_APT_ECHOUE=1 \
       "$bash" scripts/setup.sh 2>&1 </dev/null) || statut=$?
     refus "setup.sh en root, apt-get en échec" "scripts/setup.sh : apt-get n'a pas installé les paquets qui manquent ; $attendu"
     ok "root dont apt-get échoue apprend ce qu'il faut installer"
