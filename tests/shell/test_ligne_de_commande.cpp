@@ -249,5 +249,41 @@ TEST_F(Ligne_de_commande, The_manual_page_and_the_readme_list_every_option_and_e
     EXPECT_EQ(codes_manuel, codes) << m;
 }
 
+#if defined(TV_MAKE_WORKGROUP) && defined(TV_MAKE_CFIG)
+// Each tool's options as its help gives them are those its part of the manual page lists,
+// and so are the tools' exit statuses.
+TEST_F(Ligne_de_commande, The_manual_page_lists_each_tools_options_and_exit_statuses) {
+    std::string manuel = Contenu(fs::path(TAMERVILA_SOURCE) / "packaging" / "tamervila.1.in");
+    manuel = std::regex_replace(manuel, std::regex("\\\\-"), "-");
+    static const std::regex code_aide("([0-9]) [a-z]"), code_manuel("\n\\.TP\n\\.B ([0-9]+)\n");
+    auto codes = [](const std::string& texte, const std::regex& motif) {
+        std::set<std::string> c;
+        for (auto i = std::sregex_iterator(texte.begin(), texte.end(), motif); i != std::sregex_iterator(); ++i)
+            c.insert((*i)[1]);
+        return c;
+    };
+    const std::set<std::string> codes_manuel = codes(Partie(manuel, ".SS \"Codes de sortie des outils\"", ".S"), code_manuel);
+    EXPECT_EQ(codes_manuel, (std::set<std::string>{"0", "1", "2"}));
+    const struct {
+        const char* programme;
+        const char* nom;
+        std::set<std::string> options;
+    } outils[] = {{TV_MAKE_WORKGROUP, "tv_make_workgroup", {"--remplacer", "--help", "-h"}},
+                  {TV_MAKE_CFIG, "tv_make_cfig", {"--help", "-h"}}};
+    for (const auto& o : outils) {
+        SCOPED_TRACE(o.nom);
+        Processus p({o.programme, "--help"});
+        p.Fermer_entree();
+        const std::string aide = p.Sortie();
+        EXPECT_EQ(p.Attendre(), 0);
+        EXPECT_EQ(Options(aide), o.options) << aide;
+        EXPECT_EQ(Options(Partie(manuel, ".SS " + std::string(o.nom), ".S")), o.options);
+        const size_t ligne = aide.find("\nCodes de sortie : ");
+        ASSERT_NE(ligne, std::string::npos) << aide;
+        EXPECT_EQ(codes(aide.substr(ligne, aide.find('\n', ligne + 1) - ligne), code_aide), codes_manuel);
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace test_shell

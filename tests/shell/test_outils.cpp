@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,14 @@ Etat Etat_de(const fs::path& p) {
     return {st.st_uid, st.st_gid, st.st_mode};
 }
 
+// The names under a folder, and the bytes of its workgroup file: what a tool may change
+// there (a failure's diff stays readable).
+std::pair<std::set<std::string>, std::string> Noms_et_groupe(const fs::path& dossier) {
+    std::set<std::string> noms;
+    for (const auto& e : fs::recursive_directory_iterator(dossier)) noms.insert(fs::relative(e.path(), dossier).string());
+    return {noms, Contenu(dossier / "system.mdw")};
+}
+
 // A tool's run: its status, its standard output and error.
 struct Sortie_outil {
     int statut = -1;
@@ -60,7 +70,7 @@ Sortie_outil Lancer(std::vector<std::string> arguments, Options_processus option
 // behind and ends on an error; one that succeeds gives the code that opens.
 TEST_F(Outils, A_master_code_that_cannot_be_told_keeps_the_old_workgroup_file) {
     const fs::path groupe = dossier / "system.mdw";
-    const auto avant = Entrees(dossier);
+    const auto avant = Noms_et_groupe(dossier);
     const struct {
         Flot flot;
         const char* raison;
@@ -75,7 +85,7 @@ TEST_F(Outils, A_master_code_that_cannot_be_told_keeps_the_old_workgroup_file) {
         EXPECT_EQ(s.erreurs, "tv_make_workgroup : le code maître n'a pas pu être écrit sur la sortie standard (" +
                                  std::string(c.raison) + ") : " + groupe.string() +
                                  " n'a pas été changé, l'ancien code maître sert toujours\n");
-        EXPECT_EQ(Entrees(dossier), avant);
+        EXPECT_EQ(Noms_et_groupe(dossier), avant);
     }
     // A folder without the file: none is made.
     fs::remove(groupe);
@@ -130,14 +140,14 @@ TEST_F(Outils, The_administrator_writes_a_clerks_files_as_the_clerk) {
     const Depart d = Demarrer_en_tant_que(commis);
     EXPECT_TRUE(d.demarre) << d.statut << " " << d.dit;
 
-    const auto avant = Entrees(dossier);
+    const auto avant = Noms_et_groupe(dossier);
     const Sortie_outil refus = Lancer({TV_MAKE_WORKGROUP, "--remplacer", dossier.string()}, {.compte = autre});
     EXPECT_EQ(refus.statut, 1);
     EXPECT_EQ(refus.erreurs, "tv_make_workgroup : " + dossier.string() +
                                  " : ce dossier appartient à un autre compte : rien n'a été écrit (son propriétaire, ou "
                                  "l'administrateur, peut lancer la commande)\n");
     EXPECT_EQ(refus.sortie, "");
-    EXPECT_EQ(Entrees(dossier), avant);
+    EXPECT_EQ(Noms_et_groupe(dossier), avant);
 }
 
 // What stands where the configuration is to go, other than a regular file, is refused by
