@@ -25,6 +25,18 @@ enum class Flot {
     Tube_sans_lecteur,  // a pipe whose reader is gone
 };
 
+// Each standard stream a write fails on, and why the program says it failed.
+struct Flot_inecrivable {
+    Flot flot;
+    const char* raison;
+};
+inline constexpr Flot_inecrivable Flots_inecrivables[] = {
+    {Flot::Plein, "le disque est plein"},
+    {Flot::Fermee, "elle est fermée, ou ouverte en lecture seule"},
+    {Flot::Lecture_seule, "elle est fermée, ou ouverte en lecture seule"},
+    {Flot::Tube_sans_lecteur, "plus rien ne la lit"},
+};
+
 struct Options_processus {
     Flot sortie = Flot::Tube, erreurs = Flot::Tube;
     // The account the child runs as (uid_t(-1): this process's own); its group the same number.

@@ -144,15 +144,8 @@ TEST_F(Ligne_de_commande, Help_and_version_that_cannot_be_written_end_on_an_erro
 #ifdef TV_MAKE_CFIG
     commandes.push_back({TV_MAKE_CFIG, "tv_make_cfig", "--help"});
 #endif
-    const struct {
-        Flot flot;
-        const char* raison;
-    } flots[] = {{Flot::Plein, "le disque est plein"},
-                 {Flot::Fermee, "elle est fermée, ou ouverte en lecture seule"},
-                 {Flot::Lecture_seule, "elle est fermée, ou ouverte en lecture seule"},
-                 {Flot::Tube_sans_lecteur, "plus rien ne la lit"}};
     for (const Commande& c : commandes)
-        for (const auto& f : flots) {
+        for (const Flot_inecrivable& f : Flots_inecrivables) {
             SCOPED_TRACE(std::string(c.nom) + " " + c.option + " / " + f.raison);
             Processus p({c.programme, c.option}, std::vector<std::string>{"PATH=/usr/bin:/bin"}, {.sortie = f.flot});
             p.Fermer_entree();

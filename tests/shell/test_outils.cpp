@@ -71,14 +71,7 @@ Sortie_outil Lancer(std::vector<std::string> arguments, Options_processus option
 TEST_F(Outils, A_master_code_that_cannot_be_told_keeps_the_old_workgroup_file) {
     const fs::path groupe = dossier / "system.mdw";
     const auto avant = Noms_et_groupe(dossier);
-    const struct {
-        Flot flot;
-        const char* raison;
-    } cas[] = {{Flot::Plein, "le disque est plein"},
-               {Flot::Fermee, "elle est fermée, ou ouverte en lecture seule"},
-               {Flot::Lecture_seule, "elle est fermée, ou ouverte en lecture seule"},
-               {Flot::Tube_sans_lecteur, "plus rien ne la lit"}};
-    for (const auto& c : cas) {
+    for (const Flot_inecrivable& c : Flots_inecrivables) {
         SCOPED_TRACE(c.raison);
         const Sortie_outil s = Lancer({TV_MAKE_WORKGROUP, "--remplacer", dossier.string()}, {.sortie = c.flot});
         EXPECT_EQ(s.statut, 1);
