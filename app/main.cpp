@@ -8,7 +8,6 @@
 // shell/dossier.h). The executable's folder holds the installed, read-only files a new
 // program folder is made from. The main window's load event does the rest of the
 // start-up.
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -16,24 +15,43 @@
 #include "platform/forms/application.h"
 #include "platform/runtime/imprevus.h"
 #include "platform/runtime/memoire.h"
+#include "platform/runtime/sorties.h"
 #include "platform/system/poste.h"
 #include "platform/system/poste_bureau.h"
 #include "shell/dossier.h"
 #include "shell/form1.h"
 #include "shell/ligne_de_commande.h"
+#include "store/base.h"
 #include "store/etat.h"
 
 // Every subsystem registers its windows in the catalogue from its own function
 // (<folder>/fenetres.h, gathered in app/fenetres.h); the main window and the
 // windows of one subsystem open another's only by name (platform/forms/catalogue.h).
 
+namespace {
+
+// The usage or the version on the standard output: 0 once it is there, else an error
+// told on the standard error.
+int Dire(const std::string& texte) {
+    if (const int e = rt::Ecrire_sortie(1, texte)) {
+        (void)rt::Ecrire_sortie(2, "tamervila : " + rt::Texte_sortie_impossible(e) + "\n");
+        return store::Code_fin_erreur;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    static_assert(forms::Code_fin_sans_affichage == store::Code_fin_erreur);
+    // Before anything opens a file: a closed standard stream is never taken by one.
+    rt::Preparer_sorties_standard();
     const shell::Ligne_de_commande ligne = shell::Lire_ligne_de_commande(argc, argv);
     switch (ligne.action) {
-    case shell::Ligne_de_commande::Action::Aide: std::cout << shell::Usage_programme(); return 0;
-    case shell::Ligne_de_commande::Action::Version: std::cout << shell::Texte_version() << "\n"; return 0;
+    case shell::Ligne_de_commande::Action::Aide: return Dire(shell::Usage_programme());
+    case shell::Ligne_de_commande::Action::Version: return Dire(shell::Texte_version() + "\n");
     case shell::Ligne_de_commande::Action::Erreur:
-        std::cerr << "tamervila : " << ligne.erreur << "\n\n" << shell::Usage_programme();
+        (void)rt::Ecrire_sortie(2, "tamervila : " + ligne.erreur + "\n\n" + shell::Usage_programme());
         return shell::Code_fin_ligne_de_commande;
     case shell::Ligne_de_commande::Action::Demarrer: break;
     }

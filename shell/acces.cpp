@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -90,10 +89,25 @@ bool Code_correspond(std::string_view empreinte, std::string_view tape) {
 }
 
 std::optional<Groupe_travail> Lire_groupe_travail(const std::filesystem::path& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::string texte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (texte.size() > 4096) return std::nullopt;
+    // No more than a well-formed file can hold is read.
+    constexpr std::size_t Taille_max = 4096;
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) rt::Erreur_systeme(errno, chemin.string());
+    std::string texte;
+    char tampon[Taille_max + 1];
+    for (ssize_t n; texte.size() <= Taille_max;) {
+        n = ::read(fd, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            rt::Erreur_systeme(e, chemin.string());
+        }
+        if (n == 0) break;
+        texte.append(tampon, std::size_t(n));
+    }
+    ::close(fd);
+    if (texte.size() > Taille_max) return std::nullopt;
     std::istringstream lignes(texte);
     std::string entete, utilisateur, empreinte, reste;
     auto lire = [&](std::string& l) {
@@ -118,11 +132,7 @@ std::string Texte_groupe_travail(const Groupe_travail& g) {
 void Ecrire_groupe_travail(const std::filesystem::path& chemin, const Groupe_travail& g) {
     if (!Nom_utilisateur_valide(g.Utilisateur) || !Empreinte_valide(g.Empreinte))
         throw rt::Erreur_execution("groupe de travail incorrect");
-    try {
-        rt::Ecrire_fichier_sur(chemin, Texte_groupe_travail(g));
-    } catch (const rt::Erreur_fichier& e) {
-        throw rt::Erreur_execution(e.what());
-    }
+    rt::Ecrire_fichier_sur(chemin, Texte_groupe_travail(g));
 }
 
 }  // namespace shell

@@ -69,16 +69,18 @@ struct Groupe_travail {
     std::string Empreinte;
 };
 
-// Reads the workgroup file; nullopt when it cannot be read or is not well
-// formed (first line, a user name of letters, digits and "_", a hash made with
-// the program's own settings): such a file is damaged.
+// Reads the workgroup file; nullopt when it is not well formed (first line, a
+// user name of letters, digits and "_", a hash made with the program's own
+// settings): such a file is damaged. Throws rt::Erreur_fichier when it cannot be
+// read (missing, its rights, the disk), which says nothing of its state.
 std::optional<Groupe_travail> Lire_groupe_travail(const std::filesystem::path& chemin);
 
 // The text of a workgroup file.
 std::string Texte_groupe_travail(const Groupe_travail& g);
 
 // Writes the workgroup file (owner read and write only), under a temporary
-// name first, then renamed over the target. Throws std::runtime_error.
+// name first, then renamed over the target. Throws rt::Erreur_fichier when the
+// file cannot be written, std::runtime_error for a group that is not one.
 void Ecrire_groupe_travail(const std::filesystem::path& chemin, const Groupe_travail& g);
 
 }  // namespace shell

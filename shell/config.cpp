@@ -57,8 +57,7 @@ Configuration Lire_configuration(const fs::path& chemin) {
     return c;
 }
 
-void Ecrire_configuration(const fs::path& chemin, int langue,
-                          const std::array<std::string, Nombre_identites>& identites) {
+std::string Contenu_configuration(int langue, const std::array<std::string, Nombre_identites>& identites) {
     std::string contenu(3 * Longueur_fiche_config, '\0');
     contenu += Fiche_avec_langue(std::string(Longueur_fiche_config, '\0'), langue);
     for (int k = 1; k <= Nombre_identites; ++k) {
@@ -71,7 +70,12 @@ void Ecrire_configuration(const fs::path& chemin, int langue,
             throw Erreur_config("chaîne " + std::to_string(k) + " : plus de 41 caractères");
         contenu += Ecrire_chaine_config(c.octets);
     }
+    return contenu;
+}
 
+void Ecrire_configuration(const fs::path& chemin, int langue,
+                          const std::array<std::string, Nombre_identites>& identites) {
+    const std::string contenu = Contenu_configuration(langue, identites);
     // Written beside the target, then renamed over it.
     try {
         rt::Ecrire_fichier_sur(chemin, contenu);

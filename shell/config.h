@@ -66,6 +66,8 @@ Configuration Lire_configuration(const std::filesystem::path& chemin);
 // longer than 41 characters or holds a character its code page lacks.
 void Ecrire_configuration(const std::filesystem::path& chemin, int langue,
                           const std::array<std::string, Nombre_identites>& identites);
+// The bytes of that file. Throws Erreur_config as Ecrire_configuration does.
+std::string Contenu_configuration(int langue, const std::array<std::string, Nombre_identites>& identites);
 
 // The text from which tv_make_cfig writes the file: a first line "langue=1"
 // (Arabic) or "langue=-1" (French), then exactly sixteen identity lines (eight

@@ -19,6 +19,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/erreurs.h"
+#include "platform/runtime/fichiers.h"
 #include "shell/maintenance.h"
 #include "store/base.h"
 
@@ -215,6 +216,9 @@ private:
     // (errno) met; the program ends with Code_fin_dossier_interdit.
     enum class Geste_dossier { Creer, Ouvrir, Ecrire };
     [[noreturn]] void Refuser_dossier(Geste_dossier geste, int erreur);
+    // A file of the folder the start cannot read (its rights, another account's, the
+    // disk), told with its path and why; never said damaged. The program ends on an error.
+    [[noreturn]] void Refuser_fichier_illisible(const std::filesystem::path& fichier, const rt::Erreur_fichier& e);
     // Why the quit's copy was not made.
     enum class Copie_non_faite { Base_endommagee, Cumuls_faux, Disque_plein, Echec, Annulee };
     std::string Texte_copie_non_faite(Copie_non_faite pourquoi, const rt::Erreur_decrite* erreur) const;
@@ -225,6 +229,9 @@ private:
     std::filesystem::path dossier_installe_;
     std::filesystem::path fichier_aide_;
     std::filesystem::path fichier_config_;
+    // This start made the program folder (it did not exist): a first start that cannot
+    // finish removes it whole.
+    bool dossier_cree_ = false;
 };
 
 }  // namespace shell

@@ -1,4 +1,7 @@
 // Start-up (the main window's load event) and shut-down (its query-unload).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <exception>
@@ -39,6 +42,24 @@ namespace {
 constexpr int Exercice_par_defaut = 2025;
 
 const std::filesystem::path& Dossier() { return store::etat().Dossier_programme; }
+
+// A text told in French, then in Arabic.
+struct Texte {
+    std::string francais, arabe;
+};
+
+// The system's own words for an error number, where the start has none of its own.
+Texte Reponse_du_systeme(int erreur) {
+    const std::string systeme = std::generic_category().message(erreur);
+    return {"Le système répond : " + systeme + ".", "رد النظام : " + rt::De_gauche_a_droite(systeme) + "."};
+}
+
+// What a start could not do with a folder or file, its path and why: in French, then in
+// Arabic (the folder's language is not known yet).
+std::string Texte_refus(const Texte& quoi, const std::filesystem::path& chemin, const Texte& pourquoi) {
+    return quoi.francais + " :\n" + chemin.string() + "\n" + pourquoi.francais + "\n" + quoi.arabe + " : " +
+           pourquoi.arabe;
+}
 
 // A step of the quit that failed, called within its handler: the error told, and the
 // program will end on an error (`code`); the next steps still run.
@@ -197,10 +218,11 @@ void Form1::Verrouiller_dossier() {
     // installed files can fill it (only its last level: a mistyped path is
     // refused).
     if (Installation_complete(dossier_installe_) &&
-        std::filesystem::status(dossier, ec).type() == std::filesystem::file_type::not_found &&
-        !rt::Creer_dossier_prive(dossier, ec)) {
+        std::filesystem::status(dossier, ec).type() == std::filesystem::file_type::not_found) {
+        dossier_cree_ = rt::Creer_dossier_prive(dossier, ec);
         std::error_code fait_ailleurs;  // by another copy meanwhile
-        if (!std::filesystem::is_directory(dossier, fait_ailleurs)) Refuser_dossier(Geste_dossier::Creer, ec.value());
+        if (!dossier_cree_ && !std::filesystem::is_directory(dossier, fait_ailleurs))
+            Refuser_dossier(Geste_dossier::Creer, ec.value());
     }
     const std::filesystem::file_status etat = std::filesystem::status(dossier, ec);
     if (ec) Refuser_dossier(Geste_dossier::Ouvrir, ec.value());
@@ -227,9 +249,6 @@ void Form1::Verrouiller_dossier() {
 // folder, its path, and the system's reason (its error number), in French, then in
 // Arabic.
 void Form1::Refuser_dossier(Geste_dossier geste, int erreur) {
-    struct Texte {
-        std::string francais, arabe;
-    };
     const bool creer = geste == Geste_dossier::Creer, ouvrir = geste == Geste_dossier::Ouvrir;
     const Texte quoi =
         creer    ? Texte{"Le dossier du programme ne peut pas être créé", "لا يمكن إنشاء مجلد البرنامج"}
@@ -257,15 +276,30 @@ void Form1::Refuser_dossier(Geste_dossier geste, int erreur) {
         case ENOSPC:
         case EDQUOT: return {"Le disque est plein.", "القرص ممتلئ."};
         case ENAMETOOLONG: return {"Son chemin est trop long.", "مساره طويل جدا."};
-        default: {
-            const std::string systeme = std::generic_category().message(erreur);
-            return {"Le système répond : " + systeme + ".", "رد النظام : " + systeme + "."};
-        }
+        default: return Reponse_du_systeme(erreur);
         }
     }();
-    Terminer(quoi.francais + " :\n" + Dossier().string() + "\n" + pourquoi.francais + "\n" + quoi.arabe + " : " +
-                 pourquoi.arabe,
-             Code_fin_dossier_interdit);
+    Terminer(Texte_refus(quoi, Dossier(), pourquoi), Code_fin_dossier_interdit);
+}
+
+void Form1::Refuser_fichier_illisible(const std::filesystem::path& fichier, const rt::Erreur_fichier& e) {
+    const Texte pourquoi = [&]() -> Texte {
+        switch (e.Systeme) {
+        case 0: return {e.Description + ".", rt::De_gauche_a_droite(e.Description) + "."};
+        case EACCES:
+        case EPERM: {
+            struct stat st {};
+            if (::stat(fichier.c_str(), &st) == 0 && st.st_uid != ::geteuid())
+                return {"Il appartient à un autre compte, qui ne permet pas à ce compte de le lire.",
+                        "إنه يخص حسابا آخر لا يسمح لهذا الحساب بقراءته."};
+            return {"Ses droits ne permettent pas à ce compte de le lire.", "صلاحياته لا تسمح لهذا الحساب بقراءته."};
+        }
+        case EIO: return {"Le disque ne peut pas être lu à cet endroit.", "تعذرت قراءة القرص في هذا الموضع."};
+        default: return Reponse_du_systeme(e.Systeme);
+        }
+    }();
+    Terminer(Texte_refus({"Un fichier du dossier du programme ne peut pas être lu", "لا يمكن قراءة ملف من مجلد البرنامج"},
+                         fichier, pourquoi));
 }
 
 // The installed files a program folder is made from and follows: none without
@@ -290,7 +324,17 @@ void Form1::Preparer_dossier() {
         const Erreur_decrite d = Erreur_courante();
         Terminer(Texte_erreur(d.Numero, d.Description, "\n") + "\nLe dossier du programme n'a pas pu être préparé.");
     }
-    forms::MsgBox(Texte_code_maitre(code), forms::vbInformation, Titre_programme);
+    if (!forms::MsgBox_transmise(Texte_code_maitre(code), forms::vbInformation, Titre_programme)) {
+        // No one read the code (the program without a screen, its standard error
+        // unwritable): the folder is not left with it. One this start made goes whole;
+        // any other keeps its mark, and its next start makes it with a new code.
+        std::error_code ec;
+        if (dossier_cree_) std::filesystem::remove_all(Dossier(), ec);
+        Terminer(Texte_refus({"Le code maître n'a pas pu être dit : le dossier du programme n'a pas été préparé",
+                              "تعذر إبلاغ الرمز الرئيسي : لم يُهيَّأ مجلد البرنامج"},
+                             Dossier(), {"Relancez Tamervila là où ses messages peuvent être lus.",
+                                         "أعد تشغيل تامرفيلا حيث يمكن قراءة رسائله."}));
+    }
     Finir_premier_demarrage(Dossier());
     Poser_images();  // the folder has its pictures now
 }
@@ -321,7 +365,12 @@ void Form1::Verifier_fichiers() {
 void Form1::Ouvrir_espace_travail() {
     store::Etat& e = store::etat();
     const std::filesystem::path groupe = Fichier_du_dossier(Dossier(), "system.mdw");
-    const std::optional<Groupe_travail> g = Lire_groupe_travail(groupe);
+    std::optional<Groupe_travail> g;
+    try {
+        g = Lire_groupe_travail(groupe);
+    } catch (const rt::Erreur_fichier& e) {
+        Refuser_fichier_illisible(groupe, e);
+    }
     if (!g) Terminer("Un fichier system est endommagé");
     // The workgroup's password is the master access code: only its hash is kept.
     e.Code_maitre = g->Empreinte;
@@ -343,6 +392,8 @@ void Form1::Lire_config() {
         c = Lire_configuration(fichier_config_);
     } catch (const Erreur_config&) {
         Terminer("Fichier 'ZEM_CFIG' endommagé");
+    } catch (const rt::Erreur_fichier& e) {
+        Refuser_fichier_illisible(fichier_config_, e);
     }
     for (int n = 1; n <= 4; ++n)
         std::copy(c.Fiches[n - 1].begin(), c.Fiches[n - 1].end(), e.Fiche_config[n].begin());

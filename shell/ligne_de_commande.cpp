@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* Dossier_sans_chemin = "l'option --dossier attend le chemin du dossier du programme";
+
 Ligne_de_commande Erreur(std::string texte) {
     Ligne_de_commande l;
     l.action = Ligne_de_commande::Action::Erreur;
@@ -24,9 +26,14 @@ Ligne_de_commande Erreur(std::string texte) {
 
 Ligne_de_commande Lire_ligne_de_commande(int argc, const char* const* argv) {
     Ligne_de_commande l;
-    bool dossier_nomme = false;
+    bool dossier_nomme = false, fin_des_options = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
+        if (!fin_des_options && a == "--") {
+            fin_des_options = true;
+            continue;
+        }
+        if (fin_des_options || a.size() < 2 || a[0] != '-') return Erreur("argument inattendu : " + std::string(a));
         if (a == "--help" || a == "-h") {
             l.action = Ligne_de_commande::Action::Aide;
             return l;
@@ -36,22 +43,27 @@ Ligne_de_commande Lire_ligne_de_commande(int argc, const char* const* argv) {
             return l;
         }
         if (a == "--ecran" || a == "--sans-ecran") {
+            if (!l.ecran.empty() && l.ecran != a)
+                return Erreur("les options --ecran et --sans-ecran s'excluent : une seule des deux");
             l.ecran = a;
             continue;
         }
         if (a == "--dossier" || a.starts_with("--dossier=")) {
             std::string valeur;
             if (a != "--dossier") valeur = a.substr(10);
-            else if (i + 1 < argc) valeur = argv[++i];
-            if (valeur.empty()) return Erreur("l'option --dossier attend le chemin du dossier du programme");
+            else if (i + 1 < argc && argv[i + 1][0] != '-') valeur = argv[++i];
+            else if (i + 1 < argc)
+                // An option where the path is awaited is never taken for a folder's name.
+                return Erreur(std::string(Dossier_sans_chemin) + " (un dossier dont le nom commence par « - » s'écrit ./" +
+                              argv[i + 1] + ")");
+            if (valeur.empty()) return Erreur(Dossier_sans_chemin);
             std::error_code ec;
             const fs::path p = fs::absolute(valeur, ec);
             l.dossier = ec ? fs::path(valeur) : p.lexically_normal();
             dossier_nomme = true;
             continue;
         }
-        if (a.size() > 1 && a[0] == '-') return Erreur("option inconnue : " + std::string(a));
-        return Erreur("argument inattendu : " + std::string(a));
+        return Erreur("option inconnue : " + std::string(a));
     }
     if (!dossier_nomme) {
         l.dossier = Dossier_par_defaut(Dossier_executable(), Dossier_maison());
@@ -63,7 +75,7 @@ Ligne_de_commande Lire_ligne_de_commande(int argc, const char* const* argv) {
 
 std::string Usage_programme() {
     auto code = [](int n, const char* texte) { return "  " + std::to_string(n) + "  " + texte + "\n"; };
-    return std::string("usage : tamervila [--dossier <dossier>] [--ecran | --sans-ecran]\n"
+    return std::string("usage : tamervila [--dossier <dossier>] [--ecran | --sans-ecran] [--]\n"
                        "        tamervila --help | -h\n"
                        "        tamervila --version\n"
                        "\n"
@@ -77,11 +89,17 @@ std::string Usage_programme() {
                        "                       le programme s'arrête une fois la fenêtre principale atteinte\n"
                        "  -h, --help           afficher cette aide et finir\n"
                        "  --version            afficher la version et finir\n"
+                       "  --                   fin des options ; un dossier dont le nom commence par « - »\n"
+                       "                       s'écrit ./-nom\n"
                        "\n"
                        "Codes de sortie :\n") +
            code(0, "le programme s'est terminé normalement") +
-           code(store::Code_fin_erreur, "une erreur, dite dans un message") +
-           code(Code_fin_ligne_de_commande, "la ligne de commande ne peut pas être lue") +
+           code(store::Code_fin_erreur,
+                "une erreur, dite dans un message : aussi des fenêtres sans affichage joignable,\n"
+                "     ou une sortie qui ne peut pas être écrite") +
+           code(Code_fin_ligne_de_commande,
+                "la ligne de commande ne peut pas être lue : une option inconnue, un argument de\n"
+                "     trop, --dossier sans son chemin, --ecran avec --sans-ecran") +
            code(Code_fin_dossier_occupe, "un autre exemplaire du programme travaille déjà sur le dossier") +
            code(Code_fin_acces_refuse, "le code d'accès n'a pas été donné") +
            code(Code_fin_dossier_interdit,

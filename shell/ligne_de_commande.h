@@ -1,6 +1,6 @@
 // The program's command line:
 //
-//   tamervila [--dossier <dossier>] [--ecran | --sans-ecran]
+//   tamervila [--dossier <dossier>] [--ecran | --sans-ecran] [--]
 //   tamervila --help | -h
 //   tamervila --version
 //
@@ -36,10 +36,12 @@ struct Ligne_de_commande {
 inline constexpr int Code_fin_ligne_de_commande = 2;
 
 // The arguments read in order: --dossier <path> (or --dossier=<path>; the last one
-// given counts), --ecran and --sans-ecran (the last one given counts); the first
-// --help, -h or --version ends the reading. An unknown option, an argument that is
-// no option, a --dossier without its path, or no folder at all (no --dossier and the
-// home folder unknown) is an error that names it.
+// given counts), --ecran or --sans-ecran (either may be repeated, never both); the
+// first --help, -h or --version ends the reading, and "--" ends the options (no
+// argument may follow). An unknown option, an argument that is no option, a --dossier
+// without its path (a word that begins with "-" is an option, never a path: such a
+// folder is written ./-name), --ecran with --sans-ecran, or no folder at all (no
+// --dossier and the home folder unknown) is an error that names it.
 Ligne_de_commande Lire_ligne_de_commande(int argc, const char* const* argv);
 
 // What --help prints: the forms of the command, every option and the exit statuses.

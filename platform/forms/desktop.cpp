@@ -80,8 +80,13 @@ int Headless::message_box(const std::string& prompt, int flags, const std::strin
         reponses_.pop_front();
     }
     boites_.push_back(Boite{prompt, flags, title, r});
-    if (echo_) *echo_ << title << " : " << prompt << std::endl;
+    echo_transmis_ = !echo_ || echo_(title + " : " + prompt + "\n");
     return r;
+}
+
+bool Headless::message_box_transmis(const std::string& prompt, int flags, const std::string& title) {
+    message_box(prompt, flags, title);
+    return echo_transmis_;
 }
 
 void Desktop::fermer(Form& f) { f.decharger(vbFormControlMenu); }

@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -48,6 +47,12 @@ public:
     static void set_current(Desktop* d);
 
     virtual int message_box(const std::string& prompt, int flags, const std::string& title) = 0;
+    // A box with the OK button alone whose text the clerk must keep (MsgBox_transmise):
+    // true once it reached the clerk.
+    virtual bool message_box_transmis(const std::string& prompt, int flags, const std::string& title) {
+        message_box(prompt, flags, title);
+        return true;
+    }
     virtual void beep() = 0;
     // Called by Form::Show once the form is loaded: show it, activate it
     // (Form::activer) and, when modal, return only once it is hidden or unloaded.
@@ -143,8 +148,10 @@ public:
     void cancel_at(const std::string& step, int64_t done = 0);
 
     // The program run without a screen (--sans-ecran) also writes each box, its
-    // title and text, to this stream, so that what it says is not lost.
-    void echo_boxes(std::ostream* sortie) { echo_ = sortie; }
+    // title and text ("<title> : <text>\n"), through this function, so that what it
+    // says is not lost; the function tells whether the text got there. A box whose
+    // text did not is one the clerk never read (message_box_transmis).
+    void echo_boxes(std::function<bool(const std::string&)> sortie) { echo_ = std::move(sortie); }
 
     const std::vector<Boite>& boxes() const { return boites_; }
     void clear_boxes() { boites_.clear(); }
@@ -162,6 +169,7 @@ public:
     }
 
     int message_box(const std::string& prompt, int flags, const std::string& title) override;
+    bool message_box_transmis(const std::string& prompt, int flags, const std::string& title) override;
     void beep() override { ++bips_; }
     void show(Form& f, bool modal) override;
     void hide(Form& f) override {}
@@ -202,7 +210,8 @@ private:
     std::deque<Annulation_demandee> annulations_;
     int bips_ = 0;
     int largeur_ = 1024 * 15, hauteur_ = 768 * 15;
-    std::ostream* echo_ = nullptr;
+    std::function<bool(const std::string&)> echo_;
+    bool echo_transmis_ = true;  // the last box's echo got there (or there was none)
 };
 
 }  // namespace forms

@@ -8,6 +8,10 @@ int MsgBox(const std::string& prompt, int flags, const std::string& title) {
     return Desktop::current().message_box(prompt, flags, title.empty() ? std::string("Tamervila") : title);
 }
 
+bool MsgBox_transmise(const std::string& prompt, int flags, const std::string& title) {
+    return Desktop::current().message_box_transmis(prompt, flags & ~7, title.empty() ? std::string("Tamervila") : title);
+}
+
 bool Question_oui_non(const std::string& question, Par_defaut defaut, const std::string& titre, int icone) {
     const int flags = vbYesNo | icone | (defaut == Par_defaut::Non ? vbDefaultButton2 : 0);
     return MsgBox(question, flags, titre) == vbYes;

@@ -36,6 +36,13 @@ enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbY
 // Shows a box and waits for the answer. An empty title gives the program's name.
 int MsgBox(const std::string& prompt, int flags = vbOKOnly, const std::string& title = "");
 
+// A box with the OK button alone whose text the clerk must keep, told once (a master
+// code): true once it reached the clerk. False when the program, started without a
+// screen, could not write it on its standard error (a full disk, a stream closed or
+// redirected where nothing can be written): whatever goes with that text is then the
+// caller's to undo. An empty title gives the program's name.
+bool MsgBox_transmise(const std::string& prompt, int flags = vbOKOnly, const std::string& title = "");
+
 // The button Enter gives in a Yes/No question.
 enum class Par_defaut { Oui, Non };
 

@@ -204,6 +204,12 @@ void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view oc
 
 void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets,
                         const std::function<void(int64_t fait, int64_t total)>& avancement) {
+    Ecrire_fichier_sur(chemin, octets, avancement, {});
+}
+
+void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets,
+                        const std::function<void(int64_t fait, int64_t total)>& avancement,
+                        const std::function<void()>& avant_remplacement) {
     const std::string cible = chemin.string();
     const std::filesystem::path dossier = chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path(".");
     Supprimer_provisoires(dossier);
@@ -239,6 +245,7 @@ void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view oc
     // What reached the disk is what was meant: the same size, or the old file stays.
     struct stat ecrit {};
     if (fstat(fd, &ecrit) != 0 || ecrit.st_size != off_t(octets.size())) echec(57, cible);
+    if (avant_remplacement) avant_remplacement();
     provisoire.Mettre_en_place(chemin);
 }
 

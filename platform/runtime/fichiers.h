@@ -86,6 +86,13 @@ void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view oc
 // old file stays, and the exception goes on.
 void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets,
                         const std::function<void(int64_t fait, int64_t total)>& avancement);
+// The same, `avant_remplacement` run once the new bytes are whole on the disk, just
+// before they replace the target: what must be told before the file changes (a master
+// code shown once) is told there. What it throws stops the write: the temporary file
+// goes, the old file (or none) stays, and the exception goes on.
+void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view octets,
+                        const std::function<void(int64_t fait, int64_t total)>& avancement,
+                        const std::function<void()>& avant_remplacement);
 
 // The whole content of a file, as bytes.
 std::string Lire_fichier(const std::filesystem::path& chemin);

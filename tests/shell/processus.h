@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,12 +16,40 @@
 
 namespace test_shell {
 
+// Where a child's standard output or error goes, other than the pipe the test reads.
+enum class Flot {
+    Tube,            // a pipe the test reads
+    Fermee,          // closed, as ">&-" leaves it
+    Plein,           // /dev/full: every write fails, the disk full
+    Lecture_seule,   // /dev/null opened for reading: every write fails
+    Tube_sans_lecteur,  // a pipe whose reader is gone
+};
+
+// Each standard stream a write fails on, and why the program says it failed.
+struct Flot_inecrivable {
+    Flot flot;
+    const char* raison;
+};
+inline constexpr Flot_inecrivable Flots_inecrivables[] = {
+    {Flot::Plein, "le disque est plein"},
+    {Flot::Fermee, "elle est fermée, ou ouverte en lecture seule"},
+    {Flot::Lecture_seule, "elle est fermée, ou ouverte en lecture seule"},
+    {Flot::Tube_sans_lecteur, "plus rien ne la lit"},
+};
+
+struct Options_processus {
+    Flot sortie = Flot::Tube, erreurs = Flot::Tube;
+    // The account the child runs as (uid_t(-1): this process's own); its group the same number.
+    uid_t compte = uid_t(-1);
+};
+
 class Processus {
 public:
     // `arguments[0]` is the program's path; the environment is this process's, or
     // `environnement` ("NAME=value" each) alone when given.
     explicit Processus(std::vector<std::string> arguments,
-                       std::optional<std::vector<std::string>> environnement = std::nullopt) {
+                       std::optional<std::vector<std::string>> environnement = std::nullopt,
+                       Options_processus options = {}) {
         int entree[2], sortie[2], erreurs[2];
         if (::pipe2(entree, O_CLOEXEC) != 0 || ::pipe2(sortie, O_CLOEXEC) != 0 || ::pipe2(erreurs, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe");
@@ -35,8 +64,10 @@ public:
         if (pid_ < 0) throw std::runtime_error("fork");
         if (pid_ == 0) {
             ::dup2(entree[0], STDIN_FILENO);
-            ::dup2(sortie[1], STDOUT_FILENO);
-            ::dup2(erreurs[1], STDERR_FILENO);
+            Rediriger(options.sortie, sortie, STDOUT_FILENO);
+            Rediriger(options.erreurs, erreurs, STDERR_FILENO);
+            const uid_t c = options.compte;
+            if (c != uid_t(-1) && (::setgroups(0, nullptr) != 0 || ::setgid(c) != 0 || ::setuid(c) != 0)) ::_exit(126);
             if (environnement) ::execve(argv[0], argv.data(), envp.data());
             else ::execv(argv[0], argv.data());
             ::_exit(127);
@@ -87,6 +118,31 @@ public:
     std::string Erreurs() { return Tout_lire(erreurs_); }
 
 private:
+    // In the child: the stream `fd` as `flot` says, `tube` the test's pipe for it.
+    static void Rediriger(Flot flot, const int tube[2], int fd) {
+        switch (flot) {
+        case Flot::Tube: ::dup2(tube[1], fd); break;
+        case Flot::Fermee: ::close(fd); break;
+        case Flot::Plein: {
+            const int f = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+            ::dup2(f, fd);
+            break;
+        }
+        case Flot::Lecture_seule: {
+            const int f = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            ::dup2(f, fd);
+            break;
+        }
+        case Flot::Tube_sans_lecteur: {
+            int t[2];
+            if (::pipe2(t, O_CLOEXEC) != 0) ::_exit(125);
+            ::close(t[0]);
+            ::dup2(t[1], fd);
+            break;
+        }
+        }
+    }
+
     static std::string Tout_lire(int fd) {
         std::string texte;
         char tampon[512];

@@ -189,6 +189,42 @@ TEST_F(Demarrage, Another_accounts_folder_ends_with_its_own_status) {
     EXPECT_EQ(Fichiers(dossier), avant);
 }
 
+// A file of the folder the clerk's account cannot read (the administrator's, or its own
+// rights taken away) is told as such, with its path and why, never as damaged; the start
+// ends on an error, the folder as it was.
+TEST_F(Demarrage, A_file_the_account_cannot_read_is_told_so_never_damaged) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another account is made by the administrator only";
+    const uid_t commis = 60051;
+    const std::string autre_compte = "Il appartient à un autre compte, qui ne permet pas à ce compte de le lire.\n"
+                                     "لا يمكن قراءة ملف من مجلد البرنامج : إنه يخص حسابا آخر لا يسمح لهذا الحساب بقراءته.\n",
+                      ses_droits = "Ses droits ne permettent pas à ce compte de le lire.\n"
+                                   "لا يمكن قراءة ملف من مجلد البرنامج : صلاحياته لا تسمح لهذا الحساب بقراءته.\n";
+    struct Cas {
+        const char* fichier;
+        uid_t proprietaire;
+        fs::perms droits;
+        const std::string& pourquoi;
+    };
+    const fs::perms prive = fs::perms::owner_read | fs::perms::owner_write;
+    for (const Cas& c : {Cas{"system.mdw", 0, prive, autre_compte}, Cas{"ZEM_CFIG.CFG", 0, prive, autre_compte},
+                         Cas{"system.mdw", commis, fs::perms::none, ses_droits},
+                         Cas{"ZEM_CFIG.CFG", commis, fs::perms::owner_write, ses_droits}}) {
+        SCOPED_TRACE(std::string(c.fichier) + " " + std::to_string(c.proprietaire));
+        TearDown();
+        SetUp();
+        for (const auto& e : fs::recursive_directory_iterator(dossier)) ASSERT_EQ(::lchown(e.path().c_str(), commis, commis), 0);
+        ASSERT_EQ(::chown(dossier.c_str(), commis, commis), 0);
+        const fs::path fichier = dossier / c.fichier;
+        ASSERT_EQ(::chown(fichier.c_str(), c.proprietaire, c.proprietaire), 0);
+        fs::permissions(fichier, c.droits);
+        const auto avant = Fichiers(dossier);
+        const Depart d = Demarrer_en_tant_que(commis);
+        EXPECT_EQ(d.statut, store::Code_fin_erreur);
+        EXPECT_EQ(d.dit, "Un fichier du dossier du programme ne peut pas être lu :\n" + fichier.string() + "\n" + c.pourquoi);
+        EXPECT_EQ(Fichiers(dossier), avant);
+    }
+}
+
 // Two accounts: a's folder opened to all (chmod 777) without its lock file. b's start
 // is refused as another account's, saying so, and leaves nothing there; a lock file b
 // left there (as a start of an earlier release did) does not keep a out while nothing

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -207,7 +208,13 @@ TEST_F(Fichiers, The_workgroup_file_must_be_well_formed) {
         std::ofstream(dossier / "system.mdw", std::ios::binary | std::ios::trunc) << texte;
         EXPECT_FALSE(shell::Lire_groupe_travail(dossier / "system.mdw")) << texte;
     }
-    EXPECT_FALSE(shell::Lire_groupe_travail(dossier / "absent.mdw"));
+    // A file that cannot be read is not said damaged: the reading fails, saying why.
+    try {
+        (void)shell::Lire_groupe_travail(dossier / "absent.mdw");
+        ADD_FAILURE() << "a missing file read";
+    } catch (const rt::Erreur_fichier& e) {
+        EXPECT_EQ(e.Systeme, ENOENT);
+    }
 }
 
 // ---- Program folder ------------------------------------------------------------------
@@ -232,16 +239,20 @@ TEST_F(Fichiers, The_program_folder_comes_from_the_command_line) {
     EXPECT_EQ(lire({"--dossier", "/srv/tv/../tv2"}).dossier, fs::path("/srv/tv2"));
     EXPECT_EQ(lire({"--dossier=/opt/x", "--sans-ecran"}).dossier, fs::path("/opt/x"));
     EXPECT_EQ(lire({"--dossier=/opt/x", "--sans-ecran"}).ecran, "--sans-ecran");
-    // A folder's name is read as a name, even one that looks like an option.
-    const shell::Ligne_de_commande tiret = lire({"--dossier", "--help"});
-    EXPECT_EQ(tiret.action, Action::Demarrer);
-    EXPECT_EQ(tiret.dossier.filename(), "--help");
-    EXPECT_TRUE(tiret.ecran.empty());
+    // An option is never read as a folder's name: such a folder is written ./-name, or
+    // given whole with "=".
+    EXPECT_EQ(lire({"--dossier", "--help"}).action, Action::Erreur);
+    EXPECT_EQ(lire({"--dossier", "./--help"}).dossier.filename(), "--help");
+    EXPECT_EQ(lire({"--dossier=--help"}).dossier.filename(), "--help");
+    EXPECT_EQ(lire({"--dossier", "/opt/x", "--"}).dossier, fs::path("/opt/x"));
     for (const char* seul : {"--dossier", "--dossier="}) {
         const shell::Ligne_de_commande l = lire({seul});
         EXPECT_EQ(l.action, Action::Erreur) << seul;
         EXPECT_EQ(l.erreur, "l'option --dossier attend le chemin du dossier du programme");
     }
+    // Either choice of screen may be repeated, never both given.
+    EXPECT_EQ(lire({"--ecran", "--ecran"}).ecran, "--ecran");
+    EXPECT_EQ(lire({"--sans-ecran", "--ecran"}).action, Action::Erreur);
     {
         // Without the option: the clerk's own folder, in the home folder.
         const char* maison = std::getenv("HOME");

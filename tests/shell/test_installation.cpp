@@ -23,6 +23,7 @@
 #include "shell/installation.h"
 #include "store/base.h"
 #include "store/etat.h"
+#include "tests/shell/processus.h"
 #include "tests/shell/programme_test.h"
 
 namespace test_shell {
@@ -175,6 +176,60 @@ TEST_F(Installation, A_first_start_stopped_midway_is_taken_up_again_with_a_new_c
     EXPECT_EQ(Contenu(dossier / "B.RPT"), "B.RPT");
     EXPECT_FALSE(fs::exists(dossier / shell::Fichier_premier_demarrage));
 }
+
+// A master code no one could read (the program without a screen, its standard error
+// unwritable) never stays in force: a folder this start made goes whole; one that was
+// there keeps the mark of its first start, whose next run makes and tells a new code.
+TEST_F(Installation, A_master_code_no_one_could_read_leaves_no_folder_made_with_it) {
+    h.echo_boxes([](const std::string&) { return false; });
+    EXPECT_FALSE(Demarrer());
+    EXPECT_EQ(code_fin, store::Code_fin_erreur);
+    EXPECT_FALSE(fs::exists(dossier));
+
+    fs::create_directory(dossier);
+    EXPECT_FALSE(Redemarrer());
+    EXPECT_EQ(code_fin, store::Code_fin_erreur);
+    EXPECT_TRUE(fs::exists(dossier / shell::Fichier_premier_demarrage));
+    const std::string groupe = Contenu(dossier / "system.mdw");
+
+    h.echo_boxes({});
+    ASSERT_TRUE(Redemarrer()) << code_fin;
+    const std::string code = Code_montre();
+    EXPECT_NE(Contenu(dossier / "system.mdw"), groupe);
+    EXPECT_TRUE(shell::Code_correspond(Empreinte_maitre(), code));
+    EXPECT_FALSE(fs::exists(dossier / shell::Fichier_premier_demarrage));
+}
+
+#ifdef TV_PROGRAMME
+// The same, the program itself started without a screen on a new folder: its standard
+// error full, closed (where a file the program opens could take its number and the code
+// be written into it) or a pipe no one reads. The program ends on an error and leaves no
+// folder; told, the code is the one that opens the folder made.
+TEST_F(Installation, A_first_start_without_a_screen_whose_code_cannot_be_told_leaves_no_folder) {
+    // The program among the installed files, as the package has it.
+    const fs::path programme = installe / "tamervila";
+    std::error_code ec;
+    fs::create_hard_link(TV_PROGRAMME, programme, ec);
+    if (ec) fs::copy_file(TV_PROGRAMME, programme);
+    auto demarrer = [&](Flot erreurs) {
+        Processus p({programme.string(), "--sans-ecran", "--dossier", dossier.string()},
+                    std::vector<std::string>{"PATH=/usr/bin:/bin", "HOME=" + installe.string()}, {.erreurs = erreurs});
+        p.Fermer_entree();
+        const std::string dit = p.Erreurs();
+        return std::make_pair(p.Attendre(), dit);
+    };
+    for (const Flot f : {Flot::Plein, Flot::Fermee, Flot::Tube_sans_lecteur}) {
+        SCOPED_TRACE(int(f));
+        EXPECT_EQ(demarrer(f).first, store::Code_fin_erreur);
+        EXPECT_FALSE(fs::exists(dossier));
+    }
+    const auto [statut, dit] = demarrer(Flot::Tube);
+    EXPECT_EQ(statut, 0) << dit;
+    const size_t debut = dit.find(Debut_code);
+    ASSERT_NE(debut, std::string::npos) << dit;
+    EXPECT_TRUE(shell::Code_correspond(Empreinte_maitre(), dit.substr(debut + Debut_code.size(), 8)));
+}
+#endif
 
 TEST_F(Installation, Templates_and_pictures_the_clerk_did_not_change_follow_a_new_installation) {
     ASSERT_TRUE(Demarrer()) << code_fin;

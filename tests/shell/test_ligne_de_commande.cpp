@@ -34,6 +34,14 @@ TEST_F(Ligne_de_commande, Help_version_and_a_wrong_command_line_end_at_once_and_
     const std::string autre = (maison / "autre").string(), sien = (maison / "Tamervila").string();
     const std::string usage = shell::Usage_programme(), version = shell::Texte_version() + "\n";
     auto erreur = [&](const std::string& quoi) { return "tamervila : " + quoi + "\n\n" + usage; };
+    const std::string sans_chemin = "l'option --dossier attend le chemin du dossier du programme",
+                      exclues = "les options --ecran et --sans-ecran s'excluent : une seule des deux",
+                      usage_groupe = "usage : tv_make_workgroup [--remplacer] [--] <dossier du programme>\n",
+                      usage_cfig = "usage : tv_make_cfig [--] <texte.txt> <ZEM_CFIG.CFG>\n"
+                                   "        tv_make_cfig --help\n";
+    auto tiret = [](const std::string& mot) {
+        return " (un dossier dont le nom commence par « - » s'écrit ./" + mot + ")";
+    };
 
     struct Cas {
         const char* programme;
@@ -52,13 +60,29 @@ TEST_F(Ligne_de_commande, Help_version_and_a_wrong_command_line_end_at_once_and_
         {TV_PROGRAMME, {"--dossier", sien, "--sans-ecran", "-x"}, 2, "", erreur("option inconnue : -x")},
         {TV_PROGRAMME, {"-platform", "offscreen"}, 2, "", erreur("option inconnue : -platform")},
         {TV_PROGRAMME, {autre}, 2, "", erreur("argument inattendu : " + autre)},
-        {TV_PROGRAMME, {"--dossier"}, 2, "", erreur("l'option --dossier attend le chemin du dossier du programme")},
-        {TV_MAKE_WORKGROUP, {"--help"}, 0, "usage : tv_make_workgroup [--remplacer] <dossier du programme>\n", "",
-         true},
-        {TV_MAKE_WORKGROUP, {"-h"}, 0, "usage : tv_make_workgroup [--remplacer] <dossier du programme>\n", "", true},
+        {TV_PROGRAMME, {"--dossier"}, 2, "", erreur(sans_chemin)},
+        // An option where --dossier awaits its path is no folder's name.
+        {TV_PROGRAMME, {"--sans-ecran", "--dossier", "--help"}, 2, "", erreur(sans_chemin + tiret("--help"))},
+        {TV_PROGRAMME, {"--dossier", "--sans-ecran"}, 2, "", erreur(sans_chemin + tiret("--sans-ecran"))},
+        {TV_PROGRAMME, {"--dossier", "-", "--sans-ecran"}, 2, "", erreur(sans_chemin + tiret("-"))},
+        // "--" ends the options: what follows is an argument, and the program takes none.
+        {TV_PROGRAMME, {"--", "--help"}, 2, "", erreur("argument inattendu : --help")},
+        {TV_PROGRAMME, {"--sans-ecran", "--dossier", sien, "--", sien}, 2, "", erreur("argument inattendu : " + sien)},
+        // Two options that contradict each other.
+        {TV_PROGRAMME, {"--ecran", "--sans-ecran"}, 2, "", erreur(exclues)},
+        {TV_PROGRAMME, {"--sans-ecran", "--dossier", sien, "--ecran"}, 2, "", erreur(exclues)},
+        {TV_MAKE_WORKGROUP, {"--help"}, 0, usage_groupe, "", true},
+        {TV_MAKE_WORKGROUP, {"-h"}, 0, usage_groupe, "", true},
         {TV_MAKE_WORKGROUP, {"--frobnicate", sien}, 2, "",
-         "tv_make_workgroup : option inconnue : --frobnicate\nusage : tv_make_workgroup [--remplacer] <dossier du "
-         "programme>\n"},
+         "tv_make_workgroup : option inconnue : --frobnicate\n" + usage_groupe},
+        {TV_MAKE_WORKGROUP, {}, 2, "", "tv_make_workgroup : le dossier du programme manque\n" + usage_groupe},
+        {TV_MAKE_WORKGROUP, {"--remplacer", "--", sien, autre}, 2, "",
+         "tv_make_workgroup : un seul dossier du programme\n" + usage_groupe},
+#ifdef TV_MAKE_CFIG
+        {TV_MAKE_CFIG, {"--help"}, 0, usage_cfig, "", true},
+        {TV_MAKE_CFIG, {"-x", "texte.txt", autre}, 2, "", "tv_make_cfig : option inconnue : -x\n" + usage_cfig},
+        {TV_MAKE_CFIG, {"texte.txt"}, 2, "", "tv_make_cfig : un texte et un fichier de configuration\n" + usage_cfig},
+#endif
     };
     const auto avant = Entrees(maison);
     for (const Cas& c : cas) {
@@ -79,6 +103,103 @@ TEST_F(Ligne_de_commande, Help_version_and_a_wrong_command_line_end_at_once_and_
     }
     fs::remove_all(maison);
 }
+#endif
+
+#if defined(TV_PROGRAMME) && defined(TV_MAKE_WORKGROUP)
+// "--" ends the options as it does for any command: with nothing after it, the program
+// starts as without it (here without a screen, on the clerk's own folder, then on the one
+// --dossier names).
+TEST_F(Ligne_de_commande, A_double_dash_ends_the_options) {
+    const fs::path maison = dossier.string() + "_maison";
+    fs::create_directories(maison);
+    fs::copy(dossier, maison / "Tamervila", fs::copy_options::recursive);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{TV_PROGRAMME, "--"},
+          std::vector<std::string>{TV_PROGRAMME, "--sans-ecran", "--dossier", dossier.string(), "--"}}) {
+        SCOPED_TRACE(arguments.size());
+        Processus p(arguments, std::vector<std::string>{"HOME=" + maison.string(), "PATH=/usr/bin:/bin"});
+        p.Fermer_entree();
+        const std::string sortie = p.Sortie(), erreurs = p.Erreurs();
+        EXPECT_EQ(p.Attendre(), 0) << erreurs;
+        EXPECT_EQ(erreurs.find("argument inattendu"), std::string::npos) << erreurs;
+    }
+    // Both started: each folder has its book now.
+    EXPECT_TRUE(fs::exists(maison / "Tamervila" / "ZEM_BASE.MDB"));
+    EXPECT_TRUE(fs::exists(dossier / "ZEM_BASE.MDB"));
+    fs::remove_all(maison);
+}
+
+// The usage, the version and each tool's help whose standard output cannot be written
+// (a full disk, a stream closed or opened for reading, a pipe no one reads) end on an
+// error that says so, never 0.
+TEST_F(Ligne_de_commande, Help_and_version_that_cannot_be_written_end_on_an_error) {
+    struct Commande {
+        const char* programme;
+        const char* nom;
+        const char* option;
+    };
+    std::vector<Commande> commandes{{TV_PROGRAMME, "tamervila", "--help"},
+                                    {TV_PROGRAMME, "tamervila", "--version"},
+                                    {TV_MAKE_WORKGROUP, "tv_make_workgroup", "--help"}};
+#ifdef TV_MAKE_CFIG
+    commandes.push_back({TV_MAKE_CFIG, "tv_make_cfig", "--help"});
+#endif
+    for (const Commande& c : commandes)
+        for (const Flot_inecrivable& f : Flots_inecrivables) {
+            SCOPED_TRACE(std::string(c.nom) + " " + c.option + " / " + f.raison);
+            Processus p({c.programme, c.option}, std::vector<std::string>{"PATH=/usr/bin:/bin"}, {.sortie = f.flot});
+            p.Fermer_entree();
+            const std::string erreurs = p.Erreurs();
+            EXPECT_EQ(p.Attendre(), 1);
+            EXPECT_EQ(erreurs, std::string(c.nom) + " : la sortie standard ne peut pas être écrite : " + f.raison + "\n");
+        }
+}
+
+// A display that does not answer (one announced, or none with --ecran): the program says
+// so in its words, in French and Arabic, and ends on an error, before it touches the
+// folder; nothing aborts.
+TEST_F(Ligne_de_commande, Without_a_display_it_can_reach_the_program_says_so_and_ends_on_an_error) {
+    // A display number nothing serves here.
+    int n = 97;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+    const std::string affichage = "DISPLAY=:" + std::to_string(n), wayland = "WAYLAND_DISPLAY=tv-absent-" + std::to_string(n);
+    const std::string fin_francais = "Démarrez-le depuis une session du bureau, ou sans fenêtre avec --sans-ecran.\n",
+                      fin_arabe = "شغّله من جلسة سطح المكتب، أو دون نوافذ باستعمال \u2066--sans-ecran\u2069.\n";
+    auto injoignable = [&](const std::string& annonce) {
+        return "Tamervila ne peut pas ouvrir ses fenêtres : aucun affichage n'est joignable (" + annonce + ").\n" +
+               fin_francais + "لا يستطيع تامرفيلا فتح نوافذه : لا يمكن الوصول إلى أي شاشة (\u2066" + annonce +
+               "\u2069).\n" + fin_arabe;
+    };
+    const std::string aucun = "Tamervila ne peut pas ouvrir ses fenêtres : aucun affichage n'est annoncé (ni DISPLAY ni "
+                              "WAYLAND_DISPLAY).\n" +
+                              fin_francais + "لا يستطيع تامرفيلا فتح نوافذه : لم يُعلَن عن أي شاشة.\n" + fin_arabe;
+    struct Cas {
+        std::vector<std::string> environnement, options;
+        std::string dit;
+    };
+    const Cas cas[] = {
+        {{affichage}, {}, injoignable(affichage)},
+        {{affichage}, {"--ecran"}, injoignable(affichage)},
+        {{wayland}, {"--ecran"}, injoignable(wayland)},
+        {{}, {"--ecran"}, aucun},
+    };
+    const auto avant = Entrees(dossier);
+    for (const Cas& c : cas) {
+        std::vector<std::string> environnement = c.environnement, arguments{TV_PROGRAMME, "--dossier", dossier.string()};
+        environnement.push_back("PATH=/usr/bin:/bin");
+        environnement.push_back("HOME=" + dossier.string());
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(c.dit);
+        Processus p(arguments, environnement);
+        p.Fermer_entree();
+        const std::string sortie = p.Sortie(), erreurs = p.Erreurs();
+        EXPECT_EQ(p.Attendre(), 1) << erreurs;
+        EXPECT_EQ(erreurs, c.dit);
+        EXPECT_EQ(sortie, "");
+        EXPECT_EQ(Entrees(dossier), avant);
+    }
+}
+
 #endif
 
 // The options of a text: each word that begins with one or two dashes.
@@ -120,6 +241,42 @@ TEST_F(Ligne_de_commande, The_manual_page_and_the_readme_list_every_option_and_e
     EXPECT_EQ(codes, (std::set<std::string>{"0", "1", "2", "3", "4", "5"}));
     EXPECT_EQ(codes_manuel, codes) << m;
 }
+
+#if defined(TV_MAKE_WORKGROUP) && defined(TV_MAKE_CFIG)
+// Each tool's options as its help gives them are those its part of the manual page lists,
+// and so are the tools' exit statuses.
+TEST_F(Ligne_de_commande, The_manual_page_lists_each_tools_options_and_exit_statuses) {
+    std::string manuel = Contenu(fs::path(TAMERVILA_SOURCE) / "packaging" / "tamervila.1.in");
+    manuel = std::regex_replace(manuel, std::regex("\\\\-"), "-");
+    static const std::regex code_aide("([0-9]) [a-z]"), code_manuel("\n\\.TP\n\\.B ([0-9]+)\n");
+    auto codes = [](const std::string& texte, const std::regex& motif) {
+        std::set<std::string> c;
+        for (auto i = std::sregex_iterator(texte.begin(), texte.end(), motif); i != std::sregex_iterator(); ++i)
+            c.insert((*i)[1]);
+        return c;
+    };
+    const std::set<std::string> codes_manuel = codes(Partie(manuel, ".SS \"Codes de sortie des outils\"", ".S"), code_manuel);
+    EXPECT_EQ(codes_manuel, (std::set<std::string>{"0", "1", "2"}));
+    const struct {
+        const char* programme;
+        const char* nom;
+        std::set<std::string> options;
+    } outils[] = {{TV_MAKE_WORKGROUP, "tv_make_workgroup", {"--remplacer", "--help", "-h"}},
+                  {TV_MAKE_CFIG, "tv_make_cfig", {"--help", "-h"}}};
+    for (const auto& o : outils) {
+        SCOPED_TRACE(o.nom);
+        Processus p({o.programme, "--help"});
+        p.Fermer_entree();
+        const std::string aide = p.Sortie();
+        EXPECT_EQ(p.Attendre(), 0);
+        EXPECT_EQ(Options(aide), o.options) << aide;
+        EXPECT_EQ(Options(Partie(manuel, ".SS " + std::string(o.nom), ".S")), o.options);
+        const size_t ligne = aide.find("\nCodes de sortie : ");
+        ASSERT_NE(ligne, std::string::npos) << aide;
+        EXPECT_EQ(codes(aide.substr(ligne, aide.find('\n', ligne + 1) - ligne), code_aide), codes_manuel);
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace test_shell

@@ -1,4 +1,4 @@
-// tv_make_workgroup [--remplacer] <program folder>
+// tv_make_workgroup [--remplacer] [--] <program folder>
 // tv_make_workgroup --help
 //
 // Makes the workgroup file system.mdw of a program folder: the workgroup's user
@@ -9,30 +9,53 @@
 // program makes the file itself at a new folder's first start, showing the
 // code made up in a window: shell/installation.h.)
 //
-// An existing system.mdw is left alone unless --remplacer is given.
+// A code made up is never lost: the new file is written whole beside the old one,
+// then the code is told, and only once the telling reached the standard output (a
+// file's bytes on the disk) does the new file replace the old one. Otherwise the
+// old file, and the old code, stay, and the tool ends on an error.
+//
+// An existing system.mdw is left alone unless --remplacer is given. Run by the
+// administrator on another account's folder, the tool works as that account (the
+// file is that account's, readable by it alone); run by another account, it refuses
+// the folder (tools/commun/outil.h).
 #include <sodium.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/sorties.h"
 #include "shell/acces.h"
 #include "shell/dossier.h"
+#include "tools/commun/outil.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int Echec(const std::string& message) {
-    std::cerr << "tv_make_workgroup : " << message << "\n";
-    return 1;
-}
+const char* const Usage = "usage : tv_make_workgroup [--remplacer] [--] <dossier du programme>\n";
 
-const char* const Usage = "usage : tv_make_workgroup [--remplacer] <dossier du programme>\n";
+const char* const Aide =
+    "\n"
+    "Écrit le fichier des codes system.mdw d'un dossier du programme : l'utilisateur du\n"
+    "groupe de travail et l'empreinte du code maître, jamais le code lui-même.\n"
+    "Sur un terminal, le code est demandé deux fois (sans écho) ; sinon, un code est\n"
+    "inventé et écrit une seule fois sur la sortie : le conserver. Le fichier n'est\n"
+    "remplacé qu'une fois le code écrit sur la sortie ; sinon l'ancien code sert toujours.\n"
+    "\n"
+    "  --remplacer  refaire le fichier d'un dossier qui en a déjà un (un nouveau code\n"
+    "               maître ; l'ancien ne sert plus)\n"
+    "  -h, --help   afficher cette aide et finir\n"
+    "  --           fin des options (un dossier dont le nom commence par « - »)\n"
+    "\n"
+    "Lancé par l'administrateur sur le dossier d'un autre compte, l'outil agit en tant\n"
+    "que ce compte : le fichier est à lui, lisible par lui seul. Lancé par un autre\n"
+    "compte, il refuse le dossier.\n"
+    "\n"
+    "Codes de sortie : 0 fichier écrit, 1 erreur (dite), 2 ligne de commande fausse.\n";
 
 // A line typed on the terminal without echo; false at the end of the input.
 bool Lire_sans_echo(const char* invite, std::string& ligne) {
@@ -50,78 +73,84 @@ bool Lire_sans_echo(const char* invite, std::string& ligne) {
     return lu;
 }
 
+// The code asked on the terminal, twice.
+std::string Code_tape() {
+    for (;;) {
+        std::string premier, second;
+        if (!Lire_sans_echo("Code maître de Tamervila (1 à 10 caractères) : ", premier)) throw outils::Echec("abandon");
+        premier = shell::Forme_code(premier);
+        if (premier.empty() || rt::Len(premier) > static_cast<std::size_t>(shell::Longueur_max_code)) {
+            std::cerr << "Le code doit avoir de 1 à " << shell::Longueur_max_code << " caractères.\n";
+            continue;
+        }
+        if (!Lire_sans_echo("Confirmation : ", second)) throw outils::Echec("abandon");
+        const bool pareil = shell::Forme_code(second) == premier;
+        sodium_memzero(second.data(), second.size());
+        if (!pareil) {
+            std::cerr << "La confirmation diffère du code.\n";
+            continue;
+        }
+        return premier;
+    }
+}
+
+// The code made up could not be told: the write stops before the file is replaced.
+struct Code_non_dit {
+    int erreur;
+};
+
+int Ecrire_groupe(const outils::Outil& outil, int argc, char** argv) {
+    const outils::Arguments a = outils::Lire_arguments(argc, argv, {"--remplacer", "--help", "-h"});
+    if (a.a("--help") || a.a("-h")) return outil.Aide(std::string(Usage) + Aide);
+    if (a.valeurs.size() != 1) throw outils::Ligne_fausse(a.valeurs.empty() ? "le dossier du programme manque"
+                                                                            : "un seul dossier du programme");
+    const bool remplacer = a.a("--remplacer");
+    if (sodium_init() < 0) throw outils::Echec("libsodium ne peut pas être initialisée");
+    const fs::path dossier = a.valeurs[0];
+    std::error_code ec;
+    if (!fs::is_directory(dossier, ec)) throw outils::Echec(dossier.string() + " : dossier introuvable");
+    if (outils::Prendre_le_compte_du_dossier(dossier) == outils::Compte::Celui_d_un_autre)
+        throw outils::Echec(dossier.string() +
+                            " : ce dossier appartient à un autre compte : rien n'a été écrit (son propriétaire, "
+                            "ou l'administrateur, peut lancer la commande)");
+    const fs::path existant = shell::Fichier_du_dossier(dossier, "system.mdw");
+    const bool present = fs::symlink_status(existant, ec).type() != fs::file_type::not_found;
+    if (present && !remplacer)
+        throw outils::Echec(existant.string() + " existe déjà (--remplacer pour le refaire)");
+    const fs::path cible = present ? existant : dossier / "system.mdw";
+
+    const bool terminal = isatty(STDIN_FILENO);
+    std::string code = terminal ? Code_tape() : shell::Code_maitre_au_hasard();
+    struct Effacer {
+        std::string& code;
+        ~Effacer() { sodium_memzero(code.data(), code.size()); }
+    } effacer{code};
+
+    bool dit = false;
+    try {
+        outils::Ecrire_fichier(
+            cible, shell::Texte_groupe_travail({shell::Utilisateur_groupe, shell::Empreinte_code(code)}), [&] {
+                if (terminal) return;
+                if (const int e = rt::Ecrire_sortie(STDOUT_FILENO, shell::Texte_code_maitre(code) + "\n"))
+                    throw Code_non_dit{e};
+                dit = true;
+            });
+    } catch (const Code_non_dit& e) {
+        throw outils::Echec("le code maître n'a pas pu être écrit sur la sortie standard (" +
+                            rt::Raison_sortie(e.erreur) + ") : " + cible.string() +
+                            (present ? " n'a pas été changé, l'ancien code maître sert toujours" : " n'a pas été écrit"));
+    } catch (const outils::Echec& e) {
+        if (!dit) throw;
+        throw outils::Echec(std::string(e.what()) + " ; le code maître écrit sur la sortie ne sert pas" +
+                            (present ? ", l'ancien sert toujours" : ""));
+    }
+    if (terminal) std::cerr << "Fichier " << cible.string() << " écrit.\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool remplacer = false, trop = false;
-    std::string dossier_texte;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << Usage << "\n"
-                      << "Écrit le fichier des codes system.mdw d'un dossier du programme : l'utilisateur du\n"
-                      << "groupe de travail et l'empreinte du code maître, jamais le code lui-même.\n"
-                      << "Sur un terminal, le code est demandé deux fois (sans écho) ; sinon, un code est\n"
-                      << "inventé et écrit une seule fois sur la sortie : le conserver.\n\n"
-                      << "  --remplacer  refaire le fichier d'un dossier qui en a déjà un (un nouveau code\n"
-                      << "               maître ; l'ancien ne sert plus)\n\n"
-                      << "Codes de sortie : 0 fichier écrit, 1 erreur (dite), 2 ligne de commande fausse.\n";
-            return 0;
-        }
-        if (a == "--remplacer") remplacer = true;
-        else if (a.size() > 1 && a[0] == '-') {
-            std::cerr << "tv_make_workgroup : option inconnue : " << a << "\n" << Usage;
-            return 2;
-        } else if (dossier_texte.empty()) dossier_texte = a;
-        else trop = true;
-    }
-    if (dossier_texte.empty() || trop) {
-        std::cerr << Usage;
-        return 2;
-    }
-    if (sodium_init() < 0) return Echec("libsodium ne peut pas être initialisée");
-    const fs::path dossier = dossier_texte;
-    std::error_code ec;
-    if (!fs::is_directory(dossier, ec)) return Echec(dossier_texte + " : dossier introuvable");
-    const fs::path existant = shell::Fichier_du_dossier(dossier, "system.mdw");
-    if (fs::exists(existant, ec) && !remplacer)
-        return Echec(existant.string() + " existe déjà (--remplacer pour le refaire)");
-    const fs::path cible = fs::exists(existant, ec) ? existant : dossier / "system.mdw";
-
-    std::string code;
-    if (isatty(STDIN_FILENO)) {
-        for (;;) {
-            std::string premier, second;
-            if (!Lire_sans_echo("Code maître de Tamervila (1 à 10 caractères) : ", premier)) return Echec("abandon");
-            premier = shell::Forme_code(premier);
-            if (premier.empty() || rt::Len(premier) > static_cast<std::size_t>(shell::Longueur_max_code)) {
-                std::cerr << "Le code doit avoir de 1 à " << shell::Longueur_max_code << " caractères.\n";
-                continue;
-            }
-            if (!Lire_sans_echo("Confirmation : ", second)) return Echec("abandon");
-            if (shell::Forme_code(second) != premier) {
-                std::cerr << "La confirmation diffère du code.\n";
-                continue;
-            }
-            code = premier;
-            sodium_memzero(second.data(), second.size());
-            break;
-        }
-    } else {
-        code = shell::Code_maitre_au_hasard();
-    }
-
-    try {
-        shell::Ecrire_groupe_travail(cible, shell::Groupe_travail{shell::Utilisateur_groupe, shell::Empreinte_code(code)});
-    } catch (const std::exception& e) {
-        sodium_memzero(code.data(), code.size());
-        return Echec(e.what());
-    }
-    if (!isatty(STDIN_FILENO)) {
-        std::cout << shell::Texte_code_maitre(code) << std::endl;
-    } else {
-        std::cerr << "Fichier " << cible.string() << " écrit.\n";
-    }
-    sodium_memzero(code.data(), code.size());
-    return 0;
+    const outils::Outil outil("tv_make_workgroup", Usage);
+    return outil.Executer([&] { return Ecrire_groupe(outil, argc, argv); });
 }
