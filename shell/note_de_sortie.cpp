@@ -31,7 +31,7 @@ bool Meme_fichier(rt::Etat_fichier a, rt::Etat_fichier b) {
     return !a.vide() && a == b;
 }
 
-bool suite_du_livre = false;
+Rupture rupture = Rupture::Non_notee;
 
 }  // namespace
 
@@ -77,10 +77,12 @@ bool Note_de_sortie::Livre_suite_de_la_copie(const fs::path& base) const {
     return Meme_fichier(livre, suite) || Meme_fichier(livre, copie_de);
 }
 
-void Commencer_suite_du_livre(bool suite) { suite_du_livre = suite; }
+void Commencer_suite_du_livre(Rupture pourquoi) { rupture = pourquoi; }
 
-void Livre_remplace() { suite_du_livre = false; }
+void Livre_remplace(Rupture pourquoi) { rupture = pourquoi; }
 
-bool Livre_suite_de_la_copie() { return suite_du_livre; }
+bool Livre_suite_de_la_copie() { return rupture == Rupture::Aucune; }
+
+Rupture Rupture_du_livre() { return rupture; }
 
 }  // namespace shell
