@@ -611,15 +611,15 @@ std::string Form1::Texte_copie_gardee(const std::filesystem::path& gardee, Ruptu
     std::string raison;
     for (const Raison& r : Raisons)
         if (r.rupture == pourquoi) raison = arabe ? r.arabe : r.francais;
-    // A book that is the last copy's continuation: the copy is no longer the one checked.
+    // A book that is the last copy's continuation: the copy is not the one the note says checked.
     if (arabe)
-        return (raison.empty() ? "آخر نسخة احتياطية لم تعد تلك التي فحصتها آخر مغادرة"
+        return (raison.empty() ? "آخر نسخة احتياطية ليست تلك التي سجلت آخر مغادرة أنها فُحصت"
                                : "القاعدة ليست استمرارا لآخر نسخة احتياطية (" + raison + ")") +
                std::string(" : حُفظت تلك النسخة، المؤرخة في ") + date + "، باسم\n" +
                rt::De_gauche_a_droite(gardee.string()) +
                "\nقبل أن تأخذ النسخة الجديدة مكانها. تُسترجع كأرشيف (مـلـفـات، اسـتـرجـاع الـقاعـدة).";
-    return (raison.empty() ? std::string("La dernière copie de sauvegarde n'est plus celle que la dernière sortie a "
-                                         "vérifiée")
+    return (raison.empty() ? std::string("La dernière copie de sauvegarde n'est pas celle que la dernière sortie a "
+                                         "notée vérifiée")
                            : "La base n'est pas la suite de la dernière copie de sauvegarde (" + raison + ")") +
            " : cette copie, du " + date + ", est gardée sous le nom\n" + gardee.string() +
            "\navant que la nouvelle copie ne prenne sa place. Elle se restaure comme une archive (Fichier, Importer la "
