@@ -12,6 +12,7 @@
 
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/ecriture.h"
 #include "platform/runtime/fichiers.h"
 
 namespace shell {
@@ -143,7 +144,8 @@ std::string Date_gardee(std::string_view nom_fichier) {
 std::string Ligne_archive(std::string_view nom_fichier, bool arabe) {
     const std::string date = Date_gardee(nom_fichier);
     if (Lire_nom_garde(nom_fichier).sorte != Sorte_gardee::Copie) return date;
-    return date + (arabe ? " نسخة" : " copie");
+    // In Arabic, the date, the time and their number read left to right before the kind.
+    return arabe ? rt::De_gauche_a_droite(date) + " نسخة" : date + " copie";
 }
 
 void Noter_copie_gardee(const fs::path& dossier, const fs::path& fichier, bool sure, bool nommee) {

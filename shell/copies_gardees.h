@@ -48,7 +48,8 @@ Nom_garde Lire_nom_garde(std::string_view nom_fichier);
 std::string Date_gardee(std::string_view nom_fichier);
 
 // The row of a list of archives: an archive's date ("dd/mm/yyyy"), a kept copy's date and
-// time followed by its kind ("copie", in Arabic "نسخة"), any other file's Date_gardee.
+// time followed by its kind ("copie"; in Arabic, the date and time in a left-to-right
+// isolate, then "نسخة"), any other file's Date_gardee.
 std::string Ligne_archive(std::string_view nom_fichier, bool arabe);
 
 // The record of the files the program kept, in the program folder.

@@ -746,9 +746,10 @@ TEST_F(Maintenance, Each_list_gives_a_kept_copys_day_time_and_kind) {
     for (const int langue : {-1, 1}) {
         SCOPED_TRACE(langue);
         store::etat().Langue = langue;
-        const std::string copie = langue == 1 ? " نسخة" : " copie";
-        const std::vector<std::string> attendues{"05/03/2025", "05/03/2025 08:01:02" + copie,
-                                                 "05/03/2025 17:30:00" + copie};
+        auto copie = [&](const std::string& date) {
+            return langue == 1 ? "\u2066" + date + "\u2069 نسخة" : date + " copie";
+        };
+        const std::vector<std::string> attendues{"05/03/2025", copie("05/03/2025 08:01:02"), copie("05/03/2025 17:30:00")};
         for (const int mode : {0, 1}) {
             std::vector<std::string> lignes;
             h.on_show<F_Arch2>([&](F_Arch2& w) {
