@@ -7,13 +7,13 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
-#include <sstream>
 #include <system_error>
 
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/ecriture.h"
 #include "platform/runtime/fichiers.h"
+#include "shell/note_de_sortie.h"
 
 namespace shell {
 
@@ -73,14 +73,7 @@ using Registre = std::map<std::string, Fiche>;  // by path relative to the progr
 
 Registre Lire_registre(const fs::path& dossier) {
     Registre r;
-    std::string texte;
-    try {
-        texte = rt::Lire_fichier(dossier / Fichier_copies_gardees);
-    } catch (...) {
-        return r;
-    }
-    std::istringstream lu(texte);
-    for (std::string l; std::getline(lu, l);) {
+    for (const std::string& l : Lignes_de_note(dossier / Fichier_copies_gardees)) {
         // "<sure><nommee> <identite> <chemin>"
         const size_t a = l.find(' '), b = a == std::string::npos ? a : l.find(' ', a + 1);
         if (a != 2 || b == std::string::npos || b + 1 >= l.size()) continue;

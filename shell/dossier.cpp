@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -80,12 +79,8 @@ Reprise_du_dossier Reprendre_dossier(const fs::path& dossier) {
     // What stays so is told once: the record names what was told, and what is no longer
     // so leaves it.
     const fs::path dites = dossier / Fichier_ouvertures_dites;
-    std::set<std::string> deja;
-    try {
-        std::istringstream lu(rt::Lire_fichier(dites));
-        for (std::string l; std::getline(lu, l);) deja.insert(l);
-    } catch (...) {
-    }
+    const std::vector<std::string> lues = Lignes_de_note(dites);
+    const std::set<std::string> deja(lues.begin(), lues.end());
     std::set<std::string> maintenant;
     for (const rt::Entree_ouverte& e : trouvees) {
         if (!A_dire(e)) continue;

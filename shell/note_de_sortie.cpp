@@ -35,16 +35,22 @@ Rupture rupture = Rupture::Non_notee;
 
 }  // namespace
 
-Note_de_sortie Note_de_sortie::Lire(const fs::path& dossier) {
-    Note_de_sortie note;
+std::vector<std::string> Lignes_de_note(const fs::path& fichier) {
+    std::vector<std::string> lignes;
     std::string texte;
     try {
-        texte = rt::Lire_fichier(dossier / Fichier_note_de_sortie);
+        texte = rt::Lire_fichier(fichier);
     } catch (...) {
-        return note;
+        return lignes;
     }
     std::istringstream lu(texte);
-    for (std::string l; std::getline(lu, l);) {
+    for (std::string l; std::getline(lu, l);) lignes.push_back(l);
+    return lignes;
+}
+
+Note_de_sortie Note_de_sortie::Lire(const fs::path& dossier) {
+    Note_de_sortie note;
+    for (const std::string& l : Lignes_de_note(dossier / Fichier_note_de_sortie)) {
         const size_t blanc = l.find(' ');
         if (blanc == std::string::npos) continue;
         for (const Ligne& x : Lignes)

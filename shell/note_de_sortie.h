@@ -11,10 +11,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/fichiers.h"
 
 namespace shell {
+
+// The lines of a note the program keeps in its folder (plain text, one item a line); none
+// when it cannot be read.
+std::vector<std::string> Lignes_de_note(const std::filesystem::path& fichier);
 
 // The note's file in the program folder.
 inline constexpr const char* Fichier_note_de_sortie = ".tamervila.sortie";

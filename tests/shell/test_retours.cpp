@@ -69,6 +69,25 @@ protected:
         Messages();
     }
 
+    // 1500 receipts, a day's session, then the quit and a leaf of the receipts damaged
+    // before the next start: what the last copy holds, every row.
+    std::string Recettes_abimees_apres_la_copie() {
+        {
+            dao::Transaction tr(store::etat().Espace_travail);
+            for (int k = 1; k <= 1500; ++k)
+                store::etat().Base_donnees.Execute(
+                    "INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES (?, 7, ?, 2025)",
+                    dao::dbFailOnError, {dao::Variant(rt::Date{2025, 1 + k % 12, 1 + k % 28}), dao::Variant(k + 0.5)});
+            tr.Valider();
+        }
+        Journee_ordinaire();
+        const std::string derniere = Contenu(Copie());
+        EXPECT_TRUE(Quitter());
+        Messages();
+        test_commun::Abimer_page(Base().string(), "Recettes", 3);
+        return derniere;
+    }
+
     // The quit; its messages after the confirmation.
     std::vector<std::string> Quitter_et_lire() {
         EXPECT_TRUE(Quitter());
@@ -168,19 +187,7 @@ TEST_F(Retours, le_conseil_du_refus_suivi_a_la_lettre_garde_la_derniere_copie) {
 // session's quit keeps the last copy, which still holds every row, rather than replace it
 // by the repaired book without a word.
 TEST_F(Retours, la_reparation_apres_le_refus_de_la_copie_garde_la_derniere_copie) {
-    {
-        dao::Transaction tr(store::etat().Espace_travail);
-        for (int k = 1; k <= 1500; ++k)
-            store::etat().Base_donnees.Execute(
-                "INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES (?, 7, ?, 2025)", dao::dbFailOnError,
-                {dao::Variant(rt::Date{2025, 1 + k % 12, 1 + k % 28}), dao::Variant(k + 0.5)});
-        tr.Valider();
-    }
-    Journee_ordinaire();
-    const std::string derniere = Contenu(Copie());
-    ASSERT_TRUE(Quitter());
-    Messages();
-    test_commun::Abimer_page(Base().string(), "Recettes", 3);
+    const std::string derniere = Recettes_abimees_apres_la_copie();
 
     h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
     EXPECT_FALSE(Redemarrer());
@@ -473,19 +480,7 @@ TEST_F(Retours, trois_sorties_d_un_livre_inchange_ne_gardent_rien_et_ce_qui_echa
 // whose replacement of the last copy then fails leaves that archive where the report said,
 // and so does every later quit, through the bound of the kept copies too.
 TEST_F(Retours, une_sortie_qui_echoue_apres_une_reparation_garde_l_archive_que_le_rapport_nomme) {
-    {
-        dao::Transaction tr(store::etat().Espace_travail);
-        for (int k = 1; k <= 1500; ++k)
-            store::etat().Base_donnees.Execute(
-                "INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES (?, 7, ?, 2025)", dao::dbFailOnError,
-                {dao::Variant(rt::Date{2025, 1 + k % 12, 1 + k % 28}), dao::Variant(k + 0.5)});
-        tr.Valider();
-    }
-    Journee_ordinaire();
-    const std::string derniere = Contenu(Copie());
-    ASSERT_TRUE(Quitter());
-    Messages();
-    test_commun::Abimer_page(Base().string(), "Recettes", 3);
+    const std::string derniere = Recettes_abimees_apres_la_copie();
     h.answer(forms::vbNo);
     h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
     EXPECT_FALSE(Redemarrer());
