@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/dossiers.h"
 
@@ -42,14 +43,44 @@ inline constexpr int Code_fin_acces_refuse = 4;
 // start make anything in it (its lock file first).
 bool Dossier_du_compte(const std::filesystem::path& dossier);
 
+// The record of what a start told of the folder's entries kept from its owner alone
+// (Reprendre_dossier), so that it is told once.
+inline constexpr const char* Fichier_ouvertures_dites = ".tamervila.ouvertures";
+
+// What the owner's start found of its program folder.
+struct Reprise_du_dossier {
+    // The book's own files were open to other accounts (Ouvre_le_livre): the note of the
+    // last quit went.
+    bool note_retiree = false;
+    // What still escapes its owner (another account's, a name outside the folder, a disk
+    // that keeps no modes) and no earlier start told: to tell, once (Texte_ouvertures).
+    std::vector<rt::Entree_ouverte> a_dire;
+};
+
+// True for what another account could have changed the book through, on a disk that keeps
+// modes: the folder itself, the book, the last copy, their journals, ARCHIVES or the note
+// of the last quit (`e.chemin` relative to the program folder, without regard to case)
+// found writable by others, another account's, or with a name outside the folder through
+// which others may write it. A file of another account beside them, a file with another
+// name only its owner can write, a disk that shows every file open to all: none.
+bool Ouvre_le_livre(const rt::Entree_ouverte& e);
+
 // The owner's start on its program folder, once the folder holds the program's files
 // and before any note of it is read: the folder and all it holds of the account's made
-// owner-only again (rt::Rendre_prive). When another account could have written there
-// (a file of it with a second name among them, left as it is), the note of the last quit
-// is trusted no more and goes: the start checks the book whole and
-// compares its balances with its rows, and the next quit copies it afresh; the fingerprints
-// of the installed files and of their copies go too (shell/installation.h).
-void Reprendre_dossier(const std::filesystem::path& dossier);
+// owner-only again (rt::Rendre_prive). When another account could have changed the book
+// there (Ouvre_le_livre), the note of the last quit is trusted no more and goes: the start
+// checks the book whole and compares its balances with its rows, and the next quit copies
+// it afresh. The fingerprints of the installed files and of their copies go when anything
+// was found open and is made private now, and with the note (shell/installation.h). What
+// still escapes the owner and was not told yet is given, and noted as told in
+// Fichier_ouvertures_dites (which a start that finds it all gone empties).
+Reprise_du_dossier Reprendre_dossier(const std::filesystem::path& dossier);
+
+// What a start tells of `a_dire`, in French, or in Arabic when `arabe`: each entry (its
+// path in the folder `dossier`) and why it escapes its owner, that it is left as it is and
+// told once, and how to keep it to the owner alone.
+std::string Texte_ouvertures(const std::vector<rt::Entree_ouverte>& a_dire, const std::filesystem::path& dossier,
+                             bool arabe);
 
 // Takes the lock of the program folder for this process; Deja_pris_ailleurs
 // when another running copy holds it. Throws rt::Erreur_fichier when the lock

@@ -7,6 +7,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/fichiers.h"
 #include "shell/commun.h"
+#include "shell/copies_gardees.h"
 #include "shell/dossier.h"
 #include "shell/maintenance.h"
 #include "store/base.h"
@@ -81,9 +82,9 @@ F_Arch2::F_Arch2() : Form("F_Arch2") {
     Text1.Locked(true);
     Text1.MaxLength(10);
     Text1.Alignment(forms::vbCenter);
-    List21.Move(3720, 1110, 1500, 2430);
+    List21.Move(3720, 1110, 2760, 2430);
     File21.Visible(false);
-    SSCommand1.Load(5, SSPanel3).Move(5340, 1110, 480, 480);
+    SSCommand1.Load(5, SSPanel3).Move(6570, 1110, 480, 480);
     SSCommand1.Load(0, SSPanel3).Move(3720, 3780, 1500, 495);
     SSCommand1(0).Caption("Archiver");
 
@@ -103,9 +104,9 @@ F_Arch2::F_Arch2() : Form("F_Arch2") {
     Dir1.Load(0, SSPanel4).Move(120, 1440, 3330, 2880);
     Label2.Move(3720, 780, 3000, 285);
     forms::Libelle(Label2, "Archivage du", "استرجاع معطيات التاريخ");
-    List1.Move(3720, 1065, 1500, 2475);
+    List1.Move(3720, 1065, 2760, 2475);
     File1.Visible(false);
-    SSCommand1.Load(4, SSPanel4).Move(5340, 1065, 480, 480);
+    SSCommand1.Load(4, SSPanel4).Move(6570, 1065, 480, 480);
     SSCommand1.Load(2, SSPanel4).Move(3720, 3780, 1500, 495);
     SSCommand1(2).Caption("Importer");
 
@@ -189,19 +190,13 @@ void F_Arch2::Form_Load() {
     if (e.Langue == 1) Caption(mode_ != 0 ? "  استرجاع قاعدة الـمـعـطيات   " : "  تخزين قاعدة الـمـعطـيات  ");
 }
 
-std::string F_Arch2::Date_archive(const std::string& nom_fichier) {
-    const std::string nom = rt::Trim(nom_fichier);
-    if (rt::Len(nom) < 8) return nom;
-    return rt::Mid(nom, 7, 2) + "/" + rt::Mid(nom, 5, 2) + "/" + rt::Mid(nom, 1, 4);
-}
-
 // ---- Lists ---------------------------------------------------------------------
 
 void F_Arch2::Lister(forms::ListBox& liste, forms::FileListBox& fichiers, forms::CommandButton& supprimer) {
     liste.Clear();
     try {
         fichiers.Refresh();
-        for (int i = 0; i < fichiers.ListCount(); ++i) liste.AddItem(Date_archive(fichiers.List(i)));
+        for (int i = 0; i < fichiers.ListCount(); ++i) liste.AddItem(Ligne_archive(fichiers.List(i), store::etat().Langue == 1));
     } catch (...) {
         Message_erreur();
     }
@@ -313,7 +308,7 @@ void F_Arch2::Importer_archive(int k) {
             store::Suivi suivi(p);
             try {
                 Importer_fichier(source, base, suivi.Avancement());
-                Livre_remplace();
+                Livre_remplace(Rupture::Importee);
             } catch (const forms::Fin_programme&) {
                 throw;
             } catch (...) {

@@ -6,7 +6,8 @@
 //
 // Both folder lists start in the program folder's ARCHIVES (found without
 // regard to case); a double click opens a folder, the picture beside the path
-// goes up one level. There are no drives: the drive lists are left out.
+// goes up one level. There are no drives: the drive lists are left out. A row gives an
+// archive's day, a kept copy's day, time and kind (shell/copies_gardees.h).
 #pragma once
 
 #include <optional>
@@ -48,9 +49,6 @@ public:
     void Importer_archive(int k);
     void Supprimer_archive();
     void Supprimer_archive_import();
-
-    // The list row of an archive file: "dd/mm/yyyy" from "yyyymmdd.ZEM".
-    static std::string Date_archive(const std::string& nom_fichier);
 
 protected:
     void Form_Load() override;

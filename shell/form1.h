@@ -20,6 +20,7 @@
 #include "platform/forms/forms.h"
 #include "platform/runtime/erreurs.h"
 #include "platform/runtime/fichiers.h"
+#include "shell/dossier.h"
 #include "shell/maintenance.h"
 #include "store/base.h"
 
@@ -169,6 +170,7 @@ public:
     void Creer_base();
     void Demander_code();
     void Lire_note_de_fin();
+    void Dire_ouvertures();
     void Controler_cumuls(Cumuls_verifies verifies, bool a_la_sortie = false);
     void Lire_resolution();
     void Lire_identifs_exercice();
@@ -222,8 +224,9 @@ private:
     // Why the quit's copy was not made.
     enum class Copie_non_faite { Base_endommagee, Cumuls_faux, Disque_plein, Echec, Annulee };
     std::string Texte_copie_non_faite(Copie_non_faite pourquoi, const rt::Erreur_decrite* erreur) const;
-    std::string Texte_copie_gardee(const std::filesystem::path& gardee) const;
-    void Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, bool suite, int& code);
+    std::string Texte_copie_gardee(const std::filesystem::path& gardee, Rupture pourquoi) const;
+    void Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, Rupture pourquoi,
+                                int& code);
 
     std::map<std::string, Action> actions_;
     std::filesystem::path dossier_installe_;
@@ -232,6 +235,10 @@ private:
     // This start made the program folder (it did not exist): a first start that cannot
     // finish removes it whole.
     bool dossier_cree_ = false;
+    // What the start found of its program folder (Reprendre_dossier).
+    Reprise_du_dossier reprise_;
+    // The book the start put in place (Creee, Remise); Aucune when it found one.
+    Rupture livre_fait_ = Rupture::Aucune;
 };
 
 }  // namespace shell

@@ -21,6 +21,7 @@
 #include "shell/acces.h"
 #include "shell/commun.h"
 #include "shell/config.h"
+#include "shell/copies_gardees.h"
 #include "shell/dossier.h"
 #include "shell/form1.h"
 #include "shell/form_v2.h"
@@ -84,13 +85,14 @@ void Form1::Form_Load() {
         Preparer_dossier();
         systeme::Fixer_format_date();
         Verifier_fichiers();
-        Reprendre_dossier(Dossier());
+        reprise_ = Reprendre_dossier(Dossier());
         // A program folder: what interrupted operations left there goes now.
         Supprimer_restes(Dossier());
         Suivre_installation();
         Ouvrir_espace_travail();
         store::Remplir_noms_mois();
         Lire_config();
+        Dire_ouvertures();
         Creer_base();
         store::etat().Chemin_base = Fichier_du_dossier(Dossier(), "ZEM_BASE.MDB").string();
         // A book that cannot be opened, or that fails the whole check, gets its last copy
@@ -140,8 +142,22 @@ void Form1::Form_Load() {
 // continuation, for the quit.
 void Form1::Lire_note_de_fin() {
     const Note_de_sortie note = Note_de_sortie::Lire(Dossier());
-    Commencer_suite_du_livre(note.Livre_suite_de_la_copie(store::etat().Chemin_base));
+    Rupture pourquoi = livre_fait_;
+    if (pourquoi == Rupture::Aucune) {
+        if (reprise_.note_retiree) pourquoi = Rupture::Dossier_ouvert;
+        else if (note.suite.vide() && note.copie_de.vide()) pourquoi = Rupture::Non_notee;
+        else if (!note.Livre_suite_de_la_copie(store::etat().Chemin_base)) pourquoi = Rupture::Changee;
+    }
+    Commencer_suite_du_livre(pourquoi);
     store::confiance().Depart(store::etat().Chemin_base, note.livre);
+}
+
+// What escapes the clerk's account in the program folder, told once, in the session's
+// language (Reprendre_dossier).
+void Form1::Dire_ouvertures() {
+    if (reprise_.a_dire.empty()) return;
+    forms::MsgBox(Texte_ouvertures(reprise_.a_dire, Dossier(), store::etat().Langue == 1), forms::vbExclamation,
+                  Titre_programme);
 }
 
 // The running balances against the rows. A book that this program left as it finds it
@@ -425,7 +441,11 @@ void Form1::Lire_config() {
 // given back the last copy, or wants no empty book beside what the folder keeps
 // (Creer_le_livre_absent).
 void Form1::Creer_base() {
-    if (Fichier_present(Dossier(), "ZEM_BASE.MDB") || !Creer_le_livre_absent()) return;
+    if (Fichier_present(Dossier(), "ZEM_BASE.MDB")) return;
+    if (!Creer_le_livre_absent()) {
+        livre_fait_ = Rupture::Remise;
+        return;
+    }
     try {
         dao::DBEngine::CompactDatabase(Fichier_du_dossier(Dossier(), "ZEM_00.MDB").string(),
                                        (Dossier() / "ZEM_BASE.MDB").string());
@@ -434,6 +454,7 @@ void Form1::Creer_base() {
                       Titre_programme);
         forms::End(store::Code_fin_erreur);
     }
+    livre_fait_ = Rupture::Creee;
 }
 
 void Form1::Demander_code() {
@@ -617,16 +638,41 @@ std::string Form1::Texte_copie_non_faite(Copie_non_faite pourquoi, const Erreur_
 
 // What the quit says when it kept the last copy before the copy of a book that is not its
 // continuation took its place: where it is, and how it comes back.
-std::string Form1::Texte_copie_gardee(const std::filesystem::path& gardee) const {
+std::string Form1::Texte_copie_gardee(const std::filesystem::path& gardee, Rupture pourquoi) const {
     const std::string date = Ecrit_le(gardee);
-    if (store::etat().Langue == 1)
-        return "القاعدة ليست استمرارا لآخر نسخة احتياطية (قاعدة منشأة أو موضوعة مكانها أو مسترجعة أو مصلحة أو منسوخة "
-               "في المجلد أو كتبها برنامج آخر) : حُفظت تلك النسخة، المؤرخة في " + date + "، باسم\n" +
-               rt::De_gauche_a_droite(gardee.string()) + "\nقبل أن تأخذ النسخة الجديدة مكانها. تُسترجع كأرشيف (مـلـفـات، اسـتـرجـاع الـقاعـدة).";
-    return "La base n'est pas la suite de la dernière copie de sauvegarde (base créée, remise en place, importée, "
-           "réparée, copiée dans le dossier ou écrite par un autre programme) : cette copie, du " + date +
-           ", est gardée sous le nom\n" +
-           gardee.string() +
+    const bool arabe = store::etat().Langue == 1;
+    struct Raison {
+        Rupture rupture;
+        const char *francais, *arabe;
+    };
+    static constexpr Raison Raisons[] = {
+        {Rupture::Non_notee, "aucune sortie de Tamervila ne l'a notée comme sa suite",
+         "لم تسجلها أي مغادرة لتامرفيلا استمرارا لها"},
+        {Rupture::Dossier_ouvert, "le dossier du programme était ouvert à d'autres comptes, qui pouvaient la changer",
+         "كان مجلد البرنامج مفتوحا لحسابات أخرى كان بإمكانها تغييرها"},
+        {Rupture::Changee, "elle n'est plus telle que la dernière sortie de Tamervila l'a laissée",
+         "لم تعد كما تركتها آخر مغادرة لتامرفيلا"},
+        {Rupture::Creee, "base créée à partir du modèle", "قاعدة منشأة من النموذج"},
+        {Rupture::Remise, "base remise en place", "قاعدة موضوعة مكانها"},
+        {Rupture::Importee, "base importée d'une archive", "قاعدة مسترجعة من أرشيف"},
+        {Rupture::Reparee, "base réparée", "قاعدة مصلحة"},
+        {Rupture::Ecrite_ailleurs, "base écrite par un autre programme pendant la session",
+         "كتبها برنامج آخر أثناء الحصة"},
+    };
+    std::string raison;
+    for (const Raison& r : Raisons)
+        if (r.rupture == pourquoi) raison = arabe ? r.arabe : r.francais;
+    // A book that is the last copy's continuation: the copy is not the one the note says checked.
+    if (arabe)
+        return (raison.empty() ? "آخر نسخة احتياطية ليست تلك التي سجلت آخر مغادرة أنها فُحصت"
+                               : "القاعدة ليست استمرارا لآخر نسخة احتياطية (" + raison + ")") +
+               std::string(" : حُفظت تلك النسخة، المؤرخة في ") + date + "، باسم\n" +
+               rt::De_gauche_a_droite(gardee.string()) +
+               "\nقبل أن تأخذ النسخة الجديدة مكانها. تُسترجع كأرشيف (مـلـفـات، اسـتـرجـاع الـقاعـدة).";
+    return (raison.empty() ? std::string("La dernière copie de sauvegarde n'est pas celle que la dernière sortie a "
+                                         "notée vérifiée")
+                           : "La base n'est pas la suite de la dernière copie de sauvegarde (" + raison + ")") +
+           " : cette copie, du " + date + ", est gardée sous le nom\n" + gardee.string() +
            "\navant que la nouvelle copie ne prenne sa place. Elle se restaure comme une archive (Fichier, Importer la "
            "base de données).";
 }
@@ -637,7 +683,7 @@ std::string Form1::Texte_copie_gardee(const std::filesystem::path& gardee) const
 // it stands; the book as the last copy's continuation when it is (`suite`). A copy that was not made
 // is told, in the session's language, with the copy that is kept; a failure, other than the
 // clerk's Cancel, ends the program on an error, as any step of the quit.
-void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, bool suite,
+void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, Rupture pourquoi,
                                    int& code) {
     store::Etat& e = store::etat();
     Note_de_sortie note = Note_de_sortie::Lire(Dossier());
@@ -646,8 +692,10 @@ void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat
         forms::MsgBox(Texte_copie_non_faite(pourquoi, erreur), forms::vbExclamation, Titre_programme);
     };
     try {
-        const Copie_de_sortie fait = Sauvegarder_a_la_sortie(Dossier(), e.Chemin_base, livre, note, suite);
-        if (!fait.gardee.empty()) forms::MsgBox(Texte_copie_gardee(fait.gardee), forms::vbInformation, Titre_programme);
+        const Copie_de_sortie fait =
+            Sauvegarder_a_la_sortie(Dossier(), e.Chemin_base, livre, note, pourquoi == Rupture::Aucune);
+        if (!fait.gardee.empty())
+            forms::MsgBox(Texte_copie_gardee(fait.gardee, pourquoi), forms::vbInformation, Titre_programme);
     } catch (const forms::Annulation&) {
         // The clerk chose to quit without waiting for the copy: the one of the last quit
         // stays as it was.
@@ -678,6 +726,8 @@ void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat
         }
     }
     note.Ecrire(Dossier());
+    // Kept copies beyond their bound go once newer ones vouch for them.
+    Elaguer_copies_gardees(Dossier());
 }
 
 void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
@@ -702,8 +752,11 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     if (e.Resolution_changee != 0) systeme::Changer_resolution(e.Largeur_ecran_depart, e.Hauteur_ecran_depart);
 
     // A book written by another since the program knew it may be another book copied in
-    // its place: not the last copy's continuation.
-    const bool suite = Livre_suite_de_la_copie() && !store::confiance().Etat(e.Base_donnees).vide();
+    // its place: not the last copy's continuation; nor one the program no longer holds open.
+    Rupture pourquoi = Rupture_du_livre();
+    if (pourquoi == Rupture::Aucune && !e.Base_donnees.IsOpen()) pourquoi = Rupture::Non_notee;
+    else if (pourquoi == Rupture::Aucune && store::confiance().Etat(e.Base_donnees).vide())
+        pourquoi = Rupture::Ecrite_ailleurs;
     // Balances that are no longer the rows' are made again before the book is copied; what
     // keeps them from being compared is left to the copy's check.
     try {
@@ -723,7 +776,7 @@ void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {
     }
 
     // The backup copy of the database, unless it is already the book's.
-    Sauvegarder_en_partant(livre, sur, suite, code);
+    Sauvegarder_en_partant(livre, sur, pourquoi, code);
 
     // The interface language, when it changed.
     try {

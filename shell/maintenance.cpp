@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "shell/commun.h"
 #include "shell/dossier.h"
 #include "shell/copie.h"
+#include "shell/copies_gardees.h"
 #include "store/base.h"
 #include "store/confiance.h"
 #include "store/cumuls.h"
@@ -151,6 +153,9 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path&
     Etape_de_maintenance("copie");
     Cumuls_verifies cumuls = Cumuls_verifies::Non_compares;
     rt::Etat_fichier copie_de, gardee_avant;
+    // The names the last copy had before this quit (a repair's kept archive, a quit stopped
+    // midway): whatever befalls the copy, they stay.
+    const std::vector<fs::path> noms_avant = rt::Autres_noms(cible);
     try {
         // The copy takes the last one's place only once it has passed the whole check an
         // archive passes at its import, its balances its rows'; the last copy of a book that
@@ -171,11 +176,14 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path&
                 if (suite && prouvee) return;
                 fait.gardee = Garder_derniere_copie(cible);
                 gardee_avant = rt::Etat_du_fichier(cible);
+                Noter_copie_gardee(dossier, fait.gardee, prouvee, false);
             });
     } catch (...) {
         // Not replaced: the last copy is still in its place, and the name it was kept under
         // goes. Only a second name changed its state, which the note follows.
-        if (!fait.gardee.empty() && rt::Etat_du_fichier(cible) == gardee_avant) {
+        const bool deja = std::find(noms_avant.begin(), noms_avant.end(), fait.gardee) != noms_avant.end();
+        if (!fait.gardee.empty() && !deja && !Copie_nommee(dossier, fait.gardee) &&
+            rt::Etat_du_fichier(cible) == gardee_avant) {
             Supprimer_si_present(fait.gardee);
             if (prouvee) note.copie = rt::Etat_du_fichier(cible);
         }
@@ -245,6 +253,8 @@ fs::path Derniere_copie::Garder_en_archive() {
     // under, and keeps, before a copy of the repaired book takes its place.
     fs::path archive = Garder_derniere_copie(copie_);
     if (archive.empty()) rt::Erreur_systeme(ENOENT, copie_.string());
+    // Checked just now, and named by the report of the repair: never removed by the program.
+    Noter_copie_gardee(rt::Dossier_de(base_), archive, true, true);
     provisoire_.reset();
     return archive;
 }
@@ -263,6 +273,8 @@ fs::path Derniere_copie::Mettre_en_place() {
         }
     }
     provisoire_.reset();
+    // Set aside once the last copy that took its place passed the whole check.
+    if (!gardee.empty()) Noter_copie_gardee(rt::Dossier_de(base_), gardee, true, false);
     return gardee;
 }
 

@@ -12,7 +12,7 @@
 #include "platform/runtime/fichiers.h"
 #include "shell/commun.h"
 #include "shell/dossier.h"
-#include "shell/f_arch2.h"
+#include "shell/copies_gardees.h"
 #include "shell/maintenance.h"
 #include "shell/ouverture.h"
 #include "store/base.h"
@@ -111,8 +111,8 @@ Derniere_copie_du_rapport Garder_la_derniere_copie(const fs::path& dossier, cons
     return d;
 }
 
-// The archive's date as the import window lists it.
-std::string Date_de_l_archive(const fs::path& archive) { return F_Arch2::Date_archive(archive.filename().string()); }
+// The archive's date and time as the import window lists it.
+std::string Date_de_l_archive(const fs::path& archive) { return Date_gardee(archive.filename().string()); }
 
 std::string Message_pertes(const dao::RepairReport& r, const Derniere_copie_du_rapport& d, bool arabe) {
     auto isole = [arabe](const std::string& t) {
@@ -206,7 +206,9 @@ void Mecano::Reparer_base() {
             // The rows lost may be in the last copy of the quit: the report says whether
             // they are, and how to get them back from it.
             if (r.RowsLost()) derniere = Garder_la_derniere_copie(dossier, base, r, suivi.Avancement());
-            Livre_remplace();
+            // The original, which the report names beside the rows lost: never removed by the program.
+            if (r.RowsLost() && !r.Original.empty()) Noter_copie_gardee(dossier, r.Original, false, true);
+            Livre_remplace(Rupture::Reparee);
 
             Etape_de_maintenance("reouverture");
             suivi.Etape("Ouverture de la base");

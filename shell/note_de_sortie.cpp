@@ -31,20 +31,26 @@ bool Meme_fichier(rt::Etat_fichier a, rt::Etat_fichier b) {
     return !a.vide() && a == b;
 }
 
-bool suite_du_livre = false;
+Rupture rupture = Rupture::Non_notee;
 
 }  // namespace
 
-Note_de_sortie Note_de_sortie::Lire(const fs::path& dossier) {
-    Note_de_sortie note;
+std::vector<std::string> Lignes_de_note(const fs::path& fichier) {
+    std::vector<std::string> lignes;
     std::string texte;
     try {
-        texte = rt::Lire_fichier(dossier / Fichier_note_de_sortie);
+        texte = rt::Lire_fichier(fichier);
     } catch (...) {
-        return note;
+        return lignes;
     }
     std::istringstream lu(texte);
-    for (std::string l; std::getline(lu, l);) {
+    for (std::string l; std::getline(lu, l);) lignes.push_back(l);
+    return lignes;
+}
+
+Note_de_sortie Note_de_sortie::Lire(const fs::path& dossier) {
+    Note_de_sortie note;
+    for (const std::string& l : Lignes_de_note(dossier / Fichier_note_de_sortie)) {
         const size_t blanc = l.find(' ');
         if (blanc == std::string::npos) continue;
         for (const Ligne& x : Lignes)
@@ -77,10 +83,12 @@ bool Note_de_sortie::Livre_suite_de_la_copie(const fs::path& base) const {
     return Meme_fichier(livre, suite) || Meme_fichier(livre, copie_de);
 }
 
-void Commencer_suite_du_livre(bool suite) { suite_du_livre = suite; }
+void Commencer_suite_du_livre(Rupture pourquoi) { rupture = pourquoi; }
 
-void Livre_remplace() { suite_du_livre = false; }
+void Livre_remplace(Rupture pourquoi) { rupture = pourquoi; }
 
-bool Livre_suite_de_la_copie() { return suite_du_livre; }
+bool Livre_suite_de_la_copie() { return rupture == Rupture::Aucune; }
+
+Rupture Rupture_du_livre() { return rupture; }
 
 }  // namespace shell

@@ -11,10 +11,16 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/fichiers.h"
 
 namespace shell {
+
+// The lines of a note the program keeps in its folder (plain text, one item a line); none
+// when it cannot be read.
+std::vector<std::string> Lignes_de_note(const std::filesystem::path& fichier);
 
 // The note's file in the program folder.
 inline constexpr const char* Fichier_note_de_sortie = ".tamervila.sortie";
@@ -52,15 +58,32 @@ struct Note_de_sortie {
     bool Livre_suite_de_la_copie(const std::filesystem::path& base) const;
 };
 
+// Why the book of this session is not the last copy's continuation: what the quit tells
+// when it keeps that copy before its own takes the place.
+enum class Rupture {
+    Aucune,           // it is
+    Non_notee,        // no note of a quit names it so (none written, or the last quit's copy failed)
+    Dossier_ouvert,   // another account could have changed it: the start found the book's own
+                      // files open to others, and the note went (shell::Ouvre_le_livre)
+    Changee,          // not as the last quit left it, nor as the last copy took it
+    Creee,            // made from the template by the start
+    Remise,           // the last copy put in its place
+    Importee,         // an archive imported in its place
+    Reparee,          // repaired
+    Ecrite_ailleurs,  // written by another program during the session
+};
+
 // The book of this session as to the last copy: its continuation when the start found it
 // so by the note of the last quit (Note_de_sortie::Livre_suite_de_la_copie), until the
 // program puts another file in its place (the last copy put back, an archive imported, a
-// repair). The quit keeps the last copy under a dated name before the copy of a book that
-// is none takes its place.
-void Commencer_suite_du_livre(bool suite);
+// repair); else why not. The quit keeps the last copy under a dated name before the copy
+// of a book that is none takes its place, and tells why.
+void Commencer_suite_du_livre(Rupture pourquoi);
 // The program put another file in the book's place.
-void Livre_remplace();
+void Livre_remplace(Rupture pourquoi);
 // True while the book of this session is the last copy's continuation.
 bool Livre_suite_de_la_copie();
+// Why it is not (Aucune while it is).
+Rupture Rupture_du_livre();
 
 }  // namespace shell

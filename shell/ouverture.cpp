@@ -271,7 +271,7 @@ Cumuls_verifies Ouvrir_livre_au_depart(const std::function<void()>& reparer) {
         Dire_controles(*echec, texte);
         // A copy put in place is opened and checked as the book was; it is offered once.
         if (!copie_offerte && Remettre_la_derniere_copie(*echec, texte)) {
-            Livre_remplace();
+            Livre_remplace(Rupture::Remise);
             continue;
         }
         Finir_apres_echec(*echec, texte, reparer);

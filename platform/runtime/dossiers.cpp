@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -124,63 +125,142 @@ bool Programme(int dossier, const char* nom) {
 
 constexpr mode_t Ecrit_par_d_autres = S_IWGRP | S_IWOTH;
 
+// Tests only: changes of mode taken and not held, as a disk that keeps no modes takes them.
+std::atomic<bool> modes_non_tenus{false};
+
+// Changes the mode of the entry `nom` of the folder `dossier` (of the folder itself when
+// `nom` is empty); true when the mode it has now is `voulu`: a disk that keeps no modes
+// takes the change without a word, or refuses it, and the entry keeps its own.
+bool Changer_mode(int dossier, const char* nom, mode_t voulu) {
+    if (!modes_non_tenus) {
+        if (*nom) (void)!::fchmodat(dossier, nom, voulu, 0);
+        else (void)!::fchmod(dossier, voulu);
+    }
+    struct stat st {};
+    const int rc = *nom ? ::fstatat(dossier, nom, &st, AT_SYMLINK_NOFOLLOW) : ::fstat(dossier, &st);
+    return rc == 0 && (st.st_mode & 07777) == voulu;
+}
+
+// A file met under more than one name: where it was first met, and how many of its names
+// lie in the folder.
+struct Fichier_lie {
+    fs::path chemin;
+    nlink_t noms = 0, trouves = 0;
+    mode_t mode = 0;
+};
+
+struct Parcours {
+    uid_t compte;
+    std::vector<Entree_ouverte> trouvees;
+    std::map<std::pair<dev_t, ino_t>, Fichier_lie> lies;
+
+    void Dire(const fs::path& chemin, Entree_ouverte::Sorte sorte, bool ecrite) {
+        trouvees.push_back({chemin, sorte, ecrite});
+    }
+};
+
+// The mode a file of the account gets: its owner's read and write as it had them, and its
+// owner's execute bit for a file that runs.
+mode_t Mode_prive(int dossier, const char* nom, const struct stat& st) {
+    const mode_t mode = st.st_mode & 07777;
+    mode_t voulu = mode & 0600;
+    if ((mode & S_IXUSR) && S_ISREG(st.st_mode) && Programme(dossier, nom)) voulu |= S_IXUSR;
+    return voulu;
+}
+
+// A file of the account made its owner's only, told when another could write it.
+void Rendre_fichier_prive(Parcours& p, int dossier, const char* nom, const fs::path& chemin, const struct stat& st) {
+    const mode_t mode = st.st_mode & 07777, voulu = Mode_prive(dossier, nom, st);
+    // Where the change is refused, the folder, 0700, keeps the file from others anyway.
+    const bool tenu = mode == voulu || Changer_mode(dossier, nom, voulu);
+    if (mode & Ecrit_par_d_autres)
+        p.Dire(chemin, tenu ? Entree_ouverte::Sorte::Ouverte : Entree_ouverte::Sorte::Modes_du_disque, true);
+}
+
 // `fd`: a folder of the account, open, made 0700 already; it is closed here. Each
 // entry is looked at where it stands, never through a link: nobody else may change the
 // entries of a folder of the account that is 0700, so what is found is what is changed.
-bool Rendre_prive_dedans(int fd, uid_t compte) {
+// A file with more than one name is noted, and changed once the whole folder is gone
+// through, when every name it has lies in it.
+void Rendre_prive_dedans(Parcours& p, int fd, const fs::path& ici) {
     DIR* d = ::fdopendir(fd);
     if (!d) {
         ::close(fd);
-        return false;
+        return;
     }
-    bool ouvert = false;
     while (const dirent* e = ::readdir(d)) {
         const char* nom = e->d_name;
         if (std::strcmp(nom, ".") == 0 || std::strcmp(nom, "..") == 0) continue;
         struct stat st {};
         if (::fstatat(::dirfd(d), nom, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (st.st_uid != compte) {
-            ouvert = true;  // only its owner may change it
+        const fs::path chemin = ici / nom;
+        const bool ecrite = (st.st_mode & Ecrit_par_d_autres) != 0;
+        if (st.st_uid != p.compte) {
+            p.Dire(chemin, Entree_ouverte::Sorte::Autre_compte, ecrite);  // only its owner may change it
             continue;
         }
         if (S_ISLNK(st.st_mode)) continue;  // its own mode means nothing
-        // A file with another name, which may stand outside the folder, shares its mode with
-        // it: left as it is, and told, since whoever could write it there still can.
-        if (!S_ISDIR(st.st_mode) && st.st_nlink > 1) {
-            ouvert = true;
-            continue;
-        }
-        const mode_t mode = st.st_mode & 07777;
-        if (mode & Ecrit_par_d_autres) ouvert = true;
         if (S_ISDIR(st.st_mode)) {
-            if (mode != 0700 && ::fchmodat(::dirfd(d), nom, 0700, 0) != 0) continue;
+            if ((st.st_mode & 07777) != 0700 && !Changer_mode(::dirfd(d), nom, 0700)) {
+                // Not gone through: what it holds stays as open as it is.
+                if (ecrite) p.Dire(chemin, Entree_ouverte::Sorte::Modes_du_disque, true);
+                continue;
+            }
+            if (ecrite) p.Dire(chemin, Entree_ouverte::Sorte::Ouverte, true);
             const int sous = ::openat(::dirfd(d), nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sous >= 0 && Rendre_prive_dedans(sous, compte)) ouvert = true;
+            if (sous >= 0) Rendre_prive_dedans(p, sous, chemin);
             continue;
         }
-        mode_t voulu = mode & 0600;
-        if ((mode & S_IXUSR) && S_ISREG(st.st_mode) && Programme(::dirfd(d), nom)) voulu |= S_IXUSR;
-        // Where the change is refused, the folder, 0700, keeps the file from others anyway.
-        if (mode != voulu) (void)!::fchmodat(::dirfd(d), nom, voulu, 0);
+        if (st.st_nlink > 1) {
+            Fichier_lie& l = p.lies[{st.st_dev, st.st_ino}];
+            if (l.trouves++ == 0) l.chemin = chemin, l.noms = st.st_nlink, l.mode = st.st_mode;
+            continue;
+        }
+        Rendre_fichier_prive(p, ::dirfd(d), nom, chemin, st);
     }
     ::closedir(d);
-    return ouvert;
 }
 
 }  // namespace
 
-bool Rendre_prive(const fs::path& dossier) {
+std::vector<Entree_ouverte> Rendre_prive(const fs::path& dossier) {
     const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const uid_t compte = ::geteuid();
+    if (fd < 0) return {};
+    Parcours p{::geteuid(), {}, {}};
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_uid != compte || ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)) {
+    if (::fstat(fd, &st) != 0 || st.st_uid != p.compte) {
         ::close(fd);
-        return false;
+        return {};
     }
-    const bool ouvert = (st.st_mode & Ecrit_par_d_autres) != 0;
-    return Rendre_prive_dedans(fd, compte) || ouvert;
+    const bool ecrite = (st.st_mode & Ecrit_par_d_autres) != 0;
+    if ((st.st_mode & 07777) != 0700 && !Changer_mode(fd, "", 0700)) {
+        // A folder that others may still write in is not gone through: nothing in it
+        // can be kept from them.
+        ::close(fd);
+        if (ecrite) p.Dire({}, Entree_ouverte::Sorte::Modes_du_disque, true);
+        return p.trouvees;
+    }
+    if (ecrite) p.Dire({}, Entree_ouverte::Sorte::Ouverte, true);
+    const int racine = ::dup(fd);
+    Rendre_prive_dedans(p, fd, {});
+    // A file whose every name lies in the folder is kept from others as any other; one
+    // with a name outside it (which may stand where others write, or be a file of the
+    // system's) shares its mode with that name: left as it is, and told.
+    for (const auto& [cle, l] : p.lies) {
+        if (l.trouves < l.noms || racine < 0) {
+            p.Dire(l.chemin, Entree_ouverte::Sorte::Nom_au_dehors, (l.mode & Ecrit_par_d_autres) != 0);
+            continue;
+        }
+        struct stat lu {};
+        if (::fstatat(racine, l.chemin.c_str(), &lu, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(lu.st_mode) &&
+            lu.st_ino == cle.second && lu.st_dev == cle.first)
+            Rendre_fichier_prive(p, racine, l.chemin.c_str(), l.chemin, lu);
+    }
+    if (racine >= 0) ::close(racine);
+    return p.trouvees;
 }
+
+void Simuler_disque_sans_modes(bool oui) { modes_non_tenus = oui; }
 
 // ---- Temporary files --------------------------------------------------------------
 

@@ -38,16 +38,37 @@ bool Fichier_present(const std::filesystem::path& dossier, std::string_view nom)
 bool Creer_dossier_prive(const std::filesystem::path& dossier);
 bool Creer_dossier_prive(const std::filesystem::path& dossier, std::error_code& erreur);
 
+// What Rendre_prive found in a folder that its owner alone did not hold.
+struct Entree_ouverte {
+    enum class Sorte {
+        Ouverte,          // writable by its group or by others: made its owner's only
+        Modes_du_disque,  // writable by its group or by others, and a change of its mode does not
+                          // hold: a disk that keeps no modes (vfat, exFAT); a folder so is not gone
+                          // through
+        Autre_compte,     // another account's: left as it is, a folder of it not gone through
+        Nom_au_dehors,    // a file with a name outside the folder (a hard link): left as it is
+    };
+    std::filesystem::path chemin;  // relative to the folder; empty for the folder itself
+    Sorte sorte = Sorte::Ouverte;
+    bool ecrite_par_d_autres = false;  // as found: writable by its group or by others
+    bool operator==(const Entree_ouverte&) const = default;
+};
+
 // Makes a folder of the account, and all it holds of the account's, its owner's only:
 // every folder 0700, every file readable and writable by its owner as it was and by
 // nobody else (one that runs, an executable or a script, keeps its owner's execute
-// bit). Links are never followed: a symbolic link is left, and so is a file with more
-// than one name (a hard link, whose other name may stand outside the folder); what
-// another account owns is left as it is. True when another account could have written
-// there: a folder or a file found writable by its group or by others, a file with more
-// than one name, or anything in it of another account. False for a folder of another
-// account, or one that cannot be opened, which it leaves as it is.
-bool Rendre_prive(const std::filesystem::path& dossier);
+// bit). Links are never followed: a symbolic link is left, and so is a file with a name
+// outside the folder (a hard link, whose other name may be a file of the system's); one
+// whose every name lies in the folder is made private as any other; what another account
+// owns is left as it is. What it found that another account could have written, or
+// still can, each entry once: a folder or a file found writable by its group or by
+// others, a file with a name outside the folder, anything in it of another account.
+// Nothing for a folder of another account, or one that cannot be opened, which it leaves
+// as it is.
+std::vector<Entree_ouverte> Rendre_prive(const std::filesystem::path& dossier);
+// Tests only: from now on, every change of mode Rendre_prive makes is taken and not held,
+// as on a disk that keeps no modes (vfat, exFAT); false puts things back.
+void Simuler_disque_sans_modes(bool oui);
 
 // A temporary file of the program, made empty in `dossier` (owner read and write
 // only) and locked for as long as the object lives. The file is removed when the

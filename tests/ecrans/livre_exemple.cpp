@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 
 #include "platform/dao/dao.h"
+#include "platform/runtime/dossiers.h"
 #include "shell/acces.h"
 #include "shell/config.h"
 #include "store/base.h"
@@ -81,6 +83,10 @@ Livre_exemple::Livre_exemple(int langue) {
 
     test_commun::Ouvrir_livre(dossier, langue);
     store::Etat& e = store::etat();
+    // The widest rows of the archive lists: an archive, and a kept copy of that day under a
+    // numbered name.
+    for (const char* nom : {"20281228.ZEM", "20281228_232828_28_COPIE.ZEM"})
+        std::ofstream(rt::Fichier_du_dossier(dossier, "ARCHIVES") / nom) << "x";
 
     const int64_t daira = Inserer("Dairate", {{"denom", Large(25)}, {"a_denom", Large_arabe(25)}, {"ordre", 1}});
     const int64_t commune = Inserer("Communes", {{"num_Daira", daira},

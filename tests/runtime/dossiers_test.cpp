@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <algorithm>
+#include <cstdlib>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "platform/runtime/dossiers.h"
@@ -268,7 +271,7 @@ TEST_F(Dossiers, A_folder_is_made_its_owners_only_again) {
         struct stat base {};
         ASSERT_EQ(::stat((dossier / "ZEM_BASE.MDB").c_str(), &base), 0);
 
-        EXPECT_EQ(rt::Rendre_prive(dossier), c.ouvert);
+        EXPECT_EQ(!rt::Rendre_prive(dossier).empty(), c.ouvert);
         for (const Entree& e : entrees) EXPECT_EQ(mode(dossier / e.nom), e.apres) << e.nom;
         for (const fs::path& p : {dehors, dehors / "notes.txt"}) EXPECT_EQ(mode(p), 0777u) << p;
         // A file already its owner's only is not touched (its time of change tells).
@@ -281,10 +284,10 @@ TEST_F(Dossiers, A_folder_is_made_its_owners_only_again) {
 
     // One file that its group may write is enough to tell.
     ASSERT_EQ(::chmod((dossier / "ARCHIVES" / "20250101.ZEM").c_str(), 0620), 0);
-    EXPECT_TRUE(rt::Rendre_prive(dossier));
+    EXPECT_FALSE(rt::Rendre_prive(dossier).empty());
     EXPECT_EQ(mode(dossier / "ARCHIVES" / "20250101.ZEM"), 0600u);
-    EXPECT_FALSE(rt::Rendre_prive(dossier));
-    EXPECT_FALSE(rt::Rendre_prive(dossier_ / "absent"));
+    EXPECT_TRUE(rt::Rendre_prive(dossier).empty());
+    EXPECT_TRUE(rt::Rendre_prive(dossier_ / "absent").empty());
 
     // A file of the folder that is also a file outside it (a hard link, which another may
     // have made) is left as it is there, and told, for as long as it has two names.
@@ -293,12 +296,12 @@ TEST_F(Dossiers, A_folder_is_made_its_owners_only_again) {
         SCOPED_TRACE(avant);
         ASSERT_EQ(::chmod((dehors / "notes.txt").c_str(), avant), 0);
         fs::create_hard_link(dehors / "notes.txt", lie);
-        EXPECT_TRUE(rt::Rendre_prive(dossier));
+        EXPECT_FALSE(rt::Rendre_prive(dossier).empty());
         EXPECT_EQ(mode(dehors / "notes.txt"), avant);
-        EXPECT_TRUE(rt::Rendre_prive(dossier));
+        EXPECT_FALSE(rt::Rendre_prive(dossier).empty());
         fs::remove(lie);
     }
-    EXPECT_FALSE(rt::Rendre_prive(dossier));
+    EXPECT_TRUE(rt::Rendre_prive(dossier).empty());
 
     // A file another account put there is left to it, and told.
     if (::geteuid() != 0) return;
@@ -306,6 +309,78 @@ TEST_F(Dossiers, A_folder_is_made_its_owners_only_again) {
     std::ofstream(etranger) << "x";
     ASSERT_EQ(::chown(etranger.c_str(), 60002, 60002), 0);
     ASSERT_EQ(::chmod(etranger.c_str(), 0644), 0);
-    EXPECT_TRUE(rt::Rendre_prive(dossier));
+    EXPECT_FALSE(rt::Rendre_prive(dossier).empty());
     EXPECT_EQ(mode(etranger), 0644u);
+}
+
+// What the take-back finds, each entry once with why: a file open to others made private;
+// a file whose names all lie in the folder (a kept copy beside the last copy) made
+// private as any other, and never told for its names; one with a name outside left and
+// told; another account's left and told; on a disk that keeps no modes, the folder alone,
+// nothing in it changed or gone through.
+TEST_F(Dossiers, The_take_back_tells_what_it_found_and_why) {
+    using S = rt::Entree_ouverte::Sorte;
+    const fs::path dossier = dossier_ / "programme", archives = dossier / "ARCHIVES", dehors = dossier_ / "dehors";
+    auto mode = [](const fs::path& p) -> mode_t {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+    };
+    auto fichier = [](const fs::path& p, mode_t m) {
+        std::ofstream(p) << "x";
+        ASSERT_EQ(::chmod(p.c_str(), m), 0);
+    };
+    fs::create_directories(archives);
+    fs::create_directories(dehors);
+    ASSERT_EQ(::chmod(dossier.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(archives.c_str(), 0700), 0);
+    fichier(dossier / "ZEM_BASE.MDB", 0600);
+    fichier(archives / "ZEM_BASE.MDB", 0666);
+    fs::create_hard_link(archives / "ZEM_BASE.MDB", archives / "20250101_101010_COPIE.ZEM");
+    fs::create_hard_link(archives / "ZEM_BASE.MDB", dossier / "lien_dedans");
+    fichier(dehors / "modele.RPT", 0600);
+    fs::create_hard_link(dehors / "modele.RPT", dossier / "A.RPT");
+    fichier(dossier / "B.RPT", 0620);
+
+    std::vector<rt::Entree_ouverte> attendu{{"B.RPT", S::Ouverte, true}};
+    std::vector<rt::Entree_ouverte> trouve = rt::Rendre_prive(dossier);
+    // The kept copy with its three names, all in the folder, is told once, wherever met first.
+    ASSERT_EQ(std::count_if(trouve.begin(), trouve.end(), [](const auto& e) { return e.sorte == S::Ouverte; }), 2);
+    std::erase_if(trouve, [&](const auto& e) {
+        return e.sorte == S::Ouverte && e.ecrite_par_d_autres &&
+               (e.chemin == "ARCHIVES/ZEM_BASE.MDB" || e.chemin == "ARCHIVES/20250101_101010_COPIE.ZEM" ||
+                e.chemin == "lien_dedans");
+    });
+    attendu.push_back({"A.RPT", S::Nom_au_dehors, false});
+    std::sort(trouve.begin(), trouve.end(), [](const auto& a, const auto& b) { return a.chemin < b.chemin; });
+    std::sort(attendu.begin(), attendu.end(), [](const auto& a, const auto& b) { return a.chemin < b.chemin; });
+    EXPECT_EQ(trouve, attendu);
+    EXPECT_EQ(mode(archives / "20250101_101010_COPIE.ZEM"), 0600u);
+    EXPECT_EQ(mode(dossier / "B.RPT"), 0600u);
+    EXPECT_EQ(mode(dehors / "modele.RPT"), 0600u);
+    // Once private, only the name outside is left to tell, at every take-back.
+    EXPECT_EQ(rt::Rendre_prive(dossier), (std::vector<rt::Entree_ouverte>{{"A.RPT", S::Nom_au_dehors, false}}));
+    fs::remove(dossier / "A.RPT");
+
+    if (::geteuid() == 0) {
+        const fs::path etranger = dossier / "ZEM_00.MDB";
+        fichier(etranger, 0644);
+        ASSERT_EQ(::chown(etranger.c_str(), 60002, 60002), 0);
+        EXPECT_EQ(rt::Rendre_prive(dossier), (std::vector<rt::Entree_ouverte>{{"ZEM_00.MDB", S::Autre_compte, false}}));
+        fs::remove(etranger);
+    }
+
+    // A disk that keeps no modes: every entry shows 0777 and keeps it.
+    ASSERT_EQ(std::system(("chmod -R 777 '" + dossier.string() + "'").c_str()), 0);
+    rt::Simuler_disque_sans_modes(true);
+    trouve = rt::Rendre_prive(dossier);
+    rt::Simuler_disque_sans_modes(false);
+    EXPECT_EQ(trouve, (std::vector<rt::Entree_ouverte>{{"", S::Modes_du_disque, true}}));
+    EXPECT_EQ(mode(dossier), 0777u);
+    EXPECT_EQ(mode(archives / "ZEM_BASE.MDB"), 0777u);
+    // The same folder on a disk that keeps them: every entry made private, each told.
+    trouve = rt::Rendre_prive(dossier);
+    EXPECT_EQ(trouve.size(), 5u);  // the folder, ARCHIVES, the book, B.RPT, the last copy with its names
+    EXPECT_TRUE(std::all_of(trouve.begin(), trouve.end(), [](const auto& e) { return e.sorte == S::Ouverte; }));
+    EXPECT_EQ(mode(dossier), 0700u);
+    EXPECT_EQ(mode(archives / "ZEM_BASE.MDB"), 0600u);
 }

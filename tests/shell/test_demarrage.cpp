@@ -292,8 +292,13 @@ TEST_F(Demarrage, The_owners_start_takes_back_a_folder_opened_to_all) {
     db.Close();
     note.Ecrire(dossier);
     ASSERT_TRUE(Redemarrer());
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Les cumuls de la base ne correspondaient plus à ses lignes : ils "
-                                                   "ont été refaits à partir des lignes."});
+    // The book left to the account that owns it, and told so once.
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_NE(m[0].find("\n  ZEM_BASE.MDB : il appartient à un autre compte, qui peut le changer.\n"), std::string::npos)
+        << m[0];
+    EXPECT_EQ(m[1], "Les cumuls de la base ne correspondaient plus à ses lignes : ils ont été refaits à partir des "
+                    "lignes.");
     EXPECT_EQ(mode(dossier), fs::perms::owner_all);
 }
 
@@ -722,36 +727,42 @@ TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_th
     ASSERT_TRUE(Demarrer());
     EXPECT_TRUE(Quitter());
     ASSERT_EQ(Contenu(copie), Contenu(livre));
+    // The book the last copy's continuation, the copy not the one the note names.
+    const char* Copie_changee = "La dernière copie de sauvegarde n'est pas celle que la dernière sortie a notée vérifiée : ";
     const struct {
         const char* nom;
         std::function<void()> pendant;  // during the session
         bool copie, gardee;
+        const char* dit;  // the start of what the quit says of the copy kept, its one true reason
     } cas[] = {
-        {"nothing changed", {}, false, false},
+        {"nothing changed", {}, false, false, ""},
         {"an entry saved",
          [] {
              store::etat().Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (77, '77', 'Sept')",
                                                 dao::dbFailOnError);
          },
-         true, false},
-        {"nothing changed since", {}, false, false},
+         true, false, ""},
+        {"nothing changed since", {}, false, false, ""},
         {"the book written by another program",
          [&] { test_commun::Autre_programme(livre.string()).Executer("UPDATE Chapitres SET libelle = 'Huit' WHERE num = 77"); },
-         true, true},
+         true, true,
+         "La base n'est pas la suite de la dernière copie de sauvegarde (base écrite par un autre programme pendant la "
+         "session) : "},
         {"the copy written since, the same bytes",
          [&] {
              std::fstream c(copie, std::ios::in | std::ios::out | std::ios::binary);
              c.write("S", 1);
          },
-         true, true},
+         true, true, Copie_changee},
         {"the copy replaced by a file of the same bytes",
          [&] {
              fs::copy_file(copie, dossier / "ARCHIVES" / "autre");
              fs::rename(dossier / "ARCHIVES" / "autre", copie);
          },
-         true, true},
-        {"the note of the last copy gone", [&] { fs::remove(dossier / shell::Fichier_note_de_sortie); }, true, true},
-        {"nothing changed at last", {}, false, false},
+         true, true, Copie_changee},
+        {"the note of the last copy gone", [&] { fs::remove(dossier / shell::Fichier_note_de_sortie); }, true, true,
+         Copie_changee},
+        {"nothing changed at last", {}, false, false, ""},
     };
     size_t gardees = 0;
     for (const auto& c : cas) {
@@ -770,7 +781,9 @@ TEST_F(Demarrage, A_quit_copies_the_book_only_when_its_last_copy_is_no_longer_th
         EXPECT_TRUE(Contenu(copie) == Contenu(livre));
         const std::vector<std::string> m = Messages();
         ASSERT_EQ(m.size(), c.gardee ? 2u : 1u);
-        if (c.gardee) EXPECT_EQ(m[1].rfind("La base n'est pas la suite de la dernière copie de sauvegarde", 0), 0u) << m[1];
+        if (c.gardee) {
+            EXPECT_EQ(m[1].rfind(c.dit, 0), 0u) << m[1];
+        }
         gardees += c.gardee;
     }
     // The copy is a book the import takes, with the entry saved.

@@ -15,6 +15,7 @@
 
 #include "platform/dao/panne.h"
 #include "platform/dao/panne_fichier.h"
+#include "platform/forms/catalogue.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
@@ -734,6 +735,33 @@ TEST_F(Maintenance, Lists_delete_buttons_and_folders) {
     EXPECT_EQ(lignes, (std::vector<std::string>{"31/12/2023", "05/03/2024", "ab.ZEM", "e1/iv/arch"}));
     EXPECT_TRUE(fs::exists(Archives() / "ancien" / Nom_archive()));
     EXPECT_FALSE(fs::exists(Archives() / Nom_archive()));
+}
+
+// Both lists give an archive by its day and a kept copy by its day, time and kind, in the
+// session's language: two copies of one day never read alike, nor a copy like the archive
+// of its day.
+TEST_F(Maintenance, Each_list_gives_a_kept_copys_day_time_and_kind) {
+    for (const char* nom : {"20250305.ZEM", "20250305_080102_COPIE.ZEM", "20250305_173000_COPIE.ZEM"})
+        Ecrire(Archives() / nom, "x");
+    for (const int langue : {-1, 1}) {
+        SCOPED_TRACE(langue);
+        store::etat().Langue = langue;
+        auto copie = [&](const std::string& date) {
+            return langue == 1 ? "\u2066" + date + "\u2069 نسخة" : date + " copie";
+        };
+        const std::vector<std::string> attendues{"05/03/2025", copie("05/03/2025 08:01:02"), copie("05/03/2025 17:30:00")};
+        for (const int mode : {0, 1}) {
+            std::vector<std::string> lignes;
+            h.on_show<F_Arch2>([&](F_Arch2& w) {
+                const forms::ListBox& liste = mode == 0 ? w.List21 : w.List1;
+                for (int i = 0; i < liste.ListCount(); ++i) lignes.push_back(liste.List(i));
+                w.Unload();
+            });
+            store::etat().Retour_dialogue = mode;
+            forms::Afficher_fenetre("F_Arch2");
+            EXPECT_EQ(lignes, attendues);
+        }
+    }
 }
 
 TEST_F(Maintenance, Cancelling_the_warning_never_shows_the_import) {

@@ -4,13 +4,21 @@
 // a book that is not the last copy's continuation for any other reason. The quit keeps
 // that copy under a dated name before the copy of such a book takes its place, and says
 // where it is.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/dao/dao.h"
+#include "platform/runtime/dossiers.h"
+#include "platform/runtime/ecriture.h"
 #include "platform/runtime/fichiers.h"
+#include "shell/copies_gardees.h"
+#include "shell/dossier.h"
 #include "shell/maintenance.h"
 #include "shell/mecano.h"
 #include "shell/note_de_sortie.h"
@@ -59,6 +67,25 @@ protected:
         Messages();
         ASSERT_TRUE(Redemarrer());
         Messages();
+    }
+
+    // 1500 receipts, a day's session, then the quit and a leaf of the receipts damaged
+    // before the next start: what the last copy holds, every row.
+    std::string Recettes_abimees_apres_la_copie() {
+        {
+            dao::Transaction tr(store::etat().Espace_travail);
+            for (int k = 1; k <= 1500; ++k)
+                store::etat().Base_donnees.Execute(
+                    "INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES (?, 7, ?, 2025)",
+                    dao::dbFailOnError, {dao::Variant(rt::Date{2025, 1 + k % 12, 1 + k % 28}), dao::Variant(k + 0.5)});
+            tr.Valider();
+        }
+        Journee_ordinaire();
+        const std::string derniere = Contenu(Copie());
+        EXPECT_TRUE(Quitter());
+        Messages();
+        test_commun::Abimer_page(Base().string(), "Recettes", 3);
+        return derniere;
     }
 
     // The quit; its messages after the confirmation.
@@ -160,19 +187,7 @@ TEST_F(Retours, le_conseil_du_refus_suivi_a_la_lettre_garde_la_derniere_copie) {
 // session's quit keeps the last copy, which still holds every row, rather than replace it
 // by the repaired book without a word.
 TEST_F(Retours, la_reparation_apres_le_refus_de_la_copie_garde_la_derniere_copie) {
-    {
-        dao::Transaction tr(store::etat().Espace_travail);
-        for (int k = 1; k <= 1500; ++k)
-            store::etat().Base_donnees.Execute(
-                "INSERT INTO Recettes (Date, Num_Article, montant, exercice) VALUES (?, 7, ?, 2025)", dao::dbFailOnError,
-                {dao::Variant(rt::Date{2025, 1 + k % 12, 1 + k % 28}), dao::Variant(k + 0.5)});
-        tr.Valider();
-    }
-    Journee_ordinaire();
-    const std::string derniere = Contenu(Copie());
-    ASSERT_TRUE(Quitter());
-    Messages();
-    test_commun::Abimer_page(Base().string(), "Recettes", 3);
+    const std::string derniere = Recettes_abimees_apres_la_copie();
 
     h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
     EXPECT_FALSE(Redemarrer());
@@ -282,42 +297,46 @@ TEST_F(Retours, la_sortie_garde_la_derniere_copie_d_un_livre_qui_n_en_est_pas_la
     Messages();
     Journee_ordinaire();
     const fs::path archive = Archives() / Nom_archive();
+    const char* Changee = "elle n'est plus telle que la dernière sortie de Tamervila l'a laissée";
     const struct {
         const char* nom;
         std::function<void()> entre_deux;  // before the start
         std::function<void()> pendant;     // during the session
-        bool gardee;
+        const char* raison;                // the one the quit gives for the copy it keeps; none when it keeps none
     } cas[] = {
         {"an entry saved", {},
          [] {
              store::etat().Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (3, '03', 'Trois')",
                                                 dao::dbFailOnError);
          },
-         false},
-        {"nothing changed", {}, {}, false},
-        {"a book written over the book by hand", [&] { Ecrire(Base(), Contenu(archive)); }, {}, true},
+         nullptr},
+        {"nothing changed", {}, {}, nullptr},
+        {"a book written over the book by hand", [&] { Ecrire(Base(), Contenu(archive)); }, {}, Changee},
         {"a book renamed over the book by hand",
          [&] {
              fs::copy_file(archive, dossier / "autre.MDB");
              fs::rename(dossier / "autre.MDB", Base());
          },
-         {}, true},
+         {}, Changee},
         {"an entry saved after that", {},
          [] {
              store::etat().Base_donnees.Execute("INSERT INTO Chapitres (num, code, libelle) VALUES (4, '04', 'Quatre')",
                                                 dao::dbFailOnError);
          },
-         false},
+         nullptr},
         {"the book written by another program during the session", {},
          [&] { test_commun::Autre_programme(Base().string()).Executer("UPDATE Chapitres SET libelle = 'X' WHERE num = 4"); },
-         true},
-        {"an archive imported", {}, [&] { Importer(); }, true},
+         "base écrite par un autre programme pendant la session"},
+        {"the folder opened to all between two sessions",
+         [&] { ASSERT_EQ(std::system(("chmod -R 777 '" + dossier.string() + "'").c_str()), 0); }, {},
+         "le dossier du programme était ouvert à d'autres comptes, qui pouvaient la changer"},
+        {"an archive imported", {}, [&] { Importer(); }, "base importée d'une archive"},
         {"the book repaired from the menu", {},
          [&] {
              h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
              Choisir("mnu_mecano");
          },
-         true},
+         "base réparée"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -331,8 +350,10 @@ TEST_F(Retours, la_sortie_garde_la_derniere_copie_d_un_livre_qui_n_en_est_pas_la
         const std::string derniere = Contenu(Copie());
         const std::vector<fs::path> avant = Copies_gardees();
         const std::vector<std::string> dit = Quitter_et_lire();
-        if (c.gardee) {
+        if (c.raison) {
             Copie_gardee_et_dite(dit, avant, derniere, Francais);
+            ASSERT_EQ(dit.size(), 1u);
+            EXPECT_EQ(dit[0].rfind(Francais.gardee + " (" + c.raison + ") : ", 0), 0u) << dit[0];
         } else {
             EXPECT_TRUE(dit.empty()) << dit[0];
             EXPECT_EQ(Copies_gardees(), avant);
@@ -376,5 +397,169 @@ TEST_F(Retours, une_copie_gardee_dont_le_remplacement_echoue_reste_seule_a_sa_pl
     EXPECT_EQ(Copies_gardees(), std::vector<fs::path>{laissee});
 }
 
+
+// What escapes the clerk's account without a way to change the book: a file of another
+// account (an administrator's copy of a template), a file with a name outside the folder
+// (a snapshot of its templates by links) beside files whose names all lie in it, a disk
+// that shows every file open to all and keeps no mode (vfat, exFAT). Three sessions of an
+// unchanged book: the first start tells it once, in the session's language; no start
+// after it does; no quit copies the book again, keeps another copy or gives a reason.
+TEST_F(Retours, trois_sorties_d_un_livre_inchange_ne_gardent_rien_et_ce_qui_echappe_au_compte_se_dit_une_fois) {
+    const fs::path instantane = dossier.string() + "_instantane";
+    const struct {
+        const char* nom;
+        int langue;
+        std::function<void()> faire;
+        std::function<std::string()> dit;  // the line of what the start tells
+    } cas[] = {
+        {"a file of another account", -1,
+         [&] {
+             Ecrire(dossier / "ZEM_00_admin.MDB", Contenu(dossier / "ZEM_00.MDB"));
+             ASSERT_EQ(::chown((dossier / "ZEM_00_admin.MDB").c_str(), 60002, 60002), 0);
+         },
+         [] { return std::string("\n  ZEM_00_admin.MDB : il appartient à un autre compte, qui peut le changer.\n"); }},
+        {"a second name outside the folder, and names within it", 1,
+         [&] {
+             fs::create_directories(instantane);
+             fs::create_hard_link(dossier / "ZEM_00.MDB", instantane / "ZEM_00.MDB");
+             fs::create_hard_link(dossier / "ZEM_CFIG.CFG", dossier / "ZEM_CFIG.CFG.bak");
+         },
+         [] {
+             return "\n  " + std::string(rt::Marque_droite_gauche) + rt::De_gauche_a_droite("ZEM_00.MDB") +
+                    " : له اسم آخر خارج المجلد (رابط)، يمكن تغييره من خلاله.\n";
+         }},
+        {"a disk that keeps no modes", -1,
+         [&] {
+             for (const fs::path& p : {dossier, dossier / "ZEM_00.MDB"}) ASSERT_EQ(::chmod(p.c_str(), 0777), 0);
+             rt::Simuler_disque_sans_modes(true);
+         },
+         [&] {
+             return "\n  " + dossier.string() +
+                    " : son disque ne garde pas les droits des fichiers (vfat, exFAT) : tout compte de cette machine "
+                    "peut y écrire.\n";
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (&c != &cas[0]) {
+            TearDown();
+            SetUp();
+        } else if (::geteuid() != 0) {
+            continue;  // another account's file is made by the administrator only
+        }
+        Ecrire_config(c.langue);
+        Journee_ordinaire();
+        ASSERT_TRUE(Quitter());
+        Messages();
+        c.faire();
+        const rt::Etat_fichier copie = rt::Etat_du_fichier(Copie());
+        for (int session = 0; session < 3; ++session) {
+            SCOPED_TRACE(session);
+            h.clear_progressions();
+            ASSERT_TRUE(Redemarrer());
+            const std::vector<std::string> m = Messages();
+            if (session == 0) {
+                ASSERT_EQ(m.size(), 1u);
+                EXPECT_NE(m[0].find(c.dit()), std::string::npos) << m[0];
+            } else {
+                EXPECT_TRUE(m.empty()) << m[0];
+            }
+            // The book as the last quit left it: not read again.
+            EXPECT_TRUE(h.progressions().empty());
+            const std::vector<std::string> dit = Quitter_et_lire();
+            EXPECT_TRUE(dit.empty()) << dit[0];
+            EXPECT_TRUE(Copies_gardees().empty());
+            EXPECT_TRUE(rt::Etat_du_fichier(Copie()) == copie);
+        }
+        rt::Simuler_disque_sans_modes(false);
+        fs::remove_all(instantane);
+    }
+}
+
+// A repair that lost rows names, in its report, the archive holding the last copy. A quit
+// whose replacement of the last copy then fails leaves that archive where the report said,
+// and so does every later quit, through the bound of the kept copies too.
+TEST_F(Retours, une_sortie_qui_echoue_apres_une_reparation_garde_l_archive_que_le_rapport_nomme) {
+    const std::string derniere = Recettes_abimees_apres_la_copie();
+    h.answer(forms::vbNo);
+    h.on_show<Mecano>([](Mecano& w) { w.SSCommand2(0).User_click(); });
+    EXPECT_FALSE(Redemarrer());
+    const std::vector<std::string> m = Messages();
+    ASSERT_FALSE(m.empty());
+    const std::vector<fs::path> nommees = Copies_gardees();
+    ASSERT_EQ(nommees.size(), 1u);
+    const fs::path nommee = nommees[0];
+    ASSERT_NE(m.back().find("ARCHIVES/" + nommee.filename().string()), std::string::npos) << m.back();
+    EXPECT_NE(m.back().find("importez cette archive"), std::string::npos) << m.back();
+
+    // The quit after the repair: its copy's rename fails.
+    ASSERT_TRUE(Redemarrer());
+    Messages();
+    shell::Etape_maintenance = [](std::string_view etape) {
+        if (etape == "renommage") throw dao::Erreur(dao::errDiskIO, "Erreur de disque ou de réseau.");
+    };
+    const std::vector<std::string> dit = Quitter_et_lire();
+    shell::Etape_maintenance = nullptr;
+    ASSERT_EQ(dit.size(), 1u);
+    EXPECT_EQ(dit[0].rfind("La copie de sauvegarde de la base n'a pas été faite.", 0), 0u) << dit[0];
+    EXPECT_EQ(Copies_gardees(), nommees);
+    EXPECT_TRUE(Contenu(nommee) == derniere);
+
+    // Quits that keep copy after copy: the named one stays beside the newest ones.
+    for (int i = 0; i < shell::Copies_gardees_par_sorte + 2; ++i) {
+        ASSERT_TRUE(Redemarrer());
+        Messages();
+        EXPECT_EQ(Quitter_et_lire().size(), 1u);
+        Ecrire(Base(), Contenu(Base()));  // not the last copy's continuation
+    }
+    const std::vector<fs::path> restent = Copies_gardees();
+    EXPECT_EQ(restent.size(), size_t(shell::Copies_gardees_par_sorte) + 1);
+    EXPECT_TRUE(std::find(restent.begin(), restent.end(), nommee) != restent.end());
+    EXPECT_TRUE(Contenu(nommee) == derniere);
+}
+
+// The quit removes the oldest kept copies once three newer ones passed the whole check:
+// those kept while the note of the quit vouched for the last copy; not those kept when it
+// could not (the note gone), which never stand for an older one. A file of a kept copy's
+// name that the program did not keep stays.
+TEST_F(Retours, au_dela_de_leur_nombre_les_plus_anciennes_copies_gardees_s_en_vont) {
+    const fs::path du_commis = Archives() / "20200101_000000_COPIE.ZEM";
+    Journee_ordinaire();
+    fs::copy_file(Copie(), du_commis);
+    std::vector<fs::path> faites;  // the copies kept, in order
+    // A session on a book that is not the last copy's continuation; `sans_note`: the note
+    // of the last quit gone before it.
+    auto session = [&](bool sans_note) {
+        ASSERT_TRUE(Quitter());
+        Messages();
+        Ecrire(Base(), Contenu(Base()));
+        if (sans_note) fs::remove(dossier / shell::Fichier_note_de_sortie);
+        ASSERT_TRUE(Redemarrer());
+        Messages();
+        const std::vector<fs::path> avant = Copies_gardees();
+        const std::vector<std::string> dit = Quitter_et_lire();
+        ASSERT_EQ(dit.size(), 1u);
+        for (const fs::path& p : Copies_gardees())
+            if (std::find(avant.begin(), avant.end(), p) == avant.end()) faites.push_back(p);
+        ASSERT_TRUE(Redemarrer());
+        Messages();
+    };
+    auto restent = [&](std::vector<size_t> rangs) {
+        std::vector<fs::path> v{du_commis};
+        for (size_t r : rangs) v.push_back(faites.at(r));
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    for (int i = 0; i < 4; ++i) session(false);
+    ASSERT_EQ(faites.size(), 4u);
+    EXPECT_EQ(Copies_gardees(), restent({1, 2, 3}));
+    // Two kept while nothing vouched for the last copy: they stand for none older.
+    session(true);
+    session(true);
+    EXPECT_EQ(Copies_gardees(), restent({1, 2, 3, 4, 5}));
+    session(false);
+    EXPECT_EQ(Copies_gardees(), restent({2, 3, 4, 5, 6}));
+    EXPECT_TRUE(fs::exists(du_commis));
+}
 }  // namespace
 }  // namespace test_shell

@@ -225,8 +225,8 @@ TEST_F(Voie_de_retour, A_repair_that_loses_rows_names_the_last_copy_and_how_to_g
         Ajouter_chapitres();
         ASSERT_TRUE(Quitter());
         const std::string date = shell::Ecrit_le(Copie());
-        const std::string jour = date.substr(0, 10);
-        std::string nom;
+        // The archive's day and time, to the second its name gives.
+        std::string jour, nom;
         auto rempli = [&](std::string t) {
             for (const auto& [cle, valeur] :
                  {std::pair<std::string, std::string>{"{date}", date}, {"{jour}", jour}, {"{archive}", nom}})
@@ -250,6 +250,8 @@ TEST_F(Voie_de_retour, A_repair_that_loses_rows_names_the_last_copy_and_how_to_g
                 nom = "ARCHIVES/" + a.path().filename().string();
             }
         ASSERT_EQ(nom.substr(9, 8), date.substr(6, 4) + date.substr(3, 2) + date.substr(0, 2)) << nom;
+        ASSERT_EQ(nom.substr(18, 4), date.substr(11, 2) + date.substr(14, 2)) << nom;
+        jour = date + ":" + nom.substr(22, 2);
         EXPECT_NE(rapport.find(c.lignes), std::string::npos) << rapport;
         EXPECT_NE(rapport.find(rempli(c.copie) + rempli(c.comment)), std::string::npos) << rapport;
         ASSERT_TRUE(fs::exists(dossier / nom));

@@ -1,0 +1,79 @@
+// The files the program keeps aside, read by their names, and how many it keeps.
+//
+// Each name tells the file's kind and the day and time it stands for:
+//  - an archive the clerk made: "<yyyymmdd>.ZEM", the day it was made (one a day);
+//  - the last copy of the quit kept before the copy of a book that is not its continuation
+//    took its place: "ARCHIVES/<yyyymmdd>_<hhmmss>_COPIE.ZEM", when that copy was made;
+//  - the book a put-back replaced: "ZEM_BASE_REMPLACEE_<yyyymmdd>_<hhmmss>.MDB";
+//  - the book a repair that lost rows replaced: "ZEM_BASE_AVANT_REPARATION_<yyyymmdd>_<hhmmss>.MDB";
+// a number after the time ("_2") when that name was taken already.
+//
+// The program removes none of the clerk's archives. Of the three other kinds it keeps a
+// bounded number (Copies_gardees_par_sorte): it notes each file it kept in the program
+// folder's record (Fichier_copies_gardees), with what vouches for it, and the quit removes
+// the oldest of a kind once that many newer ones of its kind are vouched for; never a file
+// the record does not know as it stands (one of an earlier release, one the clerk put or
+// changed there), nor one the repair's report named.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+enum class Sorte_gardee {
+    Aucune,            // none of the names above
+    Archive,           // <yyyymmdd>.ZEM
+    Copie,             // <yyyymmdd>_<hhmmss>_COPIE.ZEM
+    Remplacee,         // ZEM_BASE_REMPLACEE_<yyyymmdd>_<hhmmss>.MDB
+    Avant_reparation,  // ZEM_BASE_AVANT_REPARATION_<yyyymmdd>_<hhmmss>.MDB
+};
+
+// A name of a kept file, read without regard to case.
+struct Nom_garde {
+    Sorte_gardee sorte = Sorte_gardee::Aucune;
+    std::string jour;    // "dd/mm/yyyy"
+    std::string heure;   // "hh:mm:ss"; "" for an archive
+    int numero = 1;      // the number after the time, 1 when there is none
+    std::string cle;     // yyyymmddhhmmss and the number: kept files of a kind sort by it
+};
+Nom_garde Lire_nom_garde(std::string_view nom_fichier);
+
+// The date of an archive or a kept file, as the clerk reads it: "dd/mm/yyyy" for an
+// archive, "dd/mm/yyyy hh:mm:ss" for the others (" (n)" after it for a numbered name);
+// for any other name of at least eight characters, characters 7-8, "/", 5-6, "/", 1-4 of
+// the trimmed name, and a shorter one as it is.
+std::string Date_gardee(std::string_view nom_fichier);
+
+// The row of a list of archives: an archive's date ("dd/mm/yyyy"), a kept copy's date and
+// time followed by its kind ("copie"; in Arabic, the date and time in a left-to-right
+// isolate, then "نسخة"), any other file's Date_gardee.
+std::string Ligne_archive(std::string_view nom_fichier, bool arabe);
+
+// The record of the files the program kept, in the program folder.
+inline constexpr const char* Fichier_copies_gardees = ".tamervila.gardees";
+// How many of each kind (Copie, Remplacee, Avant_reparation) are kept at least.
+inline constexpr int Copies_gardees_par_sorte = 3;
+
+// Notes in the record of the program folder `dossier` that the program kept `fichier`
+// (there or in its ARCHIVES) as it stands now. `sure`: a kept copy that passed the whole
+// check (the last copy the note of the quit vouches for, or one checked just now), a book
+// a put-back set aside once the last copy that took its place passed it. `nommee`: the
+// repair's report names it (never removed by the program). A file noted again keeps what
+// was noted of it while it is the same file. Never reports anything: a file the record
+// misses is only never removed.
+void Noter_copie_gardee(const std::filesystem::path& dossier, const std::filesystem::path& fichier, bool sure,
+                        bool nommee);
+
+// True when the record names `fichier` as the repair's report did.
+bool Copie_nommee(const std::filesystem::path& dossier, const std::filesystem::path& fichier);
+
+// Removes, of each kind, the kept files the record knows as they stand, not named, older
+// than Copies_gardees_par_sorte newer ones of their kind that it notes sure (with their
+// journal files, for a book set aside), and forgets what is no longer there. The files
+// removed. Never reports anything: a file that cannot be removed stays.
+std::vector<std::filesystem::path> Elaguer_copies_gardees(const std::filesystem::path& dossier);
+
+}  // namespace shell

@@ -1,0 +1,137 @@
+// The files the program keeps aside: what their names tell, and which of them go once
+// newer ones of their kind vouch for them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/copies_gardees.h"
+#include "tests/commun/dossier_temporaire.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell::Sorte_gardee;
+
+// Each name read as the lists and the reports give it, in both languages: an archive by
+// its day, a kept file by its day and time (two of one second apart by their number), a
+// kept copy with its kind; any other name by position, as the lists always read it.
+TEST(Noms_gardes, Each_name_tells_its_kind_day_and_time) {
+    const struct {
+        const char* nom;
+        Sorte_gardee sorte;
+        const char *date, *francais, *arabe;
+    } cas[] = {
+        {"20250305.ZEM", Sorte_gardee::Archive, "05/03/2025", "05/03/2025", "05/03/2025"},
+        {"20231231.zem", Sorte_gardee::Archive, "31/12/2023", "31/12/2023", "31/12/2023"},
+        {"20250305_235959_COPIE.ZEM", Sorte_gardee::Copie, "05/03/2025 23:59:59", "05/03/2025 23:59:59 copie",
+         "\u206605/03/2025 23:59:59\u2069 نسخة"},
+        {"20250305_080102_2_copie.zem", Sorte_gardee::Copie, "05/03/2025 08:01:02 (2)", "05/03/2025 08:01:02 (2) copie",
+         "\u206605/03/2025 08:01:02 (2)\u2069 نسخة"},
+        {"ZEM_BASE_REMPLACEE_20240101_000000.MDB", Sorte_gardee::Remplacee, "01/01/2024 00:00:00", "", ""},
+        {"ZEM_BASE_AVANT_REPARATION_20240102_101010_3.MDB", Sorte_gardee::Avant_reparation,
+         "02/01/2024 10:10:10 (3)", "", ""},
+        {"archive1.ZEM", Sorte_gardee::Aucune, "e1/iv/arch", "e1/iv/arch", "e1/iv/arch"},
+        {"ab.ZEM", Sorte_gardee::Aucune, "ab.ZEM", "ab.ZEM", "ab.ZEM"},
+        {"20250305_2359_COPIE.ZEM", Sorte_gardee::Aucune, "05/03/2025", "05/03/2025", "05/03/2025"},
+        {"ZEM_BASE_REMPLACEE_20240101_000000.MDB-journal", Sorte_gardee::Aucune, "SE/BA/ZEM_", "", ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(shell::Lire_nom_garde(c.nom).sorte, c.sorte);
+        EXPECT_EQ(shell::Date_gardee(c.nom), c.date);
+        if (*c.francais) EXPECT_EQ(shell::Ligne_archive(c.nom, false), c.francais);
+        if (*c.arabe) EXPECT_EQ(shell::Ligne_archive(c.nom, true), c.arabe);
+    }
+    // Newer sorts after older, within one second by number.
+    EXPECT_LT(shell::Lire_nom_garde("20250305_235959_COPIE.ZEM").cle,
+              shell::Lire_nom_garde("20250305_235959_2_COPIE.ZEM").cle);
+    EXPECT_LT(shell::Lire_nom_garde("20250305_235959_9_COPIE.ZEM").cle,
+              shell::Lire_nom_garde("20250305_235959_10_COPIE.ZEM").cle);
+    EXPECT_LT(shell::Lire_nom_garde("20250305_235959_10_COPIE.ZEM").cle,
+              shell::Lire_nom_garde("20250306_000000_COPIE.ZEM").cle);
+}
+
+class Copies_gardees : public test_commun::Dossier_temporaire {
+protected:
+    void SetUp() override {
+        Dossier_temporaire::SetUp();
+        fs::create_directories(dossier_ / "ARCHIVES");
+    }
+    fs::path Fichier(const std::string& nom, const std::string& octets = "x") {
+        const fs::path p = dossier_ / nom;
+        std::ofstream(p, std::ios::binary) << octets;
+        return p;
+    }
+    std::set<std::string> Restent() const {
+        std::set<std::string> r;
+        for (const auto& e : fs::recursive_directory_iterator(dossier_))
+            if (e.is_regular_file() && e.path().filename() != shell::Fichier_copies_gardees)
+                r.insert(e.path().lexically_relative(dossier_).generic_string());
+        return r;
+    }
+};
+
+// Of each kind, the oldest go once three newer ones of their kind are vouched for; never
+// one the record does not know as it stands (the clerk's own, one written since), never
+// one the repair's report named; a book set aside goes with its journal files. Unsure
+// newer ones do not count.
+TEST_F(Copies_gardees, The_oldest_of_a_kind_go_once_three_newer_ones_vouch_for_them) {
+    const struct {
+        const char* nom;
+        bool note, sure, nommee;
+        bool reste;
+    } fichiers[] = {
+        // Kept copies, oldest first: the two oldest have three sure ones after them.
+        {"ARCHIVES/20240101_000000_COPIE.ZEM", true, true, false, false},
+        {"ARCHIVES/20240102_000000_COPIE.ZEM", true, true, true, true},  // named by a repair's report
+        {"ARCHIVES/20240103_000000_COPIE.ZEM", false, false, false, true},  // the clerk's, not noted
+        {"ARCHIVES/20240104_000000_COPIE.ZEM", true, false, false, false},
+        {"ARCHIVES/20240105_000000_COPIE.ZEM", true, true, false, true},
+        {"ARCHIVES/20240105_000000_2_COPIE.ZEM", true, false, false, true},
+        {"ARCHIVES/20240106_000000_COPIE.ZEM", true, true, false, true},
+        {"ARCHIVES/20240107_000000_COPIE.ZEM", true, true, false, true},
+        // Books set aside: three sure ones after the first.
+        {"ZEM_BASE_REMPLACEE_20240101_000000.MDB", true, true, false, false},
+        {"ZEM_BASE_REMPLACEE_20240201_000000.MDB", true, true, false, true},
+        {"ZEM_BASE_REMPLACEE_20240301_000000.MDB", true, true, false, true},
+        {"ZEM_BASE_REMPLACEE_20240401_000000.MDB", true, true, false, true},
+        // Never three sure ones after them: all stay.
+        {"ZEM_BASE_AVANT_REPARATION_20240101_000000.MDB", true, false, true, true},
+        {"ZEM_BASE_AVANT_REPARATION_20240201_000000.MDB", true, false, true, true},
+        {"ZEM_BASE_AVANT_REPARATION_20240301_000000.MDB", true, true, false, true},
+        {"ZEM_BASE_AVANT_REPARATION_20240401_000000.MDB", true, true, false, true},
+        // An archive is the clerk's: never removed, whatever the record says.
+        {"ARCHIVES/20230101.ZEM", true, true, false, true},
+    };
+    std::set<std::string> attendus;
+    for (const auto& f : fichiers) {
+        const fs::path p = Fichier(f.nom);
+        if (f.note) shell::Noter_copie_gardee(dossier_, p, f.sure, f.nommee);
+        if (f.reste) attendus.insert(f.nom);
+    }
+    // A set-aside book's journal goes with it.
+    Fichier("ZEM_BASE_REMPLACEE_20240101_000000.MDB-journal");
+    // One written since it was noted is no longer the file kept.
+    const fs::path reecrite = Fichier("ARCHIVES/20231231_000000_COPIE.ZEM");
+    shell::Noter_copie_gardee(dossier_, reecrite, true, false);
+    std::ofstream(reecrite, std::ios::binary | std::ios::app) << "ecrite par le commis";
+    attendus.insert("ARCHIVES/20231231_000000_COPIE.ZEM");
+
+    const std::vector<fs::path> retires = shell::Elaguer_copies_gardees(dossier_);
+    EXPECT_EQ(retires.size(), 3u);
+    EXPECT_EQ(Restent(), attendus);
+    // Noted again, a named copy stays named; nothing more goes.
+    shell::Noter_copie_gardee(dossier_, dossier_ / "ARCHIVES/20240102_000000_COPIE.ZEM", true, false);
+    EXPECT_TRUE(shell::Copie_nommee(dossier_, dossier_ / "ARCHIVES/20240102_000000_COPIE.ZEM"));
+    EXPECT_TRUE(shell::Elaguer_copies_gardees(dossier_).empty());
+    EXPECT_EQ(Restent(), attendus);
+    // A file outside the program folder is never noted.
+    shell::Noter_copie_gardee(dossier_ / "ARCHIVES", dossier_ / "ZEM_BASE_REMPLACEE_20240201_000000.MDB", true, true);
+    EXPECT_FALSE(shell::Copie_nommee(dossier_ / "ARCHIVES", dossier_ / "ZEM_BASE_REMPLACEE_20240201_000000.MDB"));
+}
+
+}  // namespace
