@@ -14,6 +14,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-core
   poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream man-db
+  # disks whose files have one name only, for the tests of the ways back on them
+  dosfstools exfatprogs exfat-fuse fusefat
 )
 
 missing=()

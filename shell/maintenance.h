@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/dossiers.h"
@@ -93,6 +95,12 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const std::filesystem::path& dossier, co
 // then as it was.
 std::filesystem::path Garder_derniere_copie(const std::filesystem::path& copie);
 
+// The numbers of a disk that fails or is full: the engine's (dao::errDiskIO,
+// dao::errDiskFull) and a file's (61 disk full, 57 input or output error).
+inline constexpr long Erreur_disque_plein = 61;
+inline constexpr long Erreur_entree_sortie = 57;
+bool Panne_de_disque(long numero);
+
 // The errors of the whole check, or of the copy of a book, that say the book itself is
 // not sound (damaged, or not a book of the program), rather than the disk or another
 // program: the clerk is then told what to do with the book.
@@ -121,6 +129,13 @@ public:
 
     // True when there is a last copy and it passed the check.
     bool Saine() const { return provisoire_ != nullptr; }
+    // The journal beside the last copy that holds what the file alone is not (another
+    // program wrote to it and did not finish, dao::DBEngine::Journal_a_jouer): the copy is
+    // then not checked, never put back as it lies; "" when there is none.
+    const std::string& Journal() const { return journal_; }
+    // The fault of the disk (full, or failing) met while the copy was copied beside the
+    // book or checked: it says nothing of the copy, which may be sound.
+    const std::optional<rt::Erreur_decrite>& Panne() const { return panne_; }
     // The last copy: ARCHIVES/ZEM_BASE.MDB of the program folder, as found there.
     const std::filesystem::path& Chemin_copie() const { return copie_; }
     // When the last copy was made (Ecrit_le).
@@ -142,9 +157,15 @@ public:
     // there was no book. Throws dao::Erreur; the book is then in its place, as it was, and
     // the last copy in ARCHIVES as it was.
     std::filesystem::path Mettre_en_place();
+    // The journal files Mettre_en_place found beside the book's name where there was no
+    // book, set aside under names that say so (dao::Mise_en_place::ecartes).
+    const std::vector<std::filesystem::path>& Ecartes() const { return ecartes_; }
 
 private:
     std::filesystem::path base_;
+    std::string journal_;
+    std::optional<rt::Erreur_decrite> panne_;
+    std::vector<std::filesystem::path> ecartes_;
     std::filesystem::path copie_;
     std::filesystem::path garde_;
     std::string faite_le_;
