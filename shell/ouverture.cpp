@@ -269,14 +269,15 @@ bool Creer_le_livre_absent() {
             copie->Mettre_en_place();
         } catch (...) {
             const rt::Erreur_decrite d = rt::Erreur_courante();
-            forms::MsgBox(Texte_erreur_de_fichier(d, En_arabe()) + (En_arabe() ? "\nلم توضع النسخة مكان القاعدة، ولم تُنشأ أي قاعدة."
-                                                             : "\nLa copie n'a pas été remise en place, et aucune base n'a "
-                                                               "été créée."),
+            forms::MsgBox(Texte_erreur_de_fichier(d, En_arabe()) +
+                              (En_arabe() ? "\nلم توضع النسخة مكان القاعدة، ولم تُنشأ أي قاعدة."
+                                          : "\nLa copie n'a pas été remise en place, et aucune base n'a été créée."),
                           forms::vbExclamation, Titre_programme);
             forms::End(store::Code_fin_erreur);
         }
-        forms::MsgBox(En_arabe() ? "وُضعت نسخة " + date + " مكان القاعدة." 
-                                 : "La copie du " + date + " a été remise à la place de la base.",
+        forms::MsgBox((En_arabe() ? "وُضعت نسخة " + date + " مكان القاعدة."
+                                  : "La copie du " + date + " a été remise à la place de la base.") +
+                          Ecartes_dits(*copie),
                       forms::vbInformation, Titre_programme);
         return false;
     }

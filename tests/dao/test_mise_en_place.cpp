@@ -254,6 +254,8 @@ TEST_F(Placement, Seul_le_second_nom_que_le_programme_a_fait_est_retire) {
         ASSERT_TRUE(fs::exists(garde()));
         EXPECT_FALSE(fs::exists(path + "-journal"));
 
+        // What the next start cleans: the program's temporary files, then what the note names.
+        rt::Supprimer_provisoires(dir);
         const std::vector<std::string> retires = dao::DBEngine::Retirer_second_nom(path);
         EXPECT_EQ(retires, std::vector<std::string>{garde()});
         EXPECT_FALSE(fs::exists(garde()));

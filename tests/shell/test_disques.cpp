@@ -173,7 +173,7 @@ TEST_F(Disques, Les_journaux_laisses_a_cote_du_livre_absent_sont_ecartes_et_dits
         fs::rename(Base(), dehors);
         if (!c.remise) fs::rename(Copie(), Archives() / "ailleurs");
 
-        if (c.remise) h.answer(forms::vbYes);
+        h.answer(forms::vbYes);  // the copy offered, or an empty book beside the copies kept
         ASSERT_TRUE(Redemarrer());
         const std::vector<std::string> m = Messages();
         ASSERT_FALSE(m.empty());
@@ -249,7 +249,9 @@ TEST_F(Disques, Une_derniere_copie_a_cote_d_un_journal_n_est_jamais_remise_telle
     EXPECT_NE(m[1].find("a été remise à la place de la base"), std::string::npos) << m[1];
     EXPECT_EQ(Chapitres(), 401);
     ASSERT_TRUE(Quitter_et_oublier());
-    const std::vector<fs::path> gardees = Commencant(Archives(), "2");
+    std::vector<fs::path> gardees;
+    for (const fs::path& p : Commencant(Archives(), "2"))
+        if (p.string().ends_with("_COPIE.ZEM")) gardees.push_back(p);
     ASSERT_EQ(gardees.size(), 1u);
     EXPECT_TRUE(Contenu(gardees[0]) == sain);
     EXPECT_EQ(Contenu(gardees[0].string() + "-journal"), std::string(512, '\0'));
@@ -483,6 +485,7 @@ protected:
 TEST_P(Disque_reel, Chaque_voie_marche_sur_ce_disque) {
     // The first start: the folder made, its code shown, the book made.
     ASSERT_TRUE(Demarrer()) << code_fin << " " << (h.boxes().empty() ? "" : h.boxes().back().text);
+    shell::Enregistrer_fenetres_maintenance();
     Messages();
     Ajouter_chapitres(1500);
     ASSERT_TRUE(Quitter_et_oublier());
@@ -519,7 +522,9 @@ TEST_P(Disque_reel, Chaque_voie_marche_sur_ce_disque) {
     EXPECT_FALSE(Redemarrer());
     m = Messages();
     ASSERT_FALSE(m.empty());
-    EXPECT_NE(m.back().find("réparée, mais des lignes n'ont pas pu être récupérées"), std::string::npos) << m.back();
+    std::string tout;
+    for (const std::string& x : m) tout += x + "\n----\n";
+    EXPECT_NE(m.back().find("réparée, mais des lignes n'ont pas pu être récupérées"), std::string::npos) << tout;
     EXPECT_EQ(Commencant(dossier, "ZEM_BASE_AVANT_REPARATION_").size(), 1u);
     ASSERT_TRUE(Redemarrer());
     Messages();
