@@ -15,7 +15,7 @@ PACKAGES=(
   poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream man-db
   # disks whose files have one name only, for the tests of the ways back on them
-  dosfstools exfatprogs exfat-fuse fusefat
+  dosfstools exfatprogs exfat-fuse
 )
 
 missing=()

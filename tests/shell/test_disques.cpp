@@ -391,8 +391,8 @@ std::optional<std::string> Sortie(const std::string& commande) {
 std::string Entre_guillemets(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // A program folder on an exFAT or a vfat disk image, mounted by the kernel's driver where
-// it has one, else through the system's user-space drivers (exfat-fuse over a loop device,
-// fusefat); skipped where none can be mounted (not root, no driver, no loop device).
+// it has one, else, for exFAT, through the system's user-space driver (exfat-fuse over a
+// loop device); skipped where none can be mounted (not root, no driver, no loop device).
 class Disque_reel : public Programme, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
@@ -432,14 +432,13 @@ protected:
         if (!Sortie((sorte == "exfat" ? "mkfs.exfat " : "mkfs.vfat ") + img)) return false;
         // The kernel's driver first.
         if (Sortie("mount -t " + sorte + " -o loop " + img + " " + pt)) return monte = Sans_liens();
-        if (sorte == "exfat") {
-            const std::optional<std::string> b = Sortie("losetup -f --show " + img);
-            if (!b || b->empty()) return false;
-            boucle = *b;
-            if (!Sortie("mount.exfat-fuse " + boucle + " " + pt)) return false;
-        } else if (!Sortie("fusefat -o rw+ " + img + " " + pt)) {
-            return false;
-        }
+        // Else exFAT through its user-space driver over a loop device. Not vfat through
+        // fusefat: it reads a file that grew back shorter than it wrote it, whoever writes.
+        if (sorte != "exfat") return false;
+        const std::optional<std::string> b = Sortie("losetup -f --show " + img);
+        if (!b || b->empty()) return false;
+        boucle = *b;
+        if (!Sortie("mount.exfat-fuse " + boucle + " " + pt)) return false;
         return monte = Sans_liens();
     }
     // The disk mounted gives its files one name only.
@@ -533,7 +532,9 @@ TEST_P(Disque_reel, Chaque_voie_marche_sur_ce_disque) {
 
     // An empty book where the folder keeps nothing of earlier books.
     for (const fs::path& p : Commencant(dossier, "ZEM_BASE")) fs::remove(p);
-    fs::remove_all(dossier / "ARCHIVES");
+    // A file a user-space driver still sees open stays under a hidden name of its own.
+    std::error_code ec;
+    fs::remove_all(dossier / "ARCHIVES", ec);
     ASSERT_TRUE(Redemarrer()) << (h.boxes().empty() ? "" : h.boxes().back().text);
     EXPECT_EQ(Chapitres(), 0);
     for (const auto& e : fs::directory_iterator(dossier)) EXPECT_FALSE(rt::Est_provisoire(e.path().filename().string()));
