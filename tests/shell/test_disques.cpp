@@ -256,6 +256,25 @@ TEST_F(Disques, Une_derniere_copie_a_cote_d_un_journal_n_est_jamais_remise_telle
     EXPECT_TRUE(Contenu(gardees[0]) == sain);
     EXPECT_EQ(Contenu(gardees[0].string() + "-journal"), std::string(512, '\0'));
     EXPECT_FALSE(fs::exists(Copie().string() + "-journal"));
+
+    // A journal holding a transaction beside the last copy, the book sound but copied in by
+    // hand: the quit keeps that copy as it lies under a dated name, the journal beside it,
+    // and none stays beside its own copy.
+    test_commun::Laisser_un_ecrivain_arrete(Copie().string(), "DELETE FROM Chapitres WHERE num > 100");
+    const std::string ecrite = Contenu(Copie()), journal = Contenu(Copie().string() + "-journal");
+    ASSERT_FALSE(journal.empty());
+    Ecrire(Base(), sain);
+    ASSERT_TRUE(Redemarrer());
+    Messages();
+    ASSERT_TRUE(Quitter_et_oublier());
+    std::vector<fs::path> nouvelles;
+    for (const fs::path& p : Commencant(Archives(), "2"))
+        if (p.string().ends_with("_COPIE.ZEM") && p != gardees[0]) nouvelles.push_back(p);
+    ASSERT_EQ(nouvelles.size(), 1u);
+    EXPECT_TRUE(Contenu(nouvelles[0]) == ecrite);
+    EXPECT_TRUE(Contenu(nouvelles[0].string() + "-journal") == journal);
+    EXPECT_FALSE(fs::exists(Copie().string() + "-journal"));
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(Copie().string()));
     Sans_reste();
 }
 
