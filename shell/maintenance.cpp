@@ -56,6 +56,9 @@ void Supprimer_restes(const fs::path& dossier) {
     // A put-back or a repair stopped between its two steps: the book, still in its place,
     // had just been given the name it was to be kept under.
     dao::DBEngine::Retirer_second_nom(rt::Fichier_du_dossier(dossier, "ZEM_BASE.MDB").string());
+    // The same of the quit's copy stopped while it set aside the journals beside the last copy.
+    if (fs::is_directory(archives, ec))
+        dao::DBEngine::Retirer_second_nom(rt::Fichier_du_dossier(archives, "ZEM_BASE.MDB").string());
 }
 
 void Sauvegarder_base(const fs::path& base, const fs::path& cible, const std::string& titre) {
@@ -332,6 +335,11 @@ void Importer_fichier(const fs::path& source, const fs::path& base, const dao::A
     } catch (const dao::Erreur& e) {
         if (e.Number == dao::errAnnule) throw;
         throw dao::Erreur(e.Number, e.Description + Base_intacte);
+    } catch (const rt::Erreur_apres_mise_en_place& e) {
+        // The archive's copy took the book's place; the disk did not confirm its folder.
+        throw rt::Erreur_fichier(e.Number, e.what() + std::string("\nL'archive a pris la place de la base, mais le disque "
+                                                                  "n'a pas confirmé l'écriture de son dossier : vérifiez "
+                                                                  "le disque avant de continuer."));
     } catch (const rt::Erreur_fichier& e) {
         // Its text carries the file's path beside its description.
         throw rt::Erreur_fichier(e.Number, e.what() + std::string(Base_intacte));

@@ -42,9 +42,10 @@ inline constexpr const char* Fichier_reparation = "prov.mdb";
 // Removes what interrupted operations left in the program folder: the
 // program's temporary files there and in its ARCHIVES folder, the repair's
 // work file prov.mdb with the journal files the engine keeps beside it
-// (prov.mdb-journal, -wal, -shm), and the second name a put-back or a repair stopped
-// midway gave the book (dao::DBEngine::Retirer_second_nom). Nothing else is touched;
-// never reports anything.
+// (prov.mdb-journal, -wal, -shm), and what a put-back, a repair or a quit's copy stopped
+// midway noted it had done beside the book or the last copy (dao::DBEngine::
+// Retirer_second_nom: the name it was keeping the book under, the journals it moved).
+// Nothing else is touched; never reports anything.
 void Supprimer_restes(const std::filesystem::path& dossier_programme);
 
 // A checked backup of the database file (closed by the program) into `cible`:
