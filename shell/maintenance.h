@@ -88,12 +88,13 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const std::filesystem::path& dossier, co
 
 // Keeps the last copy of the quit `copie` (ARCHIVES/ZEM_BASE.MDB) beside it under a name
 // the import lists as an archive of the day the copy was made,
-// "<yyyymmdd>_<hhmmss>_COPIE.ZEM" (a number after the time when taken): a second name of
-// the same file, or a copy of its bytes on a disk that gives files one name only. A name of
-// the folder that already holds that very file (a quit stopped between keeping the copy
-// and replacing it) serves again. The name it is kept under; empty when there is nothing
-// to keep (no file, or one that is no database). Throws rt::Erreur_fichier; the copy is
-// then as it was.
+// "<yyyymmdd>_<hhmmss>_COPIE.ZEM" (a number after the time when taken), with the journal
+// files another program left beside it (dao::DBEngine::Garder_sous): a second name of the
+// same file, or a copy of its bytes, synced and read back, on a disk that gives files one
+// name only. A name of the folder that already holds that very file (a quit stopped
+// between keeping the copy and replacing it) serves again. The name it is kept under;
+// empty when there is nothing to keep (no file, or one that is no database). Throws
+// dao::Erreur; the copy is then as it was.
 std::filesystem::path Garder_derniere_copie(const std::filesystem::path& copie);
 
 // The numbers of a disk that fails or is full: the engine's (dao::errDiskIO,
@@ -150,7 +151,7 @@ public:
     // folder, under the name a quit keeps it under (Garder_derniere_copie:
     // "<yyyymmdd>_<hhmmss>_COPIE.ZEM", when the last copy was made), so that the next quit
     // keeps it under that same name and makes no second archive of it. The path. Throws
-    // rt::Erreur_fichier; nothing is then kept.
+    // dao::Erreur or rt::Erreur_fichier; nothing is then kept.
     std::filesystem::path Garder_en_archive();
     // Puts it in place of the book in one step (dao::DBEngine::Remplacer_en_gardant). The
     // book replaced, with its journal files, is kept beside it under that name (another

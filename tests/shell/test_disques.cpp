@@ -56,6 +56,20 @@ protected:
         Messages();
         return fin;
     }
+    // The book's header damaged, the start offers the last copy, Yes puts it back: the
+    // session goes on from its 401 chapters. The damaged book's bytes.
+    std::string Remettre_la_copie_au_depart() {
+        test_commun::Ecrire_dans_le_fichier(Base().string(), 0, "pas un livre....");
+        const std::string abime = Contenu(Base());
+        h.answer(forms::vbYes);
+        EXPECT_TRUE(Redemarrer());
+        const std::vector<std::string> m = Messages();
+        EXPECT_EQ(m.size(), 2u);
+        EXPECT_TRUE(m.size() == 2u && m[1].find("a été remise à la place de la base") != std::string::npos)
+            << m.back();
+        EXPECT_EQ(Chapitres(), 401);
+        return abime;
+    }
     void Sans_reste() const {
         for (const fs::path& ou : {dossier, Archives()})
             for (const auto& e : fs::directory_iterator(ou)) {
@@ -78,14 +92,7 @@ TEST_F(Disques, Chaque_voie_marche_sur_un_disque_sans_liens) {
     const std::string derniere = Contenu(Copie());
 
     // The put-back, the book's header damaged.
-    test_commun::Ecrire_dans_le_fichier(Base().string(), 0, "pas un livre....");
-    const std::string abime = Contenu(Base());
-    h.answer(forms::vbYes);
-    ASSERT_TRUE(Redemarrer());
-    std::vector<std::string> m = Messages();
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_NE(m[1].find("a été remise à la place de la base"), std::string::npos) << m[1];
-    EXPECT_EQ(Chapitres(), 401);
+    const std::string abime = Remettre_la_copie_au_depart();
     const std::vector<fs::path> remplacees = Commencant(dossier, "ZEM_BASE_REMPLACEE_");
     ASSERT_EQ(remplacees.size(), 1u);
     EXPECT_TRUE(Contenu(remplacees[0]) == abime);
@@ -110,7 +117,7 @@ TEST_F(Disques, Chaque_voie_marche_sur_un_disque_sans_liens) {
     h.answer(forms::vbNo);
     h.on_show<shell::Mecano>([](shell::Mecano& w) { w.SSCommand2(0).User_click(); });
     EXPECT_FALSE(Redemarrer());
-    m = Messages();
+    const std::vector<std::string> m = Messages();
     ASSERT_FALSE(m.empty());
     EXPECT_NE(m.back().find("gardée comme archive"), std::string::npos) << m.back();
     const std::vector<fs::path> originaux = Commencant(dossier, "ZEM_BASE_AVANT_REPARATION_");
@@ -241,13 +248,7 @@ TEST_F(Disques, Une_derniere_copie_a_cote_d_un_journal_n_est_jamais_remise_telle
     // A journal that holds nothing: the copy put back, then kept by the quit with it.
     Ecrire_config(-1);
     Ecrire(Copie().string() + "-journal", std::string(512, '\0'));
-    test_commun::Ecrire_dans_le_fichier(Base().string(), 0, "pas un livre....");
-    h.answer(forms::vbYes);
-    ASSERT_TRUE(Redemarrer());
-    std::vector<std::string> m = Messages();
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_NE(m[1].find("a été remise à la place de la base"), std::string::npos) << m[1];
-    EXPECT_EQ(Chapitres(), 401);
+    Remettre_la_copie_au_depart();
     ASSERT_TRUE(Quitter_et_oublier());
     std::vector<fs::path> gardees;
     for (const fs::path& p : Commencant(Archives(), "2"))
