@@ -268,7 +268,10 @@ void copier_et_prouver(const std::string& de, int fd, const std::string& vers) {
     case EFBIG: fail(errDiskFull, "Disque plein : " + quoi + raison);
     case EROFS: fail(errLectureSeule, "Disque en lecture seule : " + quoi + raison);
     case EACCES:
-    case EPERM: fail(errPermissionDenied, "Permission refusée : " + quoi + raison);
+    case EPERM:
+    case EISDIR:  // a folder standing where the file goes
+    case ENOTEMPTY:
+    case ENOTDIR: fail(errPermissionDenied, "Permission refusée : " + quoi + raison);
     case EEXIST: fail(errDatabaseExists, "Le fichier existe déjà : " + quoi + raison);
     case ENOENT: fail(errFileNotFound, "Fichier introuvable : " + quoi + raison);
     default: fail(errDiskIO, "Erreur de disque ou de réseau : " + quoi + raison);
