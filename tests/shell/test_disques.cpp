@@ -431,7 +431,9 @@ protected:
         f.reset();
         store::Fermer_base();
         store::Reinitialiser_etat();
-        if (monte) (void)!std::system(("umount " + Entre_guillemets(point) + " >/dev/null 2>&1 || fusermount -u " +
+        // Lazily: the database layer keeps connections of closed books open until the process
+        // ends, and the driver goes with them; the loop device is let go once it has gone.
+        if (monte) (void)!std::system(("umount -l " + Entre_guillemets(point) + " >/dev/null 2>&1 || fusermount -u -z " +
                                        Entre_guillemets(point) + " >/dev/null 2>&1").c_str());
         if (!boucle.empty()) (void)!std::system(("losetup -d " + boucle + " >/dev/null 2>&1").c_str());
         std::error_code ec;
