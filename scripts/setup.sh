@@ -15,6 +15,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-core
   poppler-utils
   dpkg-dev file lintian desktop-file-utils appstream man-db
+  # disks whose files have one name only, for the tests of the ways back on them
+  dosfstools exfatprogs exfat-fuse
 )
 
 # One question to dpkg for them all (every command starts here); one it does not know is

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/dao/dao.h"
+#include "platform/runtime/ecriture.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 
@@ -26,6 +28,22 @@ std::string Image_programme(std::string_view nom) {
 
 std::string Texte_erreur(long numero, std::string_view description, std::string_view separateur) {
     return rt::Texte_erreur({numero, std::string(description)}, separateur);
+}
+
+std::string Texte_erreur_de_fichier(const rt::Erreur_decrite& erreur, bool arabe) {
+    if (!arabe) return rt::Texte_erreur(erreur);
+    const char* quoi = "تعذرت العملية على الملف.";
+    switch (erreur.Numero) {
+    case dao::errDiskFull:
+    case 61: quoi = "القرص ممتلئ."; break;
+    case dao::errLectureSeule: quoi = "القرص للقراءة فقط."; break;
+    case dao::errPermissionDenied: quoi = "الصلاحيات لا تسمح بذلك."; break;
+    case dao::errDiskIO:
+    case 57: quoi = "خطأ في القرص."; break;
+    case dao::errDatabaseExists: quoi = "الاسم مستعمل من قبل."; break;
+    default: break;
+    }
+    return rt::Texte_erreur({erreur.Numero, std::string(quoi) + "\n" + rt::De_gauche_a_droite("(" + erreur.Description + ")")});
 }
 
 }  // namespace shell

@@ -23,6 +23,12 @@ std::string Image_programme(std::string_view nom);
 // separator and the description ("   " at quit, "\n" elsewhere).
 std::string Texte_erreur(long numero, std::string_view description, std::string_view separateur);
 
+// The error of a step on a file (a copy, a rename, a sync of a folder) as the clerk reads
+// it in the session's language: "Erreur N° <n>" and its description; in Arabic what it is
+// first (a full disk, a read-only disk, a permission refused, a disk that fails, a name
+// taken), the error's own words after it, left to right.
+std::string Texte_erreur_de_fichier(const rt::Erreur_decrite& erreur, bool arabe);
+
 // The number and description of the exception being handled (database, file,
 // other), as the messages show them (platform/runtime/erreurs.h).
 using rt::Erreur_courante;

@@ -446,15 +446,30 @@ void Form1::Creer_base() {
         livre_fait_ = Rupture::Remise;
         return;
     }
+    const bool arabe = store::etat().Langue == 1;
+    dao::Mise_en_place fait;
     try {
-        dao::DBEngine::CompactDatabase(Fichier_du_dossier(Dossier(), "ZEM_00.MDB").string(),
-                                       (Dossier() / "ZEM_BASE.MDB").string());
+        fait = dao::DBEngine::CompactDatabase(Fichier_du_dossier(Dossier(), "ZEM_00.MDB").string(),
+                                              (Dossier() / "ZEM_BASE.MDB").string());
     } catch (const dao::Erreur& err) {
-        forms::MsgBox(Texte_erreur(err.Number, err.Description, "\n"), forms::vbExclamation,
-                      Titre_programme);
+        forms::MsgBox(Texte_erreur_de_fichier({err.Number, err.Description}, arabe) +
+                          (arabe ? "\nلم تُنشأ أي قاعدة." : "\nAucune base n'a été créée."),
+                      forms::vbExclamation, Titre_programme);
         forms::End(store::Code_fin_erreur);
     }
     livre_fait_ = Rupture::Creee;
+    // Journal files another program left beside the book's name are none of the new book's.
+    if (!fait.ecartes.empty()) {
+        std::string noms;
+        for (const std::string& e : fait.ecartes)
+            noms += (noms.empty() ? "" : ", ") +
+                    (arabe ? rt::De_gauche_a_droite(std::filesystem::path(e).filename().string())
+                           : std::filesystem::path(e).filename().string());
+        forms::MsgBox(arabe ? "أُنشئت قاعدة فارغة. وُضعت جانبا ملفات يومية تُركت بجانب اسم القاعدة وليست لها : " + noms + "."
+                            : "Une base vide a été créée. Les journaux laissés à côté du nom de la base, qui ne sont pas "
+                              "les siens, ont été mis de côté : " + noms + ".",
+                      forms::vbInformation, Titre_programme);
+    }
 }
 
 void Form1::Demander_code() {
@@ -557,12 +572,6 @@ void Form1::Lire_identifs_exercice() {
 
 // ---- Shut-down -----------------------------------------------------------------
 
-namespace {
-
-// The number a full disk gives a file's write (the engine's is dao::errDiskFull).
-constexpr long Erreur_disque_plein = 61;
-
-}  // namespace
 
 // What the quit says when its copy of the book was not made, in the session's language:
 // why, which copy is kept, and what comes next; the error's own words, when there is one,

@@ -58,6 +58,9 @@ void Supprimer_restes(const fs::path& dossier) {
     // A put-back or a repair stopped between its two steps: the book, still in its place,
     // had just been given the name it was to be kept under.
     dao::DBEngine::Retirer_second_nom(rt::Fichier_du_dossier(dossier, "ZEM_BASE.MDB").string());
+    // The same of the quit's copy stopped while it set aside the journals beside the last copy.
+    if (fs::is_directory(archives, ec))
+        dao::DBEngine::Retirer_second_nom(rt::Fichier_du_dossier(archives, "ZEM_BASE.MDB").string());
 }
 
 void Sauvegarder_base(const fs::path& base, const fs::path& cible, const std::string& titre) {
@@ -125,12 +128,10 @@ fs::path Garder_derniere_copie(const fs::path& copie) {
     const rt::Etat_fichier etat = rt::Etat_du_fichier(copie);
     const fs::path dossier = rt::Dossier_de(copie);
     const fs::path nom = Fichier_horodate(dossier, "", Fin_copie_gardee, static_cast<std::time_t>(etat.ecriture_s));
-    if (::link(copie.c_str(), nom.c_str()) == 0) return nom;
-    // A disk whose files have one name only: the copy's bytes, written whole first.
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) rt::Erreur_systeme(errno, nom.string());
-    rt::Fichier_provisoire provisoire(dossier);
-    Copier_dans(copie, provisoire);
-    provisoire.Mettre_en_place(nom);
+    // A second name of the same file, or on a disk whose files have one name only its
+    // bytes, proved, with the journal files another program left beside it: none of them
+    // stays beside the copy that takes its place.
+    dao::DBEngine::Garder_sous(copie.string(), nom.string());
     return nom;
 }
 
@@ -204,6 +205,11 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path&
     return fait;
 }
 
+bool Panne_de_disque(long numero) {
+    return numero == dao::errDiskIO || numero == dao::errDiskFull || numero == Erreur_disque_plein ||
+           numero == Erreur_entree_sortie;
+}
+
 Derniere_copie::Derniere_copie(const fs::path& dossier, const fs::path& base, const dao::Avancement& avancement)
     : base_(base),
       copie_(rt::Fichier_du_dossier(rt::Fichier_du_dossier(dossier, "ARCHIVES"), "ZEM_BASE.MDB")),
@@ -211,6 +217,10 @@ Derniere_copie::Derniere_copie(const fs::path& dossier, const fs::path& base, co
     std::error_code ec;
     if (!fs::is_regular_file(copie_, ec)) return;
     faite_le_ = Ecrit_le(copie_);
+    // A journal beside the copy holds what the file alone is not (another program wrote to
+    // it and did not finish): the copy is never put back as it lies.
+    journal_ = dao::DBEngine::Journal_a_jouer(copie_.string());
+    if (!journal_.empty()) return;
     try {
         rt::Supprimer_provisoires(rt::Dossier_de(base));
         provisoire_ = std::make_unique<rt::Fichier_provisoire>(rt::Dossier_de(base));
@@ -218,10 +228,10 @@ Derniere_copie::Derniere_copie(const fs::path& dossier, const fs::path& base, co
             if (avancement) avancement("Copie de la dernière copie", fait, total);
         });
         Verifier_base_programme(provisoire_->Chemin(), avancement);
-    } catch (const forms::Annulation&) {
-        throw;
-    } catch (...) {
-        // A copy that cannot be read or fails the check is no way back.
+    } catch (const rt::Erreur_numerotee& e) {
+        // A copy that cannot be read or fails the check is no way back; a disk that fails or
+        // is full under the work says nothing of the copy, and is told as what it is.
+        if (Panne_de_disque(e.Number)) panne_ = rt::Erreur_decrite{e.Number, e.Description};
         provisoire_.reset();
     }
 }
@@ -264,8 +274,10 @@ fs::path Derniere_copie::Mettre_en_place() {
     fs::path gardee = garde_;
     for (int essai = 0;; ++essai) {
         try {
-            if (!dao::DBEngine::Remplacer_en_gardant(*provisoire_, base_.string(), gardee.string(), Etape_maintenance))
-                gardee.clear();
+            const dao::Mise_en_place fait =
+                dao::DBEngine::Remplacer_en_gardant(*provisoire_, base_.string(), gardee.string(), Etape_maintenance);
+            if (fait.gardee.empty()) gardee.clear();
+            ecartes_.assign(fait.ecartes.begin(), fait.ecartes.end());
             break;
         } catch (const dao::Erreur& e) {
             if (e.Number != dao::errDatabaseExists || essai == 3) throw;
@@ -297,7 +309,6 @@ constexpr const char* Base_intacte = "\nLa base de données est restée telle qu
 // A fault of the disk (an input or output error, a full disk) met while the working
 // copy is checked is a fault of the program folder's disk, where that copy is: told
 // with the file it was met on, never as the archive's.
-bool Panne_de_disque(long numero) { return numero == dao::errDiskIO || numero == dao::errDiskFull; }
 
 std::string Sur_la_copie(const std::string& description, const fs::path& copie) {
     return description + " : '" + copie.string() + "' (la copie de travail de l'archive, dans le dossier du programme)";
@@ -336,6 +347,11 @@ void Importer_fichier(const fs::path& source, const fs::path& base, const dao::A
     } catch (const dao::Erreur& e) {
         if (e.Number == dao::errAnnule) throw;
         throw dao::Erreur(e.Number, e.Description + Base_intacte);
+    } catch (const rt::Erreur_apres_mise_en_place& e) {
+        // The archive's copy took the book's place; the disk did not confirm its folder.
+        throw rt::Erreur_fichier(e.Number, e.what() + std::string("\nL'archive a pris la place de la base, mais le disque "
+                                                                  "n'a pas confirmé l'écriture de son dossier : vérifiez "
+                                                                  "le disque avant de continuer."));
     } catch (const rt::Erreur_fichier& e) {
         // Its text carries the file's path beside its description.
         throw rt::Erreur_fichier(e.Number, e.what() + std::string(Base_intacte));

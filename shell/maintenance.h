@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/dossiers.h"
@@ -40,9 +42,10 @@ inline constexpr const char* Fichier_reparation = "prov.mdb";
 // Removes what interrupted operations left in the program folder: the
 // program's temporary files there and in its ARCHIVES folder, the repair's
 // work file prov.mdb with the journal files the engine keeps beside it
-// (prov.mdb-journal, -wal, -shm), and the second name a put-back or a repair stopped
-// midway gave the book (dao::DBEngine::Retirer_second_nom). Nothing else is touched;
-// never reports anything.
+// (prov.mdb-journal, -wal, -shm), and what a put-back, a repair or a quit's copy stopped
+// midway noted it had done beside the book or the last copy (dao::DBEngine::
+// Retirer_second_nom: the name it was keeping the book under, the journals it moved).
+// Nothing else is touched; never reports anything.
 void Supprimer_restes(const std::filesystem::path& dossier_programme);
 
 // A checked backup of the database file (closed by the program) into `cible`:
@@ -85,13 +88,20 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const std::filesystem::path& dossier, co
 
 // Keeps the last copy of the quit `copie` (ARCHIVES/ZEM_BASE.MDB) beside it under a name
 // the import lists as an archive of the day the copy was made,
-// "<yyyymmdd>_<hhmmss>_COPIE.ZEM" (a number after the time when taken): a second name of
-// the same file, or a copy of its bytes on a disk that gives files one name only. A name of
-// the folder that already holds that very file (a quit stopped between keeping the copy
-// and replacing it) serves again. The name it is kept under; empty when there is nothing
-// to keep (no file, or one that is no database). Throws rt::Erreur_fichier; the copy is
-// then as it was.
+// "<yyyymmdd>_<hhmmss>_COPIE.ZEM" (a number after the time when taken), with the journal
+// files another program left beside it (dao::DBEngine::Garder_sous): a second name of the
+// same file, or a copy of its bytes, synced and read back, on a disk that gives files one
+// name only. A name of the folder that already holds that very file (a quit stopped
+// between keeping the copy and replacing it) serves again. The name it is kept under;
+// empty when there is nothing to keep (no file, or one that is no database). Throws
+// dao::Erreur; the copy is then as it was.
 std::filesystem::path Garder_derniere_copie(const std::filesystem::path& copie);
+
+// The numbers of a disk that fails or is full: the engine's (dao::errDiskIO,
+// dao::errDiskFull) and a file's (61 disk full, 57 input or output error).
+inline constexpr long Erreur_disque_plein = 61;
+inline constexpr long Erreur_entree_sortie = 57;
+bool Panne_de_disque(long numero);
 
 // The errors of the whole check, or of the copy of a book, that say the book itself is
 // not sound (damaged, or not a book of the program), rather than the disk or another
@@ -121,6 +131,13 @@ public:
 
     // True when there is a last copy and it passed the check.
     bool Saine() const { return provisoire_ != nullptr; }
+    // The journal beside the last copy that holds what the file alone is not (another
+    // program wrote to it and did not finish, dao::DBEngine::Journal_a_jouer): the copy is
+    // then not checked, never put back as it lies; "" when there is none.
+    const std::string& Journal() const { return journal_; }
+    // The fault of the disk (full, or failing) met while the copy was copied beside the
+    // book or checked: it says nothing of the copy, which may be sound.
+    const std::optional<rt::Erreur_decrite>& Panne() const { return panne_; }
     // The last copy: ARCHIVES/ZEM_BASE.MDB of the program folder, as found there.
     const std::filesystem::path& Chemin_copie() const { return copie_; }
     // When the last copy was made (Ecrit_le).
@@ -134,7 +151,7 @@ public:
     // folder, under the name a quit keeps it under (Garder_derniere_copie:
     // "<yyyymmdd>_<hhmmss>_COPIE.ZEM", when the last copy was made), so that the next quit
     // keeps it under that same name and makes no second archive of it. The path. Throws
-    // rt::Erreur_fichier; nothing is then kept.
+    // dao::Erreur or rt::Erreur_fichier; nothing is then kept.
     std::filesystem::path Garder_en_archive();
     // Puts it in place of the book in one step (dao::DBEngine::Remplacer_en_gardant). The
     // book replaced, with its journal files, is kept beside it under that name (another
@@ -142,9 +159,15 @@ public:
     // there was no book. Throws dao::Erreur; the book is then in its place, as it was, and
     // the last copy in ARCHIVES as it was.
     std::filesystem::path Mettre_en_place();
+    // The journal files Mettre_en_place found beside the book's name where there was no
+    // book, set aside under names that say so (dao::Mise_en_place::ecartes).
+    const std::vector<std::filesystem::path>& Ecartes() const { return ecartes_; }
 
 private:
     std::filesystem::path base_;
+    std::string journal_;
+    std::optional<rt::Erreur_decrite> panne_;
+    std::vector<std::filesystem::path> ecartes_;
     std::filesystem::path copie_;
     std::filesystem::path garde_;
     std::string faite_le_;

@@ -168,6 +168,18 @@ std::string Message_pertes(const dao::RepairReport& r, const Derniere_copie_du_r
     return m;
 }
 
+// The journal files the repair found beside the book and kept with no file: where they are.
+std::string Ecartes_de_la_reparation(const dao::RepairReport& r, bool arabe) {
+    if (r.Ecartes.empty()) return {};
+    std::string noms;
+    for (const std::string& e : r.Ecartes) {
+        const std::string nom = fs::path(e).filename().string();
+        noms += (noms.empty() ? "" : ", ") + (arabe ? rt::De_gauche_a_droite(nom) : nom);
+    }
+    return arabe ? "\nوُضعت جانبا ملفات يومية تُركت بجانب القاعدة : " + noms + "."
+                 : "\nLes journaux laissés à côté de la base ont été mis de côté : " + noms + ".";
+}
+
 }  // namespace
 
 void Mecano::Reparer_base() {
@@ -222,13 +234,14 @@ void Mecano::Reparer_base() {
                                            fenetre(etape, fait, total);
                                        });
         }
-        forms::MsgBox(r.RowsLost() ? Message_pertes(r, derniere, e.Langue == 1)
-                                   : std::string("Base de données réparée avec succès"),
+        forms::MsgBox((r.RowsLost() ? Message_pertes(r, derniere, e.Langue == 1)
+                                    : std::string("Base de données réparée avec succès")) +
+                          Ecartes_de_la_reparation(r, e.Langue == 1),
                       forms::vbExclamation, Titre_programme);
     } catch (const forms::Fin_programme&) {
         throw;
     } catch (...) {
-        const std::string message = Message_erreur_courante("Erreur N° ", "\n");
+        const std::string message = Texte_erreur_de_fichier(Erreur_courante(), e.Langue == 1);
         forms::Screen.MousePointer(forms::vbDefault);
         forms::MsgBox(message, forms::vbExclamation, Titre_programme);
         forms::End(store::Code_fin_erreur);

@@ -103,6 +103,61 @@ std::string Offre_de_la_copie(const std::string& date) {
                         "La remettre à la place de la base ? Le travail fait depuis le " + date + " n'y est pas.";
 }
 
+// A file's path relative to the program folder, read left to right within an Arabic text.
+std::string Nom_de_fichier(const fs::path& fichier) {
+    const std::string nom = fichier.lexically_relative(store::etat().Dossier_programme).string();
+    return En_arabe() ? rt::De_gauche_a_droite(nom) : nom;
+}
+
+// Why the last copy of the quit, there, is not offered: a journal beside it that holds what
+// the file alone is not; "" for any other reason (none, or it failed its check).
+std::string Copie_non_offerte(const Derniere_copie& copie) {
+    if (copie.Journal().empty()) return {};
+    const std::string nom = Nom_de_fichier(copie.Chemin_copie()), journal = Nom_de_fichier(copie.Journal());
+    return En_arabe() ? "لم تُقترح آخر نسخة احتياطية (" + nom + "، المؤرخة في " + copie.Faite_le() +
+                            ") : بجانبها ملف يومية (" + journal +
+                            ")، أي أن برنامجا آخر كتب فيها ولم يُتمّ، فالملف وحده ليس ما حُفظ. بقيت كما هي؛ وتُسترجع "
+                            "النسخ المحفوظة في مجلد ARCHIVES كأي أرشيف (قائمة « اسـتـرجـاع الـقاعـدة »)."
+                      : "La dernière copie de sauvegarde (" + nom + ", faite le " + copie.Faite_le() +
+                            ") n'est pas proposée : un journal de transaction se trouve à côté d'elle (" + journal +
+                            ") ; un autre programme y a écrit sans finir, et le fichier seul n'est pas ce qui a été "
+                            "enregistré. Elle reste telle quelle ; les copies gardées du dossier ARCHIVES s'importent "
+                            "comme toute archive (menu « Importer la base de données »).";
+}
+
+// A disk that failed or was full while the last copy was made ready: told as what it is,
+// the copy left as it is, and the program ends; the next start offers it again.
+void Finir_sur_panne_de_la_copie(const Derniere_copie& copie, const std::string& avant) {
+    if (!copie.Panne()) return;
+    const std::string nom = Nom_de_fichier(copie.Chemin_copie());
+    const bool plein = copie.Panne()->Numero == dao::errDiskFull || copie.Panne()->Numero == Erreur_disque_plein;
+    forms::MsgBox(
+        (avant.empty() ? std::string() : avant + "\n\n") + Texte_erreur_de_fichier(*copie.Panne(), En_arabe()) + "\n" +
+            (En_arabe() ? "تعذر فحص آخر نسخة احتياطية (" + nom + "، المؤرخة في " + copie.Faite_le() + ") : " +
+                              (plein ? "القرص ممتلئ" : "القرص لا يستجيب") +
+                              ". بقيت كما هي، ولم يتغير شيء.\n" +
+                              (plein ? "حرر مكانا على القرص" : "تحقق من القرص") +
+                              " ثم شغّل تامرفيلا من جديد : سيقترح وضعها مكان القاعدة."
+                        : "La dernière copie de sauvegarde (" + nom + ", faite le " + copie.Faite_le() +
+                              ") n'a pas pu être vérifiée : " + (plein ? "le disque est plein" : "le disque est en panne") +
+                              ". Elle reste telle quelle, et rien n'a été changé.\n" +
+                              (plein ? "Libérez de la place sur le disque" : "Vérifiez le disque") +
+                              ", puis démarrez de nouveau Tamervila : il proposera de la remettre à la place de la base."),
+        forms::vbExclamation, Titre_programme);
+    forms::End(store::Code_fin_erreur);
+}
+
+// What the put-back set aside: the journal files it found beside the book's name where
+// there was no book, none of the copy's.
+std::string Ecartes_dits(const Derniere_copie& copie) {
+    if (copie.Ecartes().empty()) return {};
+    std::string noms;
+    for (const fs::path& e : copie.Ecartes()) noms += (noms.empty() ? "" : ", ") + Nom_de_fichier(e);
+    return En_arabe() ? "\nوُضعت جانبا ملفات يومية تُركت بجانب اسم القاعدة وليست للنسخة : " + noms + "."
+                      : "\nLes journaux laissés à côté du nom de la base, qui ne sont pas ceux de la copie, ont été mis "
+                        "de côté : " + noms + ".";
+}
+
 // The way back from a book that failed its open or its check: the last copy of the quit,
 // when it passes the whole check, offered in its place after the failure's `texte`. True
 // once it is in place.
@@ -115,6 +170,9 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
         store::Suivi suivi(p);
         copie.emplace(s.Dossier_programme, s.Chemin_base, suivi.Avancement());
     }
+    Finir_sur_panne_de_la_copie(*copie, texte);
+    if (const std::string pourquoi = Copie_non_offerte(*copie); !pourquoi.empty())
+        forms::MsgBox(pourquoi, forms::vbExclamation, Titre_programme);
     if (!copie->Saine()) return false;
     const std::string date = copie->Faite_le();
     const std::string nom = copie->Nom_garde().filename().string();
@@ -131,7 +189,7 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
         const rt::Erreur_decrite d = rt::Erreur_courante();
         const std::string livre = fs::path(s.Chemin_base).filename().string();
         const std::string derniere = fs::path(copie->Chemin_copie()).lexically_relative(s.Dossier_programme).string();
-        forms::MsgBox(rt::Texte_erreur(d) +
+        forms::MsgBox(Texte_erreur_de_fichier(d, En_arabe()) +
                           (En_arabe() ? "\nلم توضع النسخة مكان القاعدة : بقي ملف القاعدة في مكانه كما كان، باسم " +
                                             rt::De_gauche_a_droite(livre) + "، وبقيت آخر نسخة احتياطية في " + rt::De_gauche_a_droite(derniere) + "."
                                       : "\nLa copie n'a pas été remise en place : le fichier de la base est resté à sa "
@@ -140,18 +198,12 @@ bool Remettre_la_derniere_copie(const store::Echec_ouverture& e, const std::stri
                       forms::vbExclamation, Titre_programme);
         return false;
     }
-    forms::MsgBox(En_arabe() ? "وُضعت نسخة " + date + " مكان القاعدة.\nحُفظ الملف المستبدل باسم " +
+    forms::MsgBox((En_arabe() ? "وُضعت نسخة " + date + " مكان القاعدة.\nحُفظ الملف المستبدل باسم " +
                                    rt::De_gauche_a_droite(gardee.filename().string()) + "."
                              : "La copie du " + date + " a été remise à la place de la base.\nLe fichier remplacé est gardé "
-                               "sous le nom " + gardee.filename().string() + ".",
+                               "sous le nom " + gardee.filename().string() + ".") + Ecartes_dits(*copie),
                   forms::vbInformation, Titre_programme);
     return true;
-}
-
-// A file's path relative to the program folder, read left to right within an Arabic text.
-std::string Nom_de_fichier(const fs::path& fichier) {
-    const std::string nom = fichier.lexically_relative(store::etat().Dossier_programme).string();
-    return En_arabe() ? rt::De_gauche_a_droite(nom) : nom;
 }
 
 // What the program folder keeps of earlier books: the last copy of the quit, the archives
@@ -209,6 +261,7 @@ bool Creer_le_livre_absent() {
         store::Suivi suivi(p);
         copie.emplace(dossier, base, suivi.Avancement());
     }
+    Finir_sur_panne_de_la_copie(*copie, absente);
     if (copie->Saine() && forms::Question_oui_non(absente + "\n\n" + Offre_de_la_copie(copie->Faite_le()),
                                                   forms::Par_defaut::Non, Titre_programme)) {
         const std::string date = copie->Faite_le();
@@ -216,14 +269,15 @@ bool Creer_le_livre_absent() {
             copie->Mettre_en_place();
         } catch (...) {
             const rt::Erreur_decrite d = rt::Erreur_courante();
-            forms::MsgBox(rt::Texte_erreur(d) + (En_arabe() ? "\nلم توضع النسخة مكان القاعدة، ولم تُنشأ أي قاعدة."
-                                                             : "\nLa copie n'a pas été remise en place, et aucune base n'a "
-                                                               "été créée."),
+            forms::MsgBox(Texte_erreur_de_fichier(d, En_arabe()) +
+                              (En_arabe() ? "\nلم توضع النسخة مكان القاعدة، ولم تُنشأ أي قاعدة."
+                                          : "\nLa copie n'a pas été remise en place, et aucune base n'a été créée."),
                           forms::vbExclamation, Titre_programme);
             forms::End(store::Code_fin_erreur);
         }
-        forms::MsgBox(En_arabe() ? "وُضعت نسخة " + date + " مكان القاعدة." 
-                                 : "La copie du " + date + " a été remise à la place de la base.",
+        forms::MsgBox((En_arabe() ? "وُضعت نسخة " + date + " مكان القاعدة."
+                                  : "La copie du " + date + " a été remise à la place de la base.") +
+                          Ecartes_dits(*copie),
                       forms::vbInformation, Titre_programme);
         return false;
     }
@@ -236,8 +290,9 @@ bool Creer_le_livre_absent() {
                  (date.empty() ? std::string() : " (" + date + ")");
     }
     if (gardes.size() > Lignes_max) liste += "\n  …";
+    const std::string pourquoi = Copie_non_offerte(*copie);
     const std::string question =
-        absente + "\n" +
+        absente + "\n" + (pourquoi.empty() ? std::string() : pourquoi + "\n") +
         (En_arabe() ? "يحتفظ المجلد بـ :" + liste +
                           "\n\nهل تريد إنشاء قاعدة فارغة انطلاقا من النموذج ZEM_00.MDB ؟ تبقى هذه الملفات في مكانها، ويمكن "
                           "بعد ذلك استرجاع أرشيف في القاعدة الفارغة (مـلـفـات، اسـتـرجـاع الـقاعـدة).\nلا : يتوقف "

@@ -316,12 +316,19 @@ void Regler_connexion(sqlite3* db) {
 
 namespace detail {
 
-void fsync_path(const std::string& path, bool dir) {
-    int fd = ::open(path.c_str(), (dir ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+int fsync_path(const std::string& path, bool dir) {
+    if (dir) return rt::Synchroniser_dossier(path);
+    if (const int rc = Panne_due(Operation_fichier::Synchronisation)) return (rc & 0xFF) == SQLITE_FULL ? ENOSPC : EIO;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int e = 0;
+    while (::fsync(fd) != 0) {
+        if (errno == EINTR) continue;
+        e = errno;
+        break;
     }
+    ::close(fd);
+    return e;
 }
 
 void remove_with_journals(const std::string& path) {

@@ -38,13 +38,21 @@ std::unique_ptr<rt::Fichier_provisoire> provisoire_a_cote(const std::string& des
     }
 }
 
-// The copy written and proved, put in place of `destination`.
-void mettre_en_place(rt::Fichier_provisoire& tmp, const std::string& destination) {
-    try {
-        tmp.Mettre_en_place(destination);
-    } catch (const rt::Erreur_fichier& e) {
-        fail_file(e, destination);
-    }
+// The temporary file synced: a write the system took but could not put on the disk is
+// told here.
+void synchroniser(rt::Fichier_provisoire& tmp) {
+    const std::string chemin = tmp.Chemin().string();
+    if (::fsync(tmp.Descripteur()) != 0) echec_d_etape(errno, "'" + chemin + "' n'a pas pu être synchronisé");
+}
+
+// The copy written and proved, put in place of `destination` as every file that takes a
+// database file's name (placer_sous_le_nom): journal files left beside that name by
+// another program are set aside, never left beside the copy.
+Mise_en_place mettre_en_place(rt::Fichier_provisoire& tmp, const std::string& destination, bool remplacer = true) {
+    synchroniser(tmp);
+    Mise_en_place fait = placer_sous_le_nom(tmp.Chemin().string(), destination, {}, {}, remplacer);
+    tmp.Marquer_en_place();
+    return fait;
 }
 
 // Reports the progress of the long statements of one connection through `avancement`, from
@@ -118,7 +126,7 @@ int64_t taille_pages(sqlite3* db) {
 
 }  // namespace
 
-void DBEngine::CompactDatabase(const std::string& source, const std::string& destination) {
+Mise_en_place DBEngine::CompactDatabase(const std::string& source, const std::string& destination) {
     check_file(source);
     if (file_exists(destination)) fail(3204, "La base de données existe déjà.");
     std::unique_ptr<rt::Fichier_provisoire> tmp = provisoire_a_cote(destination);
@@ -130,15 +138,8 @@ void DBEngine::CompactDatabase(const std::string& source, const std::string& des
         throw;
     }
     sqlite3_close_v2(db);
-    if (::fsync(tmp->Descripteur()) != 0) fail(3043, "Erreur de disque ou de réseau : " + std::string(std::strerror(errno)));
-    // link() refuses an existing name: a destination that appeared meanwhile is kept.
-    if (::link(tmp->Chemin().c_str(), destination.c_str()) != 0) {
-        int e = errno;
-        if (e == EEXIST) fail(3204, "La base de données existe déjà.");
-        if (e == EACCES || e == EPERM) fail(errPermissionDenied, "Permission refusée : '" + destination + "'.");
-        mettre_en_place(*tmp, destination);
-    }
-    fsync_path(rt::Dossier_de(destination).string(), true);
+    // A name taken meanwhile is kept: the copy takes a free name only.
+    return mettre_en_place(*tmp, destination, false);
 }
 
 namespace {

@@ -102,6 +102,7 @@ inline constexpr long errInTransaction = 3246;     // operation not allowed insi
 inline constexpr long errLocked = 3260;            // locked by another session
 inline constexpr long errDiskIO = 3043;            // disk or network error
 inline constexpr long errDiskFull = 3026;          // not enough space on disk
+inline constexpr long errLectureSeule = 3051;      // the file, or its disk, is read-only
 inline constexpr long errTooFewParameters = 3061;  // parameters given do not match the query's
 inline constexpr long errInUse = 3045;             // file in use (held by another process, or a journal beside it)
 inline constexpr long errAlreadyOpen = 3356;       // the file is open in this program
@@ -638,6 +639,7 @@ struct RowCount {
 struct RepairReport {
     std::vector<RowCount> Tables;  // every table of the file, in the file's order
     std::string Original;          // where the original file was kept ("" when no row was lost)
+    std::vector<std::string> Ecartes;  // journal files left beside the file and not kept with it: where they were set aside
     bool RowsLost() const {
         for (const RowCount& t : Tables)
             if (t.Lost()) return true;
@@ -709,6 +711,14 @@ private:
     friend int Signe_de_veille();
 };
 
+// What putting a file under a database file's name did (DBEngine::Remplacer_en_gardant,
+// CompactDatabase, the repair).
+struct Mise_en_place {
+    std::string gardee;                // the file replaced, kept under this name; "" when none was kept
+    std::vector<std::string> ecartes;  // journal files found beside the name that belonged to no file kept,
+                                       // set aside alone: their names now
+};
+
 // The engine's settings and its file-level operations.
 //
 // The files the operations make are written under a temporary name beside their
@@ -732,8 +742,10 @@ struct DBEngine {
     // database keeps its connection, with its page cache, for the next open of the same
     // file when that file is provably unchanged since: such an open makes none.
     static int64_t Connexions_ouvertes();
-    // A consistent copy of a database file into a new file (which must not exist).
-    static void CompactDatabase(const std::string& source, const std::string& destination);
+    // A consistent copy of a database file into a new file (which must not exist), put in
+    // place as every file that takes a database file's name (journal files left beside
+    // that name set aside, told in what it gives; a disk without links served the same).
+    static Mise_en_place CompactDatabase(const std::string& source, const std::string& destination);
     // A backup of a database file: a consistent snapshot of what was committed, even
     // while another connection or process writes to it, checked (integrity_check),
     // then put in place of `destination` (replaced when it exists). Steps
@@ -772,6 +784,11 @@ struct DBEngine {
     // True when a rollback journal or a write-ahead log stands beside the file: a
     // transaction is under way in some process, or was cut short.
     static bool HasJournal(const std::string& path);
+    // The journal beside the file that may hold what the file alone is not: a rollback
+    // journal whose header was written (a transaction under way, or cut short), or a
+    // write-ahead log that holds anything; "" when there is none. The file alone is then
+    // not what was committed.
+    static std::string Journal_a_jouer(const std::string& path);
     // What a file is for the engine, read from its header alone (nothing of it runs,
     // nothing is written): a database of the program's kind (its application id, or none,
     // or an empty file); no database at all (the engine reads no database header in it: a
@@ -813,19 +830,29 @@ struct DBEngine {
     // every connection) in place of the database file `path`, which is kept, with its
     // journal files, under `keep`: a free name of the same folder (errDatabaseExists when
     // it is taken; nothing kept when there is no file at `path`). The file first gets that
-    // second name, then the rename puts `nouveau` over `path`: a failure, or a process
-    // stopped, at any point leaves `path` naming the file replaced or `nouveau`, never
-    // nothing, and the file replaced never without a name. Steps "renommage" (before
-    // anything is done) and "garde" (the second name given, the rename not yet made). Each
-    // link and rename is an operation of the file layer (Operation_fichier::Renommage).
-    // Throws dao::Erreur; `path` is then as it was (Retirer_second_nom takes back a second
-    // name an undo could not). True when the file was kept.
-    static bool Remplacer_en_gardant(rt::Fichier_provisoire& nouveau, const std::string& path,
-                                     const std::string& keep, const StepHook& step = {});
-    // The second names a replacement stopped midway (the process killed between its two
-    // steps) left to the database file `path` in its folder: each name of the folder that
-    // is the very file, its own aside, goes, and the journal files moved beside it come
-    // back beside `path`. Nothing else is touched; never reports anything. The names
+    // second name (a link; a copy of its bytes, synced and read back, on a disk whose files
+    // have one name only), then the rename puts `nouveau` over `path`: a failure, or a
+    // process stopped, at any point leaves `path` naming the file replaced or `nouveau`,
+    // never nothing, and the file replaced never without a name. Journal files beside a
+    // name where no file is are set aside alone (Mise_en_place::ecartes). The folder is
+    // synced before the rename and after it: a sync that fails stops there. Steps
+    // "renommage" (before anything is done) and "garde" (the second name given, the rename
+    // not yet made). Each link and rename is an operation of the file layer
+    // (Operation_fichier::Renommage), each sync of the folder too (Synchronisation_dossier).
+    // Throws dao::Erreur naming the file and the reason; `path` is then as it was
+    // (Retirer_second_nom takes back what a process stopped midway left).
+    static Mise_en_place Remplacer_en_gardant(rt::Fichier_provisoire& nouveau, const std::string& path,
+                                              const std::string& keep, const StepHook& step = {});
+    // Keeps the database file `path` under `keep` too, a free name of its folder, with its
+    // journal files moved beside that name: a second name of the file, or on a disk whose
+    // files have one name only a copy of its bytes, synced and read back against it; the
+    // folder synced. Throws dao::Erreur; nothing is then made or moved.
+    static void Garder_sous(const std::string& path, const std::string& keep);
+    // What a replacement stopped midway (the process killed between its steps) left beside
+    // the database file `path`, as the note it wrote before it began tells it: while the
+    // file there is still the one it was to replace, the name it was being kept under goes
+    // and the journal files moved come back beside `path`. A second name the program did
+    // not make (a clerk's own link) is never touched; never reports anything. The names
     // taken back.
     static std::vector<std::string> Retirer_second_nom(const std::string& path);
 };

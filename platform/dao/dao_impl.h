@@ -200,6 +200,9 @@ sqlite3_file* Fichier_systeme(sqlite3_file* f);
 // book, the links and renames that put a file in place of a book) fails with now, an
 // injected fault (panne_fichier.h), 0 when it runs.
 int Panne_due(Operation_fichier op);
+// True while a test makes every link the layer gives a file refused, as a disk whose files
+// have one name only refuses it (Disque_sans_liens).
+bool Liens_refuses();
 // Runs `attente`, a wait on the disk the engine cannot stop (a sync), on a thread of its
 // own while this one gives the live Veille its signs (none: on this thread); its result.
 // `arreter`, when given, is called (once) when a sign asks the work to stop.
@@ -215,7 +218,10 @@ struct Hors_pannes {
 };
 // A new engine connection with the layer's settings and functions.
 sqlite3* open_connection(const std::string& path, int flags);
-void fsync_path(const std::string& path, bool dir = false);
+// Syncs a file's bytes, or a folder's entries (rt::Synchroniser_dossier), to the disk:
+// 0, or the system's error. The file's sync is an operation of the file layer
+// (Synchronisation), as the folder's is (Synchronisation_dossier).
+[[nodiscard]] int fsync_path(const std::string& path, bool dir = false);
 void remove_with_journals(const std::string& path);
 // Closes the connections kept for a file about to be replaced or repaired.
 void forget_kept_connections(const std::string& path);

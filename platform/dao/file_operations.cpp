@@ -1,14 +1,19 @@
 // The file operations' common ground (operations_fichier.h), and what the engine tells of
 // a file before it is opened: its journal, its nature.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,56 +100,308 @@ namespace {
 // The files the engine keeps beside a database file while it writes it.
 constexpr const char* Journaux[] = {"-journal", "-wal", "-shm"};
 
-// A link or a rename of the layer's own, where the file layer's fault can meet it.
-void lier_ou_renommer(const std::string& de, const std::string& vers, bool renommer) {
-    if (const int rc = Panne_due(Operation_fichier::Renommage)) fail_sqlite(nullptr, rc, vers);
-    if ((renommer ? ::rename(de.c_str(), vers.c_str()) : ::link(de.c_str(), vers.c_str())) == 0) return;
-    const int e = errno;
-    if (e == EEXIST) fail(errDatabaseExists, "Le fichier '" + vers + "' existe déjà.");
-    fail_system(e, renommer ? de : vers);
+// The system's error an injected fault of the file layer stands for.
+int erreur_de_panne(int rc) { return (rc & 0xFF) == SQLITE_FULL ? ENOSPC : EIO; }
+
+bool present(const std::string& chemin) {
+    struct stat st {};
+    return ::lstat(chemin.c_str(), &st) == 0;
+}
+
+// A system's error that says the disk gives its files one name only: vfat and exFAT
+// refuse a link as an operation not permitted, others as not supported.
+bool sans_second_nom(int e) { return e == EPERM || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK; }
+
+// The name of the note a placement leaves in its folder while it runs (Retirer_second_nom).
+std::string note_de(const std::string& dossier) { return (std::filesystem::path(dossier) / ".tamervila.mise_en_place").string(); }
+
+std::string nom_seul(const std::string& chemin) { return std::filesystem::path(chemin).filename().string(); }
+
+// A free name of the folder of `path` for journal files set aside alone:
+// "<name>_ECARTE_<yyyymmdd>_<hhmmss>[_n]<extension>", no file of which, nor of its
+// journal files, is there.
+std::string nom_d_ecart(const std::string& path) {
+    const std::filesystem::path p(path);
+    const std::time_t maintenant = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&maintenant, &local);
+    char horodatage[32];
+    std::strftime(horodatage, sizeof horodatage, "%Y%m%d_%H%M%S", &local);
+    for (int n = 1;; ++n) {
+        const std::string nom = (rt::Dossier_de(p) / (p.stem().string() + "_ECARTE_" + horodatage +
+                                                      (n > 1 ? "_" + std::to_string(n) : std::string()) +
+                                                      p.extension().string()))
+                                    .string();
+        bool libre = !present(nom);
+        for (const char* j : Journaux) libre = libre && !present(nom + j);
+        if (libre) return nom;
+    }
+}
+
+// What a placement does, written in its folder before it does anything, so that a start
+// after a process stopped midway takes back exactly that (Retirer_second_nom): the file
+// whose name it takes, as it stood (device and inode; "-" when there was none), the name
+// it is kept under, the journal files moved, one a line.
+struct Note {
+    std::string livre;
+    bool existait = false;
+    uint64_t appareil = 0, inode = 0;
+    std::string garde;
+    std::vector<std::pair<std::string, std::string>> deplacements;
+};
+
+void ecrire_note(const std::string& dossier, const Note& n) {
+    std::string texte = "livre\t" + n.livre + "\n";
+    texte += n.existait ? "inode\t" + std::to_string(n.appareil) + "\t" + std::to_string(n.inode) + "\n"
+                        : std::string("inode\t-\n");
+    if (!n.garde.empty()) texte += "garde\t" + n.garde + "\n";
+    for (const auto& [de, vers] : n.deplacements) texte += "deplace\t" + de + "\t" + vers + "\n";
+    const std::string chemin = note_de(dossier);
+    const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) echec_d_etape(errno, "la note '" + chemin + "' n'a pas pu être écrite");
+    size_t fait = 0;
+    int e = 0;
+    while (fait < texte.size()) {
+        const ssize_t w = ::write(fd, texte.data() + fait, texte.size() - fait);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            e = w < 0 ? errno : ENOSPC;
+            break;
+        }
+        fait += size_t(w);
+    }
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    ::close(fd);
+    if (e != 0) {
+        ::unlink(chemin.c_str());
+        echec_d_etape(e, "la note '" + chemin + "' n'a pas pu être écrite");
+    }
+}
+
+std::optional<Note> lire_note(const std::string& dossier) {
+    std::ifstream f(note_de(dossier));
+    if (!f) return std::nullopt;
+    Note n;
+    for (std::string ligne; std::getline(f, ligne);) {
+        std::vector<std::string> champs;
+        for (size_t debut = 0;;) {
+            const size_t tab = ligne.find('\t', debut);
+            champs.push_back(ligne.substr(debut, tab == std::string::npos ? std::string::npos : tab - debut));
+            if (tab == std::string::npos) break;
+            debut = tab + 1;
+        }
+        // Names of the folder only: a note that names anything else is none of the program's.
+        for (size_t i = 1; i < champs.size(); ++i)
+            if (champs[0] != "inode" && (champs[i].empty() || champs[i].find('/') != std::string::npos ||
+                                         champs[i] == "." || champs[i] == ".."))
+                return std::nullopt;
+        if (champs[0] == "livre" && champs.size() == 2) n.livre = champs[1];
+        else if (champs[0] == "inode" && champs.size() == 2 && champs[1] == "-") n.existait = false;
+        else if (champs[0] == "inode" && champs.size() == 3) {
+            n.existait = true;
+            n.appareil = std::strtoull(champs[1].c_str(), nullptr, 10);
+            n.inode = std::strtoull(champs[2].c_str(), nullptr, 10);
+        } else if (champs[0] == "garde" && champs.size() == 2) n.garde = champs[1];
+        else if (champs[0] == "deplace" && champs.size() == 3) n.deplacements.emplace_back(champs[1], champs[2]);
+        else return std::nullopt;
+    }
+    if (n.livre.empty()) return std::nullopt;
+    return n;
+}
+
+// Copies the bytes of `de` into `fd` (the file `vers`), then syncs it and reads both again,
+// byte for byte: a copy the disk did not take whole, or that reads otherwise, is refused.
+void copier_et_prouver(const std::string& de, int fd, const std::string& vers) {
+    const int source = ::open(de.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) echec_d_etape(errno, "'" + de + "' n'a pas pu être lu");
+    struct Fermer {
+        int fd;
+        ~Fermer() { ::close(fd); }
+    } fermer{source};
+    const std::string quoi = "'" + de + "' n'a pas pu être copié en '" + vers + "'";
+    constexpr size_t Morceau = size_t(4) << 20;
+    std::vector<char> lu(Morceau), relu(Morceau);
+    auto lire = [&](int f, char* into, size_t n, off_t position, const std::string& chemin) {
+        if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_d_etape(erreur_de_panne(rc), quoi);
+        size_t total = 0;
+        while (total < n) {
+            const ssize_t l = ::pread(f, into + total, n - total, position + off_t(total));
+            if (l < 0 && errno == EINTR) continue;
+            if (l < 0) echec_d_etape(errno, "'" + chemin + "' n'a pas pu être lu");
+            if (l == 0) break;
+            total += size_t(l);
+        }
+        return total;
+    };
+    off_t position = 0;
+    for (;;) {
+        const size_t n = lire(source, lu.data(), Morceau, position, de);
+        if (n == 0) break;
+        if (const int rc = Panne_due(Operation_fichier::Ecriture)) echec_d_etape(erreur_de_panne(rc), quoi);
+        for (size_t fait = 0; fait < n;) {
+            const ssize_t w = ::pwrite(fd, lu.data() + fait, n - fait, position + off_t(fait));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) echec_d_etape(w < 0 ? errno : ENOSPC, quoi);
+            fait += size_t(w);
+        }
+        position += off_t(n);
+    }
+    if (const int rc = Panne_due(Operation_fichier::Synchronisation)) echec_d_etape(erreur_de_panne(rc), quoi);
+    if (const int e = Attendre_en_veille([fd] { return ::fsync(fd) == 0 ? 0 : errno; }); e != 0) echec_d_etape(e, quoi);
+    struct stat a {}, b {};
+    bool conforme = ::fstat(source, &a) == 0 && ::fstat(fd, &b) == 0 && a.st_size == b.st_size && b.st_size == position;
+    for (off_t p = 0; conforme && p < position;) {
+        const size_t n = lire(source, lu.data(), Morceau, p, de);
+        conforme = n > 0 && lire(fd, relu.data(), n, p, vers) == n && std::memcmp(lu.data(), relu.data(), n) == 0;
+        p += off_t(n);
+    }
+    if (!conforme) echec_d_etape(EIO, quoi + " : la copie relue ne correspond pas au fichier");
 }
 
 }  // namespace
 
-bool remplacer_en_gardant(const std::string& path, const std::string& keep, const StepHook& step,
-                          const std::function<void()>& remplacer) {
+[[noreturn]] void echec_d_etape(int numero, const std::string& quoi) {
+    const std::string raison = " (" + std::generic_category().message(numero) + ").";
+    switch (numero) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: fail(errDiskFull, "Disque plein : " + quoi + raison);
+    case EROFS: fail(errLectureSeule, "Disque en lecture seule : " + quoi + raison);
+    case EACCES:
+    case EPERM:
+    case EISDIR:  // a folder standing where the file goes
+    case ENOTEMPTY:
+    case ENOTDIR: fail(errPermissionDenied, "Permission refusée : " + quoi + raison);
+    case EEXIST: fail(errDatabaseExists, "Le fichier existe déjà : " + quoi + raison);
+    case ENOENT: fail(errFileNotFound, "Fichier introuvable : " + quoi + raison);
+    default: fail(errDiskIO, "Erreur de disque ou de réseau : " + quoi + raison);
+    }
+}
+
+void renommer(const std::string& de, const std::string& vers, bool remplacer) {
+    const std::string quoi = "'" + de + "' n'a pas pu être renommé en '" + vers + "'";
+    if (const int rc = Panne_due(Operation_fichier::Renommage)) echec_d_etape(erreur_de_panne(rc), quoi);
+    int r = remplacer ? ::rename(de.c_str(), vers.c_str())
+                      : ::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, vers.c_str(), RENAME_NOREPLACE);
+    if (r != 0 && !remplacer && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+        // A file system that cannot refuse a taken name within the rename itself (one of
+        // user space's): the name is looked at first, the folder's lock keeping every other
+        // copy of the program out of it.
+        if (present(vers)) errno = EEXIST;
+        else r = ::rename(de.c_str(), vers.c_str());
+    }
+    if (r != 0) echec_d_etape(errno, quoi);
+}
+
+void synchroniser_dossier(const std::string& dossier) {
+    if (const int e = fsync_path(dossier, true)) echec_d_etape(e, "le dossier '" + dossier + "' n'a pas pu être synchronisé");
+}
+
+bool second_nom(const std::string& path, const std::string& keep) {
+    const std::string quoi = "'" + path + "' n'a pas pu être gardé sous le nom '" + keep + "'";
+    if (const int rc = Panne_due(Operation_fichier::Renommage)) echec_d_etape(erreur_de_panne(rc), quoi);
+    if (!Liens_refuses() && ::link(path.c_str(), keep.c_str()) == 0) return true;
+    const int e = Liens_refuses() ? EPERM : errno;
+    if (!sans_second_nom(e)) echec_d_etape(e, quoi);
+    // A disk whose files have one name only: the bytes, copied and proved, under that name.
+    std::unique_ptr<rt::Fichier_provisoire> copie;
+    try {
+        copie = std::make_unique<rt::Fichier_provisoire>(rt::Dossier_de(keep));
+    } catch (const rt::Erreur_fichier& f) {
+        echec_d_etape(f.Systeme ? f.Systeme : EIO, quoi);
+    }
+    copier_et_prouver(path, copie->Descripteur(), keep);
+    renommer(copie->Chemin().string(), keep, false);
+    copie->Marquer_en_place();
+    return false;
+}
+
+Mise_en_place placer_sous_le_nom(const std::string& nouveau, const std::string& path, const std::string& keep,
+                                 const StepHook& step, bool remplacer) {
     const std::string dossier = rt::Dossier_de(path).string();
-    struct stat st;
-    const bool garder = !keep.empty() && ::lstat(path.c_str(), &st) == 0;
-    bool lie = false;
-    std::vector<const char*> deplaces;  // the journals moved beside `keep`
+    struct stat st {};
+    Note note;
+    note.livre = nom_seul(path);
+    note.existait = ::lstat(path.c_str(), &st) == 0;
+    if (note.existait && !remplacer) echec_d_etape(EEXIST, "'" + path + "' est déjà là");
+    note.appareil = st.st_dev, note.inode = st.st_ino;
+    const bool garder = note.existait && !keep.empty();
+    if (garder) note.garde = nom_seul(keep);
+    // The journal files beside the name are the file's there: they go with it when it is
+    // kept. Otherwise they are the new file's in no way: set aside alone, under a name
+    // that says so, where no file of that name is.
+    const std::string cote = garder ? keep : nom_d_ecart(path);
+    for (const char* j : Journaux)
+        if (present(path + j)) note.deplacements.emplace_back(nom_seul(path + j), nom_seul(cote + j));
+    const bool noter = garder || !note.deplacements.empty();
+    auto dans = [&](const std::string& nom) { return (std::filesystem::path(dossier) / nom).string(); };
+
+    Mise_en_place fait;
+    bool garde = false, place = false;
+    size_t deplaces = 0;
+    if (noter) ecrire_note(dossier, note);
     try {
         if (garder) {
-            lier_ou_renommer(path, keep, false);
-            lie = true;
-            for (const char* j : Journaux)
-                if (::lstat((path + j).c_str(), &st) == 0) {
-                    lier_ou_renommer(path + j, keep + j, true);
-                    deplaces.push_back(j);
-                }
-            fsync_path(dossier, true);
-            run_step(step, "garde");
+            second_nom(path, keep);
+            garde = true;
         }
-        if (const int rc = Panne_due(Operation_fichier::Renommage)) fail_sqlite(nullptr, rc, path);
-        remplacer();
+        for (const auto& [de, vers] : note.deplacements) {
+            renommer(dans(de), dans(vers), false);
+            ++deplaces;
+        }
+        // The kept name and the journals moved are on the disk before the name is taken; a
+        // folder the disk cannot sync stops the placement before its rename.
+        synchroniser_dossier(dossier);
+        if (garder) run_step(step, "garde");
+        renommer(nouveau, path, remplacer);
+        place = true;
+        synchroniser_dossier(dossier);
     } catch (...) {
-        // Taken back: the journals beside the file again, then its second name; a journal
-        // that cannot come back keeps the second name beside it.
-        if (lie) {
-            bool revenus = true;
-            for (const char* j : deplaces) revenus = ::rename((keep + j).c_str(), (path + j).c_str()) == 0 && revenus;
-            if (revenus) ::unlink(keep.c_str());
-            fsync_path(dossier, true);
+        // Taken back, the last step first: the file replaced under its name again (or the
+        // name free again), its journals beside it, its kept name gone. A file replaced
+        // and not kept cannot come back: the new one stays, which the error says.
+        bool revenu = !place;
+        if (place && garde) revenu = ::rename(keep.c_str(), path.c_str()) == 0;
+        else if (place && !note.existait) revenu = ::rename(path.c_str(), nouveau.c_str()) == 0;
+        if (revenu) {
+            for (size_t k = deplaces; k-- > 0;) {
+                const auto& [de, vers] = note.deplacements[k];
+                if (!present(dans(de))) (void)::rename(dans(vers).c_str(), dans(de).c_str());
+            }
+            if (garde && !place) ::unlink(keep.c_str());
         }
-        throw;
+        (void)fsync_path(dossier, true);
+        if (noter) ::unlink(note_de(dossier).c_str());
+        if (revenu) throw;
+        try {
+            throw;
+        } catch (const Erreur& e) {
+            fail(e.Number, e.Description + " '" + path + "' est déjà le nouveau fichier.");
+        }
     }
-    fsync_path(dossier, true);
-    return garder;
+    if (noter) ::unlink(note_de(dossier).c_str());
+    if (garder) fait.gardee = keep;
+    else
+        for (const auto& d : note.deplacements) fait.ecartes.push_back(dans(d.second));
+    return fait;
 }
 
 }  // namespace operations
 
 using namespace operations;
+
+std::string DBEngine::Journal_a_jouer(const std::string& path) {
+    // A rollback journal holds a transaction once its header is written (its first byte
+    // no longer zero); a write-ahead log holds one once it holds anything.
+    for (const char* j : {"-journal", "-wal"}) {
+        const std::string journal = path + j;
+        std::ifstream f(journal, std::ios::binary);
+        char premier = 0;
+        if (f && f.get(premier) && (premier != 0 || std::string_view(j) == "-wal")) return journal;
+    }
+    return {};
+}
+
 
 bool DBEngine::HasJournal(const std::string& path) {
     return file_exists(path + "-journal") || file_exists(path + "-wal");
@@ -154,8 +411,22 @@ DBEngine::Nature DBEngine::Nature_fichier(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Nature::Inconnue;
     if (st.st_size == 0) return Nature::Base;
+    // The file alone, as it lies: a journal beside it (another program's, cut short) is
+    // neither played back nor in the way of reading the header.
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char echappe[4];
+            std::snprintf(echappe, sizeof echappe, "%%%02X", static_cast<unsigned char>(c));
+            uri += echappe;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, Nom_vfs()) != SQLITE_OK) {
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, Nom_vfs()) !=
+        SQLITE_OK) {
         sqlite3_close_v2(db);
         return Nature::Inconnue;
     }
@@ -203,42 +474,78 @@ DBEngine::Journal DBEngine::Regler_journal(const std::string& path) {
         return busy(rc) ? Journal::Occupe : Journal::Aucun;
     }
     const bool reste = file_exists(journal);
+    int sync = 0;
     if (reste) {
         ::unlink(journal.c_str());
-        fsync_path(rt::Dossier_de(path).string(), true);
+        sync = fsync_path(rt::Dossier_de(path).string(), true);
     }
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
+    if (sync != 0) echec_d_etape(sync, "le dossier de '" + path + "' n'a pas pu être synchronisé");
     return reste ? Journal::Supprime : Journal::Annule;
 }
 
-bool DBEngine::Remplacer_en_gardant(rt::Fichier_provisoire& nouveau, const std::string& path, const std::string& keep,
-                                    const StepHook& step) {
+Mise_en_place DBEngine::Remplacer_en_gardant(rt::Fichier_provisoire& nouveau, const std::string& path,
+                                            const std::string& keep, const StepHook& step) {
     forget_kept_connections(path);
     run_step(step, "renommage");
-    return remplacer_en_gardant(path, keep, step, [&] {
-        try {
-            nouveau.Mettre_en_place(path);
-        } catch (const rt::Erreur_fichier& e) {
-            fail_file(e, path);
-        }
-    });
+    const std::string chemin = nouveau.Chemin().string();
+    if (const int rc = Panne_due(Operation_fichier::Synchronisation)) echec_d_etape(erreur_de_panne(rc), "'" + chemin + "' n'a pas pu être synchronisé");
+    if (::fsync(nouveau.Descripteur()) != 0) echec_d_etape(errno, "'" + chemin + "' n'a pas pu être synchronisé");
+    Mise_en_place fait = placer_sous_le_nom(chemin, path, keep, step, true);
+    nouveau.Marquer_en_place();
+    return fait;
+}
+
+void DBEngine::Garder_sous(const std::string& path, const std::string& keep) {
+    const std::string dossier = rt::Dossier_de(path).string();
+    std::vector<const char*> deplaces;
+    bool garde = false;
+    try {
+        if (present(keep)) echec_d_etape(EEXIST, "'" + path + "' n'a pas pu être gardé sous le nom '" + keep + "'");
+        second_nom(path, keep);
+        garde = true;
+        for (const char* j : Journaux)
+            if (present(path + j)) {
+                renommer(path + j, keep + j, false);
+                deplaces.push_back(j);
+            }
+        synchroniser_dossier(dossier);
+    } catch (...) {
+        for (size_t k = deplaces.size(); k-- > 0;) (void)::rename((keep + deplaces[k]).c_str(), (path + deplaces[k]).c_str());
+        if (garde) ::unlink(keep.c_str());
+        (void)fsync_path(dossier, true);
+        throw;
+    }
 }
 
 std::vector<std::string> DBEngine::Retirer_second_nom(const std::string& path) {
+    // Only what a placement stopped midway noted as its own is taken back: a second name
+    // of the book that the program did not make (a clerk's own link) is left.
+    const std::string dossier = rt::Dossier_de(path).string();
     std::vector<std::string> retires;
-    for (const std::filesystem::path& autre : rt::Autres_noms(path)) {
-        const std::string second = autre.string();
-        struct stat st;
-        bool revenus = true;
-        // A journal comes back only where the file has none of its own.
-        for (const char* j : Journaux)
-            if (::lstat((second + j).c_str(), &st) == 0)
-                revenus = ::lstat((path + j).c_str(), &st) != 0 &&
-                          ::rename((second + j).c_str(), (path + j).c_str()) == 0 && revenus;
-        if (revenus && ::unlink(second.c_str()) == 0) retires.push_back(second);
+    const std::optional<Note> note = lire_note(dossier);
+    if (!note) {
+        ::unlink(note_de(dossier).c_str());
+        return retires;
     }
-    if (!retires.empty()) fsync_path(rt::Dossier_de(path).string(), true);
+    auto dans = [&](const std::string& nom) { return (std::filesystem::path(dossier) / nom).string(); };
+    const std::string livre = dans(note->livre);
+    struct stat st {};
+    const bool la = ::lstat(livre.c_str(), &st) == 0;
+    // The new file never took the name: the file there is the one the note names.
+    const bool comme_avant = note->existait ? la && st.st_dev == note->appareil && st.st_ino == note->inode : !la;
+    if (comme_avant) {
+        // A journal comes back only where the file has none of its own.
+        for (size_t k = note->deplacements.size(); k-- > 0;) {
+            const auto& [de, vers] = note->deplacements[k];
+            if (present(dans(vers)) && !present(dans(de))) (void)::rename(dans(vers).c_str(), dans(de).c_str());
+        }
+        if (!note->garde.empty() && present(dans(note->garde)) && ::unlink(dans(note->garde).c_str()) == 0)
+            retires.push_back(dans(note->garde));
+    }
+    (void)fsync_path(dossier, true);
+    ::unlink(note_de(dossier).c_str());
     return retires;
 }
 

@@ -36,19 +36,37 @@ int executer_sur_fichier(sqlite3* db, const char* sql, const std::string& texte)
 // file operation.
 [[noreturn]] void fail_system(int numero, const std::string& chemin);
 
-// Puts a new file in place of the database file `path` by `remplacer` (a rename over it,
-// in the same folder), the file replaced kept under `keep`, a name of the same folder that
-// is free (errDatabaseExists otherwise); `keep` empty, or no file at `path`: nothing kept.
-// The file first gets that second name (a link), then its journal files are moved beside
-// it (none of them may be played back into the new file), step "garde", then `remplacer`
-// runs: at every moment `path` names the file replaced or the new one, and the file
-// replaced never goes without a name. Each link and rename is an operation of the file
-// layer (Operation_fichier::Renommage). A failure before the new file is in place takes
-// back what was done (the journals beside `path` again, the second name gone) and is
-// thrown: `path` is then as it was. An undo that fails leaves the second name, which
-// Retirer_second_nom takes back. True when the file was kept.
-bool remplacer_en_gardant(const std::string& path, const std::string& keep, const StepHook& step,
-                          const std::function<void()>& remplacer);
+// The failure of a step on a file (`quoi`: "'a' n'a pas pu être renommé en 'b'") that the
+// system refused with `numero` (errno), told as what it is (a full disk, a read-only
+// disk, a permission refused, a name taken, a disk error) with the system's reason.
+[[noreturn]] void echec_d_etape(int numero, const std::string& quoi);
+// Renames `de` to `vers` (same folder), over a file there when `remplacer`, else only to a
+// free name (errDatabaseExists). An operation of the file layer (Renommage).
+void renommer(const std::string& de, const std::string& vers, bool remplacer);
+// Syncs a folder's entries; a failure is thrown (echec_d_etape).
+void synchroniser_dossier(const std::string& dossier);
+// Gives the file `path` the second name `keep`, a free name of its folder: a link, or on
+// a disk whose files have one name only, a copy of its bytes, synced and read back against
+// it before it takes that name. True for a link. An operation of the file layer
+// (Renommage), and the copy's reads, writes and sync too. Throws dao::Erreur, nothing made.
+bool second_nom(const std::string& path, const std::string& keep);
+
+// The one way a file takes the name of a database file: `nouveau` (a whole file of the
+// folder of `path`, synced, closed by every connection) is renamed to `path`, over the file
+// there when `remplacer` (errDatabaseExists otherwise). The file replaced is first kept
+// under `keep` (a free name of the folder; none when empty) by second_nom; the journal
+// files beside `path` (-journal, -wal, -shm) go with it, or, when it is not kept or there
+// is none, are set aside alone under a name that says so ("<name>_ECARTE_<date><ext>-…"):
+// no file takes the name beside a journal that is not its own. A note in the folder tells
+// a start after a process stopped midway what to take back (Retirer_second_nom). The
+// folder is synced before the rename and after it. Step "garde" once the file is kept.
+//
+// A failure at any point takes back what was done, in the reverse order, and is thrown:
+// `path` is then the file it was with its journals, `nouveau` where it was; only a file
+// replaced and not kept cannot come back once the rename is made (a sync of the folder
+// that fails after it), which the error then says.
+Mise_en_place placer_sous_le_nom(const std::string& nouveau, const std::string& path, const std::string& keep,
+                                 const StepHook& step, bool remplacer);
 
 // The whole-file check (controle.cpp): errCannotOpen naming the first fault; the first
 // value `regles` refuses when the file is otherwise sound; `piece` runs on the caller's

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "platform/dao/dao_impl.h"
+#include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
 
 namespace dao {
@@ -42,6 +44,7 @@ int code_de(Operation_fichier op) {
     case Operation_fichier::Ecriture: return SQLITE_IOERR_WRITE;
     case Operation_fichier::Synchronisation: return SQLITE_IOERR_FSYNC;
     case Operation_fichier::Troncature: return SQLITE_IOERR_TRUNCATE;
+    case Operation_fichier::Synchronisation_dossier: return SQLITE_IOERR_DIR_FSYNC;
     case Operation_fichier::Renommage:
     case Operation_fichier::Toute: break;
     }
@@ -185,9 +188,22 @@ int v_open(sqlite3_vfs*, sqlite3_filename nom, sqlite3_file* f, int flags, int* 
     return rc;
 }
 
+// A sync of a folder of the runtime's, where a fault can meet it: the system's error.
+int panne_de_synchronisation() {
+    const int rc = panne_due(Operation_fichier::Synchronisation_dossier);
+    return rc == 0 ? 0 : (rc & 0xFF) == SQLITE_FULL ? ENOSPC : EIO;
+}
+
+// The runtime's syncs of a folder are counted, and can fail, from the first fault or count asked.
+void suivre_les_dossiers() { rt::Definir_panne_synchronisation(&panne_de_synchronisation); }
+
+std::atomic<int> g_sans_liens{0};
+
 }  // namespace
 
 namespace detail {
+
+bool Liens_refuses() { return g_sans_liens.load(std::memory_order_acquire) > 0; }
 
 void Regler_moteur() {
     static std::once_flag fait;
@@ -276,7 +292,11 @@ void Freiner_operations_fichier(Operation_fichier sorte, std::function<void()> f
     if (g_frein) g_freinee.store(true, std::memory_order_release);
 }
 
+Disque_sans_liens::Disque_sans_liens() { g_sans_liens.fetch_add(1, std::memory_order_acq_rel); }
+Disque_sans_liens::~Disque_sans_liens() { g_sans_liens.fetch_sub(1, std::memory_order_acq_rel); }
+
 void Injecter_panne_fichier(long operation, Operation_fichier sorte, Panne panne, Duree duree) {
+    suivre_les_dossiers();
     std::lock_guard<std::mutex> verrou(g_m);
     for (auto& c : g_comptes) c.store(0, std::memory_order_relaxed);
     g_sorte = sorte;
@@ -304,6 +324,7 @@ long Operations_fichier_comptees(Operation_fichier sorte) {
 }
 
 void Compter_operations_fichier() {
+    suivre_les_dossiers();
     for (auto& c : g_comptes) c.store(0, std::memory_order_relaxed);
 }
 

@@ -14,7 +14,9 @@
 //
 // The engine never renames a file: the renames and links counted are the layer's own, as
 // it puts a file in place of a book while keeping the book under another name
-// (DBEngine::Remplacer_en_gardant, the repair).
+// (DBEngine::Remplacer_en_gardant, the repair). The syncs of a folder counted are the
+// layer's own and those of the runtime's files (rt::Synchroniser_dossier), once a fault
+// was injected or the operations counted.
 //
 // A fault happens once, or lasts (Duree::Durable): from its operation on every operation
 // of that sort fails until the fault is withdrawn, as on a vanished disk. The header read
@@ -34,7 +36,8 @@ enum class Operation_fichier {
     Synchronisation,
     Troncature,
     Renommage,  // a link or a rename by which the layer puts a database file in place of another
-    Toute,      // any of the five
+    Synchronisation_dossier,  // a sync of a folder's entries (the layer's, and rt::Synchroniser_dossier's)
+    Toute,      // any of the six
 };
 
 // The `operation`-th operation of sort `sorte` from now (1 = the next one) fails with
@@ -55,6 +58,17 @@ void Compter_operations_fichier();
 // it, before any fault), until it is given again empty: a step of the engine made slow
 // where it meets the file.
 void Freiner_operations_fichier(Operation_fichier sorte, std::function<void()> frein);
+
+// While it lives, every second name (a hard link) the layer gives a file is refused as
+// a disk whose files have one name only refuses it (vfat, exFAT: EPERM), whatever the
+// disk: the layer then copies the file's bytes instead.
+class Disque_sans_liens {
+public:
+    Disque_sans_liens();
+    ~Disque_sans_liens();
+    Disque_sans_liens(const Disque_sans_liens&) = delete;
+    Disque_sans_liens& operator=(const Disque_sans_liens&) = delete;
+};
 
 // Injects on construction, withdraws on destruction.
 class Panne_fichier_injectee {

@@ -366,7 +366,7 @@ void ecrire_le_fichier_repare(sqlite3* db, const std::string& work, const Schema
                 if (not_of_the_file(r) || disk_fault(r)) fail_sqlite(db, r, o.name);
             }
     exec_raw(db, "COMMIT");
-    fsync_path(work);
+    if (const int e = fsync_path(work)) echec_d_etape(e, "'" + work + "' n'a pas pu être synchronisé");
 }
 
 }  // namespace
@@ -404,12 +404,10 @@ RepairReport DBEngine::RepairDatabase(const std::string& path, const std::string
 
         run_step(step, "renommage");
         // When rows were lost, the original stays beside the repaired file.
-        if (remplacer_en_gardant(path, report.RowsLost() ? keep : std::string(), step, [&] {
-                if (::rename(work.c_str(), path.c_str()) != 0)
-                    fail(errPermissionDenied, "Permission refusée : '" + path + "'.");
-                placed = true;
-            }))
-            report.Original = keep;
+        const Mise_en_place fait = placer_sous_le_nom(work, path, report.RowsLost() ? keep : std::string(), step, true);
+        placed = true;
+        report.Original = fait.gardee;
+        report.Ecartes = fait.ecartes;
         // The book's lock goes with the connection.
         sqlite3_close_v2(db);
         db = nullptr;

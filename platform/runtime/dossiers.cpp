@@ -45,14 +45,6 @@ bool Nom_simple(std::string_view nom) {
            nom.find('\0') == std::string_view::npos;
 }
 
-void Synchroniser_dossier(const fs::path& dossier) {
-    const int fd = ::open(dossier.empty() ? "." : dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // A main temporary file: the prefix, six characters, the suffix.
 bool Provisoire_principal(std::string_view nom) {
     return nom.size() == Debut_provisoire.size() + 6 + Fin_provisoire.size() && nom.starts_with(Debut_provisoire) &&
@@ -64,6 +56,27 @@ void Supprimer_annexes(const fs::path& principal) {
 }
 
 }  // namespace
+
+namespace {
+int (*g_panne_synchronisation)() = nullptr;
+}  // namespace
+
+void Definir_panne_synchronisation(int (*panne)()) { g_panne_synchronisation = panne; }
+
+int Synchroniser_dossier(const fs::path& dossier) {
+    if (g_panne_synchronisation)
+        if (const int e = g_panne_synchronisation()) return e;
+    const int fd = ::open(dossier.empty() ? "." : dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int e = 0;
+    while (::fsync(fd) != 0) {
+        if (errno == EINTR) continue;
+        e = errno == EINVAL || errno == ENOTSUP ? 0 : errno;
+        break;
+    }
+    ::close(fd);
+    return e;
+}
 
 fs::path Fichier_du_dossier(const fs::path& dossier, std::string_view nom) {
     if (!Nom_simple(nom)) return dossier / "?";
@@ -293,7 +306,15 @@ void Fichier_provisoire::Mettre_en_place(const fs::path& cible) {
     }
     place_ = true;
     Supprimer_annexes(chemin_);
-    Synchroniser_dossier(cible.parent_path());
+    if (const int e = Synchroniser_dossier(Dossier_de(cible))) {
+        try {
+            Erreur_systeme(e, Dossier_de(cible).string());
+        } catch (const Erreur_fichier& f) {
+            throw Erreur_apres_mise_en_place(f.Number, f.Description + " (synchronisation du dossier de '" +
+                                                           cible.string() + "', qui a déjà été remplacé)",
+                                             {}, e);
+        }
+    }
 }
 
 bool Est_provisoire(std::string_view nom) {

@@ -28,6 +28,14 @@ std::filesystem::path Dossier_de(const std::filesystem::path& fichier);
 // beside it); none when it has one name only or cannot be read.
 std::vector<std::filesystem::path> Autres_noms(const std::filesystem::path& fichier);
 
+// Syncs the entries of a folder to the disk (the names made, renamed or removed in it):
+// 0, or the system's error (ENOENT for a folder that cannot be opened). A kind of file
+// system that has no such sync (EINVAL) gives 0: there is nothing more it can do.
+int Synchroniser_dossier(const std::filesystem::path& dossier);
+// For the tests of the database layer: `panne`, when set, runs before each sync of a
+// folder and gives the system's error it fails with (0: it goes on).
+void Definir_panne_synchronisation(int (*panne)());
+
 // True when the folder holds a plain file (not a folder) of that name, without
 // regard to case.
 bool Fichier_present(const std::filesystem::path& dossier, std::string_view nom);
@@ -90,8 +98,12 @@ public:
 
     // Syncs the file, renames it over `cible` (in the same folder: the rename is
     // atomic) and syncs the folder. Throws rt::Erreur_fichier; `cible` is then as
-    // it was and the temporary file is still there.
+    // it was and the temporary file is still there, unless the sync of the folder that
+    // follows the rename failed: that is thrown too (Erreur_apres_mise_en_place), `cible`
+    // then holding the new file, which the disk may not have kept.
     void Mettre_en_place(const std::filesystem::path& cible);
+    // The file was renamed by its caller: nothing is left to remove when the object goes.
+    void Marquer_en_place() { place_ = true; }
 
 private:
     std::filesystem::path chemin_;

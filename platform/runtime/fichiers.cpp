@@ -29,7 +29,7 @@ namespace {
     case 61: description = "Disque plein"; break;
     case 63: description = "Numéro d'enregistrement incorrect"; break;
     case 67: description = "Trop de fichiers"; break;
-    case 70: description = "Permission refusée"; break;
+    case 70: description = systeme == EROFS ? "Permission refusée (support en lecture seule)" : "Permission refusée"; break;
     case 76: description = "Chemin d'accès introuvable"; break;
     }
     throw Erreur_fichier(number, description, chemin, systeme);

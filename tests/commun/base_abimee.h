@@ -146,6 +146,31 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// A writer of another program that stops midway (its process ends, nothing closed), as it
+// leaves the file and what stands beside it. Rollback: `sql` runs in a transaction never
+// committed, the engine's cache so small that it has already written some of its pages
+// into the file: a journal whose header is written stands beside it, the file alone holding
+// pages that were never committed. Write-ahead: the file is put in that mode and `sql`
+// committed, never copied back into the file: its log and shared memory stand beside it,
+// the file alone lacking what was committed.
+inline void Laisser_un_ecrivain_arrete(const std::string& chemin, const std::string& sql, bool wal = false) {
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(chemin.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) ::_exit(1);
+        dao::Enregistrer_fonctions(db);
+        const std::string debut = wal ? "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; BEGIN; "
+                                      : "PRAGMA cache_size = 1; BEGIN; ";
+        if (sqlite3_exec(db, (debut + sql + (wal ? "; COMMIT;" : ";")).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(2);
+        ::_exit(0);
+    }
+    int statut = 0;
+    ::waitpid(pid, &statut, 0);
+    if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) throw std::runtime_error("écrivain arrêté : " + chemin);
+}
+
 #ifdef TV_AUTRE_PROCESSUS
 enum class Issue { Faite, Occupee, Echouee };
 

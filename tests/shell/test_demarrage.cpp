@@ -834,9 +834,17 @@ TEST_F(Demarrage, A_failed_backup_is_told_and_the_language_is_still_written) {
     f->Image5(7).Click();
     EXPECT_TRUE(Quitter());
     ASSERT_EQ(h.boxes().size(), 2u);
-    EXPECT_EQ(h.boxes()[1].text, "لم تُحفظ النسخة الاحتياطية للقاعدة.\nلا توجد أي نسخة احتياطية سابقة.\nستُحفظ النسخة "
-                                 "عند المغادرة القادمة.\n" + std::string(rt::Debut_isolat) +
-                                     "Erreur N°  70   Permission refusée" + std::string(rt::Fin_isolat));
+    // The refusal told with the file and the system's reason.
+    const std::string& dit = h.boxes()[1].text;
+    EXPECT_EQ(dit.rfind("لم تُحفظ النسخة الاحتياطية للقاعدة.\nلا توجد أي نسخة احتياطية سابقة.\nستُحفظ النسخة "
+                        "عند المغادرة القادمة.\n" + std::string(rt::Debut_isolat) +
+                            "Erreur N°  70   Permission refusée : '",
+                        0),
+              0u)
+        << dit;
+    EXPECT_TRUE(dit.ends_with("' n'a pas pu être renommé en '" + (dossier / "ARCHIVES" / "ZEM_BASE.MDB").string() +
+                              "' (Is a directory)." + std::string(rt::Fin_isolat)))
+        << dit;
     EXPECT_EQ(code_fin, store::Code_fin_erreur);
     EXPECT_EQ(h.boxes()[1].flags, forms::vbExclamation);
     EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Langue, 1);
