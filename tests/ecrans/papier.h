@@ -79,5 +79,8 @@ inline constexpr double Chevauchement_des_lignes = 0.25;
 inline constexpr double Double_trait = 2.5;
 inline constexpr double Jeu_colonne = 0.3;
 std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const Attendu& attendu = {});
+// The same faults in the same order, each text compared with every other text of
+// its page (and each rule with every other): the plain reading the check is held to.
+std::vector<Defaut_papier> Defauts_du_papier_un_a_un(const reports::Document& doc, const Attendu& attendu = {});
 
 }  // namespace test_ecrans

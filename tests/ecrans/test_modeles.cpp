@@ -865,6 +865,112 @@ TEST(Modeles, Chaque_modele_avec_des_valeurs_ordinaires) {
     EXPECT_TRUE(defauts.empty()) << En_lignes(defauts);
 }
 
+// ---- The check's own search against the plain one ---------------------------------
+//
+// The check compares each text with those its search finds near it; on the pages of
+// every template bent out of shape (texts moved, widened, set at another size, laid
+// twice, wrapped; rules drawn near them and doubled; a text made a total of a
+// column), it finds what comparing each text with every other finds, in the same
+// order.
+
+// A draw from a seed, the same on every machine.
+struct Tirage {
+    uint64_t etat;
+    uint32_t operator()(uint32_t n) {
+        etat = etat * 6364136223846793005ULL + 1442695040888963407ULL;
+        return uint32_t(etat >> 33) % n;
+    }
+};
+
+// The first two pages and the last of a document, each bent out of shape.
+reports::Document Deforme(const reports::Document& doc, uint64_t graine) {
+    Tirage tirage{graine};
+    reports::Document r = doc;
+    r.pages.clear();
+    for (size_t n : std::set<size_t>{0, 1, doc.pages.size() - 1})
+        if (n < doc.pages.size()) r.pages.push_back(doc.pages[n]);
+    const size_t polices = r.polices.size();
+    std::vector<uint16_t> colonnes;
+    for (const reports::Page& page : r.pages)
+        for (const reports::Trace& t : page.traces)
+            if (t.colonne) colonnes.push_back(t.colonne);
+    for (reports::Page& page : r.pages) {
+        std::vector<reports::Trace> ajouts;
+        for (reports::Trace& t : page.traces) {
+            if (tirage(4) == 0) t.x += 0.25 * (double(tirage(17)) - 8);
+            if (tirage(4) == 0) t.y += 0.25 * (double(tirage(17)) - 8);
+            if (tirage(8) == 0) t.largeur = std::max(0.0, t.largeur + 0.5 * (double(tirage(41)) - 20));
+            if (t.genre != reports::Trace::Genre::Texte) continue;
+            if (tirage(8) == 0) t.police = t.police_propre = uint16_t(tirage(uint32_t(polices)));
+            if (tirage(12) == 0) t.alignement = reports::Alignement(tirage(3));
+            if (tirage(16) == 0) {
+                t.retour_ligne = true;
+                t.hauteur *= 1 + tirage(3);
+            }
+            if (tirage(16) == 0 && !colonnes.empty()) {
+                t.colonne = colonnes[tirage(uint32_t(colonnes.size()))];
+                t.total = t.sorte != reports::Sorte_bande::Detail;
+            }
+            if (tirage(20) == 0) {
+                reports::Trace double_ = t;
+                double_.x += 0.5 * double(tirage(30));
+                ajouts.push_back(double_);
+            }
+            if (tirage(10) == 0) {
+                // A rule under it, and another beside that one.
+                reports::Trace trait;
+                trait.genre = reports::Trace::Genre::Trait;
+                trait.x = t.x - 2, trait.largeur = t.largeur + 4, trait.y = t.y + t.hauteur + 0.2 * double(tirage(8)) - 0.4;
+                trait.epaisseur = 0.1 * (1 + tirage(4));
+                ajouts.push_back(trait);
+                trait.y += 0.5 + 0.5 * double(tirage(8));
+                if (tirage(2) == 0) ajouts.push_back(trait);
+            }
+        }
+        page.traces.insert(page.traces.end(), ajouts.begin(), ajouts.end());
+    }
+    return r;
+}
+
+TEST(Modeles, La_recherche_de_la_verification_trouve_ce_que_trouve_la_comparaison_de_chaque_texte_a_chaque_autre) {
+    ASSERT_TRUE(reports::assurer_application_qt());
+    Jeu longues = Longues();
+    longues.lignes = 60;
+    // Each kind of fault, and how many times the plain comparison found it (all but
+    // a text's ink out of the frame around its box: the engine keeps a text's ink in
+    // its box).
+    std::map<std::string, size_t> sortes = {
+        {"coupé :", 0}, {"coupé en lignes", 0}, {"hors des marges", 0}, {"d'un trait", 0}, {"traversé par un trait", 0},
+        {"double trait", 0}, {"» (", 0}, {"sur sa ligne (", 0}, {"à moins d'une ligne", 0}, {"de sa colonne", 0},
+        {"points sur une ligne de", 0}, {"hors de sa ligne", 0}, {"seul sur sa ligne", 0}, {"en-tête aligné", 0},
+        {"en dessous de lui dans sa bande", 0}, {"ses lignes à", 0}, {"quand la page a la place", 0}};
+    uint64_t graine = 1;
+    for (const fs::path& f : Modeles())
+        for (const Jeu* j : {static_cast<const Jeu*>(&longues), &Ordinaires()})
+            for (bool arabe : {false, true}) {
+                const reports::Modele m = reports::charger_modele(f.string());
+                for (const Impression& imp : Impressions(m.nom, *j, arabe)) {
+                    const reports::Document doc =
+                        Deforme(reports::mettre_en_page(m, Donnees_du_livre(m, *j, imp, arabe), rt::Date{2028, 12, 28}), graine++);
+                    Attendu attendu;
+                    attendu.sur_une_ligne = {j->Code[0], j->Code[1], j->Code_court, Code_voisin(j->Code_court)};
+                    attendu.titres = imp.titres;
+                    attendu.ordinaires = j->ordinaire;
+                    const std::vector<Defaut_papier> un_a_un = Defauts_du_papier_un_a_un(doc, attendu);
+                    const std::vector<Defaut_papier> trouves = Defauts_du_papier(doc, attendu);
+                    auto en_ligne = [](const Defaut_papier& d) { return "page " + std::to_string(d.page + 1) + " « " + d.texte + " » : " + d.raison; };
+                    std::vector<std::string> attendus, vus;
+                    for (const Defaut_papier& d : un_a_un) attendus.push_back(en_ligne(d));
+                    for (const Defaut_papier& d : trouves) vus.push_back(en_ligne(d));
+                    EXPECT_EQ(vus, attendus) << m.nom << (arabe ? " (arabe)" : "") << (j->ordinaire ? " (ordinaire)" : "");
+                    for (const std::string& d : attendus)
+                        for (auto& [sorte, n] : sortes) n += d.find(sorte) != std::string::npos;
+                }
+            }
+    // Every kind of fault was there to be found.
+    for (const auto& [sorte, n] : sortes) EXPECT_GT(n, 0u) << sorte;
+}
+
 // The paper shows what the screen shows: an amount a window leaves blank when it
 // is nil prints blank; the column headings of a page stand right above its rows,
 // with no empty band under them.
