@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -223,230 +224,308 @@ struct Impression {
     int lignes_par_page = 0;
 };
 
+// ---- The prints as their windows feed them ----------------------------------------
+//
+// Each function below writes what one window writes into its template's own fields
+// (textes and Tampon) and the texts it writes as the print's titles.
+
+// The beneficiary's follow-up sheet, French or Arabic.
+void Fiche_de_suivi(Impression& imp, const Jeu& j, bool arabe) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, arabe);
+    v["textes.ch4"] = j.Nom_prenom_ar;
+    v["textes.ch5"] = Date_longue;
+    v["textes.ch6"] = j.Ville;
+    v["textes.ch7"] = arabe ? j.Fonction_ar : j.Fonction;
+    v["textes.ch8"] = arabe ? j.Etablissement_ar : j.Etablissement;
+    v["textes.ch9"] = j.Adresse;
+    v["textes.ch10"] = j.Adresse2;
+    v["textes.ch11"] = j.Ville;
+    for (const char* c : {"textes.ch16", "textes.ch17", "textes.ch18"}) v[c] = " " + j.Somme("### ### ###.00", " DA") + " ";
+    v["Tampon.objet"] = j.Designation;
+    v["Tampon.nature"] = 5;
+}
+
+// The statement of the beneficiaries a search found.
+void Recherche(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = Date_longue;
+    v["Tampon.objet"] = j.Nom;
+    v["Tampon.Obs"] = j.Prenom;
+    v["Tampon.Report"] = "F";
+}
+
+// The request forms P1 to P14.
+bool Est_une_demande(const std::string& m) { return m.size() <= 3 && m[0] == 'P' && std::isdigit(static_cast<unsigned char>(m[1])); }
+void Demande(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch5"] = j.identites[4];
+    v["textes.ch6"] = "****** Commune ******";
+    v["textes.ch7"] = "2028/12/28";
+    v["textes.ch8"] = j.Ccp + (j.ordinaire ? "  45" : "  99");
+    v["textes.ch9"] = Chiffres(20);
+}
+
+// The beneficiaries of an article, its transfer's destination read through it.
+void Beneficiaires_d_un_article(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = "Liste arrêtée au " + Date_longue;
+    v["Tampon.objet"] = j.Code[0] + std::string(size_t(std::max(1, 10 - int(j.Code[0].size()))), ' ') + j.Article;
+    v["Dest.code"] = j.Code[0];
+    v["Dest.libelle"] = j.Article;
+}
+
+// The recap of the credits consumed: its date and its eight totals.
+void Credits_consommes(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch5"] = Date_longue;
+    for (int i = 6; i <= 13; ++i) v["textes.ch" + std::to_string(i)] = j.Somme("### ### ###");
+}
+
+// The lines of a debit file; and the double-debit list, the other print of its
+// template (returned).
+Impression Prelevements(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    v["textes.ch1"] = "/home/caisse/Prelevements/PRELEVEMENTS_CCP_DECEMBRE_2028.TXT";
+    v["textes.ch2"] = "(Alger CCP) Enregistrements incorrects";
+    v["Tampon.ccp"] = j.Ccp;
+    v["Tampon.objet"] = j.Nom_prenom;
+    v["Tampon.Obs"] = "REMBOURSEMENT PRET S";  // the file's 20 characters
+    v["Tampon.Report"] = "Mont";
+    imp.titres = {v["textes.ch1"].to_text()};
+    Impression doubles;
+    doubles.nom = "doubles";
+    doubles.valeurs = {{"textes.ch1", "Prélèvements doublement enregistrés"},
+                       {"textes.ch2", "Année : 2028"},
+                       {"Tampon.ccp", j.ordinaire ? "12345678" : rt::Nombre_texte(double(Ccp_le_plus_long))},
+                       {"Tampon.objet", j.Nom + "  " + j.Prenom},
+                       {"Tampon.Obs", j.ordinaire ? "03/2028 DE" : j.Reference},
+                       {"Tampon.Report", " "}};
+    doubles.titres = {"Prélèvements doublement enregistrés"};
+    return doubles;
+}
+
+// A CCP slip: accounts below 10^18, the fund's identity, the total in words as the
+// window writes it (the lines this amount needs, none past 10^12, framed by
+// asterisks; the longest book's, the most lines an amount below 10^12 takes), forty
+// rows a page.
+void Bordereau(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    v["AGENTS.N_CCP"] = j.ordinaire ? j.N_ccp : 987654321098765432.0;
+    v["textes.ch7"] = "ALGER C\\C   " + Chiffres(10) + " 99";
+    v["textes.ch8"] = j.identites[5];
+    v["textes.ch9"] = j.identites[6];
+    v["textes.ch10"] = j.identites[7];
+    store::Montant_en_lettres(j.ordinaire ? j.Somme_des_lignes() : 777777777777.77);
+    const store::Etat& e = store::etat();
+    for (int i = 1; i <= 3; ++i)
+        v["textes.ch" + std::to_string(10 + i)] = i <= e.Nombre_lignes_texte ? rt::Trim(e.Lignes_texte[i]) : std::string();
+    imp.lignes_par_page = 40;
+}
+
+// The shop's catalogue of prices.
+void Catalogue(Impression& imp, const Jeu& j) {
+    Entete(imp.valeurs, j, false);
+    imp.valeurs["textes.ch4"] = Date_longue;
+}
+
+// The shop's movements: of every product (DEDIRU5, its Arabic designations and
+// units in the Arabic interface) or of one product by beneficiary (DEDIRU55), the
+// quantities with their sign as the window writes them, numbers of movements.
+void Mouvements_des_produits(Impression& imp, const Jeu& j, bool de_chaque_produit, bool en_arabe) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = Periode;
+    v["textes.ch5"] = de_chaque_produit ? "Tous les produits, mouvementés ou non" : j.Designation;
+    v["textes.ch6"] = j.Unite;
+    v["textes.ch7"] = j.ordinaire ? "120" : "-99999";
+    v["textes.ch8"] = j.ordinaire ? "96" : "-99999";
+    v["Tampon.objet"] = de_chaque_produit ? j.Designation : j.Nom_prenom;
+    v["Tampon.D2"] = de_chaque_produit ? j.Unite : Date_longue;
+    for (const char* c : {"Tampon.C3", "Tampon.C4", "Tampon.C5", "Tampon.C6"}) v[c] = -j.Quantite;
+    if (de_chaque_produit && en_arabe) {
+        v["textes.ch4"] = "  مـن 2028/12/28   إلى  2028/12/28";
+        v["Tampon.objet"] = j.Designation_ar;
+        v["Tampon.D2"] = j.Unite_ar;
+    }
+    if (!de_chaque_produit) {
+        v["Tampon.C1"] = j.Quantite;
+        v["Tampon.C4"] = j.Quantite;
+        v["Tampon.C2"] = double(j.Numero);
+        v["Tampon.C3"] = double(j.Numero);
+    }
+}
+
+// The cooperative's sales (F_Achats), repayments (F_Remb) or a beneficiary's
+// detailed situation (F_ZOOM).
+void Cooperative(Impression& imp, const Jeu& j, const std::string& m) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = m == "F_Achats" ? "Ventes de la coopérative" : m == "F_Remb" ? "Remboursements de la coopérative"
+                                                                                : "Situation détaillée de la coopérative";
+    v["textes.ch5"] = m == "F_ZOOM" ? j.Nom_prenom : Periode;
+    v["textes.ch6"] = j.Somme("### ### ##0.00");
+    imp.titres = {v["textes.ch4"].to_text()};
+    v["Tampon.objet"] = m == "F_ZOOM" ? j.Designation : j.Nom_prenom;
+    v["Tampon.Obs"] = m == "F_Achats" ? j.Designation : "PRELEVEMENT CCP";
+    v["Tampon.D2"] = Date_longue;
+    v["Tampon.mode"] = "VERSEMENT EN ESPECES";
+}
+
+// The journal's recap, Arabic (A_Recap) or French (J_Recap): its closing captions in
+// the print's language, and its figures as the journal makes them: each category's
+// amount brought forward and movements what a list's rows add up to, its total both;
+// the credit, the debit and the balance (negative: the debit adds four totals, the
+// credit three) from them.
+void Recapitulatif(Impression& imp, const Jeu& j, bool arabe) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, arabe);
+    v["textes.ch4"] = arabe ? "الـحـوصـلـة الـمـالـيـة" : "Etat récapitulatif";
+    v["textes.ch5"] = arabe ? Periode_ar : Periode;
+    v["textes.ch11"] = arabe ? "مجموع الإيرادات إلى يوم  2028/12/28" : "Crédit total au 28/12/2028";
+    v["textes.ch12"] = arabe ? "مجموع النفقات إلى يوم 2028/12/28" : "Débit total au 28/12/2028";
+    v["textes.ch13"] = arabe ? "الباقي إلى يوم 2028/12/28" : "Solde au 28/12/2028";
+    imp.titres = {v["textes.ch4"].to_text()};
+    const double a = j.Somme_des_lignes(), report[7] = {a, a, a, a, a, a, a}, mvm[7] = {a, a, a, a, a, a, a};
+    double tot[10];
+    for (int k = 0; k < 5; ++k) tot[k] = report[k] + mvm[k];
+    tot[8] = report[5] + mvm[5];
+    tot[9] = report[6] + mvm[6];
+    tot[5] = tot[0] + tot[1] + tot[9];
+    tot[6] = tot[2] + tot[3] + tot[4] + tot[8];
+    tot[7] = tot[5] - tot[6];
+    std::vector<double> c;
+    for (int k = 0; k < 5; ++k) c.push_back(report[k]);
+    for (int k = 0; k < 5; ++k) c.push_back(mvm[k]);
+    for (int k = 0; k < 8; ++k) c.push_back(tot[k]);
+    c.insert(c.end(), {report[6], mvm[6], tot[9], report[5], mvm[5], tot[8]});
+    for (size_t i = 0; i < c.size(); ++i) v["Tampon.C" + std::to_string(i + 1)] = c[i];
+}
+
+// The journal's detailed statement of repayments, French (Journal*) or Arabic (JrnalA*).
+void Journal(Impression& imp, const Jeu& j, bool arabe) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, arabe);
+    v["textes.ch4"] = arabe ? "الإقتطاعات والتسديدات المستلمة" : "Etat détaillé des remboursements";
+    v["textes.ch5"] = arabe ? Periode_ar : Periode;
+    const std::string somme = j.Somme("### ### ### ### ###.00");
+    imp.titres = {v["textes.ch4"].to_text()};
+    v["textes.ch7"] = arabe ? somme : "Report antérieur " + somme;
+    v["textes.ch8"] = arabe ? somme : "Total Général " + somme;
+    v["textes.ch9"] = "Exercice 2028";
+}
+
+// The situation of a Daïra.
+void Situation_d_une_daira(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = "Situation de la Daïra de AIN GUEZZAM";
+    v["textes.ch5"] = "arrêtée au " + Date_longue;
+    imp.titres = {v["textes.ch4"].to_text()};
+}
+
+// The detailed list of repayments: its two amounts as the window writes them, trimmed.
+void Liste_detaillee(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = "Liste détaillée des remboursements";
+    v["textes.ch5"] = Periode;
+    v["textes.ch6"] = j.Somme("# ### ###.00");
+    v["textes.ch7"] = j.Somme("# ### ###.00");
+    imp.titres = {v["textes.ch4"].to_text()};
+}
+
+// The letters (Avis_ret, CONVOCAT, L_RAPPEL): each line as the clerk types it, a
+// text up to its box's 40 characters, a date, an amount; the card's figures as it
+// lays them out: a beneficiary's loans and repayments (what a list's rows add up to),
+// what remains of them (over-repaid: negative).
+void Lettre(Impression& imp, const Jeu& j, const std::string& m) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, true);
+    const std::string ligne = Couper(j.Ligne_lettre, 40), somme = j.Montant("### ### ###.00", " DA");
+    const std::string total = rt::Trim(j.Somme("### ### ###.00")), reste = rt::Trim(j.Somme("### ### ###.00", " DA", true));
+    auto lignes = [&](std::initializer_list<int> l, const std::string& x) {
+        for (int i : l) v["textes.ch" + std::to_string(i)] = x;
+    };
+    if (m == "Avis_ret") {
+        lignes({4, 5, 8, 9, 11, 12}, ligne);
+        lignes({6}, "9999/2028");
+        lignes({7, 10}, Date_longue);
+        lignes({13, 14}, somme);
+        lignes({15}, "ديسمبر 2028");
+        v["textes.ch16"] = j.identites[4];
+        for (int i = 17; i <= 19; ++i) v["textes.ch" + std::to_string(i)] = j.identites[size_t(i - 12)];
+    }
+    if (m == "CONVOCAT") {
+        lignes({4, 5, 6, 7, 11, 12, 13, 14, 15}, ligne);
+        lignes({8}, "2028/12/28");
+        lignes({9}, "الأربعاء 2028/12/28");
+        lignes({10}, "10:30");
+        v["textes.ch16"] = "caisse.oeuvres.sociales@education.dz";
+        v["textes.ch17"] = j.identites[5];
+        v["textes.ch18"] = "029 34 56 78 / 029 34 56 79";
+        v["textes.ch19"] = "www.oeuvres-sociales-education.dz";
+    }
+    if (m == "L_RAPPEL") {
+        lignes({4, 5, 6, 12, 13, 14}, ligne);
+        lignes({7}, Date_longue);
+        lignes({8, 9}, total);
+        lignes({10, 11}, reste);
+    }
+}
+
+// The pending requests (P_Instce) or the earlier loans (P_Passif) of an article.
+void Instances_ou_passif(Impression& imp, const Jeu& j, bool instances) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = instances ? "Demandes en instance" : "Prêts antérieurs (Passif)";
+    v["textes.ch5"] = Periode;
+    v["textes.ch6"] = j.Article;
+    imp.titres = {v["textes.ch4"].to_text()};
+}
+
+// The credit balances.
+void Soldes_crediteurs(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    v["textes.ch1"] = "Soldes créditeurs";
+    v["textes.ch2"] = "Situation arrêtée au " + Date_longue;
+    v["Tampon.ccp"] = j.Ccp;
+    v["Tampon.objet"] = j.Nom + "  " + j.Prenom;
+    imp.titres = {"Soldes créditeurs"};
+}
+
 // The prints each template serves, each with the values its window writes into
 // the template's own fields; the other fields take the longest value of their
 // table's field (Defaut), amounts the bound.
 std::vector<Impression> Impressions(const std::string& modele, const Jeu& j, bool en_arabe = false) {
-    Impression imp;
-    std::vector<Impression> autres;
-    std::map<std::string, Variant>& v = imp.valeurs;
     const std::string m = modele.substr(0, modele.find('.'));
     auto commence = [&](const char* p) { return m.rfind(p, 0) == 0; };
-    if (m == "FF_SUIVI" || m == "F_SUIVI") {
-        const bool arabe = m == "F_SUIVI";
-        Entete(v, j, arabe);
-        v["textes.ch4"] = j.Nom_prenom_ar;
-        v["textes.ch5"] = Date_longue;
-        v["textes.ch6"] = j.Ville;
-        v["textes.ch7"] = arabe ? j.Fonction_ar : j.Fonction;
-        v["textes.ch8"] = arabe ? j.Etablissement_ar : j.Etablissement;
-        v["textes.ch9"] = j.Adresse;
-        v["textes.ch10"] = j.Adresse2;
-        v["textes.ch11"] = j.Ville;
-        for (const char* c : {"textes.ch16", "textes.ch17", "textes.ch18"}) v[c] = " " + j.Somme("### ### ###.00", " DA") + " ";
-        v["Tampon.objet"] = j.Designation;
-        v["Tampon.nature"] = 5;
-    } else if (m == "Fiche_V") {
-        Entete(v, j, false);
-    } else if (m == "L_Rech") {
-        Entete(v, j, false);
-        v["textes.ch4"] = Date_longue;
-        v["Tampon.objet"] = j.Nom;
-        v["Tampon.Obs"] = j.Prenom;
-        v["Tampon.Report"] = "F";
-    } else if (m.size() <= 3 && m[0] == 'P' && std::isdigit(static_cast<unsigned char>(m[1]))) {
-        // The request forms P1 to P14.
-        Entete(v, j, false);
-        v["textes.ch5"] = j.identites[4];
-        v["textes.ch6"] = "****** Commune ******";
-        v["textes.ch7"] = "2028/12/28";
-        v["textes.ch8"] = j.Ccp + (j.ordinaire ? "  45" : "  99");
-        v["textes.ch9"] = Chiffres(20);
-    } else if (m == "A_ListeB") {
-        Entete(v, j, false);
-        v["textes.ch4"] = "Liste arrêtée au " + Date_longue;
-        v["Tampon.objet"] = j.Code[0] + std::string(size_t(std::max(1, 10 - int(j.Code[0].size()))), ' ') + j.Article;
-        // The destination article, read through the transfer.
-        v["Dest.code"] = j.Code[0];
-        v["Dest.libelle"] = j.Article;
-    } else if (m == "F_Etat") {
-        Entete(v, j, false);
-        v["textes.ch5"] = Date_longue;
-        for (int i = 6; i <= 13; ++i) v["textes.ch" + std::to_string(i)] = j.Somme("### ### ###");
-    } else if (m == "F_CCP") {
-        // The lines of a debit file, and the double-debit list.
-        v["textes.ch1"] = "/home/caisse/Prelevements/PRELEVEMENTS_CCP_DECEMBRE_2028.TXT";
-        v["textes.ch2"] = "(Alger CCP) Enregistrements incorrects";
-        v["Tampon.ccp"] = j.Ccp;
-        v["Tampon.objet"] = j.Nom_prenom;
-        v["Tampon.Obs"] = "REMBOURSEMENT PRET S";  // the file's 20 characters
-        v["Tampon.Report"] = "Mont";
-        imp.titres = {v["textes.ch1"].to_text()};
-        Impression doubles;
-        doubles.nom = "doubles";
-        doubles.valeurs = {{"textes.ch1", "Prélèvements doublement enregistrés"},
-                           {"textes.ch2", "Année : 2028"},
-                           {"Tampon.ccp", j.ordinaire ? "12345678" : rt::Nombre_texte(double(Ccp_le_plus_long))},
-                           {"Tampon.objet", j.Nom + "  " + j.Prenom},
-                           {"Tampon.Obs", j.ordinaire ? "03/2028 DE" : j.Reference},
-                           {"Tampon.Report", " "}};
-        doubles.titres = {"Prélèvements doublement enregistrés"};
-        autres.push_back(doubles);
-    } else if (commence("F_CH")) {
-        // A slip carries accounts below 10^18.
-        v["AGENTS.N_CCP"] = j.ordinaire ? j.N_ccp : 987654321098765432.0;
-        v["textes.ch7"] = "ALGER C\\C   " + Chiffres(10) + " 99";
-        v["textes.ch8"] = j.identites[5];
-        v["textes.ch9"] = j.identites[6];
-        v["textes.ch10"] = j.identites[7];
-        // The total in words as the window writes it: the lines this amount needs
-        // (none past 10^12), framed by asterisks; the longest book's, the most lines
-        // an amount below 10^12 takes.
-        store::Montant_en_lettres(j.ordinaire ? j.Somme_des_lignes() : 777777777777.77);
-        const store::Etat& e = store::etat();
-        for (int i = 1; i <= 3; ++i)
-            v["textes.ch" + std::to_string(10 + i)] = i <= e.Nombre_lignes_texte ? rt::Trim(e.Lignes_texte[i]) : std::string();
-        imp.lignes_par_page = 40;
-    } else if (m == "Catalog1") {
-        Entete(v, j, false);
-        v["textes.ch4"] = Date_longue;
-    } else if (m == "DEDIRU5" || m == "DEDIRU55") {
-        Entete(v, j, false);
-        v["textes.ch4"] = Periode;
-        v["textes.ch5"] = m == "DEDIRU5" ? "Tous les produits, mouvementés ou non" : j.Designation;
-        v["textes.ch6"] = j.Unite;
-        v["textes.ch7"] = j.ordinaire ? "120" : "-99999";
-        v["textes.ch8"] = j.ordinaire ? "96" : "-99999";
-        v["Tampon.objet"] = m == "DEDIRU5" ? j.Designation : j.Nom_prenom;
-        v["Tampon.D2"] = m == "DEDIRU5" ? j.Unite : Date_longue;
-        // Quantities, with their sign, as the window writes them; numbers of movements.
-        for (const char* c : {"Tampon.C3", "Tampon.C4", "Tampon.C5", "Tampon.C6"}) v[c] = -j.Quantite;
-        if (m == "DEDIRU5" && en_arabe) {
-            // The Arabic interface lists the Arabic designations and units.
-            v["textes.ch4"] = "  مـن 2028/12/28   إلى  2028/12/28";
-            v["Tampon.objet"] = j.Designation_ar;
-            v["Tampon.D2"] = j.Unite_ar;
-        }
-        if (m == "DEDIRU55") {
-            v["Tampon.C1"] = j.Quantite;
-            v["Tampon.C4"] = j.Quantite;
-            v["Tampon.C2"] = double(j.Numero);
-            v["Tampon.C3"] = double(j.Numero);
-        }
-    } else if (m == "F_Achats" || m == "F_Remb" || m == "F_ZOOM") {
-        Entete(v, j, false);
-        v["textes.ch4"] = m == "F_Achats" ? "Ventes de la coopérative" : m == "F_Remb" ? "Remboursements de la coopérative"
-                                                                                    : "Situation détaillée de la coopérative";
-        v["textes.ch5"] = m == "F_ZOOM" ? j.Nom_prenom : Periode;
-        v["textes.ch6"] = j.Somme("### ### ##0.00");
-        imp.titres = {v["textes.ch4"].to_text()};
-        v["Tampon.objet"] = m == "F_ZOOM" ? j.Designation : j.Nom_prenom;
-        v["Tampon.Obs"] = m == "F_Achats" ? j.Designation : "PRELEVEMENT CCP";
-        v["Tampon.D2"] = Date_longue;
-        v["Tampon.mode"] = "VERSEMENT EN ESPECES";
-    } else if (m == "A_Recap" || m == "J_Recap") {
-        const bool arabe = m == "A_Recap";
-        Entete(v, j, arabe);
-        v["textes.ch4"] = arabe ? "الـحـوصـلـة الـمـالـيـة" : "Etat récapitulatif";
-        v["textes.ch5"] = arabe ? Periode_ar : Periode;
-        // The closing captions, as the journal writes them in the print's language.
-        v["textes.ch11"] = arabe ? "مجموع الإيرادات إلى يوم  2028/12/28" : "Crédit total au 28/12/2028";
-        v["textes.ch12"] = arabe ? "مجموع النفقات إلى يوم 2028/12/28" : "Débit total au 28/12/2028";
-        v["textes.ch13"] = arabe ? "الباقي إلى يوم 2028/12/28" : "Solde au 28/12/2028";
-        imp.titres = {v["textes.ch4"].to_text()};
-        // The figures as the journal makes them: each category's amount brought
-        // forward and movements what a list's rows add up to, its total both; the
-        // credit, the debit and the balance (negative: the debit adds four totals,
-        // the credit three) from them.
-        const double a = j.Somme_des_lignes(), report[7] = {a, a, a, a, a, a, a}, mvm[7] = {a, a, a, a, a, a, a};
-        double tot[10];
-        for (int k = 0; k < 5; ++k) tot[k] = report[k] + mvm[k];
-        tot[8] = report[5] + mvm[5];
-        tot[9] = report[6] + mvm[6];
-        tot[5] = tot[0] + tot[1] + tot[9];
-        tot[6] = tot[2] + tot[3] + tot[4] + tot[8];
-        tot[7] = tot[5] - tot[6];
-        std::vector<double> c;
-        for (int k = 0; k < 5; ++k) c.push_back(report[k]);
-        for (int k = 0; k < 5; ++k) c.push_back(mvm[k]);
-        for (int k = 0; k < 8; ++k) c.push_back(tot[k]);
-        c.insert(c.end(), {report[6], mvm[6], tot[9], report[5], mvm[5], tot[8]});
-        for (size_t i = 0; i < c.size(); ++i) v["Tampon.C" + std::to_string(i + 1)] = c[i];
-    } else if (commence("Journal") || commence("JrnalA")) {
-        const bool arabe = commence("JrnalA");
-        Entete(v, j, arabe);
-        v["textes.ch4"] = arabe ? "الإقتطاعات والتسديدات المستلمة" : "Etat détaillé des remboursements";
-        v["textes.ch5"] = arabe ? Periode_ar : Periode;
-        const std::string somme = j.Somme("### ### ### ### ###.00");
-        imp.titres = {v["textes.ch4"].to_text()};
-        v["textes.ch7"] = arabe ? somme : "Report antérieur " + somme;
-        v["textes.ch8"] = arabe ? somme : "Total Général " + somme;
-        v["textes.ch9"] = "Exercice 2028";
-    } else if (m == "B_Liste") {
-        Entete(v, j, false);
-        v["textes.ch4"] = "Situation de la Daïra de AIN GUEZZAM";
-        v["textes.ch5"] = "arrêtée au " + Date_longue;
-        imp.titres = {v["textes.ch4"].to_text()};
-    } else if (commence("List23")) {
-        Entete(v, j, false);
-        v["textes.ch4"] = "Liste détaillée des remboursements";
-        v["textes.ch5"] = Periode;
-        // The two amounts as the window writes them: trimmed.
-        v["textes.ch6"] = j.Somme("# ### ###.00");
-        v["textes.ch7"] = j.Somme("# ### ###.00");
-        imp.titres = {v["textes.ch4"].to_text()};
-    } else if (m == "Avis_ret" || m == "CONVOCAT" || m == "L_RAPPEL") {
-        // The letters: each line as the clerk types it, a text up to its box's 40
-        // characters, a date, an amount.
-        Entete(v, j, true);
-        const std::string ligne = Couper(j.Ligne_lettre, 40), somme = j.Montant("### ### ###.00", " DA");
-        // The card's figures, as it lays them out: a beneficiary's loans and
-        // repayments (what a list's rows add up to), what remains of them (over-repaid:
-        // negative).
-        const std::string total = rt::Trim(j.Somme("### ### ###.00")), reste = rt::Trim(j.Somme("### ### ###.00", " DA", true));
-        auto lignes = [&](std::initializer_list<int> l, const std::string& x) {
-            for (int i : l) v["textes.ch" + std::to_string(i)] = x;
-        };
-        if (m == "Avis_ret") {
-            lignes({4, 5, 8, 9, 11, 12}, ligne);
-            lignes({6}, "9999/2028");
-            lignes({7, 10}, Date_longue);
-            lignes({13, 14}, somme);
-            lignes({15}, "ديسمبر 2028");
-            v["textes.ch16"] = j.identites[4];
-            for (int i = 17; i <= 19; ++i) v["textes.ch" + std::to_string(i)] = j.identites[size_t(i - 12)];
-        }
-        if (m == "CONVOCAT") {
-            lignes({4, 5, 6, 7, 11, 12, 13, 14, 15}, ligne);
-            lignes({8}, "2028/12/28");
-            lignes({9}, "الأربعاء 2028/12/28");
-            lignes({10}, "10:30");
-            v["textes.ch16"] = "caisse.oeuvres.sociales@education.dz";
-            v["textes.ch17"] = j.identites[5];
-            v["textes.ch18"] = "029 34 56 78 / 029 34 56 79";
-            v["textes.ch19"] = "www.oeuvres-sociales-education.dz";
-        }
-        if (m == "L_RAPPEL") {
-            lignes({4, 5, 6, 12, 13, 14}, ligne);
-            lignes({7}, Date_longue);
-            lignes({8, 9}, total);
-            lignes({10, 11}, reste);
-        }
-    } else if (m == "P_Instce" || m == "P_Passif") {
-        Entete(v, j, false);
-        v["textes.ch4"] = m == "P_Instce" ? "Demandes en instance" : "Prêts antérieurs (Passif)";
-        v["textes.ch5"] = Periode;
-        v["textes.ch6"] = j.Article;
-        imp.titres = {v["textes.ch4"].to_text()};
-    } else if (m == "SoldeCr") {
-        v["textes.ch1"] = "Soldes créditeurs";
-        v["textes.ch2"] = "Situation arrêtée au " + Date_longue;
-        v["Tampon.ccp"] = j.Ccp;
-        v["Tampon.objet"] = j.Nom + "  " + j.Prenom;
-        imp.titres = {"Soldes créditeurs"};
-    }
-    std::vector<Impression> r{std::move(imp)};
-    r.insert(r.end(), autres.begin(), autres.end());
+    std::vector<Impression> r(1);
+    Impression& imp = r.front();
+    std::optional<Impression> autre;
+    if (m == "FF_SUIVI" || m == "F_SUIVI") Fiche_de_suivi(imp, j, m == "F_SUIVI");
+    else if (m == "Fiche_V") Entete(imp.valeurs, j, false);
+    else if (m == "L_Rech") Recherche(imp, j);
+    else if (Est_une_demande(m)) Demande(imp, j);
+    else if (m == "A_ListeB") Beneficiaires_d_un_article(imp, j);
+    else if (m == "F_Etat") Credits_consommes(imp, j);
+    else if (m == "F_CCP") autre = Prelevements(imp, j);
+    else if (commence("F_CH")) Bordereau(imp, j);
+    else if (m == "Catalog1") Catalogue(imp, j);
+    else if (m == "DEDIRU5" || m == "DEDIRU55") Mouvements_des_produits(imp, j, m == "DEDIRU5", en_arabe);
+    else if (m == "F_Achats" || m == "F_Remb" || m == "F_ZOOM") Cooperative(imp, j, m);
+    else if (m == "A_Recap" || m == "J_Recap") Recapitulatif(imp, j, m == "A_Recap");
+    else if (commence("Journal") || commence("JrnalA")) Journal(imp, j, commence("JrnalA"));
+    else if (m == "B_Liste") Situation_d_une_daira(imp, j);
+    else if (commence("List23")) Liste_detaillee(imp, j);
+    else if (m == "Avis_ret" || m == "CONVOCAT" || m == "L_RAPPEL") Lettre(imp, j, m);
+    else if (m == "P_Instce" || m == "P_Passif") Instances_ou_passif(imp, j, m == "P_Instce");
+    else if (m == "SoldeCr") Soldes_crediteurs(imp, j);
+    if (autre) r.push_back(std::move(*autre));
     return r;
 }
 
