@@ -25,10 +25,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/reports/mise_en_page.h"
@@ -752,30 +754,55 @@ public:
         if (nouveau) i->second = metriques_[t.police].horizontalAdvance(s) / k_;
         return i->second;
     }
-    // The first number of a painted text that reads backwards (empty when none).
-    QString a_l_envers(const reports::Trace& t) const {
+    // What a text's painted form tells: its first number that reads backwards (empty
+    // when none), its whole advance, and the advance of its blanks before and after it.
+    struct Peint {
+        QString envers;
+        double tout = 0, devant = 0, derriere = 0;
+        // As written (not painted): its whole advance, and the advance before its
+        // decimal point, found when first asked.
+        mutable double tel_quel = 0, avant_point = std::numeric_limits<double>::quiet_NaN();
+    };
+    // Found once for each font, direction and text: the pages repeat their texts line
+    // after line.
+    const Peint& peint(const reports::Trace& t) const {
+        cle_.assign(1, char(t.police & 0xFF)).append(1, char(t.police >> 8)).append(1, t.droite_gauche ? '<' : '>').append(t.texte);
+        if (const auto it = peints_.find(cle_); it != peints_.end()) return it->second;
+        Peint& p = peints_[cle_];
         const QString s = reports::texte_peint(t);
-        auto [i, nouveau] = envers_.try_emplace({t.police, QString(t.droite_gauche ? QChar(u'<') : QChar(u'>')) + s}, QString());
-        if (nouveau) i->second = Nombre_a_l_envers(polices_[t.police], s, t.droite_gauche ? Qt::RightToLeft : Qt::LeftToRight);
-        return i->second;
+        p.envers = Nombre_a_l_envers(polices_[t.police], s, t.droite_gauche ? Qt::RightToLeft : Qt::LeftToRight);
+        p.tout = avance(t, s);
+        int n = 0;
+        while (n < s.size() && s[n] == QLatin1Char(' ')) ++n;
+        p.devant = avance(t, s.left(n)), p.derriere = p.tout - p.devant - avance(t, s.trimmed());
+        return p;
     }
-    // Where a one-line text's box starts on the paper, its whole advance, and
-    // whether it holds in its column as it is (no narrowing).
-    double debut(const reports::Trace& t, const QString& s) const {
-        const double a = avance(t, s);
+    QString a_l_envers(const reports::Trace& t) const { return peint(t).envers; }
+    // Where the decimal point of a one-line text stands on the paper, as written
+    // (before its last "."; none without one).
+    double point(const reports::Trace& t) const {
+        const Peint& p = peint(t);
+        if (std::isnan(p.avant_point)) {
+            const size_t point = t.texte.rfind('.');
+            if (point == std::string::npos) return p.avant_point;
+            p.tel_quel = avance(t, QString::fromStdString(t.texte));
+            p.avant_point = avance(t, QString::fromStdString(t.texte.substr(0, point)));
+        }
+        return debut(t, p.tel_quel) + p.avant_point;
+    }
+    // Where a one-line text's box starts on the paper, its whole advance `a`.
+    static double debut(const reports::Trace& t, double a) {
         return t.alignement == reports::Alignement::Gauche   ? t.x
                : t.alignement == reports::Alignement::Droite ? t.x + t.largeur - a
                                                              : t.x + (t.largeur - a) / 2;
     }
-    bool tient(const reports::Trace& t) const { return avance(t, reports::texte_peint(t)) <= t.largeur + 0.05; }
+    // Whether it holds in its column as it is (no narrowing).
+    bool tient(const reports::Trace& t) const { return peint(t).tout <= t.largeur + 0.05; }
     // Where its ink runs on the paper, blanks around it left out.
     std::pair<double, double> encre(const reports::Trace& t) const {
-        const QString s = reports::texte_peint(t);
-        const double x = debut(t, s), tout = avance(t, s);
-        int n = 0;
-        while (n < s.size() && s[n] == QLatin1Char(' ')) ++n;
-        const double devant = avance(t, s.left(n)), derriere = tout - devant - avance(t, s.trimmed());
-        return t.droite_gauche ? std::pair{x + derriere, x + tout - devant} : std::pair{x + devant, x + tout - derriere};
+        const Peint& p = peint(t);
+        const double x = debut(t, p.tout);
+        return t.droite_gauche ? std::pair{x + p.derriere, x + p.tout - p.devant} : std::pair{x + p.devant, x + p.tout - p.derriere};
     }
 
 private:
@@ -783,7 +810,8 @@ private:
     std::vector<QFont> polices_;
     std::vector<QFontMetricsF> metriques_;
     mutable std::map<std::pair<uint16_t, QString>, double> avances_;
-    mutable std::map<std::pair<uint16_t, QString>, QString> envers_;
+    mutable std::unordered_map<std::string, Peint> peints_;
+    mutable std::string cle_;
     double k_ = 1;
 };
 
@@ -809,23 +837,27 @@ std::vector<std::string> Nombres_mal_places(const reports::Document& doc) {
     };
     const Papier papier(doc);
     for (size_t n = 0; n < doc.pages.size(); ++n) {
-        std::vector<const reports::Trace*> textes;
+        // The texts of the page on one line, each trimmed once.
+        struct Texte {
+            const reports::Trace* t;
+            std::string s;
+            bool nombre;
+        };
+        std::vector<Texte> textes;
         for (const reports::Trace& t : doc.pages[n].traces)
-            if (t.genre == reports::Trace::Genre::Texte && !t.retour_ligne && !rt::Trim(t.texte).empty()) textes.push_back(&t);
+            if (t.genre == reports::Trace::Genre::Texte && !t.retour_ligne)
+                if (std::string s = rt::Trim(t.texte); !s.empty()) textes.push_back({&t, s, Nombre_seul(s)});
         // Each number reads from left to right.
-        for (const reports::Trace* t : textes) {
+        for (const auto& [t, s, nombre] : textes) {
             const QString a = papier.a_l_envers(*t);
             if (!a.isEmpty()) signaler(n, t->texte, "nombre « " + a.toStdString() + " » lu à l'envers");
         }
         // The decimal points of a column of amounts stand one above the other.
         std::map<std::tuple<double, double, uint16_t>, std::vector<std::pair<double, const reports::Trace*>>> colonnes;
-        for (const reports::Trace* t : textes) {
-            const std::string s = rt::Trim(t->texte);
-            const size_t point = t->texte.rfind('.');
-            if (t->droite_gauche || !Nombre_seul(s) || point == std::string::npos || !papier.tient(*t)) continue;
-            const QString q = QString::fromStdString(t->texte);
-            const double x = papier.debut(*t, q) + papier.avance(*t, QString::fromStdString(t->texte.substr(0, point)));
-            colonnes[{std::round(t->x * 10), std::round(t->largeur * 10), t->police}].push_back({x, t});
+        for (const auto& [t, s, nombre] : textes) {
+            if (t->droite_gauche || !nombre || !papier.tient(*t)) continue;
+            if (const double x = papier.point(*t); !std::isnan(x))
+                colonnes[{std::round(t->x * 10), std::round(t->largeur * 10), t->police}].push_back({x, t});
         }
         for (const auto& [cle, points] : colonnes) {
             auto [min, max] = std::minmax_element(points.begin(), points.end());
@@ -835,19 +867,30 @@ std::vector<std::string> Nombres_mal_places(const reports::Document& doc) {
         }
         // A number stands apart from the end of an Arabic text (its left end).
         // A caption that ends in a colon is followed by its value: that is no fault.
-        std::vector<std::pair<const reports::Trace*, std::pair<double, double>>> nombres;
-        for (const reports::Trace* c : textes)
-            if (!c->droite_gauche && Nombre_seul(rt::Trim(c->texte))) nombres.push_back({c, papier.encre(*c)});
-        for (const reports::Trace* a : textes) {
+        // (The numbers from the top down, each Arabic text against those of its line.)
+        struct Nombre {
+            double y;
+            size_t rang;
+            const reports::Trace* c;
+            std::pair<double, double> encre;
+        };
+        std::vector<Nombre> nombres;
+        for (const auto& [c, s, nombre] : textes)
+            if (!c->droite_gauche && nombre) nombres.push_back({c->y, nombres.size(), c, papier.encre(*c)});
+        std::sort(nombres.begin(), nombres.end(), [](const Nombre& x, const Nombre& y) { return std::pair{x.y, x.rang} < std::pair{y.y, y.rang}; });
+        for (const auto& [a, s, nombre] : textes) {
             if (!a->droite_gauche || !rt::Ecriture_droite_gauche(a->texte)) continue;
-            if (const std::string s = rt::Trim(a->texte); !s.empty() && s.back() == ':') continue;
+            if (s.back() == ':') continue;
             const auto [a0, a1] = papier.encre(*a);
-            for (const auto& [c, encre_c] : nombres) {
+            std::vector<const Nombre*> colles;
+            for (auto c = std::lower_bound(nombres.begin(), nombres.end(), a->y - 0.6, [](const Nombre& x, double y) { return x.y < y; });
+                 c != nombres.end() && c->y <= a->y + 0.6; ++c) {
                 if (std::abs(c->y - a->y) > 0.5) continue;
-                const auto [c0, c1] = encre_c;
-                if (c1 <= a0 + 0.1 && a0 - c1 < 1.5)
-                    signaler(n, c->texte, "nombre collé à la fin du texte arabe « " + rt::Trim(a->texte) + " »");
+                const auto [c0, c1] = c->encre;
+                if (c1 <= a0 + 0.1 && a0 - c1 < 1.5) colles.push_back(&*c);
             }
+            std::sort(colles.begin(), colles.end(), [](const Nombre* x, const Nombre* y) { return x->rang < y->rang; });
+            for (const Nombre* c : colles) signaler(n, c->c->texte, "nombre collé à la fin du texte arabe « " + s + " »");
         }
     }
     return r;
