@@ -47,7 +47,8 @@ struct Attendu {
     bool ordinaires = false;
 };
 
-// Every fault of the pages, measured with the engine's own placing of the texts
+// Every fault of the pages, each text compared with the texts near it, measured
+// with the engine's own placing of the texts
 // (reports::places_des_textes) and its gaps (texte_papier::Ecart, Ecart_au_trait):
 // - a text cut (at its box, or wrapped taller than its box), a text whose ink runs
 //   out of the page's margins or out of a frame drawn around its box, a text whose
