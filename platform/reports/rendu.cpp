@@ -101,6 +101,11 @@ std::vector<Texte_place> places_des_textes(const Document& doc) {
         double garde = 0;                           // mm: the room of its blanks kept (texte_papier::garde)
     };
     std::map<std::tuple<uint16_t, uint16_t, std::string, double, double, bool, Alignement>, Mesure> mesures;
+    // A list of many pages holds some hundred thousand texts: their places taken at once.
+    size_t textes = 0;
+    for (const Page& page : doc.pages)
+        for (const Trace& t : page.traces) textes += t.genre == Trace::Genre::Texte;
+    r.reserve(textes);
     for (size_t n = 0; n < doc.pages.size(); ++n)
         for (size_t i = 0; i < doc.pages[n].traces.size(); ++i) {
             const Trace& t = doc.pages[n].traces[i];

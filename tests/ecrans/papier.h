@@ -47,7 +47,8 @@ struct Attendu {
     bool ordinaires = false;
 };
 
-// Every fault of the pages, measured with the engine's own placing of the texts
+// Every fault of the pages, each text compared with the texts near it, measured
+// with the engine's own placing of the texts
 // (reports::places_des_textes) and its gaps (texte_papier::Ecart, Ecart_au_trait):
 // - a text cut (at its box, or wrapped taller than its box), a text whose ink runs
 //   out of the page's margins or out of a frame drawn around its box, a text whose
@@ -79,5 +80,8 @@ inline constexpr double Chevauchement_des_lignes = 0.25;
 inline constexpr double Double_trait = 2.5;
 inline constexpr double Jeu_colonne = 0.3;
 std::vector<Defaut_papier> Defauts_du_papier(const reports::Document& doc, const Attendu& attendu = {});
+// The same faults in the same order, each text compared with every other text of
+// its page (and each rule with every other): the plain reading the check is held to.
+std::vector<Defaut_papier> Defauts_du_papier_un_a_un(const reports::Document& doc, const Attendu& attendu = {});
 
 }  // namespace test_ecrans

@@ -25,9 +25,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/reports/mise_en_page.h"
@@ -223,230 +226,308 @@ struct Impression {
     int lignes_par_page = 0;
 };
 
+// ---- The prints as their windows feed them ----------------------------------------
+//
+// Each function below writes what one window writes into its template's own fields
+// (textes and Tampon) and the texts it writes as the print's titles.
+
+// The beneficiary's follow-up sheet, French or Arabic.
+void Fiche_de_suivi(Impression& imp, const Jeu& j, bool arabe) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, arabe);
+    v["textes.ch4"] = j.Nom_prenom_ar;
+    v["textes.ch5"] = Date_longue;
+    v["textes.ch6"] = j.Ville;
+    v["textes.ch7"] = arabe ? j.Fonction_ar : j.Fonction;
+    v["textes.ch8"] = arabe ? j.Etablissement_ar : j.Etablissement;
+    v["textes.ch9"] = j.Adresse;
+    v["textes.ch10"] = j.Adresse2;
+    v["textes.ch11"] = j.Ville;
+    for (const char* c : {"textes.ch16", "textes.ch17", "textes.ch18"}) v[c] = " " + j.Somme("### ### ###.00", " DA") + " ";
+    v["Tampon.objet"] = j.Designation;
+    v["Tampon.nature"] = 5;
+}
+
+// The statement of the beneficiaries a search found.
+void Recherche(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = Date_longue;
+    v["Tampon.objet"] = j.Nom;
+    v["Tampon.Obs"] = j.Prenom;
+    v["Tampon.Report"] = "F";
+}
+
+// The request forms P1 to P14.
+bool Est_une_demande(const std::string& m) { return m.size() <= 3 && m[0] == 'P' && std::isdigit(static_cast<unsigned char>(m[1])); }
+void Demande(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch5"] = j.identites[4];
+    v["textes.ch6"] = "****** Commune ******";
+    v["textes.ch7"] = "2028/12/28";
+    v["textes.ch8"] = j.Ccp + (j.ordinaire ? "  45" : "  99");
+    v["textes.ch9"] = Chiffres(20);
+}
+
+// The beneficiaries of an article, its transfer's destination read through it.
+void Beneficiaires_d_un_article(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = "Liste arrêtée au " + Date_longue;
+    v["Tampon.objet"] = j.Code[0] + std::string(size_t(std::max(1, 10 - int(j.Code[0].size()))), ' ') + j.Article;
+    v["Dest.code"] = j.Code[0];
+    v["Dest.libelle"] = j.Article;
+}
+
+// The recap of the credits consumed: its date and its eight totals.
+void Credits_consommes(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch5"] = Date_longue;
+    for (int i = 6; i <= 13; ++i) v["textes.ch" + std::to_string(i)] = j.Somme("### ### ###");
+}
+
+// The lines of a debit file; and the double-debit list, the other print of its
+// template (returned).
+Impression Prelevements(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    v["textes.ch1"] = "/home/caisse/Prelevements/PRELEVEMENTS_CCP_DECEMBRE_2028.TXT";
+    v["textes.ch2"] = "(Alger CCP) Enregistrements incorrects";
+    v["Tampon.ccp"] = j.Ccp;
+    v["Tampon.objet"] = j.Nom_prenom;
+    v["Tampon.Obs"] = "REMBOURSEMENT PRET S";  // the file's 20 characters
+    v["Tampon.Report"] = "Mont";
+    imp.titres = {v["textes.ch1"].to_text()};
+    Impression doubles;
+    doubles.nom = "doubles";
+    doubles.valeurs = {{"textes.ch1", "Prélèvements doublement enregistrés"},
+                       {"textes.ch2", "Année : 2028"},
+                       {"Tampon.ccp", j.ordinaire ? "12345678" : rt::Nombre_texte(double(Ccp_le_plus_long))},
+                       {"Tampon.objet", j.Nom + "  " + j.Prenom},
+                       {"Tampon.Obs", j.ordinaire ? "03/2028 DE" : j.Reference},
+                       {"Tampon.Report", " "}};
+    doubles.titres = {"Prélèvements doublement enregistrés"};
+    return doubles;
+}
+
+// A CCP slip: accounts below 10^18, the fund's identity, the total in words as the
+// window writes it (the lines this amount needs, none past 10^12, framed by
+// asterisks; the longest book's, the most lines an amount below 10^12 takes), forty
+// rows a page.
+void Bordereau(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    v["AGENTS.N_CCP"] = j.ordinaire ? j.N_ccp : 987654321098765432.0;
+    v["textes.ch7"] = "ALGER C\\C   " + Chiffres(10) + " 99";
+    v["textes.ch8"] = j.identites[5];
+    v["textes.ch9"] = j.identites[6];
+    v["textes.ch10"] = j.identites[7];
+    store::Montant_en_lettres(j.ordinaire ? j.Somme_des_lignes() : 777777777777.77);
+    const store::Etat& e = store::etat();
+    for (int i = 1; i <= 3; ++i)
+        v["textes.ch" + std::to_string(10 + i)] = i <= e.Nombre_lignes_texte ? rt::Trim(e.Lignes_texte[i]) : std::string();
+    imp.lignes_par_page = 40;
+}
+
+// The shop's catalogue of prices.
+void Catalogue(Impression& imp, const Jeu& j) {
+    Entete(imp.valeurs, j, false);
+    imp.valeurs["textes.ch4"] = Date_longue;
+}
+
+// The shop's movements: of every product (DEDIRU5, its Arabic designations and
+// units in the Arabic interface) or of one product by beneficiary (DEDIRU55), the
+// quantities with their sign as the window writes them, numbers of movements.
+void Mouvements_des_produits(Impression& imp, const Jeu& j, bool de_chaque_produit, bool en_arabe) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = Periode;
+    v["textes.ch5"] = de_chaque_produit ? "Tous les produits, mouvementés ou non" : j.Designation;
+    v["textes.ch6"] = j.Unite;
+    v["textes.ch7"] = j.ordinaire ? "120" : "-99999";
+    v["textes.ch8"] = j.ordinaire ? "96" : "-99999";
+    v["Tampon.objet"] = de_chaque_produit ? j.Designation : j.Nom_prenom;
+    v["Tampon.D2"] = de_chaque_produit ? j.Unite : Date_longue;
+    for (const char* c : {"Tampon.C3", "Tampon.C4", "Tampon.C5", "Tampon.C6"}) v[c] = -j.Quantite;
+    if (de_chaque_produit && en_arabe) {
+        v["textes.ch4"] = "  مـن 2028/12/28   إلى  2028/12/28";
+        v["Tampon.objet"] = j.Designation_ar;
+        v["Tampon.D2"] = j.Unite_ar;
+    }
+    if (!de_chaque_produit) {
+        v["Tampon.C1"] = j.Quantite;
+        v["Tampon.C4"] = j.Quantite;
+        v["Tampon.C2"] = double(j.Numero);
+        v["Tampon.C3"] = double(j.Numero);
+    }
+}
+
+// The cooperative's sales (F_Achats), repayments (F_Remb) or a beneficiary's
+// detailed situation (F_ZOOM).
+void Cooperative(Impression& imp, const Jeu& j, const std::string& m) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = m == "F_Achats" ? "Ventes de la coopérative" : m == "F_Remb" ? "Remboursements de la coopérative"
+                                                                                : "Situation détaillée de la coopérative";
+    v["textes.ch5"] = m == "F_ZOOM" ? j.Nom_prenom : Periode;
+    v["textes.ch6"] = j.Somme("### ### ##0.00");
+    imp.titres = {v["textes.ch4"].to_text()};
+    v["Tampon.objet"] = m == "F_ZOOM" ? j.Designation : j.Nom_prenom;
+    v["Tampon.Obs"] = m == "F_Achats" ? j.Designation : "PRELEVEMENT CCP";
+    v["Tampon.D2"] = Date_longue;
+    v["Tampon.mode"] = "VERSEMENT EN ESPECES";
+}
+
+// The journal's recap, Arabic (A_Recap) or French (J_Recap): its closing captions in
+// the print's language, and its figures as the journal makes them: each category's
+// amount brought forward and movements what a list's rows add up to, its total both;
+// the credit, the debit and the balance (negative: the debit adds four totals, the
+// credit three) from them.
+void Recapitulatif(Impression& imp, const Jeu& j, bool arabe) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, arabe);
+    v["textes.ch4"] = arabe ? "الـحـوصـلـة الـمـالـيـة" : "Etat récapitulatif";
+    v["textes.ch5"] = arabe ? Periode_ar : Periode;
+    v["textes.ch11"] = arabe ? "مجموع الإيرادات إلى يوم  2028/12/28" : "Crédit total au 28/12/2028";
+    v["textes.ch12"] = arabe ? "مجموع النفقات إلى يوم 2028/12/28" : "Débit total au 28/12/2028";
+    v["textes.ch13"] = arabe ? "الباقي إلى يوم 2028/12/28" : "Solde au 28/12/2028";
+    imp.titres = {v["textes.ch4"].to_text()};
+    const double a = j.Somme_des_lignes(), report[7] = {a, a, a, a, a, a, a}, mvm[7] = {a, a, a, a, a, a, a};
+    double tot[10];
+    for (int k = 0; k < 5; ++k) tot[k] = report[k] + mvm[k];
+    tot[8] = report[5] + mvm[5];
+    tot[9] = report[6] + mvm[6];
+    tot[5] = tot[0] + tot[1] + tot[9];
+    tot[6] = tot[2] + tot[3] + tot[4] + tot[8];
+    tot[7] = tot[5] - tot[6];
+    std::vector<double> c;
+    for (int k = 0; k < 5; ++k) c.push_back(report[k]);
+    for (int k = 0; k < 5; ++k) c.push_back(mvm[k]);
+    for (int k = 0; k < 8; ++k) c.push_back(tot[k]);
+    c.insert(c.end(), {report[6], mvm[6], tot[9], report[5], mvm[5], tot[8]});
+    for (size_t i = 0; i < c.size(); ++i) v["Tampon.C" + std::to_string(i + 1)] = c[i];
+}
+
+// The journal's detailed statement of repayments, French (Journal*) or Arabic (JrnalA*).
+void Journal(Impression& imp, const Jeu& j, bool arabe) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, arabe);
+    v["textes.ch4"] = arabe ? "الإقتطاعات والتسديدات المستلمة" : "Etat détaillé des remboursements";
+    v["textes.ch5"] = arabe ? Periode_ar : Periode;
+    const std::string somme = j.Somme("### ### ### ### ###.00");
+    imp.titres = {v["textes.ch4"].to_text()};
+    v["textes.ch7"] = arabe ? somme : "Report antérieur " + somme;
+    v["textes.ch8"] = arabe ? somme : "Total Général " + somme;
+    v["textes.ch9"] = "Exercice 2028";
+}
+
+// The situation of a Daïra.
+void Situation_d_une_daira(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = "Situation de la Daïra de AIN GUEZZAM";
+    v["textes.ch5"] = "arrêtée au " + Date_longue;
+    imp.titres = {v["textes.ch4"].to_text()};
+}
+
+// The detailed list of repayments: its two amounts as the window writes them, trimmed.
+void Liste_detaillee(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = "Liste détaillée des remboursements";
+    v["textes.ch5"] = Periode;
+    v["textes.ch6"] = j.Somme("# ### ###.00");
+    v["textes.ch7"] = j.Somme("# ### ###.00");
+    imp.titres = {v["textes.ch4"].to_text()};
+}
+
+// The letters (Avis_ret, CONVOCAT, L_RAPPEL): each line as the clerk types it, a
+// text up to its box's 40 characters, a date, an amount; the card's figures as it
+// lays them out: a beneficiary's loans and repayments (what a list's rows add up to),
+// what remains of them (over-repaid: negative).
+void Lettre(Impression& imp, const Jeu& j, const std::string& m) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, true);
+    const std::string ligne = Couper(j.Ligne_lettre, 40), somme = j.Montant("### ### ###.00", " DA");
+    const std::string total = rt::Trim(j.Somme("### ### ###.00")), reste = rt::Trim(j.Somme("### ### ###.00", " DA", true));
+    auto lignes = [&](std::initializer_list<int> l, const std::string& x) {
+        for (int i : l) v["textes.ch" + std::to_string(i)] = x;
+    };
+    if (m == "Avis_ret") {
+        lignes({4, 5, 8, 9, 11, 12}, ligne);
+        lignes({6}, "9999/2028");
+        lignes({7, 10}, Date_longue);
+        lignes({13, 14}, somme);
+        lignes({15}, "ديسمبر 2028");
+        v["textes.ch16"] = j.identites[4];
+        for (int i = 17; i <= 19; ++i) v["textes.ch" + std::to_string(i)] = j.identites[size_t(i - 12)];
+    }
+    if (m == "CONVOCAT") {
+        lignes({4, 5, 6, 7, 11, 12, 13, 14, 15}, ligne);
+        lignes({8}, "2028/12/28");
+        lignes({9}, "الأربعاء 2028/12/28");
+        lignes({10}, "10:30");
+        v["textes.ch16"] = "caisse.oeuvres.sociales@education.dz";
+        v["textes.ch17"] = j.identites[5];
+        v["textes.ch18"] = "029 34 56 78 / 029 34 56 79";
+        v["textes.ch19"] = "www.oeuvres-sociales-education.dz";
+    }
+    if (m == "L_RAPPEL") {
+        lignes({4, 5, 6, 12, 13, 14}, ligne);
+        lignes({7}, Date_longue);
+        lignes({8, 9}, total);
+        lignes({10, 11}, reste);
+    }
+}
+
+// The pending requests (P_Instce) or the earlier loans (P_Passif) of an article.
+void Instances_ou_passif(Impression& imp, const Jeu& j, bool instances) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    Entete(v, j, false);
+    v["textes.ch4"] = instances ? "Demandes en instance" : "Prêts antérieurs (Passif)";
+    v["textes.ch5"] = Periode;
+    v["textes.ch6"] = j.Article;
+    imp.titres = {v["textes.ch4"].to_text()};
+}
+
+// The credit balances.
+void Soldes_crediteurs(Impression& imp, const Jeu& j) {
+    std::map<std::string, Variant>& v = imp.valeurs;
+    v["textes.ch1"] = "Soldes créditeurs";
+    v["textes.ch2"] = "Situation arrêtée au " + Date_longue;
+    v["Tampon.ccp"] = j.Ccp;
+    v["Tampon.objet"] = j.Nom + "  " + j.Prenom;
+    imp.titres = {"Soldes créditeurs"};
+}
+
 // The prints each template serves, each with the values its window writes into
 // the template's own fields; the other fields take the longest value of their
 // table's field (Defaut), amounts the bound.
 std::vector<Impression> Impressions(const std::string& modele, const Jeu& j, bool en_arabe = false) {
-    Impression imp;
-    std::vector<Impression> autres;
-    std::map<std::string, Variant>& v = imp.valeurs;
     const std::string m = modele.substr(0, modele.find('.'));
     auto commence = [&](const char* p) { return m.rfind(p, 0) == 0; };
-    if (m == "FF_SUIVI" || m == "F_SUIVI") {
-        const bool arabe = m == "F_SUIVI";
-        Entete(v, j, arabe);
-        v["textes.ch4"] = j.Nom_prenom_ar;
-        v["textes.ch5"] = Date_longue;
-        v["textes.ch6"] = j.Ville;
-        v["textes.ch7"] = arabe ? j.Fonction_ar : j.Fonction;
-        v["textes.ch8"] = arabe ? j.Etablissement_ar : j.Etablissement;
-        v["textes.ch9"] = j.Adresse;
-        v["textes.ch10"] = j.Adresse2;
-        v["textes.ch11"] = j.Ville;
-        for (const char* c : {"textes.ch16", "textes.ch17", "textes.ch18"}) v[c] = " " + j.Somme("### ### ###.00", " DA") + " ";
-        v["Tampon.objet"] = j.Designation;
-        v["Tampon.nature"] = 5;
-    } else if (m == "Fiche_V") {
-        Entete(v, j, false);
-    } else if (m == "L_Rech") {
-        Entete(v, j, false);
-        v["textes.ch4"] = Date_longue;
-        v["Tampon.objet"] = j.Nom;
-        v["Tampon.Obs"] = j.Prenom;
-        v["Tampon.Report"] = "F";
-    } else if (m.size() <= 3 && m[0] == 'P' && std::isdigit(static_cast<unsigned char>(m[1]))) {
-        // The request forms P1 to P14.
-        Entete(v, j, false);
-        v["textes.ch5"] = j.identites[4];
-        v["textes.ch6"] = "****** Commune ******";
-        v["textes.ch7"] = "2028/12/28";
-        v["textes.ch8"] = j.Ccp + (j.ordinaire ? "  45" : "  99");
-        v["textes.ch9"] = Chiffres(20);
-    } else if (m == "A_ListeB") {
-        Entete(v, j, false);
-        v["textes.ch4"] = "Liste arrêtée au " + Date_longue;
-        v["Tampon.objet"] = j.Code[0] + std::string(size_t(std::max(1, 10 - int(j.Code[0].size()))), ' ') + j.Article;
-        // The destination article, read through the transfer.
-        v["Dest.code"] = j.Code[0];
-        v["Dest.libelle"] = j.Article;
-    } else if (m == "F_Etat") {
-        Entete(v, j, false);
-        v["textes.ch5"] = Date_longue;
-        for (int i = 6; i <= 13; ++i) v["textes.ch" + std::to_string(i)] = j.Somme("### ### ###");
-    } else if (m == "F_CCP") {
-        // The lines of a debit file, and the double-debit list.
-        v["textes.ch1"] = "/home/caisse/Prelevements/PRELEVEMENTS_CCP_DECEMBRE_2028.TXT";
-        v["textes.ch2"] = "(Alger CCP) Enregistrements incorrects";
-        v["Tampon.ccp"] = j.Ccp;
-        v["Tampon.objet"] = j.Nom_prenom;
-        v["Tampon.Obs"] = "REMBOURSEMENT PRET S";  // the file's 20 characters
-        v["Tampon.Report"] = "Mont";
-        imp.titres = {v["textes.ch1"].to_text()};
-        Impression doubles;
-        doubles.nom = "doubles";
-        doubles.valeurs = {{"textes.ch1", "Prélèvements doublement enregistrés"},
-                           {"textes.ch2", "Année : 2028"},
-                           {"Tampon.ccp", j.ordinaire ? "12345678" : rt::Nombre_texte(double(Ccp_le_plus_long))},
-                           {"Tampon.objet", j.Nom + "  " + j.Prenom},
-                           {"Tampon.Obs", j.ordinaire ? "03/2028 DE" : j.Reference},
-                           {"Tampon.Report", " "}};
-        doubles.titres = {"Prélèvements doublement enregistrés"};
-        autres.push_back(doubles);
-    } else if (commence("F_CH")) {
-        // A slip carries accounts below 10^18.
-        v["AGENTS.N_CCP"] = j.ordinaire ? j.N_ccp : 987654321098765432.0;
-        v["textes.ch7"] = "ALGER C\\C   " + Chiffres(10) + " 99";
-        v["textes.ch8"] = j.identites[5];
-        v["textes.ch9"] = j.identites[6];
-        v["textes.ch10"] = j.identites[7];
-        // The total in words as the window writes it: the lines this amount needs
-        // (none past 10^12), framed by asterisks; the longest book's, the most lines
-        // an amount below 10^12 takes.
-        store::Montant_en_lettres(j.ordinaire ? j.Somme_des_lignes() : 777777777777.77);
-        const store::Etat& e = store::etat();
-        for (int i = 1; i <= 3; ++i)
-            v["textes.ch" + std::to_string(10 + i)] = i <= e.Nombre_lignes_texte ? rt::Trim(e.Lignes_texte[i]) : std::string();
-        imp.lignes_par_page = 40;
-    } else if (m == "Catalog1") {
-        Entete(v, j, false);
-        v["textes.ch4"] = Date_longue;
-    } else if (m == "DEDIRU5" || m == "DEDIRU55") {
-        Entete(v, j, false);
-        v["textes.ch4"] = Periode;
-        v["textes.ch5"] = m == "DEDIRU5" ? "Tous les produits, mouvementés ou non" : j.Designation;
-        v["textes.ch6"] = j.Unite;
-        v["textes.ch7"] = j.ordinaire ? "120" : "-99999";
-        v["textes.ch8"] = j.ordinaire ? "96" : "-99999";
-        v["Tampon.objet"] = m == "DEDIRU5" ? j.Designation : j.Nom_prenom;
-        v["Tampon.D2"] = m == "DEDIRU5" ? j.Unite : Date_longue;
-        // Quantities, with their sign, as the window writes them; numbers of movements.
-        for (const char* c : {"Tampon.C3", "Tampon.C4", "Tampon.C5", "Tampon.C6"}) v[c] = -j.Quantite;
-        if (m == "DEDIRU5" && en_arabe) {
-            // The Arabic interface lists the Arabic designations and units.
-            v["textes.ch4"] = "  مـن 2028/12/28   إلى  2028/12/28";
-            v["Tampon.objet"] = j.Designation_ar;
-            v["Tampon.D2"] = j.Unite_ar;
-        }
-        if (m == "DEDIRU55") {
-            v["Tampon.C1"] = j.Quantite;
-            v["Tampon.C4"] = j.Quantite;
-            v["Tampon.C2"] = double(j.Numero);
-            v["Tampon.C3"] = double(j.Numero);
-        }
-    } else if (m == "F_Achats" || m == "F_Remb" || m == "F_ZOOM") {
-        Entete(v, j, false);
-        v["textes.ch4"] = m == "F_Achats" ? "Ventes de la coopérative" : m == "F_Remb" ? "Remboursements de la coopérative"
-                                                                                    : "Situation détaillée de la coopérative";
-        v["textes.ch5"] = m == "F_ZOOM" ? j.Nom_prenom : Periode;
-        v["textes.ch6"] = j.Somme("### ### ##0.00");
-        imp.titres = {v["textes.ch4"].to_text()};
-        v["Tampon.objet"] = m == "F_ZOOM" ? j.Designation : j.Nom_prenom;
-        v["Tampon.Obs"] = m == "F_Achats" ? j.Designation : "PRELEVEMENT CCP";
-        v["Tampon.D2"] = Date_longue;
-        v["Tampon.mode"] = "VERSEMENT EN ESPECES";
-    } else if (m == "A_Recap" || m == "J_Recap") {
-        const bool arabe = m == "A_Recap";
-        Entete(v, j, arabe);
-        v["textes.ch4"] = arabe ? "الـحـوصـلـة الـمـالـيـة" : "Etat récapitulatif";
-        v["textes.ch5"] = arabe ? Periode_ar : Periode;
-        // The closing captions, as the journal writes them in the print's language.
-        v["textes.ch11"] = arabe ? "مجموع الإيرادات إلى يوم  2028/12/28" : "Crédit total au 28/12/2028";
-        v["textes.ch12"] = arabe ? "مجموع النفقات إلى يوم 2028/12/28" : "Débit total au 28/12/2028";
-        v["textes.ch13"] = arabe ? "الباقي إلى يوم 2028/12/28" : "Solde au 28/12/2028";
-        imp.titres = {v["textes.ch4"].to_text()};
-        // The figures as the journal makes them: each category's amount brought
-        // forward and movements what a list's rows add up to, its total both; the
-        // credit, the debit and the balance (negative: the debit adds four totals,
-        // the credit three) from them.
-        const double a = j.Somme_des_lignes(), report[7] = {a, a, a, a, a, a, a}, mvm[7] = {a, a, a, a, a, a, a};
-        double tot[10];
-        for (int k = 0; k < 5; ++k) tot[k] = report[k] + mvm[k];
-        tot[8] = report[5] + mvm[5];
-        tot[9] = report[6] + mvm[6];
-        tot[5] = tot[0] + tot[1] + tot[9];
-        tot[6] = tot[2] + tot[3] + tot[4] + tot[8];
-        tot[7] = tot[5] - tot[6];
-        std::vector<double> c;
-        for (int k = 0; k < 5; ++k) c.push_back(report[k]);
-        for (int k = 0; k < 5; ++k) c.push_back(mvm[k]);
-        for (int k = 0; k < 8; ++k) c.push_back(tot[k]);
-        c.insert(c.end(), {report[6], mvm[6], tot[9], report[5], mvm[5], tot[8]});
-        for (size_t i = 0; i < c.size(); ++i) v["Tampon.C" + std::to_string(i + 1)] = c[i];
-    } else if (commence("Journal") || commence("JrnalA")) {
-        const bool arabe = commence("JrnalA");
-        Entete(v, j, arabe);
-        v["textes.ch4"] = arabe ? "الإقتطاعات والتسديدات المستلمة" : "Etat détaillé des remboursements";
-        v["textes.ch5"] = arabe ? Periode_ar : Periode;
-        const std::string somme = j.Somme("### ### ### ### ###.00");
-        imp.titres = {v["textes.ch4"].to_text()};
-        v["textes.ch7"] = arabe ? somme : "Report antérieur " + somme;
-        v["textes.ch8"] = arabe ? somme : "Total Général " + somme;
-        v["textes.ch9"] = "Exercice 2028";
-    } else if (m == "B_Liste") {
-        Entete(v, j, false);
-        v["textes.ch4"] = "Situation de la Daïra de AIN GUEZZAM";
-        v["textes.ch5"] = "arrêtée au " + Date_longue;
-        imp.titres = {v["textes.ch4"].to_text()};
-    } else if (commence("List23")) {
-        Entete(v, j, false);
-        v["textes.ch4"] = "Liste détaillée des remboursements";
-        v["textes.ch5"] = Periode;
-        // The two amounts as the window writes them: trimmed.
-        v["textes.ch6"] = j.Somme("# ### ###.00");
-        v["textes.ch7"] = j.Somme("# ### ###.00");
-        imp.titres = {v["textes.ch4"].to_text()};
-    } else if (m == "Avis_ret" || m == "CONVOCAT" || m == "L_RAPPEL") {
-        // The letters: each line as the clerk types it, a text up to its box's 40
-        // characters, a date, an amount.
-        Entete(v, j, true);
-        const std::string ligne = Couper(j.Ligne_lettre, 40), somme = j.Montant("### ### ###.00", " DA");
-        // The card's figures, as it lays them out: a beneficiary's loans and
-        // repayments (what a list's rows add up to), what remains of them (over-repaid:
-        // negative).
-        const std::string total = rt::Trim(j.Somme("### ### ###.00")), reste = rt::Trim(j.Somme("### ### ###.00", " DA", true));
-        auto lignes = [&](std::initializer_list<int> l, const std::string& x) {
-            for (int i : l) v["textes.ch" + std::to_string(i)] = x;
-        };
-        if (m == "Avis_ret") {
-            lignes({4, 5, 8, 9, 11, 12}, ligne);
-            lignes({6}, "9999/2028");
-            lignes({7, 10}, Date_longue);
-            lignes({13, 14}, somme);
-            lignes({15}, "ديسمبر 2028");
-            v["textes.ch16"] = j.identites[4];
-            for (int i = 17; i <= 19; ++i) v["textes.ch" + std::to_string(i)] = j.identites[size_t(i - 12)];
-        }
-        if (m == "CONVOCAT") {
-            lignes({4, 5, 6, 7, 11, 12, 13, 14, 15}, ligne);
-            lignes({8}, "2028/12/28");
-            lignes({9}, "الأربعاء 2028/12/28");
-            lignes({10}, "10:30");
-            v["textes.ch16"] = "caisse.oeuvres.sociales@education.dz";
-            v["textes.ch17"] = j.identites[5];
-            v["textes.ch18"] = "029 34 56 78 / 029 34 56 79";
-            v["textes.ch19"] = "www.oeuvres-sociales-education.dz";
-        }
-        if (m == "L_RAPPEL") {
-            lignes({4, 5, 6, 12, 13, 14}, ligne);
-            lignes({7}, Date_longue);
-            lignes({8, 9}, total);
-            lignes({10, 11}, reste);
-        }
-    } else if (m == "P_Instce" || m == "P_Passif") {
-        Entete(v, j, false);
-        v["textes.ch4"] = m == "P_Instce" ? "Demandes en instance" : "Prêts antérieurs (Passif)";
-        v["textes.ch5"] = Periode;
-        v["textes.ch6"] = j.Article;
-        imp.titres = {v["textes.ch4"].to_text()};
-    } else if (m == "SoldeCr") {
-        v["textes.ch1"] = "Soldes créditeurs";
-        v["textes.ch2"] = "Situation arrêtée au " + Date_longue;
-        v["Tampon.ccp"] = j.Ccp;
-        v["Tampon.objet"] = j.Nom + "  " + j.Prenom;
-        imp.titres = {"Soldes créditeurs"};
-    }
-    std::vector<Impression> r{std::move(imp)};
-    r.insert(r.end(), autres.begin(), autres.end());
+    std::vector<Impression> r(1);
+    Impression& imp = r.front();
+    std::optional<Impression> autre;
+    if (m == "FF_SUIVI" || m == "F_SUIVI") Fiche_de_suivi(imp, j, m == "F_SUIVI");
+    else if (m == "Fiche_V") Entete(imp.valeurs, j, false);
+    else if (m == "L_Rech") Recherche(imp, j);
+    else if (Est_une_demande(m)) Demande(imp, j);
+    else if (m == "A_ListeB") Beneficiaires_d_un_article(imp, j);
+    else if (m == "F_Etat") Credits_consommes(imp, j);
+    else if (m == "F_CCP") autre = Prelevements(imp, j);
+    else if (commence("F_CH")) Bordereau(imp, j);
+    else if (m == "Catalog1") Catalogue(imp, j);
+    else if (m == "DEDIRU5" || m == "DEDIRU55") Mouvements_des_produits(imp, j, m == "DEDIRU5", en_arabe);
+    else if (m == "F_Achats" || m == "F_Remb" || m == "F_ZOOM") Cooperative(imp, j, m);
+    else if (m == "A_Recap" || m == "J_Recap") Recapitulatif(imp, j, m == "A_Recap");
+    else if (commence("Journal") || commence("JrnalA")) Journal(imp, j, commence("JrnalA"));
+    else if (m == "B_Liste") Situation_d_une_daira(imp, j);
+    else if (commence("List23")) Liste_detaillee(imp, j);
+    else if (m == "Avis_ret" || m == "CONVOCAT" || m == "L_RAPPEL") Lettre(imp, j, m);
+    else if (m == "P_Instce" || m == "P_Passif") Instances_ou_passif(imp, j, m == "P_Instce");
+    else if (m == "SoldeCr") Soldes_crediteurs(imp, j);
+    if (autre) r.push_back(std::move(*autre));
     return r;
 }
 
@@ -673,30 +754,55 @@ public:
         if (nouveau) i->second = metriques_[t.police].horizontalAdvance(s) / k_;
         return i->second;
     }
-    // The first number of a painted text that reads backwards (empty when none).
-    QString a_l_envers(const reports::Trace& t) const {
+    // What a text's painted form tells: its first number that reads backwards (empty
+    // when none), its whole advance, and the advance of its blanks before and after it.
+    struct Peint {
+        QString envers;
+        double tout = 0, devant = 0, derriere = 0;
+        // As written (not painted): its whole advance, and the advance before its
+        // decimal point, found when first asked.
+        mutable double tel_quel = 0, avant_point = std::numeric_limits<double>::quiet_NaN();
+    };
+    // Found once for each font, direction and text: the pages repeat their texts line
+    // after line.
+    const Peint& peint(const reports::Trace& t) const {
+        cle_.assign(1, char(t.police & 0xFF)).append(1, char(t.police >> 8)).append(1, t.droite_gauche ? '<' : '>').append(t.texte);
+        if (const auto it = peints_.find(cle_); it != peints_.end()) return it->second;
+        Peint& p = peints_[cle_];
         const QString s = reports::texte_peint(t);
-        auto [i, nouveau] = envers_.try_emplace({t.police, QString(t.droite_gauche ? QChar(u'<') : QChar(u'>')) + s}, QString());
-        if (nouveau) i->second = Nombre_a_l_envers(polices_[t.police], s, t.droite_gauche ? Qt::RightToLeft : Qt::LeftToRight);
-        return i->second;
+        p.envers = Nombre_a_l_envers(polices_[t.police], s, t.droite_gauche ? Qt::RightToLeft : Qt::LeftToRight);
+        p.tout = avance(t, s);
+        int n = 0;
+        while (n < s.size() && s[n] == QLatin1Char(' ')) ++n;
+        p.devant = avance(t, s.left(n)), p.derriere = p.tout - p.devant - avance(t, s.trimmed());
+        return p;
     }
-    // Where a one-line text's box starts on the paper, its whole advance, and
-    // whether it holds in its column as it is (no narrowing).
-    double debut(const reports::Trace& t, const QString& s) const {
-        const double a = avance(t, s);
+    QString a_l_envers(const reports::Trace& t) const { return peint(t).envers; }
+    // Where the decimal point of a one-line text stands on the paper, as written
+    // (before its last "."; none without one).
+    double point(const reports::Trace& t) const {
+        const Peint& p = peint(t);
+        if (std::isnan(p.avant_point)) {
+            const size_t point = t.texte.rfind('.');
+            if (point == std::string::npos) return p.avant_point;
+            p.tel_quel = avance(t, QString::fromStdString(t.texte));
+            p.avant_point = avance(t, QString::fromStdString(t.texte.substr(0, point)));
+        }
+        return debut(t, p.tel_quel) + p.avant_point;
+    }
+    // Where a one-line text's box starts on the paper, its whole advance `a`.
+    static double debut(const reports::Trace& t, double a) {
         return t.alignement == reports::Alignement::Gauche   ? t.x
                : t.alignement == reports::Alignement::Droite ? t.x + t.largeur - a
                                                              : t.x + (t.largeur - a) / 2;
     }
-    bool tient(const reports::Trace& t) const { return avance(t, reports::texte_peint(t)) <= t.largeur + 0.05; }
+    // Whether it holds in its column as it is (no narrowing).
+    bool tient(const reports::Trace& t) const { return peint(t).tout <= t.largeur + 0.05; }
     // Where its ink runs on the paper, blanks around it left out.
     std::pair<double, double> encre(const reports::Trace& t) const {
-        const QString s = reports::texte_peint(t);
-        const double x = debut(t, s), tout = avance(t, s);
-        int n = 0;
-        while (n < s.size() && s[n] == QLatin1Char(' ')) ++n;
-        const double devant = avance(t, s.left(n)), derriere = tout - devant - avance(t, s.trimmed());
-        return t.droite_gauche ? std::pair{x + derriere, x + tout - devant} : std::pair{x + devant, x + tout - derriere};
+        const Peint& p = peint(t);
+        const double x = debut(t, p.tout);
+        return t.droite_gauche ? std::pair{x + p.derriere, x + p.tout - p.devant} : std::pair{x + p.devant, x + p.tout - p.derriere};
     }
 
 private:
@@ -704,7 +810,8 @@ private:
     std::vector<QFont> polices_;
     std::vector<QFontMetricsF> metriques_;
     mutable std::map<std::pair<uint16_t, QString>, double> avances_;
-    mutable std::map<std::pair<uint16_t, QString>, QString> envers_;
+    mutable std::unordered_map<std::string, Peint> peints_;
+    mutable std::string cle_;
     double k_ = 1;
 };
 
@@ -730,23 +837,27 @@ std::vector<std::string> Nombres_mal_places(const reports::Document& doc) {
     };
     const Papier papier(doc);
     for (size_t n = 0; n < doc.pages.size(); ++n) {
-        std::vector<const reports::Trace*> textes;
+        // The texts of the page on one line, each trimmed once.
+        struct Texte {
+            const reports::Trace* t;
+            std::string s;
+            bool nombre;
+        };
+        std::vector<Texte> textes;
         for (const reports::Trace& t : doc.pages[n].traces)
-            if (t.genre == reports::Trace::Genre::Texte && !t.retour_ligne && !rt::Trim(t.texte).empty()) textes.push_back(&t);
+            if (t.genre == reports::Trace::Genre::Texte && !t.retour_ligne)
+                if (std::string s = rt::Trim(t.texte); !s.empty()) textes.push_back({&t, s, Nombre_seul(s)});
         // Each number reads from left to right.
-        for (const reports::Trace* t : textes) {
+        for (const auto& [t, s, nombre] : textes) {
             const QString a = papier.a_l_envers(*t);
             if (!a.isEmpty()) signaler(n, t->texte, "nombre « " + a.toStdString() + " » lu à l'envers");
         }
         // The decimal points of a column of amounts stand one above the other.
         std::map<std::tuple<double, double, uint16_t>, std::vector<std::pair<double, const reports::Trace*>>> colonnes;
-        for (const reports::Trace* t : textes) {
-            const std::string s = rt::Trim(t->texte);
-            const size_t point = t->texte.rfind('.');
-            if (t->droite_gauche || !Nombre_seul(s) || point == std::string::npos || !papier.tient(*t)) continue;
-            const QString q = QString::fromStdString(t->texte);
-            const double x = papier.debut(*t, q) + papier.avance(*t, QString::fromStdString(t->texte.substr(0, point)));
-            colonnes[{std::round(t->x * 10), std::round(t->largeur * 10), t->police}].push_back({x, t});
+        for (const auto& [t, s, nombre] : textes) {
+            if (t->droite_gauche || !nombre || !papier.tient(*t)) continue;
+            if (const double x = papier.point(*t); !std::isnan(x))
+                colonnes[{std::round(t->x * 10), std::round(t->largeur * 10), t->police}].push_back({x, t});
         }
         for (const auto& [cle, points] : colonnes) {
             auto [min, max] = std::minmax_element(points.begin(), points.end());
@@ -756,19 +867,30 @@ std::vector<std::string> Nombres_mal_places(const reports::Document& doc) {
         }
         // A number stands apart from the end of an Arabic text (its left end).
         // A caption that ends in a colon is followed by its value: that is no fault.
-        std::vector<std::pair<const reports::Trace*, std::pair<double, double>>> nombres;
-        for (const reports::Trace* c : textes)
-            if (!c->droite_gauche && Nombre_seul(rt::Trim(c->texte))) nombres.push_back({c, papier.encre(*c)});
-        for (const reports::Trace* a : textes) {
+        // (The numbers from the top down, each Arabic text against those of its line.)
+        struct Nombre {
+            double y;
+            size_t rang;
+            const reports::Trace* c;
+            std::pair<double, double> encre;
+        };
+        std::vector<Nombre> nombres;
+        for (const auto& [c, s, nombre] : textes)
+            if (!c->droite_gauche && nombre) nombres.push_back({c->y, nombres.size(), c, papier.encre(*c)});
+        std::sort(nombres.begin(), nombres.end(), [](const Nombre& x, const Nombre& y) { return std::pair{x.y, x.rang} < std::pair{y.y, y.rang}; });
+        for (const auto& [a, s, nombre] : textes) {
             if (!a->droite_gauche || !rt::Ecriture_droite_gauche(a->texte)) continue;
-            if (const std::string s = rt::Trim(a->texte); !s.empty() && s.back() == ':') continue;
+            if (s.back() == ':') continue;
             const auto [a0, a1] = papier.encre(*a);
-            for (const auto& [c, encre_c] : nombres) {
+            std::vector<const Nombre*> colles;
+            for (auto c = std::lower_bound(nombres.begin(), nombres.end(), a->y - 0.6, [](const Nombre& x, double y) { return x.y < y; });
+                 c != nombres.end() && c->y <= a->y + 0.6; ++c) {
                 if (std::abs(c->y - a->y) > 0.5) continue;
-                const auto [c0, c1] = encre_c;
-                if (c1 <= a0 + 0.1 && a0 - c1 < 1.5)
-                    signaler(n, c->texte, "nombre collé à la fin du texte arabe « " + rt::Trim(a->texte) + " »");
+                const auto [c0, c1] = c->encre;
+                if (c1 <= a0 + 0.1 && a0 - c1 < 1.5) colles.push_back(&*c);
             }
+            std::sort(colles.begin(), colles.end(), [](const Nombre* x, const Nombre* y) { return x->rang < y->rang; });
+            for (const Nombre* c : colles) signaler(n, c->c->texte, "nombre collé à la fin du texte arabe « " + s + " »");
         }
     }
     return r;
@@ -863,6 +985,112 @@ TEST(Modeles, Chaque_modele_avec_des_valeurs_ordinaires) {
     ASSERT_TRUE(reports::assurer_application_qt());
     const std::vector<std::string> defauts = Defauts_des_modeles(Ordinaires());
     EXPECT_TRUE(defauts.empty()) << En_lignes(defauts);
+}
+
+// ---- The check's own search against the plain one ---------------------------------
+//
+// The check compares each text with those its search finds near it; on the pages of
+// every template bent out of shape (texts moved, widened, set at another size, laid
+// twice, wrapped; rules drawn near them and doubled; a text made a total of a
+// column), it finds what comparing each text with every other finds, in the same
+// order.
+
+// A draw from a seed, the same on every machine.
+struct Tirage {
+    uint64_t etat;
+    uint32_t operator()(uint32_t n) {
+        etat = etat * 6364136223846793005ULL + 1442695040888963407ULL;
+        return uint32_t(etat >> 33) % n;
+    }
+};
+
+// The first two pages and the last of a document, each bent out of shape.
+reports::Document Deforme(const reports::Document& doc, uint64_t graine) {
+    Tirage tirage{graine};
+    reports::Document r = doc;
+    r.pages.clear();
+    for (size_t n : std::set<size_t>{0, 1, doc.pages.size() - 1})
+        if (n < doc.pages.size()) r.pages.push_back(doc.pages[n]);
+    const size_t polices = r.polices.size();
+    std::vector<uint16_t> colonnes;
+    for (const reports::Page& page : r.pages)
+        for (const reports::Trace& t : page.traces)
+            if (t.colonne) colonnes.push_back(t.colonne);
+    for (reports::Page& page : r.pages) {
+        std::vector<reports::Trace> ajouts;
+        for (reports::Trace& t : page.traces) {
+            if (tirage(4) == 0) t.x += 0.25 * (double(tirage(17)) - 8);
+            if (tirage(4) == 0) t.y += 0.25 * (double(tirage(17)) - 8);
+            if (tirage(8) == 0) t.largeur = std::max(0.0, t.largeur + 0.5 * (double(tirage(41)) - 20));
+            if (t.genre != reports::Trace::Genre::Texte) continue;
+            if (tirage(8) == 0) t.police = t.police_propre = uint16_t(tirage(uint32_t(polices)));
+            if (tirage(12) == 0) t.alignement = reports::Alignement(tirage(3));
+            if (tirage(16) == 0) {
+                t.retour_ligne = true;
+                t.hauteur *= 1 + tirage(3);
+            }
+            if (tirage(16) == 0 && !colonnes.empty()) {
+                t.colonne = colonnes[tirage(uint32_t(colonnes.size()))];
+                t.total = t.sorte != reports::Sorte_bande::Detail;
+            }
+            if (tirage(20) == 0) {
+                reports::Trace double_ = t;
+                double_.x += 0.5 * double(tirage(30));
+                ajouts.push_back(double_);
+            }
+            if (tirage(10) == 0) {
+                // A rule under it, and another beside that one.
+                reports::Trace trait;
+                trait.genre = reports::Trace::Genre::Trait;
+                trait.x = t.x - 2, trait.largeur = t.largeur + 4, trait.y = t.y + t.hauteur + 0.2 * double(tirage(8)) - 0.4;
+                trait.epaisseur = 0.1 * (1 + tirage(4));
+                ajouts.push_back(trait);
+                trait.y += 0.5 + 0.5 * double(tirage(8));
+                if (tirage(2) == 0) ajouts.push_back(trait);
+            }
+        }
+        page.traces.insert(page.traces.end(), ajouts.begin(), ajouts.end());
+    }
+    return r;
+}
+
+TEST(Modeles, La_recherche_de_la_verification_trouve_ce_que_trouve_la_comparaison_de_chaque_texte_a_chaque_autre) {
+    ASSERT_TRUE(reports::assurer_application_qt());
+    Jeu longues = Longues();
+    longues.lignes = 60;
+    // Each kind of fault, and how many times the plain comparison found it (all but
+    // a text's ink out of the frame around its box: the engine keeps a text's ink in
+    // its box).
+    std::map<std::string, size_t> sortes = {
+        {"coupé :", 0}, {"coupé en lignes", 0}, {"hors des marges", 0}, {"d'un trait", 0}, {"traversé par un trait", 0},
+        {"double trait", 0}, {"» (", 0}, {"sur sa ligne (", 0}, {"à moins d'une ligne", 0}, {"de sa colonne", 0},
+        {"points sur une ligne de", 0}, {"hors de sa ligne", 0}, {"seul sur sa ligne", 0}, {"en-tête aligné", 0},
+        {"en dessous de lui dans sa bande", 0}, {"ses lignes à", 0}, {"quand la page a la place", 0}};
+    uint64_t graine = 1;
+    for (const fs::path& f : Modeles())
+        for (const Jeu* j : {static_cast<const Jeu*>(&longues), &Ordinaires()})
+            for (bool arabe : {false, true}) {
+                const reports::Modele m = reports::charger_modele(f.string());
+                for (const Impression& imp : Impressions(m.nom, *j, arabe)) {
+                    const reports::Document doc =
+                        Deforme(reports::mettre_en_page(m, Donnees_du_livre(m, *j, imp, arabe), rt::Date{2028, 12, 28}), graine++);
+                    Attendu attendu;
+                    attendu.sur_une_ligne = {j->Code[0], j->Code[1], j->Code_court, Code_voisin(j->Code_court)};
+                    attendu.titres = imp.titres;
+                    attendu.ordinaires = j->ordinaire;
+                    const std::vector<Defaut_papier> un_a_un = Defauts_du_papier_un_a_un(doc, attendu);
+                    const std::vector<Defaut_papier> trouves = Defauts_du_papier(doc, attendu);
+                    auto en_ligne = [](const Defaut_papier& d) { return "page " + std::to_string(d.page + 1) + " « " + d.texte + " » : " + d.raison; };
+                    std::vector<std::string> attendus, vus;
+                    for (const Defaut_papier& d : un_a_un) attendus.push_back(en_ligne(d));
+                    for (const Defaut_papier& d : trouves) vus.push_back(en_ligne(d));
+                    EXPECT_EQ(vus, attendus) << m.nom << (arabe ? " (arabe)" : "") << (j->ordinaire ? " (ordinaire)" : "");
+                    for (const std::string& d : attendus)
+                        for (auto& [sorte, n] : sortes) n += d.find(sorte) != std::string::npos;
+                }
+            }
+    // Every kind of fault was there to be found.
+    for (const auto& [sorte, n] : sortes) EXPECT_GT(n, 0u) << sorte;
 }
 
 // The paper shows what the screen shows: an amount a window leaves blank when it
