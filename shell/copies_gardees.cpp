@@ -56,6 +56,23 @@ constexpr Forme Formes[] = {
     {Sorte_gardee::Avant_reparation, "ZEM_BASE_AVANT_REPARATION_", ".MDB"},
 };
 
+// The journal files of a database file set aside alone: "<name>_ECARTE_<yyyymmdd>_<hhmmss>[_n]
+// <extension>" followed by the journal's own ending.
+constexpr std::string_view Ecart = "_ECARTE_";
+bool Lire_ecart(const std::string& nom, Nom_garde& n) {
+    const size_t ecart = nom.find(Ecart);
+    if (ecart == 0 || ecart == std::string::npos) return false;
+    std::string_view reste;
+    if (!Lire_horodatage(std::string_view(nom).substr(ecart + Ecart.size()), n, reste)) return false;
+    for (const std::string_view journal : {"-JOURNAL", "-WAL", "-SHM"})
+        if (reste.size() > journal.size() + 1 && reste[0] == '.' && reste.ends_with(journal) &&
+            reste.substr(1, reste.size() - 1 - journal.size()).find_first_of("./") == std::string_view::npos) {
+            n.sorte = Sorte_gardee::Ecartee;
+            return true;
+        }
+    return false;
+}
+
 // A file of the record as it stands: its device, inode, size and last write. Its second
 // names come and go (the last copy's with the quit) without changing it.
 std::string Identite(const fs::path& fichier) {
@@ -121,6 +138,7 @@ Nom_garde Lire_nom_garde(std::string_view nom_fichier) {
             return lu;
         }
     }
+    if (Nom_garde lu; Lire_ecart(nom, lu)) return lu;
     return n;
 }
 
@@ -154,19 +172,25 @@ void Noter_copie_gardee(const fs::path& dossier, const fs::path& fichier, bool s
     Ecrire_registre(dossier, r);
 }
 
+void Noter_ecartes(const fs::path& dossier, const std::vector<std::string>& ecartes) {
+    for (const std::string& e : ecartes) Noter_copie_gardee(dossier, e, true, false);
+}
+
 bool Copie_nommee(const fs::path& dossier, const fs::path& fichier) {
     const Registre r = Lire_registre(dossier);
     const auto f = r.find(Dans_le_registre(dossier, fichier));
     return f != r.end() && f->second.nommee && f->second.identite == Identite(fichier);
 }
 
-std::vector<fs::path> Elaguer_copies_gardees(const fs::path& dossier) {
+std::vector<fs::path> Elaguer_copies_gardees(const fs::path& dossier, const fs::path& dite) {
     std::vector<fs::path> retires;
     const Registre avant = Lire_registre(dossier);
     if (avant.empty()) return retires;
-    // The files of the record as they stand, by kind, the newest first.
+    const std::string epargnee = dite.empty() ? std::string() : Dans_le_registre(dossier, dite);
+    // The files of the record as they stand, by kind, the newest first; the files set aside
+    // together (the journals of one placement) are one of their kind.
     struct Garde {
-        std::string chemin, cle;
+        std::string chemin, cle, ensemble;
         Fiche fiche;
     };
     std::map<Sorte_gardee, std::vector<Garde>> sortes;
@@ -177,24 +201,30 @@ std::vector<fs::path> Elaguer_copies_gardees(const fs::path& dossier) {
         apres[chemin] = fiche;
         const Nom_garde n = Lire_nom_garde(fichier.filename().string());
         if (n.sorte == Sorte_gardee::Aucune || n.sorte == Sorte_gardee::Archive) continue;
-        sortes[n.sorte].push_back({chemin, n.cle, fiche});
+        sortes[n.sorte].push_back({chemin, n.cle, fs::path(chemin).parent_path().generic_string() + "/" + n.cle, fiche});
     }
     for (auto& [sorte, gardes] : sortes) {
-        std::sort(gardes.begin(), gardes.end(), [](const Garde& a, const Garde& b) { return a.cle > b.cle; });
+        std::sort(gardes.begin(), gardes.end(), [](const Garde& a, const Garde& b) {
+            return a.cle != b.cle ? a.cle > b.cle : a.ensemble < b.ensemble;
+        });
         int sures = 0;
-        for (const Garde& g : gardes) {
-            if (sures >= Copies_gardees_par_sorte && !g.fiche.nommee) {
-                const fs::path fichier = dossier / g.chemin;
-                if (::unlink(fichier.c_str()) == 0) {
+        for (size_t debut = 0, fin = 0; debut < gardes.size(); debut = fin) {
+            bool sur = false;
+            for (fin = debut; fin < gardes.size() && gardes[fin].ensemble == gardes[debut].ensemble; ++fin)
+                sur = sur || gardes[fin].fiche.sure;
+            if (sures >= Copies_gardees_par_sorte)
+                for (size_t k = debut; k < fin; ++k) {
+                    const Garde& g = gardes[k];
+                    if (g.fiche.nommee || g.chemin == epargnee) continue;
+                    const fs::path fichier = dossier / g.chemin;
+                    if (::unlink(fichier.c_str()) != 0) continue;
                     retires.push_back(fichier);
                     apres.erase(g.chemin);
-                    if (sorte != Sorte_gardee::Copie)
-                        for (const char* journal : {"-journal", "-wal", "-shm"})
-                            ::unlink((fichier.string() + journal).c_str());
+                    // A kept book's journal files, which are its own, go with it.
+                    for (const char* journal : {"-journal", "-wal", "-shm"})
+                        ::unlink((fichier.string() + journal).c_str());
                 }
-                continue;
-            }
-            if (g.fiche.sure) ++sures;
+            if (sur) ++sures;
         }
     }
     if (apres.size() != avant.size()) Ecrire_registre(dossier, apres);

@@ -6,14 +6,20 @@
 //    took its place: "ARCHIVES/<yyyymmdd>_<hhmmss>_COPIE.ZEM", when that copy was made;
 //  - the book a put-back replaced: "ZEM_BASE_REMPLACEE_<yyyymmdd>_<hhmmss>.MDB";
 //  - the book a repair that lost rows replaced: "ZEM_BASE_AVANT_REPARATION_<yyyymmdd>_<hhmmss>.MDB";
-// a number after the time ("_2") when that name was taken already.
+//  - journal files another program left beside a database file's name where no file of
+//    theirs was kept (dao::Mise_en_place::ecartes), set aside alone:
+//    "<name>_ECARTE_<yyyymmdd>_<hhmmss><extension>-journal" ("-wal", "-shm"), when they
+//    were set aside; those set aside together are one of their kind;
+// a number after the time ("_2") when that name was taken already (rt::Nom_horodate: after
+// the highest taken, so that the names of one time sort as they were made).
 //
-// The program removes none of the clerk's archives. Of the three other kinds it keeps a
-// bounded number (Copies_gardees_par_sorte): it notes each file it kept in the program
-// folder's record (Fichier_copies_gardees), with what vouches for it, and the quit removes
-// the oldest of a kind once that many newer ones of its kind are vouched for; never a file
-// the record does not know as it stands (one of an earlier release, one the clerk put or
-// changed there), nor one the repair's report named.
+// The program removes none of the clerk's archives. Of the other kinds it keeps a bounded
+// number (Copies_gardees_par_sorte): it notes each file it kept in the program folder's
+// record (Fichier_copies_gardees), with what vouches for it, and the quit removes the
+// oldest of a kind, with the journal files beside it, once that many newer ones of its
+// kind are vouched for; never a file the record does not know as it stands (one of an
+// earlier release, one the clerk put or changed there), nor one the repair's report named,
+// nor the one the quit has just told the clerk it kept.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +35,7 @@ enum class Sorte_gardee {
     Copie,             // <yyyymmdd>_<hhmmss>_COPIE.ZEM
     Remplacee,         // ZEM_BASE_REMPLACEE_<yyyymmdd>_<hhmmss>.MDB
     Avant_reparation,  // ZEM_BASE_AVANT_REPARATION_<yyyymmdd>_<hhmmss>.MDB
+    Ecartee,           // ZEM_BASE_ECARTE_<yyyymmdd>_<hhmmss>.MDB-journal (-wal, -shm)
 };
 
 // A name of a kept file, read without regard to case.
@@ -54,7 +61,7 @@ std::string Ligne_archive(std::string_view nom_fichier, bool arabe);
 
 // The record of the files the program kept, in the program folder.
 inline constexpr const char* Fichier_copies_gardees = ".tamervila.gardees";
-// How many of each kind (Copie, Remplacee, Avant_reparation) are kept at least.
+// How many of each kind (Copie, Remplacee, Avant_reparation, Ecartee) are kept at least.
 inline constexpr int Copies_gardees_par_sorte = 3;
 
 // Notes in the record of the program folder `dossier` that the program kept `fichier`
@@ -67,13 +74,20 @@ inline constexpr int Copies_gardees_par_sorte = 3;
 void Noter_copie_gardee(const std::filesystem::path& dossier, const std::filesystem::path& fichier, bool sure,
                         bool nommee);
 
+// Notes in the record of the program folder `dossier` the journal files a placement set
+// aside alone there or in its ARCHIVES (dao::Mise_en_place::ecartes), each vouched for:
+// nothing checks a journal, and the newest sets stay.
+void Noter_ecartes(const std::filesystem::path& dossier, const std::vector<std::string>& ecartes);
+
 // True when the record names `fichier` as the repair's report did.
 bool Copie_nommee(const std::filesystem::path& dossier, const std::filesystem::path& fichier);
 
 // Removes, of each kind, the kept files the record knows as they stand, not named, older
 // than Copies_gardees_par_sorte newer ones of their kind that it notes sure (with their
-// journal files, for a book set aside), and forgets what is no longer there. The files
-// removed. Never reports anything: a file that cannot be removed stays.
-std::vector<std::filesystem::path> Elaguer_copies_gardees(const std::filesystem::path& dossier);
+// journal files), and forgets what is no longer there; `dite`, the file the caller has
+// just kept and told the clerk of, is never removed. The files removed. Never reports
+// anything: a file that cannot be removed stays.
+std::vector<std::filesystem::path> Elaguer_copies_gardees(const std::filesystem::path& dossier,
+                                                          const std::filesystem::path& dite = {});
 
 }  // namespace shell

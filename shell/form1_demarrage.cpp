@@ -459,6 +459,7 @@ void Form1::Creer_base() {
     }
     livre_fait_ = Rupture::Creee;
     // Journal files another program left beside the book's name are none of the new book's.
+    Noter_ecartes(Dossier(), fait.ecartes);
     if (!fait.ecartes.empty()) {
         std::string noms;
         for (const std::string& e : fait.ecartes)
@@ -700,9 +701,11 @@ void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat
     auto non_faite = [&](Copie_non_faite pourquoi, const Erreur_decrite* erreur) {
         forms::MsgBox(Texte_copie_non_faite(pourquoi, erreur), forms::vbExclamation, Titre_programme);
     };
+    std::filesystem::path gardee;
     try {
         const Copie_de_sortie fait =
             Sauvegarder_a_la_sortie(Dossier(), e.Chemin_base, livre, note, pourquoi == Rupture::Aucune);
+        gardee = fait.gardee;
         if (!fait.gardee.empty())
             forms::MsgBox(Texte_copie_gardee(fait.gardee, pourquoi), forms::vbInformation, Titre_programme);
     } catch (const forms::Annulation&) {
@@ -735,8 +738,9 @@ void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat
         }
     }
     note.Ecrire(Dossier());
-    // Kept copies beyond their bound go once newer ones vouch for them.
-    Elaguer_copies_gardees(Dossier());
+    // Kept copies beyond their bound go once newer ones vouch for them; never the one this
+    // quit just named to the clerk.
+    Elaguer_copies_gardees(Dossier(), gardee);
 }
 
 void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {

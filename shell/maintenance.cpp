@@ -71,15 +71,7 @@ void Sauvegarder_base(const fs::path& base, const fs::path& cible, const std::st
 }
 
 fs::path Fichier_horodate(const fs::path& dossier, std::string_view debut, std::string_view fin, std::time_t quand) {
-    std::tm local{};
-    localtime_r(&quand, &local);
-    char horodatage[32];
-    std::strftime(horodatage, sizeof horodatage, "%Y%m%d_%H%M%S", &local);
-    fs::path chemin = dossier / (std::string(debut) + horodatage + std::string(fin));
-    std::error_code ec;
-    for (int n = 2; fs::exists(chemin, ec); ++n)
-        chemin = dossier / (std::string(debut) + horodatage + "_" + std::to_string(n) + std::string(fin));
-    return chemin;
+    return rt::Nom_horodate(dossier, debut, fin, quand);
 }
 
 namespace {
@@ -154,6 +146,7 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path&
     Etape_de_maintenance("copie");
     Cumuls_verifies cumuls = Cumuls_verifies::Non_compares;
     rt::Etat_fichier copie_de, gardee_avant;
+    std::vector<std::string> ecartes;
     // The names the last copy had before this quit (a repair's kept archive, a quit stopped
     // midway): whatever befalls the copy, they stay.
     const std::vector<fs::path> noms_avant = rt::Autres_noms(cible);
@@ -178,7 +171,8 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path&
                 fait.gardee = Garder_derniere_copie(cible);
                 gardee_avant = rt::Etat_du_fichier(cible);
                 Noter_copie_gardee(dossier, fait.gardee, prouvee, false);
-            });
+            },
+            &ecartes);
     } catch (...) {
         // Not replaced: the last copy is still in its place, and the name it was kept under
         // goes. Only a second name changed its state, which the note follows.
@@ -196,6 +190,8 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path&
         }
     }
     fait.faite = true;
+    // Journal files another program left beside a last copy that was not kept.
+    Noter_ecartes(dossier, ecartes);
     note.copie_de = copie_de;
     note.copie = rt::Etat_du_fichier(cible);
     note.suite = rt::Etat_du_fichier(base);
@@ -278,6 +274,7 @@ fs::path Derniere_copie::Mettre_en_place() {
                 dao::DBEngine::Remplacer_en_gardant(*provisoire_, base_.string(), gardee.string(), Etape_maintenance);
             if (fait.gardee.empty()) gardee.clear();
             ecartes_.assign(fait.ecartes.begin(), fait.ecartes.end());
+            Noter_ecartes(rt::Dossier_de(base_), fait.ecartes);
             break;
         } catch (const dao::Erreur& e) {
             if (e.Number != dao::errDatabaseExists || essai == 3) throw;

@@ -109,7 +109,8 @@ bool Panne_de_disque(long numero);
 bool Livre_refuse(long numero);
 
 // A name of `dossier` for a file kept aside: `debut`, the date and time `quand`
-// (yyyymmdd_hhmmss, local time), `fin`; a number after the time when the name is taken.
+// (yyyymmdd_hhmmss, local time), `fin`; a number after the time, after the highest taken,
+// when a name of that time is taken (rt::Nom_horodate).
 std::filesystem::path Fichier_horodate(const std::filesystem::path& dossier, std::string_view debut,
                                        std::string_view fin = ".MDB", std::time_t quand = std::time(nullptr));
 

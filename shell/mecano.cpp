@@ -220,6 +220,7 @@ void Mecano::Reparer_base() {
             if (r.RowsLost()) derniere = Garder_la_derniere_copie(dossier, base, r, suivi.Avancement());
             // The original, which the report names beside the rows lost: never removed by the program.
             if (r.RowsLost() && !r.Original.empty()) Noter_copie_gardee(dossier, r.Original, false, true);
+            Noter_ecartes(dossier, r.Ecartes);
             Livre_remplace(Rupture::Reparee);
 
             Etape_de_maintenance("reouverture");

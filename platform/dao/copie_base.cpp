@@ -145,8 +145,8 @@ Mise_en_place DBEngine::CompactDatabase(const std::string& source, const std::st
 namespace {
 
 // BackupDatabase, with `avant_de_placer` run on the checked copy before its rename.
-void sauvegarder(const std::string& source, const std::string& destination, const StepHook& step,
-                 const Avancement& avancement, const std::function<void(const std::string&)>& avant_de_placer) {
+Mise_en_place sauvegarder(const std::string& source, const std::string& destination, const StepHook& step,
+                          const Avancement& avancement, const std::function<void(const std::string&)>& avant_de_placer) {
     check_file(source);
     std::unique_ptr<rt::Fichier_provisoire> tmp = provisoire_a_cote(destination);
     const std::string copy = tmp->Chemin().string();
@@ -174,7 +174,7 @@ void sauvegarder(const std::string& source, const std::string& destination, cons
     check_database(copy, avancement);
     if (avant_de_placer) avant_de_placer(copy);
     run_step(step, "renommage");
-    mettre_en_place(*tmp, destination);
+    return mettre_en_place(*tmp, destination);
 }
 
 }  // namespace
@@ -274,10 +274,12 @@ void copier_morceau(int de, const std::string& source, int vers, const std::stri
 
 rt::Etat_fichier DBEngine::Copier_base(const std::string& source, const std::string& destination,
                                        const StepHook& step, const Avancement& avancement,
-                                       const std::function<void(const std::string&)>& avant_de_placer) {
+                                       const std::function<void(const std::string&)>& avant_de_placer,
+                                       std::vector<std::string>* ecartes) {
     // A file in write-ahead mode: part of what was committed lies in its log.
     if (check_file(source) == 2) {
-        sauvegarder(source, destination, step, avancement, avant_de_placer);
+        Mise_en_place fait = sauvegarder(source, destination, step, avancement, avant_de_placer);
+        if (ecartes) *ecartes = std::move(fait.ecartes);
         return {};
     }
     std::unique_ptr<rt::Fichier_provisoire> tmp = provisoire_a_cote(destination);
@@ -350,7 +352,8 @@ rt::Etat_fichier DBEngine::Copier_base(const std::string& source, const std::str
     livre_lu.reset();
     if (avant_de_placer) avant_de_placer(copie);
     run_step(step, "renommage");
-    mettre_en_place(*tmp, destination);
+    Mise_en_place fait = mettre_en_place(*tmp, destination);
+    if (ecartes) *ecartes = std::move(fait.ecartes);
     return copie_de;
 }
 

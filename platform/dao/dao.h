@@ -770,10 +770,12 @@ struct DBEngine {
     // `avant_de_placer`, when given, runs on the copy (its path) once it is proved the
     // file's and the file let go, before the rename (a check of the copy's own): what it
     // throws (the copy found damaged, the clerk's Cancel) stops the copy there,
-    // `destination` as it was.
+    // `destination` as it was. Journal files left beside `destination` are set aside alone
+    // (Mise_en_place::ecartes), their names given in `ecartes` when it is given.
     static rt::Etat_fichier Copier_base(const std::string& source, const std::string& destination,
                                         const StepHook& step = {}, const Avancement& avancement = {},
-                                        const std::function<void(const std::string& copie)>& avant_de_placer = {});
+                                        const std::function<void(const std::string& copie)>& avant_de_placer = {},
+                                        std::vector<std::string>* ecartes = nullptr);
     // Runs the engine's whole-file check (integrity_check): errCannotOpen with the
     // first fault found, errLocked when another holds the file. Writes nothing.
     static void CheckDatabase(const std::string& path);

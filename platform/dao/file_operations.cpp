@@ -119,23 +119,11 @@ std::string nom_seul(const std::string& chemin) { return std::filesystem::path(c
 
 // A free name of the folder of `path` for journal files set aside alone:
 // "<name>_ECARTE_<yyyymmdd>_<hhmmss>[_n]<extension>", no file of which, nor of its
-// journal files, is there.
+// journal files, is there (rt::Nom_horodate).
 std::string nom_d_ecart(const std::string& path) {
     const std::filesystem::path p(path);
-    const std::time_t maintenant = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&maintenant, &local);
-    char horodatage[32];
-    std::strftime(horodatage, sizeof horodatage, "%Y%m%d_%H%M%S", &local);
-    for (int n = 1;; ++n) {
-        const std::string nom = (rt::Dossier_de(p) / (p.stem().string() + "_ECARTE_" + horodatage +
-                                                      (n > 1 ? "_" + std::to_string(n) : std::string()) +
-                                                      p.extension().string()))
-                                    .string();
-        bool libre = !present(nom);
-        for (const char* j : Journaux) libre = libre && !present(nom + j);
-        if (libre) return nom;
-    }
+    return rt::Nom_horodate(rt::Dossier_de(p), p.stem().string() + "_ECARTE_", p.extension().string(), std::time(nullptr))
+        .string();
 }
 
 // What a placement does, written in its folder before it does anything, so that a start

@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <string>
@@ -106,6 +108,39 @@ std::vector<fs::path> Autres_noms(const fs::path& fichier) {
             noms.push_back(it->path());
     }
     return noms;
+}
+
+fs::path Nom_horodate(const fs::path& dossier, std::string_view debut, std::string_view fin, std::time_t quand) {
+    std::tm local{};
+    localtime_r(&quand, &local);
+    char horodatage[32];
+    std::strftime(horodatage, sizeof horodatage, "%Y%m%d_%H%M%S", &local);
+    const std::string avant = std::string(debut) + horodatage;
+    // The highest number taken of that time: 1 for the name without one.
+    long plus_haut = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dossier, ec), fin_it; !ec && it != fin_it; it.increment(ec)) {
+        const std::string entree = it->path().filename().string();
+        std::string_view nom = entree;
+        for (std::string_view a : Annexes)
+            if (nom.size() > a.size() && Meme_nom(nom.substr(nom.size() - a.size()), a)) {
+                nom.remove_suffix(a.size());
+                break;
+            }
+        if (nom.size() < avant.size() + fin.size() || !Meme_nom(nom.substr(0, avant.size()), avant) ||
+            !Meme_nom(nom.substr(nom.size() - fin.size()), fin))
+            continue;
+        const std::string_view milieu = nom.substr(avant.size(), nom.size() - avant.size() - fin.size());
+        if (milieu.empty()) {
+            plus_haut = std::max(plus_haut, 1L);
+            continue;
+        }
+        if (milieu.size() < 2 || milieu.size() > 8 || milieu[0] != '_') continue;
+        long n = 0;
+        for (const char c : milieu.substr(1)) n = c >= '0' && c <= '9' && n >= 0 ? n * 10 + (c - '0') : -1;
+        plus_haut = std::max(plus_haut, n);
+    }
+    return dossier / (avant + (plus_haut > 0 ? "_" + std::to_string(plus_haut + 1) : std::string()) + std::string(fin));
 }
 
 bool Fichier_present(const fs::path& dossier, std::string_view nom) {

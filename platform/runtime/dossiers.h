@@ -9,6 +9,7 @@
 // temporary file still being written (its maker holds a lock on it) is left alone.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -27,6 +28,15 @@ std::filesystem::path Dossier_de(const std::filesystem::path& fichier);
 // The other names a regular file has in its own folder (its second names, hard links
 // beside it); none when it has one name only or cannot be read.
 std::vector<std::filesystem::path> Autres_noms(const std::filesystem::path& fichier);
+
+// A free name of `dossier` for a file kept aside: `debut`, the date and time `quand`
+// (yyyymmdd_hhmmss, local time), `fin`; "_<n>" after the time when a name of that time is
+// taken already, the number after the highest taken, so that the names of one time sort
+// as they were made (a name freed meanwhile is not taken again). A name is taken when it,
+// or it followed by a database file's journal ("-journal", "-wal", "-shm"), is there,
+// whatever its case.
+std::filesystem::path Nom_horodate(const std::filesystem::path& dossier, std::string_view debut, std::string_view fin,
+                                   std::time_t quand);
 
 // Syncs the entries of a folder to the disk (the names made, renamed or removed in it):
 // 0, or the system's error (ENOENT for a folder that cannot be opened). A kind of file
