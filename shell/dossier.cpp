@@ -88,17 +88,21 @@ Reprise_du_dossier Reprendre_dossier(const fs::path& dossier) {
         if (!deja.contains(ligne)) reprise.a_dire.push_back(e);
         maintenant.insert(ligne);
     }
-    if (maintenant != deja) {
-        std::string texte;
-        for (const std::string& l : maintenant) texte += l + "\n";
-        try {
-            if (texte.empty()) fs::remove(dites, ec);
-            else rt::Ecrire_fichier_sur(dites, texte);
-        } catch (...) {
-            // Told again at the next start.
-        }
-    }
+    for (const std::string& l : maintenant) reprise.dites += l + "\n";
+    reprise.dites_changees = maintenant != deja;
     return reprise;
+}
+
+void Noter_ouvertures_dites(const fs::path& dossier, const Reprise_du_dossier& reprise) {
+    if (!reprise.dites_changees) return;
+    const fs::path dites = dossier / Fichier_ouvertures_dites;
+    std::error_code ec;
+    try {
+        if (reprise.dites.empty()) fs::remove(dites, ec);
+        else rt::Ecrire_fichier_sur(dites, reprise.dites);
+    } catch (...) {
+        // Told again at the next start.
+    }
 }
 
 std::string Texte_ouvertures(const std::vector<rt::Entree_ouverte>& a_dire, const fs::path& dossier, bool arabe) {

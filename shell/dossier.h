@@ -55,6 +55,11 @@ struct Reprise_du_dossier {
     // What still escapes its owner (another account's, a name outside the folder, a disk
     // that keeps no modes) and no earlier start told: to tell, once (Texte_ouvertures).
     std::vector<rt::Entree_ouverte> a_dire;
+    // What the record of Fichier_ouvertures_dites is to hold once `a_dire` is told (all that
+    // still escapes its owner, told now or before); `dites_changees` when it differs from
+    // what the record holds (Noter_ouvertures_dites).
+    std::string dites;
+    bool dites_changees = false;
 };
 
 // True for what another account could have changed the book through, on a disk that keeps
@@ -72,9 +77,15 @@ bool Ouvre_le_livre(const rt::Entree_ouverte& e);
 // checks the book whole and compares its balances with its rows, and the next quit copies
 // it afresh. The fingerprints of the installed files and of their copies go when anything
 // was found open and is made private now, and with the note (shell/installation.h). What
-// still escapes the owner and was not told yet is given, and noted as told in
-// Fichier_ouvertures_dites (which a start that finds it all gone empties).
+// still escapes the owner and was not told yet is given, to be told and then noted as told
+// (Noter_ouvertures_dites): a start that ends before it tells it (a file it cannot read, a
+// book it refuses) leaves the record as it was, and the next start tells it.
 Reprise_du_dossier Reprendre_dossier(const std::filesystem::path& dossier);
+
+// Notes in Fichier_ouvertures_dites of the folder what `reprise` holds as told, once the
+// start told it (the record removed when nothing escapes its owner any more). Never
+// reports anything: a record that cannot be written is told again at the next start.
+void Noter_ouvertures_dites(const std::filesystem::path& dossier, const Reprise_du_dossier& reprise);
 
 // What a start tells of `a_dire`, in French, or in Arabic when `arabe`: each entry (its
 // path in the folder `dossier`) and why it escapes its owner, that it is left as it is and

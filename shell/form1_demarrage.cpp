@@ -153,11 +153,13 @@ void Form1::Lire_note_de_fin() {
 }
 
 // What escapes the clerk's account in the program folder, told once, in the session's
-// language (Reprendre_dossier).
+// language (Reprendre_dossier), then noted as told: a start that ended before it (a file
+// of the folder it could not read, told as such) notes nothing.
 void Form1::Dire_ouvertures() {
-    if (reprise_.a_dire.empty()) return;
-    forms::MsgBox(Texte_ouvertures(reprise_.a_dire, Dossier(), store::etat().Langue == 1), forms::vbExclamation,
-                  Titre_programme);
+    if (!reprise_.a_dire.empty())
+        forms::MsgBox(Texte_ouvertures(reprise_.a_dire, Dossier(), store::etat().Langue == 1), forms::vbExclamation,
+                      Titre_programme);
+    Noter_ouvertures_dites(Dossier(), reprise_);
 }
 
 // The running balances against the rows. A book that this program left as it finds it
