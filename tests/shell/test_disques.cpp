@@ -18,6 +18,7 @@
 
 #include "platform/dao/panne_fichier.h"
 #include "platform/runtime/dossiers.h"
+#include "shell/copies_gardees.h"
 #include "shell/maintenance.h"
 #include "shell/mecano.h"
 #include "store/etat.h"
@@ -330,15 +331,21 @@ TEST_F(Disques, Une_remise_qui_echoue_dit_ce_qui_l_arrete_et_laisse_le_livre) {
     test_commun::Ecrire_dans_le_fichier(Base().string(), 0, "pas un livre....");
     Ecrire(Base().string() + "-journal", "journal");
     const std::string abime = Contenu(Base());
-    // The syncs of the folder a put-back makes.
-    long syncs = 0;
+    // The syncs of the folder a put-back makes before the book is the copy; then those of
+    // the record of the kept files, noted once it is.
+    long syncs = 0, du_registre = 0;
     {
         shell::Derniere_copie d(dossier, Base());
         ASSERT_TRUE(d.Saine());
         dao::Compter_operations_fichier();
-        d.Mettre_en_place();
+        const fs::path gardee = d.Mettre_en_place();
         syncs = dao::Operations_fichier_comptees(dao::Operation_fichier::Synchronisation_dossier);
+        dao::Compter_operations_fichier();
+        shell::Noter_copie_gardee(dossier, gardee, true, false);
+        du_registre = dao::Operations_fichier_comptees(dao::Operation_fichier::Synchronisation_dossier);
+        syncs -= du_registre;
     }
+    ASSERT_GE(du_registre, 1);
     for (const fs::path& g : Commencant(dossier, "ZEM_BASE_REMPLACEE_")) fs::remove(g);
     Ecrire(Base(), abime);
     Ecrire(Base().string() + "-journal", "journal");
@@ -388,10 +395,26 @@ TEST_F(Disques, Une_remise_qui_echoue_dit_ce_qui_l_arrete_et_laisse_le_livre) {
             EXPECT_TRUE(Contenu(Copie()) == copie);
             Sans_reste();
         }
+    // The record of the kept files failing to sync once the copy is in place stops
+    // nothing: the put-back is done and told so, the file replaced kept beside the book.
     Ecrire_config(-1);
     h.answer(forms::vbYes);
+    std::optional<dao::Panne_fichier_injectee> panne;
+    shell::Etape_maintenance = [&](std::string_view e) {
+        if (e == "renommage" && !panne)
+            panne.emplace(syncs + 1, dao::Operation_fichier::Synchronisation_dossier, dao::Panne::Entree_sortie);
+    };
     ASSERT_TRUE(Redemarrer());
+    shell::Etape_maintenance = nullptr;
+    ASSERT_TRUE(panne.has_value());
+    panne.reset();
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 2u);  // the offer, the put-back done
+    EXPECT_EQ(m[1].rfind("La copie du ", 0), 0u) << m[1];
     EXPECT_EQ(Chapitres(), 1);
+    const std::vector<fs::path> gardees = Commencant(dossier, "ZEM_BASE_REMPLACEE_");
+    ASSERT_FALSE(gardees.empty());
+    EXPECT_TRUE(Contenu(gardees[0]) == abime);
 }
 
 // ---- A real disk whose files have one name only -------------------------------------
