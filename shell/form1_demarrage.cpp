@@ -141,7 +141,21 @@ void Form1::Form_Load() {
 // exactly so (store/confiance.h). The same note tells whether the book is the last copy's
 // continuation, for the quit.
 void Form1::Lire_note_de_fin() {
-    const Note_de_sortie note = Note_de_sortie::Lire(Dossier());
+    Note_de_sortie note = Note_de_sortie::Lire(Dossier());
+    // A second name given to the book or its last copy since the last quit (a snapshot of
+    // the folder by links) changes nothing of them: once the book's bytes are proved the
+    // copy's, the note follows them. The book is still checked whole.
+    if (livre_fait_ == Rupture::Aucune && !reprise_.note_retiree) {
+        const std::filesystem::path& base = store::etat().Chemin_base;
+        const std::filesystem::path copie =
+            Fichier_du_dossier(Fichier_du_dossier(Dossier(), "ARCHIVES"), "ZEM_BASE.MDB");
+        if (note.Suivre_les_noms(base, copie, [&] {
+                forms::Progression p(store::etat().Langue == 1 ? "فحص قاعدة الـمـعـطـيات" : "Vérification de la base");
+                store::Suivi suivi(p);
+                return dao::DBEngine::Memes_octets(base.string(), copie.string(), suivi.Avancement());
+            }))
+            note.Ecrire(Dossier());
+    }
     Rupture pourquoi = livre_fait_;
     if (pourquoi == Rupture::Aucune) {
         if (reprise_.note_retiree) pourquoi = Rupture::Dossier_ouvert;

@@ -83,6 +83,31 @@ bool Note_de_sortie::Livre_suite_de_la_copie(const fs::path& base) const {
     return Meme_fichier(livre, suite) || Meme_fichier(livre, copie_de);
 }
 
+bool Note_de_sortie::Suivre_les_noms(const fs::path& base, const fs::path& chemin_copie,
+                                     const std::function<bool()>& memes_octets) {
+    const rt::Etat_fichier livre_vu = rt::Etat_du_fichier(base), copie_vue = rt::Etat_du_fichier(chemin_copie);
+    // The file noted, whatever became of its inode's change time.
+    auto meme_contenu = [](rt::Etat_fichier note, const rt::Etat_fichier& vu) {
+        if (note.vide() || vu.vide()) return false;
+        note.entete = vu.entete;
+        note.changement_s = vu.changement_s;
+        note.changement_ns = vu.changement_ns;
+        return note == vu;
+    };
+    rt::Etat_fichier* noms_du_livre[] = {&suite, &copie_de};
+    const bool livre_note = meme_contenu(suite, livre_vu) || meme_contenu(copie_de, livre_vu);
+    if (!livre_note || !meme_contenu(copie, copie_vue)) return false;
+    if (Livre_suite_de_la_copie(base) && Copie_prouvee(chemin_copie)) return false;  // nothing to follow
+    if (!memes_octets()) return false;
+    for (rt::Etat_fichier* e : noms_du_livre)
+        if (meme_contenu(*e, livre_vu)) {
+            e->changement_s = livre_vu.changement_s;
+            e->changement_ns = livre_vu.changement_ns;
+        }
+    copie = copie_vue;
+    return true;
+}
+
 void Commencer_suite_du_livre(Rupture pourquoi) { rupture = pourquoi; }
 
 void Livre_remplace(Rupture pourquoi) { rupture = pourquoi; }

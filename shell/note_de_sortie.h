@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,16 @@ struct Note_de_sortie {
     // made, put back, repaired, copied into the folder or written by another program since
     // is none.
     bool Livre_suite_de_la_copie(const std::filesystem::path& base) const;
+    // The book at `base` and the last copy at `chemin_copie` when their inodes alone changed
+    // since the quit noted them (the change time of one or both, as a second name given or
+    // taken changes it: a snapshot of the program folder by links): each still the same file
+    // as noted (device, inode, size, last write), the book as `suite` or as `copie_de`, the
+    // copy as `copie`. Once `memes_octets` proves the book's bytes the copy's, the note takes
+    // them as they stand, and true. False, the note as it was, for anything else (a book or
+    // a copy written since, even with its times put back, is no longer the other's bytes).
+    // `livre`, which spares the start the whole check, is left as it was.
+    bool Suivre_les_noms(const std::filesystem::path& base, const std::filesystem::path& chemin_copie,
+                         const std::function<bool()>& memes_octets);
 };
 
 // Why the book of this session is not the last copy's continuation: what the quit tells

@@ -689,6 +689,7 @@ using Avancement = std::function<void(std::string_view etape, int64_t fait, int6
 // The steps of BackupDatabase, as the clerk reads them.
 inline constexpr std::string_view Etape_copie = "Copie de la base";
 inline constexpr std::string_view Etape_verification = "Vérification de la copie";
+inline constexpr std::string_view Etape_comparaison = "Comparaison avec la dernière copie";
 
 // Work that one statement can make long (an index made on a million rows, the whole-file
 // check, the copy of a table) still gives signs of life: while a Veille lives, `signe` is
@@ -783,6 +784,11 @@ struct DBEngine {
     // their rows the index check makes: the first value refused (in the order of the
     // file's tables, then of their rows) when the file is otherwise sound.
     static std::optional<ValeurRefusee> CheckDatabase(const std::string& path, const std::vector<RegleTable>& regles);
+    // True when the files `a` and `b` hold the same bytes, read whole as they lie (nothing
+    // of them runs through the engine: no journal beside either is played); false when they
+    // differ or either cannot be read. Reports the bytes compared through `avancement`
+    // (Etape_comparaison); what it throws stops the comparison.
+    static bool Memes_octets(const std::string& a, const std::string& b, const Avancement& avancement = {});
     // True when a rollback journal or a write-ahead log stands beside the file: a
     // transaction is under way in some process, or was cut short.
     static bool HasJournal(const std::string& path);

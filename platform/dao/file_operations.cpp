@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -390,6 +391,45 @@ std::string DBEngine::Journal_a_jouer(const std::string& path) {
     return {};
 }
 
+
+bool DBEngine::Memes_octets(const std::string& a, const std::string& b, const Avancement& avancement) {
+    struct Lu {
+        int fd;
+        explicit Lu(const std::string& chemin) : fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC)) {}
+        ~Lu() {
+            if (fd >= 0) ::close(fd);
+        }
+    } fa(a), fb(b);
+    struct stat sa {}, sb {};
+    if (fa.fd < 0 || fb.fd < 0 || ::fstat(fa.fd, &sa) != 0 || ::fstat(fb.fd, &sb) != 0 || !S_ISREG(sa.st_mode) ||
+        !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
+        return false;
+    const int64_t total = sa.st_size;
+    constexpr size_t Morceau = size_t(4) << 20;
+    std::vector<char> da(Morceau), db(Morceau);
+    auto lire = [](int fd, char* into, size_t n, off_t position) {
+        size_t lu = 0;
+        while (lu < n) {
+            const ssize_t l = ::pread(fd, into + lu, n - lu, position + off_t(lu));
+            if (l < 0 && errno == EINTR) continue;
+            if (l <= 0) break;
+            lu += size_t(l);
+        }
+        return lu;
+    };
+    if (avancement) avancement(Etape_comparaison, 0, total);
+    for (int64_t fait = 0; fait < total;) {
+        const size_t n = size_t(std::min<int64_t>(int64_t(Morceau), total - fait));
+        if (lire(fa.fd, da.data(), n, off_t(fait)) != n || lire(fb.fd, db.data(), n, off_t(fait)) != n ||
+            std::memcmp(da.data(), db.data(), n) != 0)
+            return false;
+        fait += int64_t(n);
+        if (avancement) avancement(Etape_comparaison, fait, total);
+    }
+    // Nothing past the size read first: a file that grew meanwhile is not the other.
+    char octet;
+    return lire(fa.fd, &octet, 1, off_t(total)) == 0 && lire(fb.fd, &octet, 1, off_t(total)) == 0;
+}
 
 bool DBEngine::HasJournal(const std::string& path) {
     return file_exists(path + "-journal") || file_exists(path + "-wal");

@@ -419,6 +419,49 @@ TEST_F(DaoTest, BackupReportsItsProgressAndWhatTheReportThrowsStopsItMidwayLeavi
 // The values of the tables given rules are checked in the check's own reading: the
 // first refused named by its table, its key and its field, in a table read with the
 // indexes and in one without row id read on its own alike; a sound file refuses none.
+// Two files compared byte for byte, as they lie: a difference anywhere (the first byte,
+// past the first block read, the last byte), a size that differs, a file missing or that
+// is no regular file makes them others; a journal beside one is never played. The
+// progress reaches the whole size once they are the same.
+TEST_F(DaoTest, TwoFilesAreTheSameBytesOnlyWhenEveryByteIsTheOthers) {
+    db.Close();
+    const std::string a = (dir / "a.bin").string(), b = (dir / "b.bin").string();
+    std::string octets(size_t(9) << 20, '\0');
+    for (size_t i = 0; i < octets.size(); ++i) octets[i] = char((i * 7919) >> 3);
+    auto ecrire = [](const std::string& chemin, const std::string& contenu) {
+        std::ofstream(chemin, std::ios::binary | std::ios::trunc) << contenu;
+    };
+    ecrire(a, octets);
+    ecrire(b, octets);
+    int64_t dernier = -1, total = -1;
+    EXPECT_TRUE(dao::DBEngine::Memes_octets(a, b, [&](std::string_view etape, int64_t fait, int64_t tout) {
+        EXPECT_EQ(etape, dao::Etape_comparaison);
+        dernier = fait;
+        total = tout;
+    }));
+    EXPECT_EQ(dernier, int64_t(octets.size()));
+    EXPECT_EQ(total, int64_t(octets.size()));
+    ecrire(b + "-journal", "un journal qu'aucune comparaison ne joue");
+    EXPECT_TRUE(dao::DBEngine::Memes_octets(a, b));
+    for (const size_t position : {size_t(0), (size_t(4) << 20) + 17, octets.size() - 1}) {
+        SCOPED_TRACE(position);
+        std::string autre = octets;
+        autre[position] = char(autre[position] ^ 1);
+        ecrire(b, autre);
+        EXPECT_FALSE(dao::DBEngine::Memes_octets(a, b));
+        EXPECT_FALSE(dao::DBEngine::Memes_octets(b, a));
+    }
+    ecrire(b, octets + "x");
+    EXPECT_FALSE(dao::DBEngine::Memes_octets(a, b));
+    ecrire(b, octets.substr(0, octets.size() - 1));
+    EXPECT_FALSE(dao::DBEngine::Memes_octets(a, b));
+    EXPECT_FALSE(dao::DBEngine::Memes_octets(a, (dir / "absent.bin").string()));
+    EXPECT_FALSE(dao::DBEngine::Memes_octets(dir.string(), dir.string()));
+    ecrire(b, "");
+    ecrire(a, "");
+    EXPECT_TRUE(dao::DBEngine::Memes_octets(a, b));
+}
+
 TEST_F(DaoTest, CheckNamesTheFirstValueItsRulesRefuse) {
     for (int k = 0; k < 5; ++k) add_depense("05/01/2024", k, k);
     db.Execute("CREATE TABLE Sans (code TEXT PRIMARY KEY, n INTEGER) WITHOUT ROWID", dao::dbFailOnError);

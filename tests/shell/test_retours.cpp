@@ -4,6 +4,7 @@
 // a book that is not the last copy's continuation for any other reason. The quit keeps
 // that copy under a dated name before the copy of such a book takes its place, and says
 // where it is.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -474,6 +475,77 @@ TEST_F(Retours, trois_sorties_d_un_livre_inchange_ne_gardent_rien_et_ce_qui_echa
         rt::Simuler_disque_sans_modes(false);
         fs::remove_all(instantane);
     }
+}
+
+// A snapshot of the whole program folder by links (cp -al) gives the book and its last copy
+// a second name each, which changes their inodes and nothing of their bytes. Three sessions
+// of the unchanged book after it, in each language: no quit keeps a copy or gives a
+// reason, and the last copy stays the one made before the snapshot. A book written after
+// such a snapshot by another program, its size and times put back as they were (touch -d),
+// is still caught: its quit keeps the last copy and gives the true reason.
+TEST_F(Retours, un_instantane_du_dossier_par_liens_ne_fait_garder_aucune_copie_d_un_livre_inchange) {
+    const fs::path instantane = dossier.string() + "_instantane";
+    auto prendre_instantane = [&] {
+        fs::remove_all(instantane);
+        ASSERT_EQ(std::system(("cp -al '" + dossier.string() + "' '" + instantane.string() + "'").c_str()), 0);
+        ASSERT_GE(fs::hard_link_count(Base()), 2u);
+        ASSERT_GE(fs::hard_link_count(Copie()), 2u);
+    };
+    for (const int langue : {-1, 1}) {
+        SCOPED_TRACE(langue);
+        if (langue == 1) {
+            TearDown();
+            SetUp();
+        }
+        Ecrire_config(langue);
+        Journee_ordinaire();
+        ASSERT_TRUE(Quitter());
+        Messages();
+        prendre_instantane();
+        const std::string derniere = Contenu(Copie());
+        for (int session = 0; session < 3; ++session) {
+            SCOPED_TRACE(session);
+            ASSERT_TRUE(Redemarrer());
+            Messages();  // what escapes the account through the snapshot's names, told once
+            const std::vector<std::string> dit = Quitter_et_lire();
+            EXPECT_TRUE(dit.empty()) << dit[0];
+            EXPECT_TRUE(Copies_gardees().empty());
+            EXPECT_TRUE(Contenu(Copie()) == derniere);
+        }
+    }
+    fs::remove_all(instantane);
+
+    // Another program's write: a chapter's caption of the same length, the book's size,
+    // last write and mode as the last quit left them, after a new snapshot.
+    Ecrire_config(-1);
+    ASSERT_TRUE(Redemarrer());
+    Messages();
+    ASSERT_TRUE(Quitter());
+    Messages();
+    prendre_instantane();
+    const std::string derniere = Contenu(Copie());
+    struct stat avant {};
+    ASSERT_EQ(::stat(Base().c_str(), &avant), 0);
+    Executer_sql("UPDATE Chapitres SET libelle = 'Aidez' WHERE num = 1");
+    const timespec temps[2] = {avant.st_atim, avant.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Base().c_str(), temps, 0), 0);
+    struct stat apres {};
+    ASSERT_EQ(::stat(Base().c_str(), &apres), 0);
+    ASSERT_EQ(apres.st_size, avant.st_size);
+    ASSERT_EQ(apres.st_ino, avant.st_ino);
+    ASSERT_FALSE(Contenu(Base()) == derniere);
+    ASSERT_TRUE(Redemarrer());
+    Messages();
+    EXPECT_EQ(Valeur("SELECT libelle FROM Chapitres WHERE num = 1").to_text(), "Aidez");
+    const std::vector<std::string> dit = Quitter_et_lire();
+    ASSERT_EQ(dit.size(), 1u);
+    EXPECT_EQ(dit[0].rfind(Francais.gardee + " (elle n'est plus telle que la dernière sortie de Tamervila l'a laissée)", 0),
+              0u)
+        << dit[0];
+    const std::vector<fs::path> gardees = Copies_gardees();
+    ASSERT_EQ(gardees.size(), 1u);
+    EXPECT_TRUE(Contenu(gardees[0]) == derniere);
+    fs::remove_all(instantane);
 }
 
 // A repair that lost rows names, in its report, the archive holding the last copy. A quit
