@@ -11,6 +11,7 @@
 #include <functional>
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 #include <vector>
 #include <string>
@@ -36,6 +37,34 @@ protected:
 };
 
 constexpr fs::perms Proprietaire = fs::perms::owner_read | fs::perms::owner_write;
+
+// A dated name is free and sorts after every name of its time taken before it: the number
+// after the highest taken, whatever the case, whether the name itself or only a journal of
+// it is there; a name freed meanwhile is not taken again. Other beginnings and endings,
+// and other times, take nothing from it.
+TEST_F(Dossiers, A_dated_name_comes_after_every_name_of_its_time) {
+    const std::time_t quand = 1700000000;
+    std::tm local{};
+    localtime_r(&quand, &local);
+    char t[32];
+    std::strftime(t, sizeof t, "%Y%m%d_%H%M%S", &local);
+    const std::string h = t;
+    auto nom = [&] { return rt::Nom_horodate(dossier_, "ZEM_BASE_REMPLACEE_", ".MDB", quand).filename().string(); };
+    ecrire("ZEM_BASE_REMPLACEE_" + h + "_9.XYZ");
+    ecrire("AUTRE_" + h + "_9.MDB");
+    ecrire("ZEM_BASE_REMPLACEE_20000101_000000_9.MDB");
+    EXPECT_EQ(nom(), "ZEM_BASE_REMPLACEE_" + h + ".MDB");
+    ecrire("zem_base_remplacee_" + h + ".mdb-wal");
+    EXPECT_EQ(nom(), "ZEM_BASE_REMPLACEE_" + h + "_2.MDB");
+    ecrire("ZEM_BASE_REMPLACEE_" + h + "_2.MDB");
+    ecrire("ZEM_BASE_REMPLACEE_" + h + "_3.MDB-journal");
+    EXPECT_EQ(nom(), "ZEM_BASE_REMPLACEE_" + h + "_4.MDB");
+    fs::remove(dossier_ / ("ZEM_BASE_REMPLACEE_" + h + "_2.MDB"));
+    EXPECT_EQ(nom(), "ZEM_BASE_REMPLACEE_" + h + "_4.MDB");
+    // A kept copy's form: the time first.
+    ecrire(h + "_COPIE.ZEM");
+    EXPECT_EQ(rt::Nom_horodate(dossier_, "", "_COPIE.ZEM", quand).filename().string(), h + "_2_COPIE.ZEM");
+}
 
 TEST_F(Dossiers, Only_the_programs_own_leftovers_are_removed_and_never_one_in_use) {
     // What interrupted operations leave: a temporary file and the engine's side files.

@@ -38,6 +38,14 @@ TEST(Noms_gardes, Each_name_tells_its_kind_day_and_time) {
         {"ab.ZEM", Sorte_gardee::Aucune, "ab.ZEM", "ab.ZEM", "ab.ZEM"},
         {"20250305_2359_COPIE.ZEM", Sorte_gardee::Aucune, "05/03/2025", "05/03/2025", "05/03/2025"},
         {"ZEM_BASE_REMPLACEE_20240101_000000.MDB-journal", Sorte_gardee::Aucune, "SE/BA/ZEM_", "", ""},
+        // Journal files set aside alone, beside the book's name or the last copy's.
+        {"ZEM_BASE_ECARTE_20240103_040506.MDB-journal", Sorte_gardee::Ecartee, "03/01/2024 04:05:06", "", ""},
+        {"zem_base_ecarte_20240103_040506_2.mdb-wal", Sorte_gardee::Ecartee, "03/01/2024 04:05:06 (2)", "", ""},
+        {"ZEM_BASE_ECARTE_20240103_040506.MDB-shm", Sorte_gardee::Ecartee, "03/01/2024 04:05:06", "", ""},
+        {"ZEM_BASE_ECARTE_20240103_040506.MDB", Sorte_gardee::Aucune, "SE/BA/ZEM_", "", ""},
+        {"ZEM_BASE_ECARTE_20240103_040506.MDB-journal.bak", Sorte_gardee::Aucune, "SE/BA/ZEM_", "", ""},
+        {"ZEM_BASE_ECARTE_20240103_0405.MDB-journal", Sorte_gardee::Aucune, "SE/BA/ZEM_", "", ""},
+        {"_ECARTE_20240103_040506.MDB-journal", Sorte_gardee::Aucune, "E_/RT/_ECA", "", ""},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -132,6 +140,50 @@ TEST_F(Copies_gardees, The_oldest_of_a_kind_go_once_three_newer_ones_vouch_for_t
     // A file outside the program folder is never noted.
     shell::Noter_copie_gardee(dossier_ / "ARCHIVES", dossier_ / "ZEM_BASE_REMPLACEE_20240201_000000.MDB", true, true);
     EXPECT_FALSE(shell::Copie_nommee(dossier_ / "ARCHIVES", dossier_ / "ZEM_BASE_REMPLACEE_20240201_000000.MDB"));
+}
+
+
+// The journal files a placement set aside alone are a kind of their own, beside the book
+// or the last copy: those set aside together (one time, one folder) are one, which goes
+// whole once three newer ones are noted; two of one time in two folders are two.
+TEST_F(Copies_gardees, The_journals_set_aside_together_go_together_beyond_their_bound) {
+    const struct {
+        const char* nom;
+        bool reste;
+    } fichiers[] = {
+        {"ZEM_BASE_ECARTE_20240101_000000.MDB-journal", false},
+        {"ZEM_BASE_ECARTE_20240101_000000.MDB-wal", false},
+        {"ZEM_BASE_ECARTE_20240101_000000.MDB-shm", false},
+        {"ZEM_BASE_ECARTE_20240201_000000.MDB-journal", true},
+        {"ARCHIVES/ZEM_BASE_ECARTE_20240201_000000.MDB-journal", true},
+        {"ARCHIVES/ZEM_BASE_ECARTE_20240301_000000_2.MDB-wal", true},
+    };
+    std::vector<std::string> ecartes;
+    std::set<std::string> attendus;
+    for (const auto& f : fichiers) {
+        ecartes.push_back(Fichier(f.nom).string());
+        if (f.reste) attendus.insert(f.nom);
+    }
+    // The clerk's own file of such a name, never noted, stays.
+    Fichier("ZEM_BASE_ECARTE_20230101_000000.MDB-journal");
+    attendus.insert("ZEM_BASE_ECARTE_20230101_000000.MDB-journal");
+    shell::Noter_ecartes(dossier_, ecartes);
+    EXPECT_EQ(shell::Elaguer_copies_gardees(dossier_).size(), 3u);
+    EXPECT_EQ(Restent(), attendus);
+}
+
+// The copy the quit has just kept and told the clerk of stays, even where its name sorts
+// before three newer ones vouched for (a name of an earlier time, the copy's own).
+TEST_F(Copies_gardees, The_copy_just_told_to_the_clerk_never_goes) {
+    for (const char* nom : {"ARCHIVES/20240105_000000_COPIE.ZEM", "ARCHIVES/20240106_000000_COPIE.ZEM",
+                            "ARCHIVES/20240107_000000_COPIE.ZEM"})
+        shell::Noter_copie_gardee(dossier_, Fichier(nom), true, false);
+    const fs::path dite = Fichier("ARCHIVES/20240101_000000_COPIE.ZEM");
+    shell::Noter_copie_gardee(dossier_, dite, false, false);
+    EXPECT_TRUE(shell::Elaguer_copies_gardees(dossier_, dite).empty());
+    EXPECT_TRUE(fs::exists(dite));
+    // At a later quit it is one of the oldest, and goes.
+    EXPECT_EQ(shell::Elaguer_copies_gardees(dossier_), std::vector<fs::path>{dite});
 }
 
 }  // namespace

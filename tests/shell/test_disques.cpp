@@ -196,6 +196,9 @@ TEST_F(Disques, Les_journaux_laisses_a_cote_du_livre_absent_sont_ecartes_et_dits
                     trouve = true;
                     EXPECT_TRUE(Contenu(e) == laisses[i]);
                     EXPECT_NE(dit.find(e.filename().string()), std::string::npos) << dit;
+                    // Noted among the files the program keeps aside, which bounds them.
+                    const std::string registre = Contenu(dossier / shell::Fichier_copies_gardees);
+                    EXPECT_NE(registre.find(" " + e.filename().string() + "\n"), std::string::npos) << registre;
                 }
             EXPECT_TRUE(trouve) << c.journaux[i];
         }
