@@ -43,8 +43,17 @@ bool Nom_du_livre(const std::string& nom) {
     return nom.empty() || nom == "ARCHIVES" || nom == rt::UCase(Fichier_note_de_sortie);
 }
 
+// A note of the program's own (".tamervila.…", in the folder or ARCHIVES) with a second
+// name outside the folder that no other account may write (a snapshot of the folder by
+// links): nothing of the book can change through it, and the program reads it as its own
+// only. Not told: the clerk has nothing to do about it.
+bool Note_du_programme(const rt::Entree_ouverte& e) {
+    return e.sorte == Sorte::Nom_au_dehors && !e.ecrite_par_d_autres &&
+           e.chemin.filename().string().starts_with(".tamervila.");
+}
+
 // What stays as it is after the take-back, and is told once.
-bool A_dire(const rt::Entree_ouverte& e) { return e.sorte != Sorte::Ouverte; }
+bool A_dire(const rt::Entree_ouverte& e) { return e.sorte != Sorte::Ouverte && !Note_du_programme(e); }
 
 std::string Ligne_ouverture(const rt::Entree_ouverte& e) {
     return std::to_string(static_cast<int>(e.sorte)) + " " + e.chemin.string();

@@ -506,7 +506,19 @@ TEST_F(Retours, un_instantane_du_dossier_par_liens_ne_fait_garder_aucune_copie_d
         for (int session = 0; session < 3; ++session) {
             SCOPED_TRACE(session);
             ASSERT_TRUE(Redemarrer());
-            Messages();  // what escapes the account through the snapshot's names, told once
+            // What escapes the account through the snapshot's names, told once: the files of
+            // the folder, never the program's own notes.
+            const std::vector<std::string> m = Messages();
+            if (session == 0) {
+                ASSERT_EQ(m.size(), 1u);
+                EXPECT_NE(m[0].find("ZEM_"), std::string::npos) << m[0];
+                EXPECT_EQ(m[0].find(".tamervila."), std::string::npos) << m[0];
+                const std::string dites = Contenu(dossier / shell::Fichier_ouvertures_dites);
+                EXPECT_NE(dites.find(" ZEM_BASE.MDB\n"), std::string::npos) << dites;
+                EXPECT_EQ(dites.find(".tamervila."), std::string::npos) << dites;
+            } else {
+                EXPECT_TRUE(m.empty()) << m[0];
+            }
             const std::vector<std::string> dit = Quitter_et_lire();
             EXPECT_TRUE(dit.empty()) << dit[0];
             EXPECT_TRUE(Copies_gardees().empty());
