@@ -47,6 +47,16 @@ protected:
     fs::path Base() const { return dossier / "ZEM_BASE.MDB"; }
     fs::path Archives() const { return dossier / "ARCHIVES"; }
     int64_t Chapitres() { return Valeur("SELECT count(*) FROM Chapitres").to_long(); }
+    // Chapters 2 to `dernier` beside the fixture's one, each with a long caption, written by
+    // the session in one transaction: a book of several pages.
+    void Ajouter_chapitres(int dernier) {
+        dao::Transaction tr(store::etat().Espace_travail);
+        for (int k = 2; k <= dernier; ++k)
+            store::etat().Base_donnees.Execute(
+                "INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, 'Chapitre au libellé assez long')",
+                dao::dbFailOnError, {dao::Variant(k), dao::Variant(std::to_string(k))});
+        tr.Valider();
+    }
     // The program's own database is open and reads the file.
     bool Base_ouverte() {
         store::Etat& e = store::etat();

@@ -44,14 +44,7 @@ protected:
         return v;
     }
     // 400 chapters more than the fixture's one, then a quit whose copy holds them.
-    void Livre_de_400_chapitres() {
-        dao::Transaction tr(store::etat().Espace_travail);
-        for (int k = 2; k <= 401; ++k)
-            store::etat().Base_donnees.Execute(
-                "INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, 'Chapitre au libellé assez long')",
-                dao::dbFailOnError, {dao::Variant(k), dao::Variant(std::to_string(k))});
-        tr.Valider();
-    }
+    void Livre_de_400_chapitres() { Ajouter_chapitres(401); }
     bool Quitter_et_oublier() {
         const bool fin = Quitter();
         Messages();

@@ -212,14 +212,7 @@ TEST_F(Retours, la_reparation_apres_le_refus_de_la_copie_garde_la_derniere_copie
 // where the damaged book was, and its session's quit keeps the copy before its own takes
 // the place.
 TEST_F(Retours, la_copie_remise_au_depart_est_gardee_par_la_sortie_suivante) {
-    {
-        dao::Transaction tr(store::etat().Espace_travail);
-        for (int k = 2; k <= 400; ++k)
-            store::etat().Base_donnees.Execute(
-                "INSERT INTO Chapitres (num, code, libelle) VALUES (?, ?, 'Chapitre au libellé assez long')",
-                dao::dbFailOnError, {dao::Variant(k), dao::Variant(std::to_string(k))});
-        tr.Valider();
-    }
+    Ajouter_chapitres(400);
     Journee_ordinaire();
     const std::string derniere = Contenu(Copie());
     test_commun::Ecrire_dans_une_feuille(Base().string(), "Chapitres", 1);
