@@ -262,6 +262,8 @@ void Clavier::Taper(forms::Form& f, const std::string& texte) {
         else if (c >= 'A' && c <= 'Z') cle = Qt::Key_A + (c - 'A');
         else if (c >= 'a' && c <= 'z') cle = Qt::Key_A + (c - 'a');
         else if (c == '.') cle = Qt::Key_Period;
+        else if (c == ',') cle = Qt::Key_Comma;
+        else if (c == '/') cle = Qt::Key_Slash;
         else if (c == ' ') cle = Qt::Key_Space;
         Touche(qt, f, cle, 0, QString(QChar(c)));
         if (!f.Visible()) return;
@@ -811,11 +813,9 @@ struct Entree_a_parcourir {
 // by their first field) had them.
 std::optional<Entree_a_parcourir> Entree_de_la_sauvegarde(forms::Form& f, Control* s, std::set<const Control*>& deja) {
     const forms::Conteneur& k = s->Container();
-    std::vector<Control*> champs;
-    for (Control* c : f.arrets_tabulation())
-        if (champ_entree(c) && de_l_entree(f, *c, k)) champs.push_back(c);
-    if (champs.empty() || !deja.insert(champs.front()).second) return std::nullopt;
-    return Entree_a_parcourir{s, &k, unites(champs)};
+    std::vector<std::vector<Control*>> champs = Champs_de(f, k);
+    if (champs.empty() || !deja.insert(champs.front().front()).second) return std::nullopt;
+    return Entree_a_parcourir{s, &k, std::move(champs)};
 }
 
 // What one Enter in a field did.
@@ -1048,5 +1048,24 @@ std::vector<Defaut> Controler_recherche(Face_controle& face, forms::Form& f, Sor
             defauts.push_back({nom(criteres.front()), "", geste + " depuis la recherche " + cache});
     return defauts;
 }
+
+bool Rendre_active(forms::Desktop_qt& face, forms::Form& f) { return Rendre_active(face.widget(f)); }
+
+bool Tapable(const Control* c) { return tapable(c); }
+
+std::string Texte_de(const Control* c) { return texte_de(c); }
+
+int Role(const Control* c) { return role(c); }
+
+const forms::Conteneur* Entree_de(forms::Form& f, const Control& c) { return entree_de(f, c); }
+
+std::vector<std::vector<Control*>> Champs_de(forms::Form& f, const forms::Conteneur& k) {
+    std::vector<Control*> champs;
+    for (Control* c : f.arrets_tabulation())
+        if (champ_entree(c) && de_l_entree(f, *c, k)) champs.push_back(c);
+    return unites(champs);
+}
+
+bool Question(int flags) { return question(flags); }
 
 }  // namespace test_ecrans

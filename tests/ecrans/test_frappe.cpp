@@ -1,0 +1,232 @@
+// What the clerk types is what the box shows and what the book keeps (frappe.h),
+// in every window of the catalogue, in French and in Arabic: as it opens, in
+// each state the clerk works it to (a chapter chosen, the entries its
+// "nouveau" and "modifier" pictures open, each tab and the entries of its
+// pictures) and with each panel a click shows, each on the window opened
+// afresh. The windows go by the subsystem that registers them, each subsystem
+// and language a test of its own, on a book of the longest values of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "beneficiaries/fenetres.h"
+#include "budget/fenetres.h"
+#include "ccp/fenetres.h"
+#include "coop/fenetres.h"
+#include "journal/fenetres.h"
+#include "lists/fenetres.h"
+#include "loans/fenetres.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/catalogue.h"
+#include "platform/forms/forms.h"
+#include "platform/runtime/nombres.h"
+#include "platform/system/poste.h"
+#include "shell/fenetres.h"
+#include "shell/form1.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "tests/ecrans/clics.h"
+#include "tests/ecrans/face_controle.h"
+#include "tests/ecrans/frappe.h"
+#include "tests/ecrans/livre_exemple.h"
+
+namespace test_ecrans {
+namespace {
+
+// The windows one subsystem registers.
+std::vector<std::string> Fenetres_de(void (*enregistrer)()) {
+    forms::Vider_catalogue();
+    enregistrer();
+    std::vector<std::string> noms = forms::Fenetres_enregistrees();
+    Enregistrer_tout();
+    std::erase(noms, "pop");  // a popup menu, not a window
+    return noms;
+}
+
+// The faults of typing in the window `nom`, in each state the clerk works it to.
+std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, const Livre_exemple& livre,
+                                     const std::string& langue) {
+    const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
+        Regarder_la_premiere(qt, sur, [&] {
+            Preparer(nom, livre);
+            try {
+                forms::Afficher_fenetre(nom);
+            } catch (const forms::Fin_programme&) {
+                ADD_FAILURE() << nom << " : le programme s'est arrêté";
+            } catch (const std::exception& x) {
+                ADD_FAILURE() << nom << " : " << x.what();
+            }
+        });
+    };
+    std::vector<Etat_de_travail> etats = {{"", nullptr}};
+    ouvrir([&](forms::Form& f) {
+        for (Etat_de_travail& e : Etats_de_travail(qt, f, Onglets::Tous)) etats.push_back(std::move(e));
+    });
+    std::set<std::pair<std::string, int>> panneaux;
+    const std::size_t travail = etats.size();
+    for (std::size_t i = 0; i < travail; ++i)
+        for (Etat_de_travail& p : Panneaux_par_clic(qt, ouvrir, etats[i].mettre ? &etats[i] : nullptr, panneaux))
+            etats.push_back(std::move(p));
+    // Each fault once, in the first state it is met in.
+    std::vector<std::string> defauts;
+    std::set<std::string> deja;
+    for (const Etat_de_travail& e : etats)
+        ouvrir([&](forms::Form& f) {
+            if (e.mettre && !e.mettre(f)) return;
+            for (const Defaut& d : Controler_frappe(qt, f))
+                if (deja.insert(d.controle + d.raison).second)
+                    defauts.push_back(nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : (" +
+                                      langue + (e.nom.empty() ? "" : ", " + e.nom) + ") " + d.raison);
+        });
+    return defauts;
+}
+
+struct Sous_systeme {
+    const char* nom;
+    void (*enregistrer)();
+};
+
+const Sous_systeme sous_systemes[] = {
+    {"Budget", budget::Enregistrer_fenetres_budget},
+    {"Beneficiaires", beneficiaries::Enregistrer_fenetres_beneficiaries},
+    {"Prets", loans::Enregistrer_fenetres_loans},
+    {"Ccp", ccp::Enregistrer_fenetres_ccp},
+    {"Listes", lists::Enregistrer_fenetres_lists},
+    {"Journal", journal::Enregistrer_fenetres_journal},
+    {"Cooperative", coop::Enregistrer_fenetres_coop},
+    {"Programme", shell::Enregistrer_fenetres_shell},
+};
+
+void PrintTo(const Sous_systeme& s, std::ostream* o) { *o << s.nom; }
+
+class Frappe : public ::testing::TestWithParam<std::tuple<Sous_systeme, int>> {};
+
+TEST_P(Frappe, Ce_qui_est_tape_est_ce_que_la_case_montre_et_ce_que_le_livre_garde) {
+    const auto& [sous_systeme, langue] = GetParam();
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    systeme::Poste_sans_ecran poste;
+    Livre_exemple livre(langue);
+    Enregistrer_tout();
+    // The main window first: its start-up opens the book.
+    auto principale = std::make_unique<shell::Form1>();
+    principale->Show();
+    ASSERT_EQ(store::etat().Langue, langue);
+    const std::string en = langue == 1 ? "en arabe" : "en français";
+    std::vector<std::string> defauts;
+    for (const std::string& nom : Fenetres_de(sous_systeme.enregistrer)) {
+        SCOPED_TRACE(nom);
+        for (std::string& d : Frappe_dans(qt, nom, livre, en)) defauts.push_back(std::move(d));
+    }
+    principale->Hide();
+    principale.reset();
+    forms::Vider_catalogue();
+    forms::Desktop::set_current(nullptr);
+    std::ostringstream o;
+    for (const std::string& d : defauts) o << "\n  " << d;
+    EXPECT_TRUE(defauts.empty()) << defauts.size() << " défauts " << en << " :" << o.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chaque_fenetre, Frappe, ::testing::Combine(::testing::ValuesIn(sous_systemes), ::testing::Values(-1, 1)),
+                         [](const ::testing::TestParamInfo<Frappe::ParamType>& i) {
+                             return std::string(std::get<0>(i.param).nom) + (std::get<1>(i.param) == 1 ? "_en_arabe" : "_en_francais");
+                         });
+
+// The check itself, on a window made of the faults the clerks met, each kept
+// by a handler of its own whatever the window layer does: a box whose first key
+// drops the selection its entry made, so that the old text's tail stays; a
+// date box that puts its slashes in and lets the clerk's own through; an amount
+// box that keeps a third decimal; a save that keeps a text with more after it
+// and an amount rounded without a word, and leaves the focus in the middle of
+// the entry. Its first box, whose entry selects its text and whose save keeps
+// it as typed, is no fault.
+TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    Livre_exemple livre(-1);
+    store::Ouvrir_base();
+    class Mal_tapee : public forms::Form {
+    public:
+        forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+        forms::Image Image1{*this, "Image1"};
+        Mal_tapee() : Form("Mal_tapee") {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 9000, 4000);
+            for (int i = 0; i < 5; ++i) {
+                forms::TextBox& b = Text1.Load(i);
+                b.Move(120, 120 + i * 450, 3000, 315);
+                // Entering selects the whole text.
+                b.GotFocus += [&b] {
+                    b.SelStart(0);
+                    b.SelLength(1 << 20);
+                };
+            }
+            // The first key drops the selection: the typed text goes before the old one.
+            Text1(1).GotFocus += [this] { premiere_ = true; };
+            Text1(1).KeyPress += [this](int&) {
+                if (premiere_) Text1(1).SelStart(0);
+                premiere_ = false;
+            };
+            // A date box that adds its slashes and takes the clerk's too.
+            Text1(2).genre(forms::TextBox::Genre::Date);
+            Text1(2).MaxLength(10);
+            Text1(2).Change += [this] {
+                std::string t = Text1(2).Text();
+                Text1(2).Text(forms::Date_barre_auto(t));
+                Text1(2).SelStart(static_cast<int>(t.size()));
+            };
+            // An amount box that turns the comma into a point and keeps any decimal.
+            Text1(3).genre(forms::TextBox::Genre::Montant);
+            Text1(3).KeyPress += [](int& k) {
+                if (k == ',') k = '.';
+            };
+            Image1.Move(6000, 1500, 480, 480);
+            Image1.Picture("enregistrer");
+            forms::Bouton(Image1);
+            Image1.Click = [this] { Enregistrer(); };
+            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4)}, [this] { Enregistrer(); });
+        }
+        void Enregistrer() {
+            store::etat().Base_donnees.Execute("insert into Produits (code, denom, unite, cout) values (?, ?, ?, ?)",
+                                               dao::dbFailOnError,
+                                               {dao::Variant(Text1(0).Text()), dao::Variant(Text1(4).Text() + "X"),
+                                                dao::Variant(Text1(1).Text()),
+                                                dao::Variant(std::round(rt::Val(Text1(3).Text()) * 100) / 100)});
+            Text1(3).SetFocus();
+        }
+
+    private:
+        bool premiere_ = false;
+    };
+    std::vector<Defaut> defauts;
+    {
+        Mal_tapee f;
+        Regarder_la_premiere(qt, [&](forms::Form& g) { defauts = Controler_frappe(qt, g); }, [&] { f.Show(forms::vbModal); });
+    }
+    forms::Desktop::set_current(nullptr);
+    std::vector<std::string> releves;
+    for (const Defaut& d : defauts) releves.push_back(d.controle + " : " + d.raison);
+    const std::string z40 = "« ZZZZZZZZZZZZ… » (40 caractères)", z = std::string(40, 'Z');
+    EXPECT_EQ(releves,
+              (std::vector<std::string>{
+                  "Text1(1) : entrée par Tab, « TABB » tapé sur " + z40 + " se lit « TABB" + z + " » au lieu de « TABB »",
+                  "Text1(1) : entrée par Entrée, « ENTB » tapé sur " + z40 + " se lit « ENTB" + z + " » au lieu de « ENTB »",
+                  "Text1(1) : entrée par un clic, « CLICB » tapé sur " + z40 + " se lit « CLICB" + z + " » au lieu de « CLICB »",
+                  "Text1(2) : entrée par Tab, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
+                  "Text1(2) : entrée par un clic, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
+                  "Text1(3) : entrée par un clic, « 100.555 » tapé sur « 999999999.99 » se lit « 100.555 » au lieu de « 100.55 »",
+                  "Text1(3) : enregistrée par Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un mot",
+                  "Text1(4) : enregistrée par Image1 quand elle montre « CLICE », le livre garde « CLICEX »",
+                  "Text1(3) : après l'enregistrement par Image1, le focus est sur Text1(3) et non sur le premier champ de la saisie, "
+                  "Text1(0)"}));
+}
+
+}  // namespace
+}  // namespace test_ecrans
