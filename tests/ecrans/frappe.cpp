@@ -34,9 +34,17 @@ bool Vivant(forms::Form& f, const Control* c) {
 
 // ---- The values typed ------------------------------------------------------------
 
-enum class Voie { Tab, Entree, Clic };
+enum class Voie { Tab, Maj_tab, Entree, Clic };
 
-const char* nom_voie(Voie v) { return v == Voie::Tab ? Par_tab : v == Voie::Entree ? Par_entree : Par_clic; }
+const char* nom_voie(Voie v) {
+    switch (v) {
+        case Voie::Tab: return Par_tab;
+        case Voie::Maj_tab: return Par_maj_tab;
+        case Voie::Entree: return Par_entree;
+        case Voie::Clic: return Par_clic;
+    }
+    return "";
+}
 
 // What is typed in a box, and what the box must show after it.
 struct Frappe_attendue {
@@ -95,34 +103,36 @@ Frappe_attendue Valeur_tapee(const TextBox& b, int rang, Voie voie) {
     const int i = static_cast<int>(voie);
     switch (b.genre()) {
         case TextBox::Genre::Date: {
-            const char* dates[] = {"20/03/2025", "20032025", "20/03/2025"};
+            const char* dates[] = {"20/03/2025", "20/03/2025", "20032025", "20/03/2025"};
             return {dates[i], "20/03/2025"};
         }
         case TextBox::Genre::Montant: {
-            const char* montants[] = {"1500,5", "1500.5", "100.555"};
+            const char* montants[] = {"1500,5", "1500,5", "1500.5", "100.555"};
             const std::string t = couper(montants[i]);
             return {t, Montant_montre(t, n)};
         }
         case TextBox::Genre::Chiffres: {
-            const std::string chiffres[] = {"21", "43", "6" + std::to_string(rang + 10)};
+            const std::string chiffres[] = {"21", "87", "43", "6" + std::to_string(rang + 10)};
             const std::string t = couper(chiffres[i]);
             return {t, t};
         }
         case TextBox::Genre::Texte: break;
     }
-    const char* mots[] = {"TAB", "ENT", "CLIC"};
+    const char* mots[] = {"TAB", "MAJ", "ENT", "CLIC"};
     const std::string t = couper(mots[i] + Marque(rang));
     return {t, t};
 }
 
 // ---- A box entered and typed -----------------------------------------------------
 
-// The control before c, as Tab goes round the window now; null when none.
-Control* Avant_au_tour(forms::Form& f, const Control& c) {
+// The control before c (after it when `arriere`), as Tab goes round the
+// window now; null when none.
+Control* Voisin_au_tour(forms::Form& f, const Control& c, bool arriere = false) {
     const std::vector<Control*> arrets = f.arrets_tabulation();
     const auto it = std::find(arrets.begin(), arrets.end(), &c);
     if (it == arrets.end() || arrets.size() < 2) return nullptr;
-    return it == arrets.begin() ? arrets.back() : *(it - 1);
+    const std::size_t i = static_cast<std::size_t>(it - arrets.begin()), n = arrets.size();
+    return arrets[(i + (arriere ? 1 : n - 1)) % n];
 }
 
 // The field before c in its entry, where Enter leaves for c: its chosen option
@@ -144,7 +154,7 @@ Control* Avant_dans_l_entree(forms::Form& f, const Control& c) {
 // The box entered by `voie`, `longue` in it, the focus first where the clerk
 // leaves from: true when the focus came into the box.
 bool Entrer(Face_controle& face, forms::Form& f, TextBox& b, Voie voie, const std::string& longue) {
-    Control* depart = voie == Voie::Entree ? Avant_dans_l_entree(f, b) : Avant_au_tour(f, b);
+    Control* depart = voie == Voie::Entree ? Avant_dans_l_entree(f, b) : Voisin_au_tour(f, b, voie == Voie::Maj_tab);
     if (!depart || depart == &b) return false;
     face.executer([depart] { depart->SetFocus(); });
     if (!f.Visible() || f.ActiveControl() != depart || !Tapable(&b)) return false;
@@ -152,6 +162,7 @@ bool Entrer(Face_controle& face, forms::Form& f, TextBox& b, Voie voie, const st
     if (!f.Visible()) return false;
     switch (voie) {
         case Voie::Tab: Touche(face, f, Qt::Key_Tab); break;
+        case Voie::Maj_tab: Touche(face, f, Qt::Key_Backtab, Qt::ShiftModifier); break;
         case Voie::Entree: Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r")); break;
         case Voie::Clic: Clic(face, b); break;
     }
@@ -365,7 +376,7 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f) {
     {
         Reponses r(face, false);
         for (std::size_t rang = 0; rang < cases.size() && f.Visible(); ++rang)
-            for (Voie voie : {Voie::Tab, Voie::Entree, Voie::Clic})
+            for (Voie voie : {Voie::Tab, Voie::Maj_tab, Voie::Entree, Voie::Clic})
                 if (f.Visible() && Vivant(f, cases[rang]) && Tapable(cases[rang])) Taper_par(face, f, *cases[rang], static_cast<int>(rang), voie, defauts);
     }
     // Each entry saved once its boxes are typed.

@@ -2,16 +2,17 @@
 // face, the keys sent as real key events.
 //
 // Each box the clerk types in (a text box shown, enabled, not locked, that Tab
-// reaches) is entered three ways, each time with a value longer than any
+// reaches) is entered four ways, each time with a value longer than any
 // selection its entry may make already in it (its length's worth, 40
-// characters in a box without a limit), the focus first on the control before
-// it: by Tab from the control before it in the round, by Enter from the field
-// before it in its entry, by a click of the mouse. A new value of the box's
+// characters in a box without a limit), the focus first where the clerk leaves
+// from: by Tab from the control before it in the round, by Shift+Tab from the
+// control after it, by Enter from the field before it in its entry, by a click
+// of the mouse from the control before it. A new value of the box's
 // kind is then typed, and the box must show exactly it: a date typed
 // "20/03/2025" or "20032025" reads "20/03/2025"; an amount typed "1500,5" or
 // "1500.5" reads "1500.5", and "100.555" reads "100.55" (its third decimal
 // refused as it is typed); digits and letters as typed. A way that does not
-// bring the focus into the box (Tab or Enter reach it from elsewhere, the first
+// bring the focus into the box (the keys reach it from elsewhere, the first
 // field has no field before it) is left to the checks of the round.
 //
 // Once its boxes are typed, each entry that has a save is saved from the keys
@@ -39,6 +40,7 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f);
 
 // The ways a box is entered, as the faults name them.
 inline constexpr const char* Par_tab = "Tab";
+inline constexpr const char* Par_maj_tab = "Maj+Tab";
 inline constexpr const char* Par_entree = "Entrée";
 inline constexpr const char* Par_clic = "un clic";
 

@@ -217,9 +217,11 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
     EXPECT_EQ(releves,
               (std::vector<std::string>{
                   "Text1(1) : entrée par Tab, « TABB » tapé sur " + z40 + " se lit « TABB" + z + " » au lieu de « TABB »",
+                  "Text1(1) : entrée par Maj+Tab, « MAJB » tapé sur " + z40 + " se lit « MAJB" + z + " » au lieu de « MAJB »",
                   "Text1(1) : entrée par Entrée, « ENTB » tapé sur " + z40 + " se lit « ENTB" + z + " » au lieu de « ENTB »",
                   "Text1(1) : entrée par un clic, « CLICB » tapé sur " + z40 + " se lit « CLICB" + z + " » au lieu de « CLICB »",
                   "Text1(2) : entrée par Tab, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
+                  "Text1(2) : entrée par Maj+Tab, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
                   "Text1(2) : entrée par un clic, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
                   "Text1(3) : entrée par un clic, « 100.555 » tapé sur « 999999999.99 » se lit « 100.555 » au lieu de « 100.55 »",
                   "Text1(3) : enregistrée par Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un mot",
