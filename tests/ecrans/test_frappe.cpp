@@ -53,18 +53,7 @@ std::vector<std::string> Fenetres_de(void (*enregistrer)()) {
 // The faults of typing in the window `nom`, in each state the clerk works it to.
 std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, const Livre_exemple& livre,
                                      const std::string& langue) {
-    const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
-        Regarder_la_premiere(qt, sur, [&] {
-            Preparer(nom, livre);
-            try {
-                forms::Afficher_fenetre(nom);
-            } catch (const forms::Fin_programme&) {
-                ADD_FAILURE() << nom << " : le programme s'est arrêté";
-            } catch (const std::exception& x) {
-                ADD_FAILURE() << nom << " : " << x.what();
-            }
-        });
-    };
+    const Ouvrir_fenetre ouvrir = Ouvrir_du_catalogue(qt, nom, livre);
     std::vector<Etat_de_travail> etats = {{"", nullptr}};
     ouvrir([&](forms::Form& f) {
         for (Etat_de_travail& e : Etats_de_travail(qt, f, Onglets::Tous)) etats.push_back(std::move(e));
