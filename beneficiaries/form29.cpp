@@ -363,7 +363,7 @@ void Form29::Enregistrer_beneficiaire() {
     Saisie_enregistree();  // the pending file's date stays for the next one, saved
     Selectionner_dernier();
     Numeroter("(Agent N° : ");
-    Text1(0).SetFocus();
+    forms::Focus_premier_champ(*this);  // the next one starts from the first box, its account
 }
 
 void Form29::Selectionner_dernier() {

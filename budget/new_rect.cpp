@@ -174,6 +174,7 @@ void New_Rect::Enregistrer_recette() {
     Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Recette enregistrée avec succès", forms::vbInformation, Titre);
     Text1(1).Text("");
+    Text1(0).SetFocus();  // the next receipt starts from its date, as the window opens
 }
 
 }  // namespace budget

@@ -83,10 +83,13 @@ TEST_F(Recettes, TwoReceiptsSaved) {
         w.Image1(0).User_click();
         EXPECT_EQ(w.Text1(1).Text(), "");
         EXPECT_EQ(w.Text1(0).Text(), "01/02/2024");
+        // The next receipt starts from its date, whole, as the window opens.
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
         // The credit cell is not refreshed by a save...
         EXPECT_EQ(w.Grid1.TextMatrix(0, 3), "1 250.00  ");
         w.Grid1.User_click(1, 0);
         w.Text1(1).Type("250,5\r");  // "," becomes "."; Enter saves
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
         ASSERT_EQ(w.Grid2.Rows(), 2);
         EXPECT_EQ(w.Grid2.TextMatrix(0, 0), "1");
         EXPECT_EQ(w.Grid2.TextMatrix(0, 1), "01/02/2024");

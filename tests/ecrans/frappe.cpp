@@ -303,10 +303,30 @@ Control* Sauvegarde_de(forms::Form& f, const forms::Conteneur& k) {
     return nullptr;
 }
 
+// Where the entry k takes its next one from: its first field read (a box or a
+// list before an option or a check box), or `ouverte`, the field it opened on
+// when it is one of its own (the window says its first focus).
+std::vector<const Control*> Premiers_champs(forms::Form& f, const forms::Conteneur& k, const Control* ouverte) {
+    const std::vector<std::vector<Control*>> champs = Champs_de(f, k);
+    std::vector<const Control*> r;
+    if (champs.empty()) return r;
+    auto case_ou_liste = [](const std::vector<Control*>& u) {
+        return !dynamic_cast<forms::OptionButton*>(u.front()) && !dynamic_cast<forms::CheckBox*>(u.front());
+    };
+    const auto premier = std::find_if(champs.begin(), champs.end(), case_ou_liste);
+    const std::vector<Control*>& u = premier == champs.end() ? champs.front() : *premier;
+    r.assign(u.begin(), u.end());
+    for (const std::vector<Control*>& v : champs)
+        if (std::find(v.begin(), v.end(), ouverte) != v.end()) r.push_back(ouverte);
+    return r;
+}
+
 // The entry k saved from its save by Enter, every question answered Yes; the
-// book compared with what its boxes showed.
+// book compared with what its boxes showed; the entry, when it still shows,
+// ready for the next one on its first field (or on `ouverte`, the field it
+// opened on).
 void Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k, const std::vector<TextBox*>& cases,
-                 std::vector<Defaut>& defauts) {
+                 const Control* ouverte, std::vector<Defaut>& defauts) {
     Control* s = Sauvegarde_de(f, k);
     if (!s) return;
     // What each box of the entry shows, as the save finds it.
@@ -356,12 +376,11 @@ void Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
     // The entry still shown takes the next one from its first field.
     const Control* cadre = const_cast<forms::Conteneur&>(k).controle();
     if (!f.Visible() || (cadre && !cadre->visible_effectif())) return;
-    const std::vector<std::vector<Control*>> champs = Champs_de(f, k);
-    if (champs.empty()) return;
+    const std::vector<const Control*> premiers = Premiers_champs(f, k, Vivant(f, ouverte) ? ouverte : nullptr);
     const Control* a = f.ActiveControl();
-    if (std::find(champs.front().begin(), champs.front().end(), a) == champs.front().end())
+    if (!premiers.empty() && std::find(premiers.begin(), premiers.end(), a) == premiers.end())
         defauts.push_back({nom(a), "", "après l'enregistrement par " + par + ", le focus est sur " + nom(a) +
-                                           " et non sur le premier champ de la saisie, " + nom(champs.front().front())});
+                                           " et non sur le premier champ de la saisie, " + nom(premiers.front())});
 }
 
 }  // namespace
@@ -370,6 +389,7 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f) {
     std::vector<Defaut> defauts;
     if (!f.Visible()) return defauts;
     Rendre_active(face, f);
+    const Control* ouverte = f.ActiveControl();
     std::vector<TextBox*> cases;
     for (Control* c : f.arrets_tabulation())
         if (auto* b = dynamic_cast<TextBox*>(c); b && Tapable(b)) cases.push_back(b);
@@ -385,7 +405,7 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f) {
         if (const forms::Conteneur* k = Vivant(f, b) ? Entree_de(f, *b) : nullptr; k && std::find(entrees.begin(), entrees.end(), k) == entrees.end())
             entrees.push_back(k);
     for (const forms::Conteneur* k : entrees)
-        if (f.Visible()) Enregistrer(face, f, *k, cases, defauts);
+        if (f.Visible()) Enregistrer(face, f, *k, cases, ouverte, defauts);
     return defauts;
 }
 

@@ -21,7 +21,8 @@
 // more around it, no amount there stands within a unit of a box's amount
 // without being it to the centime (an amount shown with three decimals cannot be
 // kept: one within a centime of it is an amount rounded without a word). An
-// entry still shown after its save has the focus on its first field.
+// entry still shown after its save has the focus on its first field read (a
+// box or a list before an option), or on the field it opened on.
 #pragma once
 
 #include <string>
