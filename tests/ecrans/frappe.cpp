@@ -259,13 +259,20 @@ Ecrit Lignes_ecrites(const Livre_lu& avant, const Livre_lu& apres) {
 }
 
 // What the book keeps of a box that showed `montre` when its entry was saved,
-// told when it is not that: a text with more around it; an amount other than
-// it, near it (a shown amount of three decimals is never kept: one within a
-// centime of it is the amount rounded without a word). Empty when the book
-// keeps it, or keeps nothing that resembles it.
+// told when it is not that: a text with more around it, an amount near it
+// but not it to the centime (a shown amount of three decimals is never kept:
+// one within a centime of it is the amount rounded without a word), or
+// nothing of it at all. Empty when a row written keeps it.
 std::string Ecart_du_livre(TextBox::Genre genre, const std::string& montre, const Ecrit& e) {
     const std::string s = rt::Trim(montre);
     if (s.empty()) return {};
+    const std::string absent = "le livre ne le garde nulle part";
+    auto texte_garde = [&] { return std::any_of(e.textes.begin(), e.textes.end(), [&](const std::string& t) { return rt::Trim(t) == s; }); };
+    auto autour = [&]() -> std::string {
+        for (const std::string& t : e.textes)
+            if (t.find(s) != std::string::npos) return "le livre garde « " + t + " »";
+        return absent;
+    };
     switch (genre) {
         case TextBox::Genre::Montant: {
             const std::optional<double> v = rt::Montant_du_texte(s);
@@ -278,18 +285,22 @@ std::string Ecart_du_livre(TextBox::Genre genre, const std::string& montre, cons
             for (double n : e.nombres)
                 if (std::abs(n - *v) < (trois_decimales ? 0.01 : 1.0))
                     return "le livre garde " + rt::Format(n, "0.00##") + (trois_decimales ? ", arrondi sans un mot" : "");
-            return {};
+            return absent;
         }
-        case TextBox::Genre::Texte: {
-            for (const std::string& t : e.textes)
-                if (rt::Trim(t) == s) return {};
-            for (const std::string& t : e.textes)
-                if (t.find(s) != std::string::npos)
-                    return "le livre garde « " + t + " »";
-            return {};
+        case TextBox::Genre::Chiffres: {
+            const double n = std::strtod(s.c_str(), nullptr);
+            if (texte_garde() || std::find(e.nombres.begin(), e.nombres.end(), n) != e.nombres.end()) return {};
+            return autour();
         }
-        case TextBox::Genre::Chiffres:
-        case TextBox::Genre::Date: return {};
+        case TextBox::Genre::Date: {
+            const std::optional<rt::Date> d = rt::Date::from_dmy(s);
+            if (!d) return {};
+            const std::string jour = d->iso();
+            if (std::any_of(e.textes.begin(), e.textes.end(), [&](const std::string& t) { return t.rfind(jour, 0) == 0; }))
+                return {};
+            return absent;
+        }
+        case TextBox::Genre::Texte: return texte_garde() ? std::string() : autour();
     }
     return {};
 }

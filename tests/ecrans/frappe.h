@@ -16,11 +16,12 @@
 // field has no field before it) is left to the checks of the round.
 //
 // Once its boxes are typed, each entry that has a save is saved from the keys
-// (Enter on its save, every question answered Yes), and the book must keep
-// what each box showed: no text of a row the save wrote holds a box's text with
-// more around it, no amount there stands within a unit of a box's amount
-// without being it to the centime (an amount shown with three decimals cannot be
-// kept: one within a centime of it is an amount rounded without a word). An
+// (Enter on its save, every question answered Yes), and when the save wrote
+// rows, they must keep what each box of the entry showed, to the character
+// (trimmed), the centime or the day: a text there with more around it, an
+// amount within a unit of it (an amount shown with three decimals cannot be
+// kept: one within a centime of it is an amount rounded without a word), or
+// no trace of it at all, is a fault. An
 // entry still shown after its save has the focus on its first field read (a
 // box or a list before an option), or on the field it opened on.
 #pragma once

@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Chaque_fenetre, Frappe, ::testing::Combine(::testing::V
 // date box that puts its slashes in and lets the clerk's own through; an amount
 // box that keeps a third decimal; a save that keeps a text with more after it
 // and an amount rounded without a word, and leaves the focus in the middle of
-// the entry. Its first box, whose entry selects its text and whose save keeps
-// it as typed, is no fault.
+// the entry, and forgets a box of digits. Its first box, whose entry selects
+// its text and whose save keeps it as typed, is no fault.
 TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
     Face_controle& qt = face();
     forms::Desktop::set_current(&qt);
@@ -147,8 +147,8 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
         forms::Image Image1{*this, "Image1"};
         Mal_tapee() : Form("Mal_tapee") {
             forms::Cadre_fixe(*this, forms::vbFixedSingle);
-            Move(0, 0, 9000, 4000);
-            for (int i = 0; i < 5; ++i) {
+            Move(0, 0, 9000, 4500);
+            for (int i = 0; i < 6; ++i) {
                 forms::TextBox& b = Text1.Load(i);
                 b.Move(120, 120 + i * 450, 3000, 315);
                 // Entering selects the whole text.
@@ -180,7 +180,10 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
             Image1.Picture("enregistrer");
             forms::Bouton(Image1);
             Image1.Click = [this] { Enregistrer(); };
-            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4)}, [this] { Enregistrer(); });
+            // Digits the save forgets.
+            forms::Regle_chiffres(Text1(5));
+            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5)},
+                                [this] { Enregistrer(); });
         }
         void Enregistrer() {
             store::etat().Base_donnees.Execute("insert into Produits (code, denom, unite, cout) values (?, ?, ?, ?)",
@@ -215,6 +218,7 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
                   "Text1(3) : entrée par un clic, « 100.555 » tapé sur « 999999999.99 » se lit « 100.555 » au lieu de « 100.55 »",
                   "Text1(3) : enregistrée par Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un mot",
                   "Text1(4) : enregistrée par Image1 quand elle montre « CLICE », le livre garde « CLICEX »",
+                  "Text1(5) : enregistrée par Image1 quand elle montre « 615 », le livre ne le garde nulle part",
                   "Text1(3) : après l'enregistrement par Image1, le focus est sur Text1(3) et non sur le premier champ de la saisie, "
                   "Text1(0)"}));
 }
