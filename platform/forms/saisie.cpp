@@ -269,6 +269,7 @@ void Regle_annee(TextBox& box) {
             return true;
         },
         [](std::string_view) { MsgBox("Année sur 4 chiffres", vbCritical, "ATTENTION"); });
+    box.genre(TextBox::Genre::Annee);
 }
 
 int Majuscule_saisie(int k) { return k > 0 ? static_cast<int>(rt::Majuscule(static_cast<char32_t>(k))) : k; }

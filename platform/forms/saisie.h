@@ -78,9 +78,10 @@ void Regle_montant(TextBox& box, std::string nom);
 // A number box named `nom` that holds no amount (a rate, a quantity): the same keys and
 // the same paste rule as an amount box, with the message of Nombre_accepte.
 void Regle_nombre(TextBox& box, std::string nom);
-// A year box: keys through Filtre_decimal, and a paste that would leave in it anything
-// but digits and blanks is refused whole with "Année sur 4 chiffres" (critical icon,
-// title "ATTENTION"), the box keeping its text ("2024abc" pasted is never "2024").
+// A year box (its kind TextBox::Genre::Annee): keys through Filtre_decimal, and a paste
+// that would leave in it anything but digits and blanks is refused whole with "Année sur
+// 4 chiffres" (critical icon, title "ATTENTION"), the box keeping its text ("2024abc"
+// pasted is never "2024").
 void Regle_annee(TextBox& box);
 // Surname boxes: every lower-case letter typed becomes a capital (a-z, the
 // accented letters à-þ and ÿ, œ, š, ž: rt::Majuscule).

@@ -76,7 +76,8 @@ std::string Valeur_longue(const TextBox& b) {
     switch (b.genre()) {
         case TextBox::Genre::Date: return "28/08/2008";
         case TextBox::Genre::Montant: return n < 12 ? std::string(n, '9') : "999999999.99";
-        case TextBox::Genre::Chiffres: return std::string(n, '9');
+        case TextBox::Genre::Chiffres:
+        case TextBox::Genre::Annee: return std::string(n, '9');
         case TextBox::Genre::Texte: break;
     }
     return std::string(n, 'Z');
@@ -110,6 +111,11 @@ Frappe_attendue Valeur_tapee(const TextBox& b, int rang, Voie voie) {
             const char* montants[] = {"1500,5", "1500,5", "1500.5", "100.555"};
             const std::string t = couper(montants[i]);
             return {t, Montant_montre(t, n)};
+        }
+        case TextBox::Genre::Annee: {
+            const char* annees[] = {"2024", "2023", "2022", "2025"};
+            const std::string t = couper(annees[i]);
+            return {t, t};
         }
         case TextBox::Genre::Chiffres: {
             const std::string chiffres[] = {"21", "87", "43", "6" + std::to_string(rang + 10)};
@@ -301,6 +307,7 @@ std::string Ecart_du_livre(TextBox::Genre genre, const std::string& montre, cons
             return absent;
         }
         case TextBox::Genre::Texte: return texte_garde() ? std::string() : autour();
+        case TextBox::Genre::Annee: return {};  // a period asked for, kept by no row
     }
     return {};
 }
