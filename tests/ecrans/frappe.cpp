@@ -181,16 +181,27 @@ std::string Abrege(const std::string& v) {
     return n <= 12 ? "« " + v + " »" : "« " + rt::Left(v, 12) + "… » (" + std::to_string(n) + " caractères)";
 }
 
-// The box entered by `voie` and typed: a fault when it does not show what was typed.
+// The box entered by `voie` and typed: a fault when it does not show what was
+// typed. An amount box may take a third decimal as long as it cuts it with a
+// word once it is left (Tab): the box then reads the amount of two decimals.
 void Taper_par(Face_controle& face, forms::Form& f, TextBox& b, int rang, Voie voie, std::vector<Defaut>& defauts) {
     const std::string longue = Valeur_longue(b);
     if (!Entrer(face, f, b, voie, longue)) return;
     const Frappe_attendue v = Valeur_tapee(b, rang, voie);
+    face.vues.clear();
     Clavier{face}.Taper(f, v.tape);
     if (!f.Visible() || b.Text() == v.montre) return;
-    defauts.push_back({nom(&b), "",
-                       std::string("entrée par ") + nom_voie(voie) + ", « " + v.tape + " » tapé sur " + Abrege(longue) +
-                           " se lit « " + b.Text() + " » au lieu de « " + v.montre + " »"});
+    const std::string tape = b.Text();
+    std::string raison = std::string("entrée par ") + nom_voie(voie) + ", « " + v.tape + " » tapé sur " + Abrege(longue) +
+                         " se lit « " + tape + " » au lieu de « " + v.montre + " »";
+    std::string garde_tout = v.tape;  // every key kept, the comma a point
+    std::replace(garde_tout.begin(), garde_tout.end(), ',', '.');
+    if (b.genre() == TextBox::Genre::Montant && tape == garde_tout) {
+        Touche(face, f, Qt::Key_Tab);
+        if (f.Visible() && Vivant(f, &b) && b.Text() == v.montre && !face.vues.empty()) return;
+        if (f.Visible() && Vivant(f, &b)) raison += ", puis « " + b.Text() + " » une fois quittée" + (face.vues.empty() ? ", sans un mot" : "");
+    }
+    defauts.push_back({nom(&b), "", raison});
 }
 
 // ---- The book ---------------------------------------------------------------------

@@ -11,7 +11,8 @@
 // kind is then typed, and the box must show exactly it: a date typed
 // "20/03/2025" or "20032025" reads "20/03/2025"; an amount typed "1500,5" or
 // "1500.5" reads "1500.5", and "100.555" reads "100.55" (its third decimal
-// refused as it is typed); digits and letters as typed. A way that does not
+// refused as it is typed, or cut with a word once the box is left by Tab); a
+// year as typed; digits and letters as typed. A way that does not
 // bring the focus into the box (the keys reach it from elsewhere, the first
 // field has no field before it) is left to the checks of the round.
 //

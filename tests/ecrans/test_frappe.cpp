@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Chaque_fenetre, Frappe, ::testing::Combine(::testing::V
 // by a handler of its own whatever the window layer does: a box whose first key
 // drops the selection its entry made, so that the old text's tail stays; a
 // date box that puts its slashes in and lets the clerk's own through; an amount
-// box that keeps a third decimal; a save that keeps a text with more after it
+// box that keeps a third decimal, where another that cuts it with a word once
+// left is no fault; a save that keeps a text with more after it
 // and an amount rounded without a word, and leaves the focus in the middle of
 // the entry, and forgets a box of digits. Its first box, whose entry selects
 // its text and whose save keeps it as typed, is no fault.
@@ -147,8 +148,8 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
         forms::Image Image1{*this, "Image1"};
         Mal_tapee() : Form("Mal_tapee") {
             forms::Cadre_fixe(*this, forms::vbFixedSingle);
-            Move(0, 0, 9000, 4500);
-            for (int i = 0; i < 6; ++i) {
+            Move(0, 0, 9000, 4800);
+            for (int i = 0; i < 7; ++i) {
                 forms::TextBox& b = Text1.Load(i);
                 b.Move(120, 120 + i * 450, 3000, 315);
                 // Entering selects the whole text.
@@ -171,26 +172,37 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
                 Text1(2).Text(forms::Date_barre_auto(t));
                 Text1(2).SelStart(static_cast<int>(t.size()));
             };
-            // An amount box that turns the comma into a point and keeps any decimal.
-            Text1(3).genre(forms::TextBox::Genre::Montant);
-            Text1(3).KeyPress += [](int& k) {
-                if (k == ',') k = '.';
-            };
+            // Two amount boxes that turn the comma into a point; the first keeps any decimal.
+            for (int i : {3, 6}) {
+                Text1(i).genre(forms::TextBox::Genre::Montant);
+                Text1(i).KeyPress += [](int& k) {
+                    if (k == ',') k = '.';
+                };
+            }
             Image1.Move(6000, 1500, 480, 480);
             Image1.Picture("enregistrer");
             forms::Bouton(Image1);
             Image1.Click = [this] { Enregistrer(); };
             // Digits the save forgets.
             forms::Regle_chiffres(Text1(5));
-            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5)},
+            // The second cuts a third decimal with a word once it is left: no fault.
+            Text1(6).LostFocus += [this] {
+                const std::string t = Text1(6).Text();
+                const std::size_t p = t.find('.');
+                if (p == std::string::npos || t.size() - p <= 3) return;
+                Text1(6).Text(t.substr(0, p + 3));
+                forms::MsgBox("Deux décimales au plus");
+            };
+            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6)},
                                 [this] { Enregistrer(); });
         }
         void Enregistrer() {
-            store::etat().Base_donnees.Execute("insert into Produits (code, denom, unite, cout) values (?, ?, ?, ?)",
+            store::etat().Base_donnees.Execute("insert into Produits (code, denom, unite, cout, PV) values (?, ?, ?, ?, ?)",
                                                dao::dbFailOnError,
                                                {dao::Variant(Text1(0).Text()), dao::Variant(Text1(4).Text() + "X"),
                                                 dao::Variant(Text1(1).Text()),
-                                                dao::Variant(std::round(rt::Val(Text1(3).Text()) * 100) / 100)});
+                                                dao::Variant(std::round(rt::Val(Text1(3).Text()) * 100) / 100),
+                                                dao::Variant(rt::Val(Text1(6).Text()))});
             Text1(3).SetFocus();
         }
 
@@ -215,7 +227,8 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
                   "Text1(2) : entrée par Tab, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
                   "Text1(2) : entrée par Maj+Tab, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
                   "Text1(2) : entrée par un clic, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
-                  "Text1(3) : entrée par un clic, « 100.555 » tapé sur « 999999999.99 » se lit « 100.555 » au lieu de « 100.55 »",
+                  "Text1(3) : entrée par un clic, « 100.555 » tapé sur « 999999999.99 » se lit « 100.555 » au lieu de « 100.55 », puis « 100.555 » une "
+                  "fois quittée, sans un mot",
                   "Text1(3) : enregistrée par Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un mot",
                   "Text1(4) : enregistrée par Image1 quand elle montre « CLICE », le livre garde « CLICEX »",
                   "Text1(5) : enregistrée par Image1 quand elle montre « 615 », le livre ne le garde nulle part",
