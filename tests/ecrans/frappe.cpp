@@ -69,15 +69,17 @@ std::string Montant_montre(const std::string& touches, int n) {
     return r;
 }
 
-// The value already in a box when it is entered: as long as the box takes,
-// longer than any selection an entry makes (40 characters without a limit).
+// The value already in a box when it is entered, longer than any selection an
+// entry makes: a date; the largest amount; a year box full; digits or letters,
+// 40 of them or the box's length when it takes more (a box the book fills may
+// hold more than the clerk may type there).
 std::string Valeur_longue(const TextBox& b) {
-    const int n = b.MaxLength() > 0 ? b.MaxLength() : 40;
+    const int n = std::max(b.MaxLength(), 40);
     switch (b.genre()) {
         case TextBox::Genre::Date: return "28/08/2008";
-        case TextBox::Genre::Montant: return n < 12 ? std::string(n, '9') : "999999999.99";
-        case TextBox::Genre::Chiffres:
-        case TextBox::Genre::Annee: return std::string(n, '9');
+        case TextBox::Genre::Montant: return "999999999.99";
+        case TextBox::Genre::Annee: return std::string(b.MaxLength() > 0 ? b.MaxLength() : 4, '9');
+        case TextBox::Genre::Chiffres: return std::string(n, '9');
         case TextBox::Genre::Texte: break;
     }
     return std::string(n, 'Z');

@@ -3,8 +3,9 @@
 //
 // Each box the clerk types in (a text box shown, enabled, not locked, that Tab
 // reaches) is entered four ways, each time with a value longer than any
-// selection its entry may make already in it (its length's worth, 40
-// characters in a box without a limit), the focus first where the clerk leaves
+// selection its entry may make already in it (40 characters, or its length
+// when longer: a box the book fills may hold more than the clerk may type; the
+// largest amount; a full year), the focus first where the clerk leaves
 // from: by Tab from the control before it in the round, by Shift+Tab from the
 // control after it, by Enter from the field before it in its entry, by a click
 // of the mouse from the control before it. A new value of the box's
