@@ -403,14 +403,14 @@ void Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
     if (ecrit.vide()) return;  // refused, or nothing the book keeps
     for (const Montre& m : montres)
         if (std::string ecart = Ecart_du_livre(m.genre, m.texte, ecrit); !ecart.empty())
-            defauts.push_back({m.nom, "", "enregistrée par " + par + " quand elle montre « " + m.texte + " », " + ecart});
+            defauts.push_back({m.nom, "", "enregistrée par Entrée sur " + par + " quand elle montre « " + m.texte + " », " + ecart});
     // The entry still shown takes the next one from its first field.
     const Control* cadre = const_cast<forms::Conteneur&>(k).controle();
     if (!f.Visible() || (cadre && !cadre->visible_effectif())) return;
     const std::vector<const Control*> premiers = Premiers_champs(f, k, Vivant(f, ouverte) ? ouverte : nullptr);
     const Control* a = f.ActiveControl();
     if (!premiers.empty() && std::find(premiers.begin(), premiers.end(), a) == premiers.end())
-        defauts.push_back({nom(a), "", "après l'enregistrement par " + par + ", le focus est sur " + nom(a) +
+        defauts.push_back({nom(a), "", "après l'enregistrement par Entrée sur " + par + ", le focus est sur " + nom(a) +
                                            " et non sur le premier champ de la saisie, " + nom(premiers.front())});
 }
 

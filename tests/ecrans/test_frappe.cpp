@@ -229,10 +229,10 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
                   "Text1(2) : entrée par un clic, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
                   "Text1(3) : entrée par un clic, « 100.555 » tapé sur « 999999999.99 » se lit « 100.555 » au lieu de « 100.55 », puis « 100.555 » une "
                   "fois quittée, sans un mot",
-                  "Text1(3) : enregistrée par Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un mot",
-                  "Text1(4) : enregistrée par Image1 quand elle montre « CLICE », le livre garde « CLICEX »",
-                  "Text1(5) : enregistrée par Image1 quand elle montre « 615 », le livre ne le garde nulle part",
-                  "Text1(3) : après l'enregistrement par Image1, le focus est sur Text1(3) et non sur le premier champ de la saisie, "
+                  "Text1(3) : enregistrée par Entrée sur Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un mot",
+                  "Text1(4) : enregistrée par Entrée sur Image1 quand elle montre « CLICE », le livre garde « CLICEX »",
+                  "Text1(5) : enregistrée par Entrée sur Image1 quand elle montre « 615 », le livre ne le garde nulle part",
+                  "Text1(3) : après l'enregistrement par Entrée sur Image1, le focus est sur Text1(3) et non sur le premier champ de la saisie, "
                   "Text1(0)"}));
 }
 
