@@ -201,7 +201,8 @@ void Taper_par(Face_controle& face, forms::Form& f, TextBox& b, int rang, Voie v
     if (b.genre() == TextBox::Genre::Montant && tape == garde_tout) {
         Touche(face, f, Qt::Key_Tab);
         if (f.Visible() && Vivant(f, &b) && b.Text() == v.montre && !face.vues.empty()) return;
-        if (f.Visible() && Vivant(f, &b)) raison += ", puis « " + b.Text() + " » une fois quittée" + (face.vues.empty() ? ", sans un mot" : "");
+        if (f.Visible() && Vivant(f, &b))
+            raison += ", puis « " + b.Text() + " » une fois quittée" + (face.vues.empty() ? ", sans un mot" : "");
     }
     defauts.push_back({nom(&b), "", raison});
 }
@@ -286,7 +287,9 @@ std::string Ecart_du_livre(TextBox::Genre genre, const std::string& montre, cons
     const std::string s = rt::Trim(montre);
     if (s.empty()) return {};
     const std::string absent = "le livre ne le garde nulle part";
-    auto texte_garde = [&] { return std::any_of(e.textes.begin(), e.textes.end(), [&](const std::string& t) { return rt::Trim(t) == s; }); };
+    auto texte_garde = [&] {
+        return std::any_of(e.textes.begin(), e.textes.end(), [&](const std::string& t) { return rt::Trim(t) == s; });
+    };
     auto autour = [&]() -> std::string {
         for (const std::string& t : e.textes)
             if (t.find(s) != std::string::npos) return "le livre garde « " + t + " »";
@@ -299,8 +302,8 @@ std::string Ecart_du_livre(TextBox::Genre genre, const std::string& montre, cons
             const std::size_t point = s.find('.');
             const bool trois_decimales = point != std::string::npos && s.size() - point > 3;
             const std::optional<int64_t> centimes = rt::Centimes(*v);
-            if (!trois_decimales && std::any_of(e.nombres.begin(), e.nombres.end(), [&](double n) { return rt::Centimes(n) == centimes; }))
-                return {};
+            auto au_centime = [&](double n) { return rt::Centimes(n) == centimes; };
+            if (!trois_decimales && std::any_of(e.nombres.begin(), e.nombres.end(), au_centime)) return {};
             for (double n : e.nombres)
                 if (std::abs(n - *v) < (trois_decimales ? 0.01 : 1.0))
                     return "le livre garde " + rt::Format(n, "0.00##") + (trois_decimales ? ", arrondi sans un mot" : "");
@@ -352,27 +355,23 @@ std::vector<const Control*> Premiers_champs(forms::Form& f, const forms::Contene
     return r;
 }
 
-// The entry k saved from its save by Enter, every question answered Yes; the
-// book compared with what its boxes showed; the entry, when it still shows,
-// ready for the next one on its first field (or on `ouverte`, the field it
-// opened on).
-void Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k, const std::vector<TextBox*>& cases,
-                 const Control* ouverte, std::vector<Defaut>& defauts) {
-    Control* s = Sauvegarde_de(f, k);
-    if (!s) return;
-    // What each box of the entry shows, as the save finds it.
-    struct Montre {
-        std::string nom;
-        TextBox::Genre genre;
-        std::string texte;
-    };
-    std::vector<Montre> montres;
+// What each box of an entry shows, as its save finds it.
+struct Montre {
+    std::string nom;
+    TextBox::Genre genre;
+    std::string texte;
+};
+
+std::vector<Montre> Montres(forms::Form& f, const forms::Conteneur& k, const std::vector<TextBox*>& cases) {
+    std::vector<Montre> v;
     for (TextBox* b : cases)
-        if (Vivant(f, b) && b->visible_effectif() && Entree_de(f, *b) == &k) montres.push_back({nom(b), b->genre(), b->Text()});
-    if (montres.empty()) return;
-    const std::string par = nom(s);
-    face.executer([s] { s->SetFocus(); });
-    if (!f.Visible() || f.ActiveControl() != s) return;
+        if (Vivant(f, b) && b->visible_effectif() && Entree_de(f, *b) == &k) v.push_back({nom(b), b->genre(), b->Text()});
+    return v;
+}
+
+// Enter on the save `s`, which has the focus, every question answered Yes (OK):
+// the rows it wrote. With TV_SONDES, the boxes it showed and the values written.
+Ecrit Presser_la_sauvegarde(Face_controle& face, forms::Form& f, const std::string& par) {
     const Livre_lu avant = Lire_le_livre();
     {
         Reponses r(face, false);
@@ -380,7 +379,6 @@ void Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
             switch (v.flags & 7) {
                 case forms::vbYesNo:
                 case forms::vbYesNoCancel: return int(forms::vbYes);
-                case forms::vbOKCancel: return int(forms::vbOK);
                 case forms::vbRetryCancel: return int(forms::vbCancel);
                 case forms::vbAbortRetryIgnore: return int(forms::vbAbort);
                 default: return int(forms::vbOK);
@@ -393,18 +391,20 @@ void Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
             std::fprintf(stderr, "SAUVE %s %s%s\n", f.Name().c_str(), par.c_str(), boites.c_str());
         }
     }
-    const Ecrit ecrit = Lignes_ecrites(avant, Lire_le_livre());
+    Ecrit ecrit = Lignes_ecrites(avant, Lire_le_livre());
     if (std::getenv("TV_SONDES")) {
         std::string t;
         for (const std::string& x : ecrit.textes) t += " « " + x + " »";
         for (double x : ecrit.nombres) t += " " + std::to_string(x);
         std::fprintf(stderr, "ECRIT %s%s\n", f.Name().c_str(), t.c_str());
     }
-    if (ecrit.vide()) return;  // refused, or nothing the book keeps
-    for (const Montre& m : montres)
-        if (std::string ecart = Ecart_du_livre(m.genre, m.texte, ecrit); !ecart.empty())
-            defauts.push_back({m.nom, "", "enregistrée par Entrée sur " + par + " quand elle montre « " + m.texte + " », " + ecart});
-    // The entry still shown takes the next one from its first field.
+    return ecrit;
+}
+
+// The entry still shown after its save takes the next one from its first field
+// (or from `ouverte`, the field it opened on): a fault where the focus stands elsewhere.
+void Juger_le_focus(forms::Form& f, const forms::Conteneur& k, const Control* ouverte, const std::string& par,
+                    std::vector<Defaut>& defauts) {
     const Control* cadre = const_cast<forms::Conteneur&>(k).controle();
     if (!f.Visible() || (cadre && !cadre->visible_effectif())) return;
     const std::vector<const Control*> premiers = Premiers_champs(f, k, Vivant(f, ouverte) ? ouverte : nullptr);
@@ -412,6 +412,26 @@ void Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
     if (!premiers.empty() && std::find(premiers.begin(), premiers.end(), a) == premiers.end())
         defauts.push_back({nom(a), "", "après l'enregistrement par Entrée sur " + par + ", le focus est sur " + nom(a) +
                                            " et non sur le premier champ de la saisie, " + nom(premiers.front())});
+}
+
+// The entry k saved from the keys; the book compared with what its boxes
+// showed; the entry, when it still shows, ready for the next one.
+void Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k, const std::vector<TextBox*>& cases,
+                 const Control* ouverte, std::vector<Defaut>& defauts) {
+    Control* s = Sauvegarde_de(f, k);
+    if (!s) return;
+    const std::vector<Montre> montres = Montres(f, k, cases);
+    if (montres.empty()) return;
+    const std::string par = nom(s);
+    face.executer([s] { s->SetFocus(); });
+    if (!f.Visible() || f.ActiveControl() != s) return;
+    const Ecrit ecrit = Presser_la_sauvegarde(face, f, par);
+    if (ecrit.vide()) return;  // refused, or nothing the book keeps
+    for (const Montre& m : montres)
+        if (std::string ecart = Ecart_du_livre(m.genre, m.texte, ecrit); !ecart.empty())
+            defauts.push_back(
+                {m.nom, "", "enregistrée par Entrée sur " + par + " quand elle montre « " + m.texte + " », " + ecart});
+    Juger_le_focus(f, k, ouverte, par, defauts);
 }
 
 }  // namespace
@@ -428,12 +448,14 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f) {
         Reponses r(face, false);
         for (std::size_t rang = 0; rang < cases.size() && f.Visible(); ++rang)
             for (Voie voie : {Voie::Tab, Voie::Maj_tab, Voie::Entree, Voie::Clic})
-                if (f.Visible() && Vivant(f, cases[rang]) && Tapable(cases[rang])) Taper_par(face, f, *cases[rang], static_cast<int>(rang), voie, defauts);
+                if (f.Visible() && Vivant(f, cases[rang]) && Tapable(cases[rang]))
+                    Taper_par(face, f, *cases[rang], static_cast<int>(rang), voie, defauts);
     }
     // Each entry saved once its boxes are typed.
     std::vector<const forms::Conteneur*> entrees;
     for (TextBox* b : cases)
-        if (const forms::Conteneur* k = Vivant(f, b) ? Entree_de(f, *b) : nullptr; k && std::find(entrees.begin(), entrees.end(), k) == entrees.end())
+        if (const forms::Conteneur* k = Vivant(f, b) ? Entree_de(f, *b) : nullptr;
+            k && std::find(entrees.begin(), entrees.end(), k) == entrees.end())
             entrees.push_back(k);
     for (const forms::Conteneur* k : entrees)
         if (f.Visible()) Enregistrer(face, f, *k, cases, ouverte, defauts);
