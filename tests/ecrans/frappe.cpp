@@ -99,18 +99,22 @@ std::string Marque(int rang) {
 // What is typed in the `rang`-th box entered by `voie`, and what it must show:
 // a date with its separators and without, an amount with a comma, a point and
 // three decimals, digits, a word that names the box; no longer than the box
-// takes.
-Frappe_attendue Valeur_tapee(const TextBox& b, int rang, Voie voie) {
+// takes. What a click types, the value the save keeps, differs from one `tour`
+// of the window to the next, so that an entry that modifies the row the one
+// before saved must write it again.
+Frappe_attendue Valeur_tapee(const TextBox& b, int rang, Voie voie, int tour) {
     const int n = b.MaxLength();
     auto couper = [n](std::string s) { return n > 0 && static_cast<int>(s.size()) > n ? s.substr(0, n) : s; };
     const int i = static_cast<int>(voie);
     switch (b.genre()) {
         case TextBox::Genre::Date: {
-            const char* dates[] = {"20/03/2025", "20/03/2025", "20032025", "20/03/2025"};
-            return {dates[i], "20/03/2025"};
+            char clic[16];
+            std::snprintf(clic, sizeof clic, "%02d/03/2025", 20 - tour % 10);
+            const std::string dates[] = {"20/03/2025", "20/03/2025", "20032025", clic};
+            return {dates[i], voie == Voie::Clic ? clic : "20/03/2025"};
         }
         case TextBox::Genre::Montant: {
-            const char* montants[] = {"1500,5", "1500,5", "1500.5", "100.555"};
+            const std::string montants[] = {"1500,5", "1500,5", "1500.5", std::to_string(100 + tour) + ".555"};
             const std::string t = couper(montants[i]);
             return {t, Montant_montre(t, n)};
         }
@@ -120,13 +124,13 @@ Frappe_attendue Valeur_tapee(const TextBox& b, int rang, Voie voie) {
             return {t, t};
         }
         case TextBox::Genre::Chiffres: {
-            const std::string chiffres[] = {"21", "87", "43", "6" + std::to_string(rang + 10)};
+            const std::string chiffres[] = {"21", "87", "43", std::to_string(6 + tour % 3) + std::to_string(rang + 10)};
             const std::string t = couper(chiffres[i]);
             return {t, t};
         }
         case TextBox::Genre::Texte: break;
     }
-    const char* mots[] = {"TAB", "MAJ", "ENT", "CLIC"};
+    const std::string mots[] = {"TAB", "MAJ", "ENT", tour > 0 ? "C" + std::to_string(tour) : "CLIC"};
     const std::string t = couper(mots[i] + Marque(rang));
     return {t, t};
 }
@@ -186,10 +190,11 @@ std::string Abrege(const std::string& v) {
 // The box entered by `voie` and typed: a fault when it does not show what was
 // typed. An amount box may take a third decimal as long as it cuts it with a
 // word once it is left (Tab): the box then reads the amount of two decimals.
-void Taper_par(Face_controle& face, forms::Form& f, TextBox& b, int rang, Voie voie, std::vector<Defaut>& defauts) {
+void Taper_par(Face_controle& face, forms::Form& f, TextBox& b, int rang, Voie voie, int tour,
+               std::vector<Defaut>& defauts) {
     const std::string longue = Valeur_longue(b);
     if (!Entrer(face, f, b, voie, longue)) return;
-    const Frappe_attendue v = Valeur_tapee(b, rang, voie);
+    const Frappe_attendue v = Valeur_tapee(b, rang, voie, tour);
     face.vues.clear();
     Clavier{face}.Taper(f, v.tape);
     if (!f.Visible() || b.Text() == v.montre) return;
@@ -436,7 +441,7 @@ void Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
 
 }  // namespace
 
-std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f) {
+std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour) {
     std::vector<Defaut> defauts;
     if (!f.Visible()) return defauts;
     Rendre_active(face, f);
@@ -449,7 +454,7 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f) {
         for (std::size_t rang = 0; rang < cases.size() && f.Visible(); ++rang)
             for (Voie voie : {Voie::Tab, Voie::Maj_tab, Voie::Entree, Voie::Clic})
                 if (f.Visible() && Vivant(f, cases[rang]) && Tapable(cases[rang]))
-                    Taper_par(face, f, *cases[rang], static_cast<int>(rang), voie, defauts);
+                    Taper_par(face, f, *cases[rang], static_cast<int>(rang), voie, tour, defauts);
     }
     // Each entry saved once its boxes are typed.
     std::vector<const forms::Conteneur*> entrees;

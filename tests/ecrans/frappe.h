@@ -39,8 +39,9 @@ namespace test_ecrans {
 
 // Every fault of typing in the window as it stands (each naming its box and
 // the key it was entered by), its entries saved; the window is left as the
-// last save left it.
-std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f);
+// last save left it. The values saved differ from one `tour` to the next (the
+// window walked again, in another state, on the same book).
+std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour = 0);
 
 // The ways a box is entered, as the faults name them.
 inline constexpr const char* Par_tab = "Tab";

@@ -66,10 +66,10 @@ std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, 
     // Each fault once, in the first state it is met in.
     std::vector<std::string> defauts;
     std::set<std::string> deja;
-    for (const Etat_de_travail& e : etats)
-        ouvrir([&](forms::Form& f) {
+    for (std::size_t tour = 0; tour < etats.size(); ++tour)
+        ouvrir([&, &e = etats[tour]](forms::Form& f) {
             if (e.mettre && !e.mettre(f)) return;
-            for (const Defaut& d : Controler_frappe(qt, f))
+            for (const Defaut& d : Controler_frappe(qt, f, static_cast<int>(tour)))
                 if (deja.insert(d.controle + d.raison).second)
                     defauts.push_back(nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : (" +
                                       langue + (e.nom.empty() ? "" : ", " + e.nom) + ") " + d.raison);
@@ -234,6 +234,62 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
                   "Text1(5) : enregistrée par Entrée sur Image1 quand elle montre « 615 », le livre ne le garde nulle part",
                   "Text1(3) : après l'enregistrement par Entrée sur Image1, le focus est sur Text1(3) et non sur le premier champ de la saisie, "
                   "Text1(0)"}));
+}
+
+// A window walked again in another state on the same book: its "modifier"
+// finds the row its "nouveau" saved, and forgets a box. What the second walk
+// types must differ from the first, or the modified row is the row already
+// there, nothing is written and the forgotten box goes unseen.
+TEST(Frappe_controle, Une_modification_qui_oublie_une_case_est_vue_au_second_tour) {
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    Livre_exemple livre(-1);
+    store::Ouvrir_base();
+    class Produit : public forms::Form {
+    public:
+        forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+        forms::Image Image1{*this, "Image1"};
+        explicit Produit(bool modifier) : Form("Produit"), modifier_(modifier) {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 6000, 2400);
+            for (int i = 0; i < 2; ++i) {
+                forms::TextBox& b = Text1.Load(i);
+                b.Move(120, 120 + i * 450, 3000, 315);
+                forms::Regle_selection(b);
+            }
+            Image1.Move(4000, 600, 480, 480);
+            Image1.Picture("enregistrer");
+            forms::Bouton(Image1);
+            Image1.Click = [this] { Enregistrer(); };
+            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Enregistrer(); });
+        }
+        void Enregistrer() {
+            dao::Database& base = store::etat().Base_donnees;
+            if (!modifier_)
+                base.Execute("insert into Produits (code, denom, unite) values ('K1', ?, ?)", dao::dbFailOnError,
+                             {dao::Variant(Text1(0).Text()), dao::Variant(Text1(1).Text())});
+            else  // the unit forgotten
+                base.Execute("update Produits set denom = ? where code = 'K1'", dao::dbFailOnError,
+                             {dao::Variant(Text1(0).Text())});
+            Text1(0).SetFocus();
+        }
+
+    private:
+        bool modifier_;
+    };
+    std::vector<std::string> releves;
+    for (int tour : {0, 1}) {
+        Produit f(tour == 1);
+        Regarder_la_premiere(
+            qt,
+            [&](forms::Form& g) {
+                for (const Defaut& d : Controler_frappe(qt, g, tour)) releves.push_back(d.controle + " : " + d.raison);
+            },
+            [&] { f.Show(forms::vbModal); });
+    }
+    forms::Desktop::set_current(nullptr);
+    EXPECT_EQ(releves, (std::vector<std::string>{"Text1(1) : enregistrée par Entrée sur Image1 quand elle montre « C1B », le "
+                                                 "livre ne le garde nulle part"}));
 }
 
 }  // namespace
