@@ -163,9 +163,6 @@ void Form29::Relier_saisie() {
     forms::Regle_date(Text1(2), forms::Message_si_invalide::Aucun);
     forms::Regle_date(Text3, forms::Message_si_invalide::Aucun, forms::Date_vide::Refusee);
     for (int i : {7, 8}) forms::Regle_chiffres(Text1(i));
-    for (int i = 0; i <= 8; ++i)
-        if (i != 2) forms::Regle_selection(Text1(i));
-    for (int i : {0, 1}) forms::Regle_selection(Text2(i));
 
     Text1(8).Change += [this] { Label1(21).Caption(store::Cle_CCP(Text1(8).Text())); };
     Text1(8).LostFocus = [this] { Controler_ccp_saisi(); };

@@ -115,7 +115,6 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     // Typing. The date is checked on leaving only once an object is typed.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee, [this] { return !Text1(2).Text().empty(); });
     Regle_montant(Text1(1), "Montant");
-    for (int i : {1, 2}) Regle_selection(Text1(i));
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] {
         if (Image1(0).Enabled()) Enregistrer();
     });

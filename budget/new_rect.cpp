@@ -82,7 +82,6 @@ New_Rect::New_Rect() : Form("New_Rect") {
     // Typing: the date box, then the amount box; Enter in the amount saves.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee);
     Regle_montant(Text1(1), "Montant");
-    Regle_selection(Text1(1));
     Ordre_saisie(*this, {&Combo1, &Text1(0), &Text1(1)}, [this] { Enregistrer(); });
 }
 

@@ -138,7 +138,6 @@ Transf_2::Transf_2() : Form("Transf_2") {
     // Typing.
     Regle_date(Text2, Message_si_invalide::Aucun, Date_vide::Acceptee);
     Regle_montant(Text1, "Montant");
-    Regle_selection(Text1, 10);
     Ordre_saisie(*this, {&Combo1, &Text2, &Text1}, [this] { Valider(); });
 
     Boutons(Image1);

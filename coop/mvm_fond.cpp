@@ -35,7 +35,6 @@ MVM_FOND::MVM_FOND() : Form("MVM_FOND") {
         Label1(l.label).Move(240, l.y + 30, 1080, 255);
         TextBox& t = Text1.Load(l.boite, SSPanel1);
         t.Move(1440, l.y, l.largeur, 315);
-        Regle_selection(t, 20);
     }
     Text1(1).MaxLength(10);
     Text1(2).Alignment(vbRightJustify);

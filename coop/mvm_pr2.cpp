@@ -59,16 +59,9 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
         }
     };
     Image1.Click = [this] { Annuler(); };
-    Text2.GotFocus = [this] {
-        Text2.SelStart(0);
-        Text2.SelLength(40);
-        Text4.Text("");
-    };
-    Text4.GotFocus = [this] {
-        Text4.SelStart(0);
-        Text4.SelLength(rt::Len(Text4.Text()));
-        Text2.Text("");
-    };
+    // One criterion at a time: entering a box empties the other.
+    Text2.GotFocus = [this] { Text4.Text(""); };
+    Text4.GotFocus = [this] { Text2.Text(""); };
     Text2.KeyPress = [this](int& k) {
         if (k != vbKeyReturn) return;
         k = 0;
@@ -118,7 +111,6 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
         Label1(t).Move(x[t], 6000, largeurs[t], 255);
         TextBox& b = Text1.Load(i);
         b.Move(x[t], 6270, largeurs[t], 315);
-        Regle_selection(b, 10);
     }
     Text1(1).MaxLength(10);
     Text1(2).Alignment(vbCenter);

@@ -139,7 +139,8 @@ TEST_F(Depenses, SaveChecks) {
         {"01/03/2025", "", "Objet", "Saisie incomplète"},
         {"01/03/2025", "10", "  ", "Saisie incomplète"},
         {"01/03/2025", "1250.01", "Objet", "Crédit insuffisant"},
-        {"01/03/2025", "1250.005", "Objet", "Crédit insuffisant"},  // rounds to 1 250.01
+        // Never rounded to the centime without a word.
+        {"01/03/2025", "1250.005", "Objet", "La case « Montant » n'accepte que deux décimales : « 1250.005 » est refusé."},
         {"01/03/2025", "0", "Objet", "Saisie incomplète"},  // no expense of 0 or below
         {"01/03/2025", "-100", "Objet", "Saisie incomplète"},
         {"01/03/2025", "1000000000", "Objet", "La case « Montant » n'accepte pas de montant au-delà de 999 999 999.99."},

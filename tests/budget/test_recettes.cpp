@@ -133,16 +133,18 @@ TEST_F(Recettes, SaveChecks) {
         {"01/02/2024", "   ", "Saisie incomplète"},
         {"01/02/2024", "0", "Saisie incomplète"},  // no receipt of 0 or below
         {"01/02/2024", "-50", "Saisie incomplète"},
-        {"01/02/2024", "0.004", "Saisie incomplète"},  // rounds to 0.00
+        // Never rounded to the centime without a word.
+        {"01/02/2024", "0.004", "La case « Montant » n'accepte que deux décimales : « 0.004 » est refusé."},
         {"01/02/2024", "1000000000", Borne},  // above 999 999 999.99
-        {"01/02/2024", "999999999.995", Borne},  // rounds above it
+        {"01/02/2024", "999999999.995", "La case « Montant » n'accepte que deux décimales : « 999999999.995 » est refusé."},
         {"01/02/2024", "999999999.99", nullptr},
         // Never read as the number the text starts with.
         {"01/02/2024", "1-7", "La case « Montant » n'accepte qu'un montant : « 1-7 » est refusé."},
         {"01/02/2024", "1e-7", "La case « Montant » n'accepte qu'un montant : « 1e-7 » est refusé."},
         {"01/02/2024", "12.5.3", "La case « Montant » n'accepte qu'un montant : « 12.5.3 » est refusé."},
         {"01/02/2024", "-", "La case « Montant » n'accepte qu'un montant : « - » est refusé."},
-        {"01/02/2024", "12.345", nullptr},  // stored as 12.35
+        {"01/02/2024", "12.345", "La case « Montant » n'accepte que deux décimales : « 12.345 » est refusé."},
+        {"01/02/2024", "12.35", nullptr},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.date) + " " + c.montant);

@@ -224,7 +224,7 @@ TEST_F(Achats, Product_line_dialog) {
         {"12/03/2026", "0", "12", "Attention|Quantité incorrecte"},
         {"12/03/2026", "-2", "12", "Attention|Quantité incorrecte"},
         {"12/03/2026", "2", "", "Attention|Prix unitaire omis"},
-        {"12/03/2026", "2", "0.004", "Attention|Prix unitaire incorrect"},
+        {"12/03/2026", "2", "0.004", "Tamervila|La case « Prix » n'accepte que deux décimales : « 0.004 » est refusé."},
         {"12/03/2026", "2", "-5", "Attention|Prix unitaire incorrect"},
         // The bounds: a quantity that rounds to nothing at the millionth, more
         // than 999 999 units, a price or a line above 999 999 999.99.
