@@ -255,7 +255,6 @@ TEST(Frappe_controle, Une_modification_qui_oublie_une_case_est_vue_au_second_tou
             for (int i = 0; i < 2; ++i) {
                 forms::TextBox& b = Text1.Load(i);
                 b.Move(120, 120 + i * 450, 3000, 315);
-                forms::Regle_selection(b);
             }
             Image1.Move(4000, 600, 480, 480);
             Image1.Picture("enregistrer");
