@@ -113,9 +113,10 @@ public:
     int BorderStyle() const { return border_style_; }
     void BorderStyle(int v);
     // What the box takes, as its typing rule says (saisie.h): any text, digits,
-    // an amount, a date or a year. The check of the screens fills it so to its
+    // an amount (two decimals at most), a number that is no amount (a rate, a
+    // quantity), a date or a year. The check of the screens fills it so to its
     // length, and types in it what the clerk would.
-    enum class Genre { Texte, Chiffres, Montant, Date, Annee };
+    enum class Genre { Texte, Chiffres, Montant, Nombre, Date, Annee };
     Genre genre() const { return genre_; }
     void genre(Genre g) { genre_ = g; }
 

@@ -307,6 +307,7 @@ void Regle_nombre(TextBox& box, std::string nom) {
         MsgBox(Texte_pas_un_nombre(nom, colle), vbCritical, "Tamervila");
         return true;
     });
+    box.genre(TextBox::Genre::Nombre);
 }
 
 void Regle_annee(TextBox& box) {

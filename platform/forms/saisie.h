@@ -84,8 +84,9 @@ void Regle_decimal(TextBox& box);
 // message of Montant_accepte, the box keeping its text ("1e9" pasted is never "19",
 // "100.555" never "100.55").
 void Regle_montant(TextBox& box, std::string nom);
-// A number box named `nom` that holds no amount (a rate, a quantity): the same keys and
-// the same paste rule as an amount box, with the message of Nombre_accepte.
+// A number box named `nom` that holds no amount (a rate, a quantity; its kind
+// TextBox::Genre::Nombre): the same keys and the same paste rule as an amount box, with
+// the message of Nombre_accepte, its decimals as many as typed.
 void Regle_nombre(TextBox& box, std::string nom);
 // A year box (its kind TextBox::Genre::Annee): keys through Filtre_decimal, and a paste
 // that would leave in it anything but digits and blanks is refused whole with "Année sur

@@ -499,7 +499,8 @@ QString valeur(const Control* c) {
     if (!t) return QStringLiteral("ESSAI");
     switch (t->genre()) {
         case forms::TextBox::Genre::Date: return QStringLiteral("15032025");
-        case forms::TextBox::Genre::Montant: return QStringLiteral("125.5");
+        case forms::TextBox::Genre::Montant:
+        case forms::TextBox::Genre::Nombre: return QStringLiteral("125.5");
         case forms::TextBox::Genre::Chiffres: return QStringLiteral("12");
         default: return QStringLiteral("ESSAI");
     }

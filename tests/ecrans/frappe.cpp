@@ -52,9 +52,9 @@ struct Frappe_attendue {
 };
 
 // What an amount box shows once the keys are typed in it, up to `n` characters
-// (0: no limit): a comma is the point, a second point and a third decimal are
-// refused.
-std::string Montant_montre(const std::string& touches, int n) {
+// (0: no limit): a comma is the point, a second point is refused, and so is a
+// third decimal unless the box holds a number that is no amount (`decimales`).
+std::string Montant_montre(const std::string& touches, int n, bool decimales = false) {
     std::string r;
     for (char c : touches) {
         if (n > 0 && static_cast<int>(r.size()) >= n) break;
@@ -63,7 +63,7 @@ std::string Montant_montre(const std::string& touches, int n) {
             if (point == std::string::npos) r += '.';
             continue;
         }
-        if (point != std::string::npos && r.size() - point > 2) continue;
+        if (!decimales && point != std::string::npos && r.size() - point > 2) continue;
         r += c;
     }
     return r;
@@ -77,7 +77,8 @@ std::string Valeur_longue(const TextBox& b) {
     const int n = std::max(b.MaxLength(), 40);
     switch (b.genre()) {
         case TextBox::Genre::Date: return "28/08/2008";
-        case TextBox::Genre::Montant: return "999999999.99";
+        case TextBox::Genre::Montant:
+        case TextBox::Genre::Nombre: return "999999999.99";
         case TextBox::Genre::Annee: return std::string(b.MaxLength() > 0 ? b.MaxLength() : 4, '9');
         case TextBox::Genre::Chiffres: return std::string(n, '9');
         case TextBox::Genre::Texte: break;
@@ -113,10 +114,11 @@ Frappe_attendue Valeur_tapee(const TextBox& b, int rang, Voie voie, int tour) {
             const std::string dates[] = {"20/03/2025", "20/03/2025", "20032025", clic};
             return {dates[i], voie == Voie::Clic ? clic : "20/03/2025"};
         }
-        case TextBox::Genre::Montant: {
+        case TextBox::Genre::Montant:
+        case TextBox::Genre::Nombre: {
             const std::string montants[] = {"1500,5", "1500,5", "1500.5", std::to_string(100 + tour) + ".555"};
             const std::string t = couper(montants[i]);
-            return {t, Montant_montre(t, n)};
+            return {t, Montant_montre(t, n, b.genre() == TextBox::Genre::Nombre)};
         }
         case TextBox::Genre::Annee: {
             const char* annees[] = {"2024", "2023", "2022", "2025"};
@@ -312,6 +314,16 @@ std::string Ecart_du_livre(TextBox::Genre genre, const std::string& montre, cons
             for (double n : e.nombres)
                 if (std::abs(n - *v) < (trois_decimales ? 0.01 : 1.0))
                     return "le livre garde " + rt::Format(n, "0.00##") + (trois_decimales ? ", arrondi sans un mot" : "");
+            return absent;
+        }
+        case TextBox::Genre::Nombre: {
+            // A rate or a quantity is kept with every decimal typed.
+            const std::optional<double> v = rt::Montant_du_texte(s);
+            if (!v || texte_garde()) return {};
+            auto tel_quel = [&](double n) { return std::abs(n - *v) < 1e-9 * std::max(1.0, std::abs(*v)); };
+            if (std::any_of(e.nombres.begin(), e.nombres.end(), tel_quel)) return {};
+            for (double n : e.nombres)
+                if (std::abs(n - *v) < 1.0) return "le livre garde " + rt::Format(n, "0.00####") + ", arrondi sans un mot";
             return absent;
         }
         case TextBox::Genre::Chiffres: {

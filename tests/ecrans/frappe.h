@@ -13,7 +13,8 @@
 // "20/03/2025" or "20032025" reads "20/03/2025"; an amount typed "1500,5" or
 // "1500.5" reads "1500.5", and "100.555" reads "100.55" (its third decimal
 // refused as it is typed, or cut with a word once the box is left by Tab); a
-// year as typed; digits and letters as typed. A way that does not
+// number that is no amount (a rate, a quantity) as typed, its comma a point,
+// every decimal kept; a year as typed; digits and letters as typed. A way that does not
 // bring the focus into the box (the keys reach it from elsewhere, the first
 // field has no field before it) is left to the checks of the round.
 //
@@ -22,8 +23,9 @@
 // rows, they must keep what each box of the entry showed, to the character
 // (trimmed), the centime or the day: a text there with more around it, an
 // amount within a unit of it (an amount shown with three decimals cannot be
-// kept: one within a centime of it is an amount rounded without a word), or
-// no trace of it at all, is a fault. An
+// kept: one within a centime of it is an amount rounded without a word), a
+// number other than the rate or quantity shown, or no trace of it at all, is
+// a fault. An
 // entry still shown after its save has the focus on its first field read (a
 // box or a list before an option), or on the field it opened on.
 #pragma once

@@ -433,7 +433,8 @@ private:
         const int n = b->MaxLength();
         switch (b->genre()) {
         case forms::TextBox::Genre::Date: return QStringLiteral("28/08/2008");
-        case forms::TextBox::Genre::Montant: {
+        case forms::TextBox::Genre::Montant:
+        case forms::TextBox::Genre::Nombre: {
             const QString borne = QStringLiteral("999999999.99");
             return n > 0 && n < borne.size() ? QString(n, QLatin1Char('9')) : borne;
         }

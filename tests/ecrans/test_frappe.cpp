@@ -135,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Chaque_fenetre, Frappe, ::testing::Combine(::testing::V
 // box that keeps a third decimal, where another that cuts it with a word once
 // left is no fault; a save that keeps a text with more after it
 // and an amount rounded without a word, and leaves the focus in the middle of
-// the entry, and forgets a box of digits. Its first box, whose entry selects
-// its text and whose save keeps it as typed, is no fault.
+// the entry, and forgets a box of digits, and rounds a quantity to the
+// centime. Its first box, whose entry selects its text and whose save keeps it
+// as typed, is no fault, nor the quantity's three decimals shown as typed.
 TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
     Face_controle& qt = face();
     forms::Desktop::set_current(&qt);
@@ -149,7 +150,7 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
         Mal_tapee() : Form("Mal_tapee") {
             forms::Cadre_fixe(*this, forms::vbFixedSingle);
             Move(0, 0, 9000, 4800);
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < 8; ++i) {
                 forms::TextBox& b = Text1.Load(i);
                 b.Move(120, 120 + i * 450, 3000, 315);
                 // Entering selects the whole text.
@@ -185,6 +186,8 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
             Image1.Click = [this] { Enregistrer(); };
             // Digits the save forgets.
             forms::Regle_chiffres(Text1(5));
+            // A quantity, which takes three decimals, and the save rounds to two.
+            forms::Regle_nombre(Text1(7), "Quantité");
             // The second cuts a third decimal with a word once it is left: no fault.
             Text1(6).LostFocus += [this] {
                 const std::string t = Text1(6).Text();
@@ -193,16 +196,17 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
                 Text1(6).Text(t.substr(0, p + 3));
                 forms::MsgBox("Deux décimales au plus");
             };
-            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6)},
+            forms::Ordre_saisie(*this,
+                                {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6), &Text1(7)},
                                 [this] { Enregistrer(); });
         }
         void Enregistrer() {
-            store::etat().Base_donnees.Execute("insert into Produits (code, denom, unite, cout, PV) values (?, ?, ?, ?, ?)",
-                                               dao::dbFailOnError,
-                                               {dao::Variant(Text1(0).Text()), dao::Variant(Text1(4).Text() + "X"),
-                                                dao::Variant(Text1(1).Text()),
-                                                dao::Variant(std::round(rt::Val(Text1(3).Text()) * 100) / 100),
-                                                dao::Variant(rt::Val(Text1(6).Text()))});
+            store::etat().Base_donnees.Execute(
+                "insert into Produits (code, denom, unite, cout, PV, stock_alerte) values (?, ?, ?, ?, ?, ?)",
+                dao::dbFailOnError,
+                {dao::Variant(Text1(0).Text()), dao::Variant(Text1(4).Text() + "X"), dao::Variant(Text1(1).Text()),
+                 dao::Variant(std::round(rt::Val(Text1(3).Text()) * 100) / 100), dao::Variant(rt::Val(Text1(6).Text())),
+                 dao::Variant(std::round(rt::Val(Text1(7).Text()) * 100) / 100)});
             Text1(3).SetFocus();
         }
 
@@ -232,6 +236,8 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
                   "Text1(3) : enregistrée par Entrée sur Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un mot",
                   "Text1(4) : enregistrée par Entrée sur Image1 quand elle montre « CLICE », le livre garde « CLICEX »",
                   "Text1(5) : enregistrée par Entrée sur Image1 quand elle montre « 615 », le livre ne le garde nulle part",
+                  "Text1(7) : enregistrée par Entrée sur Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un "
+                  "mot",
                   "Text1(3) : après l'enregistrement par Entrée sur Image1, le focus est sur Text1(3) et non sur le premier champ de la saisie, "
                   "Text1(0)"}));
 }
