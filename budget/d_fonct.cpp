@@ -198,8 +198,7 @@ void D_Fonct::Choisir_article(int ligne) {
 
 bool D_Fonct::Controle_depense() {
     store::Etat& e = store::etat();
-    const std::string date = rt::Trim(Text1(0).Text());
-    if (!Date_entree_valide(date)) return false;
+    if (!Date_entree_valide(Text1(0))) return false;
     if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
     // An amount of 0 or below is no expense: it is refused as a missing one.
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
@@ -261,6 +260,8 @@ void D_Fonct::Enregistrer_depense() {
     forms::MsgBox("Dépense enregistrée avec succès", forms::vbInformation, Titre);
     Text1(1).Text("");
     Text1(2).Text("");
+    // The next expense starts at the entry's first box, its date ready to be typed over.
+    Text1(0).SetFocus();
 }
 
 }  // namespace budget

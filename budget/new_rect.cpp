@@ -137,8 +137,7 @@ void New_Rect::Choisir_article(int ligne) {
 }
 
 bool New_Rect::Controle_recette() {
-    const std::string date = rt::Trim(Text1(0).Text());
-    if (!Date_entree_valide(date)) return false;
+    if (!Date_entree_valide(Text1(0))) return false;
     if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
     // An amount of 0 or below is no receipt: it is refused as a missing one.
     if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(forms::Montant_lu(Text1(1).Text())) ||
