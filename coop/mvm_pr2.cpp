@@ -214,18 +214,24 @@ bool MVM_PR2::Controle_ligne() {
         forms::MsgBox(message, forms::vbInformation, "Attention");
         return false;
     };
+    // A refusal about a box leaves the focus there, its whole text to be typed over.
+    auto refus_sur = [](forms::Control& boite, const std::string& message) {
+        forms::Refuser(boite, message, forms::vbInformation, "Attention");
+        return false;
+    };
     if (rt::Trim(Label3.Caption()).empty() || produit_ == 0) return refus("Produit non sélectionné");
     const std::string date = rt::Trim(Text1(1).Text());
-    if (date.empty()) return refus("Date omise");
-    if (!forms::Date_acceptee(date)) return refus("Date incorecte");
-    if (rt::Trim(Text1(2).Text()).empty()) return refus("Quantité omise");
+    if (date.empty()) return refus_sur(Text1(1), "Date omise");
+    if (!forms::Date_acceptee(date)) return refus_sur(Text1(1), "Date incorecte");
+    if (rt::Trim(Text1(2).Text()).empty()) return refus_sur(Text1(2), "Quantité omise");
     // Each box whole, or a message naming it: never read as the number it starts with.
     if (!forms::Nombre_accepte(Text1(2), "Quantité") || !forms::Montant_accepte(Text1(3), "Prix")) return false;
     // The quantity, the price and their product within what the shop stores
     // (a quantity that rounds to nothing at the millionth is none).
     const Refus_vente r = Refus_ligne(forms::Montant_lu(Text1(2).Text()), forms::Montant_lu(Text1(3).Text()));
-    if (r == Refus_vente::Quantite) return refus(Texte_refus(r));
-    if (rt::Trim(Text1(3).Text()).empty()) return refus("Prix unitaire omis");
+    if (r == Refus_vente::Quantite) return refus_sur(Text1(2), Texte_refus(r));
+    if (rt::Trim(Text1(3).Text()).empty()) return refus_sur(Text1(3), "Prix unitaire omis");
+    if (r == Refus_vente::Prix) return refus_sur(Text1(3), Texte_refus(r));
     if (r != Refus_vente::Aucun) return refus(Texte_refus(r));
     return true;
 }
