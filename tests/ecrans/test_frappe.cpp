@@ -128,6 +128,50 @@ INSTANTIATE_TEST_SUITE_P(Chaque_fenetre, Frappe, ::testing::Combine(::testing::V
                              return std::string(std::get<0>(i.param).nom) + (std::get<1>(i.param) == 1 ? "_en_arabe" : "_en_francais");
                          });
 
+// The check itself, on small windows of its own, on the book of the longest values.
+class Frappe_controle : public ::testing::Test {
+protected:
+    // A window of `n` boxes one under the other and a save picture, which
+    // Enregistrer serves.
+    class Fenetre : public forms::Form {
+    public:
+        forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+        forms::Image Image1{*this, "Image1"};
+        Fenetre(const char* nom, int n) : Form(nom) {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 9000, 600 + n * 450);
+            for (int i = 0; i < n; ++i) Text1.Load(i).Move(120, 120 + i * 450, 3000, 315);
+            Image1.Move(6000, 600, 480, 480);
+            Image1.Picture("enregistrer");
+            forms::Bouton(Image1);
+            Image1.Click = [this] { Enregistrer(); };
+        }
+        virtual void Enregistrer() = 0;
+    };
+
+    void SetUp() override {
+        forms::Desktop::set_current(&qt);
+        livre = std::make_unique<Livre_exemple>(-1);
+        store::Ouvrir_base();
+    }
+    void TearDown() override { forms::Desktop::set_current(nullptr); }
+
+    // The faults the walk finds in `f`, shown, each as "box : why".
+    std::vector<std::string> Releves(forms::Form& f, int tour = 0) {
+        std::vector<std::string> r;
+        Regarder_la_premiere(
+            qt,
+            [&](forms::Form& g) {
+                for (const Defaut& d : Controler_frappe(qt, g, tour)) r.push_back(d.controle + " : " + d.raison);
+            },
+            [&] { f.Show(forms::vbModal); });
+        return r;
+    }
+
+    Face_controle& qt = face();
+    std::unique_ptr<Livre_exemple> livre;
+};
+
 // The check itself, on a window made of the faults the clerks met, each kept
 // by a handler of its own whatever the window layer does: a box whose first key
 // drops the selection its entry made, so that the old text's tail stays; a
@@ -138,21 +182,12 @@ INSTANTIATE_TEST_SUITE_P(Chaque_fenetre, Frappe, ::testing::Combine(::testing::V
 // the entry, and forgets a box of digits, and rounds a quantity to the
 // centime. Its first box, whose entry selects its text and whose save keeps it
 // as typed, is no fault, nor the quantity's three decimals shown as typed.
-TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
-    Face_controle& qt = face();
-    forms::Desktop::set_current(&qt);
-    Livre_exemple livre(-1);
-    store::Ouvrir_base();
-    class Mal_tapee : public forms::Form {
+TEST_F(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
+    class Mal_tapee : public Fenetre {
     public:
-        forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
-        forms::Image Image1{*this, "Image1"};
-        Mal_tapee() : Form("Mal_tapee") {
-            forms::Cadre_fixe(*this, forms::vbFixedSingle);
-            Move(0, 0, 9000, 4800);
+        Mal_tapee() : Fenetre("Mal_tapee", 8) {
             for (int i = 0; i < 8; ++i) {
-                forms::TextBox& b = Text1.Load(i);
-                b.Move(120, 120 + i * 450, 3000, 315);
+                forms::TextBox& b = Text1(i);
                 // Entering selects the whole text.
                 b.GotFocus += [&b] {
                     b.SelStart(0);
@@ -180,10 +215,6 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
                     if (k == ',') k = '.';
                 };
             }
-            Image1.Move(6000, 1500, 480, 480);
-            Image1.Picture("enregistrer");
-            forms::Bouton(Image1);
-            Image1.Click = [this] { Enregistrer(); };
             // Digits the save forgets.
             forms::Regle_chiffres(Text1(5));
             // A quantity, which takes three decimals, and the save rounds to two.
@@ -200,7 +231,7 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
                                 {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6), &Text1(7)},
                                 [this] { Enregistrer(); });
         }
-        void Enregistrer() {
+        void Enregistrer() override {
             store::etat().Base_donnees.Execute(
                 "insert into Produits (code, denom, unite, cout, PV, stock_alerte) values (?, ?, ?, ?, ?, ?)",
                 dao::dbFailOnError,
@@ -213,14 +244,8 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
     private:
         bool premiere_ = false;
     };
-    std::vector<Defaut> defauts;
-    {
-        Mal_tapee f;
-        Regarder_la_premiere(qt, [&](forms::Form& g) { defauts = Controler_frappe(qt, g); }, [&] { f.Show(forms::vbModal); });
-    }
-    forms::Desktop::set_current(nullptr);
-    std::vector<std::string> releves;
-    for (const Defaut& d : defauts) releves.push_back(d.controle + " : " + d.raison);
+    Mal_tapee f;
+    const std::vector<std::string> releves = Releves(f);
     const std::string z40 = "« ZZZZZZZZZZZZ… » (40 caractères)", z = std::string(40, 'Z');
     EXPECT_EQ(releves,
               (std::vector<std::string>{
@@ -246,29 +271,13 @@ TEST(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
 // finds the row its "nouveau" saved, and forgets a box. What the second walk
 // types must differ from the first, or the modified row is the row already
 // there, nothing is written and the forgotten box goes unseen.
-TEST(Frappe_controle, Une_modification_qui_oublie_une_case_est_vue_au_second_tour) {
-    Face_controle& qt = face();
-    forms::Desktop::set_current(&qt);
-    Livre_exemple livre(-1);
-    store::Ouvrir_base();
-    class Produit : public forms::Form {
+TEST_F(Frappe_controle, Une_modification_qui_oublie_une_case_est_vue_au_second_tour) {
+    class Produit : public Fenetre {
     public:
-        forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
-        forms::Image Image1{*this, "Image1"};
-        explicit Produit(bool modifier) : Form("Produit"), modifier_(modifier) {
-            forms::Cadre_fixe(*this, forms::vbFixedSingle);
-            Move(0, 0, 6000, 2400);
-            for (int i = 0; i < 2; ++i) {
-                forms::TextBox& b = Text1.Load(i);
-                b.Move(120, 120 + i * 450, 3000, 315);
-            }
-            Image1.Move(4000, 600, 480, 480);
-            Image1.Picture("enregistrer");
-            forms::Bouton(Image1);
-            Image1.Click = [this] { Enregistrer(); };
+        explicit Produit(bool modifier) : Fenetre("Produit", 2), modifier_(modifier) {
             forms::Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Enregistrer(); });
         }
-        void Enregistrer() {
+        void Enregistrer() override {
             dao::Database& base = store::etat().Base_donnees;
             if (!modifier_)
                 base.Execute("insert into Produits (code, denom, unite) values ('K1', ?, ?)", dao::dbFailOnError,
@@ -285,14 +294,8 @@ TEST(Frappe_controle, Une_modification_qui_oublie_une_case_est_vue_au_second_tou
     std::vector<std::string> releves;
     for (int tour : {0, 1}) {
         Produit f(tour == 1);
-        Regarder_la_premiere(
-            qt,
-            [&](forms::Form& g) {
-                for (const Defaut& d : Controler_frappe(qt, g, tour)) releves.push_back(d.controle + " : " + d.raison);
-            },
-            [&] { f.Show(forms::vbModal); });
+        for (std::string& r : Releves(f, tour)) releves.push_back(std::move(r));
     }
-    forms::Desktop::set_current(nullptr);
     EXPECT_EQ(releves, (std::vector<std::string>{"Text1(1) : enregistrée par Entrée sur Image1 quand elle montre « C1B », le "
                                                  "livre ne le garde nulle part"}));
 }
