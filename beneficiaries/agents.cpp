@@ -219,7 +219,6 @@ void Agents::Relier_saisie() {
     for (int i : {0, 1}) Text16(i).Sans_travail();
     forms::Regle_montant(Text16(0), "Montant");
     forms::Regle_nombre(Text16(1), "Taux");
-    for (int i : {0, 1}) forms::Regle_selection(Text16(i), 20);
     Text16.Change = [this](int) { Label2(26).Caption(""); };
     forms::Ordre_saisie(*this, {&Text16(0), &Text16(1)}, [this] { Calculer_pourcentage(); });
 

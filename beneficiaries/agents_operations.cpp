@@ -63,7 +63,6 @@ void Agents::Disposer_remb_coop() {
 
     forms::Regle_date(Text7(0), forms::Message_si_invalide::Aucun);
     forms::Regle_montant(Text7(1), "Montant");
-    for (int i : {0, 1, 2}) forms::Regle_selection(Text7(i), 35);
     forms::Ordre_saisie(*this, {&Text7(0), &Text7(1)}, [this] { Enregistrer_remb_coop(); });
     forms::Ordre_saisie(*this, {&Text7(2)}, [this] { Enregistrer_remb_coop(); });
     Option4.Click = [this](int i) { Text7(2).Text(Option4(i).Caption()); };
@@ -101,7 +100,6 @@ void Agents::Disposer_dossier() {
 
     for (int i : {0, 3}) forms::Regle_date(Text11(i), forms::Message_si_invalide::Aucun);
     forms::Regle_chiffres(Text11(2));
-    for (int i : {0, 1, 2, 3}) forms::Regle_selection(Text11(i), 35);
     // Enter through the boxes and the agreement as Tab reads them; from the agreement, it saves.
     forms::Ordre_saisie(*this, {&Text11(0), &Text11(1), &Text11(2), &Text11(3), &Option3(1), &Option3(0)},
                         [this] { Enregistrer_instance(); });

@@ -163,9 +163,6 @@ void Form29::Relier_saisie() {
     forms::Regle_date(Text1(2), forms::Message_si_invalide::Aucun);
     forms::Regle_date(Text3, forms::Message_si_invalide::Aucun, forms::Date_vide::Refusee);
     for (int i : {7, 8}) forms::Regle_chiffres(Text1(i));
-    for (int i = 0; i <= 8; ++i)
-        if (i != 2) forms::Regle_selection(Text1(i));
-    for (int i : {0, 1}) forms::Regle_selection(Text2(i));
 
     Text1(8).Change += [this] { Label1(21).Caption(store::Cle_CCP(Text1(8).Text())); };
     Text1(8).LostFocus = [this] { Controler_ccp_saisi(); };
@@ -363,7 +360,7 @@ void Form29::Enregistrer_beneficiaire() {
     Saisie_enregistree();  // the pending file's date stays for the next one, saved
     Selectionner_dernier();
     Numeroter("(Agent N° : ");
-    Text1(0).SetFocus();
+    forms::Focus_premier_champ(*this);  // the next one starts from the first box, its account
 }
 
 void Form29::Selectionner_dernier() {

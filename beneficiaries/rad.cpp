@@ -142,7 +142,6 @@ void RAD::Disposer() {
     SSCheck1.Click = [this] { Combo1.Visible(SSCheck1.Value() == forms::vbChecked); };
 
     forms::Regle_date(Text1, forms::Message_si_invalide::Aucun, forms::Date_vide::Refusee);
-    forms::Regle_selection(Text2);
     // Enter from the date to the reason as Tab reads them; from the last, the strike-off.
     forms::Ordre_saisie(*this, {&Text1, &Text2}, [this] { Image1(0).Click(); });
 }

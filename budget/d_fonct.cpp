@@ -115,7 +115,6 @@ D_Fonct::D_Fonct() : Form("D_Fonct") {
     // Typing. The date is checked on leaving only once an object is typed.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee, [this] { return !Text1(2).Text().empty(); });
     Regle_montant(Text1(1), "Montant");
-    for (int i : {1, 2}) Regle_selection(Text1(i));
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] {
         if (Image1(0).Enabled()) Enregistrer();
     });
@@ -199,8 +198,7 @@ void D_Fonct::Choisir_article(int ligne) {
 
 bool D_Fonct::Controle_depense() {
     store::Etat& e = store::etat();
-    const std::string date = rt::Trim(Text1(0).Text());
-    if (!Date_entree_valide(date)) return false;
+    if (!Date_entree_valide(Text1(0))) return false;
     if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
     // An amount of 0 or below is no expense: it is refused as a missing one.
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
@@ -262,6 +260,8 @@ void D_Fonct::Enregistrer_depense() {
     forms::MsgBox("Dépense enregistrée avec succès", forms::vbInformation, Titre);
     Text1(1).Text("");
     Text1(2).Text("");
+    // The next expense starts at the entry's first box, its date ready to be typed over.
+    Text1(0).SetFocus();
 }
 
 }  // namespace budget

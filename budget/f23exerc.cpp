@@ -184,7 +184,6 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
     Label4(6).FontBold(true);
     Text2.Move(1800, 2670, 900, 315);
     Regle_chiffres(Text2);
-    Regle_selection(Text2, 4);
     Text2.KeyPress = [this](int& k) {
         if (k == vbKeyReturn) {
             k = 0;

@@ -56,7 +56,6 @@ Form2::Form2() : Liste_reference("Form2", Modele_chapitres(), Largeur_chapitres,
     }
     Text1(2).Alignment(vbRightJustify);
     Text1(2).RightToLeft(true);
-    for (int i = 0; i < 3; ++i) Regle_selection(Text1(i), 25);
 }
 
 void Form2::Remplir() {

@@ -71,7 +71,6 @@ Liste_cadre::Liste_cadre(std::string nom, Modele modele, int largeur, std::vecto
 }
 
 void Liste_cadre::Regler_clavier(std::vector<forms::Control*> autres) {
-    for (int i : {0, 1}) forms::Regle_selection(Text1(i), 25);
     forms::Regle_initiale(Text1(1));
     autres.insert(autres.end(), {&Text1(0), &Text1(1)});
     forms::Ordre_saisie(*this, std::move(autres), [this] { Valider(); }, forms::Entree::A_remplir);

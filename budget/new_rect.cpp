@@ -82,7 +82,6 @@ New_Rect::New_Rect() : Form("New_Rect") {
     // Typing: the date box, then the amount box; Enter in the amount saves.
     Regle_date(Text1(0), Message_si_invalide::Aucun, Date_vide::Refusee);
     Regle_montant(Text1(1), "Montant");
-    Regle_selection(Text1(1));
     Ordre_saisie(*this, {&Combo1, &Text1(0), &Text1(1)}, [this] { Enregistrer(); });
 }
 
@@ -138,8 +137,7 @@ void New_Rect::Choisir_article(int ligne) {
 }
 
 bool New_Rect::Controle_recette() {
-    const std::string date = rt::Trim(Text1(0).Text());
-    if (!Date_entree_valide(date)) return false;
+    if (!Date_entree_valide(Text1(0))) return false;
     if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
     // An amount of 0 or below is no receipt: it is refused as a missing one.
     if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(forms::Montant_lu(Text1(1).Text())) ||
@@ -174,6 +172,7 @@ void New_Rect::Enregistrer_recette() {
     Saisie_enregistree();  // what the boxes show is saved, no longer typed work
     forms::MsgBox("Recette enregistrée avec succès", forms::vbInformation, Titre);
     Text1(1).Text("");
+    Text1(0).SetFocus();  // the next receipt starts from its date, as the window opens
 }
 
 }  // namespace budget

@@ -68,9 +68,10 @@ void Saisies_faites::Noter(const std::string& date, double montant, const std::s
     if (total_) total_->Caption(rt::Format_somme(cumul_.centimes(), forms::Masque_cumul) + " ");
 }
 
-bool Date_entree_valide(const std::string& date) {
+bool Date_entree_valide(forms::TextBox& boite) {
+    const std::string date = rt::Trim(boite.Text());
     if (rt::Len(date) == 10 && forms::Date_acceptee(date)) return true;
-    forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
+    forms::Refuser(boite, "Date incorrecte", forms::vbCritical, Titre);
     return false;
 }
 

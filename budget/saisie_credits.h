@@ -68,9 +68,10 @@ private:
 void Poser_boutons_saisie(forms::Tableau<forms::Image>& Image1, forms::Conteneur& c, int x, int y,
                           std::function<void()> enregistrer, std::function<void()> quitter);
 
-// The date typed for an entry: ten characters making a day the program
-// accepts; otherwise "Date incorrecte" and false.
-bool Date_entree_valide(const std::string& date);
+// The date typed for an entry in `boite`: ten characters making a day the
+// program accepts; otherwise "Date incorrecte", the focus back on the date
+// (its whole text selected), and false.
+bool Date_entree_valide(forms::TextBox& boite);
 
 // The day of an entry being added to `t`: "Date", and its month "MM" and
 // year "AA".

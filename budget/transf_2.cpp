@@ -138,7 +138,6 @@ Transf_2::Transf_2() : Form("Transf_2") {
     // Typing.
     Regle_date(Text2, Message_si_invalide::Aucun, Date_vide::Acceptee);
     Regle_montant(Text1, "Montant");
-    Regle_selection(Text1, 10);
     Ordre_saisie(*this, {&Combo1, &Text2, &Text1}, [this] { Valider(); });
 
     Boutons(Image1);
@@ -250,12 +249,16 @@ void Transf_2::Choisir_destination(int ligne) {
 void Transf_2::Valider() {
     Image1(1).BorderStyle(0);
     auto refus = [](const char* texte) { forms::MsgBox(texte, forms::vbInformation, Titre); };
+    // A refusal about a box leaves the focus there, its whole text to be typed over.
+    auto refus_sur = [](forms::Control& boite, const char* texte) {
+        forms::Refuser(boite, texte, forms::vbInformation, Titre);
+    };
     const std::string date = rt::Trim(Text2.Text());
-    if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) return refus("Date incorrecte");
+    if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) return refus_sur(Text2, "Date incorrecte");
     if (!forms::Montant_accepte(Text1, "Montant")) return;
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1.Text()));
     // An amount of 0 or below moves nothing: it is refused as a missing one.
-    if (rt::Trim(Text1.Text()).empty() || !rt::Montant_stocke(montant)) return refus("Montant omis");
+    if (rt::Trim(Text1.Text()).empty() || !rt::Montant_stocke(montant)) return refus_sur(Text1, "Montant omis");
     // No destination listed, or the origin itself.
     if (!Destinations.A_une_cle(destination_) || !Origines.A_une_cle(origine_) ||
         Destinations.Cle(destination_) == Origines.Cle(origine_))
@@ -265,7 +268,7 @@ void Transf_2::Valider() {
     const int64_t origine = Origines.Cle(origine_);
     if (!rt::Montant_couvert(montant, Credit_origine(origine)) ||
         !rt::Montant_couvert(montant, store::Credit_article_num(origine)))
-        return refus("Crédits insuffisants");
+        return refus_sur(Text1, "Crédits insuffisants");
 
     Label1(0).Caption(rt::Trim(Text1.Text()));
     Label2(1).Caption(Grid1.TextMatrix(origine_, 2));

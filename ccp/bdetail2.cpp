@@ -112,10 +112,6 @@ BDetail2::BDetail2()
     Regle_majuscules(Text2(1));
     Regle_initiale(Text2(2));
     Text2(0).Change = [this] { Label4(29).Caption(store::Cle_CCP(Text2(0).Text())); };
-    Text2.GotFocus = [this](int i) {
-        Text2(i).SelStart(0);
-        Text2(i).SelLength(int(rt::Len(Text2(i).Text())));
-    };
     Ordre_saisie(*this, {&Text2(0), &Text2(1), &Text2(2)}, [this] { Accepter_beneficiaire(); });
 }
 

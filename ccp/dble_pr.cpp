@@ -111,7 +111,6 @@ Dble_Pr::Dble_Pr()
     Text1.FontBold(true);
     Text1.MaxLength(4);
     Regle_chiffres(Text1);
-    Regle_selection(Text1);
     Image2.Load(0, SSPanel2).Move(lp / 2 - 1140, 600, 360, 360);
     Image2(0).Picture("precedent");
     Image2(0).ToolTipText("Année précédente");

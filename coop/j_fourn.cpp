@@ -72,7 +72,6 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
         TextBox& t = Text1.Load(i, SSFrame1);
         t.Move(1680, y, largeurs[i], 315);
         t.MaxLength(longueurs[i]);
-        Regle_selection(t);
     }
     for (int i : {0, 1, 8}) Regle_majuscules(Text1(i));
     for (int i : {2, 7}) Regle_initiale(Text1(i));
@@ -101,7 +100,6 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
         t.MaxLength(longueurs_arabes[i]);
         t.Alignment(vbRightJustify);
         t.RightToLeft(true);
-        Regle_selection(t);
     }
 
     SSFrame3.Move(x_droite, 2730, 2760, 720);

@@ -71,7 +71,6 @@ J_PROD::J_PROD() : Form("J_PROD") {
         TextBox& t = Text1.Load(i, SSFrame1);
         t.Move(1680, y, largeurs[i], 315);
         t.MaxLength(longueurs[i]);
-        Regle_selection(t);
     }
     Text1(2).Alignment(vbCenter);
     Regle_majuscules(Text1(0));

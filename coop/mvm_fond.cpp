@@ -35,7 +35,6 @@ MVM_FOND::MVM_FOND() : Form("MVM_FOND") {
         Label1(l.label).Move(240, l.y + 30, 1080, 255);
         TextBox& t = Text1.Load(l.boite, SSPanel1);
         t.Move(1440, l.y, l.largeur, 315);
-        Regle_selection(t, 20);
     }
     Text1(1).MaxLength(10);
     Text1(2).Alignment(vbRightJustify);
@@ -105,21 +104,17 @@ void MVM_FOND::Form_Load() {
 }
 
 bool MVM_FOND::Controle_mouvement() {
-    if (!forms::Date_acceptee(rt::Trim(Text1(1).Text()))) {
-        forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
+    // A refusal about a box leaves the focus there, its whole text to be typed over.
+    auto refus_sur = [](forms::Control& boite, const char* message) {
+        forms::Refuser(boite, message, forms::vbCritical, "ATTENTION");
         return false;
-    }
+    };
+    if (!forms::Date_acceptee(rt::Trim(Text1(1).Text()))) return refus_sur(Text1(1), "Date incorrecte");
     if (!forms::Montant_accepte(Text1(2), "Montant")) return false;
     const std::string montant = rt::Trim(Text1(2).Text());
     const double m = rt::Montant_au_centime(forms::Montant_lu(montant));
-    if (montant.empty() || m == 0) {
-        forms::MsgBox("Montant omis", forms::vbCritical, "ATTENTION");
-        return false;
-    }
-    if (!rt::Montant_stocke(m)) {  // below zero
-        forms::MsgBox("Montant incorrect", forms::vbCritical, "ATTENTION");
-        return false;
-    }
+    if (montant.empty() || m == 0) return refus_sur(Text1(2), "Montant omis");
+    if (!rt::Montant_stocke(m)) return refus_sur(Text1(2), "Montant incorrect");  // below zero
     return true;
 }
 

@@ -59,16 +59,9 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
         }
     };
     Image1.Click = [this] { Annuler(); };
-    Text2.GotFocus = [this] {
-        Text2.SelStart(0);
-        Text2.SelLength(40);
-        Text4.Text("");
-    };
-    Text4.GotFocus = [this] {
-        Text4.SelStart(0);
-        Text4.SelLength(rt::Len(Text4.Text()));
-        Text2.Text("");
-    };
+    // One criterion at a time: entering a box empties the other.
+    Text2.GotFocus = [this] { Text4.Text(""); };
+    Text4.GotFocus = [this] { Text2.Text(""); };
     Text2.KeyPress = [this](int& k) {
         if (k != vbKeyReturn) return;
         k = 0;
@@ -118,7 +111,6 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
         Label1(t).Move(x[t], 6000, largeurs[t], 255);
         TextBox& b = Text1.Load(i);
         b.Move(x[t], 6270, largeurs[t], 315);
-        Regle_selection(b, 10);
     }
     Text1(1).MaxLength(10);
     Text1(2).Alignment(vbCenter);
@@ -222,18 +214,24 @@ bool MVM_PR2::Controle_ligne() {
         forms::MsgBox(message, forms::vbInformation, "Attention");
         return false;
     };
+    // A refusal about a box leaves the focus there, its whole text to be typed over.
+    auto refus_sur = [](forms::Control& boite, const std::string& message) {
+        forms::Refuser(boite, message, forms::vbInformation, "Attention");
+        return false;
+    };
     if (rt::Trim(Label3.Caption()).empty() || produit_ == 0) return refus("Produit non sélectionné");
     const std::string date = rt::Trim(Text1(1).Text());
-    if (date.empty()) return refus("Date omise");
-    if (!forms::Date_acceptee(date)) return refus("Date incorecte");
-    if (rt::Trim(Text1(2).Text()).empty()) return refus("Quantité omise");
+    if (date.empty()) return refus_sur(Text1(1), "Date omise");
+    if (!forms::Date_acceptee(date)) return refus_sur(Text1(1), "Date incorecte");
+    if (rt::Trim(Text1(2).Text()).empty()) return refus_sur(Text1(2), "Quantité omise");
     // Each box whole, or a message naming it: never read as the number it starts with.
     if (!forms::Nombre_accepte(Text1(2), "Quantité") || !forms::Montant_accepte(Text1(3), "Prix")) return false;
     // The quantity, the price and their product within what the shop stores
     // (a quantity that rounds to nothing at the millionth is none).
     const Refus_vente r = Refus_ligne(forms::Montant_lu(Text1(2).Text()), forms::Montant_lu(Text1(3).Text()));
-    if (r == Refus_vente::Quantite) return refus(Texte_refus(r));
-    if (rt::Trim(Text1(3).Text()).empty()) return refus("Prix unitaire omis");
+    if (r == Refus_vente::Quantite) return refus_sur(Text1(2), Texte_refus(r));
+    if (rt::Trim(Text1(3).Text()).empty()) return refus_sur(Text1(3), "Prix unitaire omis");
+    if (r == Refus_vente::Prix) return refus_sur(Text1(3), Texte_refus(r));
     if (r != Refus_vente::Aucun) return refus(Texte_refus(r));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "journal/choix_annee.h"
 
+#include <string>
+
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
@@ -29,7 +31,9 @@ Choix_annee::Choix_annee(std::string nom, int largeur, int hauteur, int y_annee,
 
 void Choix_annee::Form_Load() {
     Caption(" ");
-    Text1.Text(rt::Str(rt::Date::today().y));
+    // The year's digits alone: no blank before them, which would fill the box
+    // and leave no room for a typed year.
+    Text1.Text(std::to_string(rt::Date::today().y));
     forms::Centrer_form(*this);
 }
 

@@ -77,10 +77,7 @@ void F_Inst::Disposer_saisie() {
     Text1.Load(1, p).Move(1600, 1770, forms::Largeur_boite_champ(35), 315);
     Text1.Load(2, p).Move(1600, 2160, 900, 315);
     Text1.Load(3, p).Move(1600, 2550, 1300, 315);
-    for (int i = 0; i < 4; ++i) {
-        Text1(i).MaxLength(i == 1 ? 35 : i == 2 ? 5 : 10);
-        forms::Regle_selection(Text1(i), 35);
-    }
+    for (int i = 0; i < 4; ++i) Text1(i).MaxLength(i == 1 ? 35 : i == 2 ? 5 : 10);
     Text1(1).Locked(true);
     Option3.Load(0, p).Move(1600, 2910, 900, 300);
     Option3.Load(1, p).Move(2600, 2910, 900, 300);

@@ -83,7 +83,6 @@ void F_Passif::Disposer_saisie() {
     for (int i = 0; i < 4; ++i) {
         Text1.Load(i, p).Move(1600, 1770 + i * 390, largeurs[i], 315);
         Text1(i).MaxLength(i == 0 ? 10 : i == 1 ? 35 : 12);
-        forms::Regle_selection(Text1(i), 35);
     }
     Text1(1).Locked(true);
     forms::Label& solde = Label5.Load(9, p);

@@ -153,15 +153,11 @@ F_Pret::F_Pret() : Form("F_Pret") {
     // Typing: the date is checked when left and again at the save.
     Regle_date(Text1(0), Message_si_invalide::Aucun);
     Regle_montant(Text1(1), "Montant");
-    for (int i : {1, 2}) Regle_selection(Text1(i), 30);
     // From the object, the last box, Enter saves as the save picture does.
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] { Enregistrer_pret(); });
     Regle_montant(Text2(0), "Montant");
     Regle_nombre(Text2(1), "Taux");
-    for (int i : {0, 1}) {
-        Regle_selection(Text2(i), 20);
-        Text2(i).Change = [this] { Label1(7).Caption(""); };
-    }
+    for (int i : {0, 1}) Text2(i).Change = [this] { Label1(7).Caption(""); };
     Ordre_saisie(*this, {&Text2(0), &Text2(1)}, [this] { Calculer_pourcentage(); });
 }
 

@@ -51,7 +51,6 @@ Lettre::Lettre(std::string nom, int largeur, int hauteur, int bordure, std::vect
         b.MaxLength(Longueur);
         b.Alignment(forms::vbRightJustify);
         b.RightToLeft(true);
-        forms::Regle_selection(b, Longueur);
         ordre.push_back(&b);
         if (!l.libelle.empty()) {
             forms::Label& c = Label1.Load(l.slot, SSPanel1);

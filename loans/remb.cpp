@@ -67,7 +67,6 @@ Remb::Remb() : Form("Remb") {
 
     Regle_date(Text1(0), Message_si_invalide::Aucun);
     Regle_montant(Text1(1), "Montant");
-    for (int i : {1, 2}) Regle_selection(Text1(i), 35);
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Option1(0), &Option1(1), &Text1(2)}, [this] { Enregistrer_remboursement(); });
     Text1(1).LostFocus = [this] { Controler_montant(); };
     Option1.Click = [this](int i) { Text1(2).Text(Option1(i).Caption()); };

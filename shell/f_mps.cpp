@@ -58,7 +58,6 @@ F_mps::F_mps() : Form("F_mps") {
         forms::Lire_apres_les_champs({&Image1(save), &Image1(save + 1)});
     }
 
-    for (int i = 1; i <= 6; ++i) forms::Regle_selection(Text1(i));
     // Enter goes round the three boxes of the tab as Tab reads them; it never saves.
     for (int niveau = 1; niveau <= 2; ++niveau) {
         const int b = Premiere_boite(niveau);

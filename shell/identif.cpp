@@ -55,7 +55,6 @@ Identif::Identif() : Form("Identif") {
     }
     Text1(0).Alignment(forms::vbRightJustify);
 
-    for (int i = 0; i < 4; ++i) forms::Regle_selection(Text1(i));
     // From the last line, Enter saves.
     forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3)}, [this] { Enregistrer_identifs(); });
     Image1.Click = [this](int Index) {

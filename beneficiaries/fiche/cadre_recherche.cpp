@@ -65,10 +65,6 @@ void Poser_cadre_recherche(const Cadre_recherche& c, int x, int y, Actions_reche
     forms::Regle_chiffres(c.Compte);
     Relier_cle_ccp(c.Compte, c.Legendes(30));
     forms::Ordre_saisie(f, {&c.Compte}, a.Chercher_ccp);
-    for (int i : {0, 1}) {
-        forms::Regle_selection(c.Noms_latins(i), 20);
-        forms::Regle_selection(c.Noms_arabes(i), 20);
-    }
     forms::Ordre_saisie(f, {&c.Noms_latins(0), &c.Noms_latins(1)}, [a] { a.Chercher_noms(false); });
     forms::Ordre_saisie(f, {&c.Noms_arabes(0), &c.Noms_arabes(1)}, [a] { a.Chercher_noms(true); });
     // What is sought, no work of the window's: the frame closes at once.

@@ -327,9 +327,6 @@ void Fiche_agent::Declarer_libelles() {
 }
 
 void Identite_agent::Relier_boites() {
-    // Entering a box selects its first characters.
-    for (int i = 0; i <= 10; ++i) forms::Regle_selection(Text1(i), 35);
-    for (int i : {0, 1}) forms::Regle_selection(Text2(i), 30);
     // Enter: to the next box (Text1(12) nowhere; the two Arabic boxes in turn).
     Text1.KeyPress = [this](int i, int& k) {
         if (k != 13) return;

@@ -254,6 +254,10 @@ public:
     // What the control itself does with a key once the handlers let it through.
     virtual void touche_caractere(int KeyAscii) {}
     virtual void touche_bas(int KeyCode, int Shift) {}
+    // What the control does as the focus comes to it, however it came (Tab,
+    // Shift+Tab, Enter, a click, the window's code), before its GotFocus runs:
+    // a text box selects its whole text (TextBox).
+    virtual void focus_recu() {}
     // The click a key or a caption gives the button it stands for (Enter or
     // Space on it, a click on its caption): a button that leaves the entry asks
     // first, as a click of the mouse on it does.

@@ -110,6 +110,7 @@ void TextBox::Text(std::string v) {
     if (v == text_) return;
     text_ = std::move(v);
     sel_start_ = sel_length_ = ancre_ = 0;
+    Parent().texte_du_programme(this);
     modifie();
     Change();
 }
@@ -174,6 +175,14 @@ void TextBox::Paste(std::string_view text) {
         // characters, which put nothing in a box when typed, are left out. The paste is one change of
         // the text: Change runs once, at its end.
         const std::string avant = text_;
+        // A rule of the box that sets its text as the paste goes keeps the paste the clerk's.
+        Control* const avant_lui = Parent().touche_de();
+        Parent().touche_de(this);
+        struct Fin {
+            Form& f;
+            Control* c;
+            ~Fin() { f.touche_de(c); }
+        } fin{Parent(), avant_lui};
         const bool filtres = KeyPress || Parent().KeyPreview();
         Curseur_collage curseur;
         std::size_t b = 0;
@@ -195,7 +204,7 @@ void TextBox::Paste(std::string_view text) {
             throw;
         }
         if (text_ != avant) {
-            Parent().saisie_tapee(this);
+            Parent().saisie_tapee(this, avant);
             Change();
         }
     });
@@ -232,6 +241,13 @@ void TextBox::User_select(int start, int length) {
     sel_start_ = start;
     sel_length_ = length;
     ancre_ = start;
+    modifie();
+}
+
+void TextBox::focus_recu() {
+    if (multi_line_) return;
+    sel_start_ = ancre_ = 0;
+    sel_length_ = longueur();
     modifie();
 }
 
@@ -349,6 +365,16 @@ OptionButton::OptionButton(Conteneur& c, std::string name) : Control(c, std::mov
 void OptionButton::Caption(std::string v) { if (v != caption_) { caption_ = std::move(v); modifie(); } }
 void OptionButton::Alignment(int v) { if (v != alignment_) { alignment_ = v; modifie(); } }
 
+namespace {
+
+// The group of an option is its container; the pages of one tab control are one group.
+const void* groupe(Control& c) {
+    Conteneur& k = c.Container();
+    return k.controle() ? static_cast<const void*>(k.controle()) : static_cast<const void*>(&k);
+}
+
+}  // namespace
+
 void OptionButton::Value(bool v) {
     if (!v) {
         if (value_) {
@@ -357,11 +383,6 @@ void OptionButton::Value(bool v) {
         }
         return;
     }
-    // The group is the container; the pages of one tab control are one group.
-    auto groupe = [](Control& c) -> const void* {
-        Conteneur& k = c.Container();
-        return k.controle() ? static_cast<const void*>(k.controle()) : static_cast<const void*>(&k);
-    };
     for (Control* c : Parent().Controls()) {
         OptionButton* o = c->comme_option();
         if (o && o != this && groupe(*o) == groupe(*this) && o->value_) {
@@ -378,6 +399,27 @@ void OptionButton::clic() { Value(true); }
 
 void OptionButton::touche_caractere(int k) {
     if (k == 32) clic();
+}
+
+void OptionButton::touche_bas(int code, int) {
+    if (code != vbKeyUp && code != vbKeyDown && code != vbKeyLeft && code != vbKeyRight) return;
+    // The options of the group the keys reach, in the window's reading order.
+    std::vector<OptionButton*> options;
+    for (Control* c : Parent().ordre_focus())
+        if (OptionButton* o = c->comme_option();
+            o && groupe(*o) == groupe(*this) && o->visible_effectif() && o->actif_effectif() && !Parent().couvert(*o))
+            options.push_back(o);
+    const auto ici = std::find(options.begin(), options.end(), this);
+    if (ici == options.end() || options.size() < 2) return;
+    // Down and Up go to the next and the previous read; Right and Left as the
+    // window reads, the next on the left in a window read from the right.
+    const bool droite_gauche = Parent().Lecture_droite_gauche();
+    const bool suivante =
+        code == vbKeyDown || (code == vbKeyRight && !droite_gauche) || (code == vbKeyLeft && droite_gauche);
+    const std::size_t n = options.size(), i = static_cast<std::size_t>(ici - options.begin());
+    OptionButton* o = options[suivante ? (i + 1) % n : (i + n - 1) % n];
+    o->SetFocus();
+    if (o->a_le_focus()) o->Value(true);
 }
 
 CheckBox::CheckBox(Conteneur& c, std::string name) : Control(c, std::move(name)) {}
@@ -652,6 +694,7 @@ void ComboBox::Text(std::string v) {
     }
     if (v == text_) return;
     text_ = std::move(v);
+    Parent().texte_du_programme(this);
     modifie();
     Change();
 }

@@ -113,8 +113,10 @@ public:
     int BorderStyle() const { return border_style_; }
     void BorderStyle(int v);
     // What the box takes, as its typing rule says (saisie.h): any text, digits,
-    // an amount or a date. The check of the screens fills it so to its length.
-    enum class Genre { Texte, Chiffres, Montant, Date };
+    // an amount (two decimals at most), a number that is no amount (a rate, a
+    // quantity), a date or a year. The check of the screens fills it so to its
+    // length, and types in it what the clerk would.
+    enum class Genre { Texte, Chiffres, Montant, Nombre, Date, Annee };
     Genre genre() const { return genre_; }
     void genre(Genre g) { genre_ = g; }
 
@@ -134,6 +136,10 @@ public:
     bool champ() const override { return true; }
     void touche_caractere(int KeyAscii) override;
     void touche_bas(int KeyCode, int Shift) override;
+    // Entering a single-line box selects its whole text, whatever its length, so
+    // that what the clerk types next replaces all of it; a multi-line box (a
+    // letter's body) keeps its caret where it was.
+    void focus_recu() override;
 
 private:
     void remplacer_selection(std::string_view par);
@@ -327,8 +333,12 @@ public:
     OptionButton* comme_option() override { return this; }
     bool prend_focus() const override { return true; }
     bool champ() const override { return true; }
-    // Space chooses the option.
+    // Space chooses the option; the arrows move to the next or the previous
+    // option of its group and choose it, round the group (Down and Up in
+    // reading order, Right and Left as the window reads: the next option of a
+    // window read from the right is on the left).
     void touche_caractere(int KeyAscii) override;
+    void touche_bas(int KeyCode, int Shift) override;
 
 protected:
     void clic() override;

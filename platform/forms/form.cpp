@@ -197,7 +197,10 @@ void Form::premier_focus() {
     focus_en_attente_ = false;
     actif_ = c;
     modifie();
-    if (c) c->GotFocus();
+    if (c) {
+        c->focus_recu();
+        c->GotFocus();
+    }
 }
 
 void Form::Hide() {
@@ -255,7 +258,8 @@ void Form::oublier(Control* c) {
     if (libelles_ && c->libelle_ >= 0) libelles_->Oublier(*c);
     if (actif_ == c) actif_ = nullptr;
     if (cible_focus_ == c) cible_focus_ = nullptr;
-    std::erase(tapees_, c);
+    std::erase_if(tapees_, [c](const Tapee& t) { return t.c == c; });
+    if (touche_de_ == c) touche_de_ = nullptr;
     contenu_modifie();
 }
 
@@ -603,7 +607,10 @@ void Form::deplacer_focus(Control* cible) {
     if (final && final == cible && cible_en_vue && !en_vue(final)) final = suivant_joignable(*this, final);
     actif_ = final;
     modifie();
-    if (final) final->GotFocus();
+    if (final) {
+        final->focus_recu();
+        final->GotFocus();
+    }
 }
 
 void Lire_apres_les_champs(std::initializer_list<Control*> v, Apres ou) {
@@ -774,20 +781,28 @@ bool presente(const Control& c) {
     }
 }
 
-// The box holds work of the clerk's: typed in, present, enabled, not empty.
-bool travail(const Control* c) {
+// The box holds work of the clerk's: typed in, present, enabled, not empty,
+// other than it was before the clerk's first key.
+bool travail(const Control* c, const std::string& avant) {
     if (!presente(*c) || !c->actif_effectif() || c->Sans_travail()) return false;
-    if (auto* t = dynamic_cast<const TextBox*>(c); t && !t->Locked() && !t->Text().empty()) return true;
-    if (auto* b = dynamic_cast<const ComboBox*>(c); b && !b->Text().empty()) return true;
+    if (auto* t = dynamic_cast<const TextBox*>(c); t && !t->Locked() && !t->Text().empty()) return t->Text() != avant;
+    if (auto* b = dynamic_cast<const ComboBox*>(c); b && !b->Text().empty()) return b->Text() != avant;
     return false;
 }
 
 }  // namespace
 
-bool Form::Saisie_en_cours() const { return std::any_of(tapees_.begin(), tapees_.end(), travail); }
+bool Form::Saisie_en_cours() const {
+    return std::any_of(tapees_.begin(), tapees_.end(), [](const Tapee& t) { return travail(t.c, t.avant); });
+}
 
-void Form::saisie_tapee(Control* c) {
-    if (std::find(tapees_.begin(), tapees_.end(), c) == tapees_.end()) tapees_.push_back(c);
+void Form::saisie_tapee(Control* c, const std::string& avant) {
+    if (std::none_of(tapees_.begin(), tapees_.end(), [c](const Tapee& t) { return t.c == c; }))
+        tapees_.push_back({c, avant});
+}
+
+void Form::texte_du_programme(Control* c) {
+    if (c != touche_de_) std::erase_if(tapees_, [c](const Tapee& t) { return t.c == c; });
 }
 
 bool Form::Abandon_accepte(Demande demande) {
@@ -798,8 +813,9 @@ bool Form::Abandon_accepte(Demande demande) {
 }
 
 bool Form::Remplacement_accepte(std::initializer_list<Control*> boites) {
-    auto remplacee = [&boites](Control* c) { return std::find(boites.begin(), boites.end(), c) != boites.end(); };
-    if (std::none_of(tapees_.begin(), tapees_.end(), [&](Control* c) { return remplacee(c) && travail(c); })) return true;
+    auto remplacee = [&boites](const Tapee& t) { return std::find(boites.begin(), boites.end(), t.c) != boites.end(); };
+    if (std::none_of(tapees_.begin(), tapees_.end(), [&](const Tapee& t) { return remplacee(t) && travail(t.c, t.avant); }))
+        return true;
     if (!Confirmer_abandon(*this)) return false;
     std::erase_if(tapees_, remplacee);
     return true;
@@ -857,14 +873,17 @@ const std::string* texte_saisi(const Control* c) {
 struct Suivi_saisie {
     Form& f;
     Control* c;
+    Control* avant_lui;
     std::string avant;
-    Suivi_saisie(Form& form, Control* x) : f(form), c(texte_saisi(x) ? x : nullptr) {
+    Suivi_saisie(Form& form, Control* x) : f(form), c(texte_saisi(x) ? x : nullptr), avant_lui(form.touche_de()) {
         if (c) avant = *texte_saisi(c);
+        f.touche_de(c);
     }
     ~Suivi_saisie() {
+        f.touche_de(avant_lui);
         if (c && f.Loaded() && std::find(f.Controls().begin(), f.Controls().end(), c) != f.Controls().end() &&
             *texte_saisi(c) != avant)
-            f.saisie_tapee(c);
+            f.saisie_tapee(c, avant);
     }
 };
 
@@ -882,6 +901,9 @@ void Form::Press(int k) {
         echap_pris = nullptr;
         return;
     }
+    // A key that comes while the focus is moving (a LostFocus showing a message
+    // runs the events below it) goes nowhere: it would reach the box being left.
+    if (focus_en_cours_) return;
     Executer_gestionnaire([&] {
         reprendre_focus(*this);
         Control* c = destinataire(actif_);
@@ -925,6 +947,7 @@ int Form::filtrer_touche(Control& c, int k) {
 
 void Form::Key_down(int code, int shift) {
     echap_pris = nullptr;
+    if (focus_en_cours_) return;
     Executer_gestionnaire([&] {
         if (code == vbKeyTab && !(shift & (vbCtrlMask | vbAltMask))) {
             focus_suivant((shift & vbShiftMask) ? -1 : 1);

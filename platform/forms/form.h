@@ -170,7 +170,12 @@ public:
     // loaded or its entry saved. A key or a click that would drop it (Escape,
     // the close box, a cancel or quit button however reached) asks first.
     // A box typed in counts while it is shown (or its panel set aside,
-    // Control::Garde_la_saisie), enabled and not empty.
+    // Control::Garde_la_saisie), enabled, not empty, and holding another text
+    // than the one it had before the clerk's first key (a name typed over with
+    // itself, a letter typed and rubbed out, are no change). A text the window
+    // itself puts in a box (a record shown for a change, a box emptied, a look-up's
+    // names) takes the box's mark off: it holds the window's text, not the clerk's,
+    // until the clerk types in it again.
     bool Saisie_en_cours() const;
     // The entry was saved (or put back as stored): what is shown is no longer
     // typed work. A window that keeps its boxes shown after a save calls it.
@@ -186,8 +191,15 @@ public:
     // same question, whose yes takes the marks off those boxes alone. The
     // window replaces nothing on false: No keeps the typed work.
     bool Remplacement_accepte(std::initializer_list<Control*> boites);
-    // By the boxes: the clerk changed the text of c.
-    void saisie_tapee(Control* c);
+    // By the boxes: the clerk changed the text of c, which held `avant` before.
+    void saisie_tapee(Control* c, const std::string& avant);
+    // By the boxes: the text of c was set by the window's code. Unless it is a
+    // rule of the box answering the clerk's own key there (the date's slashes),
+    // the box's mark goes.
+    void texte_du_programme(Control* c);
+    // The box a key or a paste of the clerk's is being typed into now, else none.
+    Control* touche_de() const { return touche_de_; }
+    void touche_de(Control* c) { touche_de_ = c; }
     // Changes of the form itself (caption, size...), and of anything on it.
     std::uint64_t version() const { return version_; }
     std::uint64_t version_contenu() const { return version_contenu_; }
@@ -263,7 +275,13 @@ private:
     Homologue* homologue_ = nullptr;
     std::unique_ptr<Survol> survol_;
     std::unique_ptr<Libelles> libelles_;
-    std::vector<Control*> tapees_;
+    // Each box typed in, with the text it held before the clerk's first key.
+    struct Tapee {
+        Control* c;
+        std::string avant;
+    };
+    std::vector<Tapee> tapees_;
+    Control* touche_de_ = nullptr;
 };
 
 // What a picture does by its name: 2 cancels or closes ("annuler", "fermer",

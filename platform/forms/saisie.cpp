@@ -89,6 +89,20 @@ std::string Texte_montant_trop_grand(const std::string& nom) {
            rt::Format(rt::Montant_maximum, "### ### ##0.00") + ".";
 }
 
+std::string Texte_trop_de_decimales(const std::string& nom, std::string_view texte) {
+    const std::string montre = rt::Len(texte) > 40 ? rt::Left(texte, 40) + "..." : std::string(texte);
+    return "La case « " + nom + " » n'accepte que deux décimales : « " + montre + " » est refusé.";
+}
+
+int Decimales(std::string_view texte) {
+    const std::size_t point = texte.find('.');
+    if (point == std::string_view::npos) return 0;
+    int n = 0;
+    for (std::size_t i = point + 1; i < texte.size(); ++i)
+        if (texte[i] >= '0' && texte[i] <= '9') ++n;
+    return n;
+}
+
 bool Montant_accepte(TextBox& box, const std::string& nom) {
     const std::string texte = rt::Trim(box.Text());
     if (texte.empty()) return true;
@@ -96,20 +110,30 @@ bool Montant_accepte(TextBox& box, const std::string& nom) {
     std::string refus;
     if (!montant)
         refus = Texte_pas_un_montant(nom, texte);
+    else if (Decimales(texte) > 2)
+        refus = Texte_trop_de_decimales(nom, texte);
     else if (!rt::Centimes(*montant) || std::abs(*rt::Centimes(*montant)) > rt::Centimes_maximum)
         refus = Texte_montant_trop_grand(nom);
     if (refus.empty()) return true;
-    MsgBox(refus, vbCritical, "Tamervila");
-    box.SetFocus();
+    Refuser(box, refus, vbCritical, "Tamervila");
     return false;
 }
 
 bool Nombre_accepte(TextBox& box, const std::string& nom) {
     const std::string texte = rt::Trim(box.Text());
     if (texte.empty() || rt::Montant_du_texte(texte)) return true;
-    MsgBox(Texte_pas_un_nombre(nom, texte), vbCritical, "Tamervila");
-    box.SetFocus();
+    Refuser(box, Texte_pas_un_nombre(nom, texte), vbCritical, "Tamervila");
     return false;
+}
+
+void Refuser(Control& champ, const std::string& texte, int flags, const std::string& titre) {
+    MsgBox(texte, flags, titre);
+    // Entered again even where it stayed (Enter in it refused): what is typed
+    // next replaces the whole refused text.
+    if (champ.a_le_focus())
+        champ.focus_recu();
+    else
+        champ.SetFocus();
 }
 
 int64_t Cle_lue(const std::string& texte) {
@@ -163,13 +187,25 @@ int Filtre_decimal(const TextBox& box, int& KeyAscii) {
     return KeyAscii;
 }
 
+int Filtre_date_tapee(const TextBox& box, int& KeyAscii) {
+    // The key meets what stays of the text once it replaces the selection: a
+    // date the box was fed with, selected as the box is entered, goes whole.
+    const std::string reste = rt::Left(box.Text(), box.SelStart()) + rt::Mid(box.Text(), box.SelStart() + box.SelLength() + 1);
+    // The clerk's own slash where the box has just put one: the date typed with
+    // its separators is the date typed without them.
+    if (KeyAscii == '/') {
+        const std::size_t n = rt::Len(reste);
+        if ((n == 3 || n == 6) && rt::Right(reste, 1) == "/") {
+            KeyAscii = 0;
+            return KeyAscii;
+        }
+    }
+    return Filtre_date(reste, KeyAscii);
+}
+
 void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::function<bool()> verifier_si) {
     box.MaxLength(10);
     box.genre(TextBox::Genre::Date);
-    box.GotFocus += [&box] {
-        box.SelStart(0);
-        box.SelLength(10);
-    };
     box.Change += [&box] {
         std::string t = box.Text();
         box.Text(Date_barre_auto(t));
@@ -191,7 +227,7 @@ void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::
             k = 0;
             return;
         }
-        Filtre_date(box.Text(), k);
+        Filtre_date_tapee(box, k);
     };
     box.LostFocus += [&box, message, vide, verifier_si = std::move(verifier_si)] {
         if (verifier_si && !verifier_si()) return;
@@ -219,28 +255,25 @@ void Regle_decimal(TextBox& box) {
 
 namespace {
 
-// The text a paste would leave in the box: in place of the selection, a comma as the point.
-std::string Texte_apres_collage(const TextBox& box, std::string_view colle) {
+// The text the box would hold with `vient` in place of the selection, a comma as the point.
+std::string Texte_a_la_place(const TextBox& box, std::string_view vient) {
     std::string apres = box.Text();
     const std::size_t debut = rt::Left(apres, box.SelStart()).size();
     const std::size_t fin = rt::Left(apres, box.SelStart() + box.SelLength()).size();
-    std::string vient(colle);
-    for (char& c : vient)
+    std::string v(vient);
+    for (char& c : v)
         if (c == ',') c = '.';
-    apres.replace(debut, fin - debut, vient);
+    apres.replace(debut, fin - debut, v);
     return apres;
 }
 
-// Keys through Filtre_decimal; a paste that would leave a text `admis` refuses is
-// refused whole with the message `refus` gives, the box keeping its text.
-void Regle_collage(TextBox& box, std::function<bool(const std::string&)> admis,
-                   std::function<void(std::string_view)> refus) {
+// Keys through Filtre_decimal; a paste that would leave a text `refuse` refuses
+// (telling why, true) is refused whole, the box keeping its text.
+void Regle_collage(TextBox& box, std::function<bool(const std::string& apres, std::string_view colle)> refuse) {
     Regle_decimal(box);
-    box.Collage_permis = [&box, admis = std::move(admis), refus = std::move(refus)](std::string_view colle) {
-        const std::string apres = Texte_apres_collage(box, colle);
-        if (rt::Trim(apres).empty() || admis(apres)) return true;
-        refus(colle);
-        return false;
+    box.Collage_permis = [&box, refuse = std::move(refuse)](std::string_view colle) {
+        const std::string apres = Texte_a_la_place(box, colle);
+        return rt::Trim(apres).empty() || !refuse(apres, colle);
     };
 }
 
@@ -249,26 +282,44 @@ bool Un_nombre(const std::string& texte) { return rt::Montant_du_texte(texte).ha
 }  // namespace
 
 void Regle_montant(TextBox& box, std::string nom) {
-    Regle_collage(box, Un_nombre, [nom = std::move(nom)](std::string_view colle) {
-        MsgBox(Texte_pas_un_montant(nom, colle), vbCritical, "Tamervila");
+    Regle_collage(box, [nom](const std::string& apres, std::string_view colle) {
+        if (!Un_nombre(apres))
+            MsgBox(Texte_pas_un_montant(nom, colle), vbCritical, "Tamervila");
+        else if (Decimales(apres) > 2)
+            MsgBox(Texte_trop_de_decimales(nom, colle), vbCritical, "Tamervila");
+        else
+            return false;
+        return true;
     });
+    // At most two decimals, to the centime: a key that would make a third beeps
+    // and goes nowhere, wherever the caret stands.
+    box.KeyPress += [&box](int& k) {
+        if (!(k >= '0' && k <= '9') && k != '.') return;
+        if (Decimales(Texte_a_la_place(box, std::string(1, static_cast<char>(k)))) <= 2) return;
+        Beep();
+        k = 0;
+    };
 }
 
 void Regle_nombre(TextBox& box, std::string nom) {
-    Regle_collage(box, Un_nombre, [nom = std::move(nom)](std::string_view colle) {
+    Regle_collage(box, [nom = std::move(nom)](const std::string& apres, std::string_view colle) {
+        if (Un_nombre(apres)) return false;
         MsgBox(Texte_pas_un_nombre(nom, colle), vbCritical, "Tamervila");
+        return true;
     });
+    box.genre(TextBox::Genre::Nombre);
 }
 
 void Regle_annee(TextBox& box) {
-    Regle_collage(
-        box,
-        [](const std::string& t) {
-            for (char c : t)
-                if (!(c >= '0' && c <= '9') && c != ' ') return false;
-            return true;
-        },
-        [](std::string_view) { MsgBox("Année sur 4 chiffres", vbCritical, "ATTENTION"); });
+    Regle_collage(box, [](const std::string& apres, std::string_view) {
+        for (char c : apres)
+            if (!(c >= '0' && c <= '9') && c != ' ') {
+                MsgBox("Année sur 4 chiffres", vbCritical, "ATTENTION");
+                return true;
+            }
+        return false;
+    });
+    box.genre(TextBox::Genre::Annee);
 }
 
 int Majuscule_saisie(int k) { return k > 0 ? static_cast<int>(rt::Majuscule(static_cast<char32_t>(k))) : k; }
@@ -280,13 +331,6 @@ void Regle_majuscules(TextBox& box) {
 void Regle_initiale(TextBox& box) {
     box.KeyPress += [&box](int& k) {
         if (rt::Trim(box.Text()).empty()) k = Majuscule_saisie(k);
-    };
-}
-
-void Regle_selection(TextBox& box, int longueur) {
-    box.GotFocus += [&box, longueur] {
-        box.SelStart(0);
-        box.SelLength(longueur >= 0 ? longueur : static_cast<int>(rt::Len(box.Text())));
     };
 }
 

@@ -43,6 +43,13 @@ std::string Date_barre_auto(std::string& texte);
 // refused key beeps and becomes 0.
 int Filtre_date(const std::string& texte, int& KeyAscii);
 
+// A key typed in a date box: Filtre_date judged against the text the key
+// leaves once it replaces the selection (a fed date selected as the box is
+// entered goes whole), and a "/" typed where the box has just put its own
+// slash (after the day, after the month) taken as that slash: it becomes 0,
+// without a beep. "20/03/2025" and "20032025" typed give the same date.
+int Filtre_date_tapee(const TextBox& box, int& KeyAscii);
+
 // Digit boxes: a key of code 32 or more that is not a digit becomes 0.
 int Filtre_chiffres(const TextBox& box, int& KeyAscii);
 
@@ -57,30 +64,34 @@ enum class Message_si_invalide { Aucun, DateIncorrecte };
 // Whether an empty or blank date box may be left as it is.
 enum class Date_vide { Acceptee, Refusee };
 
-// The date box: 10 characters; entering it selects the text; each change adds
-// the slashes and puts the caret after the trimmed text; Backspace while the
-// trimmed text is shorter than 7 characters empties it; other keys go through
-// Filtre_date; leaving it checks the date (Date_invalide). Enter on a blank box
-// that refuses an empty date says "Date omise" (critical, "ATTENTION") and keeps
-// the focus; elsewhere Enter goes on as Tab does. When `verifier_si` is given,
-// the checks run only while it answers true.
+// The date box: 10 characters; each change adds the slashes and puts the caret
+// after the trimmed text; Backspace while the trimmed text is shorter than 7
+// characters empties it; other keys go through Filtre_date_tapee; leaving it
+// checks the date (Date_invalide). Enter on a blank box that refuses an empty
+// date says "Date omise" (critical, "ATTENTION") and keeps the focus; elsewhere
+// Enter goes on as Tab does. When `verifier_si` is given, the checks run only
+// while it answers true.
 void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide = Date_vide::Acceptee,
                 std::function<bool()> verifier_si = {});
 // Keys through Filtre_chiffres.
 void Regle_chiffres(TextBox& box);
 // Keys through Filtre_decimal.
 void Regle_decimal(TextBox& box);
-// An amount box named `nom` (its label: "Montant"): keys through Filtre_decimal, and a
+// An amount box named `nom` (its label: "Montant"): keys through Filtre_decimal, at
+// most two decimals (a key that would type a third beeps and goes nowhere), and a
 // paste that would leave in it a text that is not an amount (rt::Montant_du_texte,
-// a comma taken as the point) is refused whole with the message of Montant_accepte,
-// the box keeping its text ("1e9" pasted is never "19").
+// a comma taken as the point), or one of three decimals, is refused whole with the
+// message of Montant_accepte, the box keeping its text ("1e9" pasted is never "19",
+// "100.555" never "100.55").
 void Regle_montant(TextBox& box, std::string nom);
-// A number box named `nom` that holds no amount (a rate, a quantity): the same keys and
-// the same paste rule as an amount box, with the message of Nombre_accepte.
+// A number box named `nom` that holds no amount (a rate, a quantity; its kind
+// TextBox::Genre::Nombre): the same keys and the same paste rule as an amount box, with
+// the message of Nombre_accepte, its decimals as many as typed.
 void Regle_nombre(TextBox& box, std::string nom);
-// A year box: keys through Filtre_decimal, and a paste that would leave in it anything
-// but digits and blanks is refused whole with "Année sur 4 chiffres" (critical icon,
-// title "ATTENTION"), the box keeping its text ("2024abc" pasted is never "2024").
+// A year box (its kind TextBox::Genre::Annee): keys through Filtre_decimal, and a paste
+// that would leave in it anything but digits and blanks is refused whole with "Année sur
+// 4 chiffres" (critical icon, title "ATTENTION"), the box keeping its text ("2024abc"
+// pasted is never "2024").
 void Regle_annee(TextBox& box);
 // Surname boxes: every lower-case letter typed becomes a capital (a-z, the
 // accented letters à-þ and ÿ, œ, š, ž: rt::Majuscule).
@@ -90,9 +101,6 @@ void Regle_majuscules(TextBox& box);
 void Regle_initiale(TextBox& box);
 // The capital of a typed character, as the two rules above use it.
 int Majuscule_saisie(int KeyAscii);
-// Entering the box selects its text from the start, so that the first key
-// replaces it: all of it, or its first `longueur` characters.
-void Regle_selection(TextBox& box, int longueur = -1);
 // A check box of a selection panel: its own inputs (a frame, a box, a list)
 // are shown while it is ticked and hidden while it is not, keeping what they
 // hold. Their visibility follows the box's value at once.
@@ -117,20 +125,31 @@ std::optional<int> Annee_saisie(const std::string& texte);
 double Montant_lu(const std::string& texte);
 // The check a save makes on an amount box named `nom` before it reads it: true when
 // the box is empty (the window's own check tells a missing amount) or holds an
-// amount (rt::Montant_du_texte) not above rt::Montant_maximum; otherwise a message
-// naming the box says why ("La case « Montant » n'accepte qu'un montant : « 1-7 »
-// est refusé.", or the bound for an amount above it), the box takes the focus, and
-// false: the text is never read as the number it starts with.
+// amount (rt::Montant_du_texte) of at most two decimals, not above
+// rt::Montant_maximum; otherwise a message naming the box says why ("La case
+// « Montant » n'accepte qu'un montant : « 1-7 » est refusé.", "... n'accepte que
+// deux décimales : « 100.555 » est refusé.", or the bound for an amount above it),
+// the box takes the focus, and false: the text is never read as the number it
+// starts with, nor rounded to the centime without a word.
 bool Montant_accepte(TextBox& box, const std::string& nom);
-// The messages of Montant_accepte: a text that is not an amount, an amount above the bound.
+// The messages of Montant_accepte: a text that is not an amount, one of more than
+// two decimals, an amount above the bound.
 std::string Texte_pas_un_montant(const std::string& nom, std::string_view texte);
+std::string Texte_trop_de_decimales(const std::string& nom, std::string_view texte);
 std::string Texte_montant_trop_grand(const std::string& nom);
+// How many digits follow the point of a typed number ("100.555": 3; "12": 0).
+int Decimales(std::string_view texte);
 // The same check for a number box that holds no amount (a rate, a quantity): true when
 // the box is empty or holds a number written as an amount is (rt::Montant_du_texte);
 // otherwise "La case « Taux » n'accepte qu'un nombre : « 1-7 » est refusé.", the box
 // takes the focus, and false. Its bound is the window's own.
 bool Nombre_accepte(TextBox& box, const std::string& nom);
 std::string Texte_pas_un_nombre(const std::string& nom, std::string_view texte);
+// A refusal of a save that names a field ("Date incorrecte", "Montant omis"):
+// the message, then the focus on that field, entered again where it had it
+// already (Enter in the box refused), so that the clerk types there at once,
+// over its whole text.
+void Refuser(Control& champ, const std::string& texte, int flags, const std::string& titre);
 // A record key kept as text (a hidden list, a tag): the whole number it holds,
 // read exactly over the 64 bits; a text that is not a whole number is read as
 // the number that leads it, rounded.

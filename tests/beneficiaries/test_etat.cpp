@@ -8,6 +8,7 @@
 #include "platform/reports/report.h"
 #include "store/etat.h"
 #include "tests/beneficiaries/fixture.h"
+#include "tests/commun/entrees.h"
 
 namespace test_registre {
 namespace {
@@ -160,6 +161,38 @@ TEST_F(Etat_recapitulatif, HandsBackTheBeneficiaryAndTheCardMovesToHim) {
         EXPECT_EQ(w.Caption(), "  Fiche  N°   2 /  3");
     });
     Agents().Show(forms::vbModal);
+}
+
+// The statement's date, fed with today's, is replaced by the date typed over
+// it however the box is entered: the box, the book's text and the page read
+// the date typed alone, never typed before today's.
+TEST_F(Etat_recapitulatif, The_date_typed_replaces_today_s) {
+    fs::copy_file(fs::path(TAMERVILA_SOURCE) / "beneficiaries" / "templates" / "L_Rech.RPT", dossier / "L_Rech.RPT");
+    reports::Sortie_sans_ecran sortie(dossier / "etats");
+    std::size_t imprimes = 0;
+    for (const test_commun::Route r : test_commun::Routes()) {
+        SCOPED_TRACE(test_commun::Nom(r));
+        bool entree = false;
+        h.on_show<Form24A>([&](Form24A& w) {
+            EXPECT_EQ(w.Text1.Text(), rt::Date::today().dmy());
+            entree = test_commun::Entrer(w, w.Text1, r);
+            if (!entree) return w.Image1(2).User_click();
+            ASSERT_EQ(w.ActiveControl(), &w.Text1);
+            w.Type("31/12/2025");
+            EXPECT_EQ(w.Text1.Text(), "31/12/2025");
+            w.Image1(3).User_click();
+            w.Image1(2).User_click();
+        });
+        Form24A().Show(forms::vbModal);
+        h.clear_scripts();
+        EXPECT_TRUE(h.boxes().empty());
+        if (!entree) continue;
+        EXPECT_EQ(Valeur("select * from textes", "ch4").to_text(), "31/12/2025");
+        ASSERT_EQ(sortie.impressions().size(), ++imprimes);
+        EXPECT_NE(sortie.impressions().back().texte.find("Au : 31/12/2025"), std::string::npos);
+        EXPECT_EQ(sortie.impressions().back().texte.find("2025" + rt::Date::today().dmy()), std::string::npos);
+    }
+    EXPECT_GE(imprimes, 3u);
 }
 
 TEST_F(Etat_recapitulatif, PrintsTheStoredFigures) {

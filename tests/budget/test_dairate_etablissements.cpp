@@ -8,6 +8,7 @@
 #include "store/etat.h"
 #include "tests/budget/fixture.h"
 #include "tests/budget/lignes.h"
+#include "tests/commun/entrees.h"
 
 namespace test_budget {
 namespace {
@@ -124,6 +125,54 @@ TEST_F(Dairas, AClickSelectsModifierCopies) {
     EXPECT_TRUE(h.boxes().empty());
     EXPECT_EQ(Valeur("select * from Dairate where num = " + std::to_string(centre), "denom").to_text(), "Centre-ville");
     EXPECT_EQ(Valeur("select * from Dairate where num = " + std::to_string(centre), "ordre").to_long(), 1);
+}
+
+// Escape on an entry opened by Enter (on the grid, on the Modify button) and
+// left as the window showed it closes the entry at once, asking nothing, in
+// either language; once a name is typed over with another, it asks.
+TEST_F(Dairas, Escape_on_an_entry_left_as_shown_asks_nothing) {
+    Daira("Centre", "الوسط", 0);
+    for (const int langue : {0, 1})
+        for (const bool par_bouton : {false, true})
+            for (const bool change : {false, true}) {
+                SCOPED_TRACE(std::string(langue ? "ar " : "fr ") + (par_bouton ? "Modifier " : "grille ") +
+                             (change ? "changée" : "telle quelle"));
+                store::etat().Langue = langue;
+                h.clear_boxes();
+                h.answer(forms::vbYes);
+                h.on_show<Dairate>([&](Dairate& w) {
+                    // An earlier entry typed, saved, cancelled: what it typed is no work of the next one.
+                    w.Crecettes(0).User_click();
+                    w.Text1(1).SetFocus();
+                    w.Type("Nord");
+                    w.Text1(0).SetFocus();
+                    w.Type("الشمال");
+                    w.Image1(0).User_click();
+                    w.Image1(1).User_click();
+                    ASSERT_FALSE(w.SSPanel2.Visible());
+                    w.Grid1.User_click(0, 0);
+                    forms::Control& depart = par_bouton ? static_cast<forms::Control&>(w.Crecettes(1)) : w.Grid1;
+                    depart.SetFocus();
+                    ASSERT_EQ(w.ActiveControl(), &depart);
+                    w.Key_down(forms::vbKeyReturn);
+                    w.Press(13);
+                    ASSERT_TRUE(w.SSPanel2.Visible());
+                    EXPECT_EQ(w.SSPanel1.Caption(), "MODIFICATION");
+                    EXPECT_EQ(w.Text1(1).Text(), "Centre");
+                    if (change) w.Type("Centre-ville");
+                    w.Key_down(forms::vbKeyEscape);
+                    w.Press(27);
+                    EXPECT_FALSE(w.SSPanel2.Visible());
+                    w.Crecettes(3).User_click();
+                });
+                Dairate().Show(forms::vbModal);
+                h.clear_scripts();
+                h.clear_answers();
+                EXPECT_EQ(Messages(), change ? V{langue ? "ATTENTION|التخلي عن التعديلات ؟" : "ATTENTION|Abandonner les modifications ?"} : V{});
+                EXPECT_EQ(Valeur("select * from Dairate where denom = 'Centre'", "a_denom").to_text(), "الوسط");
+                store::etat().Base_donnees.Execute("delete from Dairate where denom = 'Nord'");
+            }
+    store::etat().Langue = 0;
 }
 
 TEST_F(Dairas, DeletionDownToTheLastOne) {
@@ -250,6 +299,53 @@ TEST_F(Etablissements, FirstEstablishmentsOfADaira) {
     EXPECT_EQ(Compter("select * from Communes where num_Daira = " + std::to_string(nord)), 2);
     EXPECT_EQ(Valeur("select * from Communes where ordre = 0", "niveau").to_long(), 3);
     EXPECT_EQ(Valeur("select * from Communes where ordre = 1", "denom").to_text(), "CEM Nord");
+}
+
+// A name typed over a longer one, the box entered by Tab, Shift+Tab, Enter or a
+// click, replaces it whole: the box, the grid and the book hold what was typed,
+// no tail of the old name after it, in either language.
+TEST_F(Etablissements, A_name_typed_over_a_longer_one_replaces_it_whole) {
+    const int64_t lycee = Etablissement(sud, "Lycee Abdelhamid Ibn Badis de Bel Abbes",
+                                        "ثانوية عبد الحميد بن باديس سيدي بلعباس", 1);
+    const std::string sql = "select * from Communes where num = " + std::to_string(lycee);
+    int n = 0, entrees = 0;
+    for (const int langue : {0, 1})
+        for (const test_commun::Route r : test_commun::Routes())
+            for (const int boite : {1, 0}) {
+                const std::string tape = boite == 1 ? "Ecole Ibn Khaldoun " + std::to_string(++n) : "مدرسة " + std::to_string(++n);
+                SCOPED_TRACE(std::string(langue ? "ar " : "fr ") + test_commun::Nom(r) + " " + tape);
+                store::etat().Langue = langue;
+                bool entree = false;
+                h.on_show<Commne>([&](Commne& w) {
+                    w.Crecettes(1).User_click();
+                    ASSERT_EQ(w.SSPanel1.Caption(), "MODIFICATION");
+                    entree = test_commun::Entrer(w, w.Text1(boite), r);
+                    if (!entree) {
+                        w.Image1(1).User_click();
+                        return w.Crecettes(3).User_click();
+                    }
+                    ASSERT_EQ(w.ActiveControl(), &w.Text1(boite));
+                    w.Type(tape);
+                    EXPECT_EQ(w.Text1(boite).Text(), tape);
+                    w.Image1(0).User_click();
+                    EXPECT_FALSE(w.SSPanel2.Visible());
+                    w.Crecettes(3).User_click();
+                });
+                Commne().Show(forms::vbModal);
+                h.clear_scripts();
+                if (!entree) continue;
+                if (r == test_commun::Route::Entree) ++entrees;
+                if (boite == 1) {
+                    EXPECT_EQ(Valeur(sql, "denom").to_text(), tape);
+                    store::etat().Base_donnees.Execute("update Communes set denom = 'Lycee Abdelhamid Ibn Badis de Bel Abbes'");
+                } else {
+                    EXPECT_EQ(Valeur(sql, "a_denom").to_text(), tape);
+                    store::etat().Base_donnees.Execute("update Communes set a_denom = 'ثانوية عبد الحميد بن باديس سيدي بلعباس'");
+                }
+            }
+    EXPECT_GE(entrees, 2);  // each box entered by Enter in one language at least
+    for (const std::string& m : Messages()) EXPECT_EQ(m, "Tamervila|Etablissement enregistré avec succès");
+    store::etat().Langue = 0;
 }
 
 TEST_F(Etablissements, ModifyShowsLevelAndDaira) {

@@ -3,6 +3,7 @@
 #include "budget/d_fonct.h"
 #include "store/etat.h"
 #include "tests/budget/fixture.h"
+#include "tests/commun/entrees.h"
 
 namespace test_budget {
 namespace {
@@ -127,6 +128,76 @@ TEST_F(Depenses, ExpenseSavedAndTheNextOneCheckedAgainstTheNewCredit) {
     EXPECT_EQ(rs("num_bord").Long(), -1);  // on no payment slip
 }
 
+// What the clerk types is what the book keeps, in either language: a date typed
+// with its slashes or without is one date; an amount takes two decimals as it is
+// typed (a third beeps and goes nowhere), and the book keeps what the box shows;
+// "Date incorrecte" at the save puts the focus back on the date, whose whole
+// text the next keys replace; after a save the focus is on the entry's first box.
+TEST_F(Depenses, What_is_typed_is_what_the_book_keeps) {
+    struct Cas {
+        const char* date;     // typed
+        const char* montant;  // typed
+        const char* montre;   // the amount box then
+        double garde;         // the amount kept
+        int bips;
+    };
+    const Cas cas[] = {
+        {"20/03/2025", "100.555", "100.55", 100.55, 1},
+        {"20032025", "100,555", "100.55", 100.55, 1},
+        {"20/03/2025", "12,5", "12.5", 12.5, 0},
+        {"20032025", "7.99", "7.99", 7.99, 0},
+    };
+    for (const int langue : {0, 1})
+        for (const test_commun::Route r : test_commun::Routes())
+            for (const Cas& c : cas) {
+                SCOPED_TRACE(std::string(langue ? "ar " : "fr ") + test_commun::Nom(r) + " " + c.date + " " + c.montant);
+                store::etat().Langue = langue;
+                store::etat().Base_donnees.Execute("delete from Depenses where Type_Dep = 3");
+                h.clear_boxes();
+                h.reset_beeps();
+                h.on_show<D_Fonct>([&](D_Fonct& w) {
+                    Choisir_dix(w);
+                    // A date cut short: refused at the save, the focus back on it.
+                    if (!test_commun::Entrer(w, w.Text1(0), r)) w.Text1(0).SetFocus();
+                    ASSERT_EQ(w.ActiveControl(), &w.Text1(0));
+                    w.Type("2003202");
+                    EXPECT_EQ(w.Text1(0).Text(), "20/03/202");
+                    w.Text1(1).SetFocus();
+                    w.Type(c.montant);
+                    EXPECT_EQ(w.Text1(1).Text(), c.montre);
+                    w.Text1(2).SetFocus();
+                    w.Type("Encre");
+                    w.Image1(0).User_click();
+                    EXPECT_EQ(Compter("select * from Depenses where Type_Dep = 3"), 0);
+                    ASSERT_EQ(w.ActiveControl(), &w.Text1(0));
+                    EXPECT_EQ(w.Text1(0).SelLength(), 9);
+                    w.Type(c.date);
+                    EXPECT_EQ(w.Text1(0).Text(), "20/03/2025");
+                    w.Text1(0).Type("\r");
+                    EXPECT_EQ(w.ActiveControl(), &w.Text1(1));
+                    w.Type("\r");
+                    w.Type("\r");  // from the object: saved
+                    EXPECT_EQ(w.Text1(2).Text(), "");
+                    EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
+                    EXPECT_EQ(w.Text1(0).SelLength(), 10);
+                    EXPECT_EQ(w.Grid2.TextMatrix(0, 2), std::string(c.montre) + (c.montre[rt::Len(c.montre) - 2] == '.' ? "0 " : " "));
+                    w.Image1(1).User_click();
+                });
+                D_Fonct().Show(forms::vbModal);
+                h.clear_scripts();
+                EXPECT_EQ(Messages(), (std::vector<std::string>{"Tamervila|Date incorrecte",
+                                                                "Tamervila|Dépense enregistrée avec succès"}));
+                EXPECT_EQ(h.beeps(), c.bips);
+                dao::Recordset rs =
+                    store::etat().Base_donnees.OpenRecordset("select * from Depenses where Type_Dep = 3");
+                ASSERT_FALSE(rs.Eof());
+                EXPECT_EQ(rs("Date").Value().to_date()->dmy(), "20/03/2025");
+                EXPECT_EQ(rt::Centimes(rs("montant").Double()), rt::Centimes(c.garde));
+                EXPECT_EQ(rs("objet").Text(), "Encre");
+            }
+    store::etat().Langue = 0;
+}
+
 TEST_F(Depenses, SaveChecks) {
     const std::string trente(30, 'x');
     struct Cas {
@@ -139,7 +210,8 @@ TEST_F(Depenses, SaveChecks) {
         {"01/03/2025", "", "Objet", "Saisie incomplète"},
         {"01/03/2025", "10", "  ", "Saisie incomplète"},
         {"01/03/2025", "1250.01", "Objet", "Crédit insuffisant"},
-        {"01/03/2025", "1250.005", "Objet", "Crédit insuffisant"},  // rounds to 1 250.01
+        // Never rounded to the centime without a word.
+        {"01/03/2025", "1250.005", "Objet", "La case « Montant » n'accepte que deux décimales : « 1250.005 » est refusé."},
         {"01/03/2025", "0", "Objet", "Saisie incomplète"},  // no expense of 0 or below
         {"01/03/2025", "-100", "Objet", "Saisie incomplète"},
         {"01/03/2025", "1000000000", "Objet", "La case « Montant » n'accepte pas de montant au-delà de 999 999 999.99."},

@@ -83,10 +83,13 @@ TEST_F(Recettes, TwoReceiptsSaved) {
         w.Image1(0).User_click();
         EXPECT_EQ(w.Text1(1).Text(), "");
         EXPECT_EQ(w.Text1(0).Text(), "01/02/2024");
+        // The next receipt starts from its date, whole, as the window opens.
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
         // The credit cell is not refreshed by a save...
         EXPECT_EQ(w.Grid1.TextMatrix(0, 3), "1 250.00  ");
         w.Grid1.User_click(1, 0);
         w.Text1(1).Type("250,5\r");  // "," becomes "."; Enter saves
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
         ASSERT_EQ(w.Grid2.Rows(), 2);
         EXPECT_EQ(w.Grid2.TextMatrix(0, 0), "1");
         EXPECT_EQ(w.Grid2.TextMatrix(0, 1), "01/02/2024");
@@ -130,16 +133,18 @@ TEST_F(Recettes, SaveChecks) {
         {"01/02/2024", "   ", "Saisie incomplète"},
         {"01/02/2024", "0", "Saisie incomplète"},  // no receipt of 0 or below
         {"01/02/2024", "-50", "Saisie incomplète"},
-        {"01/02/2024", "0.004", "Saisie incomplète"},  // rounds to 0.00
+        // Never rounded to the centime without a word.
+        {"01/02/2024", "0.004", "La case « Montant » n'accepte que deux décimales : « 0.004 » est refusé."},
         {"01/02/2024", "1000000000", Borne},  // above 999 999 999.99
-        {"01/02/2024", "999999999.995", Borne},  // rounds above it
+        {"01/02/2024", "999999999.995", "La case « Montant » n'accepte que deux décimales : « 999999999.995 » est refusé."},
         {"01/02/2024", "999999999.99", nullptr},
         // Never read as the number the text starts with.
         {"01/02/2024", "1-7", "La case « Montant » n'accepte qu'un montant : « 1-7 » est refusé."},
         {"01/02/2024", "1e-7", "La case « Montant » n'accepte qu'un montant : « 1e-7 » est refusé."},
         {"01/02/2024", "12.5.3", "La case « Montant » n'accepte qu'un montant : « 12.5.3 » est refusé."},
         {"01/02/2024", "-", "La case « Montant » n'accepte qu'un montant : « - » est refusé."},
-        {"01/02/2024", "12.345", nullptr},  // stored as 12.35
+        {"01/02/2024", "12.345", "La case « Montant » n'accepte que deux décimales : « 12.345 » est refusé."},
+        {"01/02/2024", "12.35", nullptr},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.date) + " " + c.montant);

@@ -3,6 +3,7 @@
 #include "budget/transf_2.h"
 #include "store/etat.h"
 #include "tests/budget/fixture.h"
+#include "tests/commun/entrees.h"
 
 namespace test_budget {
 namespace {
@@ -108,6 +109,49 @@ TEST_F(Transferts, WholeOriginCreditTransferred) {
     EXPECT_EQ(rs("exercice").Long(), 2025);
 }
 
+// Typed as a clerk types: the date with its slashes, an amount refused for lack
+// of credit typed again at once over its whole text (the focus left on it), and
+// a third decimal that goes nowhere. The confirmation and the book hold what the
+// box showed, to the centime, whichever road brought the focus into the boxes.
+TEST_F(Transferts, An_amount_typed_again_after_a_refusal_is_the_one_kept) {
+    const struct Cas {
+        const char* retape;
+        const char* montre;
+        int64_t centimes;
+    } cas[] = {{"120,5", "120.5", 12050}, {"99,999", "99.99", 9999}};
+    for (const test_commun::Route r : test_commun::Routes())
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(test_commun::Nom(r) + " " + c.retape);
+            store::etat().Base_donnees.Execute("delete from Transf where montant between 90 and 130");
+            h.clear_boxes();
+            h.on_show<Transf_2>([&](Transf_2& w) {
+                w.Grid1.User_click(1, 0);  // B2: 150.00
+                w.Combo1.User_click(1);
+                w.Grid2.User_click(0, 0);  // D1
+                ASSERT_TRUE(test_commun::Entrer(w, w.Text2, r));
+                w.Type("05/06/2025");
+                EXPECT_EQ(w.Text2.Text(), "05/06/2025");
+                ASSERT_TRUE(test_commun::Entrer(w, w.Text1, r));
+                w.Type("999999999,99\r");
+                EXPECT_FALSE(w.SSPanel2.Visible());
+                ASSERT_EQ(w.ActiveControl(), &w.Text1);
+                w.Type(c.retape);
+                EXPECT_EQ(w.Text1.Text(), c.montre);
+                w.Type("\r");
+                ASSERT_TRUE(w.SSPanel2.Visible());
+                EXPECT_EQ(w.Label1(0).Caption(), c.montre);
+                w.Image2(0).User_click();
+            });
+            Transf_2().Show(forms::vbModal);
+            h.clear_scripts();
+            EXPECT_EQ(Messages(), (std::vector<std::string>{"Tamervila|Crédits insuffisants", "Tamervila|Transfert enregistré"}));
+            dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select * from Transf where montant between 90 and 130");
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rt::Centimes(rs("montant").Double()), c.centimes);
+            EXPECT_EQ(rs("Date").Value().to_date()->dmy(), "05/06/2025");
+        }
+}
+
 TEST_F(Transferts, ValidationChecks) {
     struct Cas {
         const char* nom;
@@ -128,7 +172,8 @@ TEST_F(Transferts, ValidationChecks) {
         {"negative origin credit", 3, 0, "05/06/2025", "1", "Crédits insuffisants"},
         {"the whole available credit", 1, 0, "05/06/2025", "150", nullptr},
         {"one cent above it", 1, 0, "05/06/2025", "150.01", "Crédits insuffisants"},
-        {"half a cent rounds to a whole one", 1, 0, "05/06/2025", "150.005", "Crédits insuffisants"},
+        {"half a cent, never rounded without a word", 1, 0, "05/06/2025", "150.005",
+         "La case « Montant » n'accepte que deux décimales : « 150.005 » est refusé."},
         {"negative amount", 1, 0, "05/06/2025", "-10", "Montant omis"},
         {"zero", 1, 0, "05/06/2025", "0", "Montant omis"},
         {"zero written otherwise", 1, 0, "05/06/2025", ".00", "Montant omis"},

@@ -11,6 +11,7 @@
 #include "store/etat.h"
 #include "platform/runtime/nombres.h"
 #include "store/schema.h"
+#include "tests/commun/entrees.h"
 #include "tests/coop/fixture.h"
 
 namespace test_coop {
@@ -224,7 +225,7 @@ TEST_F(Achats, Product_line_dialog) {
         {"12/03/2026", "0", "12", "Attention|Quantité incorrecte"},
         {"12/03/2026", "-2", "12", "Attention|Quantité incorrecte"},
         {"12/03/2026", "2", "", "Attention|Prix unitaire omis"},
-        {"12/03/2026", "2", "0.004", "Attention|Prix unitaire incorrect"},
+        {"12/03/2026", "2", "0.004", "Tamervila|La case « Prix » n'accepte que deux décimales : « 0.004 » est refusé."},
         {"12/03/2026", "2", "-5", "Attention|Prix unitaire incorrect"},
         // The bounds: a quantity that rounds to nothing at the millionth, more
         // than 999 999 units, a price or a line above 999 999 999.99.
@@ -285,6 +286,102 @@ TEST_F(Achats, Product_line_dialog) {
     MVM_PR2().Show(forms::vbModal);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ATTENTION|Aucun produit rencontré ! ! !", "ATTENTION|Critère omis"}));
     EXPECT_EQ(slots[10].Lire(), "Annulé");
+}
+
+// A refusal of the product-line dialog about a box leaves the focus on it, and
+// what is typed next replaces the refused text whole: the date, the quantity,
+// the price in turn, then the line handed back as the boxes show it.
+TEST_F(Achats, Product_line_refusals_leave_the_focus_on_their_box) {
+    auto& slots = store::etat().Params_dialogue;
+    h.on_show<MVM_PR2>([&](MVM_PR2& d) {
+        d.Grid1.User_click(1, 2);  // Sucre
+        d.Text1(1).Text("12/03/26");
+        d.Text1(2).Text("0");
+        d.Text1(3).Text("");
+        const struct {
+            forms::TextBox& boite;
+            const char* tape;
+            const char* montre;
+        } pas[] = {{d.Text1(1), "12032026", "12/03/2026"}, {d.Text1(2), "2,5", "2.5"}, {d.Text1(3), "12,505", "12.50"}};
+        for (const auto& p : pas) {
+            SCOPED_TRACE(p.tape);
+            d.SSCommand1(2).User_click();
+            ASSERT_TRUE(d.Loaded());
+            ASSERT_EQ(d.ActiveControl(), &p.boite);
+            d.Type(p.tape);
+            EXPECT_EQ(p.boite.Text(), p.montre);
+        }
+        d.SSCommand1(2).User_click();
+    });
+    MVM_PR2().Show(forms::vbModal);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Attention|Date incorecte", "Attention|Quantité incorrecte",
+                                                    "Attention|Prix unitaire omis"}));
+    EXPECT_EQ(slots[10].Lire(), "OK");
+    EXPECT_EQ(slots[7].Lire(), "12/03/2026");
+    EXPECT_EQ(slots[8].Lire(), "2.5");
+    EXPECT_EQ(slots[9].Lire(), "12.50");
+}
+
+// The fund-movement dialog typed as a clerk types it, in either language and by
+// every road into its boxes: an object typed over a longer one replaces it
+// whole; a refused amount keeps the focus, whose next keys replace it, a third
+// decimal going nowhere; the arrows move through the payment modes; the date
+// typed with its slashes. What the boxes show is what the dialog hands back.
+TEST_F(Achats, Fund_movement_typed_as_a_clerk_types) {
+    auto& slots = store::etat().Params_dialogue;
+    for (const int langue : {0, 1})
+        for (const test_commun::Route r : test_commun::Routes()) {
+            SCOPED_TRACE(std::string(langue ? "ar " : "fr ") + test_commun::Nom(r));
+            const int mode = langue ? 0 : 2;
+            store::etat().Langue = langue;
+            h.clear_boxes();
+            h.reset_beeps();
+            slots[1] = "1";
+            slots[2] = "1";
+            slots[3] = "1";
+            slots[4] = "Acompte sur facture mai";  // 23 letters
+            slots[7] = "01/04/2026";
+            slots[8] = "100.00";
+            slots[9] = "CH-12";
+            slots[10] = "";
+            auto entrer = [r](MVM_FOND& d, forms::TextBox& b) {
+                if (!test_commun::Entrer(d, b, r)) b.SetFocus();
+                EXPECT_EQ(d.ActiveControl(), &b);
+            };
+            h.on_show<MVM_FOND>([&](MVM_FOND& d) {
+                entrer(d, d.Text1(4));
+                d.Type("Paiement avril");
+                EXPECT_EQ(d.Text1(4).Text(), "Paiement avril");
+                entrer(d, d.Text1(2));
+                d.Type("0");
+                d.Image1(2).User_click();
+                ASSERT_TRUE(d.Loaded());
+                ASSERT_EQ(d.ActiveControl(), &d.Text1(2));
+                d.Type("250,755");
+                EXPECT_EQ(d.Text1(2).Text(), "250.75");
+                // From the cheque round the modes, to the one read after it: the
+                // transfer, or the cash in a window read from the right.
+                d.Option1(1).SetFocus();
+                for (const int touche : {forms::vbKeyDown, forms::vbKeyDown, forms::vbKeyUp}) d.Key_down(touche);
+                EXPECT_EQ(d.ActiveControl(), &d.Option1(mode));
+                EXPECT_TRUE(d.Option1(mode).Value());
+                entrer(d, d.Text1(1));
+                d.Type("15/04/2026");
+                EXPECT_EQ(d.Text1(1).Text(), "15/04/2026");
+                d.Image1(2).User_click();
+            });
+            MVM_FOND().Show(forms::vbModal);
+            h.clear_scripts();
+            EXPECT_EQ(Messages(), std::vector<std::string>{"ATTENTION|Montant omis"});
+            EXPECT_EQ(h.beeps(), 1);
+            EXPECT_EQ(slots[10].Lire(), "OK");
+            EXPECT_EQ(slots[4].Lire(), "Paiement avril");
+            EXPECT_EQ(slots[8].Lire(), "250.75");
+            EXPECT_EQ(slots[7].Lire(), "15/04/2026");
+            EXPECT_EQ(slots[3].Lire(), std::to_string(mode));
+            EXPECT_EQ(slots[9].Lire(), "CH-12");
+        }
+    store::etat().Langue = 0;
 }
 
 // The fund-movement dialog: its refusals, and an object longer than a slot

@@ -87,7 +87,8 @@ TEST_F(Produits, Refused_saves) {
         {false, "H1", "Huile", " ", "1", "1", "ATTENTION|Saisie incomplète"},
         {false, "H1", "Huile", "U", "0", "1", "ATTENTION|Prix d'achat et Prix de vente requis ! ! !"},
         {false, "H1", "Huile", "U", "1", "-", "Tamervila|La case « Prix de Vente » n'accepte qu'un montant : « - » est refusé."},
-        {false, "H1", "Huile", "U", "1", "0.004", "ATTENTION|Prix d'achat et Prix de vente requis ! ! !"},
+        {false, "H1", "Huile", "U", "1", "0.004",
+         "Tamervila|La case « Prix de Vente » n'accepte que deux décimales : « 0.004 » est refusé."},
         {false, "H1", "Huile", "U", "1000000000", "1", "Tamervila|La case « Prix d'achat » n'accepte pas de montant au-delà de 999 999 999.99."},
         {false, "r1", "Huile", "U", "1", "1", "ATTENTION|Cette référence existe déjà"},
         {false, " H1 ", " SUCRE ", "U", "1", "1", "ATTENTION|Ce Produit existe déjà"},
@@ -141,7 +142,8 @@ TEST_F(Produits, A_modification_keeps_what_was_not_touched) {
 
         w.Crecettes(1).User_click();
         w.Text1(3).Text("");
-        w.Text1(3).Type("9.999");       // typed: to the centime
+        w.Text1(3).Type("9.999");       // typed: the third decimal refused as typed
+        EXPECT_EQ(w.Text1(3).Text(), "9.99");
         EXPECT_EQ(w.Text1(4).Text(), "13.00");  // no copy in a modification
         w.SSCommand1(2).User_click();
         w.Crecettes(3).User_click();
@@ -150,7 +152,7 @@ TEST_F(Produits, A_modification_keeps_what_was_not_touched) {
     f.Show(forms::vbModal);
     EXPECT_TRUE(h.boxes().empty());
     EXPECT_EQ(Valeur(sql, "denom", cle).to_text(), "Riz long");
-    EXPECT_DOUBLE_EQ(Valeur(sql, "cout", cle).to_double(), 10);
+    EXPECT_DOUBLE_EQ(Valeur(sql, "cout", cle).to_double(), 9.99);  // what the box showed
     EXPECT_DOUBLE_EQ(Valeur(sql, "PV", cle).to_double(), 13);
     EXPECT_DOUBLE_EQ(Valeur(sql, "PV2", cle).to_double(), 12.75);
     EXPECT_DOUBLE_EQ(Valeur(sql, "stock_alerte", cle).to_double(), 4);

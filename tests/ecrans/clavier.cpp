@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -261,6 +262,8 @@ void Clavier::Taper(forms::Form& f, const std::string& texte) {
         else if (c >= 'A' && c <= 'Z') cle = Qt::Key_A + (c - 'A');
         else if (c >= 'a' && c <= 'z') cle = Qt::Key_A + (c - 'a');
         else if (c == '.') cle = Qt::Key_Period;
+        else if (c == ',') cle = Qt::Key_Comma;
+        else if (c == '/') cle = Qt::Key_Slash;
         else if (c == ' ') cle = Qt::Key_Space;
         Touche(qt, f, cle, 0, QString(QChar(c)));
         if (!f.Visible()) return;
@@ -496,7 +499,8 @@ QString valeur(const Control* c) {
     if (!t) return QStringLiteral("ESSAI");
     switch (t->genre()) {
         case forms::TextBox::Genre::Date: return QStringLiteral("15032025");
-        case forms::TextBox::Genre::Montant: return QStringLiteral("125.5");
+        case forms::TextBox::Genre::Montant:
+        case forms::TextBox::Genre::Nombre: return QStringLiteral("125.5");
         case forms::TextBox::Genre::Chiffres: return QStringLiteral("12");
         default: return QStringLiteral("ESSAI");
     }
@@ -787,96 +791,143 @@ std::string Focus_cache(forms::Desktop_qt& face, forms::Form& f) {
     return {};
 }
 
+namespace {
+
+// An entry the keys finish: a save, and the fields of its container in the
+// order Tab reads them, an option group as one.
+struct Entree_a_parcourir {
+    Control* sauvegarde;
+    const forms::Conteneur* conteneur;
+    std::vector<std::vector<Control*>> unites;
+
+    // The field that holds c; unites.size() for a control outside the entry.
+    std::size_t unite_de(const Control* c) const {
+        for (std::size_t i = 0; i < unites.size(); ++i)
+            if (std::find(unites[i].begin(), unites[i].end(), c) != unites[i].end()) return i;
+        return unites.size();
+    }
+    std::string nom_champ(std::size_t i) const { return nom_unite(unites[i]); }
+};
+
+// The entry of the save s, as the window stands now: the fields of its
+// container; none when it has none or when an entry walked before (`deja`,
+// by their first field) had them.
+std::optional<Entree_a_parcourir> Entree_de_la_sauvegarde(forms::Form& f, Control* s, std::set<const Control*>& deja) {
+    const forms::Conteneur& k = s->Container();
+    std::vector<std::vector<Control*>> champs = Champs_de(f, k);
+    if (champs.empty() || !deja.insert(champs.front().front()).second) return std::nullopt;
+    return Entree_a_parcourir{s, &k, std::move(champs)};
+}
+
+// What one Enter in a field did.
+struct Apres_entree {
+    bool fermee = false;          // the window closed
+    bool en_tapant = false;       // ... while a value was typed, before the Enter
+    const Control* focus = nullptr;
+    std::size_t unite = 0;        // the field the focus went to (the entry's size: outside it)
+    std::string cache;            // where the clerk cannot see the focus, when so
+    std::vector<Face_controle::Boite_vue> vues;  // the boxes the Enter showed
+    bool dit() const { return !vues.empty() && std::all_of(vues.begin(), vues.end(), refus); }
+};
+
+// Enter in the field i of the entry, the focus there: a value typed first in
+// an empty box or chosen in a list with nothing chosen when `remplir`; when
+// the box was left as it was (`remplir` false) and Enter stays on it with a
+// refusal that says why, the value is typed and Enter pressed once more.
+Apres_entree Presser_entree(Face_controle& face, forms::Form& f, const Entree_a_parcourir& e, std::size_t i, bool remplir) {
+    Apres_entree r;
+    Control* a = f.ActiveControl();
+    for (int essai = 0; essai < 2; ++essai) {
+        const bool taper = remplir || essai == 1;
+        if (taper && tapable(a) && rt::Trim(texte_de(a)).empty()) taper_valeur(face, f, a);
+        if (auto* l = dynamic_cast<forms::ListBox*>(a); taper && l && l->ListIndex() < 0 && l->ListCount() > 0)
+            Touche(face, f, Qt::Key_Down);
+        r.fermee = r.en_tapant = !f.Visible();
+        if (r.fermee) return r;
+        face.vues.clear();
+        Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r"));
+        r.vues = face.vues;
+        r.fermee = !f.Visible();
+        if (r.fermee) return r;
+        r.focus = f.ActiveControl();
+        r.unite = e.unite_de(r.focus);
+        r.cache = Focus_cache(face, f);
+        if (!r.cache.empty()) return r;
+        // Told why the focus stays: the walk goes on once the box holds a value.
+        if (!(r.unite == i && r.dit() && !remplir && essai == 0)) return r;
+    }
+    return r;
+}
+
+// The fault of that Enter in the field i (`a`, the control that had the focus),
+// if any; true when the walk of the entry goes on to the next field.
+bool Juger_entree(Face_controle& face, forms::Form& f, const Entree_a_parcourir& e, std::size_t i, const Control* a,
+                  const Apres_entree& r, std::vector<Defaut>& defauts) {
+    const bool dernier = i + 1 == e.unites.size();
+    const std::string ici = "Entrée dans " + nom(a) + " ";
+    const std::string avant = dernier ? " au dernier champ de la saisie de " + nom(e.sauvegarde)
+                                      : " avant le champ " + e.nom_champ(i + 1) + " de la saisie de " + nom(e.sauvegarde);
+    auto defaut = [&](const std::string& texte, std::string raison) { defauts.push_back({nom(a), texte, std::move(raison)}); };
+    if (r.fermee) {
+        // The last field's Enter may save and close; no other.
+        if (!dernier && !r.en_tapant) defaut("", ici + "ferme la fenêtre" + avant);
+        return false;
+    }
+    if (!r.cache.empty()) {
+        defaut("", ici + r.cache + avant);
+        return false;
+    }
+    if (!dernier && r.unite == i + 1) return true;  // a warning on the way is no save
+    const std::string message = r.vues.empty() ? "" : r.vues.front().texte;
+    if (r.unite == i && r.vues.empty()) {
+        // Enter stays without a word: a fault where Tab goes on.
+        Touche(face, f, Qt::Key_Tab);
+        const Control* t = f.ActiveControl();
+        if (f.Visible() && t && t != a && e.unite_de(t) != i)
+            defaut("", ici + "reste sans un mot alors que Tab va à " + nom(t) + avant);
+        return false;
+    }
+    if (dernier) {
+        // Saved, refused or gone round: the focus stays in the entry while it
+        // shows. Enter that only reaches the save, as Tab does, has not saved.
+        if (r.focus == e.sauvegarde && r.vues.empty())
+            defaut("", ici + "mène à " + nom(e.sauvegarde) + " sans enregistrer" + avant);
+        else if (e.unites.front().front()->visible_effectif() && e.conteneur->visible_effectif() && r.focus &&
+                 !dans(*r.focus, *e.conteneur))
+            defaut(message, ici + "mène à " + nom(r.focus) + ", hors de la saisie" + avant);
+        return false;
+    }
+    if (r.unite == i && r.dit()) return false;  // says why the focus stays
+    if (!r.vues.empty())
+        defaut(message, ici + "montre un message" + avant);
+    else if (r.unite == e.unites.size())
+        defaut("", ici + "mène à " + nom(r.focus) + avant);
+    else
+        defaut("", ici + "mène à " + e.nom_champ(r.unite) + avant);
+    return false;
+}
+
+}  // namespace
+
 std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f, Remplissage remplissage) {
     std::vector<Defaut> defauts;
     if (!f.Visible()) return defauts;
-    const bool taper = remplissage == Remplissage::Tapee;
-    const std::vector<Control*> arrets = f.arrets_tabulation();
     std::set<const Control*> deja;
-    for (Control* s : arrets) {
+    for (Control* s : f.arrets_tabulation()) {
         if (role(s) != 1 || !f.Visible() || !arret_possible(*s)) continue;
-        const forms::Conteneur& k = s->Container();
-        std::vector<Control*> champs;
-        for (Control* c : f.arrets_tabulation())
-            if (champ_entree(c) && de_l_entree(f, *c, k)) champs.push_back(c);
-        if (champs.empty() || !deja.insert(champs.front()).second) continue;
-        const std::vector<std::vector<Control*>> u = unites(champs);
-        auto ou = [&u](const Control* c) {
-            for (std::size_t i = 0; i < u.size(); ++i)
-                if (std::find(u[i].begin(), u[i].end(), c) != u[i].end()) return i;
-            return u.size();
-        };
+        const std::optional<Entree_a_parcourir> e = Entree_de_la_sauvegarde(f, s, deja);
+        if (!e) continue;
         Rendre_active(face.widget(f));
         Reponses r(face, true);
-        face.executer([&u] { u.front().front()->SetFocus(); });
-        if (ou(f.ActiveControl()) != 0) continue;
-        auto defaut = [&](const Control* c, const std::string& texte, std::string raison) {
-            defauts.push_back({nom(c), texte, std::move(raison)});
-        };
-        for (std::size_t i = 0; i < u.size() && f.Visible(); ++i) {
-            Control* a = f.ActiveControl();
-            const bool dernier = i + 1 == u.size();
-            const std::string ici = "Entrée dans " + nom(a) + " ";
-            const std::string avant =
-                dernier ? " au dernier champ de la saisie de " + nom(s) : " avant le champ " + nom_unite(u[i + 1]) + " de la saisie de " + nom(s);
-            // Enter, once more after a refusal of what the box left as it was: a
-            // value then typed in it.
-            std::size_t j = u.size();
-            const Control* b = nullptr;
-            bool fini = false;
-            for (int essai = 0; essai < 2 && !fini; ++essai) {
-                const bool remplir = taper || essai == 1;
-                if (remplir && tapable(a) && rt::Trim(texte_de(a)).empty()) taper_valeur(face, f, a);
-                if (auto* l = dynamic_cast<forms::ListBox*>(a); remplir && l && l->ListIndex() < 0 && l->ListCount() > 0)
-                    Touche(face, f, Qt::Key_Down);
-                if (!f.Visible()) return defauts;
-                face.vues.clear();
-                Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r"));
-                if (!f.Visible()) {
-                    // The last field's Enter may save and close; no other.
-                    if (!dernier) defaut(a, "", ici + "ferme la fenêtre" + avant);
-                    return defauts;
-                }
-                b = f.ActiveControl();
-                j = ou(b);
-                if (const std::string cache = Focus_cache(face, f); !cache.empty()) {
-                    defaut(a, "", ici + cache + avant);
-                    fini = true;
-                    break;
-                }
-                // Told why the focus stays: the walk goes on once the box holds a value.
-                const bool dit = !face.vues.empty() && std::all_of(face.vues.begin(), face.vues.end(), refus);
-                if (!(j == i && dit && !taper && essai == 0)) break;
-            }
-            if (fini) break;
-            const std::string message = face.vues.empty() ? "" : face.vues.front().texte;
-            if (!dernier && j == i + 1) continue;  // a warning on the way is no save
-            const bool dit = !face.vues.empty() && std::all_of(face.vues.begin(), face.vues.end(), refus);
-            if (j == i && face.vues.empty()) {
-                // Enter stays without a word: a fault where Tab goes on.
-                Touche(face, f, Qt::Key_Tab);
-                const Control* t = f.ActiveControl();
-                if (f.Visible() && t && t != a && ou(t) != i)
-                    defaut(a, "", ici + "reste sans un mot alors que Tab va à " + nom(t) + avant);
-                break;
-            }
-            if (dernier) {
-                // Saved, refused or gone round: the focus stays in the entry while it
-                // shows. Enter that only reaches the save, as Tab does, has not saved.
-                if (b == s && face.vues.empty())
-                    defaut(a, "", ici + "mène à " + nom(s) + " sans enregistrer" + avant);
-                else if (u.front().front()->visible_effectif() && k.visible_effectif() && b && !dans(*b, k))
-                    defaut(a, message, ici + "mène à " + nom(b) + ", hors de la saisie" + avant);
-                break;
-            }
-            if (j == i && dit) break;  // says why the focus stays
-            if (!face.vues.empty())
-                defaut(a, message, ici + "montre un message" + avant);
-            else if (j == u.size())
-                defaut(a, "", ici + "mène à " + nom(b) + avant);
-            else
-                defaut(a, "", ici + "mène à " + nom_unite(u[j]) + avant);
-            break;
+        Control* premier = e->unites.front().front();
+        face.executer([premier] { premier->SetFocus(); });
+        if (e->unite_de(f.ActiveControl()) != 0) continue;
+        for (std::size_t i = 0; i < e->unites.size() && f.Visible(); ++i) {
+            const Control* a = f.ActiveControl();
+            const Apres_entree apres = Presser_entree(face, f, *e, i, remplissage == Remplissage::Tapee);
+            const bool suite = Juger_entree(face, f, *e, i, a, apres, defauts);
+            if (apres.fermee) return defauts;
+            if (!suite) break;
         }
     }
     return defauts;
@@ -998,5 +1049,24 @@ std::vector<Defaut> Controler_recherche(Face_controle& face, forms::Form& f, Sor
             defauts.push_back({nom(criteres.front()), "", geste + " depuis la recherche " + cache});
     return defauts;
 }
+
+bool Rendre_active(forms::Desktop_qt& face, forms::Form& f) { return Rendre_active(face.widget(f)); }
+
+bool Tapable(const Control* c) { return tapable(c); }
+
+std::string Texte_de(const Control* c) { return texte_de(c); }
+
+int Role(const Control* c) { return role(c); }
+
+const forms::Conteneur* Entree_de(forms::Form& f, const Control& c) { return entree_de(f, c); }
+
+std::vector<std::vector<Control*>> Champs_de(forms::Form& f, const forms::Conteneur& k) {
+    std::vector<Control*> champs;
+    for (Control* c : f.arrets_tabulation())
+        if (champ_entree(c) && de_l_entree(f, *c, k)) champs.push_back(c);
+    return unites(champs);
+}
+
+bool Question(int flags) { return question(flags); }
 
 }  // namespace test_ecrans

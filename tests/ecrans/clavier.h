@@ -116,7 +116,7 @@ struct Clavier {
     void Espace(forms::Form& f) { Touche(qt, f, Qt::Key_Space, 0, QStringLiteral(" ")); }
     void Bas(forms::Form& f) { Touche(qt, f, Qt::Key_Down); }
     void Haut(forms::Form& f) { Touche(qt, f, Qt::Key_Up); }
-    // Digits, Latin letters, the point and the space, one key each.
+    // Digits, Latin letters, the point, the comma, the slash and the space, one key each.
     void Taper(forms::Form& f, const std::string& texte);
     // Tab (or Shift+Tab) until the control has the focus; false when the round
     // of the window never reaches it.
@@ -125,6 +125,36 @@ struct Clavier {
     // there (the focus's first): "Text1(0)", "Grid1"...
     std::vector<std::string> Tour(forms::Form& f);
 };
+
+// ---- What the checks of the keys share -------------------------------------------
+
+// Gives the window the keys and waits, for the window system's events and at
+// most 5 s, until it is shown and active; false when it never becomes so.
+bool Rendre_active(forms::Desktop_qt& face, forms::Form& f);
+
+// A box the clerk types in, shown and enabled: a text box not locked, a combo
+// box with a text of its own.
+bool Tapable(const forms::Control* c);
+
+// The text of a text box or a combo box ("" for another control).
+std::string Texte_de(const forms::Control* c);
+
+// What a picture or a command button does to an entry: 1 saves it, 2 drops it
+// (cancel, close, quit), 0 neither.
+int Role(const forms::Control* c);
+
+// The entry a control stands in: the first container up from it that holds
+// buttons of its own; null when there is none.
+const forms::Conteneur* Entree_de(forms::Form& f, const forms::Control& c);
+
+// The fields of the entry k (the boxes, lists, options and check boxes Tab
+// reaches in k and in the frames within it that hold no buttons of their own),
+// in the order Tab reads them, an option group (the options of one container
+// read side by side) as one field.
+std::vector<std::vector<forms::Control*>> Champs_de(forms::Form& f, const forms::Conteneur& k);
+
+// Whether a message box asks (Yes/No, OK/Cancel).
+bool Question(int flags);
 
 // A picture's name as its file or the face names it, lower case: "valider".
 std::string Nom_image(const std::string& image);

@@ -1,5 +1,7 @@
 #include "tests/ecrans/clics.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <set>
 
 #include "budget/chapitres/panneau_chapitres.h"
+#include "platform/forms/catalogue.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/survol.h"
 #include "platform/forms/tab.h"
@@ -193,6 +196,21 @@ void Regarder_la_premiere(Face_controle& face, const std::function<void(forms::F
     montrer();
     face.regarder = avant;
     face.boites.clear();
+}
+
+Ouvrir_fenetre Ouvrir_du_catalogue(Face_controle& face, const std::string& nom, const Livre_exemple& livre) {
+    return [&face, nom, &livre](const std::function<void(forms::Form&)>& sur) {
+        Regarder_la_premiere(face, sur, [&] {
+            Preparer(nom, livre);
+            try {
+                forms::Afficher_fenetre(nom);
+            } catch (const forms::Fin_programme&) {
+                ADD_FAILURE() << nom << " : le programme s'est arrêté";
+            } catch (const std::exception& x) {
+                ADD_FAILURE() << nom << " : " << x.what();
+            }
+        });
+    };
 }
 
 namespace {

@@ -41,6 +41,11 @@ using Ouvrir_fenetre = std::function<void(const std::function<void(forms::Form&)
 void Regarder_la_premiere(Face_controle& face, const std::function<void(forms::Form&)>& sur,
                           const std::function<void()>& montrer, const std::string& nom = {});
 
+// Opens the catalogue's window `nom` afresh, handed what its caller hands it
+// from the book; the program stopped or an error of its opening is a failure
+// of the test.
+Ouvrir_fenetre Ouvrir_du_catalogue(Face_controle& face, const std::string& nom, const Livre_exemple& livre);
+
 // A state the clerk works a window to, reached on the window opened afresh by
 // `mettre` (false when it cannot be reached); the window as it opens has none.
 struct Etat_de_travail {

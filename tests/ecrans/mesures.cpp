@@ -433,11 +433,13 @@ private:
         const int n = b->MaxLength();
         switch (b->genre()) {
         case forms::TextBox::Genre::Date: return QStringLiteral("28/08/2008");
-        case forms::TextBox::Genre::Montant: {
+        case forms::TextBox::Genre::Montant:
+        case forms::TextBox::Genre::Nombre: {
             const QString borne = QStringLiteral("999999999.99");
             return n > 0 && n < borne.size() ? QString(n, QLatin1Char('9')) : borne;
         }
-        case forms::TextBox::Genre::Chiffres: return n > 0 ? QString(n, QLatin1Char('9')) : QString();
+        case forms::TextBox::Genre::Chiffres:
+        case forms::TextBox::Genre::Annee: return n > 0 ? QString(n, QLatin1Char('9')) : QString();
         case forms::TextBox::Genre::Texte: break;
         }
         if (n <= 0) return {};

@@ -355,18 +355,7 @@ void Verifier_langue(int langue) {
     for (const std::string& nom : forms::Fenetres_enregistrees()) {
         if (nom == "pop") continue;
         SCOPED_TRACE(nom);
-        const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
-            Regarder_la_premiere(qt, sur, [&] {
-                Preparer(nom, livre);
-                try {
-                    forms::Afficher_fenetre(nom);
-                } catch (const forms::Fin_programme&) {
-                    ADD_FAILURE() << nom << " : le programme s'est arrêté";
-                } catch (const std::exception& x) {
-                    ADD_FAILURE() << nom << " : " << x.what();
-                }
-            });
-        };
+        const Ouvrir_fenetre ouvrir = Ouvrir_du_catalogue(qt, nom, livre);
         std::vector<Defaut> defauts = Controler_clics(qt, ouvrir);
         for (Defaut& d : Entrees_et_recherches(qt, ouvrir, langue == 1 ? "en arabe" : "en français")) defauts.push_back(std::move(d));
         for (const Defaut& d : defauts) {

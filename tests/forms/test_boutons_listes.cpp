@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/runtime/chaines.h"
 
 using namespace forms;
 
@@ -683,21 +685,88 @@ TEST(Saisie_lue, Dates_amounts_and_keys_read_back_from_their_text) {
     EXPECT_EQ(Cle_lue(""), 0);
 }
 
-TEST(Saisie_lue, Entering_a_box_selects_its_text_or_its_first_characters) {
+// Whatever road brings the focus into a box (Tab, Shift+Tab, Enter, a click,
+// the window's code after a refusal, the window's first focus), what the clerk
+// types next replaces its whole text, however long: no old tail stays behind.
+TEST(Saisie_lue, Entering_a_box_by_any_road_selects_its_whole_text) {
+    const std::string longue = "Lycee Abdelhamid Ibn Badis de Bel Abbes";
+    struct Route {
+        const char* nom;
+        std::function<void(Form&, TextBox& avant, TextBox& cible, TextBox& apres)> entrer;
+    };
+    const Route routes[] = {
+        {"Tab", [](Form& f, TextBox& avant, TextBox&, TextBox&) { avant.SetFocus(); f.Key_down(vbKeyTab); }},
+        {"Shift+Tab",
+         [](Form& f, TextBox&, TextBox&, TextBox& apres) { apres.SetFocus(); f.Key_down(vbKeyTab, vbShiftMask); }},
+        {"Enter", [](Form&, TextBox& avant, TextBox&, TextBox&) { avant.Type("\r"); }},
+        {"Down", [](Form& f, TextBox& avant, TextBox&, TextBox&) { avant.SetFocus(); f.Key_down(vbKeyDown); }},
+        {"clic", [](Form&, TextBox&, TextBox& cible, TextBox& apres) { apres.SetFocus(); cible.User_click(); }},
+        {"code", [](Form&, TextBox& avant, TextBox& cible, TextBox&) { avant.SetFocus(); cible.SetFocus(); }},
+    };
+    for (const Route& r : routes) {
+        for (const std::string& ancien : {longue, std::string("Nord"), std::string()}) {
+            Headless h;
+            Form f("F");
+            TextBox avant{f, "Text1"}, cible{f, "Text2"}, apres{f, "Text3"};
+            avant.Move(120, 120, 1500, 315);
+            cible.Move(120, 600, 1500, 315);
+            apres.Move(120, 1080, 1500, 315);
+            cible.MaxLength(40);
+            Ordre_saisie(f, {&avant, &cible, &apres});
+            f.Show();
+            cible.Text(ancien);
+            cible.SelStart(3);  // the caret left anywhere before
+            r.entrer(f, avant, cible, apres);
+            ASSERT_EQ(f.ActiveControl(), &cible) << r.nom;
+            EXPECT_EQ(cible.SelStart(), 0) << r.nom;
+            EXPECT_EQ(cible.SelLength(), static_cast<int>(rt::Len(ancien))) << r.nom;
+            f.Press('E');
+            for (char c : std::string("cole Ibn Khaldoun")) f.Press(c);
+            EXPECT_EQ(cible.Text(), "Ecole Ibn Khaldoun") << r.nom << " over \"" << ancien << "\"";
+        }
+    }
+
+    // The window's first focus.
     Headless h;
     Form f("F");
-    TextBox tout{f, "Text1"}, debut{f, "Text2"}, autre{f, "Text3"};
-    Regle_selection(tout);
-    Regle_selection(debut, 4);
-    tout.Text("1 250.00");
-    debut.Text("202512");
-    autre.SetFocus();
+    TextBox premiere{f, "Text1"};
+    premiere.Text(longue);
     f.Show();
-    tout.SetFocus();
-    EXPECT_EQ(tout.SelLength(), 8);
-    debut.SetFocus();
-    EXPECT_EQ(debut.SelStart(), 0);
-    EXPECT_EQ(debut.SelLength(), 4);
-    debut.Type("2");
-    EXPECT_EQ(debut.Text(), "212");
+    ASSERT_EQ(f.ActiveControl(), &premiere);
+    f.Press('X');
+    EXPECT_EQ(premiere.Text(), "X");
+
+    // A box the focus is sent back to by its own check: the clerk types again over all of it.
+    Form g("G");
+    TextBox montant{g, "Text1"}, suite{g, "Text2"};
+    montant.Move(120, 120, 1500, 315);
+    suite.Move(120, 600, 1500, 315);
+    montant.LostFocus = [&] {
+        if (montant.Text() == "999999999.99") montant.SetFocus();
+    };
+    g.Show();
+    montant.Type("999999999.99\t");
+    ASSERT_EQ(g.ActiveControl(), &montant);
+    g.Press('1');
+    g.Press('5');
+    EXPECT_EQ(montant.Text(), "15");
+}
+
+// A multi-line box (a letter's body) is entered where its caret was: Tab into
+// it never puts the whole letter under the next key.
+TEST(Saisie_lue, A_multi_line_box_keeps_its_caret_when_entered) {
+    Headless h;
+    Form f("F");
+    TextBox avant{f, "Text1"}, corps{f, "Text2"};
+    avant.Move(120, 120, 1500, 315);
+    corps.Move(120, 600, 3000, 1500);
+    corps.MultiLine(true);
+    f.Show();
+    corps.Text("Monsieur,");
+    corps.SelStart(9);
+    avant.SetFocus();
+    f.Key_down(vbKeyTab);
+    ASSERT_EQ(f.ActiveControl(), &corps);
+    f.Press('!');
+    EXPECT_EQ(corps.Text(), "Monsieur,!");
 }

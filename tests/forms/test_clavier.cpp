@@ -320,6 +320,65 @@ TEST(Clavier, Typed_work_set_aside_or_about_to_be_replaced_is_asked_about_once) 
     EXPECT_EQ(h.boxes().size(), 2u);
 }
 
+// Typed work is what the clerk changed: a text the window puts in a box (a
+// record shown for a change after an earlier one was typed and saved, a look-up
+// filling a box) takes the box's mark off; a box typed over with what it held,
+// or typed and put back, is no change; what a rule of the box writes as the
+// clerk types or pastes there (the date's slashes) stays the clerk's work.
+TEST(Clavier, Typed_work_is_what_the_clerk_changed_not_what_the_window_put_in) {
+    Headless h;
+    Saisie f;
+    f.Show();
+    Regle_date(f.Text1(2), Message_si_invalide::Aucun);
+    // Typed, then the window shows another record in the box: nothing to ask.
+    f.Text1(0).Type("Nord");
+    EXPECT_TRUE(f.Saisie_en_cours());
+    f.Text1(0).Text("Sud");
+    EXPECT_FALSE(f.Saisie_en_cours());
+    // Entered again and typed over with the same name, or typed and put back: no change.
+    f.Text1(1).SetFocus();
+    f.Text1(0).Type("Sud");
+    EXPECT_FALSE(f.Saisie_en_cours());
+    f.Text1(0).Type("x\b");
+    EXPECT_FALSE(f.Saisie_en_cours());
+    f.Text1(0).Type("e");
+    EXPECT_TRUE(f.Saisie_en_cours());
+    f.Text1(0).Text("");
+    // A key in one box whose handler fills another: the other holds the window's text.
+    f.Text1(1).Type("56");
+    f.Text1(0).KeyPress = [&f](int& k) {
+        if (k == '=') {
+            f.Text1(1).Text("78");
+            k = 0;
+        }
+    };
+    f.Text1(0).Type("=");
+    EXPECT_EQ(f.Text1(1).Text(), "78");
+    EXPECT_FALSE(f.Saisie_en_cours());
+    // A date typed, its slashes written by the box's rule: the clerk's work, typed or pasted.
+    f.Text1(2).Type("12052024");
+    EXPECT_EQ(f.Text1(2).Text(), "12/05/2024");
+    EXPECT_TRUE(f.Saisie_en_cours());
+    f.Text1(2).Text("");
+    EXPECT_FALSE(f.Saisie_en_cours());
+    // The date the window gave, typed again over itself: no change, slashes and all.
+    f.Text1(2).Text("01/01/2020");
+    f.Text1(1).SetFocus();
+    f.Text1(2).Type("01012020");
+    EXPECT_EQ(f.Text1(2).Text(), "01/01/2020");
+    EXPECT_FALSE(f.Saisie_en_cours());
+    f.Text1(2).Text("");
+    f.Text1(2).Paste("12/05");
+    EXPECT_EQ(f.Text1(2).Text(), "12/05/");
+    EXPECT_TRUE(f.Saisie_en_cours());
+    // Escape on an entry shown by the window and left as it was closes at once.
+    h.clear_boxes();
+    f.Text1(2).Text("");
+    f.Text1(0).Text("Est");
+    f.Text1(0).Type("\x1b");
+    EXPECT_TRUE(h.boxes().empty());
+}
+
 // The mouse obeys the rule of the keys: a click on Quit with typed work asks
 // (in the window's language), No keeps the window and the typing, Yes leaves;
 // nothing typed, or the entry saved, and the click leaves at once. A command
@@ -676,4 +735,75 @@ TEST(Clavier, A_caption_made_a_button_of_the_keyboard_is_reached_by_Tab_and_acts
     Marques g;
     g.Show();
     EXPECT_EQ(Noms(g.arrets_tabulation()), std::vector<std::string>{"List1"});
+}
+
+// An option group moves by the arrows: Down and Up to the next and the previous
+// option read, round the group; Right and Left to the option on that side, the
+// next read in a window read from the left, the previous one read from the
+// right; each option reached is chosen. An option hidden or disabled is passed
+// over, and the arrows never leave the group for another one.
+TEST(Clavier, An_option_group_moves_by_the_arrows) {
+    class Modes : public Form {
+    public:
+        Frame Frame1{*this, "Frame1"};
+        Tableau<OptionButton> Option1{*this, "Option1"};
+        OptionButton Autre{*this, "Autre"};
+        Modes() : Form("Modes") {
+            Move(0, 0, 6000, 2000);
+            Frame1.Move(120, 120, 5000, 600);
+            for (int i = 0; i < 4; ++i) {
+                Option1.Load(i, Frame1).Move(120 + i * 1200, 200, 1100, 300);
+                Libelle(Option1(i), "Mode " + std::to_string(i), "نمط " + std::to_string(i));
+            }
+            Autre.Move(120, 1000, 1100, 300);
+            Option1(0).Value(true);
+        }
+    };
+    struct Pas {
+        int touche;
+        int francais, arabe;  // the option chosen after the key
+    };
+    // From Option1(0); Option1(2) disabled.
+    const Pas pas[] = {
+        {vbKeyRight, 1, 1}, {vbKeyRight, 3, 3}, {vbKeyRight, 0, 0}, {vbKeyLeft, 3, 3},
+        {vbKeyDown, 0, 1},  {vbKeyDown, 1, 0},  {vbKeyUp, 0, 1},    {vbKeyUp, 3, 3},
+    };
+    for (const bool arabe : {false, true}) {
+        SCOPED_TRACE(arabe ? "ar" : "fr");
+        Headless h;
+        Modes f;
+        f.Show();
+        if (arabe) Libeller(f, 1);
+        f.Option1(2).Enabled(false);
+        f.Option1(0).SetFocus();
+        for (const Pas& p : pas) {
+            f.Key_down(p.touche);
+            const int attendu = arabe ? p.arabe : p.francais;
+            EXPECT_TRUE(f.Option1(attendu).Value()) << p.touche << " -> " << attendu;
+            EXPECT_EQ(f.ActiveControl(), &f.Option1(attendu)) << p.touche;
+            EXPECT_FALSE(f.Autre.Value());
+        }
+    }
+}
+
+// A key that comes while the focus is leaving a box (the event loop runs under
+// a message its LostFocus shows, and delivers what the clerk typed ahead) goes
+// nowhere: not into the box being left, nor on through it; the focus then goes
+// where it was sent.
+TEST(Clavier, A_key_that_comes_while_the_focus_is_leaving_a_box_goes_nowhere) {
+    Headless h;
+    Saisie f;
+    f.Show();
+    f.Text1(0).Text("123");
+    f.Text1(0).LostFocus = [&f] {
+        MsgBox("N° de CCP incorrect", vbCritical, "ATTENTION");
+        for (char c : std::string("45")) f.Press(c);  // typed ahead, delivered under the message
+        f.Key_down(vbKeyBack);
+        f.Key_down(vbKeyTab);
+    };
+    f.Text1(0).SetFocus();
+    f.Text1(1).SetFocus();
+    EXPECT_EQ(f.Text1(0).Text(), "123");
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(1));
+    EXPECT_FALSE(f.Saisie_en_cours());
 }

@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QCursor>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 #include "platform/forms/forms.h"
@@ -188,4 +191,185 @@ TEST(Clavier_qt, A_list_marks_only_the_item_chosen_and_a_row_of_tabs_frames_its_
     ASSERT_TRUE(cadre) << "aucun cadre autour de l'onglet courant";
     EXPECT_LT(cadre->width(), onglets->width()) << "le cadre entoure tout le contrôle, pas l'onglet courant";
     f.Unload();
+}
+
+// A popup menu opened by a key (Enter on the picture that opens it, as the
+// card's print menu) stands under that picture, from its reading edge, its
+// first item highlighted as the arrows would have it; opened by the mouse, at
+// the pointer, nothing highlighted.
+TEST(Clavier_qt, A_menu_opened_by_a_key_opens_at_its_button_with_its_first_item_highlighted) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+    struct Pop : Form {
+        Menu MNU2{*this, "MNU2", "M2"};
+        Menu mv1{MNU2, "mv1", "Décision de retenue"};
+        Menu timp{MNU2, "timp", "-"};
+        Menu mv2{MNU2, "mv2", "Lettre de Rappel"};
+        Pop() : Form("pop") { MNU2.Visible(false); }
+    } pop;
+    Load(pop);
+    Saisie f;
+    f.Image1.Click = [&] { f.PopupMenu(pop.MNU2); };
+    f.Show();
+    QApplication::processEvents();
+    QPoint coin;
+    QString actif;
+    auto regarder = [&] {
+        // Once the menu shows: where it stands, what it highlights; then it closes.
+        QTimer::singleShot(50, [&] {
+            if (QWidget* m = QApplication::activePopupWidget()) {
+                coin = m->geometry().topLeft();
+                auto* menu = qobject_cast<QMenu*>(m);
+                actif = menu && menu->activeAction() ? menu->activeAction()->text() : QString();
+                m->close();
+            }
+        });
+    };
+    face.executer([&] { f.Image1.SetFocus(); });
+    QWidget* image = face.widget(f.Image1);
+    ASSERT_TRUE(image);
+    regarder();
+    Touche(face, f, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(actif, QStringLiteral("Décision de retenue"));
+    const QPoint sous = image->mapToGlobal(QPoint(0, image->height()));
+    EXPECT_LE((coin - sous).manhattanLength(), 2) << coin.x() << "," << coin.y() << " au lieu de " << sous.x() << ","
+                                                  << sous.y();
+
+    // Opened by the mouse: at the pointer, nothing highlighted.
+    QCursor::setPos(image->mapToGlobal(QPoint(200, 200)));
+    actif = "?";
+    regarder();
+    face.executer([&] { f.Image1.User_click(); });
+    EXPECT_TRUE(actif.isEmpty());
+    f.Unload();
+}
+
+// What the clerk types at once, every key queued before any is handled (a fast
+// typist, a busy desktop), lands where the keys before it sent the focus: the
+// digits in the account, Enter on to the surname, the surname, Enter on to the
+// first name, the first name. No key reaches a box before the focus has moved
+// there, whichever widget the keys were queued for.
+TEST(Clavier_qt, Keys_typed_at_once_land_where_the_keys_before_them_sent_the_focus) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+    class Inscription : public Form {
+    public:
+        TextBox Compte{*this, "Compte"}, Nom{*this, "Nom"}, Prenom{*this, "Prenom"};
+        Label Cle{*this, "Cle"};
+        explicit Inscription(std::function<void()> valider = {}) : Form("Inscription") {
+            Move(1500, 1500, 6000, 3000);
+            Compte.Move(300, 300, 1500, 315);
+            Nom.Move(300, 700, 2500, 315);
+            Prenom.Move(300, 1100, 2500, 315);
+            Cle.Move(2000, 300, 900, 315);
+            Regle_chiffres(Compte);
+            Regle_majuscules(Nom);
+            Regle_initiale(Prenom);
+            // The account checked as it is left, as the registration does.
+            Compte.LostFocus = [this] { Cle.Caption(Compte.Text().empty() ? "" : "/ 45"); };
+            Ordre_saisie(*this, {&Compte, &Nom, &Prenom}, std::move(valider));
+        }
+    };
+    for (const bool vers_la_fenetre : {false, true}) {
+        SCOPED_TRACE(vers_la_fenetre ? "queued for the window" : "queued for the account's box");
+        Inscription f;
+        f.Show();
+        QApplication::processEvents();
+        ASSERT_EQ(f.ActiveControl(), &f.Compte);
+        QWidget* cible = vers_la_fenetre ? face.widget(f) : face.widget(f.Compte);
+        auto poster = [&](int cle, const QString& texte) {
+            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyPress, cle, Qt::NoModifier, texte));
+            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyRelease, cle, Qt::NoModifier, texte));
+        };
+        for (const QString& t : {QStringLiteral("1234567"), QStringLiteral("\r"), QStringLiteral("benali"),
+                                 QStringLiteral("\r"), QStringLiteral("karim")})
+            for (const QChar c : t)
+                poster(c == '\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode()), QString(c));
+        QApplication::processEvents();
+        EXPECT_EQ(f.Compte.Text(), "1234567");
+        EXPECT_EQ(f.Nom.Text(), "BENALI");
+        EXPECT_EQ(f.Prenom.Text(), "Karim");
+        EXPECT_EQ(f.ActiveControl(), &f.Prenom);
+        f.Unload();
+    }
+
+    // The account left by Enter shows a message (an account held by another):
+    // the keys queued behind the Enter come while the message stands, the
+    // handler still running below it. None goes into the account the focus is
+    // leaving; the message answered, the focus is on the surname, as Enter sent it.
+    class Tenu : public Inscription {
+    public:
+        Tenu() {
+            Compte.LostFocus = [this] {
+                if (Compte.Text() == "1234567") MsgBox("Ce numéro appartient à l'agent ---> SAIDI  Omar", vbCritical, "Tamervila");
+            };
+        }
+    };
+    for (const bool vers_la_fenetre : {false, true}) {
+        SCOPED_TRACE(vers_la_fenetre ? "queued for the window, a message over it" : "queued for the box, a message over it");
+        Tenu f;
+        f.Show();
+        QApplication::processEvents();
+        QWidget* cible = vers_la_fenetre ? face.widget(f) : face.widget(f.Compte);
+        for (const QChar c : QStringLiteral("1234567\r12\r34")) {
+            const int cle = c == '\r' ? int(Qt::Key_Return) : int(c.unicode());
+            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyPress, cle, Qt::NoModifier, QString(c)));
+            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyRelease, cle, Qt::NoModifier, QString(c)));
+        }
+        bool message = false;
+        std::function<void()> fermer = [&] {
+            if (QWidget* m = QApplication::activeModalWidget(); m && m != face.widget(f)) {
+                message = true;
+                m->close();
+            } else if (!message) {
+                QTimer::singleShot(20, fermer);
+            }
+        };
+        QTimer::singleShot(20, fermer);
+        for (int i = 0; i < 100 && !message; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+        EXPECT_TRUE(message);
+        EXPECT_EQ(f.Compte.Text(), "1234567");
+        EXPECT_EQ(f.Nom.Text(), "");
+        EXPECT_EQ(f.ActiveControl(), &f.Nom);
+        f.Unload();
+    }
+
+    // Enter in the last box refused by a message ("Saisie incomplète"), the
+    // focus not moving: the keys queued behind it come while the message
+    // stands and go nowhere either, not into the box the message is about.
+    class Incomplet : public Inscription {
+    public:
+        Incomplet() : Inscription([this] {
+                          if (Prenom.Text().size() < 3) MsgBox("Saisie incomplète", vbCritical, "Tamervila");
+                      }) {}
+    };
+    for (const bool vers_la_fenetre : {false, true}) {
+        SCOPED_TRACE(vers_la_fenetre ? "refused, queued for the window" : "refused, queued for the box");
+        Incomplet f;
+        f.Show();
+        QApplication::processEvents();
+        face.executer([&] { f.Prenom.SetFocus(); });
+        QWidget* cible = vers_la_fenetre ? face.widget(f) : face.widget(f.Prenom);
+        for (const QChar c : QStringLiteral("Al\rsaid")) {
+            const int cle = c == '\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyPress, cle, Qt::NoModifier, QString(c)));
+            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyRelease, cle, Qt::NoModifier, QString(c)));
+        }
+        bool message = false;
+        std::function<void()> fermer = [&] {
+            if (QWidget* m = QApplication::activeModalWidget(); m && m != face.widget(f)) {
+                message = true;
+                m->close();
+            } else if (!message) {
+                QTimer::singleShot(20, fermer);
+            }
+        };
+        QTimer::singleShot(20, fermer);
+        for (int i = 0; i < 100 && !message; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+        EXPECT_TRUE(message);
+        EXPECT_EQ(f.Prenom.Text(), "Al");
+        f.Unload();
+    }
 }

@@ -82,6 +82,7 @@ TEST_F(Controles, KeyPress_may_change_or_drop_the_key_before_the_box_inserts_it)
 
     // A key replaces the selection; Backspace removes it; MaxLength stops typing only.
     TextBox& t = f.Text1(0);
+    t.SetFocus();  // entering the box selects all of it: the selection is made inside
     t.Text("12345");
     t.SelStart(1);
     t.SelLength(3);

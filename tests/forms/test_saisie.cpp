@@ -136,9 +136,60 @@ TEST_F(Regles, Entering_a_date_box_selects_it_so_the_first_key_replaces_the_date
     f.Text1(1).Text("12/05/2024");
     f.Text1(1).User_click();
     EXPECT_EQ(f.Text1(1).SelLength(), 10);
-    f.Text1(1).Type("4");  // filtered by the length of the whole text: passes
-    EXPECT_EQ(f.Text1(1).Text(), "4");
-    EXPECT_EQ(h.beeps(), 0);
+    // The key meets the text it leaves: a date starts with 0 to 3, whatever was selected.
+    f.Text1(1).Type("4");
+    EXPECT_EQ(f.Text1(1).Text(), "12/05/2024");
+    EXPECT_EQ(h.beeps(), 1);
+    f.Text1(1).Type("3");
+    EXPECT_EQ(f.Text1(1).Text(), "3");
+    EXPECT_EQ(h.beeps(), 1);
+}
+
+// A date typed with its slashes is the date typed without them: the clerk's
+// slash where the box has just put one goes nowhere, without a beep, in a box
+// fed with today's date and entered by a click or Tab, in a box read from the
+// right too. A slash after one digit of the day is refused as before.
+TEST(Saisie_dates, A_date_typed_with_or_without_its_slashes_gives_the_same_date) {
+    struct Cas {
+        const char* tape;
+        const char* date;
+        int bips;
+    };
+    const Cas cas[] = {
+        {"20/03/2025", "20/03/2025", 0},
+        {"20032025", "20/03/2025", 0},
+        {"20/032025", "20/03/2025", 0},
+        {"2003/2025", "20/03/2025", 0},
+        {"31/12/2025", "31/12/2025", 0},
+        {"01/01/1999", "01/01/1999", 0},
+        {"2/03/2025", "20/02/5", 3},  // a slash after one digit of the day: refused, as any key there
+        {"20//03/2025", "20/03/2025", 0},  // a second slash where the box has put one: nowhere too
+    };
+    for (const bool droite_gauche : {false, true}) {
+        for (const bool par_clic : {false, true}) {
+            for (const Cas& c : cas) {
+                Headless h;
+                Form f("F");
+                TextBox avant(f, "Text1"), date(f, "Text2");
+                avant.Move(120, 120, 1500, 315);
+                date.Move(120, 600, 1500, 315);
+                date.RightToLeft(droite_gauche);
+                Regle_date(date, Message_si_invalide::DateIncorrecte);
+                f.Show();
+                date.Text("16/12/2026");  // today's, fed by the window
+                if (par_clic) {
+                    date.User_click();
+                } else {
+                    avant.SetFocus();
+                    f.Key_down(vbKeyTab);
+                }
+                ASSERT_EQ(f.ActiveControl(), &date);
+                for (char k : std::string(c.tape)) f.Press(k);
+                EXPECT_EQ(date.Text(), c.date) << c.tape;
+                EXPECT_EQ(h.beeps(), c.bips) << c.tape;
+            }
+        }
+    }
 }
 
 TEST_F(Regles, Leaving_a_wrong_date_clears_it_and_keeps_the_focus_or_says_so) {
@@ -377,6 +428,7 @@ TEST(Saisie_collage, Pasted_text_goes_through_the_key_filters_of_the_box) {
         {&montant, "75.5", "3,25", "3.25"},    // in place of the selection
         {&chiffres, "", "12a3-4", "1234"},
         {&date, "", "12/05/2024", "12/05/2024"},
+        {&date, "16/12/2026", "20/03/2025", "20/03/2025"},
         {&date, "", "x12/05/2024", "12/05/2024"},  // no date starts with a letter
         {&date, "", "12/05/20245", "12/05/2024"},  // up to the box's ten characters
         {&date, "01/01/2020", "31/12/2025", "31/12/2025"},
@@ -414,6 +466,80 @@ TEST(Saisie_collage, Pasted_text_goes_through_the_key_filters_of_the_box) {
     montant.Locked(true);
     montant.Paste("12");
     EXPECT_EQ(montant.Text(), "");
+}
+
+// An amount box takes at most two decimals as they are typed: the key that
+// would make a third beeps and goes nowhere, wherever the caret stands; a paste
+// of three decimals is refused whole with a message naming the box; a text of
+// three decimals the box was given is refused at the save, the focus on it,
+// never rounded to the centime without a word. A rate or a quantity box keeps
+// its decimals.
+TEST(Saisie_montants, An_amount_box_takes_at_most_two_decimals) {
+    struct Cas {
+        const char* avant;  // the box's text, the caret at `caret`
+        int caret;
+        const char* tape;
+        const char* apres;
+        int bips;
+    };
+    const Cas cas[] = {
+        {"", 0, "100.555", "100.55", 1},
+        {"", 0, "100,555", "100.55", 1},
+        {"", 0, "1500,5", "1500.5", 0},
+        {"", 0, "1500.50", "1500.50", 0},
+        {"", 0, "-0.125", "-0.12", 1},
+        {"100.55", 1, "7", "1700.55", 0},  // a digit before the point: still two decimals
+        {"10055", 2, ".", "10055", 1},     // a point that would leave three
+        {"10055", 3, ",", "100.55", 0},
+        {"999999999.99", 12, "9", "999999999.99", 1},
+    };
+    for (const Cas& c : cas) {
+        Headless h;
+        Form f("F");
+        TextBox montant(f, "Text1");
+        Regle_montant(montant, "Montant");
+        f.Show();
+        montant.Text(c.avant);
+        montant.SelStart(c.caret);
+        for (char k : std::string(c.tape)) f.Press(k);
+        EXPECT_EQ(montant.Text(), c.apres) << c.avant << " + " << c.tape;
+        EXPECT_EQ(h.beeps(), c.bips) << c.avant << " + " << c.tape;
+        EXPECT_TRUE(h.boxes().empty());
+    }
+
+    Headless h;
+    Form f("F");
+    TextBox montant(f, "Text1"), taux(f, "Text2"), autre(f, "Text3");
+    Regle_montant(montant, "Montant");
+    Regle_nombre(taux, "Taux");
+    f.Show();
+    // Pasted: refused whole, the box as it was.
+    montant.Text("75");
+    montant.SelStart(0);
+    montant.SelLength(2);
+    montant.Paste("100,555");
+    EXPECT_EQ(montant.Text(), "75");
+    ASSERT_EQ(h.boxes().size(), 1u);
+    EXPECT_EQ(h.boxes()[0].text, "La case « Montant » n'accepte que deux décimales : « 100,555 » est refusé.");
+    montant.Paste("100,55");
+    EXPECT_EQ(montant.Text(), "100.55");
+    // Given by code and saved: refused with the same words, the focus on the box.
+    h.clear_boxes();
+    montant.Text("100.555");
+    autre.SetFocus();
+    EXPECT_FALSE(Montant_accepte(montant, "Montant"));
+    ASSERT_EQ(h.boxes().size(), 1u);
+    EXPECT_EQ(h.boxes()[0].text, "La case « Montant » n'accepte que deux décimales : « 100.555 » est refusé.");
+    EXPECT_EQ(f.ActiveControl(), &montant);
+    montant.Text(" 100.50 ");
+    EXPECT_TRUE(Montant_accepte(montant, "Montant"));
+    // A rate takes what its figures need.
+    h.clear_boxes();
+    taux.SetFocus();
+    for (char k : std::string("2.125")) f.Press(k);
+    EXPECT_EQ(taux.Text(), "2.125");
+    EXPECT_TRUE(Nombre_accepte(taux, "Taux"));
+    EXPECT_TRUE(h.boxes().empty());
 }
 
 TEST(Saisie_majuscules, Surname_boxes_and_first_letter_boxes) {

@@ -6,6 +6,7 @@
 #include "journal/trimest.h"
 #include "platform/runtime/chaines.h"
 #include "store/etat.h"
+#include "tests/commun/entrees.h"
 #include "tests/journal/fixture.h"
 
 namespace test_journal {
@@ -34,7 +35,7 @@ TEST_F(Livre, MoisChoisiEtAnneeSurQuatreChiffres) {
         e.Annee_choisie = 0;
         Form8 f;
         f.Load();
-        EXPECT_EQ(f.Text1.Text(), " " + std::to_string(aujourdhui.y));
+        EXPECT_EQ(f.Text1.Text(), std::to_string(aujourdhui.y));
         EXPECT_EQ(f.List1.ListIndex(), aujourdhui.m - 1);
         EXPECT_EQ(rt::Trim(f.List1.List(0)), "Mois1");
         if (*c.annee) f.Text1.Text(c.annee);
@@ -104,6 +105,78 @@ TEST_F(Livre, TrimestreChoisiAnnuleOuFerme) {
     EXPECT_EQ(a.SSOption1(2).Caption(), "الثلاثي 2");
     EXPECT_EQ(a.Label1.Caption(), "إختيار");
     a.Unload();
+}
+
+// The year box of both pickers takes a typed year, however it is entered and
+// in either language: it opens with the year's four digits alone, what is typed
+// replaces them, and the answer is the year typed. Escape asks before dropping
+// a year typed over the one shown, and asks nothing when the year typed is the
+// one it showed (typed over itself, no change).
+TEST_F(Livre, L_annee_tapee_est_l_annee_choisie) {
+    store::Etat& e = store::etat();
+    const std::string cette_annee = std::to_string(rt::Date::today().y);
+    struct Cas {
+        const char* tape;
+        bool echap;     // Escape after typing, else the confirm picture
+        bool question;  // Escape asks "Abandonner les modifications ?"
+    };
+    const Cas cas[] = {{"2024", false, false}, {"2024", true, true}, {"", true, false}};
+    for (const bool trimestre : {false, true})
+        for (const int langue : {0, 1})
+            for (const test_commun::Route r : test_commun::Routes())
+                for (const Cas& c : cas) {
+                    const std::string tape = *c.tape ? c.tape : cette_annee;
+                    SCOPED_TRACE(std::string(trimestre ? "Trimest " : "Form8 ") + (langue ? "ar " : "fr ") +
+                                 test_commun::Nom(r) + " " + tape + (c.echap ? " Echap" : ""));
+                    e.Langue = langue;
+                    e.Retour_dialogue = 0;
+                    e.Annee_choisie = 0;
+                    h.clear_boxes();
+                    h.answer(forms::vbNo);
+                    h.answer(forms::vbYes);
+                    auto script = [&](journal::Choix_annee& f) {
+                        EXPECT_EQ(f.Text1.Text(), cette_annee);
+                        if (!test_commun::Entrer(f, f.Text1, r)) {
+                            // Enter from the month list, which goes on to the year.
+                            ASSERT_FALSE(trimestre);
+                            f.Text1.SelStart(2);
+                            dynamic_cast<Form8&>(f).List1.SetFocus();
+                            f.Key_down(forms::vbKeyReturn);
+                            f.Press(13);
+                        }
+                        ASSERT_EQ(f.ActiveControl(), &f.Text1);
+                        f.Type(tape);
+                        EXPECT_EQ(f.Text1.Text(), tape);
+                        if (!c.echap) {
+                            f.Image1(0).User_click();
+                            return;
+                        }
+                        f.Type("\x1b");
+                        if (!c.question) return;
+                        // No keeps the year typed; Yes drops it.
+                        EXPECT_TRUE(f.Loaded());
+                        EXPECT_EQ(f.Text1.Text(), tape);
+                        f.Type("\x1b");
+                    };
+                    if (trimestre) {
+                        h.on_show<Trimest>(script);
+                        Trimest().Show(forms::vbModal);
+                    } else {
+                        h.on_show<Form8>(script);
+                        Form8().Show(forms::vbModal);
+                    }
+                    h.clear_scripts();
+                    h.clear_answers();
+                    const std::size_t questions = c.question ? 2 : 0;
+                    ASSERT_EQ(h.boxes().size(), questions);
+                    for (const auto& b : h.boxes())
+                        EXPECT_EQ(b.text, langue ? "التخلي عن التعديلات ؟" : "Abandonner les modifications ?");
+                    EXPECT_EQ(e.Retour_dialogue, c.echap ? 8 : 1);
+                    if (!c.echap) {
+                        EXPECT_EQ(e.Annee_choisie, std::stoi(tape));
+                    }
+                }
+    e.Langue = 0;
 }
 
 }  // namespace test_journal

@@ -70,7 +70,8 @@ TEST_F(Dialogues, F_Pret_refuses_what_cannot_be_granted) {
     const Cas cas[] = {
         {"amount 0", "10/02/2025", "0", false, "Tamervila|Saisie incomplète"},
         {"negative amount", "10/02/2025", "-5", false, "Tamervila|Saisie incomplète"},
-        {"below a centime", "10/02/2025", "0.004", false, "Tamervila|Saisie incomplète"},
+        {"below a centime", "10/02/2025", "0.004", false,
+         "Tamervila|La case « Montant » n'accepte que deux décimales : « 0.004 » est refusé."},
         {"above every amount", "10/02/2025", "1000000000", false, "Tamervila|La case « Montant » n'accepte pas de montant au-delà de 999 999 999.99."},
         {"no amount", "10/02/2025", "1-7", false, "Tamervila|La case « Montant » n'accepte qu'un montant : « 1-7 » est refusé."},
         {"a centime above the credit", "10/02/2025", "1000.01", false, "Tamervila|Crédit insuffisant"},

@@ -155,8 +155,8 @@ TEST_F(Registres, EarlierLoanOfAnUnknownAccountMakesAMinimalCard) {
     EXPECT_EQ(Valeur("select N_Article from Passif where Num = 7", "N_Article").to_long(), 7);
 }
 
-// An amount or a repaid sum above every amount (999 999 999.99) is refused
-// with a message naming its box and the bound; nothing is written.
+// An amount or a repaid sum above every amount (999 999 999.99), or of three
+// decimals, is refused with a message naming its box and why; nothing is written.
 TEST_F(Registres, EarlierLoanAboveEveryAmountIsRefused) {
     h.on_show<F_Passif>([&](F_Passif& w) {
         const struct {
@@ -175,7 +175,8 @@ TEST_F(Registres, EarlierLoanAboveEveryAmountIsRefused) {
     });
     F_Passif().Show(forms::vbModal);
     const std::string borne = " » n'accepte pas de montant au-delà de 999 999 999.99.";
-    EXPECT_EQ(Messages(), (V{"Tamervila|La case « Montant" + borne, "Tamervila|La case « Montant" + borne,
+    EXPECT_EQ(Messages(), (V{"Tamervila|La case « Montant" + borne,
+                             "Tamervila|La case « Montant » n'accepte que deux décimales : « 999999999.995 » est refusé.",
                              "Tamervila|La case « Remb." + borne}));
     EXPECT_EQ(Compter("select * from Passif"), 0);
 }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 
@@ -481,7 +482,12 @@ bool Desktop_qt::Impl::eventFilter(QObject* o, QEvent* e) {
     if (!c.fenetre || !c.fenetre->f) return false;
     switch (e->type()) {
         case QEvent::KeyPress:
-        case QEvent::KeyRelease: return clavier(c, static_cast<QKeyEvent*>(e));
+        case QEvent::KeyRelease:
+            // A key for a window a modal one stands over (a message its handler
+            // shows) goes nowhere, however it came: it would reach the box the
+            // focus is leaving, the handler still running below.
+            if (sous_une_fenetre_modale(c)) return true;
+            return clavier(c, static_cast<QKeyEvent*>(e));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -494,6 +500,7 @@ bool Desktop_qt::Impl::eventFilter(QObject* o, QEvent* e) {
             }
             return false;
         case QEvent::InputMethod: {
+            if (sous_une_fenetre_modale(c)) return true;
             QString s = static_cast<QInputMethodEvent*>(e)->commitString();
             Form* f = c.fenetre->f;
             if (!s.isEmpty())
@@ -511,8 +518,19 @@ bool Desktop_qt::Impl::eventFilter(QObject* o, QEvent* e) {
     }
 }
 
+bool Desktop_qt::Impl::sous_une_fenetre_modale(const Cible& c) const {
+    QWidget* modale = QApplication::activeModalWidget();
+    return modale && c.fenetre->top && modale != c.fenetre->top.data();
+}
+
 bool Desktop_qt::Impl::clavier(const Cible& c, QKeyEvent* e) {
     Form* f = c.fenetre->f;
+    const bool avant = std::exchange(touche_en_cours, true);
+    struct Fin {
+        bool& b;
+        bool v;
+        ~Fin() { b = v; }
+    } fin{touche_en_cours, avant};
     Qt::KeyboardModifiers m = e->modifiers();
     int shift = modificateurs(m);
     int code = code_touche(e->key());
@@ -969,8 +987,25 @@ Menu* Desktop_qt::popup(Form& f, Menu& menu) {
         table[a] = item;
     };
     for (Menu* it : menu.items()) ajouter(&m, it);
-    if (menu.form().RightToLeft()) m.setLayoutDirection(Qt::RightToLeft);
-    QAction* choisi = m.exec(QCursor::pos());
+    const bool droite_gauche = menu.form().RightToLeft();
+    if (droite_gauche) m.setLayoutDirection(Qt::RightToLeft);
+    QPoint ou = QCursor::pos();
+    if (d_->touche_en_cours) {
+        // Opened by a key: under the control that has the focus in the window in
+        // front (the picture the clerk pressed Enter on), from its reading edge,
+        // its first item highlighted as the arrows would, once the menu shows.
+        Form* devant = Fenetre_au_premier_plan();
+        if (Control* a = devant ? devant->ActiveControl() : nullptr)
+            if (auto* v = dynamic_cast<Vue*>(a->homologue()); v && v->w && v->w->isVisible())
+                ou = v->w->mapToGlobal(droite_gauche ? QPoint(v->w->width() - m.sizeHint().width(), v->w->height())
+                                                     : QPoint(0, v->w->height()));
+        for (QAction* a : m.actions())
+            if (!a->isSeparator() && a->isEnabled() && a->isVisible()) {
+                QTimer::singleShot(0, &m, [&m, a] { m.setActiveAction(a); });
+                break;
+            }
+    }
+    QAction* choisi = m.exec(ou);
     auto it = table.find(choisi);
     return it == table.end() ? nullptr : it->second;
 }

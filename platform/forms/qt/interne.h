@@ -129,6 +129,8 @@ struct Desktop_qt::Impl : public QObject {
     void fin_si_plus_de_fenetre();
     bool souris(const qt::Cible& c, QEvent* e);
     bool clavier(const qt::Cible& c, QKeyEvent* e);
+    // A modal window (a message box, a modal form) stands over the target's window.
+    bool sous_une_fenetre_modale(const qt::Cible& c) const;
 
     Desktop_qt& desktop;
     std::map<const Form*, std::unique_ptr<qt::Fenetre>> fenetres;
@@ -148,6 +150,9 @@ struct Desktop_qt::Impl : public QObject {
     // selected stays, so the press, the drag and the release that follow do not
     // move the caret (the next digits replace a date box's whole text).
     Control* focus_par_clic = nullptr;
+    // A key of the clerk's is being handled: a popup menu it opens stands at the
+    // control that has the focus, its first item highlighted, not at the pointer.
+    bool touche_en_cours = false;
     // Qt's translation of its own dialogs, when the system has it.
     std::unique_ptr<QTranslator> traduction;
 };

@@ -1,0 +1,54 @@
+// What the clerk types is what a box shows and what the book keeps, on the Qt
+// face, the keys sent as real key events.
+//
+// Each box the clerk types in (a text box shown, enabled, not locked, that Tab
+// reaches) is entered four ways, each time with a value longer than any
+// selection its entry may make already in it (40 characters, or its length
+// when longer: a box the book fills may hold more than the clerk may type; the
+// largest amount; a full year), the focus first where the clerk leaves
+// from: by Tab from the control before it in the round, by Shift+Tab from the
+// control after it, by Enter from the field before it in its entry, by a click
+// of the mouse from the control before it. A new value of the box's
+// kind is then typed, and the box must show exactly it: a date typed
+// "20/03/2025" or "20032025" reads "20/03/2025"; an amount typed "1500,5" or
+// "1500.5" reads "1500.5", and "100.555" reads "100.55" (its third decimal
+// refused as it is typed, or cut with a word once the box is left by Tab); a
+// number that is no amount (a rate, a quantity) as typed, its comma a point,
+// every decimal kept; a year as typed; digits and letters as typed. A way that does not
+// bring the focus into the box (the keys reach it from elsewhere, the first
+// field has no field before it) is left to the checks of the round.
+//
+// Once its boxes are typed, each entry that has a save is saved from the keys
+// (Enter on its save, every question answered Yes), and when the save wrote
+// rows, they must keep what each box of the entry showed, to the character
+// (trimmed), the centime or the day: a text there with more around it, an
+// amount within a unit of it (an amount shown with three decimals cannot be
+// kept: one within a centime of it is an amount rounded without a word), a
+// number other than the rate or quantity shown, or no trace of it at all, is
+// a fault. An
+// entry still shown after its save has the focus on its first field read (a
+// box or a list before an option), or on the field it opened on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "tests/ecrans/face_controle.h"
+#include "tests/ecrans/mesures.h"
+
+namespace test_ecrans {
+
+// Every fault of typing in the window as it stands (each naming its box and
+// the key it was entered by), its entries saved; the window is left as the
+// last save left it. The values saved differ from one `tour` to the next (the
+// window walked again, in another state, on the same book).
+std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour = 0);
+
+// The ways a box is entered, as the faults name them.
+inline constexpr const char* Par_tab = "Tab";
+inline constexpr const char* Par_maj_tab = "Maj+Tab";
+inline constexpr const char* Par_entree = "Entrée";
+inline constexpr const char* Par_clic = "un clic";
+
+}  // namespace test_ecrans

@@ -1,0 +1,304 @@
+// What the clerk types is what the box shows and what the book keeps (frappe.h),
+// in every window of the catalogue, in French and in Arabic: as it opens, in
+// each state the clerk works it to (a chapter chosen, the entries its
+// "nouveau" and "modifier" pictures open, each tab and the entries of its
+// pictures) and with each panel a click shows, each on the window opened
+// afresh. The windows go by the subsystem that registers them, each subsystem
+// and language a test of its own, on a book of the longest values of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "beneficiaries/fenetres.h"
+#include "budget/fenetres.h"
+#include "ccp/fenetres.h"
+#include "coop/fenetres.h"
+#include "journal/fenetres.h"
+#include "lists/fenetres.h"
+#include "loans/fenetres.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/catalogue.h"
+#include "platform/forms/forms.h"
+#include "platform/runtime/nombres.h"
+#include "platform/system/poste.h"
+#include "shell/fenetres.h"
+#include "shell/form1.h"
+#include "store/base.h"
+#include "store/etat.h"
+#include "tests/ecrans/clics.h"
+#include "tests/ecrans/face_controle.h"
+#include "tests/ecrans/frappe.h"
+#include "tests/ecrans/livre_exemple.h"
+
+namespace test_ecrans {
+namespace {
+
+// The windows one subsystem registers.
+std::vector<std::string> Fenetres_de(void (*enregistrer)()) {
+    forms::Vider_catalogue();
+    enregistrer();
+    std::vector<std::string> noms = forms::Fenetres_enregistrees();
+    Enregistrer_tout();
+    std::erase(noms, "pop");  // a popup menu, not a window
+    return noms;
+}
+
+// The faults of typing in the window `nom`, in each state the clerk works it to.
+std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, const Livre_exemple& livre,
+                                     const std::string& langue) {
+    const Ouvrir_fenetre ouvrir = Ouvrir_du_catalogue(qt, nom, livre);
+    std::vector<Etat_de_travail> etats = {{"", nullptr}};
+    ouvrir([&](forms::Form& f) {
+        for (Etat_de_travail& e : Etats_de_travail(qt, f, Onglets::Tous)) etats.push_back(std::move(e));
+    });
+    std::set<std::pair<std::string, int>> panneaux;
+    const std::size_t travail = etats.size();
+    for (std::size_t i = 0; i < travail; ++i)
+        for (Etat_de_travail& p : Panneaux_par_clic(qt, ouvrir, etats[i].mettre ? &etats[i] : nullptr, panneaux))
+            etats.push_back(std::move(p));
+    // Each fault once, in the first state it is met in.
+    std::vector<std::string> defauts;
+    std::set<std::string> deja;
+    for (std::size_t tour = 0; tour < etats.size(); ++tour)
+        ouvrir([&, &e = etats[tour]](forms::Form& f) {
+            if (e.mettre && !e.mettre(f)) return;
+            for (const Defaut& d : Controler_frappe(qt, f, static_cast<int>(tour)))
+                if (deja.insert(d.controle + d.raison).second)
+                    defauts.push_back(nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : (" +
+                                      langue + (e.nom.empty() ? "" : ", " + e.nom) + ") " + d.raison);
+        });
+    return defauts;
+}
+
+struct Sous_systeme {
+    const char* nom;
+    void (*enregistrer)();
+};
+
+const Sous_systeme sous_systemes[] = {
+    {"Budget", budget::Enregistrer_fenetres_budget},
+    {"Beneficiaires", beneficiaries::Enregistrer_fenetres_beneficiaries},
+    {"Prets", loans::Enregistrer_fenetres_loans},
+    {"Ccp", ccp::Enregistrer_fenetres_ccp},
+    {"Listes", lists::Enregistrer_fenetres_lists},
+    {"Journal", journal::Enregistrer_fenetres_journal},
+    {"Cooperative", coop::Enregistrer_fenetres_coop},
+    {"Programme", shell::Enregistrer_fenetres_shell},
+};
+
+void PrintTo(const Sous_systeme& s, std::ostream* o) { *o << s.nom; }
+
+class Frappe : public ::testing::TestWithParam<std::tuple<Sous_systeme, int>> {};
+
+TEST_P(Frappe, Ce_qui_est_tape_est_ce_que_la_case_montre_et_ce_que_le_livre_garde) {
+    const auto& [sous_systeme, langue] = GetParam();
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    systeme::Poste_sans_ecran poste;
+    Livre_exemple livre(langue);
+    Enregistrer_tout();
+    // The main window first: its start-up opens the book.
+    auto principale = std::make_unique<shell::Form1>();
+    principale->Show();
+    ASSERT_EQ(store::etat().Langue, langue);
+    const std::string en = langue == 1 ? "en arabe" : "en français";
+    std::vector<std::string> defauts;
+    for (const std::string& nom : Fenetres_de(sous_systeme.enregistrer)) {
+        SCOPED_TRACE(nom);
+        for (std::string& d : Frappe_dans(qt, nom, livre, en)) defauts.push_back(std::move(d));
+    }
+    principale->Hide();
+    principale.reset();
+    forms::Vider_catalogue();
+    forms::Desktop::set_current(nullptr);
+    std::ostringstream o;
+    for (const std::string& d : defauts) o << "\n  " << d;
+    EXPECT_TRUE(defauts.empty()) << defauts.size() << " défauts " << en << " :" << o.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chaque_fenetre, Frappe, ::testing::Combine(::testing::ValuesIn(sous_systemes), ::testing::Values(-1, 1)),
+                         [](const ::testing::TestParamInfo<Frappe::ParamType>& i) {
+                             return std::string(std::get<0>(i.param).nom) + (std::get<1>(i.param) == 1 ? "_en_arabe" : "_en_francais");
+                         });
+
+// The check itself, on small windows of its own, on the book of the longest values.
+class Frappe_controle : public ::testing::Test {
+protected:
+    // A window of `n` boxes one under the other and a save picture, which
+    // Enregistrer serves.
+    class Fenetre : public forms::Form {
+    public:
+        forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+        forms::Image Image1{*this, "Image1"};
+        Fenetre(const char* nom, int n) : Form(nom) {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 9000, 600 + n * 450);
+            for (int i = 0; i < n; ++i) Text1.Load(i).Move(120, 120 + i * 450, 3000, 315);
+            Image1.Move(6000, 600, 480, 480);
+            Image1.Picture("enregistrer");
+            forms::Bouton(Image1);
+            Image1.Click = [this] { Enregistrer(); };
+        }
+        virtual void Enregistrer() = 0;
+    };
+
+    void SetUp() override {
+        forms::Desktop::set_current(&qt);
+        livre = std::make_unique<Livre_exemple>(-1);
+        store::Ouvrir_base();
+    }
+    void TearDown() override { forms::Desktop::set_current(nullptr); }
+
+    // The faults the walk finds in `f`, shown, each as "box : why".
+    std::vector<std::string> Releves(forms::Form& f, int tour = 0) {
+        std::vector<std::string> r;
+        Regarder_la_premiere(
+            qt,
+            [&](forms::Form& g) {
+                for (const Defaut& d : Controler_frappe(qt, g, tour)) r.push_back(d.controle + " : " + d.raison);
+            },
+            [&] { f.Show(forms::vbModal); });
+        return r;
+    }
+
+    Face_controle& qt = face();
+    std::unique_ptr<Livre_exemple> livre;
+};
+
+// The check itself, on a window made of the faults the clerks met, each kept
+// by a handler of its own whatever the window layer does: a box whose first key
+// drops the selection its entry made, so that the old text's tail stays; a
+// date box that puts its slashes in and lets the clerk's own through; an amount
+// box that keeps a third decimal, where another that cuts it with a word once
+// left is no fault; a save that keeps a text with more after it
+// and an amount rounded without a word, and leaves the focus in the middle of
+// the entry, and forgets a box of digits, and rounds a quantity to the
+// centime. Its first box, whose entry selects its text and whose save keeps it
+// as typed, is no fault, nor the quantity's three decimals shown as typed.
+TEST_F(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
+    class Mal_tapee : public Fenetre {
+    public:
+        Mal_tapee() : Fenetre("Mal_tapee", 8) {
+            for (int i = 0; i < 8; ++i) {
+                forms::TextBox& b = Text1(i);
+                // Entering selects the whole text.
+                b.GotFocus += [&b] {
+                    b.SelStart(0);
+                    b.SelLength(1 << 20);
+                };
+            }
+            // The first key drops the selection: the typed text goes before the old one.
+            Text1(1).GotFocus += [this] { premiere_ = true; };
+            Text1(1).KeyPress += [this](int&) {
+                if (premiere_) Text1(1).SelStart(0);
+                premiere_ = false;
+            };
+            // A date box that adds its slashes and takes the clerk's too.
+            Text1(2).genre(forms::TextBox::Genre::Date);
+            Text1(2).MaxLength(10);
+            Text1(2).Change += [this] {
+                std::string t = Text1(2).Text();
+                Text1(2).Text(forms::Date_barre_auto(t));
+                Text1(2).SelStart(static_cast<int>(t.size()));
+            };
+            // Two amount boxes that turn the comma into a point; the first keeps any decimal.
+            for (int i : {3, 6}) {
+                Text1(i).genre(forms::TextBox::Genre::Montant);
+                Text1(i).KeyPress += [](int& k) {
+                    if (k == ',') k = '.';
+                };
+            }
+            // Digits the save forgets.
+            forms::Regle_chiffres(Text1(5));
+            // A quantity, which takes three decimals, and the save rounds to two.
+            forms::Regle_nombre(Text1(7), "Quantité");
+            // The second cuts a third decimal with a word once it is left: no fault.
+            Text1(6).LostFocus += [this] {
+                const std::string t = Text1(6).Text();
+                const std::size_t p = t.find('.');
+                if (p == std::string::npos || t.size() - p <= 3) return;
+                Text1(6).Text(t.substr(0, p + 3));
+                forms::MsgBox("Deux décimales au plus");
+            };
+            forms::Ordre_saisie(*this,
+                                {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6), &Text1(7)},
+                                [this] { Enregistrer(); });
+        }
+        void Enregistrer() override {
+            store::etat().Base_donnees.Execute(
+                "insert into Produits (code, denom, unite, cout, PV, stock_alerte) values (?, ?, ?, ?, ?, ?)",
+                dao::dbFailOnError,
+                {dao::Variant(Text1(0).Text()), dao::Variant(Text1(4).Text() + "X"), dao::Variant(Text1(1).Text()),
+                 dao::Variant(std::round(rt::Val(Text1(3).Text()) * 100) / 100), dao::Variant(rt::Val(Text1(6).Text())),
+                 dao::Variant(std::round(rt::Val(Text1(7).Text()) * 100) / 100)});
+            Text1(3).SetFocus();
+        }
+
+    private:
+        bool premiere_ = false;
+    };
+    Mal_tapee f;
+    const std::vector<std::string> releves = Releves(f);
+    const std::string z40 = "« ZZZZZZZZZZZZ… » (40 caractères)", z = std::string(40, 'Z');
+    EXPECT_EQ(releves,
+              (std::vector<std::string>{
+                  "Text1(1) : entrée par Tab, « TABB » tapé sur " + z40 + " se lit « TABB" + z + " » au lieu de « TABB »",
+                  "Text1(1) : entrée par Maj+Tab, « MAJB » tapé sur " + z40 + " se lit « MAJB" + z + " » au lieu de « MAJB »",
+                  "Text1(1) : entrée par Entrée, « ENTB » tapé sur " + z40 + " se lit « ENTB" + z + " » au lieu de « ENTB »",
+                  "Text1(1) : entrée par un clic, « CLICB » tapé sur " + z40 + " se lit « CLICB" + z + " » au lieu de « CLICB »",
+                  "Text1(2) : entrée par Tab, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
+                  "Text1(2) : entrée par Maj+Tab, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
+                  "Text1(2) : entrée par un clic, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
+                  "Text1(3) : entrée par un clic, « 100.555 » tapé sur « 999999999.99 » se lit « 100.555 » au lieu de « 100.55 », puis « 100.555 » une "
+                  "fois quittée, sans un mot",
+                  "Text1(3) : enregistrée par Entrée sur Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un mot",
+                  "Text1(4) : enregistrée par Entrée sur Image1 quand elle montre « CLICE », le livre garde « CLICEX »",
+                  "Text1(5) : enregistrée par Entrée sur Image1 quand elle montre « 615 », le livre ne le garde nulle part",
+                  "Text1(7) : enregistrée par Entrée sur Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un "
+                  "mot",
+                  "Text1(3) : après l'enregistrement par Entrée sur Image1, le focus est sur Text1(3) et non sur le premier champ de la saisie, "
+                  "Text1(0)"}));
+}
+
+// A window walked again in another state on the same book: its "modifier"
+// finds the row its "nouveau" saved, and forgets a box. What the second walk
+// types must differ from the first, or the modified row is the row already
+// there, nothing is written and the forgotten box goes unseen.
+TEST_F(Frappe_controle, Une_modification_qui_oublie_une_case_est_vue_au_second_tour) {
+    class Produit : public Fenetre {
+    public:
+        explicit Produit(bool modifier) : Fenetre("Produit", 2), modifier_(modifier) {
+            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [this] { Enregistrer(); });
+        }
+        void Enregistrer() override {
+            dao::Database& base = store::etat().Base_donnees;
+            if (!modifier_)
+                base.Execute("insert into Produits (code, denom, unite) values ('K1', ?, ?)", dao::dbFailOnError,
+                             {dao::Variant(Text1(0).Text()), dao::Variant(Text1(1).Text())});
+            else  // the unit forgotten
+                base.Execute("update Produits set denom = ? where code = 'K1'", dao::dbFailOnError,
+                             {dao::Variant(Text1(0).Text())});
+            Text1(0).SetFocus();
+        }
+
+    private:
+        bool modifier_;
+    };
+    std::vector<std::string> releves;
+    for (int tour : {0, 1}) {
+        Produit f(tour == 1);
+        for (std::string& r : Releves(f, tour)) releves.push_back(std::move(r));
+    }
+    EXPECT_EQ(releves, (std::vector<std::string>{"Text1(1) : enregistrée par Entrée sur Image1 quand elle montre « C1B », le "
+                                                 "livre ne le garde nulle part"}));
+}
+
+}  // namespace
+}  // namespace test_ecrans
