@@ -244,6 +244,38 @@ TEST(Clavier_qt, A_menu_opened_by_a_key_opens_at_its_button_with_its_first_item_
     f.Unload();
 }
 
+namespace {
+
+// Posts each character of `texte` to `cible` as a key pressed and released,
+// none handled yet (a fast typist, a busy desktop); "\r" is Enter.
+void Poster_touches(QWidget* cible, const QString& texte) {
+    for (const QChar c : texte) {
+        const int cle = c == '\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+        QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyPress, cle, Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyRelease, cle, Qt::NoModifier, QString(c)));
+    }
+}
+
+// Runs the events until a message stands over `f`, closes it, then runs what
+// is left: true when a message came.
+bool Fermer_le_message(Desktop_qt& face, Form& f) {
+    bool message = false;
+    std::function<void()> fermer = [&] {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m != face.widget(f)) {
+            message = true;
+            m->close();
+        } else if (!message) {
+            QTimer::singleShot(20, fermer);
+        }
+    };
+    QTimer::singleShot(20, fermer);
+    for (int i = 0; i < 100 && !message; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::processEvents();
+    return message;
+}
+
+}  // namespace
+
 // What the clerk types at once, every key queued before any is handled (a fast
 // typist, a busy desktop), lands where the keys before it sent the focus: the
 // digits in the account, Enter on to the surname, the surname, Enter on to the
@@ -276,15 +308,7 @@ TEST(Clavier_qt, Keys_typed_at_once_land_where_the_keys_before_them_sent_the_foc
         f.Show();
         QApplication::processEvents();
         ASSERT_EQ(f.ActiveControl(), &f.Compte);
-        QWidget* cible = vers_la_fenetre ? face.widget(f) : face.widget(f.Compte);
-        auto poster = [&](int cle, const QString& texte) {
-            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyPress, cle, Qt::NoModifier, texte));
-            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyRelease, cle, Qt::NoModifier, texte));
-        };
-        for (const QString& t : {QStringLiteral("1234567"), QStringLiteral("\r"), QStringLiteral("benali"),
-                                 QStringLiteral("\r"), QStringLiteral("karim")})
-            for (const QChar c : t)
-                poster(c == '\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode()), QString(c));
+        Poster_touches(vers_la_fenetre ? face.widget(f) : face.widget(f.Compte), QStringLiteral("1234567\rbenali\rkarim"));
         QApplication::processEvents();
         EXPECT_EQ(f.Compte.Text(), "1234567");
         EXPECT_EQ(f.Nom.Text(), "BENALI");
@@ -310,25 +334,8 @@ TEST(Clavier_qt, Keys_typed_at_once_land_where_the_keys_before_them_sent_the_foc
         Tenu f;
         f.Show();
         QApplication::processEvents();
-        QWidget* cible = vers_la_fenetre ? face.widget(f) : face.widget(f.Compte);
-        for (const QChar c : QStringLiteral("1234567\r12\r34")) {
-            const int cle = c == '\r' ? int(Qt::Key_Return) : int(c.unicode());
-            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyPress, cle, Qt::NoModifier, QString(c)));
-            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyRelease, cle, Qt::NoModifier, QString(c)));
-        }
-        bool message = false;
-        std::function<void()> fermer = [&] {
-            if (QWidget* m = QApplication::activeModalWidget(); m && m != face.widget(f)) {
-                message = true;
-                m->close();
-            } else if (!message) {
-                QTimer::singleShot(20, fermer);
-            }
-        };
-        QTimer::singleShot(20, fermer);
-        for (int i = 0; i < 100 && !message; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QApplication::processEvents();
-        EXPECT_TRUE(message);
+        Poster_touches(vers_la_fenetre ? face.widget(f) : face.widget(f.Compte), QStringLiteral("1234567\r12\r34"));
+        EXPECT_TRUE(Fermer_le_message(face, f));
         EXPECT_EQ(f.Compte.Text(), "1234567");
         EXPECT_EQ(f.Nom.Text(), "");
         EXPECT_EQ(f.ActiveControl(), &f.Nom);
@@ -350,25 +357,8 @@ TEST(Clavier_qt, Keys_typed_at_once_land_where_the_keys_before_them_sent_the_foc
         f.Show();
         QApplication::processEvents();
         face.executer([&] { f.Prenom.SetFocus(); });
-        QWidget* cible = vers_la_fenetre ? face.widget(f) : face.widget(f.Prenom);
-        for (const QChar c : QStringLiteral("Al\rsaid")) {
-            const int cle = c == '\r' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
-            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyPress, cle, Qt::NoModifier, QString(c)));
-            QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyRelease, cle, Qt::NoModifier, QString(c)));
-        }
-        bool message = false;
-        std::function<void()> fermer = [&] {
-            if (QWidget* m = QApplication::activeModalWidget(); m && m != face.widget(f)) {
-                message = true;
-                m->close();
-            } else if (!message) {
-                QTimer::singleShot(20, fermer);
-            }
-        };
-        QTimer::singleShot(20, fermer);
-        for (int i = 0; i < 100 && !message; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QApplication::processEvents();
-        EXPECT_TRUE(message);
+        Poster_touches(vers_la_fenetre ? face.widget(f) : face.widget(f.Prenom), QStringLiteral("Al\rsaid"));
+        EXPECT_TRUE(Fermer_le_message(face, f));
         EXPECT_EQ(f.Prenom.Text(), "Al");
         f.Unload();
     }
