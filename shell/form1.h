@@ -225,6 +225,8 @@ private:
     enum class Copie_non_faite { Base_endommagee, Cumuls_faux, Disque_plein, Echec, Annulee };
     std::string Texte_copie_non_faite(Copie_non_faite pourquoi, const rt::Erreur_decrite* erreur) const;
     std::string Texte_copie_gardee(const std::filesystem::path& gardee, Rupture pourquoi) const;
+    std::string Texte_copie_non_confirmee(const dao::Erreur_apres_mise_en_place& erreur,
+                                          const std::filesystem::path& gardee) const;
     void Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, Rupture pourquoi,
                                 int& code);
 

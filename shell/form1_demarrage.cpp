@@ -703,6 +703,39 @@ std::string Form1::Texte_copie_gardee(const std::filesystem::path& gardee, Ruptu
            "base de données).";
 }
 
+// What the quit says when its copy took the last one's place but the disk did not confirm
+// it (the sync of the folder after the rename failed), in the session's language: the
+// copy named, what became of the one before it (kept under `gardee`, or gone), what to do;
+// the error's own words, with the system's reason, on a line of their own after it.
+std::string Form1::Texte_copie_non_confirmee(const dao::Erreur_apres_mise_en_place& erreur,
+                                             const std::filesystem::path& gardee) const {
+    const bool arabe = store::etat().Langue == 1;
+    const std::string copie = arabe ? rt::De_gauche_a_droite(erreur.Fichier) : erreur.Fichier;
+    std::string texte;
+    if (arabe)
+        texte = (erreur.Remplace ? "أخذت النسخة الاحتياطية الجديدة للقاعدة مكان السابقة، لكن القرص لم يؤكد كتابتها :\n"
+                                 : "وُضعت النسخة الاحتياطية للقاعدة في مكانها، لكن القرص لم يؤكد كتابتها :\n") +
+                copie + "\n";
+    else
+        texte = std::string(erreur.Remplace ? "La nouvelle copie de sauvegarde de la base a pris la place de la "
+                                              "précédente, mais le disque n'a pas confirmé son écriture :\n"
+                                            : "La copie de sauvegarde de la base a été mise à sa place, mais le disque "
+                                              "n'a pas confirmé son écriture :\n") +
+                copie + "\n";
+    if (!gardee.empty()) {
+        const std::string date = Ecrit_le(gardee);
+        texte += arabe ? "النسخة السابقة، المؤرخة في " + date + "، محفوظة باسم\n" + rt::De_gauche_a_droite(gardee.string()) +
+                             "\n"
+                       : "La copie précédente, du " + date + ", est gardée sous le nom\n" + gardee.string() + "\n";
+    } else if (erreur.Remplace) {
+        texte += arabe ? "النسخة السابقة لم تعد موجودة.\n" : "La copie précédente n'existe plus.\n";
+    }
+    texte += arabe ? "افحص القرص : ستُحفظ النسخة من جديد عند المغادرة القادمة."
+                   : "Vérifiez le disque : la prochaine sortie refera la copie.";
+    const std::string mots = Texte_erreur(erreur.Number, erreur.Description, "   ");
+    return texte + "\n" + (arabe ? rt::De_gauche_a_droite(mots) : mots);
+}
+
 // The quit's copy of the book (Sauvegarder_a_la_sortie) and the note of the quit, written
 // whatever the copy's outcome: the book as left when the program still vouches for it all
 // (`sur`), unless its copy found it damaged or its balances not its rows'; the last copy as
@@ -724,6 +757,12 @@ void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat
         gardee = fait.gardee;
         if (!fait.gardee.empty())
             forms::MsgBox(Texte_copie_gardee(fait.gardee, pourquoi), forms::vbInformation, Titre_programme);
+        if (fait.non_confirmee) {
+            // The copy is in place, the disk did not confirm it: a failure of the quit.
+            code = store::Code_fin_erreur;
+            forms::MsgBox(Texte_copie_non_confirmee(*fait.non_confirmee, fait.gardee), forms::vbExclamation,
+                          Titre_programme);
+        }
     } catch (const forms::Annulation&) {
         // The clerk chose to quit without waiting for the copy: the one of the last quit
         // stays as it was.

@@ -173,6 +173,15 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path&
                 Noter_copie_gardee(dossier, fait.gardee, prouvee, false);
             },
             &ecartes);
+    } catch (const dao::Erreur_apres_mise_en_place& e) {
+        // The copy holds the last one's name, the disk did not confirm it: the note names
+        // neither that copy nor the one it replaced, nor the book as either's continuation.
+        fait.faite = true;
+        fait.non_confirmee = e;
+        note.copie = {};
+        note.copie_de = {};
+        note.suite = {};
+        return fait;
     } catch (...) {
         // Not replaced: the last copy is still in its place, and the name it was kept under
         // goes. Only a second name changed its state, which the note follows.

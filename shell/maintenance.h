@@ -59,6 +59,10 @@ void Sauvegarder_base(const std::filesystem::path& base, const std::filesystem::
 struct Copie_de_sortie {
     bool faite = false;           // the book was copied, its copy put in place of the last one
     std::filesystem::path gardee;  // the earlier last copy, kept under this name; empty for none
+    // The copy took the last one's place, but the disk did not confirm it (the sync of the
+    // ARCHIVES folder after the rename failed): that failure. The last copy before it is
+    // gone unless kept (`gardee`).
+    std::optional<dao::Erreur_apres_mise_en_place> non_confirmee;
 };
 
 // The quit's copy refused because its running balances are not what its rows add up to: a
@@ -80,9 +84,13 @@ struct Cumuls_de_la_copie_faux : std::runtime_error {
 // is still the one `note` names, the last copy is first kept under a dated name
 // (Garder_derniere_copie), which is given. `note.suite` names the book as left when it is
 // the last copy's continuation (the copy made of it, or `suite` and that copy still as
-// noted), whatever the outcome. Throws dao::Erreur (a book found damaged or not the
-// program's: Livre_refuse), Cumuls_de_la_copie_faux, or forms::Annulation when the clerk
-// cancelled; the last copy and the rest of `note` are then as they were.
+// noted), whatever the outcome. A copy that took the last one's place without the disk
+// confirming it is given as such (Copie_de_sortie::non_confirmee): `note` then vouches for
+// no last copy (the one it named is gone, this one is not proved on the disk), so that the
+// next quit copies the book again, keeping this copy first. Throws dao::Erreur (a book
+// found damaged or not the program's: Livre_refuse), Cumuls_de_la_copie_faux, or
+// forms::Annulation when the clerk cancelled; the last copy and the rest of `note` are then
+// as they were.
 Copie_de_sortie Sauvegarder_a_la_sortie(const std::filesystem::path& dossier, const std::filesystem::path& base,
                                         const rt::Etat_fichier& livre, Note_de_sortie& note, bool suite);
 

@@ -61,6 +61,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/erreurs.h"
@@ -111,6 +112,22 @@ inline constexpr long errDataChanged = 3197;       // the data changed since it 
 
 struct Erreur : rt::Erreur_numerotee {
     using rt::Erreur_numerotee::Erreur_numerotee;
+};
+
+// The last step of putting a file under a database file's name failed: the sync of the
+// folder after the rename. The name already holds the new file, but the disk did not
+// confirm it; the file it replaced is no longer there, unless it was kept (`Gardee`).
+// Number and description are those of the sync's failure, the file named.
+struct Erreur_apres_mise_en_place : Erreur {
+    Erreur_apres_mise_en_place(long number, std::string description, std::string fichier, bool remplace,
+                               std::string gardee)
+        : Erreur(number, std::move(description)),
+          Fichier(std::move(fichier)),
+          Remplace(remplace),
+          Gardee(std::move(gardee)) {}
+    std::string Fichier;    // the name the new file holds
+    bool Remplace = false;  // a file stood under that name, and the new one replaced it
+    std::string Gardee;     // the file it replaced, kept under this name; "" when none was kept
 };
 
 // Field kinds of the old engine, with the SQLite declared type they are stored as.

@@ -365,7 +365,8 @@ Mise_en_place placer_sous_le_nom(const std::string& nouveau, const std::string& 
         try {
             throw;
         } catch (const Erreur& e) {
-            fail(e.Number, e.Description + " '" + path + "' est déjà le nouveau fichier.");
+            throw Erreur_apres_mise_en_place(e.Number, e.Description + " '" + path + "' est déjà le nouveau fichier.",
+                                             path, note.existait, garde ? keep : std::string());
         }
     }
     if (noter) ::unlink(note_de(dossier).c_str());

@@ -64,7 +64,7 @@ bool second_nom(const std::string& path, const std::string& keep);
 // A failure at any point takes back what was done, in the reverse order, and is thrown:
 // `path` is then the file it was with its journals, `nouveau` where it was; only a file
 // replaced and not kept cannot come back once the rename is made (a sync of the folder
-// that fails after it), which the error then says.
+// that fails after it): that is thrown as Erreur_apres_mise_en_place, `path` the new file.
 Mise_en_place placer_sous_le_nom(const std::string& nouveau, const std::string& path, const std::string& keep,
                                  const StepHook& step, bool remplacer);
 

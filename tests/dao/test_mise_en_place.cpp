@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,73 @@ TEST_F(Placement, Une_synchronisation_du_dossier_qui_echoue_arrete_le_remplaceme
             }
     }
     rien_de_reste();
+}
+
+// The sync of the folder that fails after the rename, the last step: a file replaced and
+// not kept cannot come back, and the error says so in a way the caller tests, its type
+// naming the file that holds the name, that one was replaced and that none was kept. Where
+// the step can be taken back (the file replaced was kept, or no file stood there) it is,
+// and the error is an ordinary one.
+TEST_F(Placement, La_synchronisation_qui_echoue_apres_le_renommage_dit_que_le_nouveau_fichier_a_pris_le_nom) {
+    const std::string vide = (dir / "vide.mdb").string();
+    struct Cas {
+        const char* nom;
+        std::function<void()> faire;
+        std::string cible;          // the name taken
+        bool reste_nouveau;         // the new file holds that name after the failure
+        std::string avant, apres;  // its content before, and after the failure
+    };
+    std::unique_ptr<rt::Fichier_provisoire> n;
+    const Cas cas[] = {
+        {"remplacé sans garder", [&] { dao::DBEngine::Remplacer_en_gardant(*n, path, ""); }, path, true, livre, copie},
+        {"remplacé en gardant", [&] { dao::DBEngine::Remplacer_en_gardant(*n, path, garde()); }, path, false, livre,
+         livre},
+        {"nom libre", [&] { dao::DBEngine::CompactDatabase(path, vide); }, vide, false, "", ""},
+    };
+    for (const dao::Panne panne : {dao::Panne::Entree_sortie, dao::Panne::Disque_plein})
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.nom);
+            auto remettre = [&] {
+                ecrire(path, livre);
+                for (const std::string& f : {garde(), vide}) fs::remove(f);
+                if (!c.avant.empty()) ecrire(c.cible, c.avant);
+                n = nouveau();
+            };
+            // The syncs of the folder the step makes: the last comes after the rename.
+            remettre();
+            dao::Compter_operations_fichier();
+            c.faire();
+            const long syncs = dao::Operations_fichier_comptees(dao::Operation_fichier::Synchronisation_dossier);
+            ASSERT_GE(syncs, 2);
+            remettre();
+            long numero = 0;
+            std::string dit;
+            bool apres = false;
+            {
+                dao::Panne_fichier_injectee p(syncs, dao::Operation_fichier::Synchronisation_dossier, panne);
+                try {
+                    c.faire();
+                } catch (const dao::Erreur_apres_mise_en_place& e) {
+                    apres = true;
+                    numero = e.Number;
+                    dit = e.Description;
+                    EXPECT_EQ(e.Fichier, c.cible);
+                    EXPECT_TRUE(e.Remplace);
+                    EXPECT_TRUE(e.Gardee.empty()) << e.Gardee;
+                } catch (const dao::Erreur& e) {
+                    numero = e.Number;
+                    dit = e.Description;
+                }
+            }
+            EXPECT_EQ(apres, c.reste_nouveau) << dit;
+            EXPECT_EQ(numero, panne == dao::Panne::Disque_plein ? dao::errDiskFull : dao::errDiskIO) << dit;
+            EXPECT_NE(dit.find("synchronisé"), std::string::npos) << dit;
+            if (c.apres.empty()) EXPECT_FALSE(fs::exists(c.cible));
+            else EXPECT_TRUE(read_file(c.cible) == c.apres);
+            EXPECT_FALSE(fs::exists(garde()));
+            n.reset();
+            rien_de_reste();
+        }
 }
 
 // Journal files that a writer of another book left beside a name where no book stands
