@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dao/dao.h"
+#include "platform/dao/panne_fichier.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/ecriture.h"
 #include "platform/runtime/fichiers.h"
@@ -391,6 +393,102 @@ TEST_F(Retours, une_copie_gardee_dont_le_remplacement_echoue_reste_seule_a_sa_pl
     EXPECT_EQ(Copies_gardees(), std::vector<fs::path>{laissee});
 }
 
+
+// The quit's copy takes the last one's place, then the sync of the ARCHIVES folder fails:
+// the disk did not confirm the copy. The clerk reads that, in the session's language, with
+// the copy, the previous one (gone, or kept under the name the quit gave it) and what to
+// do, never that the copy was not made nor that the previous one is kept as it was; the
+// quit ends on an error. The note vouches for no last copy: the next quit copies the book
+// again, keeping the copy the disk did not confirm, and its note vouches for the new one.
+TEST_F(Retours, une_copie_que_le_disque_ne_confirme_pas_se_dit_telle_et_la_sortie_suivante_la_refait) {
+    struct Dit {
+        const Textes& t;
+        std::string place, disparue, gardee, faire, non_faite, telle_quelle;
+    };
+    const Dit langues[] = {
+        {Francais, "La nouvelle copie de sauvegarde de la base a pris la place de la précédente, mais le disque n'a "
+                   "pas confirmé son écriture :\n",
+         "La copie précédente n'existe plus.", "La copie précédente, du ",
+         "Vérifiez le disque : la prochaine sortie refera la copie.", "n'a pas été faite", "gardée telle quelle"},
+        {Arabe, "أخذت النسخة الاحتياطية الجديدة للقاعدة مكان السابقة، لكن القرص لم يؤكد كتابتها :\n",
+         "النسخة السابقة لم تعد موجودة.", "النسخة السابقة، المؤرخة في ",
+         "افحص القرص : ستُحفظ النسخة من جديد عند المغادرة القادمة.", "لم تُحفظ", "محفوظة كما هي"},
+    };
+    for (const Dit& l : langues)
+        for (const bool suite : {true, false}) {
+            SCOPED_TRACE(std::string(l.t.langue == 1 ? "ar" : "fr") + (suite ? " suite" : " pas la suite"));
+            Ecrire_config(l.t.langue);
+            ASSERT_TRUE(Redemarrer());
+            Messages();
+            Journee_ordinaire();
+            if (!suite) {
+                ASSERT_TRUE(Quitter());
+                Messages();
+                Ecrire(Base(), Contenu(Base()));  // written in place by hand: not the copy's continuation
+                ASSERT_TRUE(Redemarrer());
+                Messages();
+            }
+            store::etat().Base_donnees.Execute("UPDATE Chapitres SET libelle = libelle || '+' WHERE num = 1",
+                                               dao::dbFailOnError);
+            const std::string precedente = Contenu(Copie());
+            const std::vector<fs::path> avant = Copies_gardees();
+            // The placement syncs the folder before its rename and after it: the second fails.
+            std::optional<dao::Panne_fichier_injectee> panne;
+            shell::Etape_maintenance = [&](std::string_view e) {
+                if (e == "renommage" && !panne)
+                    panne.emplace(2, dao::Operation_fichier::Synchronisation_dossier, dao::Panne::Entree_sortie);
+            };
+            const std::vector<std::string> dit = Quitter_et_lire();
+            shell::Etape_maintenance = nullptr;
+            ASSERT_TRUE(panne.has_value());
+            EXPECT_FALSE(dao::Panne_fichier_en_attente());
+            panne.reset();
+            EXPECT_EQ(code_fin, store::Code_fin_erreur);
+            const std::string non_confirmee = Contenu(Copie());
+            EXPECT_FALSE(non_confirmee == precedente);
+            EXPECT_EQ(Lignes_de_la_base(Copie()), Lignes_de_la_base(Base()));
+            // Kept first when the book was not its continuation, told so, and named again.
+            std::vector<fs::path> gardees;
+            for (const fs::path& p : Copies_gardees())
+                if (std::find(avant.begin(), avant.end(), p) == avant.end()) gardees.push_back(p);
+            ASSERT_EQ(gardees.size(), suite ? 0u : 1u);
+            ASSERT_EQ(dit.size(), suite ? 1u : 2u);
+            const std::string& m = dit.back();
+            EXPECT_EQ(m.rfind(l.place, 0), 0u) << m;
+            EXPECT_NE(m.find(Copie().string()), std::string::npos) << m;
+            if (suite) {
+                EXPECT_NE(m.find(l.disparue), std::string::npos) << m;
+            } else {
+                EXPECT_TRUE(Contenu(gardees[0]) == precedente);
+                EXPECT_EQ(dit[0].rfind(l.t.gardee, 0), 0u) << dit[0];
+                EXPECT_NE(m.find(l.gardee), std::string::npos) << m;
+                EXPECT_NE(m.find(gardees[0].string()), std::string::npos) << m;
+                EXPECT_EQ(m.find(l.disparue), std::string::npos) << m;
+            }
+            EXPECT_NE(m.find(l.faire), std::string::npos) << m;
+            // The system's reason, with the folder that was not synced.
+            EXPECT_NE(m.find("n'a pas pu être synchronisé"), std::string::npos) << m;
+            EXPECT_NE(m.find(Archives().string()), std::string::npos) << m;
+            for (const std::string& faux : {l.non_faite, l.telle_quelle}) EXPECT_EQ(m.find(faux), std::string::npos) << m;
+
+            // The note vouches for no last copy, nor for the book as one's continuation.
+            const shell::Note_de_sortie note = shell::Note_de_sortie::Lire(dossier);
+            EXPECT_FALSE(note.Copie_prouvee(Copie()));
+            EXPECT_TRUE(note.copie.vide());
+            EXPECT_TRUE(note.suite.vide());
+            EXPECT_TRUE(note.copie_de.vide());
+
+            // The next session: the quit copies the unchanged book again, the copy the disk
+            // did not confirm kept first, and the new one vouched for.
+            ASSERT_TRUE(Redemarrer());
+            Messages();
+            const std::vector<fs::path> avant_suivante = Copies_gardees();
+            Copie_gardee_et_dite(Quitter_et_lire(), avant_suivante, non_confirmee, l.t);
+            EXPECT_NE(code_fin, store::Code_fin_erreur);
+            EXPECT_TRUE(shell::Note_de_sortie::Lire(dossier).Copie_prouvee(Copie()));
+            EXPECT_EQ(Lignes_de_la_base(Copie()), Lignes_de_la_base(Base()));
+        }
+}
 
 // What escapes the clerk's account without a way to change the book: a file of another
 // account (an administrator's copy of a template), a file with a name outside the folder
