@@ -740,8 +740,10 @@ std::string Form1::Texte_copie_non_confirmee(const dao::Erreur_apres_mise_en_pla
 // whatever the copy's outcome: the book as left when the program still vouches for it all
 // (`sur`), unless its copy found it damaged or its balances not its rows'; the last copy as
 // it stands; the book as the last copy's continuation when it is (`suite`). A copy that was not made
-// is told, in the session's language, with the copy that is kept; a failure, other than the
-// clerk's Cancel, ends the program on an error, as any step of the quit.
+// is told, in the session's language, with the copy that is kept; one that took the last
+// copy's place without the disk confirming it is told as such (Texte_copie_non_confirmee).
+// A failure, other than the clerk's Cancel, ends the program on an error, as any step of
+// the quit.
 void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat_fichier& sur, Rupture pourquoi,
                                    int& code) {
     store::Etat& e = store::etat();
