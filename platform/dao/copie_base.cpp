@@ -211,41 +211,18 @@ void lire_pages(sqlite3_file* f, const std::string& chemin, char* into, int64_t 
 
 // Writes `n` bytes into the descriptor at `position`, whole.
 void ecrire_tout(int fd, const std::string& chemin, const char* octets, int64_t n, int64_t position) {
-    while (n > 0) {
-        const ssize_t e = ::pwrite(fd, octets, static_cast<size_t>(n), position);
-        if (e < 0 && errno == EINTR) continue;
-        if (e <= 0) {
-            if (e == 0) errno = EIO;
-            echec_de_copie(0, chemin);
-        }
-        octets += e, n -= e, position += e;
+    if (const int e = ecrire_a(fd, octets, static_cast<size_t>(n), position, EIO)) {
+        errno = e;
+        echec_de_copie(0, chemin);
     }
 }
 
 // Reads `n` bytes of the descriptor from `position`; false when the file holds fewer.
 bool lire_tout(int fd, const std::string& chemin, char* into, int64_t n, int64_t position) {
-    while (n > 0) {
-        const ssize_t l = ::pread(fd, into, static_cast<size_t>(n), position);
-        if (l < 0 && errno == EINTR) continue;
-        if (l < 0) echec_de_copie(0, chemin);
-        if (l == 0) return false;
-        into += l, n -= l, position += l;
-    }
-    return true;
+    const int64_t l = lire_a(fd, into, static_cast<size_t>(n), position);
+    if (l < 0) echec_de_copie(0, chemin);
+    return l == n;
 }
-
-// A file open for reading, closed with the object.
-struct Descripteur_lu {
-    int fd = -1;
-    explicit Descripteur_lu(const std::string& chemin) : fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (fd < 0) echec_de_copie(0, chemin);
-    }
-    ~Descripteur_lu() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descripteur_lu(const Descripteur_lu&) = delete;
-    Descripteur_lu& operator=(const Descripteur_lu&) = delete;
-};
 
 // Copies `n` bytes at `position` from the file `de` into `vers` within the system: a
 // read then a write of the file layer, where a fault can meet them. A file shorter than
@@ -308,6 +285,7 @@ rt::Etat_fichier DBEngine::Copier_base(const std::string& source, const std::str
         // connection is (closing a descriptor of a file drops every lock the process
         // holds on it).
         livre_lu.emplace(source);
+        if (livre_lu->fd < 0) echec_de_copie(0, source);
         for (int64_t fait = 0; fait < total;) {
             const int64_t n = std::min(Morceau_de_copie, total - fait);
             copier_morceau(livre_lu->fd, source, fd, copie, n, fait);

@@ -201,38 +201,24 @@ std::optional<Note> lire_note(const std::string& dossier) {
 // Copies the bytes of `de` into `fd` (the file `vers`), then syncs it and reads both again,
 // byte for byte: a copy the disk did not take whole, or that reads otherwise, is refused.
 void copier_et_prouver(const std::string& de, int fd, const std::string& vers) {
-    const int source = ::open(de.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0) echec_d_etape(errno, "'" + de + "' n'a pas pu être lu");
-    struct Fermer {
-        int fd;
-        ~Fermer() { ::close(fd); }
-    } fermer{source};
+    const Descripteur_lu lu_de(de);
+    if (lu_de.fd < 0) echec_d_etape(errno, "'" + de + "' n'a pas pu être lu");
+    const int source = lu_de.fd;
     const std::string quoi = "'" + de + "' n'a pas pu être copié en '" + vers + "'";
     constexpr size_t Morceau = size_t(4) << 20;
     std::vector<char> lu(Morceau), relu(Morceau);
     auto lire = [&](int f, char* into, size_t n, off_t position, const std::string& chemin) {
         if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_d_etape(erreur_de_panne(rc), quoi);
-        size_t total = 0;
-        while (total < n) {
-            const ssize_t l = ::pread(f, into + total, n - total, position + off_t(total));
-            if (l < 0 && errno == EINTR) continue;
-            if (l < 0) echec_d_etape(errno, "'" + chemin + "' n'a pas pu être lu");
-            if (l == 0) break;
-            total += size_t(l);
-        }
-        return total;
+        const int64_t l = lire_a(f, into, n, position);
+        if (l < 0) echec_d_etape(errno, "'" + chemin + "' n'a pas pu être lu");
+        return size_t(l);
     };
     off_t position = 0;
     for (;;) {
         const size_t n = lire(source, lu.data(), Morceau, position, de);
         if (n == 0) break;
         if (const int rc = Panne_due(Operation_fichier::Ecriture)) echec_d_etape(erreur_de_panne(rc), quoi);
-        for (size_t fait = 0; fait < n;) {
-            const ssize_t w = ::pwrite(fd, lu.data() + fait, n - fait, position + off_t(fait));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) echec_d_etape(w < 0 ? errno : ENOSPC, quoi);
-            fait += size_t(w);
-        }
+        if (const int e = ecrire_a(fd, lu.data(), n, position, ENOSPC)) echec_d_etape(e, quoi);
         position += off_t(n);
     }
     if (const int rc = Panne_due(Operation_fichier::Synchronisation)) echec_d_etape(erreur_de_panne(rc), quoi);
@@ -248,6 +234,35 @@ void copier_et_prouver(const std::string& de, int fd, const std::string& vers) {
 }
 
 }  // namespace
+
+int64_t lire_a(int fd, char* into, size_t n, int64_t position) {
+    size_t lu = 0;
+    while (lu < n) {
+        const ssize_t l = ::pread(fd, into + lu, n - lu, off_t(position) + off_t(lu));
+        if (l < 0 && errno == EINTR) continue;
+        if (l < 0) return -1;
+        if (l == 0) break;
+        lu += size_t(l);
+    }
+    return int64_t(lu);
+}
+
+int ecrire_a(int fd, const char* octets, size_t n, int64_t position, int si_rien) {
+    for (size_t fait = 0; fait < n;) {
+        const ssize_t w = ::pwrite(fd, octets + fait, n - fait, off_t(position) + off_t(fait));
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0) return errno;
+        if (w == 0) return si_rien;
+        fait += size_t(w);
+    }
+    return 0;
+}
+
+Descripteur_lu::Descripteur_lu(const std::string& chemin) : fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC)) {}
+
+Descripteur_lu::~Descripteur_lu() {
+    if (fd >= 0) ::close(fd);
+}
 
 [[noreturn]] void echec_d_etape(int numero, const std::string& quoi) {
     const std::string raison = " (" + std::generic_category().message(numero) + ").";
@@ -394,13 +409,7 @@ std::string DBEngine::Journal_a_jouer(const std::string& path) {
 
 
 bool DBEngine::Memes_octets(const std::string& a, const std::string& b, const Avancement& avancement) {
-    struct Lu {
-        int fd;
-        explicit Lu(const std::string& chemin) : fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC)) {}
-        ~Lu() {
-            if (fd >= 0) ::close(fd);
-        }
-    } fa(a), fb(b);
+    const Descripteur_lu fa(a), fb(b);
     struct stat sa {}, sb {};
     if (fa.fd < 0 || fb.fd < 0 || ::fstat(fa.fd, &sa) != 0 || ::fstat(fb.fd, &sb) != 0 || !S_ISREG(sa.st_mode) ||
         !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
@@ -408,15 +417,9 @@ bool DBEngine::Memes_octets(const std::string& a, const std::string& b, const Av
     const int64_t total = sa.st_size;
     constexpr size_t Morceau = size_t(4) << 20;
     std::vector<char> da(Morceau), db(Morceau);
-    auto lire = [](int fd, char* into, size_t n, off_t position) {
-        size_t lu = 0;
-        while (lu < n) {
-            const ssize_t l = ::pread(fd, into + lu, n - lu, position + off_t(lu));
-            if (l < 0 && errno == EINTR) continue;
-            if (l <= 0) break;
-            lu += size_t(l);
-        }
-        return lu;
+    // A read that fails reads as a file that ends there.
+    auto lire = [](int fd, char* into, size_t n, int64_t position) {
+        return size_t(std::max<int64_t>(lire_a(fd, into, n, position), 0));
     };
     if (avancement) avancement(Etape_comparaison, 0, total);
     for (int64_t fait = 0; fait < total;) {

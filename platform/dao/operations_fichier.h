@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +52,22 @@ void synchroniser_dossier(const std::string& dossier);
 // it before it takes that name. True for a link. An operation of the file layer
 // (Renommage), and the copy's reads, writes and sync too. Throws dao::Erreur, nothing made.
 bool second_nom(const std::string& path, const std::string& keep);
+
+// Reads `n` bytes of `fd` from `position`, fewer only where the file ends: the count read,
+// or -1 with errno set.
+int64_t lire_a(int fd, char* into, size_t n, int64_t position);
+// Writes `n` bytes into `fd` at `position`, whole: 0, or the system's error (`si_rien` when
+// the system takes no byte and says nothing).
+int ecrire_a(int fd, const char* octets, size_t n, int64_t position, int si_rien);
+// A file open for reading, closed with the object; `fd` below 0 (errno set) when it could
+// not be opened.
+struct Descripteur_lu {
+    int fd = -1;
+    explicit Descripteur_lu(const std::string& chemin);
+    ~Descripteur_lu();
+    Descripteur_lu(const Descripteur_lu&) = delete;
+    Descripteur_lu& operator=(const Descripteur_lu&) = delete;
+};
 
 // The one way a file takes the name of a database file: `nouveau` (a whole file of the
 // folder of `path`, synced, closed by every connection) is renamed to `path`, over the file
