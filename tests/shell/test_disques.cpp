@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dao/panne_fichier.h"
@@ -556,6 +558,10 @@ TEST_P(Disque_reel, Chaque_voie_marche_sur_ce_disque) {
     ASSERT_TRUE(Redemarrer());
     Messages();
     ASSERT_TRUE(Quitter_et_oublier());
+    // Another program's write within the tick of the disk's clock after the quit looks as
+    // the quit left the book: exFAT through its user-space driver stamps to the second,
+    // vfat to two. The damage comes later, as a failing disk's would.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     test_commun::Abimer_page((dossier / "ZEM_BASE.MDB").string(), "Chapitres", 3);
     h.answer(forms::vbNo);
     h.on_show<shell::Mecano>([](shell::Mecano& w) { w.SSCommand2(0).User_click(); });
