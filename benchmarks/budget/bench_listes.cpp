@@ -34,6 +34,7 @@
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "store/schema.h"
+#include "tests/commun/dossiers_essai.h"
 
 namespace {
 
@@ -629,8 +630,8 @@ BENCHMARK(BM_Translst)->Apply(bench::Comparaison);
 // writes into a fresh copy of the template, opened beforehand (untimed).
 void BM_Insertion_depenses(benchmark::State& state) {
     const bool aujourd_hui = state.range(0) == 1;
-    const fs::path dossier = fs::temp_directory_path() / ("tv_bench_insertion_" + std::to_string(::getpid()));
-    fs::create_directories(dossier);
+    static const test_commun::Dossier_jetable jetable("bench_insertion_");
+    const fs::path& dossier = jetable.chemin();
     const fs::path modele = dossier / "MODELE.MDB";
     if (!fs::exists(modele)) store::Creer_modele(modele);
     bench::Volumes v;

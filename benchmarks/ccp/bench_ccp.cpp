@@ -15,6 +15,7 @@
 #include "benchmarks/livre/mesure.h"
 #include "ccp/prelevements.h"
 #include "ccp/virement.h"
+#include "tests/commun/dossiers_essai.h"
 
 namespace fs = std::filesystem;
 
@@ -78,12 +79,8 @@ std::string Fichier_de() {
 }
 
 fs::path Dossier() {
-    static const fs::path d = [] {
-        fs::path p = fs::temp_directory_path() / ("tv_bench_ccp_" + std::to_string(::getpid()));
-        fs::create_directories(p);
-        return p;
-    }();
-    return d;
+    static const test_commun::Dossier_jetable d("bench_ccp_");
+    return d.chemin();
 }
 
 void BM_Composer_virement(benchmark::State& state) {

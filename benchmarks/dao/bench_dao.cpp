@@ -26,6 +26,7 @@
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/schema.h"
+#include "tests/commun/dossiers_essai.h"
 
 namespace {
 
@@ -36,9 +37,8 @@ const char* const kShared[] = {"Fournisseurs", "Produits", "AGENTS",   "Chapitre
                                "textes",       "Transf",   "FONCTIONS", "MDPS",     "Permn"};
 
 fs::path scratch() {
-    fs::path d = fs::temp_directory_path() / ("tv_bench_dao_" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
+    static const test_commun::Dossier_jetable d("bench_dao_");
+    return d.chemin();
 }
 
 // A fresh file from the program's template (the Remb table and its five indexes).

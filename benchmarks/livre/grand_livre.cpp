@@ -21,6 +21,7 @@
 #include "store/format.h"
 #include "store/outils.h"
 #include "store/schema.h"
+#include "tests/commun/dossiers_essai.h"
 
 namespace bench {
 
@@ -65,8 +66,6 @@ int Lier_jour(sqlite3_stmt* st, int i, int j, bool annee = true) {
     if (annee) sqlite3_bind_int(st, i + 2, int(d.year()));
     return int(d.year());
 }
-
-int compteur_dossiers = 0;
 
 // Where the books are made and kept: $TV_BENCH_LIVRES, or the build folder's.
 fs::path Dossier_des_livres() {
@@ -180,9 +179,9 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
     const fs::path livres = Dossier_des_livres();
     fs::create_directories(livres);
     Retirer_restes(livres);
-    dossier_ = livres / ("tv_bench_livre_" + std::to_string(::getpid()) + "_" + std::to_string(compteur_dossiers++));
-    fs::remove_all(dossier_);
-    fs::create_directories(dossier_);
+    // Named after the process, for Retirer_restes, and made as mkdtemp makes them: a
+    // process of the same number elsewhere (another pid namespace) never holds it.
+    dossier_ = test_commun::Creer_dossier_unique(livres, "tv_bench_livre_" + std::to_string(::getpid()) + "_");
     if (v.schema.empty()) {
         store::Creer_modele(base());
         // What the first open adds (tables, indexes, the running balances) belongs to
@@ -261,7 +260,7 @@ Grand_livre::Grand_livre(const Volumes& v) : volumes_(v) {
     sqlite3_close(db);
 
     // Kept whole or not at all: written under another name, then renamed.
-    const fs::path provisoire = livres / ("livre_" + std::to_string(::getpid()) + ".part");
+    const fs::path provisoire = dossier_ / "livre.part";
     fs::copy_file(base(), provisoire, fs::copy_options::overwrite_existing);
     fs::rename(provisoire, garde);
 }

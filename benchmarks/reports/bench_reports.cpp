@@ -22,6 +22,7 @@
 #include "platform/dao/dao.h"
 #include "platform/reports/report.h"
 #include "platform/reports/rendu.h"
+#include "tests/commun/dossiers_essai.h"
 #include "tests/reports/modele_liste.h"
 
 namespace fs = std::filesystem;
@@ -32,16 +33,10 @@ namespace {
 constexpr int lignes = 16350;
 
 
-// A folder of this process alone under the system's temporary folder (two runs side by
-// side never share one), removed with what it holds when the process ends.
-fs::path Dossier_du_processus() {
-    std::string modele = (fs::temp_directory_path() / "tv_bench_reports_XXXXXX").string();
-    if (!::mkdtemp(modele.data())) throw std::runtime_error("mkdtemp: " + modele);
-    return modele;
-}
-
+// In a folder of this process alone (two runs side by side never share one), removed
+// with what it holds when the process ends.
 struct Base_longue {
-    fs::path dossier = Dossier_du_processus();
+    fs::path dossier = test_commun::Nouveau_dossier("bench_reports_");
     fs::path base = dossier / "ZEM_BASE.MDB";
     fs::path modele = dossier / "List23A.RPT";
 

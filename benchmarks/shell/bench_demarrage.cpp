@@ -46,6 +46,7 @@
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/schema.h"
+#include "tests/commun/dossiers_essai.h"
 #include "tests/commun/polices_sans_cache.h"
 
 extern char** environ;
@@ -129,18 +130,10 @@ fs::path Preparer_dossier(const fs::path& dossier, const fs::path* base) {
 }
 
 // Where the folders are made: kept under $TV_DEMARRAGE_DOSSIERS, else removed at the end.
-struct Racine_temporaire {
-    fs::path chemin = fs::temp_directory_path() / ("tv_bench_demarrage_" + std::to_string(::getpid()));
-    ~Racine_temporaire() {
-        std::error_code ec;
-        fs::remove_all(chemin, ec);
-    }
-};
-
 fs::path Racine() {
     if (const char* d = std::getenv("TV_DEMARRAGE_DOSSIERS"); d && *d) return d;
-    static Racine_temporaire r;
-    return r.chemin;
+    static const test_commun::Dossier_jetable r("bench_demarrage_");
+    return r.chemin();
 }
 
 const fs::path& Dossier_vide() {

@@ -1,9 +1,7 @@
 #include "tests/beneficiaries/fixture.h"
 
-#include <atomic>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "beneficiaries/fenetres.h"
 #include "lists/fenetres.h"
@@ -20,11 +18,6 @@ namespace test_registre {
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path Dossier_unique(const std::string& prefixe) {
-    static std::atomic<int> n{0};
-    return fs::temp_directory_path() / (prefixe + std::to_string(::getpid()) + "_" + std::to_string(n++));
-}
 
 // The process's template book, made once and removed at its end.
 const fs::path& Modele() { return test_commun::Modele(); }
@@ -47,8 +40,7 @@ int64_t Inserer(const std::string& table, std::vector<std::pair<const char*, rt:
 }  // namespace
 
 void Base_registre::SetUp() {
-    dossier = Dossier_unique("tv_registre_");
-    fs::create_directories(dossier);
+    dossier = test_commun::Nouveau_dossier("registre_");
     fs::copy_file(Modele(), dossier / "ZEM_BASE.MDB");
     store::Reinitialiser_etat();
     store::Etat& e = store::etat();

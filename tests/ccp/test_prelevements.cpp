@@ -9,6 +9,7 @@
 
 #include "ccp/prelevements.h"
 #include "tests/ccp/fichiers_prelevements.h"
+#include "tests/commun/dossiers_essai.h"
 
 namespace fs = std::filesystem;
 using ccp::Drapeau;
@@ -447,9 +448,8 @@ TEST(Prelevements_DE, CountOrTotalUnlikeTheHeader) {
 }
 
 TEST(Prelevements, FilesOnDisk) {
-    const fs::path dossier = fs::temp_directory_path() / ("tv_ccp_lecture_" + std::to_string(::getpid()));
-    fs::remove_all(dossier);
-    fs::create_directories(dossier);
+    const test_commun::Dossier_jetable jetable("ccp_lecture_");
+    const fs::path& dossier = jetable.chemin();
     std::ofstream(dossier / "ALGER.TXT", std::ios::binary) << Alger_sain << "\r\n";
     std::ofstream(dossier / "DE.TXT", std::ios::binary) << Entete_DE(0, 0) << "\r\n";
 
@@ -460,7 +460,6 @@ TEST(Prelevements, FilesOnDisk) {
         EXPECT_EQ(r.echec, ccp::Echec_lecture::Introuvable);
         EXPECT_EQ(r.message, "Fichier introuvable");
     }
-    fs::remove_all(dossier);
 }
 
 }  // namespace

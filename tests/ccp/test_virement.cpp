@@ -13,6 +13,7 @@
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
 #include "tests/ccp/exemple_virement.h"
+#include "tests/commun/dossier_temporaire.h"
 
 namespace fs = std::filesystem;
 
@@ -133,24 +134,14 @@ TEST(Fichier_virement, HeaderAgreesWithTheDetailsWritten) {
     EXPECT_EQ(r.total_centimes, 369);
 }
 
-class Ecriture_virement : public ::testing::Test {
+class Ecriture_virement : public test_commun::Dossier_temporaire {
 protected:
-    void SetUp() override {
-        dossier_ = fs::temp_directory_path() /
-                   ("tv_ccp_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dossier_);
-        fs::create_directories(dossier_);
-    }
-    void TearDown() override { fs::remove_all(dossier_); }
 
     size_t Entrees() const {
         size_t n = 0;
         for ([[maybe_unused]] auto& e : fs::directory_iterator(dossier_)) ++n;
         return n;
     }
-
-    fs::path dossier_;
 };
 
 TEST_F(Ecriture_virement, WritesAndReplacesTheSlipsFile) {

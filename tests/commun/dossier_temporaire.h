@@ -1,13 +1,15 @@
-// A scratch folder of its own for each test: in the system's temporary folder,
-// named after the process and the test, made empty before the test and removed
-// after it.
+// A scratch folder of its own for each test, new and empty, made in the test process's
+// folder (dossiers_essai.h) under the name of the test, and removed after it, whether it
+// passed, failed or threw, even by a fixture whose TearDown does not come here.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "tests/commun/dossiers_essai.h"
 
 namespace test_commun {
 
@@ -15,17 +17,15 @@ class Dossier_temporaire : public ::testing::Test {
 protected:
     void SetUp() override {
         const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-        dossier_ = std::filesystem::temp_directory_path() /
-                   ("tv_" + std::to_string(::getpid()) + "_" + t->test_suite_name() + "_" + t->name());
-        std::filesystem::remove_all(dossier_);
-        std::filesystem::create_directories(dossier_);
+        jetable_.emplace(std::string(t->test_suite_name()) + "_" + t->name() + "_");
+        dossier_ = jetable_->chemin();
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dossier_, ec);
-    }
+    void TearDown() override { jetable_.reset(); }
 
     std::filesystem::path dossier_;
+
+private:
+    std::optional<Dossier_jetable> jetable_;
 };
 
 }  // namespace test_commun

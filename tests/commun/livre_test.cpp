@@ -1,7 +1,6 @@
 #include "tests/commun/livre_test.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <optional>
 #include <stdexcept>
@@ -18,29 +17,12 @@ namespace test_commun {
 
 namespace fs = std::filesystem;
 
-namespace {
-// The template book of this test process, made once in a folder of its own and removed
-// when the process ends (by the process that made it, not by a child it forked).
-struct Dossier_modele {
-    fs::path dossier = fs::temp_directory_path() / ("tv_" + std::to_string(::getpid()) + "_modele");
-    pid_t createur = ::getpid();
-    Dossier_modele() {
-        fs::remove_all(dossier);
-        fs::create_directories(dossier);
-    }
-    ~Dossier_modele() {
-        if (::getpid() != createur) return;
-        std::error_code ec;
-        fs::remove_all(dossier, ec);
-    }
-};
-}  // namespace
-
 const fs::path& Modele() {
-    static const Dossier_modele modele;
+    // Made once, in a folder of its own removed at the process's end.
+    static const Dossier_jetable modele("modele_");
     static const fs::path chemin = [] {
-        store::Creer_modele(modele.dossier / "ZEM_00.MDB");
-        return modele.dossier / "ZEM_00.MDB";
+        store::Creer_modele(modele / "ZEM_00.MDB");
+        return modele / "ZEM_00.MDB";
     }();
     return chemin;
 }

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "platform/dao/dao.h"
+#include "tests/commun/dossiers_essai.h"
 
 namespace dao_test {
 
@@ -141,13 +143,11 @@ protected:
     std::string path;
     dao::Workspace ws;
     dao::Database db;
+    std::optional<test_commun::Dossier_jetable> dossier_;  // holds `dir`
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tv_dao_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dossier_.emplace(std::string("dao_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_");
+        dir = dossier_->chemin();
         path = (dir / "base.mdb").string();
         ws = dao::DBEngine::CreateWorkspace("Special", "ADMIN", "");
         db = ws.CreateDatabase(path);
@@ -155,7 +155,7 @@ protected:
     }
     void TearDown() override {
         ws.Close();
-        std::filesystem::remove_all(dir);
+        dossier_.reset();
     }
 
     // Adds a Depenses row through a table recordset; returns its key.

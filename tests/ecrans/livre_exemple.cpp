@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 
 #include "platform/dao/dao.h"
@@ -51,11 +50,6 @@ const std::string Reference_la_plus_longue = Large(30);
 
 namespace {
 
-fs::path Dossier_unique() {
-    static std::atomic<int> n{0};
-    return fs::temp_directory_path() / ("tv_ecrans_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-}
-
 struct Personne {
     std::string nom, prenom, a_nom, a_prenom;
     int64_t ccp;
@@ -74,8 +68,7 @@ const Personne personnes[] = {
 }  // namespace
 
 Livre_exemple::Livre_exemple(int langue) {
-    dossier = Dossier_unique();
-    fs::create_directories(dossier);
+    dossier = test_commun::Nouveau_dossier("ecrans_");
     fs::copy_file(test_commun::Modele(), dossier / "ZEM_00.MDB");
     fs::copy_file(test_commun::Modele(), dossier / "ZEM_BASE.MDB");
     shell::Ecrire_configuration(dossier / "ZEM_CFIG.CFG", langue, Identites_longues());

@@ -13,6 +13,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/runtime/memoire.h"
+#include "tests/commun/dossiers_essai.h"
 
 using namespace forms;
 
@@ -641,8 +642,8 @@ TEST(Grille, Long_listings_keep_every_cell_through_rows_and_columns_changed) {
 
 TEST(Listes_de_fichiers, Pattern_is_matched_without_regard_to_case) {
     namespace fs = std::filesystem;
-    fs::path d = fs::temp_directory_path() / ("tv_forms_fichiers_" + std::to_string(::getpid()));
-    fs::remove_all(d);
+    const test_commun::Dossier_jetable jetable("forms_fichiers_");
+    const fs::path& d = jetable.chemin();
     fs::create_directories(d / "sous.zem");
     for (const char* n : {"20240102.ZEM", "b.zem", "c.MDB", "d.txt", "sans_extension"}) std::ofstream(d / n) << "x";
 
@@ -670,7 +671,6 @@ TEST(Listes_de_fichiers, Pattern_is_matched_without_regard_to_case) {
     EXPECT_EQ(Dir1.List(-1), d.string());
     EXPECT_THROW(File1.Path((d / "absent").string()), Erreur);
     EXPECT_EQ(File1.Path(), d.string());
-    fs::remove_all(d);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/runtime/erreurs.h"
 #include "platform/runtime/fichiers.h"
 #include "platform/runtime/imprevus.h"
+#include "tests/commun/dossiers_essai.h"
 
 using namespace forms;
 
@@ -159,9 +160,8 @@ TEST(Evenements, The_number_told_is_the_errors_own_or_a_fixed_one) {
         {"not an exception", [] { throw 42; }, "Erreur N°  51\nErreur inconnue"},
     };
     // The unexpected ones (51) are also written to the program folder's log.
-    const fs::path dossier = fs::temp_directory_path() / ("tv_" + std::to_string(::getpid()) + "_imprevus");
-    fs::remove_all(dossier);
-    fs::create_directories(dossier);
+    const test_commun::Dossier_jetable jetable("imprevus_");
+    const fs::path& dossier = jetable.chemin();
     rt::Dossier_journal_imprevus(dossier);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -183,7 +183,6 @@ TEST(Evenements, The_number_told_is_the_errors_own_or_a_fixed_one) {
             entrees.push_back(ligne);
         }
     EXPECT_EQ(entrees, (std::vector<std::string>{"std::out_of_range : indice 26", "int : "}));
-    fs::remove_all(dossier);
 }
 
 // Inside a handler an error leaves every handler it crosses, up to the clerk's event,

@@ -4,6 +4,7 @@
 
 #include "platform/reports/modele.h"
 #include "platform/reports/texte_papier.h"
+#include "tests/commun/dossiers_essai.h"
 #include "tests/reports/modeles_livres.h"
 
 using namespace reports;
@@ -136,8 +137,9 @@ TEST(Modele, LesFautesNommentLaLigne) {
 }
 
 TEST(Modele, FichierAbsent) {
+    const test_commun::Dossier_jetable vide("reports_");
     try {
-        charger_modele((std::filesystem::temp_directory_path() / "nulle_part" / "P7.RPT").string());
+        charger_modele((vide / "P7.RPT").string());
         FAIL();
     } catch (const Erreur_etat& e) {
         EXPECT_EQ(e.Numero, errModeleAbsent);

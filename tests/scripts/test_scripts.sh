@@ -68,21 +68,7 @@ fi
 EOF
 chmod 755 "$faux/dpkg-query" "$faux/apt-get"
 
-compte_ordinaire() {
-  if [ -n "${TV_COMPTE_ESSAI:-}" ]; then
-    getent passwd "$TV_COMPTE_ESSAI" | cut -d: -f1 | grep . ||
-      echec "TV_COMPTE_ESSAI=$TV_COMPTE_ESSAI n'est pas un compte de cette machine"
-    return
-  fi
-  local nom uid maison
-  while IFS=: read -r nom _ uid _ _ maison _; do
-    if [ "$uid" -ge 1000 ] && [ "$uid" -lt 60000 ] && [ -d "$maison" ] &&
-      [ "$(stat -c %u "$maison")" = "$uid" ]; then
-      echo "$nom"
-      return
-    fi
-  done < <(getent passwd)
-}
+. "$source/tests/commun/compte_ordinaire.sh"
 
 # The step needs root and an ordinary account: $compte, its $maison.
 exiger_compte() {

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -20,13 +19,6 @@
 namespace test_shell {
 
 namespace fs = std::filesystem;
-
-namespace {
-fs::path Dossier_unique(const std::string& prefixe) {
-    static std::atomic<int> n{0};
-    return fs::temp_directory_path() / (prefixe + std::to_string(::getpid()) + "_" + std::to_string(n++));
-}
-}  // namespace
 
 const std::string& Empreinte(const std::string& code) {
     static std::map<std::string, std::string> empreintes;
@@ -84,9 +76,8 @@ std::map<std::string, std::string> Entrees(const fs::path& dossier) {
 }
 
 const fs::path& Modele() {
+    static const test_commun::Dossier_jetable d("shell_modele_");
     static const fs::path chemin = [] {
-        fs::path d = Dossier_unique("tv_shell_modele_");
-        fs::create_directories(d);
         store::Creer_modele(d / "ZEM_00.MDB");
         return d / "ZEM_00.MDB";
     }();
@@ -101,8 +92,8 @@ void Creer_installation(const fs::path& installe) {
 }
 
 void Programme::SetUp() {
-    dossier = Dossier_unique("tv_shell_");
-    fs::create_directories(dossier);
+    fait_.emplace("shell_");
+    dossier = fait_->chemin();
     fs::copy_file(Modele(), dossier / "ZEM_00.MDB");
     Ecrire_config(-1);
     shell::Ecrire_groupe_travail(dossier / "system.mdw", {"ADMIN", Empreinte(Code_maitre)});
@@ -121,6 +112,7 @@ void Programme::TearDown() {
     fs::remove_all(dossier, ec);
     if (!installe.empty()) fs::remove_all(installe, ec);
     installe.clear();
+    fait_.reset();
 }
 
 void Programme::Ecrire_config(int langue) { shell::Ecrire_configuration(dossier / "ZEM_CFIG.CFG", langue, Identites()); }

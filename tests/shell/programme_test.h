@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/forms/forms.h"
 #include "platform/system/poste.h"
 #include "shell/form1.h"
+#include "tests/commun/dossiers_essai.h"
 
 namespace test_shell {
 
@@ -111,6 +113,7 @@ protected:
 
 private:
     dao::Workspace espace_;
+    std::optional<test_commun::Dossier_jetable> fait_;  // the folder SetUp made, whatever `dossier` becomes
 };
 
 }  // namespace test_shell

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "platform/runtime/fichiers.h"
@@ -413,14 +414,15 @@ TEST_F(Installation, A_folder_that_cannot_be_brought_up_to_date_is_told) {
 class Suivi_des_fichiers : public ::testing::Test {
 protected:
     void SetUp() override {
-        racine = fs::temp_directory_path() / ("tv_suivi_" + std::to_string(::getpid()));
-        fs::remove_all(racine);
+        jetable.emplace("suivi_");
+        racine = jetable->chemin();
         installe = racine / "installe";
         dossier = racine / "dossier";
         fs::create_directories(installe / "images");
         fs::create_directories(dossier);
     }
-    void TearDown() override { fs::remove_all(racine); }
+    void TearDown() override { jetable.reset(); }
+    std::optional<test_commun::Dossier_jetable> jetable;
     fs::path racine, installe, dossier;
 };
 
@@ -536,13 +538,12 @@ TEST_F(Suivi_des_fichiers, A_folder_found_open_to_others_loses_its_fingerprints)
 }
 
 TEST(Dossier_par_defaut, Is_the_clerks_own_unless_the_executables_folder_is_a_program_folder) {
-    const fs::path exe = fs::temp_directory_path() / ("tv_exe_" + std::to_string(::getpid()));
-    fs::create_directories(exe);
+    const test_commun::Dossier_jetable jetable("exe_");
+    const fs::path& exe = jetable.chemin();
     EXPECT_EQ(shell::Dossier_par_defaut(exe, "/home/commis"), fs::path("/home/commis/Tamervila"));
     EXPECT_EQ(shell::Dossier_par_defaut(exe, ""), fs::path());
     std::ofstream(exe / "SYSTEM.MDW");
     EXPECT_EQ(shell::Dossier_par_defaut(exe, "/home/commis"), exe);
-    fs::remove_all(exe);
 }
 
 }  // namespace

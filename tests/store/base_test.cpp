@@ -1,28 +1,18 @@
 #include "tests/store/base_test.h"
 
-#include <atomic>
-#include <unistd.h>
-
 #include "store/base.h"
 #include "store/etat.h"
 #include "store/schema.h"
+#include "tests/commun/dossiers_essai.h"
 #include "tests/store/boites.h"
 
 namespace test_store {
 
 namespace fs = std::filesystem;
 
-namespace {
-fs::path Dossier_unique(const std::string& prefixe) {
-    static std::atomic<int> n{0};
-    return fs::temp_directory_path() / (prefixe + std::to_string(::getpid()) + "_" + std::to_string(n++));
-}
-}  // namespace
-
 const fs::path& Modele() {
+    static const test_commun::Dossier_jetable d("store_modele_");
     static const fs::path chemin = [] {
-        fs::path d = Dossier_unique("tv_store_modele_");
-        fs::create_directories(d);
         store::Creer_modele(d / "ZEM_00.MDB");
         return d / "ZEM_00.MDB";
     }();
@@ -30,8 +20,7 @@ const fs::path& Modele() {
 }
 
 void Dossier_test::SetUp() {
-    dossier = Dossier_unique("tv_store_");
-    fs::create_directories(dossier);
+    dossier = test_commun::Nouveau_dossier("store_");
     base = dossier / "ZEM_BASE.MDB";
     store::Reinitialiser_etat();
     store::Etat& e = store::etat();

@@ -9,6 +9,7 @@
 #include "platform/runtime/chaines.h"
 #include "store/etat.h"
 #include "store/outils.h"
+#include "tests/commun/dossiers_essai.h"
 
 using namespace store;
 
@@ -52,8 +53,8 @@ TEST(Tronquer_2_decimales, coupe_au_centime_vers_le_bas) {
 
 TEST(Fichier_existe, selon_le_masque) {
     namespace fs = std::filesystem;
-    const fs::path dossier = fs::temp_directory_path() / ("tv_store_fe_" + std::to_string(::getpid()));
-    fs::remove_all(dossier);
+    const test_commun::Dossier_jetable jetable("store_fe_");
+    const fs::path& dossier = jetable.chemin();
     fs::create_directories(dossier / "sous");
     std::ofstream(dossier / "fichier.RPT") << "x";
     std::ofstream(dossier / ".cache") << "x";
@@ -71,7 +72,6 @@ TEST(Fichier_existe, selon_le_masque) {
         {dossier / "fichier.rpt", 0, false}, {"", 16, false},
     };
     for (const Cas& c : cas) EXPECT_EQ(Fichier_existe(c.chemin, c.masque), c.attendu) << c.chemin << " " << c.masque;
-    fs::remove_all(dossier);
 }
 
 TEST(Remplir_noms_mois, tables_des_mois) {

@@ -13,6 +13,7 @@
 #include "platform/runtime/nombres.h"
 #include "store/base.h"
 #include "store/schema.h"
+#include "tests/commun/dossiers_essai.h"
 #include "tests/commun/pannes.h"
 #include "tests/store/base_test.h"
 
@@ -373,9 +374,8 @@ TEST(Octroi_porte, ce_que_l_octroi_a_fait_aux_totaux) {
 
 TEST(Creer_modele, remplace_un_ancien_modele_seulement_une_fois_complet) {
     namespace fs = std::filesystem;
-    const fs::path d = fs::temp_directory_path() / ("tv_store_cm_" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
+    const test_commun::Dossier_jetable jetable("store_cm_");
+    const fs::path& d = jetable.chemin();
     const fs::path cible = d / "ZEM_00.MDB";
     std::ofstream(cible) << "ancien";
     Creer_modele(cible);
@@ -385,5 +385,4 @@ TEST(Creer_modele, remplace_un_ancien_modele_seulement_une_fois_complet) {
     db.Close();
     // Nothing but the template is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 1);
-    fs::remove_all(d);
 }

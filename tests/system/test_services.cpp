@@ -10,6 +10,7 @@
 #include "platform/system/poste.h"
 #include "platform/system/poste_bureau.h"
 #include "platform/system/services.h"
+#include "tests/commun/dossiers_essai.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ TEST(Telephone, The_call_goes_to_the_desktop_and_a_refusal_is_told) {
 TEST(Documents, A_missing_file_or_a_viewer_that_does_not_start_is_told) {
     forms::Headless h;
     systeme::Poste_sans_ecran poste;
-    const fs::path d = fs::temp_directory_path() / ("tv_system_" + std::to_string(::getpid()));
-    fs::create_directories(d);
+    const test_commun::Dossier_jetable jetable("system_");
+    const fs::path& d = jetable.chemin();
     std::ofstream(d / "Guide.PDF") << "%PDF";
 
     EXPECT_FALSE(systeme::Ouvrir_document(d / "ZEM_HLP.CHM"));
@@ -63,7 +64,6 @@ TEST(Documents, A_missing_file_or_a_viewer_that_does_not_start_is_told) {
     EXPECT_EQ(h.boxes()[1].text, "Ouverture impossible du fichier 'Guide.PDF'");
     EXPECT_EQ(h.boxes()[1].flags, forms::vbExclamation);
     EXPECT_EQ(poste.documents(), (std::vector<fs::path>{d / "Guide.PDF", d / "Guide.PDF"}));
-    fs::remove_all(d);
 }
 
 TEST(Resolution, The_desktop_resizes_the_main_window_only) {
