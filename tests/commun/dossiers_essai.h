@@ -5,8 +5,9 @@
 // other process holds, of this account or another, whatever its process number. Every
 // folder of the process is made inside it (Nouveau_dossier, Dossier_jetable), so that a
 // name chosen inside it is the process's own too. The process removes it, with all it
-// holds, when it ends (exit, or the return from main, the tests passed or not); a child
-// it forked leaves it alone. Nothing is made under a name chosen in advance in the
+// holds, when it ends (exit, or the return from main, the tests passed or not; also on
+// Ctrl-C, SIGTERM or SIGHUP when nothing else handles them); a child it forked leaves it
+// alone. Only a crash or SIGKILL leaves it behind, in nobody's way. Nothing is made under a name chosen in advance in the
 // temporary folder, and nothing is removed there that the process did not make.
 //
 // With TV_ESSAI_GARDER_DOSSIERS set, nothing is removed: the process tells on standard
@@ -14,8 +15,11 @@
 #pragma once
 
 #include <errno.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -67,12 +71,54 @@ inline void Retirer_dossier_essai(const std::filesystem::path& dossier) {
 }
 
 namespace detail {
+// For a run cut short (Ctrl-C, a kill): the folder's path where a signal handler reads it.
+inline char chemin_au_signal[4096];
+inline pid_t createur_au_signal = 0;
+
+// The process's folder removed, by rm in a child (about all a signal handler may do),
+// then the process ends of the signal as it would have. A child forked from the process
+// leaves the folder alone.
+inline void Au_signal(int signal) {
+    if (::getpid() == createur_au_signal && chemin_au_signal[0]) {
+        char rm[] = "rm", rf[] = "-rf", fin[] = "--";
+        char* const args[] = {rm, rf, fin, chemin_au_signal, nullptr};
+        const pid_t enfant = ::vfork();
+        if (enfant == 0) {
+            ::execve("/bin/rm", args, environ);
+            ::_exit(127);
+        }
+        int statut;
+        while (enfant > 0 && ::waitpid(enfant, &statut, 0) < 0 && errno == EINTR) {
+        }
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Where the process leaves Ctrl-C and kills as they are (no handler of its own).
+inline void Retirer_au_signal(const std::filesystem::path& chemin) {
+    if (chemin.native().size() >= sizeof chemin_au_signal) return;
+    std::snprintf(chemin_au_signal, sizeof chemin_au_signal, "%s", chemin.c_str());
+    createur_au_signal = ::getpid();
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction actuelle {};
+        if (::sigaction(signal, nullptr, &actuelle) != 0 || actuelle.sa_handler != SIG_DFL) continue;
+        struct sigaction nouvelle {};
+        nouvelle.sa_handler = Au_signal;
+        sigemptyset(&nouvelle.sa_mask);
+        ::sigaction(signal, &nouvelle, nullptr);
+    }
+}
+
 struct Dossier_processus {
     std::filesystem::path chemin =
         Creer_dossier_unique(std::filesystem::temp_directory_path(), "tv_" + std::string(program_invocation_short_name) + "_");
     pid_t createur = ::getpid();
     Dossier_processus() {
-        if (Garder_dossiers_essai()) std::fprintf(stderr, "dossiers d'essai gardés : %s\n", chemin.c_str());
+        if (Garder_dossiers_essai())
+            std::fprintf(stderr, "dossiers d'essai gardés : %s\n", chemin.c_str());
+        else
+            Retirer_au_signal(chemin);
     }
     ~Dossier_processus() {
         if (::getpid() == createur && !Garder_dossiers_essai()) Retirer_dossier_essai(chemin);
@@ -85,6 +131,18 @@ inline const std::filesystem::path& Dossier_du_processus() {
     static const detail::Dossier_processus d;
     return d.chemin;
 }
+
+namespace detail {
+// Made before any fork at the latest, so that a child never makes it first (a child
+// that ends with _exit would leave it behind).
+inline void Avant_fork() noexcept {
+    try {
+        (void)Dossier_du_processus();
+    } catch (...) {
+    }
+}
+inline const int avant_fork_inscrit = ::pthread_atfork(Avant_fork, nullptr, nullptr);
+}  // namespace detail
 
 // A new empty folder <prefixe>XXXXXX in the process's folder; it goes with it.
 inline std::filesystem::path Nouveau_dossier(const std::string& prefixe) {

@@ -2,12 +2,14 @@
 # What the test programs leave in the temporary folder: nothing, and nothing another
 # account's tests can stumble on. Two steps:
 #
-#   test_menage.sh vide <shards> <program...>
+#   test_menage.sh vide <shards> <program> <filter> <program...>
 #       every GoogleTest program of the suite, each on one shard of its tests out of
 #       <shards> (GTEST_TOTAL_SHARDS), with TMPDIR a new empty folder: that folder is empty
 #       afterwards, whether the tests passed or not (their own results are the suite's
 #       business; a program that cannot run, or dies of a signal, fails the step). The
-#       programs are run directly, never ctest: the check never runs itself;
+#       programs are run directly, never ctest: the check never runs itself. Then the
+#       first program, its tests of <filter> repeated without end, stopped by SIGINT and
+#       by SIGTERM once its folder is made: it leaves nothing either;
 #   test_menage.sh comptes <program:filter...>
 #       the same tests run by root, then by an ordinary account, each as process 1 of a
 #       pid namespace of its own (unshare), in one temporary folder made as /tmp is: both
@@ -47,8 +49,8 @@ $(head -n 40 <<<"$reste")"
 }
 
 if [ "$etape" = vide ]; then
-  parts=$1
-  shift
+  parts=$1 sans_fin=$2 filtre_sans_fin=$3
+  shift 3
   for programme; do
     statut=0
     (cd "$(dirname "$programme")" && exec env TMPDIR="$tmp" GTEST_TOTAL_SHARDS="$parts" GTEST_SHARD_INDEX=0 \
@@ -63,6 +65,27 @@ if [ "$etape" = vide ]; then
     vide_apres "$(basename "$programme")"
   done
   ok "les programmes ne laissent rien dans \$TMPDIR"
+
+  # A run cut short by Ctrl-C or a kill: its tests repeated without end, stopped once its
+  # folder is there; it ends of that signal and takes its folder with it.
+  for signal in INT TERM; do
+    (cd "$(dirname "$sans_fin")" && exec env --default-signal=INT TMPDIR="$tmp" "$sans_fin" --gtest_repeat=-1 \
+      --gtest_brief=1 --gtest_filter="$filtre_sans_fin") >"$base/dit" 2>&1 </dev/null &
+    essai=$!
+    for _ in $(seq 600); do
+      [ -z "$(ls -A "$tmp")" ] || break
+      sleep 0.1
+    done
+    [ -n "$(ls -A "$tmp")" ] || { kill -KILL $essai; echec "$(basename "$sans_fin") n'a pas fait son dossier"; }
+    # SIGINT as Ctrl-C sends it (env gave it back its default: a script starts a command in
+    # the background with SIGINT ignored).
+    kill -s "$signal" $essai
+    statut=0
+    wait $essai || statut=$?
+    [ "$statut" = $((128 + $(kill -l "$signal"))) ] || echec "SIG$signal : statut $statut : $(tail -n 5 "$base/dit")"
+    vide_apres "$(basename "$sans_fin") arrêté par SIG$signal"
+  done
+  ok "un programme arrêté par SIGINT ou SIGTERM ne laisse rien"
   exit 0
 fi
 
