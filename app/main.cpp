@@ -71,9 +71,14 @@ int main(int argc, char** argv) {
     if (app.avec_ecran()) systeme::Poste::installer(&poste);
     app::Enregistrer_toutes_les_fenetres();
 
+    // A clerk in an ssh or console session learns why no window opens, and what was done.
+    const bool sans_affichage = app.sans_affichage_annonce();
+    if (sans_affichage) (void)rt::Ecrire_sortie(2, shell::Texte_demarrage_sans_affichage(ligne.dossier));
+
     shell::Form1 f(shell::Dossier_executable());
     poste.fenetre_principale(&f);
     const int code = app.run([&] { f.Show(); });
     systeme::Poste::installer(nullptr);
+    if (sans_affichage && code == 0) (void)rt::Ecrire_sortie(2, shell::Texte_fin_sans_affichage(ligne.dossier));
     return code;
 }

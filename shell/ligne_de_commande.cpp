@@ -51,11 +51,12 @@ Ligne_de_commande Lire_ligne_de_commande(int argc, const char* const* argv) {
         if (a == "--dossier" || a.starts_with("--dossier=")) {
             std::string valeur;
             if (a != "--dossier") valeur = a.substr(10);
-            else if (i + 1 < argc && argv[i + 1][0] != '-') valeur = argv[++i];
-            else if (i + 1 < argc)
-                // An option where the path is awaited is never taken for a folder's name.
+            else if (i + 1 < argc) valeur = argv[++i];
+            // A word that begins with "-" where the path is awaited is never taken for a
+            // folder's name, given after a space or after "=".
+            if (valeur.starts_with('-'))
                 return Erreur(std::string(Dossier_sans_chemin) + " (un dossier dont le nom commence par « - » s'écrit ./" +
-                              argv[i + 1] + ")");
+                              valeur + ")");
             if (valeur.empty()) return Erreur(Dossier_sans_chemin);
             std::error_code ec;
             const fs::path p = fs::absolute(valeur, ec);
@@ -86,7 +87,9 @@ std::string Usage_programme() {
                        "                       un dossier absent ou vide est préparé comme au premier démarrage\n"
                        "  --ecran              ouvrir les fenêtres même si aucun affichage n'est annoncé\n"
                        "  --sans-ecran         démarrer sans fenêtre : les messages vont sur la sortie d'erreur et\n"
-                       "                       le programme s'arrête une fois la fenêtre principale atteinte\n"
+                       "                       le programme s'arrête une fois la fenêtre principale atteinte ;\n"
+                       "                       sans aucune des deux options, ce que fait le programme quand aucun\n"
+                       "                       affichage n'est annoncé (il le dit)\n"
                        "  -h, --help           afficher cette aide et finir\n"
                        "  --version            afficher la version et finir\n"
                        "  --                   fin des options ; un dossier dont le nom commence par « - »\n"
@@ -111,5 +114,18 @@ std::string Usage_programme() {
 }
 
 std::string Texte_version() { return std::string("tamervila ") + Version_programme(); }
+
+std::string Texte_demarrage_sans_affichage(const fs::path& dossier) {
+    return "tamervila : aucun affichage n'est annoncé (ni DISPLAY ni WAYLAND_DISPLAY) : le programme démarre sans "
+           "fenêtre, comme avec --sans-ecran, sur le dossier " +
+           dossier.string() +
+           " ; ses messages vont sur la sortie d'erreur et il s'arrête une fois la fenêtre principale atteinte. "
+           "Pour travailler dans ses fenêtres, lancez-le depuis une session du bureau.\n";
+}
+
+std::string Texte_fin_sans_affichage(const fs::path& dossier) {
+    return "tamervila : démarrage sans fenêtre fini : le dossier " + dossier.string() +
+           " est prêt et son livre s'est ouvert jusqu'à la fenêtre principale ; le programme s'est arrêté là.\n";
+}
 
 }  // namespace shell

@@ -39,14 +39,22 @@ inline constexpr int Code_fin_ligne_de_commande = 2;
 // given counts), --ecran or --sans-ecran (either may be repeated, never both); the
 // first --help, -h or --version ends the reading, and "--" ends the options (no
 // argument may follow). An unknown option, an argument that is no option, a --dossier
-// without its path (a word that begins with "-" is an option, never a path: such a
-// folder is written ./-name), --ecran with --sans-ecran, or no folder at all (no
-// --dossier and the home folder unknown) is an error that names it.
+// without its path (a word that begins with "-", after a space or after "=", is an
+// option, never a path: such a folder is written ./-name), --ecran with --sans-ecran,
+// or no folder at all (no --dossier and the home folder unknown) is an error that names
+// it.
 Ligne_de_commande Lire_ligne_de_commande(int argc, const char* const* argv);
 
 // What --help prints: the forms of the command, every option and the exit statuses.
 std::string Usage_programme();
 // What --version prints: "tamervila <version>".
 std::string Texte_version();
+
+// What the program says on the standard error when it starts without windows because
+// no display is announced and neither --ecran nor --sans-ecran was given (a clerk in an
+// ssh or console session): before the start, why it has no windows and what it does on
+// `dossier`; after a start that reached the main window, what it did.
+std::string Texte_demarrage_sans_affichage(const std::filesystem::path& dossier);
+std::string Texte_fin_sans_affichage(const std::filesystem::path& dossier);
 
 }  // namespace shell

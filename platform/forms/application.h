@@ -7,7 +7,8 @@
 //   }
 //
 // The Qt face is used when a display exists (DISPLAY, WAYLAND_DISPLAY or
-// QT_QPA_PLATFORM set) or with --ecran; the headless face with --sans-ecran.
+// QT_QPA_PLATFORM set) or with --ecran; the headless face with --sans-ecran, and
+// without either option where no display is announced.
 // run() calls the start-up function, then (Qt) runs the event loop while a
 // form is shown. End() inside it ends the program with its code; any other
 // error is shown in a box and gives 1. Implemented in tv_forms_qt.
@@ -40,6 +41,10 @@ public:
 
     // True when the windows are real (Qt face).
     bool avec_ecran() const;
+    // True when the headless face was taken for want of a display: none announced
+    // (neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM) and neither --ecran nor
+    // --sans-ecran given. The program then tells it started without windows.
+    bool sans_affichage_annonce() const;
     int run(const std::function<void()>& demarrage);
 
 private:

@@ -17,7 +17,12 @@
 #       cannot reach. root in root's checkout (CI's case) builds and runs;
 #   test_scripts.sh paquets <source>   scripts/setup.sh with packages missing: an account
 #       without sudo, one that sudo refuses, root whose apt-get fails: each is told what
-#       to install; nothing missing, nothing said.
+#       to install; nothing missing, nothing said;
+#   test_scripts.sh premier <source>   the first run.sh on a fresh checkout, by whoever
+#       runs the suite: it builds, installs and starts the program, and not the tests
+#       (test.sh builds them); in a fresh build tree of <source> itself, what run.sh builds
+#       (the target paquet_contenu) holds no test or benchmark, and holds every file of
+#       the build that `cmake --install` puts in place.
 #
 # The ordinary account is $TV_COMPTE_ESSAI, else the first of uid 1000 to 59999 whose
 # home folder is its own. The first two steps need root and such an account: without
@@ -94,7 +99,7 @@ lancer() {
   local qui=$1 dossier=$2
   shift 2
   statut=0
-  if [ "$qui" = root ]; then
+  if [ "$qui" = "$(id -un)" ]; then
     (cd "$dossier" && exec env PATH="$faux:$PATH" "$@") >"$base/dit" 2>&1 </dev/null || statut=$?
   else
     local entree
@@ -286,6 +291,50 @@ paquets)
     ok "root dont apt-get échoue apprend ce qu'il faut installer"
   fi
   ;;
+
+premier)
+  moi=$(id -un)
+  d="$base/depot"
+  depot "$d" "$(id -u):$(id -g)"
+  # Every package is there: the step is about what is built, not about setup.sh.
+  printf '%s\n' '#!/bin/sh' 'for a; do case "$a" in -*) ;; *) echo "$a install ok installed" ;; esac; done' \
+    >"$faux/dpkg-query"
+  lancer "$moi" "$d" bash scripts/run.sh
+  [ "$statut" -eq 0 ] || echec "run.sh sur un dépôt neuf : statut $statut : $dit"
+  for f in build/installe/bin/tamervila build/programme/system.mdw; do
+    [ -e "$d/$f" ] || echec "après run.sh sur un dépôt neuf, $f manque"
+  done
+  [ ! -e "$d/build/essais_construits" ] || echec "run.sh sur un dépôt neuf a construit les tests"
+  lancer "$moi" "$d" bash scripts/test.sh
+  [ "$statut" -eq 0 ] || echec "test.sh après run.sh : statut $statut : $dit"
+  for f in build/essais_construits build/essai_passe; do
+    [ -e "$d/$f" ] || echec "après test.sh, $f manque"
+  done
+  ok "run.sh sur un dépôt neuf construit, installe et lance le programme, sans les tests ; test.sh les construit"
+
+  # The real project in a fresh build tree, configured only: the files of the target
+  # run.sh builds.
+  arbre="$base/arbre"
+  cmake -S "$source" -B "$arbre" -G Ninja >"$base/configure.log" 2>&1 ||
+    { cat "$base/configure.log" >&2; echec "la configuration d'un arbre neuf de $source"; }
+  noeuds() { ninja -C "$arbre" -t graph "$1" | grep -oE 'label="[^"]*"' | sed 's/^label="//; s/"$//' | sort -u; }
+  essai="^(tests|benchmarks)/|^($source|$arbre)/(tests|benchmarks)/|/lib(gtest|gmock|benchmark)[^/]*$"
+  grep -qE "$essai" <(noeuds all) || echec "le motif ne voit aucun test dans tout l'arbre"
+  construit=$(noeuds paquet_contenu)
+  tests=$(grep -E "$essai" <<<"$construit" | head -5 || true)
+  [ -z "$tests" ] || echec "paquet_contenu, que run.sh construit, tient des tests ou des bancs : $tests"
+  # What `cmake --install` takes from the build tree: made by paquet_contenu, or by the
+  # configuration itself.
+  mapfile -t installes < <(find "$arbre" -name cmake_install.cmake -exec grep -hoE "\"$arbre/[^\"\$]+\"" {} + |
+    tr -d '"' | grep -v '/cmake_install\.cmake$' | sort -u)
+  [ ${#installes[@]} -gt 0 ] || echec "aucun fichier de l'arbre n'est installé : les règles sont mal lues"
+  for f in "${installes[@]}"; do
+    [ -e "$f" ] || grep -qxF "${f#"$arbre"/}" <<<"$construit" ||
+      echec "cmake --install prend ${f#"$arbre"/}, que paquet_contenu ne construit pas"
+  done
+  ok "paquet_contenu tient tout ce qui s'installe (${#installes[@]} fichiers de l'arbre), ni test ni banc"
+  ;;
+
 
 *)
   echec "étape inconnue : $etape"

@@ -4,6 +4,8 @@
 // same options and exit statuses.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +44,9 @@ TEST_F(Ligne_de_commande, Help_version_and_a_wrong_command_line_end_at_once_and_
     auto tiret = [](const std::string& mot) {
         return " (un dossier dont le nom commence par « - » s'écrit ./" + mot + ")";
     };
+    // A folder's name of this process alone, that a start taking it would make in the
+    // current folder.
+    const std::string tiret_seul = "-tv_dossier_" + std::to_string(::getpid());
 
     struct Cas {
         const char* programme;
@@ -65,6 +70,10 @@ TEST_F(Ligne_de_commande, Help_version_and_a_wrong_command_line_end_at_once_and_
         {TV_PROGRAMME, {"--sans-ecran", "--dossier", "--help"}, 2, "", erreur(sans_chemin + tiret("--help"))},
         {TV_PROGRAMME, {"--dossier", "--sans-ecran"}, 2, "", erreur(sans_chemin + tiret("--sans-ecran"))},
         {TV_PROGRAMME, {"--dossier", "-", "--sans-ecran"}, 2, "", erreur(sans_chemin + tiret("-"))},
+        // ... nor after "=": both forms are refused alike, and no folder is made.
+        {TV_PROGRAMME, {"--sans-ecran", "--dossier=--help"}, 2, "", erreur(sans_chemin + tiret("--help"))},
+        {TV_PROGRAMME, {"--sans-ecran", "--dossier=" + tiret_seul}, 2, "", erreur(sans_chemin + tiret(tiret_seul))},
+        {TV_PROGRAMME, {"--dossier=-", "--sans-ecran"}, 2, "", erreur(sans_chemin + tiret("-"))},
         // "--" ends the options: what follows is an argument, and the program takes none.
         {TV_PROGRAMME, {"--", "--help"}, 2, "", erreur("argument inattendu : --help")},
         {TV_PROGRAMME, {"--sans-ecran", "--dossier", sien, "--", sien}, 2, "", erreur("argument inattendu : " + sien)},
@@ -85,6 +94,8 @@ TEST_F(Ligne_de_commande, Help_version_and_a_wrong_command_line_end_at_once_and_
 #endif
     };
     const auto avant = Entrees(maison);
+    std::set<std::string> avant_ici;
+    for (const auto& e : fs::directory_iterator(".")) avant_ici.insert(e.path().filename().string());
     for (const Cas& c : cas) {
         std::vector<std::string> arguments{c.programme};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
@@ -100,6 +111,13 @@ TEST_F(Ligne_de_commande, Help_version_and_a_wrong_command_line_end_at_once_and_
         else EXPECT_EQ(sortie, c.sortie);
         EXPECT_EQ(erreurs, c.erreurs);
         EXPECT_EQ(Entrees(maison), avant);
+    }
+    // No folder made in the current folder (one a failing run made is removed).
+    for (const std::string& fait : {std::string("--help"), tiret_seul}) {
+        if (avant_ici.contains(fait)) continue;
+        std::error_code ec;
+        EXPECT_FALSE(fs::exists(fait, ec)) << fait << " was made in " << fs::current_path().string();
+        fs::remove_all(fait, ec);
     }
     fs::remove_all(maison);
 }
@@ -200,6 +218,38 @@ TEST_F(Ligne_de_commande, Without_a_display_it_can_reach_the_program_says_so_and
     }
 }
 
+// A clerk in an ssh or console session (no display announced) who gives neither --ecran
+// nor --sans-ecran: the program starts without windows and says so, why, and what it did;
+// with --sans-ecran, asked for, it says nothing of it.
+TEST_F(Ligne_de_commande, Without_a_display_announced_nor_a_choice_it_says_it_started_without_windows) {
+    const std::string d = dossier.string();
+    const std::string dit =
+        "tamervila : aucun affichage n'est annoncé (ni DISPLAY ni WAYLAND_DISPLAY) : le programme démarre sans fenêtre, "
+        "comme avec --sans-ecran, sur le dossier " + d +
+        " ; ses messages vont sur la sortie d'erreur et il s'arrête une fois la fenêtre principale atteinte. Pour "
+        "travailler dans ses fenêtres, lancez-le depuis une session du bureau.\n"
+        "tamervila : démarrage sans fenêtre fini : le dossier " + d +
+        " est prêt et son livre s'est ouvert jusqu'à la fenêtre principale ; le programme s'est arrêté là.\n";
+    struct Cas {
+        std::vector<std::string> options;
+        std::string dit;
+    };
+    // Asked for, --sans-ecran adds nothing to the start's own messages (none here).
+    for (const Cas& c : {Cas{{}, dit}, Cas{{"--"}, dit}, Cas{{"--sans-ecran"}, ""}}) {
+        std::vector<std::string> arguments{TV_PROGRAMME, "--dossier", d};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(arguments.size());
+        Processus p(arguments, std::vector<std::string>{"PATH=/usr/bin:/bin", "HOME=" + d});
+        p.Fermer_entree();
+        const std::string sortie = p.Sortie(), erreurs = p.Erreurs();
+        EXPECT_EQ(p.Attendre(), 0) << erreurs;
+        EXPECT_EQ(sortie, "");
+        EXPECT_EQ(erreurs, c.dit);
+    }
+    // It did start: the book was made from the template.
+    EXPECT_TRUE(fs::exists(dossier / "ZEM_BASE.MDB"));
+}
+
 #endif
 
 // The options of a text: each word that begins with one or two dashes.
@@ -275,6 +325,36 @@ TEST_F(Ligne_de_commande, The_manual_page_lists_each_tools_options_and_exit_stat
         ASSERT_NE(ligne, std::string::npos) << aide;
         EXPECT_EQ(codes(aide.substr(ligne, aide.find('\n', ligne + 1) - ligne), code_aide), codes_manuel);
     }
+}
+#endif
+
+#ifdef TV_MAKE_WORKGROUP
+// A reader that stops after the first character of the code (| head -c1) cannot be seen
+// by the workgroup tool: the whole code was written, the file is replaced and the tool
+// ends on 0. The manual page keeps the old file only for a reader gone before the code is
+// written, and sends the code to a terminal or a file.
+TEST_F(Ligne_de_commande, The_manual_page_tells_what_a_pipe_keeps_of_the_old_workgroup_file) {
+    const std::string avant = Contenu(dossier / "system.mdw");
+    Processus p({"/bin/bash", "-c", "set -o pipefail; \"$0\" --remplacer \"$1\" | head -c1", TV_MAKE_WORKGROUP,
+                 dossier.string()},
+                std::vector<std::string>{"PATH=/usr/bin:/bin"});
+    p.Fermer_entree();
+    const std::string sortie = p.Sortie(), erreurs = p.Erreurs();
+    EXPECT_EQ(p.Attendre(), 0) << erreurs;
+    EXPECT_EQ(sortie, "C");
+    EXPECT_NE(Contenu(dossier / "system.mdw"), avant);
+
+    // The tool's part of the manual page, as its reader reads it.
+    std::string outil =
+        Partie(Contenu(fs::path(TAMERVILA_SOURCE) / "packaging" / "tamervila.1.in"), ".SS tv_make_workgroup", ".S");
+    ASSERT_FALSE(outil.empty());
+    outil = std::regex_replace(outil, std::regex("\\\\([- ])"), "$1");
+    outil = std::regex_replace(outil, std::regex("\\s+"), " ");
+    EXPECT_EQ(outil.find("que plus rien ne lit"), std::string::npos) << outil;
+    for (const char* dit : {"tube dont le lecteur est parti avant que le code y soit écrit",
+                            "ne peut pas être vu : le code est écrit, le fichier remplacé, et l'outil finit avec le code 0",
+                            "Envoyer donc le code sur un terminal ou dans un fichier"})
+        EXPECT_NE(outil.find(dit), std::string::npos) << dit << "\n" << outil;
 }
 #endif
 

@@ -143,6 +143,54 @@ TEST_F(Outils, The_administrator_writes_a_clerks_files_as_the_clerk) {
     EXPECT_EQ(Noms_et_groupe(dossier), avant);
 }
 
+// The administrator's path to a clerk's folder passes through a folder the clerk cannot
+// pass, as a link in root's own folder does: each tool follows it to the clerk's folder
+// before it becomes the clerk, and writes there as the clerk; it names that folder.
+TEST_F(Outils, The_administrator_reaches_a_clerks_folder_through_a_link_in_his_own_folder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's folder is made by the administrator only";
+    const uid_t commis = 60044;
+    for (const auto& e : fs::recursive_directory_iterator(dossier)) ASSERT_EQ(::lchown(e.path().c_str(), commis, commis), 0);
+    ASSERT_EQ(::chown(dossier.c_str(), commis, commis), 0);
+    // Root's own folder: its owner's alone.
+    std::string modele = (fs::temp_directory_path() / "tv_chez_root_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
+    const fs::path chez_root = modele;
+    struct Effacer {
+        fs::path p;
+        ~Effacer() { fs::remove_all(p); }
+    } effacer{chez_root};
+    ASSERT_EQ(Etat_de(chez_root).mode, unsigned(S_IFDIR | 0700));
+    const fs::path lien = chez_root / "lien", texte = chez_root / "texte.txt";
+    fs::create_directory_symlink(dossier, lien);
+    std::ofstream(texte) << Contenu(fs::path(TAMERVILA_SOURCE) / "shell" / "sample" / "ZEM_CFIG.txt");
+
+    const Sortie_outil groupe = Lancer({TV_MAKE_WORKGROUP, "--remplacer", lien.string()});
+    EXPECT_EQ(groupe.statut, 0) << groupe.erreurs;
+    EXPECT_EQ(groupe.erreurs, "");
+    const Sortie_outil config = Lancer({TV_MAKE_CFIG, texte.string(), (lien / "ZEM_CFIG.CFG").string()});
+    EXPECT_EQ(config.statut, 0) << config.erreurs;
+    EXPECT_EQ(config.erreurs, "");
+    for (const char* nom : {"system.mdw", "ZEM_CFIG.CFG"}) {
+        const Etat e = Etat_de(dossier / nom);
+        EXPECT_EQ(e.proprietaire, commis) << nom;
+        EXPECT_EQ(e.mode, unsigned(S_IFREG | 0600)) << nom;
+    }
+    const std::string code = groupe.sortie.substr(groupe.sortie.find(" : ") + 3, 8);
+    const auto g = shell::Lire_groupe_travail(dossier / "system.mdw");
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(shell::Code_correspond(g->Empreinte, code));
+    EXPECT_EQ(shell::Lire_configuration(dossier / "ZEM_CFIG.CFG").Identites[0],
+              shell::Lire_texte_config(Contenu(texte)).Identites[0]);
+    // Nothing but the link and the text in root's folder.
+    EXPECT_EQ(Entrees(chez_root).size(), 2u);
+
+    // A failure there names the clerk's folder, where the tool stands.
+    const Sortie_outil deja = Lancer({TV_MAKE_WORKGROUP, lien.string()});
+    EXPECT_EQ(deja.statut, 1);
+    EXPECT_EQ(deja.erreurs, "tv_make_workgroup : " + (fs::canonical(dossier) / "system.mdw").string() +
+                                " existe déjà (--remplacer pour le refaire)\n");
+}
+
 // What stands where the configuration is to go, other than a regular file, is refused by
 // name and left as it was (a link's target too); the input and the output's place are
 // told in the tool's words with the path given, never a temporary file's, never an abort.

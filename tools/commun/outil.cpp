@@ -86,12 +86,20 @@ std::string Nature_autre_qu_un_fichier(const fs::path& chemin) {
     }
 }
 
-Compte Prendre_le_compte_du_dossier(const fs::path& dossier) {
+Compte Prendre_le_compte_du_dossier(fs::path& dossier) {
     struct stat st {};
     if (::stat(dossier.c_str(), &st) != 0) return Compte::Le_sien;
     const uid_t moi = ::geteuid();
     if (st.st_uid == moi) return Compte::Le_sien;
     if (moi != 0) return Compte::Celui_d_un_autre;
+    // The account may not pass where the path given goes through (root's own folder):
+    // the folder it leads to, as the administrator still sees it.
+    std::error_code ec;
+    const fs::path lui_meme = fs::canonical(dossier, ec);
+    if (ec)
+        throw Echec(dossier.string() + " : ce dossier ne peut pas être suivi jusqu'à lui-même (" +
+                    Raison_lecture(ec.value()) + ") : rien n'a été écrit");
+    dossier = lui_meme;
     // The owner's own group where the system knows the account, else the folder's.
     gid_t groupe = st.st_gid;
     std::vector<char> tampon(16384);

@@ -81,8 +81,11 @@ enum class Compte {
     Celui_d_un_autre,   // the folder is another account's, and the tool is not the administrator
 };
 // Run by the administrator on a folder of another account, the rest of the process runs
-// as that account (its user, its group, no other group). Throws Echec when it cannot.
-Compte Prendre_le_compte_du_dossier(const std::filesystem::path& dossier);
+// as that account (its user, its group, no other group). The path given is followed to
+// the folder itself first, while the administrator still passes everywhere (a link in
+// root's own folder to a clerk's folder): `dossier` becomes that folder, the one the tool
+// then writes in and names. Throws Echec when it cannot.
+Compte Prendre_le_compte_du_dossier(std::filesystem::path& dossier);
 
 // Why a file given to a tool could not be written or read, from the system's error
 // number, in a few French words ("le dossier qui doit le contenir n'existe pas").

@@ -62,7 +62,8 @@ int Ecrire_config(const outils::Outil& outil, int argc, char** argv) {
     const outils::Arguments a = outils::Lire_arguments(argc, argv, {"--help", "-h"});
     if (a.a("--help") || a.a("-h")) return outil.Aide(Aide());
     if (a.valeurs.size() != 2) throw outils::Ligne_fausse("un texte et un fichier de configuration");
-    const fs::path texte = a.valeurs[0], sortie = a.valeurs[1];
+    const fs::path texte = a.valeurs[0];
+    fs::path sortie = a.valeurs[1];
 
     if (outils::Nature_autre_qu_un_fichier(texte) == "un dossier")
         throw outils::Echec(texte.string() + " : c'est un dossier, pas un texte");
@@ -75,8 +76,11 @@ int Ecrire_config(const outils::Outil& outil, int argc, char** argv) {
         throw outils::Echec(texte.string() + " : " + e.what());
     }
     // The administrator's text is read; the file is written as the account whose
-    // folder receives it.
-    (void)outils::Prendre_le_compte_du_dossier(rt::Dossier_de(sortie));
+    // folder receives it (the folder itself, when the administrator's path to it
+    // passes where that account may not).
+    fs::path dossier = rt::Dossier_de(sortie);
+    if (outils::Prendre_le_compte_du_dossier(dossier) == outils::Compte::Celui_du_dossier)
+        sortie = dossier / sortie.filename();
     outils::Ecrire_fichier(sortie, contenu);
     return 0;
 }

@@ -106,7 +106,7 @@ int Ecrire_groupe(const outils::Outil& outil, int argc, char** argv) {
                                                                             : "un seul dossier du programme");
     const bool remplacer = a.a("--remplacer");
     if (sodium_init() < 0) throw outils::Echec("libsodium ne peut pas être initialisée");
-    const fs::path dossier = a.valeurs[0];
+    fs::path dossier = a.valeurs[0];
     std::error_code ec;
     if (!fs::is_directory(dossier, ec)) throw outils::Echec(dossier.string() + " : dossier introuvable");
     if (outils::Prendre_le_compte_du_dossier(dossier) == outils::Compte::Celui_d_un_autre)

@@ -23,6 +23,7 @@ struct Application::Impl {
     std::unique_ptr<QApplication> app;
     std::unique_ptr<Desktop_qt> qt;
     std::unique_ptr<Headless> sans_ecran;
+    bool sans_affichage_annonce = false;
 };
 
 namespace {
@@ -67,10 +68,18 @@ std::string Texte_sans_affichage() {
 
 Application::Application(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     bool ecran = variable("DISPLAY") || variable("WAYLAND_DISPLAY") || variable("QT_QPA_PLATFORM");
+    bool choisi = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--sans-ecran")) ecran = false;
-        if (!std::strcmp(argv[i], "--ecran")) ecran = true;
+        if (!std::strcmp(argv[i], "--sans-ecran")) {
+            ecran = false;
+            choisi = true;
+        }
+        if (!std::strcmp(argv[i], "--ecran")) {
+            ecran = true;
+            choisi = true;
+        }
     }
+    d_->sans_affichage_annonce = !ecran && !choisi;
     if (ecran) {
         qt::commencer_familles();
         const QtMessageHandler avant = qInstallMessageHandler(Tenir_message);
@@ -105,6 +114,8 @@ Application::~Application() {
 }
 
 bool Application::avec_ecran() const { return d_->qt != nullptr; }
+
+bool Application::sans_affichage_annonce() const { return d_->sans_affichage_annonce; }
 
 int Application::run(const std::function<void()>& demarrage) {
     try {
