@@ -334,18 +334,19 @@ Agents::Sauvegarde Agents::Enregistrer_fiche() {
         return Sauvegarde::Refusee;
     };
     const std::string compte = rt::Trim(Text1(8).Text());
-    if (rt::Trim(Text1(0).Text()).empty() || rt::Trim(Text1(1).Text()).empty() || compte.empty()) {
-        forms::MsgBox("Saisie incomplète", forms::vbOKOnly, "Tamervila");
+    if (forms::Refuser_si_vide({&Text1(0), &Text1(1), &Text1(8)}, "Saisie incomplète", forms::vbOKOnly, "Tamervila"))
         return refuser();
-    }
     // A birth date typed and not yet checked (a picture takes no focus).
     const std::string naiss = rt::Trim(Text1(2).Text());
     if (!naiss.empty() && !forms::Date_acceptee(naiss)) {
-        forms::MsgBox("Date incorrecte", vbCritical, "ATTENTION");
+        forms::Refuser(Text1(2), "Date incorrecte", vbCritical, "ATTENTION");
         return refuser();
     }
     const std::optional<int64_t> numero = fiche::Numero_CCP_saisi(compte);
-    if (!numero || fiche::Controle_ccp_double(*numero, Agent_affiche)) return refuser();
+    if (!numero || fiche::Controle_ccp_double(*numero, Agent_affiche)) {
+        forms::Reprendre(Text1(8));
+        return refuser();
+    }
 
     if (!fiche::Agent_actif(Agent_affiche)) {
         forms::MsgBox("Agent introuvable", forms::vbOKOnly, "Tamervila");
@@ -617,10 +618,7 @@ void Agents::Chercher_noms(bool arabe) {
 // ---- Calculator and phone -------------------------------------------------------------
 
 void Agents::Calculer_pourcentage() {
-    if (rt::Trim(Text16(0).Text()).empty() || rt::Trim(Text16(1).Text()).empty()) {
-        forms::MsgBox("Saisie incomplète", vbCritical, "Tamervila");
-        return;
-    }
+    if (forms::Refuser_si_vide({&Text16(0), &Text16(1)}, "Saisie incomplète", vbCritical, "Tamervila")) return;
     if (!forms::Montant_accepte(Text16(0), "Montant") || !forms::Nombre_accepte(Text16(1), "Taux")) return;
     const double resultat = forms::Montant_lu(Text16(0).Text()) * 0.01 * forms::Montant_lu(Text16(1).Text());
     Label2(26).Caption(rt::Format(resultat, forms::Masque_cumul));

@@ -242,21 +242,21 @@ void Agents::Ouvrir_remb_coop() {
 bool Agents::Enregistrer_remb_coop() {
     const std::string date = rt::Trim(Text7(0).Text());
     if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) {
-        forms::MsgBox("Date incorrecte", forms::vbOKOnly, Titre);
+        forms::Refuser(Text7(0), "Date incorrecte", forms::vbOKOnly, Titre);
         return false;
     }
     if (!forms::Montant_accepte(Text7(1), "Montant")) return false;
     // Above zero, once rounded to the centime.
     const std::optional<double> stocke = rt::Montant_stocke(forms::Montant_lu(Text7(1).Text()));
     if (!stocke) {
-        forms::MsgBox("Montant incorrect", forms::vbOKOnly, Titre);
+        forms::Refuser(Text7(1), "Montant incorrect", forms::vbOKOnly, Titre);
         return false;
     }
     const double montant = *stocke;
     // The remaining due from the stored rows, in whole centimes (a due out of
     // reach bounds no amount).
     if (const std::optional<int64_t> du = Totaux.Reste_coop().centimes(); du && rt::Centimes(montant) > *du) {
-        forms::MsgBox("Montant supérieur à la somme due", vbCritical, "Attention");
+        forms::Refuser(Text7(1), "Montant supérieur à la somme due", vbCritical, "Attention");
         return false;
     }
     coop::Remb_coop r;
@@ -361,11 +361,8 @@ void Agents::Choisir_nature() {
 }
 
 bool Agents::Enregistrer_instance() {
-    for (int i : {0, 1, 2})
-        if (rt::Trim(Text11(i).Text()).empty()) {
-            forms::MsgBox("Saisie incomplète", vbCritical, "ATTENTION");
-            return false;
-        }
+    if (forms::Refuser_si_vide({&Text11(0), &Text11(1), &Text11(2)}, "Saisie incomplète", vbCritical, "ATTENTION"))
+        return false;
     // The dates again, as the calendar holds them: a box clicked away from
     // has not been checked.
     const std::string date = rt::Trim(Text11(0).Text());
@@ -373,13 +370,12 @@ bool Agents::Enregistrer_instance() {
     for (const std::string* d : {&date, &traite}) {
         if (d == &traite && traite.empty()) continue;
         if (rt::Len(*d) != 10 || !forms::Date_acceptee(*d)) {
-            forms::MsgBox("Date incorrecte", vbCritical, "ATTENTION");
-            Text11(d == &date ? 0 : 3).SetFocus();
+            forms::Refuser(Text11(d == &date ? 0 : 3), "Date incorrecte", vbCritical, "ATTENTION");
             return false;
         }
     }
     if (Article_dossier < 1) {
-        forms::MsgBox("Choisir la nature du dossier", vbCritical, "ATTENTION");
+        forms::Refuser(Text11(1), "Choisir la nature du dossier", vbCritical, "ATTENTION");
         return false;
     }
     store::Etat& e = store::etat();

@@ -288,17 +288,12 @@ void Form29::Controler_ccp_saisi() {
 
 void Form29::Enregistrer_beneficiaire() {
     store::Etat& e = store::etat();
-    auto incomplet = [this] {
-        forms::MsgBox("Saisie incomplète", vbExclamation, "Tamervila");
-        Text1(0).SetFocus();
-    };
-    if (rt::Trim(Text1(0).Text()).empty() || rt::Trim(Text1(1).Text()).empty()) return incomplet();
-    if (rt::Trim(Text1(8).Text()).empty() || rt::Trim(Text2(0).Text()).empty() || rt::Trim(Text2(1).Text()).empty())
-        return incomplet();
+    if (forms::Refuser_si_vide({&Text1(0), &Text1(1), &Text1(8), &Text2(0), &Text2(1)}, "Saisie incomplète",
+                               vbExclamation, "Tamervila"))
+        return;
     // The dates, checked with the calendar: a save does not wait for the box to be left.
     if (!forms::Date_acceptee(Text3.Text())) {
-        forms::MsgBox("Date Incorrecte", vbExclamation, "Tamervila");
-        Text3.SetFocus();
+        forms::Refuser(Text3, "Date Incorrecte", vbExclamation, "Tamervila");
         return;
     }
     std::optional<rt::Date> naiss;
@@ -311,7 +306,7 @@ void Form29::Enregistrer_beneficiaire() {
         naiss = forms::Date_saisie(Text1(2).Text());
     }
     const std::optional<int64_t> numero = fiche::Numero_CCP_tape(Text1(8).Text());
-    if (!numero || Controle_ccp_existant(*numero)) return;
+    if (!numero || Controle_ccp_existant(*numero)) return forms::Reprendre(Text1(8));
 
     Nouvel_agent a;
     a.Nom = Text1(0).Text();

@@ -233,7 +233,7 @@ void RAD::Radier_agent() {
         return;
     }
     if (rt::Trim(Text1.Text()).empty()) {
-        forms::MsgBox("Date omise", vbInformation, Titre);
+        forms::Refuser(Text1, "Date omise", vbInformation, Titre);
         return;
     }
     if (!forms::Date_acceptee(Text1.Text())) {

@@ -130,8 +130,9 @@ void Commne::Ouvrir_recordsets_propres() {
     Dairas = e.Base_donnees.OpenRecordset(Requete_dairas);
 }
 
-bool Commne::Controle_saisie() {
-    return Liste_cadre::Controle_saisie() && Choix_dairas.A_une_cle(Combo1.ListIndex());
+forms::Control* Commne::Champ_manquant() {
+    if (forms::Control* manque = Liste_cadre::Champ_manquant()) return manque;
+    return Choix_dairas.A_une_cle(Combo1.ListIndex()) ? nullptr : &Combo1;
 }
 
 int Commne::Niveau_choisi() {

@@ -39,7 +39,7 @@ protected:
     void Placer() override;
     void Charger() override;
     bool Afficher_courant() override { return Afficher_etablissement(); }
-    bool Controle_saisie() override;
+    forms::Control* Champ_manquant() override;
     std::vector<std::string> Enregistrer(bool nouveau, int64_t& cle) override;
     void Enregistrement_fait() override;
     bool Suppression_autorisee(int64_t cle) override;

@@ -202,8 +202,12 @@ bool D_Fonct::Controle_depense() {
     if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
     // An amount of 0 or below is no expense: it is refused as a missing one.
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
-    if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(montant) || rt::Trim(Text1(2).Text()).empty() ||
-        rt::Trim(Label1(26).Tag()).empty()) {
+    if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(montant)) {
+        forms::Refuser(Text1(1), "Saisie incomplète", forms::vbCritical, Titre);
+        return false;
+    }
+    if (forms::Refuser_si_vide({&Text1(2)}, "Saisie incomplète", forms::vbCritical, Titre)) return false;
+    if (rt::Trim(Label1(26).Tag()).empty()) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return false;
     }
@@ -213,7 +217,7 @@ bool D_Fonct::Controle_depense() {
     store::Credit_disponible();
     credit_choisi_ = e.Credit_article;
     if (!rt::Montant_couvert(montant, credit_choisi_)) {
-        forms::MsgBox("Crédit insuffisant", forms::vbCritical, Titre);
+        forms::Refuser(Text1(1), "Crédit insuffisant", forms::vbCritical, Titre);
         return false;
     }
     return true;

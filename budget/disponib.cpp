@@ -248,13 +248,13 @@ void Disponib::Filtre() {
 void Disponib::Valider_date() {
     const std::string jour = rt::Trim(Text1.Text());
     if (rt::Len(jour) != 10) {
-        forms::MsgBox("Saisie incorrecte", forms::vbCritical, "ATTENTION");
+        forms::Refuser(Text1, "Saisie incorrecte", forms::vbCritical, "ATTENTION");
         return;
     }
     // The box is checked when it is left; Enter and the picture reach here first.
     if (!forms::Date_acceptee(jour)) {
-        forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
         Text1.Text("");
+        forms::Refuser(Text1, "Date incorrecte", forms::vbCritical, "ATTENTION");
         return;
     }
     Afficher_date(jour);

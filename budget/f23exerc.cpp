@@ -401,7 +401,7 @@ void F23EXERC::Fermer_panneau() {
 void F23EXERC::Valider_exercice() {
     const std::string annee = rt::Trim(Text2.Text());
     if (rt::Len(annee) != 4) {
-        forms::MsgBox(" Exercice incorrect", forms::vbCritical, "ATTENTION");
+        forms::Refuser(Text2, " Exercice incorrect", forms::vbCritical, "ATTENTION");
         return;
     }
     if (annee != annee_) Appliquer_exercice();

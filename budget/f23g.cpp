@@ -490,28 +490,13 @@ bool F23G::Filtrer_depenses() {
     std::string sql = std::string(Colonnes_lues) + " where Type_Dep = ?";
     std::vector<dao::Variant> valeurs = {dao::Variant(nature_)};
     if (periode) {
-        const std::string du = rt::Trim(Text1(0).Text());
-        const std::string au = rt::Trim(Text1(1).Text());
-        if (rt::Len(du) < 10 || rt::Len(au) < 10) {
-            forms::MsgBox("Saisie de date incomplète", forms::vbCritical, "ATTENTION");
-            return false;
-        }
         // The boxes are checked when they are left; the picture comes here first.
-        for (int i : {0, 1}) {
-            if (!forms::Date_acceptee(Text1(i).Text())) {
-                forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
-                Text1(i).Text("");
-                return false;
-            }
-        }
-        const rt::Date debut = *forms::Date_saisie(du), fin = *forms::Date_saisie(au);
-        if (fin.days() < debut.days()) {
-            forms::MsgBox("Dates inversées", forms::vbCritical, "ATTENTION");
-            return false;
-        }
+        const std::optional<forms::Periode_saisie> p =
+            forms::Periode_valide(Text1(0), Text1(1), "Saisie de date incomplète");
+        if (!p) return false;
         sql += " and date >= ? and Date <= ?";
-        valeurs.emplace_back(debut);
-        valeurs.emplace_back(rt::Fin_du_jour(fin));
+        valeurs.emplace_back(p->debut);
+        valeurs.emplace_back(rt::Fin_du_jour(p->fin));
     }
     if (article) {
         sql += " and num_article = ?";

@@ -126,13 +126,15 @@ void Liste_cadre::Modifier() {
     forms::Focus_premier_champ(SSPanel2);
 }
 
-bool Liste_cadre::Controle_saisie() {
-    return !rt::Trim(Text1(0).Text()).empty() && !rt::Trim(Text1(1).Text()).empty();
+forms::Control* Liste_cadre::Champ_manquant() {
+    for (int i : {0, 1})
+        if (rt::Trim(Text1(i).Text()).empty()) return &Text1(i);
+    return nullptr;
 }
 
 void Liste_cadre::Valider() {
-    if (!Controle_saisie()) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, "ATTENTION");
+    if (forms::Control* manque = Champ_manquant()) {
+        forms::Refuser(*manque, "Saisie incomplète", forms::vbCritical, "ATTENTION");
         return;
     }
     const bool nouveau = mode_ == Mode::Nouveau;

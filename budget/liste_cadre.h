@@ -91,8 +91,9 @@ protected:
     // Finds the selected record in the list result and copies it into the
     // frame; false when it is not found.
     virtual bool Afficher_courant() = 0;
-    // True when the entry may be saved (both names given, by default).
-    virtual bool Controle_saisie();
+    // The field the entry still lacks (the first blank name, by default), null
+    // when it may be saved.
+    virtual forms::Control* Champ_manquant();
     // Writes the entry: a new record (ordre from the key list) or the one
     // that Afficher_courant found. Returns the cells of its grid row and
     // leaves its key in `cle`.

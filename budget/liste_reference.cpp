@@ -151,15 +151,15 @@ void Liste_reference::Supprimer() {
     Selectionner_ligne(0);
 }
 
-bool Liste_reference::Saisie_complete() {
+forms::TextBox* Liste_reference::Case_vide() {
     for (auto& [i, boite] : Text1)
-        if (rt::Trim(boite->Text()).empty()) return false;
-    return true;
+        if (rt::Trim(boite->Text()).empty()) return boite.get();
+    return nullptr;
 }
 
 void Liste_reference::Valider() {
-    if (!Saisie_complete()) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
+    if (forms::TextBox* vide = Case_vide()) {
+        forms::Refuser(*vide, "Saisie incomplète", forms::vbCritical, Titre);
         return;
     }
     const bool nouveau = mode_ == Mode::Nouveau;

@@ -98,8 +98,8 @@ protected:
     virtual void Supprimer_courant() = 0;
     // Told when the buttons are hidden (false) or shown again (true).
     virtual void Boutons_affiches(bool affiches) {}
-    // Every box filled (blanks do not count).
-    virtual bool Saisie_complete();
+    // The first box left blank, in the order of its index; null when every box is filled.
+    forms::TextBox* Case_vide();
 
     void Message_suppression_refusee();
     // A click on the grid (a double click: then "Modifier"): its row shown,

@@ -140,8 +140,11 @@ bool New_Rect::Controle_recette() {
     if (!Date_entree_valide(Text1(0))) return false;
     if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
     // An amount of 0 or below is no receipt: it is refused as a missing one.
-    if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(forms::Montant_lu(Text1(1).Text())) ||
-        rt::Trim(Label1(26).Tag()).empty() || rt::Trim(Label1(25).Tag()).empty()) {
+    if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(forms::Montant_lu(Text1(1).Text()))) {
+        forms::Refuser(Text1(1), "Saisie incomplète", forms::vbCritical, Titre);
+        return false;
+    }
+    if (rt::Trim(Label1(26).Tag()).empty() || rt::Trim(Label1(25).Tag()).empty()) {
         forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
         return false;
     }

@@ -148,20 +148,17 @@ void BDetail2::Accepter_beneficiaire() {
     const std::string compte = rt::Trim(Text2(0).Text());
     const std::string nom = rt::Trim(Text2(1).Text());
     const std::string prenom = rt::Trim(Text2(2).Text());
-    if (compte.empty() || nom.empty() || prenom.empty()) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, Attention);
+    if (forms::Refuser_si_vide({&Text2(0), &Text2(1), &Text2(2)}, "Saisie incomplète", forms::vbCritical, Attention))
         return;
-    }
     // The account must fit the transfer file's 10 digits, and be one.
     if (!Que_des_chiffres(compte) || rt::Len(compte) > 10 || compte.find_first_not_of('0') == std::string::npos) {
-        forms::MsgBox("Compte CCP incorrect : de 1 à 10 chiffres", forms::vbCritical, Attention);
-        Text2(0).SetFocus();
+        forms::Refuser(Text2(0), "Compte CCP incorrect : de 1 à 10 chiffres", forms::vbCritical, Attention);
         return;
     }
     // The names go into the transfer file, whose code page holds Latin letters only.
     if (rt::Vers_cp1252(nom).remplace || rt::Vers_cp1252(prenom).remplace) {
-        forms::MsgBox("Nom et prénom en caractères latins", forms::vbCritical, Attention);
-        Text2(rt::Vers_cp1252(nom).remplace ? 1 : 2).SetFocus();
+        forms::Refuser(Text2(rt::Vers_cp1252(nom).remplace ? 1 : 2), "Nom et prénom en caractères latins",
+                       forms::vbCritical, Attention);
         return;
     }
     beneficiaires_[size_t(ligne_saisie_)] = {nom, prenom, std::stoll(compte)};

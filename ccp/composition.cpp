@@ -181,7 +181,7 @@ bool Composition_bordereau::Controle_bordereau() {
         return false;
     }
     if (!forms::Date_acceptee(rt::Trim(Text1.Text()))) {
-        forms::MsgBox("Date incorrecte", forms::vbCritical, Attention);
+        forms::Refuser(Text1, "Date incorrecte", forms::vbCritical, Attention);
         return false;
     }
     return true;

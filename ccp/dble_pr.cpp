@@ -162,7 +162,7 @@ void Dble_Pr::Changer_annee(int pas) {
 
 void Dble_Pr::Valider_annee() {
     if (!forms::Annee_saisie(Text1.Text())) {
-        forms::MsgBox("Année sur 4 chiffres", forms::vbCritical, "ATTENTION");
+        forms::Refuser(Text1, "Année sur 4 chiffres", forms::vbCritical, "ATTENTION");
         return;
     }
     {

@@ -128,15 +128,6 @@ bool Supprimer_selection(dao::Recordset& rs, forms::Grille_liste& liste, Selecti
     return Retirer_selection(liste, s);
 }
 
-bool Saisie_complete(std::initializer_list<const forms::TextBox*> boites) {
-    for (const forms::TextBox* b : boites) {
-        if (!rt::Trim(b->Text()).empty()) continue;
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, "ATTENTION");
-        return false;
-    }
-    return true;
-}
-
 void Montrer_cadre(forms::Frame& cadre, forms::Panel& titre, const std::string& legende, forms::Grid& liste) {
     titre.Caption(legende);
     cadre.Visible(true);

@@ -76,9 +76,6 @@ void Inscrire_ecriture(forms::Grille_liste& liste, const dao::Recordset& rs, int
 // deletes its record and takes the row out (Retirer_selection). True when no
 // row is left.
 bool Supprimer_selection(dao::Recordset& rs, forms::Grille_liste& liste, Selection& s);
-// The boxes a save requires are filled; otherwise "Saisie incomplète" is told
-// and the answer is false.
-bool Saisie_complete(std::initializer_list<const forms::TextBox*> boites);
 // The edit frame shown over the list with its title; the list disabled.
 void Montrer_cadre(forms::Frame& cadre, forms::Panel& titre, const std::string& legende, forms::Grid& liste);
 

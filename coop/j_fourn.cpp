@@ -264,7 +264,8 @@ void J_FOURN::Afficher_fournisseur() {
 }
 
 void J_FOURN::Enregistrer() {
-    if (!Saisie_complete({&Text1(0), &Text1(1), &Text1(2)})) return;
+    if (forms::Refuser_si_vide({&Text1(0), &Text1(1), &Text1(2)}, "Saisie incomplète", forms::vbCritical, "ATTENTION"))
+        return;
     if (!Controle_fournisseur()) return;
     Enregistrer_fournisseur();
     Vider_saisie();
@@ -283,7 +284,7 @@ bool J_FOURN::Controle_fournisseur() {
                       {dao::Variant(s), dao::Variant(f), soi});
     };
     if (pris(nom, prenom) || pris(prenom, nom)) {
-        forms::MsgBox("Ce Fournisseur existe déjà", forms::vbCritical, "ATTENTION");
+        forms::Refuser(Text1(1), "Ce Fournisseur existe déjà", forms::vbCritical, "ATTENTION");
         return false;
     }
     return true;

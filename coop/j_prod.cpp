@@ -266,14 +266,15 @@ double J_PROD::Prix_lu(const forms::TextBox& boite, const std::string& texte_cha
 }
 
 void J_PROD::Enregistrer() {
-    if (!Saisie_complete({&Text1(0), &Text1(1), &Text1(2)})) return;
+    if (forms::Refuser_si_vide({&Text1(0), &Text1(1), &Text1(2)}, "Saisie incomplète", forms::vbCritical, "ATTENTION"))
+        return;
     // Each price whole, or a message naming its box: never read as the number it starts with.
     if (!forms::Montant_accepte(Text1(3), "Prix d'achat") || !forms::Montant_accepte(Text1(4), "Prix de Vente"))
         return;
     // Each price above zero and within the bound of every amount.
-    if (!rt::Montant_stocke(Prix_lu(Text1(3), texte_cout_, cout_charge_)) ||
-        !rt::Montant_stocke(Prix_lu(Text1(4), texte_pv_, pv_charge_))) {
-        forms::MsgBox("Prix d'achat et Prix de vente requis ! ! !", forms::vbCritical, "ATTENTION");
+    const bool cout = rt::Montant_stocke(Prix_lu(Text1(3), texte_cout_, cout_charge_)).has_value();
+    if (!cout || !rt::Montant_stocke(Prix_lu(Text1(4), texte_pv_, pv_charge_))) {
+        forms::Refuser(Text1(cout ? 4 : 3), "Prix d'achat et Prix de vente requis ! ! !", forms::vbCritical, "ATTENTION");
         return;
     }
     if (!Controle_produit()) return;
@@ -298,11 +299,11 @@ bool J_PROD::Controle_produit() {
                       {dao::Variant(valeur), soi});
     };
     if (pris("code", rt::Trim(Text1(0).Text()))) {
-        forms::MsgBox("Cette référence existe déjà", forms::vbCritical, "ATTENTION");
+        forms::Refuser(Text1(0), "Cette référence existe déjà", forms::vbCritical, "ATTENTION");
         return false;
     }
     if (pris("denom", rt::Trim(Text1(1).Text()))) {
-        forms::MsgBox("Ce Produit existe déjà", forms::vbCritical, "ATTENTION");
+        forms::Refuser(Text1(1), "Ce Produit existe déjà", forms::vbCritical, "ATTENTION");
         return false;
     }
     return true;

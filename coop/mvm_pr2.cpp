@@ -52,8 +52,7 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
         if (i == 0) {
             Rechercher_produits(rt::Trim(Text2.Text()).empty() ? Recherche::Tous : Recherche::Designation);
         } else if (rt::Trim(Text4.Text()).empty()) {
-            MsgBox("Critère omis", vbCritical, "ATTENTION");
-            Text4.SetFocus();
+            Refuser(Text4, "Critère omis", vbCritical, "ATTENTION");
         } else {
             Rechercher_produits(Recherche::Reference);
         }

@@ -57,7 +57,7 @@ void Q_MVM::Form_Load() {
 void Q_MVM::Valider() {
     const std::string debut = rt::Trim(Text1(1).Text()), fin = rt::Trim(Text1(2).Text());
     if (rt::Len(debut) < 10 || rt::Len(fin) < 10) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, "ATTENTION");
+        forms::Refuser(Text1(rt::Len(debut) < 10 ? 1 : 2), "Saisie incomplète", forms::vbCritical, "ATTENTION");
         return;
     }
     for (int i : {1, 2}) {

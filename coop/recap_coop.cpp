@@ -241,15 +241,15 @@ void Recap_Coop::Montrer_zoom(bool oui) {
 }
 
 void Recap_Coop::Valider_periode() {
-    if (rt::Len(rt::Trim(Text1(1).Text())) < 10 || rt::Len(rt::Trim(Text1(2).Text())) < 10) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, "ATTENTION");
+    for (int i : {1, 2}) {
+        if (rt::Len(rt::Trim(Text1(i).Text())) >= 10) continue;
+        forms::Refuser(Text1(i), "Saisie incomplète", forms::vbCritical, "ATTENTION");
         return;
     }
     for (int i : {1, 2}) {
         if (forms::Date_acceptee(rt::Trim(Text1(i).Text()))) continue;
-        forms::MsgBox("Date incorrecte", forms::vbCritical, "ATTENTION");
         Text1(i).Text("");
-        Text1(i).SetFocus();
+        forms::Refuser(Text1(i), "Date incorrecte", forms::vbCritical, "ATTENTION");
         return;
     }
     if (*forms::Date_saisie(Text1(2).Text()) < *forms::Date_saisie(Text1(1).Text())) {

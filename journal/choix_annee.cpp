@@ -40,7 +40,7 @@ void Choix_annee::Form_Load() {
 void Choix_annee::Confirmer() {
     const std::optional<int> annee = forms::Annee_saisie(Text1.Text());
     if (!annee) {
-        forms::MsgBox("Année sur 4 chiffres", forms::vbCritical, "ATTENTION");
+        forms::Refuser(Text1, "Année sur 4 chiffres", forms::vbCritical, "ATTENTION");
         return;
     }
     store::Etat& e = store::etat();

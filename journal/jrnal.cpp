@@ -511,7 +511,7 @@ void Jrnal::Fermer_selection() {
 // With "Exercice" ticked, the year must be four digits, whatever picture was clicked.
 bool Jrnal::Exercice_accepte() {
     if (SSCheck1.Value() != 1 || forms::Annee_saisie(Text2.Text())) return true;
-    forms::MsgBox(" Exercice incorrect", forms::vbCritical, Titre_boites);
+    forms::Refuser(Text2, " Exercice incorrect", forms::vbCritical, Titre_boites);
     return false;
 }
 

@@ -274,7 +274,7 @@ void Liste_detaillee::Appliquer() {
     if (SSCheck4.Value() == forms::vbChecked) {
         f.exercice = forms::Annee_saisie(Text3.Text());
         if (!f.exercice) {
-            forms::MsgBox("Exercice incorrect", forms::vbCritical, "ATTENTION");
+            forms::Refuser(Text3, "Exercice incorrect", forms::vbCritical, "ATTENTION");
             return;
         }
     }
@@ -290,7 +290,7 @@ void Liste_detaillee::Appliquer() {
         const std::string numero = rt::Trim(Text2.Text());
         if (!numero.empty()) {
             if (numero.find_first_not_of("0123456789") != std::string::npos) {
-                forms::MsgBox("Numéro de bordereau incorrect", forms::vbCritical, "ATTENTION");
+                forms::Refuser(Text2, "Numéro de bordereau incorrect", forms::vbCritical, "ATTENTION");
                 return;
             }
             f.bordereau = std::stoll(numero);

@@ -220,8 +220,7 @@ bool F_Inst::Afficher_instance() {
 
 void F_Inst::Enregistrer_instance() {
     if (rt::Trim(Nom.Caption()).empty() || rt::Trim(Prenom.Caption()).empty()) return Refuser("Nom et prénom omis");
-    if (rt::Trim(Text1(0).Text()).empty() || rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty())
-        return Refuser("Saisie incomplète");
+    if (Refuser_si_vide({&Text1(0), &Text1(1), &Text1(2)})) return;
     // Both dates checked with the calendar: a save does not wait for a box to be left.
     for (int i : {0, 3}) {
         if (i == 3 && rt::Trim(Text1(3).Text()).empty()) continue;

@@ -264,17 +264,18 @@ bool F_Passif::Chercher_par_ccp() {
 
 void F_Passif::Enregistrer() {
     const std::string ccp = rt::Trim(Text3(0).Text());
-    if (ccp.empty()) return Refuser("N° de CCP obligatoire");
+    if (ccp.empty()) return Refuser(Text3(0), "N° de CCP obligatoire");
     const std::optional<int64_t> numero = fiche::Numero_CCP_tape(ccp);
-    if (!numero) return;
+    if (!numero) return forms::Reprendre(Text3(0));
     // The beneficiary is the one who holds the account shown, looked up again
     // when the box changed since.
     if (ccp != ccp_agent_) Chercher_par_ccp();
     const bool noms_saisis = !Nom.Visible();
-    if (noms_saisis && (rt::Trim(Text3(1).Text()).empty() || rt::Trim(Text3(2).Text()).empty()))
-        return Refuser("Nom et prénom omis");
-    if (rt::Trim(Text1(0).Text()).empty() || rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty())
-        return Refuser("Saisie incomplète");
+    if (noms_saisis) {
+        for (forms::TextBox* b : {&Text3(1), &Text3(2)})
+            if (rt::Trim(b->Text()).empty()) return Refuser(*b, "Nom et prénom omis");
+    }
+    if (Refuser_si_vide({&Text1(0), &Text1(1), &Text1(2)})) return;
     if (!forms::Date_acceptee(Text1(0).Text())) {
         Text1(0).Text("");
         Text1(0).SetFocus();
@@ -333,7 +334,7 @@ void F_Passif::Imprimer() {
     if (Liste.Nombre() == 0) return;
     // The period of the boxes as they stand, each date checked with the calendar.
     const std::optional<rt::Date> debut = forms::Date_saisie(Text2(1).Text()), fin = forms::Date_saisie(Text2(2).Text());
-    if (!debut || !fin) return Refuser("Date incorrecte");
+    if (!debut || !fin) return Refuser(debut ? Text2(2) : Text2(1), "Date incorrecte");
     auto date = [](const rt::Date& d) {
         return "date(" + rt::Nombre_texte(d.y) + "," + rt::Format(d, "mm") + "," +
                rt::Format(d, "dd") + ")";

@@ -271,22 +271,23 @@ void F_Pret::Choisir_article(int ligne) {
 bool F_Pret::Controle_pret() {
     const std::string date = rt::Trim(Text1(0).Text());
     if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) {
-        forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
+        forms::Refuser(Text1(0), "Date incorrecte", forms::vbCritical, Titre);
         return false;
     }
     if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
     // An amount of 0 or below is refused as a missing one.
     const double montant = rt::Montant_au_centime(forms::Montant_lu(Text1(1).Text()));
-    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || !rt::Montant_stocke(montant)) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
+    if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(montant)) {
+        forms::Refuser(Text1(1), "Saisie incomplète", forms::vbCritical, Titre);
         return false;
     }
+    if (forms::Refuser_si_vide({&Text1(2)}, "Saisie incomplète", forms::vbCritical, Titre)) return false;
     if (article_ < 1) {
         forms::MsgBox("Article non sélectionné", forms::vbCritical, Titre);
         return false;
     }
     if (!rt::Montant_couvert(montant, limite_)) {
-        forms::MsgBox("Crédit insuffisant", forms::vbCritical, Titre);
+        forms::Refuser(Text1(1), "Crédit insuffisant", forms::vbCritical, Titre);
         return false;
     }
     return true;
@@ -339,10 +340,7 @@ void F_Pret::Ouvrir_calculatrice() {
 }
 
 void F_Pret::Calculer_pourcentage() {
-    if (rt::Trim(Text2(0).Text()).empty() || rt::Trim(Text2(1).Text()).empty()) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
-        return;
-    }
+    if (forms::Refuser_si_vide({&Text2(0), &Text2(1)}, "Saisie incomplète", forms::vbCritical, Titre)) return;
     if (!forms::Montant_accepte(Text2(0), "Montant") || !forms::Nombre_accepte(Text2(1), "Taux")) return;
     const double r = forms::Montant_lu(Text2(0).Text()) * 0.01 * forms::Montant_lu(Text2(1).Text());
     Label1(7).Caption(rt::Format(r, forms::Masque_cumul));

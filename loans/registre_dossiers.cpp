@@ -262,6 +262,14 @@ store::Champs_textes Registre_dossiers::Textes(const std::string& titre) const {
 
 void Registre_dossiers::Refuser(const std::string& message) { forms::MsgBox(message, forms::vbCritical, "ATTENTION"); }
 
+void Registre_dossiers::Refuser(forms::Control& champ, const std::string& message) {
+    forms::Refuser(champ, message, forms::vbCritical, "ATTENTION");
+}
+
+bool Registre_dossiers::Refuser_si_vide(std::initializer_list<forms::TextBox*> champs) {
+    return forms::Refuser_si_vide(champs, "Saisie incomplète", forms::vbCritical, "ATTENTION");
+}
+
 bool Registre_dossiers::Confirmer_suppression() const {
     return forms::Confirmer_suppression("Confirmer suppression Ligne " + rt::Str(Ligne_choisie + 1), "Tamervila");
 }

@@ -92,8 +92,12 @@ public:
     store::Champs_textes Textes(const std::string& titre) const;
     // "Confirmer suppression Ligne " and the row's number: true on Yes.
     bool Confirmer_suppression() const;
-    // A refusal of the entry or of the row, in the "ATTENTION" box.
+    // A refusal of the entry or of the row, in the "ATTENTION" box; one that
+    // names a box leaves the focus on it (forms::Refuser).
     static void Refuser(const std::string& message);
+    static void Refuser(forms::Control& champ, const std::string& message);
+    // "Saisie incomplète" on the first blank box of the list; false when none is.
+    static bool Refuser_si_vide(std::initializer_list<forms::TextBox*> champs);
 
 protected:
     void Form_Load() override;

@@ -92,8 +92,7 @@ void Remb::Controler_montant() {
     // A text that is no amount is told at the save, not read here as the number it starts with.
     if (!rt::Montant_du_texte(Text1(1).Text())) return;
     if (Depasse(Montant_saisi(Text1(1)), store::etat().Reste_a_rembourser)) {
-        forms::MsgBox("Dépassement du montant à recouvrer", forms::vbExclamation, Titre);
-        Text1(1).SetFocus();
+        forms::Refuser(Text1(1), "Dépassement du montant à recouvrer", forms::vbExclamation, Titre);
     }
 }
 
@@ -101,18 +100,19 @@ bool Remb::Enregistrer_remboursement() {
     store::Etat& e = store::etat();
     const std::string date = rt::Trim(Text1(0).Text());
     if (rt::Len(date) != 10 || !forms::Date_acceptee(date)) {
-        forms::MsgBox("Date incorrecte", forms::vbCritical, Titre);
+        forms::Refuser(Text1(0), "Date incorrecte", forms::vbCritical, Titre);
         return false;
     }
     if (!forms::Montant_accepte(Text1(1), "Montant")) return false;
     const double montant = Montant_saisi(Text1(1));
     // An amount of 0 or below is refused as a missing one.
-    if (rt::Trim(Text1(1).Text()).empty() || rt::Trim(Text1(2).Text()).empty() || !rt::Montant_stocke(montant)) {
-        forms::MsgBox("Saisie incomplète", forms::vbCritical, Titre);
+    if (rt::Trim(Text1(1).Text()).empty() || !rt::Montant_stocke(montant)) {
+        forms::Refuser(Text1(1), "Saisie incomplète", forms::vbCritical, Titre);
         return false;
     }
+    if (forms::Refuser_si_vide({&Text1(2)}, "Saisie incomplète", forms::vbCritical, Titre)) return false;
     if (Depasse(montant, e.Reste_a_rembourser)) {
-        forms::MsgBox("Montant supérieur au reste à rembourser", forms::vbCritical, Titre);
+        forms::Refuser(Text1(1), "Montant supérieur au reste à rembourser", forms::vbCritical, Titre);
         return false;
     }
     Remboursement r;

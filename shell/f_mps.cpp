@@ -107,9 +107,11 @@ bool F_mps::Controle_code(int niveau) {
     if (Code_correspond(e.Code_maitre, actuel)) permis = true;
     else if (!empreinte.empty()) permis = Code_correspond(empreinte, actuel);
     else permis = actuel.empty();
-    // Whoever typed the current code, the new one must be confirmed.
+    // Whoever typed the current code, the new one must be confirmed. The focus goes
+    // back to the current code when it is wrong, else to the confirmation.
+    const int refusee = !permis ? b : b + 2;
     if (confirmation != nouveau) permis = false;
-    if (!permis) forms::MsgBox("Saisie incorrecte", forms::vbCritical, Titre_programme);
+    if (!permis) forms::Refuser(Text1(refusee), "Saisie incorrecte", forms::vbCritical, Titre_programme);
     return permis;
 }
 

@@ -84,9 +84,8 @@ void Form_v2::Valider() {
         return;
     }
     // The clerk is told why the prompt stays, in its language.
-    forms::MsgBox(Lecture_droite_gauche() ? "كلمة المرور غير صحيحة" : "Code d'accès incorrect",
-                  forms::vbCritical | forms::vbBoutons_du_texte, "ATTENTION");
-    Text1.SetFocus();
+    forms::Refuser(Text1, Lecture_droite_gauche() ? "كلمة المرور غير صحيحة" : "Code d'accès incorrect",
+                   forms::vbCritical | forms::vbBoutons_du_texte, "ATTENTION");
 }
 
 }  // namespace shell

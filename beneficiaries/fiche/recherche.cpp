@@ -20,19 +20,23 @@ Resultat_ccp Chercher_compte(forms::TextBox& compte, forms::Label& cle, forms::L
     }
     cle.Caption(store::Cle_CCP(texte));
     const std::optional<int64_t> numero = Numero_CCP_saisi(texte);
-    if (!numero) return {Issue_ccp::Refuse};
+    if (!numero) {
+        forms::Reprendre(compte);
+        return {Issue_ccp::Refuse};
+    }
     if (const std::optional<Agent_trouve> a = Chercher_par_ccp(*numero)) {
         nom.Caption(" " + a->Nom);
         prenom.Caption(" " + a->Prenom);
         return {Issue_ccp::Trouve, a->num};
     }
     Signaler_ccp_inexistant(texte);
+    forms::Reprendre(compte);
     nom.Caption("");
     prenom.Caption("");
     return {Issue_ccp::Absent};
 }
 
-std::optional<store::Recherche_agents> Recherche_saisie(const forms::TextBox& nom, const forms::TextBox& prenom,
+std::optional<store::Recherche_agents> Recherche_saisie(forms::TextBox& nom, const forms::TextBox& prenom,
                                                         bool arabe, const std::string& omission) {
     store::Recherche_agents r;
     r.Nom = rt::Trim(nom.Text());
@@ -40,7 +44,7 @@ std::optional<store::Recherche_agents> Recherche_saisie(const forms::TextBox& no
     r.Arabe = arabe;
     r.Actifs_seulement = true;
     if (r.Nom.empty() && r.Prenom.empty()) {
-        forms::MsgBox(omission, forms::vbCritical, "ATTENTION");
+        forms::Refuser(nom, omission, forms::vbCritical, "ATTENTION");
         return std::nullopt;
     }
     return r;

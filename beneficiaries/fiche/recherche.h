@@ -28,12 +28,14 @@ struct Resultat_ccp {
 };
 
 // The CCP search: the key of the box, then the first active beneficiary who
-// holds the number; his surname and first name shown after one blank.
+// holds the number; his surname and first name shown after one blank. A number
+// refused or held by no one leaves the focus on the box, its text selected.
 Resultat_ccp Chercher_compte(forms::TextBox& compte, forms::Label& cle, forms::Label& nom, forms::Label& prenom);
 
 // The name search typed in a surname and a first-name box. Both blank: the
-// message `omission` (critical icon, title "ATTENTION") and nullopt.
-std::optional<store::Recherche_agents> Recherche_saisie(const forms::TextBox& nom, const forms::TextBox& prenom,
+// message `omission` (critical icon, title "ATTENTION"), the focus on the surname
+// box, and nullopt.
+std::optional<store::Recherche_agents> Recherche_saisie(forms::TextBox& nom, const forms::TextBox& prenom,
                                                         bool arabe, const std::string& omission);
 
 }  // namespace fiche

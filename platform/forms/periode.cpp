@@ -9,19 +9,15 @@
 
 namespace forms {
 
-namespace {
-void Refuser(const char* message) { MsgBox(message, vbCritical, "ATTENTION"); }
-}  // namespace
-
 std::optional<Periode_saisie> Jour_valide(TextBox& jour) {
     const std::string j = rt::Trim(jour.Text());
     if (rt::Len(j) < 10) {
-        Refuser("Date incorrecte");
+        Refuser(jour, "Date incorrecte", vbCritical, "ATTENTION");
         return std::nullopt;
     }
     if (!Date_acceptee(j)) {
-        Refuser("Date incorrecte");
         jour.Text("");
+        Refuser(jour, "Date incorrecte", vbCritical, "ATTENTION");
         return std::nullopt;
     }
     const rt::Date d = *Date_saisie(j);
@@ -31,19 +27,19 @@ std::optional<Periode_saisie> Jour_valide(TextBox& jour) {
 std::optional<Periode_saisie> Periode_valide(TextBox& debut, TextBox& fin, const char* incomplete) {
     const std::string d = rt::Trim(debut.Text()), f = rt::Trim(fin.Text());
     if (rt::Len(d) < 10 || rt::Len(f) < 10) {
-        Refuser(incomplete);
+        Refuser(rt::Len(d) < 10 ? debut : fin, incomplete, vbCritical, "ATTENTION");
         return std::nullopt;
     }
     for (TextBox* b : {&debut, &fin}) {
         if (!Date_acceptee(b->Text())) {
-            Refuser("Date incorrecte");
             b->Text("");
+            Refuser(*b, "Date incorrecte", vbCritical, "ATTENTION");
             return std::nullopt;
         }
     }
     const rt::Date dd = *Date_saisie(d), df = *Date_saisie(f);
     if (df.days() < dd.days()) {
-        Refuser("Dates inversées");
+        Refuser(fin, "Dates inversées", vbCritical, "ATTENTION");
         return std::nullopt;
     }
     return Periode_saisie{dd, df, "Période du " + d + " au " + f,

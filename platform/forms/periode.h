@@ -36,14 +36,17 @@ struct Periode_saisie {
 // " يـوم yyyy/mm/dd"). Refused with "Date incorrecte" (critical icon, title
 // "ATTENTION") when the trimmed text is shorter than 10 characters, or when it
 // is no date of the calendar (Date_acceptee), which also empties the box: a
-// date typed and validated at once was never checked on leaving its box.
+// date typed and validated at once was never checked on leaving its box. Each
+// refusal leaves the focus on the box (Refuser).
 std::optional<Periode_saisie> Jour_valide(TextBox& jour);
 // The period of two boxes ("Période du d au f", " يـوم d إلـى f"), the start
 // equal to the end allowed. Refused with "Saisie incomplète" when a trimmed
 // text is shorter than 10 characters, "Date incorrecte" for no date of the
 // calendar (its box emptied), "Dates inversées" when the end comes first.
 // A window whose short dates are told as wrong ones gives `incomplete`
-// ("Date incorrecte" in the detailed lists).
+// ("Date incorrecte" in the detailed lists). Each refusal leaves the focus on
+// the box it is about (Refuser): the first short one, the wrong date, the end
+// of an inverted period.
 std::optional<Periode_saisie> Periode_valide(TextBox& debut, TextBox& fin,
                                              const char* incomplete = "Saisie incomplète");
 

@@ -128,12 +128,26 @@ bool Nombre_accepte(TextBox& box, const std::string& nom) {
 
 void Refuser(Control& champ, const std::string& texte, int flags, const std::string& titre) {
     MsgBox(texte, flags, titre);
+    Reprendre(champ);
+}
+
+void Reprendre(Control& champ) {
     // Entered again even where it stayed (Enter in it refused): what is typed
     // next replaces the whole refused text.
     if (champ.a_le_focus())
         champ.focus_recu();
     else
         champ.SetFocus();
+}
+
+bool Refuser_si_vide(std::initializer_list<TextBox*> champs, const std::string& texte, int flags,
+                     const std::string& titre) {
+    for (TextBox* champ : champs)
+        if (rt::Trim(champ->Text()).empty()) {
+            Refuser(*champ, texte, flags, titre);
+            return true;
+        }
+    return false;
 }
 
 int64_t Cle_lue(const std::string& texte) {

@@ -150,6 +150,14 @@ std::string Texte_pas_un_nombre(const std::string& nom, std::string_view texte);
 // already (Enter in the box refused), so that the clerk types there at once,
 // over its whole text.
 void Refuser(Control& champ, const std::string& texte, int flags, const std::string& titre);
+// The focus part of Refuser, for a refusal a shared check has already told: the
+// focus on the field, entered again where it had it already.
+void Reprendre(Control& champ);
+// A refusal of missing input ("Saisie incomplète") over several boxes: when one of
+// them is blank once trimmed, the message, the focus on the first blank one in the
+// order given (Refuser), and true; false, and nothing said, when none is.
+bool Refuser_si_vide(std::initializer_list<TextBox*> champs, const std::string& texte, int flags,
+                     const std::string& titre);
 // A record key kept as text (a hidden list, a tag): the whole number it holds,
 // read exactly over the 64 bits; a text that is not a whole number is read as
 // the number that leads it, rounded.
