@@ -134,7 +134,17 @@ void Control::ZOrder(int position) {
 
 bool Control::focus_utilisateur(bool clic) {
     if (clic ? !focus_au_clic() : !prend_focus()) return true;
-    if (!a_le_focus()) SetFocus();
+    if (!a_le_focus()) {
+        // The control knows, as the focus comes, that a click brings it.
+        Control* const avant = form_->focus_par_clic();
+        form_->focus_par_clic(clic ? this : nullptr);
+        struct Fin {
+            Form& f;
+            Control* c;
+            ~Fin() { f.focus_par_clic(c); }
+        } fin{*form_, avant};
+        SetFocus();
+    }
     return a_le_focus();
 }
 

@@ -132,6 +132,13 @@ std::string TextBox::SelText() const { return std::string(utf8::sous_texte(text_
 
 void TextBox::SelText(std::string_view v) { remplacer_selection(v); }
 
+void TextBox::Mettre_en_forme(std::string texte, int caret) {
+    text_ = std::move(texte);
+    sel_start_ = ancre_ = std::clamp(caret, 0, longueur());
+    sel_length_ = 0;
+    modifie();
+}
+
 void TextBox::remplacer_selection(std::string_view par) {
     std::size_t a = utf8::octet(text_, sel_start_), b = utf8::octet(text_, sel_start_ + sel_length_);
     std::string nouveau = text_.substr(0, a);
@@ -244,8 +251,81 @@ void TextBox::User_select(int start, int length) {
     modifie();
 }
 
+bool TextBox::User_press(int position, int shift) {
+    bool focus = false;
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur() || !focus_utilisateur(true)) return;
+        focus = true;
+        if (position < 0) return;
+        const int n = longueur();
+        position = std::clamp(position, 0, n);
+        if (shift & vbShiftMask) {
+            // The anchor stays; the selection runs from it to the click.
+            sel_start_ = std::min(ancre_, position);
+            sel_length_ = std::abs(position - ancre_);
+        } else {
+            sel_start_ = ancre_ = position;
+            sel_length_ = 0;
+        }
+        modifie();
+    });
+    return focus;
+}
+
+void TextBox::User_drag(int position) {
+    if (!a_le_focus() || !accepte_utilisateur()) return;
+    position = std::clamp(position, 0, longueur());
+    sel_start_ = std::min(ancre_, position);
+    sel_length_ = std::abs(position - ancre_);
+    modifie();
+}
+
+void TextBox::User_click(int position) {
+    Executer_gestionnaire([&] {
+        if (!User_press(position)) return;
+        User_mouse_up();
+        User_click();
+    });
+}
+
+namespace {
+
+// A character of a word, for the double click: a letter or a digit of any script.
+bool de_mot(char32_t c) {
+    if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return c != 0xA0 && !(c >= 0x2000 && c <= 0x206F) && c != 0x060C && c != 0x061B && c != 0x061F;
+}
+
+}  // namespace
+
+void TextBox::User_dblclick(int position) {
+    Executer_gestionnaire([&] {
+        if (!User_press(position)) return;
+        std::u32string t;
+        for (std::size_t b = 0; b < text_.size();) t += utf8::lire(text_, b);
+        const int n = static_cast<int>(t.size());
+        if (n > 0) {
+            // The character at the place: the one after it, or the one before
+            // when only that one is of a word (a click past a word's end).
+            int i = std::min(sel_start_, n - 1);
+            if (i > 0 && !de_mot(t[i]) && de_mot(t[i - 1])) --i;
+            const bool mot = de_mot(t[i]);
+            int debut = i, fin = i + 1;
+            while (debut > 0 && de_mot(t[debut - 1]) == mot && (mot || t[debut - 1] == t[i])) --debut;
+            while (fin < n && de_mot(t[fin]) == mot && (mot || t[fin] == t[i])) ++fin;
+            sel_start_ = ancre_ = debut;
+            sel_length_ = fin - debut;
+            modifie();
+        }
+        User_mouse_up();
+        User_dblclick();
+    });
+}
+
 void TextBox::focus_recu() {
     if (multi_line_) return;
+    // A click puts the caret where it falls (the face says where, User_press).
+    if (Parent().focus_par_clic() == this) return;
     sel_start_ = ancre_ = 0;
     sel_length_ = longueur();
     modifie();

@@ -99,6 +99,10 @@ public:
     std::string SelText() const;
     // Replaces the selection (runs Change).
     void SelText(std::string_view v);
+    // A rule of the box puts in its form, from its Change handler, the text the
+    // clerk's key or paste just made (a date's slashes back in their places), the
+    // caret at `caret`: no Change of its own, the Change under way goes on with it.
+    void Mettre_en_forme(std::string texte, int caret);
     // 0: no limit. Only limits typing, as before: code may set a longer text.
     int MaxLength() const { return max_length_; }
     void MaxLength(int v);
@@ -131,14 +135,32 @@ public:
     std::function<bool(std::string_view colle)> Collage_permis;
     // The caret and selection chosen with the mouse in the face.
     void User_select(int start, int length);
+    // The mouse in the box, at a place of its text (0 before its first character,
+    // its length after the last), as the face finds it under the pointer. The
+    // press of the left button gives the box the focus, its text kept, and puts
+    // the caret there (with Shift, the selection runs from where the caret was);
+    // false when the focus was refused (sent back by a LostFocus). A drag, the
+    // button held, selects from the press to where the pointer is. Another button
+    // gives the focus and leaves the caret (User_press with -1).
+    bool User_press(int position, int shift = 0);
+    void User_drag(int position);
+    // A click at a place: the press there, the release and Click.
+    void User_click(int position);
+    using Control::User_click;
+    // A double click at a place selects the word there (the run of letters and
+    // digits, or of the other characters, it stands in), then DblClick.
+    void User_dblclick(int position);
+    using Control::User_dblclick;
 
     bool prend_focus() const override { return true; }
     bool champ() const override { return true; }
     void touche_caractere(int KeyAscii) override;
     void touche_bas(int KeyCode, int Shift) override;
-    // Entering a single-line box selects its whole text, whatever its length, so
-    // that what the clerk types next replaces all of it; a multi-line box (a
-    // letter's body) keeps its caret where it was.
+    // Entering a single-line box from the keys (Tab, Shift+Tab, Enter, the
+    // arrows) or by the window's code selects its whole text, whatever its
+    // length, so that what the clerk types next replaces all of it; a multi-line
+    // box (a letter's body) keeps its caret where it was. A click brings the
+    // focus in without selecting: the caret goes where the click falls.
     void focus_recu() override;
 
 private:

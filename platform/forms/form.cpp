@@ -260,6 +260,7 @@ void Form::oublier(Control* c) {
     if (cible_focus_ == c) cible_focus_ = nullptr;
     std::erase_if(tapees_, [c](const Tapee& t) { return t.c == c; });
     if (touche_de_ == c) touche_de_ = nullptr;
+    if (focus_par_clic_ == c) focus_par_clic_ = nullptr;
     contenu_modifie();
 }
 

@@ -200,6 +200,10 @@ public:
     // The box a key or a paste of the clerk's is being typed into now, else none.
     Control* touche_de() const { return touche_de_; }
     void touche_de(Control* c) { touche_de_ = c; }
+    // The control a click of the mouse is bringing the focus into now, else none:
+    // a box entered so keeps the caret where the click puts it (TextBox::focus_recu).
+    Control* focus_par_clic() const { return focus_par_clic_; }
+    void focus_par_clic(Control* c) { focus_par_clic_ = c; }
     // Changes of the form itself (caption, size...), and of anything on it.
     std::uint64_t version() const { return version_; }
     std::uint64_t version_contenu() const { return version_contenu_; }
@@ -282,6 +286,7 @@ private:
     };
     std::vector<Tapee> tapees_;
     Control* touche_de_ = nullptr;
+    Control* focus_par_clic_ = nullptr;
 };
 
 // What a picture does by its name: 2 cancels or closes ("annuler", "fermer",

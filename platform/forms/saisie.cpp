@@ -201,20 +201,72 @@ int Filtre_decimal(const TextBox& box, int& KeyAscii) {
     return KeyAscii;
 }
 
-int Filtre_date_tapee(const TextBox& box, int& KeyAscii) {
-    // The key meets what stays of the text once it replaces the selection: a
-    // date the box was fed with, selected as the box is entered, goes whole.
-    const std::string reste = rt::Left(box.Text(), box.SelStart()) + rt::Mid(box.Text(), box.SelStart() + box.SelLength() + 1);
-    // The clerk's own slash where the box has just put one: the date typed with
-    // its separators is the date typed without them.
-    if (KeyAscii == '/') {
-        const std::size_t n = rt::Len(reste);
-        if ((n == 3 || n == 6) && rt::Right(reste, 1) == "/") {
-            KeyAscii = 0;
-            return KeyAscii;
-        }
+namespace {
+
+// A date box's text read as the clerk types it: its characters without the
+// slashes, the day's, the month's and the year's one after the other
+// ("20/03/2025": "20032025").
+std::string Chiffres_de_date(const std::string& texte) {
+    std::string r;
+    for (char c : texte)
+        if (c != '/') r += c;
+    return r;
+}
+
+// How many of those characters stand before the place `caractere` of the text.
+int Chiffres_avant(const std::string& texte, int caractere) {
+    return static_cast<int>(rt::Len(Chiffres_de_date(rt::Left(texte, caractere))));
+}
+
+// The place in the date shown of the character that follows `n` of them: the
+// slashes after the day and the month stand before it.
+int Place_dans_la_date(int n) { return n + (n >= 2 ? 1 : 0) + (n >= 4 ? 1 : 0); }
+
+// The characters of a date put back in their places, the slashes after the
+// day and after the month, each shown as soon as what it follows is typed.
+std::string Date_remise_en_forme(const std::string& chiffres) {
+    const int n = static_cast<int>(rt::Len(chiffres));
+    std::string r;
+    for (int i = 1; i <= n; ++i) {
+        r += rt::Mid(chiffres, i, 1);
+        if (i == 2 || i == 4) r += '/';
     }
-    return Filtre_date(reste, KeyAscii);
+    return r;
+}
+
+// The most characters a date holds without its slashes.
+constexpr int Chiffres_max = 8;
+
+}  // namespace
+
+int Filtre_date_tapee(const TextBox& box, int& KeyAscii) {
+    if (KeyAscii == 8 || KeyAscii == 13) return KeyAscii;
+    const std::string& texte = box.Text();
+    // What stays of the date once the key replaces the selection, and where the key
+    // goes in it: the key is judged at the place it takes in the date as typed from
+    // its start, wherever the caret stands (a fed date selected as the box is
+    // entered goes whole; a month selected and typed over is a month typed).
+    const int avant = Chiffres_avant(texte, box.SelStart());
+    const int choisis = Chiffres_avant(texte, box.SelStart() + box.SelLength()) - avant;
+    const int restent = static_cast<int>(rt::Len(Chiffres_de_date(texte))) - choisis;
+    // The clerk's own slash where the box puts one (after the day, after the
+    // month): the date typed with its separators is the date typed without them.
+    if (KeyAscii == '/' && box.SelLength() == 0 && (avant == 2 || avant == 4)) {
+        KeyAscii = 0;
+        return KeyAscii;
+    }
+    // A slash anywhere else, which would move the date's own, is refused as a wrong key is.
+    if (KeyAscii == '/') {
+        Beep();
+        KeyAscii = 0;
+        return KeyAscii;
+    }
+    // A full date takes no more (as the box's length would not).
+    if (restent >= Chiffres_max) {
+        KeyAscii = 0;
+        return KeyAscii;
+    }
+    return Filtre_date(std::string(static_cast<std::size_t>(Place_dans_la_date(avant)), ' '), KeyAscii);
 }
 
 void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::function<bool()> verifier_si) {
@@ -222,8 +274,21 @@ void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::
     box.genre(TextBox::Genre::Date);
     box.Change += [&box] {
         std::string t = box.Text();
-        box.Text(Date_barre_auto(t));
-        box.SelStart(static_cast<int>(rt::Len(rt::Trim(box.Text()))));
+        if (box.Parent().touche_de() != &box) {
+            // A text the window puts: its slash added, the caret after it.
+            box.Text(Date_barre_auto(t));
+            box.SelStart(static_cast<int>(rt::Len(rt::Trim(box.Text()))));
+            return;
+        }
+        // What the clerk typed, pasted or took out: the characters kept in their
+        // order, the slashes back in their places, the caret after what was typed.
+        const std::string chiffres = Chiffres_de_date(t);
+        const int n = static_cast<int>(rt::Len(chiffres));
+        if (n > Chiffres_max) return;
+        const int avant = Chiffres_avant(t, box.SelStart());
+        // At the end, after the slash shown there; inside, next to what was typed.
+        box.Mettre_en_forme(Date_remise_en_forme(chiffres), avant < n ? avant + (avant > 2 ? 1 : 0) + (avant > 4 ? 1 : 0)
+                                                                      : Place_dans_la_date(avant));
     };
     box.KeyPress += [&box, vide, verifier_si](int& k) {
         if (k == 8) {
@@ -231,6 +296,12 @@ void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::
                 box.Text("");
                 box.SelStart(0);
                 k = 0;
+                return;
+            }
+            // Backspace after a slash steps over it: the character before it goes.
+            if (box.SelLength() == 0 && box.SelStart() >= 2 && rt::Mid(box.Text(), box.SelStart(), 1) == "/") {
+                box.SelStart(box.SelStart() - 2);
+                box.SelLength(1);
             }
             return;
         }
@@ -242,6 +313,13 @@ void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::
             return;
         }
         Filtre_date_tapee(box, k);
+    };
+    // Delete before a slash steps over it: the character after it goes.
+    box.KeyDown += [&box](int& code, int) {
+        if (code == vbKeyDelete && box.SelLength() == 0 && rt::Mid(box.Text(), box.SelStart() + 1, 1) == "/") {
+            box.SelStart(box.SelStart() + 1);
+            box.SelLength(1);
+        }
     };
     box.LostFocus += [&box, message, vide, verifier_si = std::move(verifier_si)] {
         if (verifier_si && !verifier_si()) return;

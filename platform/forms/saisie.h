@@ -43,11 +43,14 @@ std::string Date_barre_auto(std::string& texte);
 // refused key beeps and becomes 0.
 int Filtre_date(const std::string& texte, int& KeyAscii);
 
-// A key typed in a date box: Filtre_date judged against the text the key
-// leaves once it replaces the selection (a fed date selected as the box is
-// entered goes whole), and a "/" typed where the box has just put its own
-// slash (after the day, after the month) taken as that slash: it becomes 0,
-// without a beep. "20/03/2025" and "20032025" typed give the same date.
+// A key typed in a date box, judged by Filtre_date at the place it takes in the
+// date as typed from its start, once it replaces the selection, wherever the
+// caret stands (a fed date selected as the box is entered goes whole; a month
+// selected and typed over is judged as a month). A "/" typed where the box puts
+// its own (after the day, after the month) is taken as that slash: it becomes
+// 0, without a beep; a "/" anywhere else beeps and becomes 0, and so, without a
+// beep, does a key once the date holds its eight characters. "20/03/2025" and
+// "20032025" typed give the same date.
 int Filtre_date_tapee(const TextBox& box, int& KeyAscii);
 
 // Digit boxes: a key of code 32 or more that is not a digit becomes 0.
@@ -64,13 +67,19 @@ enum class Message_si_invalide { Aucun, DateIncorrecte };
 // Whether an empty or blank date box may be left as it is.
 enum class Date_vide { Acceptee, Refusee };
 
-// The date box: 10 characters; each change adds the slashes and puts the caret
-// after the trimmed text; Backspace while the trimmed text is shorter than 7
-// characters empties it; other keys go through Filtre_date_tapee; leaving it
-// checks the date (Date_invalide). Enter on a blank box that refuses an empty
-// date says "Date omise" (critical, "ATTENTION") and keeps the focus; elsewhere
-// Enter goes on as Tab does. When `verifier_si` is given, the checks run only
-// while it answers true.
+// The date box: 10 characters. What the clerk types, pastes or takes out is
+// read as the date's characters without their slashes, kept in their order:
+// the slashes stay after the day and after the month (each shown as soon as
+// what it follows is typed), and the caret stays after what was typed (after
+// the slash at the end of the date). A paste gives what its characters typed
+// give. Backspace while the trimmed text is shorter than 7 characters empties
+// the box; Backspace just after a slash, and Delete just before one, step over
+// it and take the character beyond. Other keys go through Filtre_date_tapee. A
+// text the window puts gets its slash as typing would and the caret after it.
+// Leaving the box checks the date (Date_invalide). Enter on a blank box that
+// refuses an empty date says "Date omise" (critical, "ATTENTION") and keeps the
+// focus; elsewhere Enter goes on as Tab does. When `verifier_si` is given, the
+// checks run only while it answers true.
 void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide = Date_vide::Acceptee,
                 std::function<bool()> verifier_si = {});
 // Keys through Filtre_chiffres.

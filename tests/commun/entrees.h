@@ -1,8 +1,9 @@
-// The roads by which the clerk enters a box of an entry: Tab from the field read
-// before it, Shift+Tab from the one read after it, Enter from the field read
-// before it (the entry's order of Enter), a click of the mouse. Each leaves the
-// box's caret inside its old text first, so that only the entry's own selection
-// can make what is typed next replace all of it. What is typed then goes to
+// The roads of the keys by which the clerk enters a box of an entry: Tab from
+// the field read before it, Shift+Tab from the one read after it, Enter from
+// the field read before it (the entry's order of Enter). Each leaves the box's
+// caret inside its old text first, so that only the entry's own selection can
+// make what is typed next replace all of it. (A click of the mouse is no such
+// road: it puts the caret where it falls, the text kept.) What is typed then goes to
 // the window (Form::Type), wherever its focus is: no box is given it on the way.
 #pragma once
 
@@ -14,10 +15,10 @@
 
 namespace test_commun {
 
-enum class Route { Tab, Maj_Tab, Entree, Clic };
+enum class Route { Tab, Maj_Tab, Entree };
 
 inline const std::vector<Route>& Routes() {
-    static const std::vector<Route> r{Route::Tab, Route::Maj_Tab, Route::Entree, Route::Clic};
+    static const std::vector<Route> r{Route::Tab, Route::Maj_Tab, Route::Entree};
     return r;
 }
 
@@ -26,7 +27,6 @@ inline std::string Nom(Route r) {
         case Route::Tab: return "Tab";
         case Route::Maj_Tab: return "Maj+Tab";
         case Route::Entree: return "Entrée";
-        case Route::Clic: return "clic";
     }
     return "";
 }
@@ -50,7 +50,6 @@ inline bool Entrer(forms::Form& f, forms::TextBox& boite, Route r) {
             f.Key_down(forms::vbKeyReturn);
             f.Press(13);
             break;
-        case Route::Clic: boite.User_click(); break;
     }
     return true;
 }

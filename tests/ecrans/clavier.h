@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/qt/desktop_qt.h"
 #include "tests/ecrans/face_controle.h"
 #include "tests/ecrans/mesures.h"
+#include "tests/forms/souris_qt.h"
 
 namespace test_ecrans {
 
@@ -97,6 +99,11 @@ std::vector<Defaut> Controler_recherche(Face_controle& face, forms::Form& f, Sor
 // A click of the left button in the middle of the control's widget, pressed
 // and released as the mouse gives it.
 void Clic(forms::Desktop_qt& face, const forms::Control& c);
+
+// The mouse in a text box at a place of its text (souris_qt.h).
+using test_forms::Clic_a_la_place;
+using test_forms::Double_clic_a_la_place;
+using test_forms::Glisser;
 
 // Sends a key to the window as the keyboard would: to the widget that has the
 // focus of the window (its control's), else to the window.

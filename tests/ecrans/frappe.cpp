@@ -17,6 +17,9 @@
 #include "store/etat.h"
 #include "tests/ecrans/clavier.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace test_ecrans {
 
 namespace {
@@ -34,14 +37,13 @@ bool Vivant(forms::Form& f, const Control* c) {
 
 // ---- The values typed ------------------------------------------------------------
 
-enum class Voie { Tab, Maj_tab, Entree, Clic };
+enum class Voie { Tab, Maj_tab, Entree };
 
 const char* nom_voie(Voie v) {
     switch (v) {
         case Voie::Tab: return Par_tab;
         case Voie::Maj_tab: return Par_maj_tab;
         case Voie::Entree: return Par_entree;
-        case Voie::Clic: return Par_clic;
     }
     return "";
 }
@@ -109,32 +111,69 @@ Frappe_attendue Valeur_tapee(const TextBox& b, int rang, Voie voie, int tour) {
     const int i = static_cast<int>(voie);
     switch (b.genre()) {
         case TextBox::Genre::Date: {
-            char clic[16];
-            std::snprintf(clic, sizeof clic, "%02d/03/2025", 20 - tour % 10);
-            const std::string dates[] = {"20/03/2025", "20/03/2025", "20032025", clic};
-            return {dates[i], voie == Voie::Clic ? clic : "20/03/2025"};
+            const std::string dates[] = {"20/03/2025", "20/03/2025", "20032025"};
+            return {dates[i], "20/03/2025"};
         }
         case TextBox::Genre::Montant:
         case TextBox::Genre::Nombre: {
-            const std::string montants[] = {"1500,5", "1500,5", "1500.5", std::to_string(100 + tour) + ".555"};
+            const std::string montants[] = {"1500,5", "1500.5", std::to_string(100 + tour) + ".555"};
             const std::string t = couper(montants[i]);
             return {t, Montant_montre(t, n, b.genre() == TextBox::Genre::Nombre)};
         }
         case TextBox::Genre::Annee: {
-            const char* annees[] = {"2024", "2023", "2022", "2025"};
+            const char* annees[] = {"2024", "2023", "2022"};
             const std::string t = couper(annees[i]);
             return {t, t};
         }
         case TextBox::Genre::Chiffres: {
-            const std::string chiffres[] = {"21", "87", "43", std::to_string(6 + tour % 3) + std::to_string(rang + 10)};
+            const std::string chiffres[] = {"21", "87", "43"};
             const std::string t = couper(chiffres[i]);
             return {t, t};
         }
         case TextBox::Genre::Texte: break;
     }
-    const std::string mots[] = {"TAB", "MAJ", "ENT", tour > 0 ? "C" + std::to_string(tour) : "CLIC"};
+    const std::string mots[] = {"TAB", "MAJ", "ENT"};
     const std::string t = couper(mots[i] + Marque(rang));
     return {t, t};
+}
+
+// A box corrected with the mouse: `avant` in it, a click at `place` inside it
+// and the key `touche` typed there must show `apres`, `avant` with the key in
+// its place (a letter missing from a word, a digit from a number or a year, a
+// year's digit from a date). `apres` is the value the save keeps: it differs
+// from one `tour` of the window to the next.
+struct Correction {
+    std::string avant;
+    int place = 0;
+    char touche = 0;
+    std::string apres;
+};
+
+Correction Valeur_corrigee(const TextBox& b, int rang, int tour) {
+    const int n = b.MaxLength();
+    auto couper = [n](std::string s) { return n > 0 && static_cast<int>(s.size()) > n ? s.substr(0, n) : s; };
+    std::string apres;
+    int place = -1;
+    switch (b.genre()) {
+        case TextBox::Genre::Date: {
+            char date[16];
+            std::snprintf(date, sizeof date, "%02d/03/2025", 20 - tour % 10);
+            apres = date;
+            place = 7;  // the year's second digit
+            break;
+        }
+        // An amount to the centime; a rate or a quantity with a third decimal, which the book must keep.
+        case TextBox::Genre::Montant: apres = couper(std::to_string(100 + tour) + ".55"); break;
+        case TextBox::Genre::Nombre: apres = couper(std::to_string(100 + tour) + ".555"); break;
+        case TextBox::Genre::Annee: apres = couper("2025"); break;
+        case TextBox::Genre::Chiffres: apres = couper(std::to_string(6 + tour % 3) + std::to_string(rang + 10)); break;
+        case TextBox::Genre::Texte: apres = couper((tour > 0 ? "C" + std::to_string(tour) : "CLIC") + Marque(rang)); break;
+    }
+    if (place < 0) place = static_cast<int>(apres.size()) / 2;
+    if (apres.empty()) return {};
+    std::string avant = apres;
+    avant.erase(static_cast<std::size_t>(place), 1);
+    return {avant, place, apres[static_cast<std::size_t>(place)], apres};
 }
 
 // ---- A box entered and typed -----------------------------------------------------
@@ -178,9 +217,67 @@ bool Entrer(Face_controle& face, forms::Form& f, TextBox& b, Voie voie, const st
         case Voie::Tab: Touche(face, f, Qt::Key_Tab); break;
         case Voie::Maj_tab: Touche(face, f, Qt::Key_Backtab, Qt::ShiftModifier); break;
         case Voie::Entree: Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r")); break;
-        case Voie::Clic: Clic(face, b); break;
     }
     return f.Visible() && f.ActiveControl() == &b;
+}
+
+// The box entered by a click at a place inside its text, the focus first on the
+// control before it, `c.avant` in it, and the missing key typed there: the
+// caret must stand where the click fell, nothing selected, and the box show the
+// key in its place, the rest of its text kept.
+void Corriger_par_clic(Face_controle& face, forms::Form& f, TextBox& b, int rang, int tour, std::vector<Defaut>& defauts) {
+    const Correction c = Valeur_corrigee(b, rang, tour);
+    if (c.apres.empty()) return;
+    Control* depart = Voisin_au_tour(f, b);
+    if (!depart || depart == &b) return;
+    face.executer([depart] { depart->SetFocus(); });
+    if (!f.Visible() || f.ActiveControl() != depart || !Tapable(&b)) return;
+    face.executer([&b, &c] { b.Text(c.avant); });
+    if (!f.Visible()) return;
+    const std::string ou = "un clic à la place " + std::to_string(c.place) + " de « " + c.avant + " »";
+    if (!Clic_a_la_place(face, b, c.place)) {
+        defauts.push_back({nom(&b), "", ou + " : la place n'est pas montrée"});
+        return;
+    }
+    if (!f.Visible() || f.ActiveControl() != &b) return;
+    if (b.SelStart() != c.place || b.SelLength() != 0) {
+        defauts.push_back({nom(&b), "", ou + " met le curseur à " + std::to_string(b.SelStart()) +
+                                            (b.SelLength() ? " et choisit « " + b.SelText() + " »" : std::string())});
+    }
+    face.vues.clear();
+    Clavier{face}.Taper(f, std::string(1, c.touche));
+    if (f.Visible() && Vivant(f, &b) && b.Text() != c.apres)
+        defauts.push_back({nom(&b), "", "« " + std::string(1, c.touche) + " » tapé après " + ou + " se lit « " + b.Text() +
+                                            " » au lieu de « " + c.apres + " »"});
+}
+
+// A date box worked as the clerk corrects a date: its month chosen from the
+// keys (Home, Right three times, Shift+Right twice) and typed over, the caret
+// left after what was typed; then a date pasted over the one it shows, with and
+// without its separators, which must read as the same date typed.
+void Corriger_la_date(Face_controle& face, forms::Form& f, TextBox& b, std::vector<Defaut>& defauts) {
+    if (!Entrer(face, f, b, Voie::Tab, "20/03/2025")) return;
+    Clavier clavier{face};
+    clavier.Debut(f);
+    for (int i = 0; i < 3; ++i) clavier.Droite(f);
+    for (int i = 0; i < 2; ++i) Touche(face, f, Qt::Key_Right, Qt::ShiftModifier);
+    const std::string choisi = b.SelText();
+    face.vues.clear();
+    clavier.Taper(f, "04");
+    if (!f.Visible() || !Vivant(f, &b)) return;
+    const std::string mois = "« 04 » tapé sur le mois choisi au clavier (« " + choisi + " » de « 20/03/2025 »)";
+    if (b.Text() != "20/04/2025")
+        defauts.push_back({nom(&b), "", mois + " se lit « " + b.Text() + " » au lieu de « 20/04/2025 »"});
+    else if (b.SelStart() != 5 || b.SelLength() != 0)
+        defauts.push_back({nom(&b), "", mois + " laisse le curseur à " + std::to_string(b.SelStart()) + " et non après « 04 »"});
+    for (const char* colle : {"20032025", "20/03/2025"}) {
+        if (!f.Visible() || !Vivant(f, &b) || !Entrer(face, f, b, Voie::Tab, "28/08/2008")) return;
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(colle));
+        Touche(face, f, Qt::Key_V, Qt::ControlModifier);
+        if (f.Visible() && Vivant(f, &b) && b.Text() != "20/03/2025")
+            defauts.push_back({nom(&b), "", std::string("« ") + colle + " » collé par Ctrl+V sur « 28/08/2008 » se lit « " +
+                                                b.Text() + " » au lieu de « 20/03/2025 », que donne la même date tapée"});
+    }
 }
 
 // A long value as a fault names it: its start and its length.
@@ -463,10 +560,14 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int to
         if (auto* b = dynamic_cast<TextBox*>(c); b && Tapable(b)) cases.push_back(b);
     {
         Reponses r(face, false);
-        for (std::size_t rang = 0; rang < cases.size() && f.Visible(); ++rang)
-            for (Voie voie : {Voie::Tab, Voie::Maj_tab, Voie::Entree, Voie::Clic})
-                if (f.Visible() && Vivant(f, cases[rang]) && Tapable(cases[rang]))
-                    Taper_par(face, f, *cases[rang], static_cast<int>(rang), voie, tour, defauts);
+        for (std::size_t rang = 0; rang < cases.size() && f.Visible(); ++rang) {
+            auto tapable = [&] { return f.Visible() && Vivant(f, cases[rang]) && Tapable(cases[rang]); };
+            for (Voie voie : {Voie::Tab, Voie::Maj_tab, Voie::Entree})
+                if (tapable()) Taper_par(face, f, *cases[rang], static_cast<int>(rang), voie, tour, defauts);
+            if (tapable() && cases[rang]->genre() == TextBox::Genre::Date) Corriger_la_date(face, f, *cases[rang], defauts);
+            // Last, the value the save keeps.
+            if (tapable()) Corriger_par_clic(face, f, *cases[rang], static_cast<int>(rang), tour, defauts);
+        }
     }
     // Each entry saved once its boxes are typed.
     std::vector<const forms::Conteneur*> entrees;

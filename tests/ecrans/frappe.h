@@ -2,21 +2,34 @@
 // face, the keys sent as real key events.
 //
 // Each box the clerk types in (a text box shown, enabled, not locked, that Tab
-// reaches) is entered four ways, each time with a value longer than any
-// selection its entry may make already in it (40 characters, or its length
-// when longer: a box the book fills may hold more than the clerk may type; the
-// largest amount; a full year), the focus first where the clerk leaves
-// from: by Tab from the control before it in the round, by Shift+Tab from the
-// control after it, by Enter from the field before it in its entry, by a click
-// of the mouse from the control before it. A new value of the box's
-// kind is then typed, and the box must show exactly it: a date typed
-// "20/03/2025" or "20032025" reads "20/03/2025"; an amount typed "1500,5" or
-// "1500.5" reads "1500.5", and "100.555" reads "100.55" (its third decimal
-// refused as it is typed, or cut with a word once the box is left by Tab); a
-// number that is no amount (a rate, a quantity) as typed, its comma a point,
-// every decimal kept; a year as typed; digits and letters as typed. A way that does not
-// bring the focus into the box (the keys reach it from elsewhere, the first
-// field has no field before it) is left to the checks of the round.
+// reaches) is entered three ways from the keys, each time with a value longer
+// than any selection its entry may make already in it (40 characters, or its
+// length when longer: a box the book fills may hold more than the clerk may
+// type; the largest amount; a full year), the focus first where the clerk
+// leaves from: by Tab from the control before it in the round, by Shift+Tab
+// from the control after it, by Enter from the field before it in its entry.
+// A new value of the box's kind is then typed over the whole text, and the box
+// must show exactly it: a date typed "20/03/2025" or "20032025" reads
+// "20/03/2025"; an amount typed "1500,5" or "1500.5" reads "1500.5", and
+// "100.555" reads "100.55" (its third decimal refused as it is typed, or cut
+// with a word once the box is left by Tab); a number that is no amount (a
+// rate, a quantity) as typed, its comma a point, every decimal kept; a year as
+// typed; digits and letters as typed. A way that does not bring the focus into
+// the box (the keys reach it from elsewhere, the first field has no field
+// before it) is left to the checks of the round.
+//
+// A date box is then corrected as the clerk corrects a date: its month chosen
+// from the keys (Home, Right three times, Shift+Right twice) and "04" typed
+// over it must read "20/04/2025", the caret after "04"; "20032025" and
+// "20/03/2025" pasted (Ctrl+V) over the whole date must read "20/03/2025", as
+// the same keys typed do.
+//
+// Last, each box is entered by a click of the mouse at a place inside its
+// text, the focus first on the control before it, a value with a character
+// missing there in it (a letter of a word, a digit of a number or of a date's
+// year): the caret must stand where the click fell, nothing selected, and the
+// missing character typed there must read the whole value, the rest of the
+// text kept. That value is the one the save keeps.
 //
 // Once its boxes are typed, each entry that has a save is saved from the keys
 // (Enter on its save, every question answered Yes), and when the save wrote
@@ -45,10 +58,9 @@ namespace test_ecrans {
 // window walked again, in another state, on the same book).
 std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour = 0);
 
-// The ways a box is entered, as the faults name them.
+// The ways a box is entered from the keys, as the faults name them.
 inline constexpr const char* Par_tab = "Tab";
 inline constexpr const char* Par_maj_tab = "Maj+Tab";
 inline constexpr const char* Par_entree = "Entrée";
-inline constexpr const char* Par_clic = "un clic";
 
 }  // namespace test_ecrans

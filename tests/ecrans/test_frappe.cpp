@@ -267,6 +267,42 @@ TEST_F(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
                   "Text1(0)"}));
 }
 
+// The check itself on the faults of the mouse and of the corrected date: a box
+// whose click chooses its whole text (the letter typed then takes the place of
+// the name), a box whose click puts the caret at its start, and a date box that
+// puts its slashes after what is typed and the caret at its end (the month
+// typed over goes wrong, a date pasted without its slashes loses them). The
+// first box is no fault.
+TEST_F(Frappe_controle, Le_controle_de_la_frappe_releve_le_clic_et_la_date_corrigee) {
+    class Mal_cliquee : public Fenetre {
+    public:
+        Mal_cliquee() : Fenetre("Mal_cliquee", 4) {
+            Text1(1).Click += [this] {
+                Text1(1).SelStart(0);
+                Text1(1).SelLength(1 << 20);
+            };
+            Text1(2).MouseUp += [this](int, int, float, float) { Text1(2).SelStart(0); };
+            Text1(3).genre(forms::TextBox::Genre::Date);
+            Text1(3).MaxLength(10);
+            Text1(3).Change += [this] {
+                std::string t = Text1(3).Text();
+                Text1(3).Text(forms::Date_barre_auto(t));
+                Text1(3).SelStart(static_cast<int>(Text1(3).Text().size()));
+            };
+            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3)}, [this] { Enregistrer(); });
+        }
+        void Enregistrer() override {
+            store::etat().Base_donnees.Execute("insert into Produits (code, denom, unite) values (?, ?, ?)", dao::dbFailOnError,
+                                               {dao::Variant(Text1(0).Text()), dao::Variant(Text1(1).Text()),
+                                                dao::Variant(Text1(2).Text())});
+            Text1(0).SetFocus();
+        }
+    };
+    Mal_cliquee f;
+    const std::vector<std::string> releves = Releves(f);
+    EXPECT_EQ(releves, (std::vector<std::string>{}));
+}
+
 // A window walked again in another state on the same book: its "modifier"
 // finds the row its "nouveau" saved, and forgets a box. What the second walk
 // types must differ from the first, or the modified row is the row already

@@ -685,9 +685,10 @@ TEST(Saisie_lue, Dates_amounts_and_keys_read_back_from_their_text) {
     EXPECT_EQ(Cle_lue(""), 0);
 }
 
-// Whatever road brings the focus into a box (Tab, Shift+Tab, Enter, a click,
-// the window's code after a refusal, the window's first focus), what the clerk
-// types next replaces its whole text, however long: no old tail stays behind.
+// Whatever road of the keys or of the window brings the focus into a box (Tab,
+// Shift+Tab, Enter, Down, the window's code after a refusal, the window's first
+// focus), what the clerk types next replaces its whole text, however long: no
+// old tail stays behind. A click is the mouse's road (below).
 TEST(Saisie_lue, Entering_a_box_by_any_road_selects_its_whole_text) {
     const std::string longue = "Lycee Abdelhamid Ibn Badis de Bel Abbes";
     struct Route {
@@ -700,7 +701,6 @@ TEST(Saisie_lue, Entering_a_box_by_any_road_selects_its_whole_text) {
          [](Form& f, TextBox&, TextBox&, TextBox& apres) { apres.SetFocus(); f.Key_down(vbKeyTab, vbShiftMask); }},
         {"Enter", [](Form&, TextBox& avant, TextBox&, TextBox&) { avant.Type("\r"); }},
         {"Down", [](Form& f, TextBox& avant, TextBox&, TextBox&) { avant.SetFocus(); f.Key_down(vbKeyDown); }},
-        {"clic", [](Form&, TextBox&, TextBox& cible, TextBox& apres) { apres.SetFocus(); cible.User_click(); }},
         {"code", [](Form&, TextBox& avant, TextBox& cible, TextBox&) { avant.SetFocus(); cible.SetFocus(); }},
     };
     for (const Route& r : routes) {
@@ -750,6 +750,93 @@ TEST(Saisie_lue, Entering_a_box_by_any_road_selects_its_whole_text) {
     g.Press('1');
     g.Press('5');
     EXPECT_EQ(montant.Text(), "15");
+}
+
+// The mouse in a box, as on any desktop: a click puts the caret where it falls,
+// whether the box had the focus or not, and keeps the text (a letter missing
+// from a name typed in its place); a double click chooses the word under the
+// pointer; a drag chooses what it covers; Shift with a click stretches the
+// choice from the caret. A window that selects the whole text as its box is
+// entered does not undo the click. The same in a box read from the right and in
+// a letter's body.
+TEST(Saisie_lue, A_click_puts_the_caret_where_it_falls_and_keeps_the_text) {
+    for (const bool droite_gauche : {false, true})
+        for (const bool multi : {false, true})
+            for (const bool avait_le_focus : {false, true}) {
+                const std::string cas = std::string(droite_gauche ? "droite à gauche" : "gauche à droite") +
+                                        (multi ? ", plusieurs lignes" : "") + (avait_le_focus ? ", focus déjà là" : "");
+                Headless h;
+                Form f("F");
+                TextBox prenom{f, "Text1"}, nom{f, "Text2"};
+                prenom.Move(120, 120, 1500, 315);
+                nom.Move(120, 600, 3000, 315);
+                nom.RightToLeft(droite_gauche);
+                nom.MultiLine(multi);
+                // A window that chooses everything itself as the box is entered.
+                int entrees = 0;
+                nom.GotFocus += [&] {
+                    ++entrees;
+                    nom.SelStart(0);
+                    nom.SelLength(1 << 20);
+                };
+                Regle_majuscules(nom);
+                f.Show();
+                nom.Text("BENABDEAHMANE");
+                if (avait_le_focus) nom.SetFocus(); else prenom.SetFocus();
+                nom.User_click(7);
+                ASSERT_EQ(f.ActiveControl(), &nom) << cas;
+                EXPECT_EQ(nom.SelStart(), 7) << cas;
+                EXPECT_EQ(nom.SelLength(), 0) << cas;
+                f.Press('r');
+                EXPECT_EQ(nom.Text(), "BENABDERAHMANE") << cas;
+                EXPECT_EQ(nom.SelStart(), 8) << cas;
+
+                // A double click chooses the word; just after a word, that word.
+                nom.Text("BEN ABDERAHMANE Ali");
+                nom.User_dblclick(8);
+                EXPECT_EQ(nom.SelText(), "ABDERAHMANE") << cas;
+                nom.User_dblclick(15);  // just after the word
+                EXPECT_EQ(nom.SelText(), "ABDERAHMANE") << cas;
+                nom.User_dblclick(1);
+                EXPECT_EQ(nom.SelText(), "BEN") << cas;
+                nom.User_dblclick(3);
+                EXPECT_EQ(nom.SelText(), "BEN") << cas;
+                nom.User_dblclick(19);
+                EXPECT_EQ(nom.SelText(), "Ali") << cas;
+
+                // A drag chooses what it covers, either way; typing replaces it.
+                prenom.SetFocus();
+                ASSERT_TRUE(nom.User_press(4)) << cas;
+                nom.User_drag(9);
+                nom.User_drag(15);
+                nom.User_click();
+                EXPECT_EQ(nom.SelText(), "ABDERAHMANE") << cas;
+                ASSERT_TRUE(nom.User_press(15));
+                nom.User_drag(4);
+                EXPECT_EQ(nom.SelText(), "ABDERAHMANE") << cas;
+                for (char c : std::string("ABD")) f.Press(c);
+                EXPECT_EQ(nom.Text(), "BEN ABD Ali") << cas;
+                // Shift with a click: from the caret to the click.
+                nom.User_press(0, vbShiftMask);
+                EXPECT_EQ(nom.SelText(), "BEN ABD") << cas;
+                EXPECT_EQ(entrees, 2) << cas;  // its GotFocus ran, and the click still placed the caret
+            }
+
+    // A click the focus is refused to (sent back by the box left) moves nothing.
+    Headless h;
+    Form f("F");
+    TextBox montant{f, "Text1"}, objet{f, "Text2"};
+    montant.Move(120, 120, 1500, 315);
+    objet.Move(120, 600, 1500, 315);
+    montant.LostFocus = [&] { montant.SetFocus(); };
+    f.Show();
+    objet.Text("Paiement avril");
+    objet.SelStart(3);
+    montant.SetFocus();
+    EXPECT_FALSE(objet.User_press(9));
+    objet.User_click(9);
+    EXPECT_EQ(f.ActiveControl(), &montant);
+    EXPECT_EQ(objet.SelStart(), 3);
 }
 
 // A multi-line box (a letter's body) is entered where its caret was: Tab into

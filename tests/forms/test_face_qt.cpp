@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -43,6 +45,7 @@
 #include "tests/commun/dossier_temporaire.h"
 #include "tests/commun/polices_sans_cache.h"
 #include "tests/forms/face_qt_test.h"
+#include "tests/forms/souris_qt.h"
 
 extern char** environ;
 
@@ -163,63 +166,145 @@ TEST(Face_qt, A_real_window_sends_keys_and_clicks_through_the_model) {
     EXPECT_FALSE(f.Loaded());
 }
 
-// A click in the middle of a full date box selects its whole text, as Tab and
-// Enter do: the digits typed next replace the date, none is dropped.
-TEST(Face_qt, A_click_inside_a_full_date_box_then_digits_give_the_typed_date) {
+namespace {
+
+void Cliquer(Desktop_qt& face, const TextBox& b, int place, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    EXPECT_TRUE(test_forms::Clic_a_la_place(face, b, place, m)) << "place " << place << " not shown";
+}
+
+void Double_cliquer(Desktop_qt& face, const TextBox& b, int place) {
+    EXPECT_TRUE(test_forms::Double_clic_a_la_place(face, b, place)) << "place " << place << " not shown";
+}
+
+void Glisser(Desktop_qt& face, const TextBox& b, int de, int a) {
+    EXPECT_TRUE(test_forms::Glisser(face, b, de, a)) << "places " << de << ", " << a << " not shown";
+}
+
+// What the widget of a box shows of the model's caret and choice.
+std::pair<int, QString> Vu(Desktop_qt& face, const TextBox& b) {
+    QWidget* w = face.widget(b);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return {e->hasSelectedText() ? e->selectionStart() : e->cursorPosition(), e->selectedText()};
+    QTextCursor k = qobject_cast<QPlainTextEdit*>(w)->textCursor();
+    return {k.selectionStart(), k.selectedText()};
+}
+
+}  // namespace
+
+// The mouse on the real window, as on any desktop: a click puts the caret where
+// it falls, whether the box had the focus or not, and the letter typed goes
+// there, the rest of the text kept; a double click chooses the word under the
+// pointer; a drag chooses what it covers, begun in a box that had no focus too;
+// Shift with a click stretches the choice. Tab still chooses the whole text. In
+// a box read from the right (an Arabic name) and in a letter's body too; the
+// widget shows the model's caret and choice.
+TEST(Face_qt, A_real_click_double_click_and_drag_in_a_box_do_as_on_any_desktop) {
     test_forms::Sur_face_qt qt;
     Desktop_qt& face = qt.face;
 
-    class Periode : public Form {
+    class Carte : public Form {
     public:
-        TextBox Text1{*this, "Text1"};
-        TextBox Text2{*this, "Text2"};
-        Periode() : Form("Periode") {
-            Move(1500, 1500, 5000, 2000);
-            Text1.Move(120, 120, 1500, 315);
-            Text2.Move(120, 600, 1500, 315);
-            Regle_date(Text1, Message_si_invalide::DateIncorrecte);
-            Regle_date(Text2, Message_si_invalide::DateIncorrecte);
+        TextBox Text1{*this, "Text1"}, Text2{*this, "Text2"}, Text3{*this, "Text3"}, Text4{*this, "Text4"},
+            Text5{*this, "Text5"};
+        Carte() : Form("Carte") {
+            Move(1500, 1500, 7000, 3600);
+            Text1.Move(120, 120, 2500, 315);
+            Text2.Move(120, 600, 4500, 315);
+            Text3.Move(120, 1080, 1500, 315);
+            Text4.Move(120, 1560, 4500, 315);
+            Text5.Move(120, 2040, 4500, 900);
+            Text4.RightToLeft(true);
+            Text5.MultiLine(true);
+            Regle_majuscules(Text2);
+            Regle_date(Text3, Message_si_invalide::Aucun);
         }
     } f;
     f.Show();
-    f.Text1.Text("13/12/2026");
-    f.Text2.Text("13/12/2026");
-    ASSERT_EQ(f.ActiveControl(), &f.Text1);
-
-    auto taper = [](QWidget* w, const char* chiffres) {
-        for (const char* c = chiffres; *c; ++c) {
-            QKeyEvent k(QEvent::KeyPress, Qt::Key_0 + (*c - '0'), Qt::NoModifier, QString(QChar(*c)));
-            QApplication::sendEvent(w, &k);
+    QApplication::processEvents();
+    auto taper = [&](TextBox& b, const QString& t) {
+        for (QChar c : t) {
+            QKeyEvent k(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - 'A'),
+                        Qt::NoModifier, QString(c));
+            QApplication::sendEvent(face.widget(b), &k);
         }
     };
-    auto cliquer_au_milieu = [](QWidget* w) {
-        const QPointF p(w->width() / 2.0, w->height() / 2.0);
-        QMouseEvent appui(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent relache(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(w, &appui);
-        QApplication::sendEvent(w, &relache);
-    };
 
-    auto* fin = qobject_cast<QLineEdit*>(face.widget(f.Text2));
-    ASSERT_NE(fin, nullptr);
-    cliquer_au_milieu(fin);
-    EXPECT_EQ(f.ActiveControl(), &f.Text2);
-    EXPECT_EQ(fin->selectedText(), "13/12/2026");
-    taper(fin, "01012024");
-    EXPECT_EQ(f.Text2.Text(), "01/01/2024");
-    EXPECT_EQ(fin->text(), "01/01/2024");
+    for (TextBox* b : {&f.Text2, &f.Text5}) {
+        SCOPED_TRACE(b->Name());
+        // The focus elsewhere, one click between the D and the A, then R typed.
+        f.Text1.SetFocus();
+        face.executer([b] { b->Text("BENABDEAHMANE"); });
+        Cliquer(face, *b, 7);
+        ASSERT_EQ(f.ActiveControl(), b);
+        EXPECT_EQ(b->SelStart(), 7);
+        EXPECT_EQ(b->SelLength(), 0);
+        EXPECT_EQ(Vu(face, *b), std::make_pair(7, QString()));
+        taper(*b, "R");
+        EXPECT_EQ(b->Text(), "BENABDERAHMANE");
+        // Once it has the focus, the same.
+        Cliquer(face, *b, 3);
+        EXPECT_EQ(b->SelStart(), 3);
+        EXPECT_EQ(b->SelLength(), 0);
 
-    // Once the box has the focus, a click places the caret where it falls.
-    cliquer_au_milieu(fin);
-    EXPECT_EQ(f.Text2.SelLength(), 0);
+        // A double click chooses the word.
+        face.executer([b] { b->Text("BEN ABDERAHMANE ALI"); });
+        Double_cliquer(face, *b, 9);
+        EXPECT_EQ(b->SelText(), "ABDERAHMANE");
+        EXPECT_EQ(Vu(face, *b), std::make_pair(4, QString("ABDERAHMANE")));
+        // From a box without the focus too.
+        f.Text1.SetFocus();
+        Double_cliquer(face, *b, 17);
+        ASSERT_EQ(f.ActiveControl(), b);
+        EXPECT_EQ(b->SelText(), "ALI");
 
-    // Back to the first box with a click: the same.
-    auto* debut = qobject_cast<QLineEdit*>(face.widget(f.Text1));
-    cliquer_au_milieu(debut);
-    taper(debut, "31122025");
-    EXPECT_EQ(f.Text1.Text(), "31/12/2025");
+        // A drag begun in a box without the focus chooses what it covers.
+        f.Text1.SetFocus();
+        Glisser(face, *b, 15, 4);
+        ASSERT_EQ(f.ActiveControl(), b);
+        EXPECT_EQ(b->SelText(), "ABDERAHMANE");
+        EXPECT_EQ(Vu(face, *b).second, "ABDERAHMANE");
+        taper(*b, "ABD");
+        EXPECT_EQ(b->Text(), "BEN ABD ALI");
+        // Shift with a click: from the caret to the click.
+        Cliquer(face, *b, 0, Qt::ShiftModifier);
+        EXPECT_EQ(b->SelText(), "BEN ABD");
+    }
+
+    // Tab into a box chooses its whole text, as before.
+    f.Text1.SetFocus();
+    face.executer([&f] { f.Text2.Text("BENABDERAHMANE"); });
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(face.widget(f.Text1), &tab);
+    ASSERT_EQ(f.ActiveControl(), &f.Text2);
+    EXPECT_EQ(Vu(face, f.Text2).second, "BENABDERAHMANE");
+
+    // A date with a digit of its year missing: a click where it goes, the digit typed.
+    face.executer([&f] { f.Text3.Text("20/03/225"); });
+    Cliquer(face, f.Text3, 7);
+    ASSERT_EQ(f.ActiveControl(), &f.Text3);
+    taper(f.Text3, "0");
+    EXPECT_EQ(f.Text3.Text(), "20/03/2025");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(face.widget(f.Text3))->text(), "20/03/2025");
+    // Its month chosen by a double click and typed over.
+    Double_cliquer(face, f.Text3, 4);
+    EXPECT_EQ(f.Text3.SelText(), "03");
+    taper(f.Text3, "04");
+    EXPECT_EQ(f.Text3.Text(), "20/04/2025");
+    EXPECT_EQ(f.Text3.SelStart(), 5);
+
+    // An Arabic name in a box read from the right: the places are the text's.
+    const std::string arabe = "بن عبد الرحمان";
+    f.Text1.SetFocus();
+    face.executer([&f, &arabe] { f.Text4.Text(arabe); });
+    Cliquer(face, f.Text4, 3);
+    ASSERT_EQ(f.ActiveControl(), &f.Text4);
+    EXPECT_EQ(f.Text4.SelStart(), 3);
+    EXPECT_EQ(f.Text4.SelLength(), 0);
+    Double_cliquer(face, f.Text4, 5);
+    EXPECT_EQ(f.Text4.SelText(), "عبد");
+    f.Text1.SetFocus();
+    Glisser(face, f.Text4, 3, 14);
+    EXPECT_EQ(f.Text4.SelText(), "عبد الرحمان");
+    f.Unload();
 }
 
 // Ctrl+V and Shift+Insert in an amount box on the real window: what is pasted

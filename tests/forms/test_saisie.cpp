@@ -134,7 +134,8 @@ TEST_F(Regles, Date_box_adds_slashes_filters_keys_and_clears_on_backspace) {
 
 TEST_F(Regles, Entering_a_date_box_selects_it_so_the_first_key_replaces_the_date) {
     f.Text1(1).Text("12/05/2024");
-    f.Text1(1).User_click();
+    f.Text1(0).SetFocus();
+    f.Key_down(vbKeyTab);
     EXPECT_EQ(f.Text1(1).SelLength(), 10);
     // The key meets the text it leaves: a date starts with 0 to 3, whatever was selected.
     f.Text1(1).Type("4");
@@ -147,7 +148,7 @@ TEST_F(Regles, Entering_a_date_box_selects_it_so_the_first_key_replaces_the_date
 
 // A date typed with its slashes is the date typed without them: the clerk's
 // slash where the box has just put one goes nowhere, without a beep, in a box
-// fed with today's date and entered by a click or Tab, in a box read from the
+// fed with today's date and entered by Tab or the window's code, in a box read from the
 // right too. A slash after one digit of the day is refused as before.
 TEST(Saisie_dates, A_date_typed_with_or_without_its_slashes_gives_the_same_date) {
     struct Cas {
@@ -166,7 +167,7 @@ TEST(Saisie_dates, A_date_typed_with_or_without_its_slashes_gives_the_same_date)
         {"20//03/2025", "20/03/2025", 0},  // a second slash where the box has put one: nowhere too
     };
     for (const bool droite_gauche : {false, true}) {
-        for (const bool par_clic : {false, true}) {
+        for (const bool par_code : {false, true}) {
             for (const Cas& c : cas) {
                 Headless h;
                 Form f("F");
@@ -177,8 +178,8 @@ TEST(Saisie_dates, A_date_typed_with_or_without_its_slashes_gives_the_same_date)
                 Regle_date(date, Message_si_invalide::DateIncorrecte);
                 f.Show();
                 date.Text("16/12/2026");  // today's, fed by the window
-                if (par_clic) {
-                    date.User_click();
+                if (par_code) {
+                    date.SetFocus();
                 } else {
                     avant.SetFocus();
                     f.Key_down(vbKeyTab);
@@ -190,6 +191,118 @@ TEST(Saisie_dates, A_date_typed_with_or_without_its_slashes_gives_the_same_date)
             }
         }
     }
+}
+
+namespace {
+
+// Keys of a clerk in the box that has the focus: '\b' is Backspace, '\x7f' Delete,
+// '<' and '>' Left and Right, '{' and '}' Shift+Left and Shift+Right.
+void Touches(Form& f, const std::string& touches) {
+    for (char k : touches) switch (k) {
+            case '\x7f': f.Key_down(vbKeyDelete); break;
+            case '<': f.Key_down(vbKeyLeft); break;
+            case '>': f.Key_down(vbKeyRight); break;
+            case '{': f.Key_down(vbKeyLeft, vbShiftMask); break;
+            case '}': f.Key_down(vbKeyRight, vbShiftMask); break;
+            default: f.Type(std::string(1, k));
+        }
+}
+
+}  // namespace
+
+// A date corrected as the clerk corrects it: a part of it chosen (from the keys
+// or as the mouse leaves it) and typed over is replaced, its slashes stay after
+// the day and the month, and the caret stands after what was typed; Backspace
+// just after a slash and Delete just before one step over it and take the
+// character beyond. The same in a box read from the right.
+TEST(Saisie_dates, A_date_corrected_keeps_its_slashes_and_the_caret_after_what_is_typed) {
+    struct Cas {
+        int debut, longueur;  // the part chosen (0: the caret only)
+        const char* touches;
+        const char* apres;
+        int caret;
+        int bips = 0;
+    };
+    const Cas cas[] = {
+        {3, 2, "04", "20/04/2025", 5},            // the month
+        {0, 2, "31", "31/03/2025", 2},            // the day
+        {6, 4, "2026", "20/03/2026", 10},         // the year
+        {3, 7, "042026", "20/04/2026", 10},       // the month and the year, a slash among them
+        {2, 2, "1", "20/13/2025", 4},             // a slash and the month's first digit
+        {0, 0, ">>>}}04", "20/04/2025", 5},       // the month chosen from the keys
+        {3, 0, "\b1", "21/03/2025", 2},           // Backspace after the first slash: the day's last digit
+        {6, 0, "\b3", "20/03/2025", 5},           // after the second: the month's
+        {2, 0, "\x7f" "1", "20/13/2025", 4},       // Delete before the first slash: the month's first digit
+        {5, 0, "\x7f" "1", "20/03/1025", 7},       // before the second: the year's first
+        {3, 2, "4", "20/03/2025", 3, 1},          // a month starts with 0 or 1: refused, the month kept chosen
+        {10, 0, "1", "20/03/2025", 10},           // a full date takes no more
+        {3, 0, "/", "20/03/2025", 3},             // the slash the box shows: nowhere, without a beep
+        {4, 0, "/", "20/03/2025", 4, 1},          // a slash elsewhere: refused
+    };
+    for (const bool droite_gauche : {false, true})
+        for (const Cas& c : cas) {
+            Headless h;
+            Form f("F");
+            TextBox date(f, "Text1");
+            date.RightToLeft(droite_gauche);
+            Regle_date(date, Message_si_invalide::Aucun);
+            f.Show();
+            date.Text("20/03/2025");
+            date.SelStart(c.debut);
+            date.SelLength(c.longueur);
+            Touches(f, c.touches);
+            EXPECT_EQ(date.Text(), c.apres) << c.debut << "+" << c.longueur << " " << c.touches;
+            EXPECT_EQ(date.SelStart(), c.caret) << c.debut << "+" << c.longueur << " " << c.touches;
+            EXPECT_EQ(h.beeps(), c.bips) << c.debut << "+" << c.longueur << " " << c.touches;
+            // Left after the month typed goes back into it: the caret is where it shows.
+            if (std::string(c.touches) == "04") {
+                f.Key_down(vbKeyLeft, vbShiftMask);
+                EXPECT_EQ(date.SelText(), "4");
+            }
+        }
+}
+
+// A paste in a date box gives exactly what typing its characters gives: the
+// text, the caret and the beeps, into an empty box, over a whole date chosen,
+// over its month, read from the left or from the right.
+TEST(Saisie_dates, A_date_pasted_is_the_date_typed) {
+    const char* colles[] = {"20032025", "20/03/2025", "2003/2025", "20/032025", "2/03/2025", "20//03/2025",
+                            "x20/03/2025", "20/03/20251", "31-12-2025", "12", "1205", "04", "0"};
+    struct Depart {
+        const char* texte;
+        int debut, longueur;
+    };
+    const Depart departs[] = {{"", 0, 0}, {"28/08/2008", 0, 10}, {"20/03/2025", 3, 2}, {"20/03/", 6, 0}};
+    for (const bool droite_gauche : {false, true})
+        for (const Depart& d : departs)
+            for (const char* colle : colles) {
+                std::string textes[2];
+                int carets[2], bips[2];
+                for (int colle_le : {0, 1}) {
+                    Headless h;
+                    Form f("F");
+                    TextBox date(f, "Text1");
+                    date.RightToLeft(droite_gauche);
+                    Regle_date(date, Message_si_invalide::Aucun);
+                    f.Show();
+                    date.Text(d.texte);
+                    date.SelStart(d.debut);
+                    date.SelLength(d.longueur);
+                    if (colle_le)
+                        date.Paste(colle);
+                    else
+                        for (const char* k = colle; *k; ++k) f.Press(*k);
+                    textes[colle_le] = date.Text();
+                    carets[colle_le] = date.SelStart();
+                    bips[colle_le] = h.beeps();
+                }
+                const std::string ou = std::string(colle) + " sur « " + d.texte + " »";
+                EXPECT_EQ(textes[1], textes[0]) << ou;
+                EXPECT_EQ(carets[1], carets[0]) << ou;
+                EXPECT_EQ(bips[1], bips[0]) << ou;
+                if (d.debut == 0 && (std::string(colle) == "20032025" || std::string(colle) == "20/03/2025"))
+                    EXPECT_EQ(textes[1], "20/03/2025") << ou;
+            }
 }
 
 TEST_F(Regles, Leaving_a_wrong_date_clears_it_and_keeps_the_focus_or_says_so) {

@@ -629,20 +629,24 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
     Control* ctl = v->c;
     if (!ctl || !widget) return true;
     if (me->button() == Qt::MiddleButton) return true;  // no paste with the middle button
-    const bool texte = dynamic_cast<TextBox*>(ctl) != nullptr;
     const bool bouton_commande = dynamic_cast<CommandButton*>(ctl) != nullptr;
     const bool combo = dynamic_cast<ComboBox*>(ctl) != nullptr;
     auto* liste = dynamic_cast<ListBox*>(ctl);
     auto* grille = dynamic_cast<Grid*>(ctl);
     auto* onglets = dynamic_cast<TabControl*>(ctl);
 
+    // A text box never sees the mouse: the model places its caret and selection
+    // where the pointer is, and the box shows them (TextBox::User_press).
+    auto* boite = dynamic_cast<TextBox*>(ctl);
+    auto place = [&] { return position_texte(*v, c.role, pos); };
+
     switch (e->type()) {
         case QEvent::MouseMove:
+            if (boite && glisse_texte == ctl && (me->buttons() & Qt::LeftButton))
+                desktop.executer([boite, p = place()] { boite->User_drag(p); });
             desktop.executer([ctl, x, y, shift, b = boutons(me->buttons())] { ctl->User_mouse_move(x, y, b, shift); });
             // Not passed on to the container: its MouseMove would undo a hover border.
-            // A text box still sees a move with the button down (selection with the mouse),
-            // unless that press gave it the focus.
-            return !(texte && me->buttons() != Qt::NoButton && focus_par_clic != ctl);
+            return true;
 
         case QEvent::MouseButtonPress: {
             if (c.role == 2) {  // a tab of the tab control
@@ -650,22 +654,26 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
                 if (gauche && i >= 0) desktop.executer([onglets, i] { onglets->User_click(i); });
                 return true;
             }
+            if (boite) {
+                // The caret where the left button is pressed, the focus brought in
+                // by the click keeping the text as it is.
+                bool focus = false;
+                desktop.executer([boite, x, y, bouton, shift, gauche, &focus, p = place()] {
+                    focus = boite->User_press(gauche ? p : -1, shift);
+                    if (focus) boite->User_mouse_down(x, y, bouton, shift);
+                });
+                glisse_texte = focus && gauche ? ctl : nullptr;
+                return true;
+            }
             bool focus = true;
-            bool gagne = false;  // the press brought the focus into the control
-            desktop.executer([ctl, x, y, bouton, shift, &focus, &gagne, role = c.role] {
+            desktop.executer([ctl, x, y, bouton, shift, &focus, role = c.role] {
                 if (role != 4 && ctl->prend_focus()) {
-                    const bool avant = ctl->a_le_focus();
                     ctl->SetFocus();
                     focus = ctl->a_le_focus();
-                    gagne = focus && !avant;
                 }
                 if (focus) ctl->User_mouse_down(x, y, bouton, shift);
             });
-            focus_par_clic = texte && gagne ? ctl : nullptr;
-            // The press that brings the focus into a text box leaves the selection
-            // its GotFocus made (a date box's whole text); the widget never sees it.
-            if (focus_par_clic) return true;
-            if (texte || bouton_commande || combo) return !focus;
+            if (bouton_commande || combo) return !focus;
             return true;
         }
 
@@ -673,18 +681,14 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
             bool apres_double = ignorer_relachement;
             ignorer_relachement = false;
             if (c.role == 2) return true;
-            if (texte) {
-                const bool par_clic = focus_par_clic == ctl;
-                focus_par_clic = nullptr;
-                auto [debut, longueur] = selection_texte(*v);
-                auto* t = static_cast<TextBox*>(ctl);
-                desktop.executer([t, debut, longueur, par_clic, x, y, bouton, shift, gauche, apres_double] {
-                    if (!t->a_le_focus()) return;
-                    if (!par_clic) t->User_select(debut, longueur);
-                    t->User_mouse_up(x, y, bouton, shift);
-                    if (gauche && !apres_double) t->User_click();
+            if (boite) {
+                if (gauche) glisse_texte = nullptr;
+                desktop.executer([boite, x, y, bouton, shift, gauche, apres_double] {
+                    if (!boite->a_le_focus()) return;
+                    boite->User_mouse_up(x, y, bouton, shift);
+                    if (gauche && !apres_double) boite->User_click();
                 });
-                return par_clic;
+                return true;
             }
             if (bouton_commande || combo) {
                 desktop.executer([ctl, x, y, bouton, shift] { ctl->User_mouse_up(x, y, bouton, shift); });
@@ -731,8 +735,14 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
                 if (r >= 0) desktop.executer([grille, r, k] { grille->User_dblclick(r, k); });
                 return true;
             }
+            if (boite) {
+                // The word under the pointer, chosen by the model as a double click there chooses it.
+                glisse_texte = nullptr;
+                desktop.executer([boite, p = place()] { boite->User_dblclick(p); });
+                return true;
+            }
             desktop.executer([ctl] { ctl->User_dblclick(); });
-            return !(texte || bouton_commande);
+            return !bouton_commande;
         }
         default: return false;
     }

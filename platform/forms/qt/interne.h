@@ -146,10 +146,9 @@ struct Desktop_qt::Impl : public QObject {
     int progressions_montrees = 0;
     int progressions_du_niveau = 0;
     bool ignorer_relachement = false;
-    // The text box that the last press gave the focus to: what its GotFocus
-    // selected stays, so the press, the drag and the release that follow do not
-    // move the caret (the next digits replace a date box's whole text).
-    Control* focus_par_clic = nullptr;
+    // The text box the left button was pressed in, while it is held: a move
+    // then selects from the press to the pointer.
+    Control* glisse_texte = nullptr;
     // A key of the clerk's is being handled: a popup menu it opens stands at the
     // control that has the focus, its first item highlighted, not at the pointer.
     bool touche_en_cours = false;

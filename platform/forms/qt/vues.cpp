@@ -245,26 +245,21 @@ public:
             e->setCursorPosition(a);
     }
 
-    // The caret and selection the mouse left in the widget, in characters.
-    std::pair<int, int> selection_ecran() const {
+    // The place of the text under a point of the box's widget (role 0) or of the
+    // viewport of a multi-line box (role 1), in the model's characters: where a
+    // click there puts the caret.
+    int position_ecran(int role, QPointF p) const {
         if (multi_) {
             auto* e = static_cast<QPlainTextEdit*>(w.data());
-            QTextCursor k = e->textCursor();
-            QString t = e->toPlainText();
-            int a = index_caractere(t, k.selectionStart()), b = index_caractere(t, k.selectionEnd());
+            QPoint q = p.toPoint();
+            if (role != 1) q = e->viewport()->mapFrom(e, q);
+            const int u16 = e->cursorForPosition(q).position();
+            const QString t = e->toPlainText();
             // Back to the model's "\r\n".
-            int na = static_cast<int>(t.left(k.selectionStart()).count('\n'));
-            int nb = static_cast<int>(t.left(k.selectionEnd()).count('\n'));
-            return {a + na, (b + nb) - (a + na)};
+            return index_caractere(t, u16) + static_cast<int>(t.left(u16).count('\n'));
         }
         auto* e = static_cast<QLineEdit*>(w.data());
-        QString t = e->text();
-        if (e->hasSelectedText()) {
-            int a = index_caractere(t, e->selectionStart());
-            int b = index_caractere(t, e->selectionStart() + static_cast<int>(e->selectedText().size()));
-            return {a, b - a};
-        }
-        return {index_caractere(t, e->cursorPosition()), 0};
+        return index_caractere(e->text(), e->cursorPositionAt(p.toPoint()));
     }
 
 private:
@@ -914,7 +909,7 @@ std::unique_ptr<Vue> creer_vue(Fenetre& f, Control& c) {
     return std::make_unique<VueVide>(f, c);
 }
 
-std::pair<int, int> selection_texte(Vue& v) { return static_cast<VueTexte&>(v).selection_ecran(); }
+int position_texte(Vue& v, int role, QPointF p) { return static_cast<VueTexte&>(v).position_ecran(role, p); }
 int ligne_liste(Vue& v, const QPoint& p) { return static_cast<VueListe&>(v).ligne_a(p); }
 std::pair<int, int> cellule_grille(Vue& v, const QPoint& p) { return static_cast<VueGrille&>(v).cellule_a(p); }
 int onglet(Vue& v, const QPoint& p) { return static_cast<VueOnglets&>(v).onglet_a(p); }

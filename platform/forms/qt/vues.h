@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointF>
 
 #include <memory>
 #include <utility>
@@ -14,7 +15,7 @@ namespace forms::qt {
 std::unique_ptr<Vue> creer_vue(Fenetre& f, Control& c);
 
 // What the mouse points at, in model terms.
-std::pair<int, int> selection_texte(Vue& v);             // text box: start, length
+int position_texte(Vue& v, int role, QPointF p);        // text box: the place a click there puts the caret
 int ligne_liste(Vue& v, const QPoint& p);                // list: item, or -1
 std::pair<int, int> cellule_grille(Vue& v, const QPoint& p);  // grid: row, column, or -1
 int onglet(Vue& v, const QPoint& p);                      // tab bar: tab, or -1
