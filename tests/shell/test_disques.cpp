@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -278,6 +279,43 @@ TEST_F(Disques, Une_derniere_copie_a_cote_d_un_journal_n_est_jamais_remise_telle
     Sans_reste();
 }
 
+// A quit that fails once it has kept the last copy (the rename of its own copy refused by a
+// full disk): the journal that went with the last copy to its kept name comes back beside
+// it, and no journal stays beside a name that holds nothing.
+TEST_F(Disques, Une_sortie_qui_echoue_apres_avoir_garde_la_copie_y_remet_son_journal) {
+    Livre_de_400_chapitres();
+    ASSERT_TRUE(Quitter_et_oublier());
+    const std::string sain = Contenu(Base());
+    // A journal of another program's beside the last copy, the book copied in by hand: the
+    // quit keeps that copy with its journal before its own copy takes the place.
+    test_commun::Laisser_un_ecrivain_arrete(Copie().string(), "DELETE FROM Chapitres WHERE num > 100");
+    const std::string ecrite = Contenu(Copie()), journal = Contenu(Copie().string() + "-journal");
+    ASSERT_FALSE(journal.empty());
+    Ecrire(Base(), sain);
+    ASSERT_TRUE(Redemarrer());
+    Messages();
+    std::optional<dao::Panne_fichier_injectee> panne;
+    shell::Etape_maintenance = [&](std::string_view e) {
+        // The copy kept (its second name, its journal moved), then the copy's own rename.
+        if (e == "copie" && !panne) panne.emplace(3, dao::Operation_fichier::Renommage, dao::Panne::Disque_plein);
+    };
+    Quitter();
+    shell::Etape_maintenance = nullptr;
+    ASSERT_TRUE(panne.has_value());
+    EXPECT_FALSE(dao::Panne_fichier_en_attente());
+    panne.reset();
+    Messages();
+    EXPECT_TRUE(Contenu(Copie()) == ecrite);
+    EXPECT_TRUE(Contenu(Copie().string() + "-journal") == journal);
+    for (const auto& e : fs::directory_iterator(Archives())) {
+        const std::string nom = e.path().string();
+        for (const char* j : {"-journal", "-wal", "-shm"})
+            if (nom.ends_with(j)) EXPECT_TRUE(fs::exists(nom.substr(0, nom.size() - std::strlen(j)))) << nom;
+    }
+    EXPECT_TRUE(Commencant(Archives(), "2").empty());
+    Sans_reste();
+}
+
 // A disk full at the start, the book missing (moved out as the refusal advises): the last
 // copy cannot be made ready, which is told as a full disk, with what to do, in the
 // session's language; nothing is asked, nothing made, the copy as it was. Space freed,
@@ -484,6 +522,13 @@ protected:
         if (!Sortie("mount.exfat-fuse " + boucle + " " + pt)) return false;
         return monte = Sans_liens();
     }
+    // The disk let go and mounted again, as a USB disk unplugged and plugged back.
+    bool Remonter() {
+        const std::string pt = Entre_guillemets(point);
+        if (!Sortie("umount " + pt) && !Sortie("fusermount -u " + pt)) return false;
+        if (boucle.empty()) return Sortie("mount -t " + std::string(GetParam()) + " -o loop " + Entre_guillemets(image) + " " + pt).has_value();
+        return Sortie("mount.exfat-fuse " + boucle + " " + pt).has_value();
+    }
     // The disk mounted gives its files one name only.
     bool Sans_liens() const {
         const fs::path a = point / "a", b = point / "b";
@@ -585,6 +630,28 @@ TEST_P(Disque_reel, Chaque_voie_marche_sur_ce_disque) {
     ASSERT_TRUE(Redemarrer()) << (h.boxes().empty() ? "" : h.boxes().back().text);
     EXPECT_EQ(Chapitres(), 0);
     for (const auto& e : fs::directory_iterator(dossier)) EXPECT_FALSE(rt::Est_provisoire(e.path().filename().string()));
+}
+
+// The files kept, each on a mount of its own and pruned on the next: the disk numbers its
+// files afresh at each mount, and the record still knows them; three stay.
+TEST_P(Disque_reel, Le_nombre_de_copies_gardees_tient_d_un_montage_a_l_autre) {
+    fs::create_directories(dossier / "ARCHIVES");
+    const char* noms[] = {"ARCHIVES/20240101_000000_COPIE.ZEM", "ARCHIVES/20240102_000000_COPIE.ZEM",
+                          "ARCHIVES/20240103_000000_COPIE.ZEM", "ARCHIVES/20240104_000000_COPIE.ZEM",
+                          "ARCHIVES/20240105_000000_COPIE.ZEM", "ARCHIVES/20240106_000000_COPIE.ZEM"};
+    for (size_t k = 0; k < std::size(noms); ++k) {
+        SCOPED_TRACE(noms[k]);
+        Ecrire(dossier / noms[k], std::string(100000, char('a' + k)));
+        shell::Noter_copie_gardee(dossier, dossier / noms[k], true, false);
+        ASSERT_TRUE(Remonter());
+        const std::vector<fs::path> attendu = k < 3 ? std::vector<fs::path>{} : std::vector<fs::path>{dossier / noms[k - 3]};
+        EXPECT_EQ(shell::Elaguer_copies_gardees(dossier), attendu);
+    }
+    std::vector<std::string> restent;
+    for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES")) restent.push_back(e.path().filename().string());
+    std::sort(restent.begin(), restent.end());
+    EXPECT_EQ(restent, (std::vector<std::string>{"20240104_000000_COPIE.ZEM", "20240105_000000_COPIE.ZEM",
+                                                 "20240106_000000_COPIE.ZEM"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Disques, Disque_reel, ::testing::Values("exfat", "vfat"));
