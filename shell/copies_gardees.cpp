@@ -257,8 +257,8 @@ std::vector<fs::path> Elaguer_copies_gardees(const fs::path& dossier, const fs::
     if (avant.empty()) return retires;
     const std::string epargnee = dite.empty() ? std::string() : Dans_le_registre(dossier, dite);
     // The files of the record as they stand, by kind, the last kept first (an earlier
-    // release's, before any other, by their names); the files kept together (the journals
-    // of one placement) are one of their kind.
+    // release's, before any other), then by their names; the files kept together of one
+    // time and folder (the journals of one placement) are one of their kind.
     struct Garde {
         std::string chemin, cle, ensemble;
         Fiche fiche;
@@ -271,8 +271,8 @@ std::vector<fs::path> Elaguer_copies_gardees(const fs::path& dossier, const fs::
         apres[chemin] = fiche;
         const Nom_garde n = Lire_nom_garde(fichier.filename().string());
         if (n.sorte == Sorte_gardee::Aucune || n.sorte == Sorte_gardee::Archive) continue;
-        const std::string ensemble = fiche.ordre > 0 ? "#" + std::to_string(fiche.ordre)
-                                                     : fs::path(chemin).parent_path().generic_string() + "/" + n.cle;
+        const std::string ensemble =
+            "#" + std::to_string(fiche.ordre) + " " + fs::path(chemin).parent_path().generic_string() + "/" + n.cle;
         sortes[n.sorte].push_back({chemin, n.cle, ensemble, fiche});
     }
     for (auto& [sorte, gardes] : sortes) {

@@ -1,6 +1,7 @@
 // The files the program keeps aside: what their names tell, and which of them go once
 // newer ones of their kind vouch for them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -175,7 +176,8 @@ TEST_F(Copies_gardees, The_journals_set_aside_together_go_together_beyond_their_
 }
 
 // The copy the quit has just kept and told the clerk of stays, even where its name sorts
-// before three newer ones vouched for (a name of an earlier time, the copy's own).
+// before three newer ones vouched for (a name of an earlier time, the copy's own): it was
+// kept after them, and goes only once three kept after it vouch for it.
 TEST_F(Copies_gardees, The_copy_just_told_to_the_clerk_never_goes) {
     for (const char* nom : {"ARCHIVES/20240105_000000_COPIE.ZEM", "ARCHIVES/20240106_000000_COPIE.ZEM",
                             "ARCHIVES/20240107_000000_COPIE.ZEM"})
@@ -184,8 +186,19 @@ TEST_F(Copies_gardees, The_copy_just_told_to_the_clerk_never_goes) {
     shell::Noter_copie_gardee(dossier_, dite, false, false);
     EXPECT_TRUE(shell::Elaguer_copies_gardees(dossier_, dite).empty());
     EXPECT_TRUE(fs::exists(dite));
-    // At a later quit it is one of the oldest, and goes.
-    EXPECT_EQ(shell::Elaguer_copies_gardees(dossier_), std::vector<fs::path>{dite});
+    // At a later quit it is the last kept: it stays while fewer than three were kept after it.
+    EXPECT_TRUE(shell::Elaguer_copies_gardees(dossier_).empty());
+    for (const char* nom : {"ARCHIVES/20240108_000000_COPIE.ZEM", "ARCHIVES/20240109_000000_COPIE.ZEM"})
+        shell::Noter_copie_gardee(dossier_, Fichier(nom), true, false);
+    const std::vector<fs::path> retires = shell::Elaguer_copies_gardees(dossier_);
+    EXPECT_EQ(std::set<fs::path>(retires.begin(), retires.end()),
+              (std::set<fs::path>{dossier_ / "ARCHIVES/20240105_000000_COPIE.ZEM",
+                                  dossier_ / "ARCHIVES/20240106_000000_COPIE.ZEM"}));
+    EXPECT_TRUE(fs::exists(dite));
+    shell::Noter_copie_gardee(dossier_, Fichier("ARCHIVES/20240110_000000_COPIE.ZEM"), true, false);
+    const std::vector<fs::path> ensuite = shell::Elaguer_copies_gardees(dossier_);
+    EXPECT_EQ(std::set<fs::path>(ensuite.begin(), ensuite.end()),
+              (std::set<fs::path>{dossier_ / "ARCHIVES/20240107_000000_COPIE.ZEM", dite}));
 }
 
 // The disks are as they are again, whatever a test made of them.

@@ -396,7 +396,9 @@ TEST_F(Disques, Une_remise_qui_echoue_dit_ce_qui_l_arrete_et_laisse_le_livre) {
     };
     std::vector<Cas> cas = {{"rename", dao::Operation_fichier::Renommage, 3, dao::Panne::Disque_plein,
                              "Erreur N°  3026\nDisque plein : ", "القرص ممتلئ."}};
-    for (long k = 1; k <= syncs; ++k)
+    // The last, once the copy is in place and the placement's note removed, stops nothing,
+    // as the record's below.
+    for (long k = 1; k < syncs; ++k)
         cas.push_back({"sync " + std::to_string(k), dao::Operation_fichier::Synchronisation_dossier, k,
                        dao::Panne::Entree_sortie, "Erreur N°  3043\nErreur de disque ou de réseau : le dossier ",
                        "خطأ في القرص."});
@@ -431,14 +433,20 @@ TEST_F(Disques, Une_remise_qui_echoue_dit_ce_qui_l_arrete_et_laisse_le_livre) {
             EXPECT_TRUE(Contenu(Copie()) == copie);
             Sans_reste();
         }
-    // The record of the kept files failing to sync once the copy is in place stops
-    // nothing: the put-back is done and told so, the file replaced kept beside the book.
+    // The placement's note's folder, or the record of the kept files, failing to sync once
+    // the copy is in place stops nothing: the put-back is done and told so, the file
+    // replaced kept beside the book.
+    for (const long k : {syncs, syncs + 1}) {
+    SCOPED_TRACE(k);
+    for (const fs::path& g : Commencant(dossier, "ZEM_BASE_REMPLACEE_")) fs::remove(g);
+    Ecrire(Base(), abime);
+    Ecrire(Base().string() + "-journal", "journal");
     Ecrire_config(-1);
     h.answer(forms::vbYes);
     std::optional<dao::Panne_fichier_injectee> panne;
     shell::Etape_maintenance = [&](std::string_view e) {
         if (e == "renommage" && !panne)
-            panne.emplace(syncs + 1, dao::Operation_fichier::Synchronisation_dossier, dao::Panne::Entree_sortie);
+            panne.emplace(k, dao::Operation_fichier::Synchronisation_dossier, dao::Panne::Entree_sortie);
     };
     ASSERT_TRUE(Redemarrer());
     shell::Etape_maintenance = nullptr;
@@ -451,6 +459,7 @@ TEST_F(Disques, Une_remise_qui_echoue_dit_ce_qui_l_arrete_et_laisse_le_livre) {
     const std::vector<fs::path> gardees = Commencant(dossier, "ZEM_BASE_REMPLACEE_");
     ASSERT_FALSE(gardees.empty());
     EXPECT_TRUE(Contenu(gardees[0]) == abime);
+    }
 }
 
 // ---- A real disk whose files have one name only -------------------------------------
