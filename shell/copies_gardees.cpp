@@ -73,28 +73,63 @@ bool Lire_ecart(const std::string& nom, Nom_garde& n) {
     return false;
 }
 
-// A file of the record as it stands: its device, inode, size and last write. Its second
-// names come and go (the last copy's with the quit) without changing it.
-std::string Identite(const fs::path& fichier) {
+// A file of the record as it stands (rt::Etat_fichier, the identity every record of the
+// folder knows a file by); empty for anything but a file.
+rt::Etat_fichier Etat_garde(const fs::path& fichier) {
     struct stat st {};
     if (::lstat(fichier.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    return rt::Etat_du_fichier(fichier);
 }
 
+// A file the record notes: what vouches for it, the order in which it was kept (files kept
+// together share one; 0 for one an earlier release noted, before any other), and the file as
+// it was kept, with the digest of its bytes.
 struct Fiche {
     bool sure = false, nommee = false;
-    std::string identite;
+    uint64_t ordre = 0;
+    rt::Etat_fichier etat;
 };
 using Registre = std::map<std::string, Fiche>;  // by path relative to the program folder
+
+// An earlier release's identity of a file, "<device>:<inode>:<size>:<s>.<ns>" of its last
+// write: read as a state without a digest, known by its size and last write.
+rt::Etat_fichier Etat_ancien(std::string_view texte) {
+    rt::Etat_fichier e;
+    unsigned long long champs[5] = {};
+    char reste = 0;
+    const std::string t(texte);
+    if (std::sscanf(t.c_str(), "%llu:%llu:%llu:%llu.%llu%c", &champs[0], &champs[1], &champs[2], &champs[3], &champs[4],
+                    &reste) != 5)
+        return {};
+    e.appareil = champs[0], e.inode = champs[1];
+    e.taille = int64_t(champs[2]), e.ecriture_s = int64_t(champs[3]), e.ecriture_ns = int64_t(champs[4]);
+    e.connu = true;
+    return e;
+}
 
 Registre Lire_registre(const fs::path& dossier) {
     Registre r;
     for (const std::string& l : Lignes_de_note(dossier / Fichier_copies_gardees)) {
-        // "<sure><nommee> <identite> <chemin>"
-        const size_t a = l.find(' '), b = a == std::string::npos ? a : l.find(' ', a + 1);
-        if (a != 2 || b == std::string::npos || b + 1 >= l.size()) continue;
-        r[l.substr(b + 1)] = Fiche{l[0] == '1', l[1] == '1', l.substr(a + 1, b - a - 1)};
+        // "<sure><nommee> #<ordre> <etat> <chemin>"; an earlier release's
+        // "<sure><nommee> <identite> <chemin>".
+        const size_t a = l.find(' ');
+        if (a != 2) continue;
+        Fiche f{l[0] == '1', l[1] == '1', 0, {}};
+        size_t b = a;
+        if (l.compare(a + 1, 1, "#") == 0) {
+            const size_t c = l.find(' ', a + 1);
+            if (c == std::string::npos) continue;
+            const std::string ordre = l.substr(a + 2, c - a - 2);
+            if (ordre.empty() || ordre.size() > 18 || !Chiffres(ordre)) continue;
+            f.ordre = std::stoull(ordre);
+            b = c;
+        }
+        const size_t c = l.find(' ', b + 1);
+        if (c == std::string::npos || c + 1 >= l.size()) continue;
+        const std::string_view etat = std::string_view(l).substr(b + 1, c - b - 1);
+        f.etat = b == a ? Etat_ancien(etat) : rt::Etat_fichier::Lire(etat);
+        if (f.etat.vide()) continue;
+        r[l.substr(c + 1)] = f;
     }
     return r;
 }
@@ -102,7 +137,8 @@ Registre Lire_registre(const fs::path& dossier) {
 void Ecrire_registre(const fs::path& dossier, const Registre& r) {
     std::string texte;
     for (const auto& [chemin, f] : r)
-        texte += std::string(f.sure ? "1" : "0") + (f.nommee ? "1" : "0") + " " + f.identite + " " + chemin + "\n";
+        texte += std::string(f.sure ? "1" : "0") + (f.nommee ? "1" : "0") + " #" + std::to_string(f.ordre) + " " +
+                 f.etat.Texte() + " " + chemin + "\n";
     try {
         std::error_code ec;
         if (texte.empty()) fs::remove(dossier / Fichier_copies_gardees, ec);
@@ -159,36 +195,70 @@ std::string Ligne_archive(std::string_view nom_fichier, bool arabe) {
     return arabe ? rt::De_gauche_a_droite(date) + " نسخة" : date + " copie";
 }
 
-void Noter_copie_gardee(const fs::path& dossier, const fs::path& fichier, bool sure, bool nommee) {
-    const std::string chemin = Dans_le_registre(dossier, fichier), identite = Identite(fichier);
-    if (chemin.empty() || identite.empty()) return;
+namespace {
+
+// Notes `fichiers` in the record, kept together now (one order, after every other); each
+// with the digest of its bytes, unless the record knows it as it stands already, which
+// keeps what was noted of it. A file that cannot be read is not noted.
+void Noter(const fs::path& dossier, const std::vector<fs::path>& fichiers, bool sure, bool nommee,
+           const Avancement_garde& avancement) {
     Registre r = Lire_registre(dossier);
-    const auto avant = r.find(chemin);
-    if (avant != r.end() && avant->second.identite == identite) {
-        sure = sure || avant->second.sure;
-        nommee = nommee || avant->second.nommee;
+    uint64_t ordre = 0;
+    for (const auto& [chemin, f] : r) ordre = std::max(ordre, f.ordre);
+    ++ordre;
+    bool change = false;
+    for (const fs::path& fichier : fichiers) {
+        const std::string chemin = Dans_le_registre(dossier, fichier);
+        rt::Etat_fichier etat = Etat_garde(fichier);
+        if (chemin.empty() || etat.vide()) continue;
+        Fiche f{sure, nommee, ordre, {}};
+        const auto avant = r.find(chemin);
+        if (avant != r.end() && avant->second.etat.Meme_fichier_garde(etat) && !avant->second.etat.empreinte.empty()) {
+            f = avant->second;
+            f.sure = f.sure || sure;
+            f.nommee = f.nommee || nommee;
+        } else {
+            try {
+                etat.empreinte = rt::Empreinte_du_fichier(fichier, avancement);
+            } catch (const rt::Erreur_fichier&) {
+                continue;
+            }
+            // Read while it was being written: it is not the file read.
+            if (!etat.Meme_fichier_garde(Etat_garde(fichier))) continue;
+            f.etat = etat;
+        }
+        r[chemin] = f;
+        change = true;
     }
-    r[chemin] = Fiche{sure, nommee, identite};
-    Ecrire_registre(dossier, r);
+    if (change) Ecrire_registre(dossier, r);
+}
+
+}  // namespace
+
+void Noter_copie_gardee(const fs::path& dossier, const fs::path& fichier, bool sure, bool nommee,
+                        const Avancement_garde& avancement) {
+    Noter(dossier, {fichier}, sure, nommee, avancement);
 }
 
 void Noter_ecartes(const fs::path& dossier, const std::vector<std::string>& ecartes) {
-    for (const std::string& e : ecartes) Noter_copie_gardee(dossier, e, true, false);
+    Noter(dossier, std::vector<fs::path>(ecartes.begin(), ecartes.end()), true, false, {});
 }
 
 bool Copie_nommee(const fs::path& dossier, const fs::path& fichier) {
     const Registre r = Lire_registre(dossier);
     const auto f = r.find(Dans_le_registre(dossier, fichier));
-    return f != r.end() && f->second.nommee && f->second.identite == Identite(fichier);
+    return f != r.end() && f->second.nommee && f->second.etat.Meme_fichier_garde(Etat_garde(fichier));
 }
 
-std::vector<fs::path> Elaguer_copies_gardees(const fs::path& dossier, const fs::path& dite) {
+std::vector<fs::path> Elaguer_copies_gardees(const fs::path& dossier, const fs::path& dite,
+                                             const Avancement_garde& avancement) {
     std::vector<fs::path> retires;
     const Registre avant = Lire_registre(dossier);
     if (avant.empty()) return retires;
     const std::string epargnee = dite.empty() ? std::string() : Dans_le_registre(dossier, dite);
-    // The files of the record as they stand, by kind, the newest first; the files set aside
-    // together (the journals of one placement) are one of their kind.
+    // The files of the record as they stand, by kind, the last kept first (an earlier
+    // release's, before any other), then by their names; the files kept together of one
+    // time and folder (the journals of one placement) are one of their kind.
     struct Garde {
         std::string chemin, cle, ensemble;
         Fiche fiche;
@@ -197,14 +267,17 @@ std::vector<fs::path> Elaguer_copies_gardees(const fs::path& dossier, const fs::
     Registre apres;
     for (const auto& [chemin, fiche] : avant) {
         const fs::path fichier = dossier / chemin;
-        if (Identite(fichier) != fiche.identite) continue;  // gone, or no longer the file kept
+        if (!fiche.etat.Meme_fichier_garde(Etat_garde(fichier))) continue;  // gone, or no longer the file kept
         apres[chemin] = fiche;
         const Nom_garde n = Lire_nom_garde(fichier.filename().string());
         if (n.sorte == Sorte_gardee::Aucune || n.sorte == Sorte_gardee::Archive) continue;
-        sortes[n.sorte].push_back({chemin, n.cle, fs::path(chemin).parent_path().generic_string() + "/" + n.cle, fiche});
+        const std::string ensemble =
+            "#" + std::to_string(fiche.ordre) + " " + fs::path(chemin).parent_path().generic_string() + "/" + n.cle;
+        sortes[n.sorte].push_back({chemin, n.cle, ensemble, fiche});
     }
     for (auto& [sorte, gardes] : sortes) {
         std::sort(gardes.begin(), gardes.end(), [](const Garde& a, const Garde& b) {
+            if (a.fiche.ordre != b.fiche.ordre) return a.fiche.ordre > b.fiche.ordre;
             return a.cle != b.cle ? a.cle > b.cle : a.ensemble < b.ensemble;
         });
         int sures = 0;
@@ -217,6 +290,18 @@ std::vector<fs::path> Elaguer_copies_gardees(const fs::path& dossier, const fs::
                     const Garde& g = gardes[k];
                     if (g.fiche.nommee || g.chemin == epargnee) continue;
                     const fs::path fichier = dossier / g.chemin;
+                    // Its bytes are still those kept (a file of an earlier release's record
+                    // has no digest: its size and last write vouch for it).
+                    if (!g.fiche.etat.empreinte.empty()) {
+                        try {
+                            if (rt::Empreinte_du_fichier(fichier, avancement) != g.fiche.etat.empreinte) {
+                                apres.erase(g.chemin);
+                                continue;
+                            }
+                        } catch (const rt::Erreur_fichier&) {
+                            continue;
+                        }
+                    }
                     if (::unlink(fichier.c_str()) != 0) continue;
                     retires.push_back(fichier);
                     apres.erase(g.chemin);

@@ -15,14 +15,22 @@
 //
 // The program removes none of the clerk's archives. Of the other kinds it keeps a bounded
 // number (Copies_gardees_par_sorte): it notes each file it kept in the program folder's
-// record (Fichier_copies_gardees), with what vouches for it, and the quit removes the
-// oldest of a kind, with the journal files beside it, once that many newer ones of its
-// kind are vouched for; never a file the record does not know as it stands (one of an
-// earlier release, one the clerk put or changed there), nor one the repair's report named,
-// nor the one the quit has just told the clerk it kept.
+// record (Fichier_copies_gardees), with what vouches for it, the order in which it was kept
+// and the file as it was kept (rt::Etat_fichier: its size and last write, its inode on a
+// disk that keeps inode numbers, and the digest of its bytes, taken when it is noted), and
+// the quit removes the oldest of a kind, with the journal files beside it, once that many
+// of its kind kept after it are vouched for; never a file the record does not know as it
+// stands (one the clerk put or changed there, one whose bytes are no longer those kept),
+// nor one the repair's report named, nor the one the quit has just told the clerk it kept.
+// The order is the record's own: neither a clock set back (the names' dates) nor a disk
+// mounted again (its inode numbers) changes which files are the oldest. A record of an
+// earlier release is read: its files, known by their size and last write, are older than
+// any kept since.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,15 +72,19 @@ inline constexpr const char* Fichier_copies_gardees = ".tamervila.gardees";
 // How many of each kind (Copie, Remplacee, Avant_reparation, Ecartee) are kept at least.
 inline constexpr int Copies_gardees_par_sorte = 3;
 
+// What the digest of a kept file's bytes tells of its progress: the bytes read and in all.
+using Avancement_garde = std::function<void(int64_t fait, int64_t total)>;
+
 // Notes in the record of the program folder `dossier` that the program kept `fichier`
-// (there or in its ARCHIVES) as it stands now. `sure`: a kept copy that passed the whole
-// check (the last copy the note of the quit vouches for, or one checked just now), a book
-// a put-back set aside once the last copy that took its place passed it. `nommee`: the
-// repair's report names it (never removed by the program). A file noted again keeps what
-// was noted of it while it is the same file. Never reports anything: a file the record
-// misses is only never removed.
+// (there or in its ARCHIVES) as it stands now, kept after every file the record notes, the
+// digest of its bytes taken now (`avancement` told as they are read). `sure`: a kept copy
+// that passed the whole check (the last copy the note of the quit vouches for, or one
+// checked just now), a book a put-back set aside once the last copy that took its place
+// passed it. `nommee`: the repair's report names it (never removed by the program). A file
+// noted again keeps what was noted of it while it is the same file. Never reports
+// anything: a file the record misses (one that cannot be read) is only never removed.
 void Noter_copie_gardee(const std::filesystem::path& dossier, const std::filesystem::path& fichier, bool sure,
-                        bool nommee);
+                        bool nommee, const Avancement_garde& avancement = {});
 
 // Notes in the record of the program folder `dossier` the journal files a placement set
 // aside alone there or in its ARCHIVES (dao::Mise_en_place::ecartes), each vouched for:
@@ -82,12 +94,14 @@ void Noter_ecartes(const std::filesystem::path& dossier, const std::vector<std::
 // True when the record names `fichier` as the repair's report did.
 bool Copie_nommee(const std::filesystem::path& dossier, const std::filesystem::path& fichier);
 
-// Removes, of each kind, the kept files the record knows as they stand, not named, older
-// than Copies_gardees_par_sorte newer ones of their kind that it notes sure (with their
-// journal files), and forgets what is no longer there; `dite`, the file the caller has
-// just kept and told the clerk of, is never removed. The files removed. Never reports
-// anything: a file that cannot be removed stays.
+// Removes, of each kind, the kept files the record knows as they stand, not named, kept
+// before Copies_gardees_par_sorte others of their kind that it notes sure (with their
+// journal files), once their bytes are read again as those kept (`avancement` told), and
+// forgets what is no longer there; `dite`, the file the caller has just kept and told the
+// clerk of, is never removed. The files removed. Never reports anything: a file that
+// cannot be removed stays.
 std::vector<std::filesystem::path> Elaguer_copies_gardees(const std::filesystem::path& dossier,
-                                                          const std::filesystem::path& dite = {});
+                                                          const std::filesystem::path& dite = {},
+                                                          const Avancement_garde& avancement = {});
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -86,12 +87,16 @@ void Form1::Form_Load() {
         systeme::Fixer_format_date();
         Verifier_fichiers();
         reprise_ = Reprendre_dossier(Dossier());
-        // A program folder: what interrupted operations left there goes now.
-        Supprimer_restes(Dossier());
+        // A program folder: what interrupted operations left there goes now; a journal that
+        // could not come back beside its file is told once the session's language is known.
+        const std::vector<std::string> journaux_non_remis = Supprimer_restes(Dossier());
         Suivre_installation();
         Ouvrir_espace_travail();
         store::Remplir_noms_mois();
         Lire_config();
+        if (!journaux_non_remis.empty())
+            forms::MsgBox(Texte_journaux_non_remis(journaux_non_remis, store::etat().Langue == 1),
+                          forms::vbExclamation, Titre_programme);
         Dire_ouvertures();
         Creer_base();
         store::etat().Chemin_base = Fichier_du_dossier(Dossier(), "ZEM_BASE.MDB").string();
@@ -796,8 +801,13 @@ void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat
     }
     note.Ecrire(Dossier());
     // Kept copies beyond their bound go once newer ones vouch for them; never the one this
-    // quit just named to the clerk.
-    Elaguer_copies_gardees(Dossier(), gardee);
+    // quit just named to the clerk. Each is read again before it goes: a large one shows
+    // its progress.
+    std::optional<forms::Progression> lecture;
+    Elaguer_copies_gardees(Dossier(), gardee, [&](int64_t lu, int64_t total) {
+        if (!lecture) lecture.emplace("Copies gardées");
+        lecture->Rapporter("Lecture d'une copie gardée avant de la retirer", lu, total);
+    });
 }
 
 void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) {

@@ -44,7 +44,7 @@ dao::Avancement Avancement_de_maintenance() {
     };
 }
 
-void Supprimer_restes(const fs::path& dossier) {
+std::vector<std::string> Supprimer_restes(const fs::path& dossier) {
     rt::Supprimer_provisoires(dossier);
     const fs::path archives = rt::Fichier_du_dossier(dossier, "ARCHIVES");
     std::error_code ec;
@@ -57,10 +57,24 @@ void Supprimer_restes(const fs::path& dossier) {
     }
     // A put-back or a repair stopped between its two steps: the book, still in its place,
     // had just been given the name it was to be kept under.
-    dao::DBEngine::Retirer_second_nom(rt::Fichier_du_dossier(dossier, "ZEM_BASE.MDB").string());
+    std::vector<std::string> restes =
+        dao::DBEngine::Reprendre_mise_en_place(rt::Fichier_du_dossier(dossier, "ZEM_BASE.MDB").string()).restes;
     // The same of the quit's copy stopped while it set aside the journals beside the last copy.
     if (fs::is_directory(archives, ec))
-        dao::DBEngine::Retirer_second_nom(rt::Fichier_du_dossier(archives, "ZEM_BASE.MDB").string());
+        for (std::string& r :
+             dao::DBEngine::Reprendre_mise_en_place(rt::Fichier_du_dossier(archives, "ZEM_BASE.MDB").string()).restes)
+            restes.push_back(std::move(r));
+    return restes;
+}
+
+std::string Texte_journaux_non_remis(const std::vector<std::string>& restes, bool arabe) {
+    std::string noms;
+    for (const std::string& r : restes) noms += (noms.empty() ? "'" : ", '") + r + "'";
+    return arabe ? "تعذر إرجاع ملف السجل " + noms +
+                       " إلى جانب ملفه بعد عملية توقفت في منتصفها. ستُعاد المحاولة في التشغيل القادم؛ لا تحذفه."
+                 : "Le journal " + noms +
+                       " n'a pas pu être remis à côté de son fichier après une opération arrêtée en cours de route. "
+                       "Il le sera au prochain démarrage ; ne le supprimez pas.";
 }
 
 void Sauvegarder_base(const fs::path& base, const fs::path& cible, const std::string& titre) {
@@ -170,7 +184,10 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path&
                 if (suite && prouvee) return;
                 fait.gardee = Garder_derniere_copie(cible);
                 gardee_avant = rt::Etat_du_fichier(cible);
-                Noter_copie_gardee(dossier, fait.gardee, prouvee, false);
+                // The digest of its bytes read as part of the quit's work, its progress shown.
+                Noter_copie_gardee(dossier, fait.gardee, prouvee, false, [&](int64_t lu, int64_t total) {
+                    progression.Rapporter("Lecture de la copie gardée", lu, total);
+                });
             },
             &ecartes);
     } catch (const dao::Erreur_apres_mise_en_place& e) {
@@ -186,11 +203,11 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path&
         // Not replaced: the last copy is still in its place, and the name it was kept under
         // goes. Only a second name changed its state, which the note follows.
         const bool deja = std::find(noms_avant.begin(), noms_avant.end(), fait.gardee) != noms_avant.end();
+        // The journals moved beside the kept name go back with it.
         if (!fait.gardee.empty() && !deja && !Copie_nommee(dossier, fait.gardee) &&
-            rt::Etat_du_fichier(cible) == gardee_avant) {
-            Supprimer_si_present(fait.gardee);
-            if (prouvee) note.copie = rt::Etat_du_fichier(cible);
-        }
+            rt::Etat_du_fichier(cible) == gardee_avant &&
+            dao::DBEngine::Reprendre_garde(cible.string(), fait.gardee.string()).empty() && prouvee)
+            note.copie = rt::Etat_du_fichier(cible);
         try {
             throw;
         } catch (const dao::Erreur& e) {

@@ -44,9 +44,12 @@ inline constexpr const char* Fichier_reparation = "prov.mdb";
 // work file prov.mdb with the journal files the engine keeps beside it
 // (prov.mdb-journal, -wal, -shm), and what a put-back, a repair or a quit's copy stopped
 // midway noted it had done beside the book or the last copy (dao::DBEngine::
-// Retirer_second_nom: the name it was keeping the book under, the journals it moved).
-// Nothing else is touched; never reports anything.
-void Supprimer_restes(const std::filesystem::path& dossier_programme);
+// Reprendre_mise_en_place: the journals it moved come back, the name it was keeping the
+// book under goes). Nothing else is touched. The journal files that could not come back
+// (their note stays for the next start): the caller tells them (Texte_journaux_non_remis).
+std::vector<std::string> Supprimer_restes(const std::filesystem::path& dossier_programme);
+// What the clerk is told of journal files that could not come back beside their file.
+std::string Texte_journaux_non_remis(const std::vector<std::string>& restes, bool arabe);
 
 // A checked backup of the database file (closed by the program) into `cible`:
 // the quit backup and the archive, in a progress window titled `titre` that offers

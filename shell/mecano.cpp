@@ -188,7 +188,8 @@ void Mecano::Reparer_base() {
     try {
         store::Fermer_base();
         // prov.mdb and what an interrupted repair left are the repair's own.
-        Supprimer_restes(dossier);
+        if (const std::vector<std::string> restes = Supprimer_restes(dossier); !restes.empty())
+            forms::MsgBox(Texte_journaux_non_remis(restes, e.Langue == 1), forms::vbExclamation, Titre_programme);
         const std::string nom = rt::Trim(File2.List(File2.ListIndex()));
         // Only a file of the program folder is repaired.
         if (nom.empty() || fs::path(nom).filename().string() != nom)

@@ -865,7 +865,7 @@ struct DBEngine {
     // not yet made). Each link and rename is an operation of the file layer
     // (Operation_fichier::Renommage), each sync of the folder too (Synchronisation_dossier).
     // Throws dao::Erreur naming the file and the reason; `path` is then as it was
-    // (Retirer_second_nom takes back what a process stopped midway left).
+    // (Reprendre_mise_en_place takes back what a process stopped midway left).
     static Mise_en_place Remplacer_en_gardant(rt::Fichier_provisoire& nouveau, const std::string& path,
                                               const std::string& keep, const StepHook& step = {});
     // Keeps the database file `path` under `keep` too, a free name of its folder, with its
@@ -873,13 +873,23 @@ struct DBEngine {
     // files have one name only a copy of its bytes, synced and read back against it; the
     // folder synced. Throws dao::Erreur; nothing is then made or moved.
     static void Garder_sous(const std::string& path, const std::string& keep);
+    // Takes back what Garder_sous made when the step it served failed: the journal files
+    // beside `keep` go back beside `path` (where it has none of its own), then `keep` goes;
+    // a journal that cannot go back stays beside `keep`, which stays with it. The folder
+    // synced. The journals that stayed.
+    static std::vector<std::string> Reprendre_garde(const std::string& path, const std::string& keep);
     // What a replacement stopped midway (the process killed between its steps) left beside
     // the database file `path`, as the note it wrote before it began tells it: while the
-    // file there is still the one it was to replace, the name it was being kept under goes
-    // and the journal files moved come back beside `path`. A second name the program did
-    // not make (a clerk's own link) is never touched; never reports anything. The names
-    // taken back.
-    static std::vector<std::string> Retirer_second_nom(const std::string& path);
+    // file there is still the one it was to replace, the journal files moved come back
+    // beside `path` and the name it was being kept under goes, once proved the file the
+    // step made. A file the program did not make under that name (a clerk's own link, a
+    // file that bore the name already) is never touched. A journal that cannot come back
+    // leaves the note, and the kept name, for the next start.
+    struct Reprise {
+        std::vector<std::string> retires;  // the kept names removed
+        std::vector<std::string> restes;   // the journal files that could not come back
+    };
+    static Reprise Reprendre_mise_en_place(const std::string& path);
 };
 
 // The schema (in the form of Database::SchemaObjects) that a script of definitions

@@ -113,7 +113,7 @@ bool present(const std::string& chemin) {
 // refuse a link as an operation not permitted, others as not supported.
 bool sans_second_nom(int e) { return e == EPERM || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK; }
 
-// The name of the note a placement leaves in its folder while it runs (Retirer_second_nom).
+// The name of the note a placement leaves in its folder while it runs (Reprendre_mise_en_place).
 std::string note_de(const std::string& dossier) { return (std::filesystem::path(dossier) / ".tamervila.mise_en_place").string(); }
 
 std::string nom_seul(const std::string& chemin) { return std::filesystem::path(chemin).filename().string(); }
@@ -128,22 +128,28 @@ std::string nom_d_ecart(const std::string& path) {
 }
 
 // What a placement does, written in its folder before it does anything, so that a start
-// after a process stopped midway takes back exactly that (Retirer_second_nom): the file
-// whose name it takes, as it stood (device and inode; "-" when there was none), the name
-// it is kept under, the journal files moved, one a line.
+// after a process stopped midway takes back exactly that (Reprendre_mise_en_place): the
+// file whose name it takes, as it stood (rt::Etat_fichier, the identity every record of
+// the folder knows a file by; "-" when there was none), the journal files it moves, one a
+// line, and once it has made it, the name the file is kept under with that file as made.
+// A name is noted only once the step proved it its own: a kept name already taken fails
+// the link, never reaching the note. An earlier release's note ("inode" with the device and
+// inode, "garde" with the name alone) is read too.
 struct Note {
     std::string livre;
     bool existait = false;
-    uint64_t appareil = 0, inode = 0;
+    rt::Etat_fichier etat;  // the file there, as it stood
     std::string garde;
+    rt::Etat_fichier etat_garde;  // the file kept, as made; empty in an earlier release's note
     std::vector<std::pair<std::string, std::string>> deplacements;
 };
 
-void ecrire_note(const std::string& dossier, const Note& n) {
+// Writes the note, synced, then, for a note not yet in the folder (`nouvelle`), its folder:
+// the note is on the disk before the step moves anything.
+void ecrire_note(const std::string& dossier, const Note& n, bool nouvelle) {
     std::string texte = "livre\t" + n.livre + "\n";
-    texte += n.existait ? "inode\t" + std::to_string(n.appareil) + "\t" + std::to_string(n.inode) + "\n"
-                        : std::string("inode\t-\n");
-    if (!n.garde.empty()) texte += "garde\t" + n.garde + "\n";
+    texte += "etat\t" + (n.existait ? n.etat.Texte() : std::string("-")) + "\n";
+    if (!n.garde.empty()) texte += "garde\t" + n.garde + "\t" + n.etat_garde.Texte() + "\n";
     for (const auto& [de, vers] : n.deplacements) texte += "deplace\t" + de + "\t" + vers + "\n";
     const std::string chemin = note_de(dossier);
     const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -165,12 +171,35 @@ void ecrire_note(const std::string& dossier, const Note& n) {
         ::unlink(chemin.c_str());
         echec_d_etape(e, "la note '" + chemin + "' n'a pas pu être écrite");
     }
+    if (!nouvelle) return;
+    try {
+        synchroniser_dossier(dossier);
+    } catch (...) {
+        ::unlink(chemin.c_str());
+        throw;
+    }
+}
+
+// A rename by which a step is taken back (a journal back beside its file, a file back under
+// its name): an operation of the file layer like the step's own; false when it failed.
+bool remettre(const std::string& de, const std::string& vers) {
+    if (Panne_due(Operation_fichier::Renommage)) return false;
+    return ::rename(de.c_str(), vers.c_str()) == 0;
+}
+
+// Removes the note once the step is done or taken back, and syncs its folder: a note left
+// on the disk would only be found naming a file no longer there as it stood, and a
+// failing sync here stops nothing.
+void retirer_note(const std::string& dossier) {
+    ::unlink(note_de(dossier).c_str());
+    (void)fsync_path(dossier, true);
 }
 
 std::optional<Note> lire_note(const std::string& dossier) {
     std::ifstream f(note_de(dossier));
     if (!f) return std::nullopt;
     Note n;
+    bool etat_lu = false;
     for (std::string ligne; std::getline(f, ligne);) {
         std::vector<std::string> champs;
         for (size_t debut = 0;;) {
@@ -180,21 +209,28 @@ std::optional<Note> lire_note(const std::string& dossier) {
             debut = tab + 1;
         }
         // Names of the folder only: a note that names anything else is none of the program's.
-        for (size_t i = 1; i < champs.size(); ++i)
-            if (champs[0] != "inode" && (champs[i].empty() || champs[i].find('/') != std::string::npos ||
-                                         champs[i] == "." || champs[i] == ".."))
-                return std::nullopt;
-        if (champs[0] == "livre" && champs.size() == 2) n.livre = champs[1];
-        else if (champs[0] == "inode" && champs.size() == 2 && champs[1] == "-") n.existait = false;
-        else if (champs[0] == "inode" && champs.size() == 3) {
-            n.existait = true;
-            n.appareil = std::strtoull(champs[1].c_str(), nullptr, 10);
-            n.inode = std::strtoull(champs[2].c_str(), nullptr, 10);
-        } else if (champs[0] == "garde" && champs.size() == 2) n.garde = champs[1];
-        else if (champs[0] == "deplace" && champs.size() == 3) n.deplacements.emplace_back(champs[1], champs[2]);
+        auto nom = [](const std::string& c) { return !c.empty() && c.find('/') == std::string::npos && c != "." && c != ".."; };
+        if (champs[0] == "livre" && champs.size() == 2 && nom(champs[1])) n.livre = champs[1];
+        else if ((champs[0] == "etat" || champs[0] == "inode") && champs.size() == 2 && champs[1] == "-") {
+            n.existait = false;
+            etat_lu = true;
+        } else if (champs[0] == "etat" && champs.size() == 2) {
+            n.etat = rt::Etat_fichier::Lire(champs[1]);
+            if (n.etat.vide()) return std::nullopt;
+            n.existait = etat_lu = true;
+        } else if (champs[0] == "inode" && champs.size() == 3) {
+            // An earlier release's: the device and inode alone.
+            n.etat.appareil = std::strtoull(champs[1].c_str(), nullptr, 10);
+            n.etat.inode = std::strtoull(champs[2].c_str(), nullptr, 10);
+            n.existait = etat_lu = true;
+        } else if (champs[0] == "garde" && (champs.size() == 2 || champs.size() == 3) && nom(champs[1])) {
+            n.garde = champs[1];
+            if (champs.size() == 3 && (n.etat_garde = rt::Etat_fichier::Lire(champs[2])).vide()) return std::nullopt;
+        } else if (champs[0] == "deplace" && champs.size() == 3 && nom(champs[1]) && nom(champs[2]))
+            n.deplacements.emplace_back(champs[1], champs[2]);
         else return std::nullopt;
     }
-    if (n.livre.empty()) return std::nullopt;
+    if (n.livre.empty() || !etat_lu) return std::nullopt;
     return n;
 }
 
@@ -328,26 +364,29 @@ Mise_en_place placer_sous_le_nom(const std::string& nouveau, const std::string& 
     note.livre = nom_seul(path);
     note.existait = ::lstat(path.c_str(), &st) == 0;
     if (note.existait && !remplacer) echec_d_etape(EEXIST, "'" + path + "' est déjà là");
-    note.appareil = st.st_dev, note.inode = st.st_ino;
-    const bool garder = note.existait && !keep.empty();
-    if (garder) note.garde = nom_seul(keep);
+    if (note.existait) note.etat = rt::Etat_du_fichier(path);
+    const bool a_garder = note.existait && !keep.empty();
     // The journal files beside the name are the file's there: they go with it when it is
     // kept. Otherwise they are the new file's in no way: set aside alone, under a name
     // that says so, where no file of that name is.
-    const std::string cote = garder ? keep : nom_d_ecart(path);
+    const std::string cote = a_garder ? keep : nom_d_ecart(path);
     for (const char* j : Journaux)
         if (present(path + j)) note.deplacements.emplace_back(nom_seul(path + j), nom_seul(cote + j));
-    const bool noter = garder || !note.deplacements.empty();
+    const bool noter = a_garder || !note.deplacements.empty();
     auto dans = [&](const std::string& nom) { return (std::filesystem::path(dossier) / nom).string(); };
 
     Mise_en_place fait;
-    bool garde = false, place = false;
+    bool gardee = false, place = false;
     size_t deplaces = 0;
-    if (noter) ecrire_note(dossier, note);
+    if (noter) ecrire_note(dossier, note, true);
     try {
-        if (garder) {
+        if (a_garder) {
+            // The kept name is noted once the link or the copy proved it free and the step's own.
             second_nom(path, keep);
-            garde = true;
+            gardee = true;
+            note.garde = nom_seul(keep);
+            note.etat_garde = rt::Etat_du_fichier(keep);
+            ecrire_note(dossier, note, false);
         }
         for (const auto& [de, vers] : note.deplacements) {
             renommer(dans(de), dans(vers), false);
@@ -356,7 +395,7 @@ Mise_en_place placer_sous_le_nom(const std::string& nouveau, const std::string& 
         // The kept name and the journals moved are on the disk before the name is taken; a
         // folder the disk cannot sync stops the placement before its rename.
         synchroniser_dossier(dossier);
-        if (garder) run_step(step, "garde");
+        if (a_garder) run_step(step, "garde");
         renommer(nouveau, path, remplacer);
         place = true;
         synchroniser_dossier(dossier);
@@ -365,27 +404,36 @@ Mise_en_place placer_sous_le_nom(const std::string& nouveau, const std::string& 
         // name free again), its journals beside it, its kept name gone. A file replaced
         // and not kept cannot come back: the new one stays, which the error says.
         bool revenu = !place;
-        if (place && garde) revenu = ::rename(keep.c_str(), path.c_str()) == 0;
+        if (place && gardee) revenu = ::rename(keep.c_str(), path.c_str()) == 0;
         else if (place && !note.existait) revenu = ::rename(path.c_str(), nouveau.c_str()) == 0;
+        // A journal that cannot go back stays where it was moved, beside the kept name, which
+        // stays too; the note stays for the next start to finish the take-back.
+        std::vector<std::string> restes;
         if (revenu) {
             for (size_t k = deplaces; k-- > 0;) {
                 const auto& [de, vers] = note.deplacements[k];
-                if (!present(dans(de))) (void)::rename(dans(vers).c_str(), dans(de).c_str());
+                if (!present(dans(de)) && !remettre(dans(vers), dans(de))) restes.push_back(dans(vers));
             }
-            if (garde && !place) ::unlink(keep.c_str());
+            if (gardee && !place && restes.empty()) ::unlink(keep.c_str());
         }
         (void)fsync_path(dossier, true);
-        if (noter) ::unlink(note_de(dossier).c_str());
-        if (revenu) throw;
+        if (noter && restes.empty()) retirer_note(dossier);
+        std::string non_remis;
+        for (const std::string& r : restes) non_remis += (non_remis.empty() ? " '" : ", '") + r + "'";
+        if (!non_remis.empty())
+            non_remis = " Le journal" + non_remis + " n'a pas pu être remis à côté de '" + path +
+                        "' : il le sera au prochain démarrage.";
         try {
             throw;
         } catch (const Erreur& e) {
+            if (revenu && non_remis.empty()) throw;
+            if (revenu) throw Erreur(e.Number, e.Description + non_remis);
             throw Erreur_apres_mise_en_place(e.Number, e.Description + " '" + path + "' est déjà le nouveau fichier.",
-                                             path, note.existait, garde ? keep : std::string());
+                                             path, note.existait, gardee ? keep : std::string());
         }
     }
-    if (noter) ::unlink(note_de(dossier).c_str());
-    if (garder) fait.gardee = keep;
+    if (noter) retirer_note(dossier);
+    if (a_garder) fait.gardee = keep;
     else
         for (const auto& d : note.deplacements) fait.ecartes.push_back(dans(d.second));
     return fait;
@@ -551,34 +599,64 @@ void DBEngine::Garder_sous(const std::string& path, const std::string& keep) {
     }
 }
 
-std::vector<std::string> DBEngine::Retirer_second_nom(const std::string& path) {
-    // Only what a placement stopped midway noted as its own is taken back: a second name
-    // of the book that the program did not make (a clerk's own link) is left.
+std::vector<std::string> DBEngine::Reprendre_garde(const std::string& path, const std::string& keep) {
     const std::string dossier = rt::Dossier_de(path).string();
-    std::vector<std::string> retires;
+    std::vector<std::string> restes;
+    for (const char* j : Journaux)
+        if (present(keep + j) && (present(path + j) || !remettre(keep + j, path + j)))
+            restes.push_back(keep + j);
+    if (restes.empty()) ::unlink(keep.c_str());
+    (void)fsync_path(dossier, true);
+    return restes;
+}
+
+DBEngine::Reprise DBEngine::Reprendre_mise_en_place(const std::string& path) {
+    // Only what a placement stopped midway noted as its own is taken back: a second name
+    // of the book that the program did not make (a clerk's own link, a file that bore the
+    // kept name already) is left.
+    const std::string dossier = rt::Dossier_de(path).string();
+    Reprise reprise;
     const std::optional<Note> note = lire_note(dossier);
     if (!note) {
-        ::unlink(note_de(dossier).c_str());
-        return retires;
+        if (present(note_de(dossier))) retirer_note(dossier);
+        return reprise;
     }
     auto dans = [&](const std::string& nom) { return (std::filesystem::path(dossier) / nom).string(); };
     const std::string livre = dans(note->livre);
     struct stat st {};
     const bool la = ::lstat(livre.c_str(), &st) == 0;
-    // The new file never took the name: the file there is the one the note names.
-    const bool comme_avant = note->existait ? la && st.st_dev == note->appareil && st.st_ino == note->inode : !la;
+    const rt::Etat_fichier vu = la ? rt::Etat_du_fichier(livre) : rt::Etat_fichier();
+    // The new file never took the name: the file there is the one the note names, whatever
+    // names it was given since (an earlier release's note knows it by device and inode).
+    const bool comme_avant = !note->existait ? !la
+                             : note->etat.connu ? note->etat.Meme_fichier_garde(vu)
+                                                : la && st.st_dev == note->etat.appareil && st.st_ino == note->etat.inode;
     if (comme_avant) {
         // A journal comes back only where the file has none of its own.
         for (size_t k = note->deplacements.size(); k-- > 0;) {
             const auto& [de, vers] = note->deplacements[k];
-            if (present(dans(vers)) && !present(dans(de))) (void)::rename(dans(vers).c_str(), dans(de).c_str());
+            if (present(dans(vers)) && !present(dans(de)) && !remettre(dans(vers), dans(de)))
+                reprise.restes.push_back(dans(vers));
         }
-        if (!note->garde.empty() && present(dans(note->garde)) && ::unlink(dans(note->garde).c_str()) == 0)
-            retires.push_back(dans(note->garde));
+        // The kept name goes once its journals are back, and only as the file the step made:
+        // as it made it, or for an earlier release's note, a second name of the book or its
+        // very bytes.
+        const std::string garde = note->garde.empty() ? std::string() : dans(note->garde);
+        bool sienne = false;
+        if (!garde.empty() && reprise.restes.empty() && present(garde)) {
+            if (note->etat_garde.connu) sienne = note->etat_garde.Meme_fichier_garde(rt::Etat_du_fichier(garde));
+            else {
+                const rt::Etat_fichier g = rt::Etat_du_fichier(garde);
+                sienne = (g.numeros_gardes && vu.numeros_gardes && g.inode == vu.inode && g.appareil == vu.appareil) ||
+                         Memes_octets(livre, garde);
+            }
+        }
+        if (sienne && ::unlink(garde.c_str()) == 0) reprise.retires.push_back(garde);
     }
     (void)fsync_path(dossier, true);
-    ::unlink(note_de(dossier).c_str());
-    return retires;
+    // A take-back that could not finish keeps its note: the next start finishes it.
+    if (reprise.restes.empty()) retirer_note(dossier);
+    return reprise;
 }
 
 }  // namespace dao

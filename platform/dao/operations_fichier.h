@@ -76,11 +76,15 @@ struct Descripteur_lu {
 // files beside `path` (-journal, -wal, -shm) go with it, or, when it is not kept or there
 // is none, are set aside alone under a name that says so ("<name>_ECARTE_<date><ext>-…"):
 // no file takes the name beside a journal that is not its own. A note in the folder tells
-// a start after a process stopped midway what to take back (Retirer_second_nom). The
-// folder is synced before the rename and after it. Step "garde" once the file is kept.
+// a start after a process stopped midway what to take back (Reprendre_mise_en_place): the
+// file there as it stood and the journals to move, synced with its folder before the first
+// move; the kept name once the link or the copy made it. The folder is synced before the
+// rename and after it, and after the note's removal. Step "garde" once the file is kept.
 //
 // A failure at any point takes back what was done, in the reverse order, and is thrown:
-// `path` is then the file it was with its journals, `nouveau` where it was; only a file
+// `path` is then the file it was with its journals, `nouveau` where it was (a journal that
+// cannot go back stays beside the kept name, which stays, and so does the note, for the
+// next start to finish; the error says so); only a file
 // replaced and not kept cannot come back once the rename is made (a sync of the folder
 // that fails after it): that is thrown as Erreur_apres_mise_en_place, `path` the new file.
 Mise_en_place placer_sous_le_nom(const std::string& nouveau, const std::string& path, const std::string& keep,

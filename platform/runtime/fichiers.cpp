@@ -1,10 +1,16 @@
 #include "platform/runtime/fichiers.h"
 
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <ctime>
 #include <cstdlib>
 #include <type_traits>
@@ -249,6 +255,37 @@ void Ecrire_fichier_sur(const std::filesystem::path& chemin, std::string_view oc
     provisoire.Mettre_en_place(chemin);
 }
 
+namespace {
+
+std::atomic<unsigned> remontages{0};
+
+// The disk of `st` keeps its files' inode numbers across mounts. Those that number them
+// afresh: FAT and exFAT (by the kernel or in user space), any user-space file system (it
+// numbers as its driver pleases), a network share.
+bool Numeros_gardes(const struct stat& st, const std::filesystem::path& chemin) {
+    if (remontages.load() > 0) return false;
+    static std::mutex garde;
+    static std::map<dev_t, bool> connus;  // a disk mounted again gets another device number
+    std::lock_guard<std::mutex> verrou(garde);
+    if (const auto it = connus.find(st.st_dev); it != connus.end()) return it->second;
+    struct statfs fs {};
+    if (::statfs(chemin.c_str(), &fs) != 0) return true;
+    constexpr unsigned long Renumerotent[] = {
+        0x4d44,      // msdos, vfat
+        0x2011BAB0,  // exfat
+        0x65735546,  // fuse (exfat-fuse among them)
+        0xFF534D42,  // cifs
+        0xFE534D42,  // smb2
+    };
+    bool gardes = true;
+    for (const unsigned long f : Renumerotent)
+        if ((unsigned long)fs.f_type == f) gardes = false;
+    connus[st.st_dev] = gardes;
+    return gardes;
+}
+
+}  // namespace
+
 Etat_fichier Etat_du_fichier(const std::filesystem::path& chemin) {
     struct stat st {};
     if (::stat(chemin.c_str(), &st) != 0) return {};
@@ -258,8 +295,78 @@ Etat_fichier Etat_du_fichier(const std::filesystem::path& chemin) {
     e.taille = int64_t(st.st_size);
     e.changement_s = st.st_ctim.tv_sec, e.changement_ns = st.st_ctim.tv_nsec;
     e.ecriture_s = st.st_mtim.tv_sec, e.ecriture_ns = st.st_mtim.tv_nsec;
+    e.numeros_gardes = Numeros_gardes(st, chemin);
+    if (const unsigned n = remontages.load()) {
+        e.appareil += n;
+        e.inode += uint64_t(n) * 1'000'003;
+    }
     e.connu = true;
     return e;
+}
+
+void Simuler_remontages(unsigned fois) { remontages = fois; }
+
+bool Etat_fichier::operator==(const Etat_fichier& autre) const {
+    if (connu != autre.connu) return false;
+    if (!connu) return true;
+    const bool numeros = numeros_gardes && autre.numeros_gardes;
+    if (numeros && (inode != autre.inode || changement_s != autre.changement_s || changement_ns != autre.changement_ns))
+        return false;
+    if (!empreinte.empty() && !autre.empreinte.empty() && empreinte != autre.empreinte) return false;
+    return taille == autre.taille && ecriture_s == autre.ecriture_s && ecriture_ns == autre.ecriture_ns &&
+           entete == autre.entete;
+}
+
+bool Etat_fichier::Meme_fichier_garde(const Etat_fichier& vu) const {
+    if (!connu || !vu.connu) return false;
+    // A disk that renumbers its files stamps them coarsely too (to the second, or two), and
+    // what its driver tells of the fraction may change from a mount to the next.
+    const bool numeros = numeros_gardes && vu.numeros_gardes;
+    if (numeros && inode != vu.inode) return false;
+    return taille == vu.taille && ecriture_s == vu.ecriture_s && (!numeros || ecriture_ns == vu.ecriture_ns);
+}
+
+std::string Empreinte_du_fichier(const std::filesystem::path& chemin,
+                                 const std::function<void(int64_t fait, int64_t total)>& avancement) {
+    if (sodium_init() < 0) echec_systeme(ENOMEM, chemin.string());
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) echec_systeme(errno, chemin.string());
+    struct stat st {};
+    const int64_t total = ::fstat(fd, &st) == 0 ? int64_t(st.st_size) : 0;
+    crypto_generichash_state etat;
+    unsigned char h[crypto_generichash_BYTES];
+    crypto_generichash_init(&etat, nullptr, 0, sizeof h);
+    std::vector<unsigned char> morceau(size_t(4) << 20);
+    int64_t fait = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, morceau.data(), morceau.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            echec_systeme(e, chemin.string());
+        }
+        if (n == 0) break;
+        crypto_generichash_update(&etat, morceau.data(), size_t(n));
+        fait += n;
+        if (avancement) {
+            try {
+                avancement(fait, std::max(total, fait));
+            } catch (...) {
+                ::close(fd);
+                throw;
+            }
+        }
+    }
+    ::close(fd);
+    crypto_generichash_final(&etat, h, sizeof h);
+    static const char hex[] = "0123456789abcdef";
+    std::string texte;
+    for (const unsigned char c : h) {
+        texte += hex[c >> 4];
+        texte += hex[c & 15];
+    }
+    return texte;
 }
 
 bool Etat_fichier::Pose() const {
@@ -275,7 +382,7 @@ std::string Etat_fichier::Texte() const {
     if (!connu) return {};
     return std::to_string(appareil) + ":" + std::to_string(inode) + ":" + std::to_string(taille) + ":" +
            std::to_string(changement_s) + "." + std::to_string(changement_ns) + ":" + std::to_string(ecriture_s) + "." +
-           std::to_string(ecriture_ns) + ":" + entete;
+           std::to_string(ecriture_ns) + ":" + entete + (empreinte.empty() ? std::string() : ":" + empreinte);
 }
 
 Etat_fichier Etat_fichier::Lire(std::string_view texte) {
@@ -296,9 +403,16 @@ Etat_fichier Etat_fichier::Lire(std::string_view texte) {
     if (!nombre(':', e.appareil) || !nombre(':', e.inode) || !nombre(':', e.taille) || !nombre('.', e.changement_s) ||
         !nombre(':', e.changement_ns) || !nombre('.', e.ecriture_s) || !nombre(':', e.ecriture_ns))
         return {};
-    for (char c : texte)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};
-    e.entete = std::string(texte);
+    // The header's counters, then the digest after a colon (none in an earlier release's text).
+    const size_t deux_points = texte.find(':');
+    const std::string_view entete = texte.substr(0, deux_points);
+    const std::string_view empreinte = deux_points == std::string_view::npos ? std::string_view() : texte.substr(deux_points + 1);
+    if (deux_points != std::string_view::npos && empreinte.empty()) return {};
+    for (const std::string_view partie : {entete, empreinte})
+        for (char c : partie)
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};
+    e.entete = std::string(entete);
+    e.empreinte = std::string(empreinte);
     e.connu = true;
     return e;
 }

@@ -109,9 +109,19 @@ std::string Lire_fichier(const std::filesystem::path& chemin);
 // free list), when they were read. Any write, rename over it or replacement gives
 // another. Empty for a file that could not be told (missing among them).
 //
-// The note a quit leaves for the next start and the next quit holds such states as
-// text (Texte, Lire); the database layer reads the header's counters
-// (dao::Database::Etat_fichier), Etat_du_fichier does not open the file.
+// It is the one identity by which the program folder's records know a file: the note a
+// quit leaves for the next start and the next quit, the record of the files kept aside
+// (shell/copies_gardees.h) and the note a placement leaves while it runs
+// (dao::DBEngine::Reprendre_mise_en_place) hold such states as text (Texte, Lire); the
+// database layer reads the header's counters (dao::Database::Etat_fichier),
+// Etat_du_fichier does not open the file.
+//
+// What a disk does not keep never tells two files apart: the device number (a disk
+// plugged in again may get another), and on a disk that numbers its files afresh at each
+// mount or after a flush of its cache (exFAT and vfat, a user-space or network file
+// system: numeros_gardes false) the inode and the time of its last change, which such a
+// disk does not keep either. There a file is known by its size, its last write, its
+// header and, where one was taken, the digest of its bytes.
 struct Etat_fichier {
     uint64_t appareil = 0;
     uint64_t inode = 0;
@@ -119,16 +129,28 @@ struct Etat_fichier {
     int64_t changement_s = 0, changement_ns = 0;  // the inode's last change
     int64_t ecriture_s = 0, ecriture_ns = 0;      // the last write
     std::string entete;                           // the header's counters, in hexadecimal; "" unread
+    std::string empreinte;                        // the digest of its bytes (Empreinte_du_fichier); "" not taken
     bool connu = false;
+    // The disk keeps its files' inode numbers across mounts (read from the disk by
+    // Etat_du_fichier; a state read from text assumes it, the state it is compared with
+    // tells).
+    bool numeros_gardes = true;
 
     bool vide() const { return !connu; }
-    bool operator==(const Etat_fichier&) const = default;
+    // The same file, unchanged, by what both disks keep (above); digests compared where
+    // both states have one.
+    bool operator==(const Etat_fichier& autre) const;
+    // `vu` (read now) is the file this state noted when it was kept aside, whatever names it
+    // was given or lost since (a second name changes the inode's change time): its size, its
+    // last write and, on a disk that keeps them, its inode. Its bytes are not read: the
+    // digest, where it matters, is compared by the caller (Empreinte_du_fichier).
+    bool Meme_fichier_garde(const Etat_fichier& vu) const;
     // True when the file's last change is far enough in the past (50 ms) that a change
     // made now gets another stamp: the system stamps a change with a coarse clock, and a
     // file changed in the last moments could be changed again under the same state.
     bool Pose() const;
     // The state on one line; "" for an empty one. Lire gives it back (an empty state for
-    // a text that is none).
+    // a text that is none); a text of an earlier release, without a digest, too.
     std::string Texte() const;
     static Etat_fichier Lire(std::string_view texte);
 };
@@ -137,6 +159,17 @@ struct Etat_fichier {
 // file is not opened, so that no lock the process holds on it is dropped); empty when it
 // is missing.
 Etat_fichier Etat_du_fichier(const std::filesystem::path& chemin);
+
+// The digest of the bytes of the file at `chemin` (BLAKE2b, 32 bytes, in hexadecimal), read
+// a part at a time, `avancement` told the bytes done and in all after each. Throws
+// Erreur_fichier when it cannot be read.
+std::string Empreinte_du_fichier(const std::filesystem::path& chemin,
+                                 const std::function<void(int64_t fait, int64_t total)>& avancement = {});
+
+// Tests only: from now every disk is one that numbers its files afresh at each mount,
+// mounted again `fois` times: the device and inode numbers Etat_du_fichier reads differ
+// with each count, as such a disk's do after each mount. 0: the disks as they are.
+void Simuler_remontages(unsigned fois);
 
 // Tests only: the next Ecrire_fichier_sur fails with error 61 (disk full) once it has
 // written `octets` bytes of its temporary file. Switched off by that write.

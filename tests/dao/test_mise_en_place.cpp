@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dao/panne_fichier.h"
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/fichiers.h"
 #include "tests/commun/base_abimee.h"
 #include "tests/dao/dao_fixture.h"
 
@@ -140,9 +142,11 @@ TEST_F(Placement, Une_synchronisation_du_dossier_qui_echoue_arrete_le_remplaceme
             dao::DBEngine::Remplacer_en_gardant(*n, path, garde());
             syncs = dao::Operations_fichier_comptees(dao::Operation_fichier::Synchronisation_dossier);
         }
-        ASSERT_GE(syncs, 2);  // before the rename and after it
+        // The note's, before anything moves; before the rename and after it; the note's
+        // again once it is removed.
+        ASSERT_EQ(syncs, 4);
         for (const dao::Panne panne : {dao::Panne::Entree_sortie, dao::Panne::Disque_plein})
-            for (long k = 1; k <= syncs; ++k) {
+            for (long k = 1; k < syncs; ++k) {
                 SCOPED_TRACE(k);
                 remettre();
                 auto n = nouveau();
@@ -165,6 +169,16 @@ TEST_F(Placement, Une_synchronisation_du_dossier_qui_echoue_arrete_le_remplaceme
                 EXPECT_FALSE(fs::exists(garde()));
                 EXPECT_FALSE(fs::exists(garde() + "-journal"));
             }
+        // The last, once the file is in place and the note removed, stops nothing: a note
+        // the disk would show again names a book no longer there, which a start leaves.
+        remettre();
+        auto n = nouveau();
+        dao::Panne_fichier_injectee p(syncs, dao::Operation_fichier::Synchronisation_dossier, dao::Panne::Entree_sortie);
+        EXPECT_EQ(dao::DBEngine::Remplacer_en_gardant(*n, path, garde()).gardee, garde());
+        EXPECT_FALSE(dao::Panne_fichier_en_attente());
+        EXPECT_TRUE(read_file(path) == copie);
+        EXPECT_TRUE(read_file(garde()) == livre);
+        EXPECT_EQ(read_file(garde() + "-journal"), "journal");
     }
     rien_de_reste();
 }
@@ -202,8 +216,13 @@ TEST_F(Placement, La_synchronisation_qui_echoue_apres_le_renommage_dit_que_le_no
             // The syncs of the folder the step makes: the last comes after the rename.
             remettre();
             dao::Compter_operations_fichier();
+            // A step that noted what it does syncs the folder once more, after the note's removal.
+            bool note = false;
+            dao::Freiner_operations_fichier(dao::Operation_fichier::Synchronisation_dossier,
+                                            [&] { note = note || fs::exists(dir / ".tamervila.mise_en_place"); });
             c.faire();
-            const long syncs = dao::Operations_fichier_comptees(dao::Operation_fichier::Synchronisation_dossier);
+            dao::Freiner_operations_fichier(dao::Operation_fichier::Synchronisation_dossier, {});
+            const long syncs = dao::Operations_fichier_comptees(dao::Operation_fichier::Synchronisation_dossier) - (note ? 1 : 0);
             ASSERT_GE(syncs, 2);
             remettre();
             long numero = 0;
@@ -324,7 +343,7 @@ TEST_F(Placement, Seul_le_second_nom_que_le_programme_a_fait_est_retire) {
 
         // What the next start cleans: the program's temporary files, then what the note names.
         rt::Supprimer_provisoires(dir);
-        const std::vector<std::string> retires = dao::DBEngine::Retirer_second_nom(path);
+        const std::vector<std::string> retires = dao::DBEngine::Reprendre_mise_en_place(path).retires;
         EXPECT_EQ(retires, std::vector<std::string>{garde()});
         EXPECT_FALSE(fs::exists(garde()));
         EXPECT_FALSE(fs::exists(garde() + "-journal"));
@@ -333,11 +352,153 @@ TEST_F(Placement, Seul_le_second_nom_que_le_programme_a_fait_est_retire) {
         EXPECT_TRUE(fs::equivalent(lien_du_commis, path));
         EXPECT_TRUE(fs::equivalent(pareil, path));
         // Once cleaned, nothing more is taken: the clerk's names stay whatever comes.
-        EXPECT_TRUE(dao::DBEngine::Retirer_second_nom(path).empty());
+        EXPECT_TRUE(dao::DBEngine::Reprendre_mise_en_place(path).retires.empty());
         EXPECT_EQ(noms(path), 3u);
         for (const auto& e : fs::directory_iterator(dir))
             EXPECT_FALSE(rt::Est_provisoire(e.path().filename().string())) << e.path();
     }
+}
+
+// The placement's note, on the disk before anything moves and its removal on the disk after
+// it: at each sync of the folder, the kept name and the note as they stand.
+TEST_F(Placement, Le_dossier_de_la_note_est_synchronise_avant_le_premier_deplacement_et_apres_son_retrait) {
+    ecrire(path + "-journal", "journal");
+    const fs::path note = dir / ".tamervila.mise_en_place";
+    struct Vu {
+        bool garde, journal_deplace, note;
+    };
+    std::vector<Vu> vus;
+    {
+        auto n = nouveau();
+        dao::Compter_operations_fichier();
+        dao::Freiner_operations_fichier(dao::Operation_fichier::Synchronisation_dossier, [&] {
+            vus.push_back({fs::exists(garde()), fs::exists(garde() + "-journal"), fs::exists(note)});
+        });
+        dao::DBEngine::Remplacer_en_gardant(*n, path, garde());
+        dao::Freiner_operations_fichier(dao::Operation_fichier::Synchronisation_dossier, {});
+    }
+    ASSERT_GE(vus.size(), 2u);
+    EXPECT_TRUE(!vus.front().garde && !vus.front().journal_deplace && vus.front().note);
+    EXPECT_TRUE(vus.back().garde && vus.back().journal_deplace && !vus.back().note);
+    EXPECT_EQ(vus.size(), 4u);
+    EXPECT_EQ(read_file(garde() + "-journal"), "journal");
+    rien_de_reste();
+}
+
+// The kept name already taken (a file of the clerk's under it): the link refuses it, and a
+// process killed while it takes that step back leaves a note that names none of it; the
+// next start takes nothing of the clerk's.
+TEST_F(Placement, La_reprise_ne_retire_jamais_le_fichier_qui_portait_deja_le_nom_garde) {
+    ecrire(path + "-journal", "journal");
+    ecrire(garde(), "le fichier du commis");
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        dao::Compter_operations_fichier();
+        // Killed at the first operation after the link was tried: the take-back's.
+        dao::Freiner_operations_fichier(dao::Operation_fichier::Toute, [] {
+            if (dao::Operations_fichier_comptees(dao::Operation_fichier::Renommage) > 0) ::_exit(3);
+        });
+        auto n = nouveau();
+        try {
+            dao::DBEngine::Remplacer_en_gardant(*n, path, garde());
+        } catch (...) {
+        }
+        ::_exit(2);
+    }
+    int statut = 0;
+    ::waitpid(enfant, &statut, 0);
+    ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 3);
+    rt::Supprimer_provisoires(dir);
+    const dao::DBEngine::Reprise r = dao::DBEngine::Reprendre_mise_en_place(path);
+    EXPECT_TRUE(r.retires.empty());
+    EXPECT_TRUE(r.restes.empty());
+    EXPECT_EQ(read_file(garde()), "le fichier du commis");
+    EXPECT_TRUE(read_file(path) == livre);
+    EXPECT_EQ(read_file(path + "-journal"), "journal");
+    fs::remove(garde());
+    rien_de_reste();
+}
+
+// A take-back whose journal cannot go back (the disk refusing every rename from the new
+// file's on): the journal stays beside the kept name, which stays, the note too, and the
+// error says so; a start while the disk still refuses keeps them and names the journal; the
+// next one puts it back and removes the kept name.
+TEST_F(Placement, Une_reprise_qui_echoue_garde_sa_note_et_le_dit) {
+    const fs::path note = dir / ".tamervila.mise_en_place";
+    for (const bool liens : {true, false}) {
+        SCOPED_TRACE(liens ? "liens" : "sans liens");
+        std::optional<dao::Disque_sans_liens> sans_liens;
+        if (!liens) sans_liens.emplace();
+        ecrire(path, livre);
+        ecrire(path + "-journal", "journal");
+        {
+            auto n = nouveau();
+            // The kept name (1; its copy's rename too, 2, on a disk without links), the journal
+            // moved, the new file's rename, and every rename after it.
+            dao::Panne_fichier_injectee panne(liens ? 3 : 4, dao::Operation_fichier::Renommage,
+                                              dao::Panne::Entree_sortie, dao::Duree::Durable);
+            try {
+                dao::DBEngine::Remplacer_en_gardant(*n, path, garde());
+                ADD_FAILURE() << "la mise en place a réussi";
+            } catch (const dao::Erreur& e) {
+                EXPECT_EQ(e.Number, dao::errDiskIO);
+                EXPECT_NE(e.Description.find("'" + garde() + "-journal' n'a pas pu être remis à côté de '" + path +
+                                             "' : il le sera au prochain démarrage."),
+                          std::string::npos)
+                    << e.Description;
+            }
+            EXPECT_TRUE(read_file(path) == livre);
+            EXPECT_TRUE(read_file(garde()) == livre);
+            EXPECT_EQ(read_file(garde() + "-journal"), "journal");
+            EXPECT_TRUE(fs::exists(note));
+            const dao::DBEngine::Reprise r = dao::DBEngine::Reprendre_mise_en_place(path);
+            EXPECT_EQ(r.restes, std::vector<std::string>{garde() + "-journal"});
+            EXPECT_TRUE(r.retires.empty());
+            EXPECT_TRUE(fs::exists(note));
+            EXPECT_TRUE(fs::exists(garde()));
+        }
+        const dao::DBEngine::Reprise r = dao::DBEngine::Reprendre_mise_en_place(path);
+        EXPECT_TRUE(r.restes.empty());
+        EXPECT_EQ(r.retires, std::vector<std::string>{garde()});
+        EXPECT_EQ(read_file(path + "-journal"), "journal");
+        EXPECT_FALSE(fs::exists(garde()));
+        EXPECT_FALSE(fs::exists(garde() + "-journal"));
+        EXPECT_TRUE(read_file(path) == livre);
+        rien_de_reste();
+    }
+}
+
+// A placement stopped midway on a disk that numbers its files afresh at each mount, then
+// mounted again: the next start still knows the book and the name it made, and takes them back.
+TEST_F(Placement, La_reprise_reconnait_ses_fichiers_apres_un_nouveau_montage) {
+    struct Remis {
+        ~Remis() { rt::Simuler_remontages(0); }
+    } remis;
+    ecrire(path + "-journal", "journal");
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        rt::Simuler_remontages(1);
+        dao::Disque_sans_liens sans_liens;
+        auto n = nouveau();
+        try {
+            dao::DBEngine::Remplacer_en_gardant(*n, path, garde(), [](std::string_view etape) {
+                if (etape == "garde") ::_exit(3);
+            });
+        } catch (...) {
+        }
+        ::_exit(2);
+    }
+    int statut = 0;
+    ::waitpid(enfant, &statut, 0);
+    ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 3);
+    rt::Simuler_remontages(2);
+    rt::Supprimer_provisoires(dir);
+    EXPECT_EQ(dao::DBEngine::Reprendre_mise_en_place(path).retires, std::vector<std::string>{garde()});
+    EXPECT_EQ(read_file(path + "-journal"), "journal");
+    EXPECT_FALSE(fs::exists(garde()));
+    rien_de_reste();
 }
 
 // A rename that fails is told as what it is, with the file: a full disk as a full disk,

@@ -1,6 +1,8 @@
 // The files the program keeps aside: what their names tell, and which of them go once
 // newer ones of their kind vouch for them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/fichiers.h"
 #include "shell/copies_gardees.h"
 #include "tests/commun/dossier_temporaire.h"
 
@@ -173,7 +176,8 @@ TEST_F(Copies_gardees, The_journals_set_aside_together_go_together_beyond_their_
 }
 
 // The copy the quit has just kept and told the clerk of stays, even where its name sorts
-// before three newer ones vouched for (a name of an earlier time, the copy's own).
+// before three newer ones vouched for (a name of an earlier time, the copy's own): it was
+// kept after them, and goes only once three kept after it vouch for it.
 TEST_F(Copies_gardees, The_copy_just_told_to_the_clerk_never_goes) {
     for (const char* nom : {"ARCHIVES/20240105_000000_COPIE.ZEM", "ARCHIVES/20240106_000000_COPIE.ZEM",
                             "ARCHIVES/20240107_000000_COPIE.ZEM"})
@@ -182,8 +186,106 @@ TEST_F(Copies_gardees, The_copy_just_told_to_the_clerk_never_goes) {
     shell::Noter_copie_gardee(dossier_, dite, false, false);
     EXPECT_TRUE(shell::Elaguer_copies_gardees(dossier_, dite).empty());
     EXPECT_TRUE(fs::exists(dite));
-    // At a later quit it is one of the oldest, and goes.
-    EXPECT_EQ(shell::Elaguer_copies_gardees(dossier_), std::vector<fs::path>{dite});
+    // At a later quit it is the last kept: it stays while fewer than three were kept after it.
+    EXPECT_TRUE(shell::Elaguer_copies_gardees(dossier_).empty());
+    for (const char* nom : {"ARCHIVES/20240108_000000_COPIE.ZEM", "ARCHIVES/20240109_000000_COPIE.ZEM"})
+        shell::Noter_copie_gardee(dossier_, Fichier(nom), true, false);
+    const std::vector<fs::path> retires = shell::Elaguer_copies_gardees(dossier_);
+    EXPECT_EQ(std::set<fs::path>(retires.begin(), retires.end()),
+              (std::set<fs::path>{dossier_ / "ARCHIVES/20240105_000000_COPIE.ZEM",
+                                  dossier_ / "ARCHIVES/20240106_000000_COPIE.ZEM"}));
+    EXPECT_TRUE(fs::exists(dite));
+    shell::Noter_copie_gardee(dossier_, Fichier("ARCHIVES/20240110_000000_COPIE.ZEM"), true, false);
+    const std::vector<fs::path> ensuite = shell::Elaguer_copies_gardees(dossier_);
+    EXPECT_EQ(std::set<fs::path>(ensuite.begin(), ensuite.end()),
+              (std::set<fs::path>{dossier_ / "ARCHIVES/20240107_000000_COPIE.ZEM", dite}));
+}
+
+// The disks are as they are again, whatever a test made of them.
+struct Remontages {
+    ~Remontages() { rt::Simuler_remontages(0); }
+};
+
+// A disk that numbers its files afresh at each mount (exFAT through its user-space driver,
+// after each mount or a flush of its cache): the record knows the files it kept across
+// mounts, and the bound holds; the oldest go once three kept after them are vouched for.
+TEST_F(Copies_gardees, Le_nombre_garde_tient_sur_un_disque_qui_renumerote_ses_fichiers) {
+    Remontages remontages;
+    const char* noms[] = {"ARCHIVES/20240101_000000_COPIE.ZEM", "ARCHIVES/20240102_000000_COPIE.ZEM",
+                          "ARCHIVES/20240103_000000_COPIE.ZEM", "ARCHIVES/20240104_000000_COPIE.ZEM",
+                          "ARCHIVES/20240105_000000_COPIE.ZEM", "ARCHIVES/20240106_000000_COPIE.ZEM"};
+    // Each copy kept on a mount of its own, the quit that follows on the next.
+    for (unsigned k = 0; k < std::size(noms); ++k) {
+        SCOPED_TRACE(noms[k]);
+        rt::Simuler_remontages(2 * k + 1);
+        shell::Noter_copie_gardee(dossier_, Fichier(noms[k], noms[k]), true, false);
+        rt::Simuler_remontages(2 * k + 2);
+        const std::vector<fs::path> attendu = k < 3 ? std::vector<fs::path>{} : std::vector<fs::path>{dossier_ / noms[k - 3]};
+        EXPECT_EQ(shell::Elaguer_copies_gardees(dossier_), attendu);
+    }
+    EXPECT_EQ(Restent(), std::set<std::string>(std::begin(noms) + 3, std::end(noms)));
+}
+
+// A clock set back (a flat battery) names the copies kept since with an earlier date than
+// those before: the oldest are the first kept, never the ones just kept.
+TEST_F(Copies_gardees, Une_horloge_reculee_ne_fait_pas_des_dernieres_copies_les_plus_anciennes) {
+    const char* gardes_dans_l_ordre[] = {
+        "ARCHIVES/20250101_000000_COPIE.ZEM", "ARCHIVES/20250102_000000_COPIE.ZEM",
+        "ARCHIVES/20250103_000000_COPIE.ZEM",
+        // The clock set back a year.
+        "ARCHIVES/20240101_000000_COPIE.ZEM", "ARCHIVES/20240102_000000_COPIE.ZEM"};
+    for (const char* nom : gardes_dans_l_ordre) shell::Noter_copie_gardee(dossier_, Fichier(nom, nom), true, false);
+    const fs::path dite = dossier_ / gardes_dans_l_ordre[4];
+    const std::vector<fs::path> retires = shell::Elaguer_copies_gardees(dossier_, dite);
+    EXPECT_EQ(std::set<fs::path>(retires.begin(), retires.end()),
+              (std::set<fs::path>{dossier_ / gardes_dans_l_ordre[0], dossier_ / gardes_dans_l_ordre[1]}));
+    EXPECT_EQ(Restent(), (std::set<std::string>{gardes_dans_l_ordre[2], gardes_dans_l_ordre[3], gardes_dans_l_ordre[4]}));
+    // The same of the books a put-back set aside, and of the journals set aside.
+    const char* remplacees[] = {"ZEM_BASE_REMPLACEE_20250101_000000.MDB", "ZEM_BASE_REMPLACEE_20250102_000000.MDB",
+                                "ZEM_BASE_REMPLACEE_20250103_000000.MDB", "ZEM_BASE_REMPLACEE_20240101_000000.MDB"};
+    for (const char* nom : remplacees) shell::Noter_copie_gardee(dossier_, Fichier(nom, nom), true, false);
+    EXPECT_EQ(shell::Elaguer_copies_gardees(dossier_), std::vector<fs::path>{dossier_ / remplacees[0]});
+}
+
+// A kept file whose bytes changed under the same size and last write (its times put back)
+// is no longer the file kept: it stays.
+TEST_F(Copies_gardees, Une_copie_dont_les_octets_ont_change_reste) {
+    const fs::path changee = Fichier("ARCHIVES/20240101_000000_COPIE.ZEM", "octets du programme");
+    shell::Noter_copie_gardee(dossier_, changee, true, false);
+    struct stat avant {};
+    ASSERT_EQ(::stat(changee.c_str(), &avant), 0);
+    std::ofstream(changee, std::ios::binary) << "octets du commis...";
+    const struct timespec temps[2] = {avant.st_atim, avant.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, changee.c_str(), temps, 0), 0);
+    for (const char* nom : {"ARCHIVES/20240102_000000_COPIE.ZEM", "ARCHIVES/20240103_000000_COPIE.ZEM",
+                            "ARCHIVES/20240104_000000_COPIE.ZEM"})
+        shell::Noter_copie_gardee(dossier_, Fichier(nom), true, false);
+    EXPECT_TRUE(shell::Elaguer_copies_gardees(dossier_).empty());
+    EXPECT_TRUE(fs::exists(changee));
+}
+
+// The record of an earlier release (a file known by its device, inode, size and last
+// write) is read: its files are the oldest, and go once three kept since vouch for them;
+// a file it named that changed since stays.
+TEST_F(Copies_gardees, Le_registre_d_une_version_anterieure_est_lu) {
+    const fs::path ancienne = Fichier("ARCHIVES/20260101_000000_COPIE.ZEM", "ancienne");
+    const fs::path changee = Fichier("ARCHIVES/20260102_000000_COPIE.ZEM", "changée");
+    auto identite = [](const fs::path& p, int64_t decalage) {
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0);
+        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size + decalage) +
+               ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    };
+    std::ofstream(dossier_ / shell::Fichier_copies_gardees)
+        << "10 " << identite(ancienne, 0) << " ARCHIVES/20260101_000000_COPIE.ZEM\n"
+        << "10 " << identite(changee, 1) << " ARCHIVES/20260102_000000_COPIE.ZEM\n";
+    EXPECT_TRUE(shell::Elaguer_copies_gardees(dossier_).empty());
+    for (const char* nom : {"ARCHIVES/20200101_000000_COPIE.ZEM", "ARCHIVES/20200102_000000_COPIE.ZEM"})
+        shell::Noter_copie_gardee(dossier_, Fichier(nom), true, false);
+    EXPECT_TRUE(shell::Elaguer_copies_gardees(dossier_).empty());
+    shell::Noter_copie_gardee(dossier_, Fichier("ARCHIVES/20200103_000000_COPIE.ZEM"), true, false);
+    EXPECT_EQ(shell::Elaguer_copies_gardees(dossier_), std::vector<fs::path>{ancienne});
+    EXPECT_TRUE(fs::exists(changee));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -278,6 +279,43 @@ TEST_F(Disques, Une_derniere_copie_a_cote_d_un_journal_n_est_jamais_remise_telle
     Sans_reste();
 }
 
+// A quit that fails once it has kept the last copy (the rename of its own copy refused by a
+// full disk): the journal that went with the last copy to its kept name comes back beside
+// it, and no journal stays beside a name that holds nothing.
+TEST_F(Disques, Une_sortie_qui_echoue_apres_avoir_garde_la_copie_y_remet_son_journal) {
+    Livre_de_400_chapitres();
+    ASSERT_TRUE(Quitter_et_oublier());
+    const std::string sain = Contenu(Base());
+    // A journal of another program's beside the last copy, the book copied in by hand: the
+    // quit keeps that copy with its journal before its own copy takes the place.
+    test_commun::Laisser_un_ecrivain_arrete(Copie().string(), "DELETE FROM Chapitres WHERE num > 100");
+    const std::string ecrite = Contenu(Copie()), journal = Contenu(Copie().string() + "-journal");
+    ASSERT_FALSE(journal.empty());
+    Ecrire(Base(), sain);
+    ASSERT_TRUE(Redemarrer());
+    Messages();
+    std::optional<dao::Panne_fichier_injectee> panne;
+    shell::Etape_maintenance = [&](std::string_view e) {
+        // The copy kept (its second name, its journal moved), then the copy's own rename.
+        if (e == "copie" && !panne) panne.emplace(3, dao::Operation_fichier::Renommage, dao::Panne::Disque_plein);
+    };
+    Quitter();
+    shell::Etape_maintenance = nullptr;
+    ASSERT_TRUE(panne.has_value());
+    EXPECT_FALSE(dao::Panne_fichier_en_attente());
+    panne.reset();
+    Messages();
+    EXPECT_TRUE(Contenu(Copie()) == ecrite);
+    EXPECT_TRUE(Contenu(Copie().string() + "-journal") == journal);
+    for (const auto& e : fs::directory_iterator(Archives())) {
+        const std::string nom = e.path().string();
+        for (const char* j : {"-journal", "-wal", "-shm"})
+            if (nom.ends_with(j)) EXPECT_TRUE(fs::exists(nom.substr(0, nom.size() - std::strlen(j)))) << nom;
+    }
+    EXPECT_TRUE(Commencant(Archives(), "2").empty());
+    Sans_reste();
+}
+
 // A disk full at the start, the book missing (moved out as the refusal advises): the last
 // copy cannot be made ready, which is told as a full disk, with what to do, in the
 // session's language; nothing is asked, nothing made, the copy as it was. Space freed,
@@ -358,7 +396,9 @@ TEST_F(Disques, Une_remise_qui_echoue_dit_ce_qui_l_arrete_et_laisse_le_livre) {
     };
     std::vector<Cas> cas = {{"rename", dao::Operation_fichier::Renommage, 3, dao::Panne::Disque_plein,
                              "Erreur N°  3026\nDisque plein : ", "القرص ممتلئ."}};
-    for (long k = 1; k <= syncs; ++k)
+    // The last, once the copy is in place and the placement's note removed, stops nothing,
+    // as the record's below.
+    for (long k = 1; k < syncs; ++k)
         cas.push_back({"sync " + std::to_string(k), dao::Operation_fichier::Synchronisation_dossier, k,
                        dao::Panne::Entree_sortie, "Erreur N°  3043\nErreur de disque ou de réseau : le dossier ",
                        "خطأ في القرص."});
@@ -393,14 +433,20 @@ TEST_F(Disques, Une_remise_qui_echoue_dit_ce_qui_l_arrete_et_laisse_le_livre) {
             EXPECT_TRUE(Contenu(Copie()) == copie);
             Sans_reste();
         }
-    // The record of the kept files failing to sync once the copy is in place stops
-    // nothing: the put-back is done and told so, the file replaced kept beside the book.
+    // The placement's note's folder, or the record of the kept files, failing to sync once
+    // the copy is in place stops nothing: the put-back is done and told so, the file
+    // replaced kept beside the book.
+    for (const long k : {syncs, syncs + 1}) {
+    SCOPED_TRACE(k);
+    for (const fs::path& g : Commencant(dossier, "ZEM_BASE_REMPLACEE_")) fs::remove(g);
+    Ecrire(Base(), abime);
+    Ecrire(Base().string() + "-journal", "journal");
     Ecrire_config(-1);
     h.answer(forms::vbYes);
     std::optional<dao::Panne_fichier_injectee> panne;
     shell::Etape_maintenance = [&](std::string_view e) {
         if (e == "renommage" && !panne)
-            panne.emplace(syncs + 1, dao::Operation_fichier::Synchronisation_dossier, dao::Panne::Entree_sortie);
+            panne.emplace(k, dao::Operation_fichier::Synchronisation_dossier, dao::Panne::Entree_sortie);
     };
     ASSERT_TRUE(Redemarrer());
     shell::Etape_maintenance = nullptr;
@@ -413,6 +459,7 @@ TEST_F(Disques, Une_remise_qui_echoue_dit_ce_qui_l_arrete_et_laisse_le_livre) {
     const std::vector<fs::path> gardees = Commencant(dossier, "ZEM_BASE_REMPLACEE_");
     ASSERT_FALSE(gardees.empty());
     EXPECT_TRUE(Contenu(gardees[0]) == abime);
+    }
 }
 
 // ---- A real disk whose files have one name only -------------------------------------
@@ -483,6 +530,13 @@ protected:
         boucle = *b;
         if (!Sortie("mount.exfat-fuse " + boucle + " " + pt)) return false;
         return monte = Sans_liens();
+    }
+    // The disk let go and mounted again, as a USB disk unplugged and plugged back.
+    bool Remonter() {
+        const std::string pt = Entre_guillemets(point);
+        if (!Sortie("umount " + pt) && !Sortie("fusermount -u " + pt)) return false;
+        if (boucle.empty()) return Sortie("mount -t " + std::string(GetParam()) + " -o loop " + Entre_guillemets(image) + " " + pt).has_value();
+        return Sortie("mount.exfat-fuse " + boucle + " " + pt).has_value();
     }
     // The disk mounted gives its files one name only.
     bool Sans_liens() const {
@@ -585,6 +639,28 @@ TEST_P(Disque_reel, Chaque_voie_marche_sur_ce_disque) {
     ASSERT_TRUE(Redemarrer()) << (h.boxes().empty() ? "" : h.boxes().back().text);
     EXPECT_EQ(Chapitres(), 0);
     for (const auto& e : fs::directory_iterator(dossier)) EXPECT_FALSE(rt::Est_provisoire(e.path().filename().string()));
+}
+
+// The files kept, each on a mount of its own and pruned on the next: the disk numbers its
+// files afresh at each mount, and the record still knows them; three stay.
+TEST_P(Disque_reel, Le_nombre_de_copies_gardees_tient_d_un_montage_a_l_autre) {
+    fs::create_directories(dossier / "ARCHIVES");
+    const char* noms[] = {"ARCHIVES/20240101_000000_COPIE.ZEM", "ARCHIVES/20240102_000000_COPIE.ZEM",
+                          "ARCHIVES/20240103_000000_COPIE.ZEM", "ARCHIVES/20240104_000000_COPIE.ZEM",
+                          "ARCHIVES/20240105_000000_COPIE.ZEM", "ARCHIVES/20240106_000000_COPIE.ZEM"};
+    for (size_t k = 0; k < std::size(noms); ++k) {
+        SCOPED_TRACE(noms[k]);
+        Ecrire(dossier / noms[k], std::string(100000, char('a' + k)));
+        shell::Noter_copie_gardee(dossier, dossier / noms[k], true, false);
+        ASSERT_TRUE(Remonter());
+        const std::vector<fs::path> attendu = k < 3 ? std::vector<fs::path>{} : std::vector<fs::path>{dossier / noms[k - 3]};
+        EXPECT_EQ(shell::Elaguer_copies_gardees(dossier), attendu);
+    }
+    std::vector<std::string> restent;
+    for (const auto& e : fs::directory_iterator(dossier / "ARCHIVES")) restent.push_back(e.path().filename().string());
+    std::sort(restent.begin(), restent.end());
+    EXPECT_EQ(restent, (std::vector<std::string>{"20240104_000000_COPIE.ZEM", "20240105_000000_COPIE.ZEM",
+                                                 "20240106_000000_COPIE.ZEM"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Disques, Disque_reel, ::testing::Values("exfat", "vfat"));
