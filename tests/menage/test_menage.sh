@@ -57,11 +57,11 @@ if [ "$etape" = vide ]; then
       "$programme" --gtest_brief=1) >"$base/dit" 2>&1 </dev/null || statut=$?
     # A test that fails is told by its own test; a program that does not run at all
     # proves nothing here.
-    if [ "$statut" -gt 1 ] || ! grep -q "tests\? ran\|test ran" "$base/dit"; then
+    if [ "$statut" -gt 1 ] || ! grep -Eq "^\[==========\] [0-9]+ tests? from .* ran\." "$base/dit"; then
       tail -n 20 "$base/dit" >&2
       echec "$(basename "$programme") : statut $statut"
     fi
-    grep -E "^\[  (PASSED|FAILED)  \] [0-9]+ tests?" "$base/dit" | sed "s|^|$(basename "$programme") |" || true
+    grep -E "^\[==========\] [0-9]+ tests? from .* ran\.|^\[  FAILED  \]" "$base/dit" | sed "s|^|$(basename "$programme") |"
     vide_apres "$(basename "$programme")"
   done
   ok "les programmes ne laissent rien dans \$TMPDIR"
