@@ -239,11 +239,12 @@ TEST_F(Fichiers, The_program_folder_comes_from_the_command_line) {
     EXPECT_EQ(lire({"--dossier", "/srv/tv/../tv2"}).dossier, fs::path("/srv/tv2"));
     EXPECT_EQ(lire({"--dossier=/opt/x", "--sans-ecran"}).dossier, fs::path("/opt/x"));
     EXPECT_EQ(lire({"--dossier=/opt/x", "--sans-ecran"}).ecran, "--sans-ecran");
-    // An option is never read as a folder's name: such a folder is written ./-name, or
-    // given whole with "=".
+    // An option is never read as a folder's name, after a space or after "=": such a
+    // folder is written ./-name.
     EXPECT_EQ(lire({"--dossier", "--help"}).action, Action::Erreur);
+    EXPECT_EQ(lire({"--dossier=--help"}).action, Action::Erreur);
     EXPECT_EQ(lire({"--dossier", "./--help"}).dossier.filename(), "--help");
-    EXPECT_EQ(lire({"--dossier=--help"}).dossier.filename(), "--help");
+    EXPECT_EQ(lire({"--dossier=./--help"}).dossier.filename(), "--help");
     EXPECT_EQ(lire({"--dossier", "/opt/x", "--"}).dossier, fs::path("/opt/x"));
     for (const char* seul : {"--dossier", "--dossier="}) {
         const shell::Ligne_de_commande l = lire({seul});
