@@ -822,7 +822,24 @@ TEST(Saisie_lue, A_click_puts_the_caret_where_it_falls_and_keeps_the_text) {
                 EXPECT_EQ(entrees, 2) << cas;  // its GotFocus ran, and the click still placed the caret
             }
 
-    // A click the focus is refused to (sent back by the box left) moves nothing.
+    // Another button than the left one brings the focus in and leaves the caret
+    // where it was, nothing chosen.
+    Headless h;
+    Form f("F");
+    TextBox prenom{f, "Text1"}, nom{f, "Text2"};
+    prenom.Move(120, 120, 1500, 315);
+    nom.Move(120, 600, 3000, 315);
+    f.Show();
+    nom.Text("BENABDERAHMANE");
+    nom.SelStart(5);
+    prenom.SetFocus();
+    ASSERT_TRUE(nom.User_press(-1));
+    EXPECT_EQ(nom.SelStart(), 5);
+    EXPECT_EQ(nom.SelLength(), 0);
+}
+
+// A click the focus is refused to (sent back by the box left) moves nothing.
+TEST(Saisie_lue, A_click_the_focus_is_refused_to_moves_nothing) {
     Headless h;
     Form f("F");
     TextBox montant{f, "Text1"}, objet{f, "Text2"};
