@@ -348,7 +348,7 @@ TEST_F(Frappe_controle, Une_modification_qui_oublie_une_case_est_vue_au_second_t
         Produit f(tour == 1);
         for (std::string& r : Releves(f, tour)) releves.push_back(std::move(r));
     }
-    EXPECT_EQ(releves, (std::vector<std::string>{"Text1(1) : enregistrée par Entrée sur Image1 quand elle montre « C1B », le "
+    EXPECT_EQ(releves, (std::vector<std::string>{"Text1(1) : enregistrée par Entrée sur Image1 quand elle montre « CB1 », le "
                                                  "livre ne le garde nulle part"}));
 }
 
