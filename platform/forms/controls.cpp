@@ -99,6 +99,22 @@ void Label::Bouton_clavier() { au_clavier(); }
 
 // ---- TextBox -----------------------------------------------------------------
 
+namespace {
+
+// The caret of a box put at `position` (already within its text), or, with
+// `etendre`, the selection stretched from its anchor to there.
+void Placer_caret(int& debut, int& longueur, int& ancre, int position, bool etendre) {
+    if (etendre) {
+        debut = std::min(ancre, position);
+        longueur = std::abs(position - ancre);
+    } else {
+        debut = ancre = position;
+        longueur = 0;
+    }
+}
+
+}  // namespace
+
 TextBox::TextBox(Conteneur& c, std::string name) : Control(c, std::move(name)) {
     BackColor(vbWindowBackground);
     ForeColor(vbWindowText);
@@ -257,16 +273,8 @@ bool TextBox::User_press(int position, int shift) {
         if (!accepte_utilisateur() || !focus_utilisateur(true)) return;
         focus = true;
         if (position < 0) return;
-        const int n = longueur();
-        position = std::clamp(position, 0, n);
-        if (shift & vbShiftMask) {
-            // The anchor stays; the selection runs from it to the click.
-            sel_start_ = std::min(ancre_, position);
-            sel_length_ = std::abs(position - ancre_);
-        } else {
-            sel_start_ = ancre_ = position;
-            sel_length_ = 0;
-        }
+        // With Shift, the anchor stays and the selection runs from it to the click.
+        Placer_caret(sel_start_, sel_length_, ancre_, std::clamp(position, 0, longueur()), (shift & vbShiftMask) != 0);
         modifie();
     });
     return focus;
@@ -274,9 +282,7 @@ bool TextBox::User_press(int position, int shift) {
 
 void TextBox::User_drag(int position) {
     if (!a_le_focus() || !accepte_utilisateur()) return;
-    position = std::clamp(position, 0, longueur());
-    sel_start_ = std::min(ancre_, position);
-    sel_length_ = std::abs(position - ancre_);
+    Placer_caret(sel_start_, sel_length_, ancre_, std::clamp(position, 0, longueur()), true);
     modifie();
 }
 
@@ -371,14 +377,7 @@ void TextBox::touche_bas(int code, int shift) {
             return;
         default: return;
     }
-    nouveau = std::clamp(nouveau, 0, n);
-    if (shift & vbShiftMask) {
-        sel_start_ = std::min(ancre_, nouveau);
-        sel_length_ = std::abs(nouveau - ancre_);
-    } else {
-        sel_start_ = ancre_ = nouveau;
-        sel_length_ = 0;
-    }
+    Placer_caret(sel_start_, sel_length_, ancre_, std::clamp(nouveau, 0, n), (shift & vbShiftMask) != 0);
     modifie();
 }
 

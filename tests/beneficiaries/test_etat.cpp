@@ -192,7 +192,9 @@ TEST_F(Etat_recapitulatif, The_date_typed_replaces_today_s) {
         EXPECT_NE(sortie.impressions().back().texte.find("Au : 31/12/2025"), std::string::npos);
         EXPECT_EQ(sortie.impressions().back().texte.find("2025" + rt::Date::today().dmy()), std::string::npos);
     }
-    EXPECT_GE(imprimes, 3u);
+    // Tab and Shift+Tab at least: Enter has no field before the date (a click,
+    // which keeps the text, is no road that replaces it).
+    EXPECT_GE(imprimes, 2u);
 }
 
 TEST_F(Etat_recapitulatif, PrintsTheStoredFigures) {

@@ -167,9 +167,13 @@ Correction Valeur_corrigee(const TextBox& b, int rang, int tour) {
         case TextBox::Genre::Nombre: apres = couper(std::to_string(100 + tour) + ".555"); break;
         case TextBox::Genre::Annee: apres = couper("2025"); break;
         case TextBox::Genre::Chiffres: apres = couper(std::to_string(6 + tour % 3) + std::to_string(rang + 10)); break;
-        case TextBox::Genre::Texte: apres = couper((tour > 0 ? "C" + std::to_string(tour) : "CLIC") + Marque(rang)); break;
+        // A letter missing: the middle one of the word, a letter of the box's mark once the window is walked again.
+        case TextBox::Genre::Texte:
+            apres = couper(tour > 0 ? "C" + Marque(rang) + std::to_string(tour) : "CLIC" + Marque(rang));
+            break;
     }
-    if (place < 0) place = static_cast<int>(apres.size()) / 2;
+    // An amount's missing digit is its second, before its point.
+    if (place < 0) place = b.genre() == TextBox::Genre::Montant || b.genre() == TextBox::Genre::Nombre ? 1 : static_cast<int>(apres.size()) / 2;
     if (apres.empty()) return {};
     std::string avant = apres;
     avant.erase(static_cast<std::size_t>(place), 1);

@@ -175,12 +175,12 @@ protected:
 // The check itself, on a window made of the faults the clerks met, each kept
 // by a handler of its own whatever the window layer does: a box whose first key
 // drops the selection its entry made, so that the old text's tail stays; a
-// date box that puts its slashes in and lets the clerk's own through; an amount
-// box that keeps a third decimal, where another that cuts it with a word once
-// left is no fault; a save that keeps a text with more after it
-// and an amount rounded without a word, and leaves the focus in the middle of
-// the entry, and forgets a box of digits, and rounds a quantity to the
-// centime. Its first box, whose entry selects its text and whose save keeps it
+// date box that puts its slashes in and lets the clerk's own through, puts its
+// caret at its end as its month is typed over and keeps a paste without its
+// slashes; an amount box that keeps a third decimal, where another that cuts it
+// with a word once left is no fault; a save that keeps a text with more after
+// it, and leaves the focus in the middle of the entry, and forgets a box of
+// digits and the date, and rounds a quantity to the centime. Its first box, whose entry selects its text and whose save keeps it
 // as typed, is no fault, nor the quantity's three decimals shown as typed.
 TEST_F(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
     class Mal_tapee : public Fenetre {
@@ -252,16 +252,19 @@ TEST_F(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
                   "Text1(1) : entrée par Tab, « TABB » tapé sur " + z40 + " se lit « TABB" + z + " » au lieu de « TABB »",
                   "Text1(1) : entrée par Maj+Tab, « MAJB » tapé sur " + z40 + " se lit « MAJB" + z + " » au lieu de « MAJB »",
                   "Text1(1) : entrée par Entrée, « ENTB » tapé sur " + z40 + " se lit « ENTB" + z + " » au lieu de « ENTB »",
-                  "Text1(1) : entrée par un clic, « CLICB » tapé sur " + z40 + " se lit « CLICB" + z + " » au lieu de « CLICB »",
+                  "Text1(1) : « I » tapé après un clic à la place 2 de « CLCB » se lit « ICLCB » au lieu de « CLICB »",
                   "Text1(2) : entrée par Tab, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
                   "Text1(2) : entrée par Maj+Tab, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
-                  "Text1(2) : entrée par un clic, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
-                  "Text1(3) : entrée par un clic, « 100.555 » tapé sur « 999999999.99 » se lit « 100.555 » au lieu de « 100.55 », puis « 100.555 » une "
-                  "fois quittée, sans un mot",
-                  "Text1(3) : enregistrée par Entrée sur Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un mot",
+                  "Text1(2) : « 04 » tapé sur le mois choisi au clavier (« 03 » de « 20/03/2025 ») se lit « 20/0/20254 » au lieu de « "
+                  "20/04/2025 »",
+                  "Text1(2) : « 20032025 » collé par Ctrl+V sur « 28/08/2008 » se lit « 20032025 » au lieu de « 20/03/2025 », que donne la "
+                  "même date tapée",
+                  "Text1(3) : entrée par Entrée, « 100.555 » tapé sur « 999999999.99 » se lit « 100.555 » au lieu de « 100.55 », puis « 100.555 » "
+                  "une fois quittée, sans un mot",
+                  "Text1(2) : enregistrée par Entrée sur Image1 quand elle montre « 20/03/2025 », le livre ne le garde nulle part",
                   "Text1(4) : enregistrée par Entrée sur Image1 quand elle montre « CLICE », le livre garde « CLICEX »",
                   "Text1(5) : enregistrée par Entrée sur Image1 quand elle montre « 615 », le livre ne le garde nulle part",
-                  "Text1(7) : enregistrée par Entrée sur Image1 quand elle montre « 100.555 », le livre garde 100.56, arrondi sans un "
+                  "Text1(7) : enregistrée par Entrée sur Image1 quand elle montre « 100.555 », le livre garde 100.55, arrondi sans un "
                   "mot",
                   "Text1(3) : après l'enregistrement par Entrée sur Image1, le focus est sur Text1(3) et non sur le premier champ de la saisie, "
                   "Text1(0)"}));
@@ -271,8 +274,9 @@ TEST_F(Frappe_controle, Le_controle_de_la_frappe_releve_chaque_defaut) {
 // whose click chooses its whole text (the letter typed then takes the place of
 // the name), a box whose click puts the caret at its start, and a date box that
 // puts its slashes after what is typed and the caret at its end (the month
-// typed over goes wrong, a date pasted without its slashes loses them). The
-// first box is no fault.
+// typed over goes wrong, a date pasted without its slashes loses them, a date
+// typed with its slashes doubles them), which the save forgets. The first box
+// is no fault.
 TEST_F(Frappe_controle, Le_controle_de_la_frappe_releve_le_clic_et_la_date_corrigee) {
     class Mal_cliquee : public Fenetre {
     public:
@@ -300,7 +304,19 @@ TEST_F(Frappe_controle, Le_controle_de_la_frappe_releve_le_clic_et_la_date_corri
     };
     Mal_cliquee f;
     const std::vector<std::string> releves = Releves(f);
-    EXPECT_EQ(releves, (std::vector<std::string>{}));
+    EXPECT_EQ(releves,
+              (std::vector<std::string>{
+                  "Text1(1) : un clic à la place 2 de « CLCB » met le curseur à 0 et choisit « CLCB »",
+                  "Text1(1) : « I » tapé après un clic à la place 2 de « CLCB » se lit « I » au lieu de « CLICB »",
+                  "Text1(2) : un clic à la place 2 de « CLCC » met le curseur à 0",
+                  "Text1(2) : « I » tapé après un clic à la place 2 de « CLCC » se lit « ICLCC » au lieu de « CLICC »",
+                  "Text1(3) : entrée par Tab, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
+                  "Text1(3) : entrée par Maj+Tab, « 20/03/2025 » tapé sur « 28/08/2008 » se lit « 20//0/3/20 » au lieu de « 20/03/2025 »",
+                  "Text1(3) : « 04 » tapé sur le mois choisi au clavier (« 03 » de « 20/03/2025 ») se lit « 20/0/20254 » au lieu de « "
+                  "20/04/2025 »",
+                  "Text1(3) : « 20032025 » collé par Ctrl+V sur « 28/08/2008 » se lit « 20032025 » au lieu de « 20/03/2025 », que donne la "
+                  "même date tapée",
+                  "Text1(3) : enregistrée par Entrée sur Image1 quand elle montre « 20/03/2025 », le livre ne le garde nulle part"}));
 }
 
 // A window walked again in another state on the same book: its "modifier"
@@ -332,7 +348,7 @@ TEST_F(Frappe_controle, Une_modification_qui_oublie_une_case_est_vue_au_second_t
         Produit f(tour == 1);
         for (std::string& r : Releves(f, tour)) releves.push_back(std::move(r));
     }
-    EXPECT_EQ(releves, (std::vector<std::string>{"Text1(1) : enregistrée par Entrée sur Image1 quand elle montre « C1B », le "
+    EXPECT_EQ(releves, (std::vector<std::string>{"Text1(1) : enregistrée par Entrée sur Image1 quand elle montre « CB1 », le "
                                                  "livre ne le garde nulle part"}));
 }
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointF>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -37,6 +38,9 @@ inline bool Point_de_la_place(forms::Desktop_qt& face, const forms::TextBox& b, 
     } else {
         return false;
     }
+    // Drawn first, as the clerk sees it before a click: a box lays its text out
+    // (its scroll, its alignment) as it draws.
+    (void)w->grab();
     int premier = -1, dernier = -1;
     for (int x = 0; x < recoit->width(); ++x)
         if (place_en(QPoint(x, y)) == place) {

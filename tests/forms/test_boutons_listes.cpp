@@ -822,21 +822,28 @@ TEST(Saisie_lue, A_click_puts_the_caret_where_it_falls_and_keeps_the_text) {
                 EXPECT_EQ(entrees, 2) << cas;  // its GotFocus ran, and the click still placed the caret
             }
 
-    // A click the focus is refused to (sent back by the box left) moves nothing.
+    // Another button than the left one brings the focus in and leaves the caret
+    // where it was, nothing chosen.
     Headless h;
     Form f("F");
-    TextBox montant{f, "Text1"}, objet{f, "Text2"};
-    montant.Move(120, 120, 1500, 315);
-    objet.Move(120, 600, 1500, 315);
-    montant.LostFocus = [&] { montant.SetFocus(); };
+    TextBox prenom{f, "Text1"}, nom{f, "Text2"};
+    prenom.Move(120, 120, 1500, 315);
+    nom.Move(120, 600, 3000, 315);
     f.Show();
-    objet.Text("Paiement avril");
-    objet.SelStart(3);
-    montant.SetFocus();
-    EXPECT_FALSE(objet.User_press(9));
-    objet.User_click(9);
-    EXPECT_EQ(f.ActiveControl(), &montant);
-    EXPECT_EQ(objet.SelStart(), 3);
+    nom.Text("BENABDERAHMANE");
+    nom.SelStart(5);
+    prenom.SetFocus();
+    ASSERT_TRUE(nom.User_press(-1));
+    EXPECT_EQ(nom.SelStart(), 5);
+    EXPECT_EQ(nom.SelLength(), 0);
+
+    // A click the focus is refused to (sent back by the box left) moves nothing.
+    prenom.LostFocus = [&] { prenom.SetFocus(); };
+    prenom.SetFocus();
+    EXPECT_FALSE(nom.User_press(9));
+    nom.User_click(9);
+    EXPECT_EQ(f.ActiveControl(), &prenom);
+    EXPECT_EQ(nom.SelStart(), 5);
 }
 
 // A multi-line box (a letter's body) is entered where its caret was: Tab into

@@ -195,6 +195,18 @@ TEST(Saisie_dates, A_date_typed_with_or_without_its_slashes_gives_the_same_date)
 
 namespace {
 
+// A window of one date box, read from the right or not, shown.
+struct Date_seule {
+    Headless h;
+    Form f{"F"};
+    TextBox date{f, "Text1"};
+    explicit Date_seule(bool droite_gauche) {
+        date.RightToLeft(droite_gauche);
+        Regle_date(date, Message_si_invalide::Aucun);
+        f.Show();
+    }
+};
+
 // Keys of a clerk in the box that has the focus: '\b' is Backspace, '\x7f' Delete,
 // '<' and '>' Left and Right, '{' and '}' Shift+Left and Shift+Right.
 void Touches(Form& f, const std::string& touches) {
@@ -241,12 +253,10 @@ TEST(Saisie_dates, A_date_corrected_keeps_its_slashes_and_the_caret_after_what_i
     };
     for (const bool droite_gauche : {false, true})
         for (const Cas& c : cas) {
-            Headless h;
-            Form f("F");
-            TextBox date(f, "Text1");
-            date.RightToLeft(droite_gauche);
-            Regle_date(date, Message_si_invalide::Aucun);
-            f.Show();
+            Date_seule d(droite_gauche);
+            Headless& h = d.h;
+            Form& f = d.f;
+            TextBox& date = d.date;
             date.Text("20/03/2025");
             date.SelStart(c.debut);
             date.SelLength(c.longueur);
@@ -279,22 +289,17 @@ TEST(Saisie_dates, A_date_pasted_is_the_date_typed) {
                 std::string textes[2];
                 int carets[2], bips[2];
                 for (int colle_le : {0, 1}) {
-                    Headless h;
-                    Form f("F");
-                    TextBox date(f, "Text1");
-                    date.RightToLeft(droite_gauche);
-                    Regle_date(date, Message_si_invalide::Aucun);
-                    f.Show();
-                    date.Text(d.texte);
-                    date.SelStart(d.debut);
-                    date.SelLength(d.longueur);
+                    Date_seule b(droite_gauche);
+                    b.date.Text(d.texte);
+                    b.date.SelStart(d.debut);
+                    b.date.SelLength(d.longueur);
                     if (colle_le)
-                        date.Paste(colle);
+                        b.date.Paste(colle);
                     else
-                        for (const char* k = colle; *k; ++k) f.Press(*k);
-                    textes[colle_le] = date.Text();
-                    carets[colle_le] = date.SelStart();
-                    bips[colle_le] = h.beeps();
+                        for (const char* k = colle; *k; ++k) b.f.Press(*k);
+                    textes[colle_le] = b.date.Text();
+                    carets[colle_le] = b.date.SelStart();
+                    bips[colle_le] = b.h.beeps();
                 }
                 const std::string ou = std::string(colle) + " sur « " + d.texte + " »";
                 EXPECT_EQ(textes[1], textes[0]) << ou;
