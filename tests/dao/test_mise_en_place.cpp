@@ -75,6 +75,28 @@ protected:
         }
     }
     std::string garde() const { return (dir / "base_gardee.mdb").string(); }
+    // A replacement of the book stopped (its process killed) once the book is kept under
+    // garde(), on a disk with links or without, `avant` run first in that process.
+    bool Arrete_une_fois_garde(bool liens, const std::function<void()>& avant = {}) const {
+        const pid_t enfant = ::fork();
+        if (enfant < 0) return false;
+        if (enfant == 0) {
+            if (avant) avant();
+            std::optional<dao::Disque_sans_liens> sans_liens;
+            if (!liens) sans_liens.emplace();
+            auto n = nouveau();
+            try {
+                dao::DBEngine::Remplacer_en_gardant(*n, path, garde(), [](std::string_view etape) {
+                    if (etape == "garde") ::_exit(3);
+                });
+            } catch (...) {
+            }
+            ::_exit(2);
+        }
+        int statut = 0;
+        ::waitpid(enfant, &statut, 0);
+        return WIFEXITED(statut) && WEXITSTATUS(statut) == 3;
+    }
 
     std::string livre, copie, autre;
 };
@@ -321,23 +343,7 @@ TEST_F(Placement, Seul_le_second_nom_que_le_programme_a_fait_est_retire) {
             fs::remove(l);
             fs::create_hard_link(path, l);
         }
-        const pid_t enfant = ::fork();
-        ASSERT_GE(enfant, 0);
-        if (enfant == 0) {
-            std::optional<dao::Disque_sans_liens> sans_liens;
-            if (!liens) sans_liens.emplace();
-            auto n = nouveau();
-            try {
-                dao::DBEngine::Remplacer_en_gardant(*n, path, garde(), [](std::string_view etape) {
-                    if (etape == "garde") ::_exit(3);
-                });
-            } catch (...) {
-            }
-            ::_exit(2);
-        }
-        int statut = 0;
-        ::waitpid(enfant, &statut, 0);
-        ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 3);
+        ASSERT_TRUE(Arrete_une_fois_garde(liens));
         ASSERT_TRUE(fs::exists(garde()));
         EXPECT_FALSE(fs::exists(path + "-journal"));
 
@@ -476,23 +482,7 @@ TEST_F(Placement, La_reprise_reconnait_ses_fichiers_apres_un_nouveau_montage) {
         ~Remis() { rt::Simuler_remontages(0); }
     } remis;
     ecrire(path + "-journal", "journal");
-    const pid_t enfant = ::fork();
-    ASSERT_GE(enfant, 0);
-    if (enfant == 0) {
-        rt::Simuler_remontages(1);
-        dao::Disque_sans_liens sans_liens;
-        auto n = nouveau();
-        try {
-            dao::DBEngine::Remplacer_en_gardant(*n, path, garde(), [](std::string_view etape) {
-                if (etape == "garde") ::_exit(3);
-            });
-        } catch (...) {
-        }
-        ::_exit(2);
-    }
-    int statut = 0;
-    ::waitpid(enfant, &statut, 0);
-    ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 3);
+    ASSERT_TRUE(Arrete_une_fois_garde(false, [] { rt::Simuler_remontages(1); }));
     rt::Simuler_remontages(2);
     rt::Supprimer_provisoires(dir);
     EXPECT_EQ(dao::DBEngine::Reprendre_mise_en_place(path).retires, std::vector<std::string>{garde()});

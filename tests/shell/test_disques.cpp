@@ -17,10 +17,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dao/panne_fichier.h"
 #include "platform/runtime/dossiers.h"
+#include "platform/runtime/fichiers.h"
 #include "shell/copies_gardees.h"
 #include "shell/maintenance.h"
 #include "shell/mecano.h"
@@ -66,6 +68,18 @@ protected:
             << m.back();
         EXPECT_EQ(Chapitres(), 401);
         return abime;
+    }
+    // A writer of another program's stopped midway on the last copy (its journal beside it
+    // holds a transaction), the book `sain` copied in by hand, then a start: the copy's bytes
+    // and its journal's.
+    std::pair<std::string, std::string> Journal_a_cote_de_la_copie(const std::string& sain) {
+        test_commun::Laisser_un_ecrivain_arrete(Copie().string(), "DELETE FROM Chapitres WHERE num > 100");
+        std::pair<std::string, std::string> r{Contenu(Copie()), Contenu(Copie().string() + "-journal")};
+        EXPECT_FALSE(r.second.empty());
+        Ecrire(Base(), sain);
+        EXPECT_TRUE(Redemarrer());
+        Messages();
+        return r;
     }
     void Sans_reste() const {
         for (const fs::path& ou : {dossier, Archives()})
@@ -261,12 +275,7 @@ TEST_F(Disques, Une_derniere_copie_a_cote_d_un_journal_n_est_jamais_remise_telle
     // A journal holding a transaction beside the last copy, the book sound but copied in by
     // hand: the quit keeps that copy as it lies under a dated name, the journal beside it,
     // and none stays beside its own copy.
-    test_commun::Laisser_un_ecrivain_arrete(Copie().string(), "DELETE FROM Chapitres WHERE num > 100");
-    const std::string ecrite = Contenu(Copie()), journal = Contenu(Copie().string() + "-journal");
-    ASSERT_FALSE(journal.empty());
-    Ecrire(Base(), sain);
-    ASSERT_TRUE(Redemarrer());
-    Messages();
+    const auto [ecrite, journal] = Journal_a_cote_de_la_copie(sain);
     ASSERT_TRUE(Quitter_et_oublier());
     std::vector<fs::path> nouvelles;
     for (const fs::path& p : Commencant(Archives(), "2"))
@@ -288,12 +297,7 @@ TEST_F(Disques, Une_sortie_qui_echoue_apres_avoir_garde_la_copie_y_remet_son_jou
     const std::string sain = Contenu(Base());
     // A journal of another program's beside the last copy, the book copied in by hand: the
     // quit keeps that copy with its journal before its own copy takes the place.
-    test_commun::Laisser_un_ecrivain_arrete(Copie().string(), "DELETE FROM Chapitres WHERE num > 100");
-    const std::string ecrite = Contenu(Copie()), journal = Contenu(Copie().string() + "-journal");
-    ASSERT_FALSE(journal.empty());
-    Ecrire(Base(), sain);
-    ASSERT_TRUE(Redemarrer());
-    Messages();
+    const auto [ecrite, journal] = Journal_a_cote_de_la_copie(sain);
     std::optional<dao::Panne_fichier_injectee> panne;
     shell::Etape_maintenance = [&](std::string_view e) {
         // The copy kept (its second name, its journal moved), then the copy's own rename.
@@ -314,6 +318,37 @@ TEST_F(Disques, Une_sortie_qui_echoue_apres_avoir_garde_la_copie_y_remet_son_jou
     }
     EXPECT_TRUE(Commencant(Archives(), "2").empty());
     Sans_reste();
+}
+
+// A placement stopped midway whose journal cannot come back at the next start (the disk
+// refusing the rename): that start tells which journal, in the session's language, and
+// keeps the note for the next (which the database layer's own test follows).
+TEST_F(Disques, Un_journal_qui_ne_peut_revenir_au_depart_est_dit_et_sa_note_gardee) {
+    ASSERT_TRUE(Quitter_et_oublier());
+    const fs::path note = dossier / ".tamervila.mise_en_place";
+    const fs::path ailleurs = dossier / "ZEM_BASE_REMPLACEE_20240101_000000.MDB-journal";
+    for (const int langue : {-1, 1}) {
+        SCOPED_TRACE(langue);
+        Ecrire_config(langue);
+        // The note as a put-back leaves it once it moved the book's journal beside the kept name.
+        Ecrire(ailleurs, std::string(512, '\0'));
+        Ecrire(note, "livre\tZEM_BASE.MDB\netat\t" + rt::Etat_du_fichier(Base()).Texte() +
+                         "\ndeplace\tZEM_BASE.MDB-journal\t" + ailleurs.filename().string() + "\n");
+        {
+            dao::Panne_fichier_injectee panne(1, dao::Operation_fichier::Renommage, dao::Panne::Entree_sortie,
+                                              dao::Duree::Durable);
+            ASSERT_TRUE(Redemarrer());
+        }
+        const std::vector<std::string> m = Messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].find("'" + ailleurs.string() + "'"), std::string::npos) << m[0];
+        EXPECT_NE(m[0].find(langue == 1 ? "لا تحذفه" : "ne le supprimez pas"), std::string::npos) << m[0];
+        EXPECT_TRUE(fs::exists(note));
+        EXPECT_TRUE(fs::exists(ailleurs));
+        ASSERT_TRUE(Quitter_et_oublier());
+        fs::remove(note);
+        fs::remove(ailleurs);
+    }
 }
 
 // A disk full at the start, the book missing (moved out as the refusal advises): the last
