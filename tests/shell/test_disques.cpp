@@ -347,9 +347,10 @@ TEST_F(Disques, Seul_un_journal_qui_change_la_derniere_copie_arrete_l_offre) {
 }
 
 // The book's own journal, left by a write killed before its commit, on a disk too full for
-// the copy on which the start plays it back: told as a full disk, with what to do, in the
-// session's language; nothing offered, nothing changed. Room freed, the next start plays it
-// back and the book is what was committed.
+// the copy on which the start plays it back (the disk full at the copy's first write, or no
+// file past 64 KiB): told as a full disk, with what to do, in the session's language; the
+// book neither called damaged nor the last copy offered in its place, nothing changed.
+// Room freed, the next start plays it back and the book is what was committed.
 TEST_F(Disques, Le_journal_du_livre_sur_un_disque_presque_plein_est_dit_puis_joue) {
     Livre_de_400_chapitres();
     ASSERT_TRUE(Quitter_et_oublier());
@@ -358,25 +359,36 @@ TEST_F(Disques, Le_journal_du_livre_sur_un_disque_presque_plein_est_dit_puis_jou
     const std::string livre = Contenu(Base()), journal = Contenu(Base().string() + "-journal");
     ASSERT_FALSE(journal.empty());
     ASSERT_GT(livre.size(), 64u * 1024u);
-    for (const int langue : {-1, 1}) {
-        SCOPED_TRACE(langue);
-        Ecrire_config(langue);
-        EXPECT_FALSE(Redemarrer_sur_un_disque_presque_plein());
-        EXPECT_EQ(code_fin, store::Code_fin_erreur);
-        const std::vector<forms::Boite> b = h.boxes();
-        ASSERT_EQ(b.size(), 1u);
-        EXPECT_EQ(b[0].flags & forms::vbYesNo, 0);
-        EXPECT_NE(b[0].text.find(langue == 1 ? "القرص ممتلئ" : "Disque plein"), std::string::npos) << b[0].text;
-        EXPECT_NE(b[0].text.find(langue == 1 ? "حرر مكانا على القرص" : "Libérez de la place sur le disque"),
-                  std::string::npos)
-            << b[0].text;
-        EXPECT_EQ(b[0].text.find("3043"), std::string::npos) << b[0].text;
-        Messages();
-        EXPECT_TRUE(Contenu(Base()) == livre);
-        EXPECT_TRUE(Contenu(Base().string() + "-journal") == journal);
-        EXPECT_TRUE(Contenu(Copie()) == derniere);
-        Sans_reste();
-    }
+    for (const bool limite : {false, true})
+        for (const int langue : {-1, 1}) {
+            SCOPED_TRACE(std::to_string(langue) + (limite ? " 64 KiB" : " first write"));
+            Ecrire_config(langue);
+            bool demarre = true;
+            if (limite) {
+                demarre = Redemarrer_sur_un_disque_presque_plein();
+            } else {
+                dao::Panne_fichier_injectee panne(1, dao::Operation_fichier::Ecriture, dao::Panne::Disque_plein);
+                demarre = Redemarrer();
+            }
+            EXPECT_FALSE(demarre);
+            EXPECT_EQ(code_fin, store::Code_fin_erreur);
+            const std::vector<forms::Boite> b = h.boxes();
+            ASSERT_EQ(b.size(), 1u);
+            EXPECT_EQ(b[0].flags & forms::vbYesNo, 0);
+            const std::string attendu = langue == 1 ? "تعذر فتح قاعدة الـمـعـطـيات (\u2066ZEM_BASE.MDB\u2069) : القرص ممتلئ. "
+                                                      "بقيت كما هي، ولم يتغير شيء.\nحرر مكانا على القرص"
+                                                    : "La base de données (ZEM_BASE.MDB) n'a pas pu être ouverte : le "
+                                                      "disque est plein. Elle reste telle quelle, et rien n'a été "
+                                                      "changé.\nLibérez de la place sur le disque";
+            EXPECT_NE(b[0].text.find(attendu), std::string::npos) << b[0].text;
+            EXPECT_NE(b[0].text.find(langue == 1 ? "القرص ممتلئ." : "Disque plein : "), std::string::npos) << b[0].text;
+            EXPECT_EQ(b[0].text.find("3043"), std::string::npos) << b[0].text;
+            Messages();
+            EXPECT_TRUE(Contenu(Base()) == livre);
+            EXPECT_TRUE(Contenu(Base().string() + "-journal") == journal);
+            EXPECT_TRUE(Contenu(Copie()) == derniere);
+            Sans_reste();
+        }
     ASSERT_TRUE(Redemarrer());
     Messages();
     EXPECT_EQ(Chapitres(), 401);
