@@ -46,4 +46,13 @@ std::string Texte_erreur_de_fichier(const rt::Erreur_decrite& erreur, bool arabe
     return rt::Texte_erreur({erreur.Numero, std::string(quoi) + "\n" + rt::De_gauche_a_droite("(" + erreur.Description + ")")});
 }
 
+std::string Noms_ecartes(const std::vector<std::filesystem::path>& ecartes, bool arabe) {
+    std::string noms;
+    for (const std::filesystem::path& e : ecartes) {
+        const std::string nom = e.lexically_relative(store::etat().Dossier_programme).string();
+        noms += (noms.empty() ? "" : ", ") + (arabe ? rt::De_gauche_a_droite(nom) : nom);
+    }
+    return noms;
+}
+
 }  // namespace shell

@@ -1,8 +1,10 @@
 // Small helpers shared by the windows of the shell.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/erreurs.h"
 
@@ -28,6 +30,10 @@ std::string Texte_erreur(long numero, std::string_view description, std::string_
 // first (a full disk, a read-only disk, a permission refused, a disk that fails, a name
 // taken), the error's own words after it, left to right.
 std::string Texte_erreur_de_fichier(const rt::Erreur_decrite& erreur, bool arabe);
+
+// The names of the files set aside, as the clerk reads them: each one's path within the
+// program folder, read left to right within an Arabic text, ", " between them.
+std::string Noms_ecartes(const std::vector<std::filesystem::path>& ecartes, bool arabe);
 
 // The number and description of the exception being handled (database, file,
 // other), as the messages show them (platform/runtime/erreurs.h).

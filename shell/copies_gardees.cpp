@@ -306,8 +306,8 @@ std::vector<fs::path> Elaguer_copies_gardees(const fs::path& dossier, const fs::
                     retires.push_back(fichier);
                     apres.erase(g.chemin);
                     // A kept book's journal files, which are its own, go with it.
-                    for (const char* journal : {"-journal", "-wal", "-shm"})
-                        ::unlink((fichier.string() + journal).c_str());
+                    for (const std::string_view journal : rt::Journaux)
+                        ::unlink((fichier.string() + std::string(journal)).c_str());
                 }
             if (sur) ++sures;
         }

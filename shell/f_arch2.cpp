@@ -299,6 +299,7 @@ void F_Arch2::Importer_archive(int k) {
 
         forms::Screen.MousePointer(forms::vbHourglass);
         store::Fermer_base();
+        std::vector<fs::path> ecartes;
         {
             // The archive is copied beside the database and checked there; only a
             // database the program can work on takes the database's place. Until then
@@ -307,7 +308,7 @@ void F_Arch2::Importer_archive(int k) {
             forms::Progression p("Importation", true);
             store::Suivi suivi(p);
             try {
-                Importer_fichier(source, base, suivi.Avancement());
+                ecartes = Importer_fichier(source, base, suivi.Avancement());
                 Livre_remplace(Rupture::Importee);
             } catch (const forms::Fin_programme&) {
                 throw;
@@ -319,7 +320,15 @@ void F_Arch2::Importer_archive(int k) {
             }
         }
         forms::Screen.MousePointer(forms::vbDefault);
-        MsgBox("Importation terminée avec succés", forms::vbInformation, Titre_programme);
+        // The journal files another program left beside the book: none of the archive's.
+        const bool arabe = e.Langue == 1;
+        MsgBox("Importation terminée avec succés" +
+                   (ecartes.empty() ? std::string()
+                    : arabe ? "\nوُضعت جانبا ملفات يومية تُركت بجانب اسم القاعدة وليست للأرشيف : " +
+                                  Noms_ecartes(ecartes, true) + "."
+                            : "\nLes journaux laissés à côté du nom de la base, qui ne sont pas ceux de l'archive, ont "
+                              "été mis de côté : " + Noms_ecartes(ecartes, false) + "."),
+               forms::vbInformation, Titre_programme);
         store::Ouvrir_base();
     } catch (const forms::Fin_programme&) {
         throw;

@@ -482,11 +482,7 @@ void Form1::Creer_base() {
     // Journal files another program left beside the book's name are none of the new book's.
     Noter_ecartes(Dossier(), fait.ecartes);
     if (!fait.ecartes.empty()) {
-        std::string noms;
-        for (const std::string& e : fait.ecartes)
-            noms += (noms.empty() ? "" : ", ") +
-                    (arabe ? rt::De_gauche_a_droite(std::filesystem::path(e).filename().string())
-                           : std::filesystem::path(e).filename().string());
+        const std::string noms = Noms_ecartes({fait.ecartes.begin(), fait.ecartes.end()}, arabe);
         forms::MsgBox(arabe ? "أُنشئت قاعدة فارغة. وُضعت جانبا ملفات يومية تُركت بجانب اسم القاعدة وليست لها : " + noms + "."
                             : "Une base vide a été créée. Les journaux laissés à côté du nom de la base, qui ne sont pas "
                               "les siens, ont été mis de côté : " + noms + ".",
@@ -741,6 +737,22 @@ std::string Form1::Texte_copie_non_confirmee(const dao::Erreur_apres_mise_en_pla
     return texte + "\n" + (arabe ? rt::De_gauche_a_droite(mots) : mots);
 }
 
+namespace {
+
+// What the quit says of the journal files another program left beside the last copy, set
+// aside when its copy took that one's place: where they are.
+std::string Texte_ecartes_de_la_copie(const std::vector<std::filesystem::path>& ecartes) {
+    const bool arabe = store::etat().Langue == 1;
+    const std::string noms = Noms_ecartes(ecartes, arabe);
+    return arabe ? "أخذت النسخة الاحتياطية الجديدة للقاعدة مكان السابقة. وُضعت جانبا ملفات يومية تُركت بجانب آخر نسخة "
+                   "احتياطية وليست للنسخة الجديدة : " + noms + "."
+                 : "La nouvelle copie de sauvegarde de la base a pris la place de la précédente. Les journaux laissés à "
+                   "côté de la dernière copie de sauvegarde, qui ne sont pas ceux de la nouvelle copie, ont été mis de "
+                   "côté : " + noms + ".";
+}
+
+}  // namespace
+
 // The quit's copy of the book (Sauvegarder_a_la_sortie) and the note of the quit, written
 // whatever the copy's outcome: the book as left when the program still vouches for it all
 // (`sur`), unless its copy found it damaged or its balances not its rows'; the last copy as
@@ -764,6 +776,8 @@ void Form1::Sauvegarder_en_partant(const rt::Etat_fichier& livre, const rt::Etat
         gardee = fait.gardee;
         if (!fait.gardee.empty())
             forms::MsgBox(Texte_copie_gardee(fait.gardee, pourquoi), forms::vbInformation, Titre_programme);
+        if (!fait.ecartes.empty())
+            forms::MsgBox(Texte_ecartes_de_la_copie(fait.ecartes), forms::vbInformation, Titre_programme);
         if (fait.non_confirmee) {
             // The copy is in place, the disk did not confirm it: a failure of the quit.
             code = store::Code_fin_erreur;

@@ -51,10 +51,11 @@ std::vector<std::string> Supprimer_restes(const fs::path& dossier) {
     if (fs::is_directory(archives, ec)) rt::Supprimer_provisoires(archives);
     // The work file and the journal the engine kept beside it while the repair
     // wrote: a repair stopped midway leaves both, or the journal alone.
-    for (const char* annexe : {"", "-journal", "-wal", "-shm"}) {
-        const std::string nom = std::string(Fichier_reparation) + annexe;
+    auto supprimer = [&](const std::string& nom) {
         if (rt::Fichier_present(dossier, nom)) Supprimer_si_present(rt::Fichier_du_dossier(dossier, nom));
-    }
+    };
+    supprimer(Fichier_reparation);
+    for (const std::string_view journal : rt::Journaux) supprimer(Fichier_reparation + std::string(journal));
     // A put-back or a repair stopped between its two steps: the book, still in its place,
     // had just been given the name it was to be kept under.
     std::vector<std::string> restes =
@@ -218,6 +219,7 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path&
     fait.faite = true;
     // Journal files another program left beside a last copy that was not kept.
     Noter_ecartes(dossier, ecartes);
+    fait.ecartes.assign(ecartes.begin(), ecartes.end());
     note.copie_de = copie_de;
     note.copie = rt::Etat_du_fichier(cible);
     note.suite = rt::Etat_du_fichier(base);
@@ -339,7 +341,7 @@ std::string Sur_la_copie(const std::string& description, const fs::path& copie) 
 
 }  // namespace
 
-void Importer_fichier(const fs::path& source, const fs::path& base, const dao::Avancement& avancement) {
+std::vector<fs::path> Importer_fichier(const fs::path& source, const fs::path& base, const dao::Avancement& avancement) {
     // A journal beside the archive holds part of its content, or a transaction
     // under way: the file alone is not the archive.
     if (dao::DBEngine::HasJournal(source.string()))
@@ -365,16 +367,19 @@ void Importer_fichier(const fs::path& source, const fs::path& base, const dao::A
         } catch (const rt::Erreur_fichier& e) {
             throw rt::Erreur_fichier(e.Number, Sur_la_copie(e.Description, copie.Chemin()));
         }
-        Etape_de_maintenance("renommage");
-        copie.Mettre_en_place(base);
+        // Put in the book's place as every file that takes its name: the journal files
+        // another program left beside the book are set aside, never played into it.
+        const dao::Mise_en_place fait = dao::DBEngine::Remplacer_en_gardant(copie, base.string(), {}, Etape_maintenance);
+        Noter_ecartes(rt::Dossier_de(base), fait.ecartes);
+        return {fait.ecartes.begin(), fait.ecartes.end()};
+    } catch (const dao::Erreur_apres_mise_en_place& e) {
+        // The archive's copy took the book's place; the disk did not confirm its folder.
+        throw dao::Erreur(e.Number, e.Description + "\nL'archive a pris la place de la base, mais le disque n'a pas "
+                                                    "confirmé l'écriture de son dossier : vérifiez le disque avant de "
+                                                    "continuer.");
     } catch (const dao::Erreur& e) {
         if (e.Number == dao::errAnnule) throw;
         throw dao::Erreur(e.Number, e.Description + Base_intacte);
-    } catch (const rt::Erreur_apres_mise_en_place& e) {
-        // The archive's copy took the book's place; the disk did not confirm its folder.
-        throw rt::Erreur_fichier(e.Number, e.what() + std::string("\nL'archive a pris la place de la base, mais le disque "
-                                                                  "n'a pas confirmé l'écriture de son dossier : vérifiez "
-                                                                  "le disque avant de continuer."));
     } catch (const rt::Erreur_fichier& e) {
         // Its text carries the file's path beside its description.
         throw rt::Erreur_fichier(e.Number, e.what() + std::string(Base_intacte));

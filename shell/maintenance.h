@@ -66,6 +66,9 @@ struct Copie_de_sortie {
     // ARCHIVES folder after the rename failed): that failure. The last copy before it is
     // gone unless kept (`gardee`).
     std::optional<dao::Erreur_apres_mise_en_place> non_confirmee;
+    // The journal files another program left beside the last copy, set aside alone when the
+    // copy took its place without keeping it (ARCHIVES/ZEM_BASE_ECARTE_…): their names now.
+    std::vector<std::filesystem::path> ecartes;
 };
 
 // The quit's copy refused because its running balances are not what its rows add up to: a
@@ -205,11 +208,14 @@ Cumuls_verifies Verifier_livre(dao::Database& db, const std::filesystem::path& f
 
 // Puts the archive `source` in place of the database file `base` (closed by the
 // program) once a copy of it, made beside `base`, has passed the checks of
-// Verifier_base_programme. Refused (dao::Erreur errInUse) while a journal stands
-// beside the archive. Throws dao::Erreur or rt::Erreur_fichier; `base` is then
-// byte for byte as it was.
-// `avancement` hears of each step of the check.
-void Importer_fichier(const std::filesystem::path& source, const std::filesystem::path& base,
+// Verifier_base_programme, as every file that takes the book's name
+// (dao::DBEngine::Remplacer_en_gardant, nothing kept): the journal files another program
+// left beside `base` are set aside alone ("ZEM_BASE_ECARTE_…"), noted (Noter_ecartes), and
+// their names given. Refused (dao::Erreur errInUse) while a journal stands beside the
+// archive. Throws dao::Erreur or rt::Erreur_fichier; `base` is then byte for byte as it
+// was, unless the sync of its folder failed once the archive's copy had taken its place
+// (the error says so). `avancement` hears of each step of the check.
+std::vector<std::filesystem::path> Importer_fichier(const std::filesystem::path& source, const std::filesystem::path& base,
                       const dao::Avancement& avancement = {});
 
 // Throws dao::Erreur unless the file is a database the program can work on. It passes

@@ -171,11 +171,7 @@ std::string Message_pertes(const dao::RepairReport& r, const Derniere_copie_du_r
 // The journal files the repair found beside the book and kept with no file: where they are.
 std::string Ecartes_de_la_reparation(const dao::RepairReport& r, bool arabe) {
     if (r.Ecartes.empty()) return {};
-    std::string noms;
-    for (const std::string& e : r.Ecartes) {
-        const std::string nom = fs::path(e).filename().string();
-        noms += (noms.empty() ? "" : ", ") + (arabe ? rt::De_gauche_a_droite(nom) : nom);
-    }
+    const std::string noms = Noms_ecartes({r.Ecartes.begin(), r.Ecartes.end()}, arabe);
     return arabe ? "\nوُضعت جانبا ملفات يومية تُركت بجانب القاعدة : " + noms + "."
                  : "\nLes journaux laissés à côté de la base ont été mis de côté : " + noms + ".";
 }

@@ -110,8 +110,6 @@ bool Note_de_sortie::Suivre_les_noms(const fs::path& base, const fs::path& chemi
 
 void Commencer_suite_du_livre(Rupture pourquoi) { rupture = pourquoi; }
 
-void Livre_remplace(Rupture pourquoi) { rupture = pourquoi; }
-
 bool Livre_suite_de_la_copie() { return rupture == Rupture::Aucune; }
 
 Rupture Rupture_du_livre() { return rupture; }

@@ -90,8 +90,9 @@ enum class Rupture {
 // repair); else why not. The quit keeps the last copy under a dated name before the copy
 // of a book that is none takes its place, and tells why.
 void Commencer_suite_du_livre(Rupture pourquoi);
-// The program put another file in the book's place.
-void Livre_remplace(Rupture pourquoi);
+// The program put another file in the book's place: the session's book is from then on
+// what it put there, which is no continuation of the last copy (`pourquoi` says why).
+inline void Livre_remplace(Rupture pourquoi) { Commencer_suite_du_livre(pourquoi); }
 // True while the book of this session is the last copy's continuation.
 bool Livre_suite_de_la_copie();
 // Why it is not (Aucune while it is).

@@ -147,12 +147,30 @@ void Finir_sur_panne_de_la_copie(const Derniere_copie& copie, const std::string&
     forms::End(store::Code_fin_erreur);
 }
 
+// A disk too full for the open of the book (the copy on which a journal left beside it is
+// played back and proved, an upgrade's writes): the book is not damaged, and nothing is
+// offered in its place. Told as a full disk, the book and its journal left as they are,
+// and the program ends; the next start, once room is freed, opens it.
+void Finir_sur_disque_plein(const store::Echec_ouverture& e) {
+    if (e.Number != dao::errDiskFull && e.Number != Erreur_disque_plein) return;
+    const std::string nom = Nom_de_fichier(store::etat().Chemin_base);
+    forms::MsgBox(Texte_erreur_de_fichier({e.Number, e.Description}, En_arabe()) + "\n" +
+                      (En_arabe() ? "تعذر فتح قاعدة الـمـعـطـيات (" + nom +
+                                        ") : القرص ممتلئ. بقيت كما هي، ولم يتغير شيء.\nحرر مكانا على القرص ثم شغّل "
+                                        "تامرفيلا من جديد."
+                                  : "La base de données (" + nom +
+                                        ") n'a pas pu être ouverte : le disque est plein. Elle reste telle quelle, et "
+                                        "rien n'a été changé.\nLibérez de la place sur le disque, puis démarrez de "
+                                        "nouveau Tamervila."),
+                  forms::vbExclamation, Titre_programme);
+    forms::End(store::Code_fin_erreur);
+}
+
 // What the put-back set aside: the journal files it found beside the book's name where
 // there was no book, none of the copy's.
 std::string Ecartes_dits(const Derniere_copie& copie) {
     if (copie.Ecartes().empty()) return {};
-    std::string noms;
-    for (const fs::path& e : copie.Ecartes()) noms += (noms.empty() ? "" : ", ") + Nom_de_fichier(e);
+    const std::string noms = Noms_ecartes(copie.Ecartes(), En_arabe());
     return En_arabe() ? "\nوُضعت جانبا ملفات يومية تُركت بجانب اسم القاعدة وليست للنسخة : " + noms + "."
                       : "\nLes journaux laissés à côté du nom de la base, qui ne sont pas ceux de la copie, ont été mis "
                         "de côté : " + noms + ".";
@@ -322,6 +340,7 @@ Cumuls_verifies Ouvrir_livre_au_depart(const std::function<void()>& reparer) {
         } catch (const store::Echec_ouverture& e) {
             echec.emplace(e);
         }
+        Finir_sur_disque_plein(*echec);
         const std::string texte = Texte_echec(*echec);
         Dire_controles(*echec, texte);
         // A copy put in place is opened and checked as the book was; it is offered once.

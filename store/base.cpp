@@ -177,7 +177,8 @@ void Completer_apres_tables(dao::Workspace& espace, dao::Database& b, int64_t fo
 // a copy of the three, where the engine plays them back, before the file itself is
 // opened: the engine would play them back into it at its first read, and the file may be
 // another program's. The copy is a temporary file of the program beside the book, gone
-// once proved. Throws what the proof of the copy throws, naming the file.
+// once proved. Throws what the proof of the copy throws, naming the file; a disk too full
+// for the copy as a full disk (dao::errDiskFull), the file and its journal as they were.
 void Prouver_avant_d_ecrire(const std::string& chemin) {
     namespace fs = std::filesystem;
     if (!dao::DBEngine::HasJournal(chemin)) return;
@@ -187,16 +188,10 @@ void Prouver_avant_d_ecrire(const std::string& chemin) {
         const std::string& nom;
         ~Menage() {
             std::error_code ec;
-            for (const char* cote : {"-journal", "-wal", "-shm"}) fs::remove(nom + cote, ec);
+            for (const std::string_view cote : rt::Journaux) fs::remove(nom + std::string(cote), ec);
         }
     } menage{nom};
-    try {
-        fs::copy_file(chemin, nom, fs::copy_options::overwrite_existing);
-        for (const char* cote : {"-journal", "-wal"})
-            if (fs::exists(chemin + cote)) fs::copy_file(chemin + cote, nom + cote, fs::copy_options::overwrite_existing);
-    } catch (const fs::filesystem_error& e) {
-        throw dao::Erreur(dao::errDiskIO, "Erreur de disque ou de réseau : " + std::string(e.what()));
-    }
+    dao::DBEngine::Copier_avec_journaux(chemin, copie);
     dao::Workspace espace = dao::DBEngine::CreateWorkspace("Preuve", "ADMIN", "");
     try {
         dao::Database b = espace.OpenDatabase(nom);

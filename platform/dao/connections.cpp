@@ -333,9 +333,7 @@ int fsync_path(const std::string& path, bool dir) {
 
 void remove_with_journals(const std::string& path) {
     ::unlink(path.c_str());
-    ::unlink((path + "-wal").c_str());
-    ::unlink((path + "-shm").c_str());
-    ::unlink((path + "-journal").c_str());
+    for (const std::string_view journal : rt::Journaux) ::unlink((path + std::string(journal)).c_str());
 }
 
 // ---- Connections kept after a close -------------------------------------------

@@ -186,9 +186,6 @@ void DBEngine::BackupDatabase(const std::string& source, const std::string& dest
 
 namespace {
 
-// The pieces the quit's copy reads and writes at a time.
-constexpr int64_t Morceau_de_copie = int64_t(4) << 20;
-
 // The error of an operation of the copy on its own file `chemin` that failed: the
 // injected fault's code as the engine tells it, else the system's error.
 [[noreturn]] void echec_de_copie(int rc, const std::string& chemin) {
@@ -278,7 +275,6 @@ rt::Etat_fichier DBEngine::Copier_base(const std::string& source, const std::str
         if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
             fail(errDiskIO, "Erreur de disque ou de réseau : '" + source + "'.");
         const int64_t total = taille_pages(db);
-        std::vector<char> lu(static_cast<size_t>(std::min(total, Morceau_de_copie)));
         if (avancement) avancement(Etape_copie, 0, total);
         // The pages go from file to file within the system, without passing through the
         // program, on a descriptor of the copy's own: it is closed only once the
@@ -287,7 +283,7 @@ rt::Etat_fichier DBEngine::Copier_base(const std::string& source, const std::str
         livre_lu.emplace(source);
         if (livre_lu->fd < 0) echec_de_copie(0, source);
         for (int64_t fait = 0; fait < total;) {
-            const int64_t n = std::min(Morceau_de_copie, total - fait);
+            const int64_t n = std::min(Morceau_compare, total - fait);
             copier_morceau(livre_lu->fd, source, fd, copie, n, fait);
             fait += n;
             if (avancement) avancement(Etape_copie, fait, total);
@@ -308,17 +304,21 @@ rt::Etat_fichier DBEngine::Copier_base(const std::string& source, const std::str
         // again.
         if (avancement) avancement(Etape_verification, 0, total);
         struct stat st {};
-        const bool taille_juste = ::fstat(fd, &st) == 0 && int64_t(st.st_size) == total;
-        std::vector<char> relu(lu.size());
-        bool conforme = taille_juste;
-        for (int64_t fait = 0; conforme && fait < total;) {
-            const int64_t n = std::min(Morceau_de_copie, total - fait);
-            lire_pages(f, source, lu.data(), n, fait);
-            if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_de_copie(rc, copie);
-            conforme = lire_tout(fd, copie, relu.data(), n, fait) && std::memcmp(lu.data(), relu.data(), size_t(n)) == 0;
-            fait += n;
-            if (avancement) avancement(Etape_verification, fait, total);
-        }
+        const bool conforme =
+            ::fstat(fd, &st) == 0 && int64_t(st.st_size) == total &&
+            memes_octets(
+                total,
+                [&](char* into, size_t n, int64_t position) {
+                    lire_pages(f, source, into, int64_t(n), position);
+                    return true;
+                },
+                [&](char* into, size_t n, int64_t position) {
+                    if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_de_copie(rc, copie);
+                    return lire_tout(fd, copie, into, int64_t(n), position);
+                },
+                [&](int64_t fait) {
+                    if (avancement) avancement(Etape_verification, fait, total);
+                });
         if (!conforme)
             fail(errDiskIO, "Erreur de disque ou de réseau : la copie de '" + source + "' ne correspond pas au fichier.");
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

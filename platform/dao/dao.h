@@ -809,11 +809,21 @@ struct DBEngine {
     // True when a rollback journal or a write-ahead log stands beside the file: a
     // transaction is under way in some process, or was cut short.
     static bool HasJournal(const std::string& path);
-    // The journal beside the file that may hold what the file alone is not: a rollback
-    // journal whose header was written (a transaction under way, or cut short), or a
-    // write-ahead log that holds anything; "" when there is none. The file alone is then
-    // not what was committed.
+    // The journal beside the file that would change what the engine reads of it, read as
+    // it lies (nothing of it runs): a rollback journal whose header was written, with a
+    // record the engine would play back that is not the file's page, or the file's size
+    // not the one the journal brings it back to; a write-ahead log with a transaction
+    // ended in it (a frame that closes one, its salts and checksums whole) whose pages or
+    // size are not the file's. "" when there is none: the file alone is what was
+    // committed (a journal zeroed, a log with its header alone, frames of a transaction
+    // never ended or left from before the log was restarted change nothing).
     static std::string Journal_a_jouer(const std::string& path);
+    // Copies the database file `path` into `copie` (a file of the program), and its
+    // rollback journal and write-ahead log beside it under the copy's name, each synced, for
+    // the engine to play them back in the copy. Throws
+    // dao::Erreur, a full disk as such (errDiskFull); the files copied beside `copie` so
+    // far are its caller's to remove.
+    static void Copier_avec_journaux(const std::string& path, rt::Fichier_provisoire& copie);
     // What a file is for the engine, read from its header alone (nothing of it runs,
     // nothing is written): a database of the program's kind (its application id, or none,
     // or an empty file); no database at all (the engine reads no database header in it: a

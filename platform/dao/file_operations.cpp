@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,9 +98,6 @@ void fail_system(int numero, const std::string& chemin) {
 }
 
 namespace {
-
-// The files the engine keeps beside a database file while it writes it.
-constexpr const char* Journaux[] = {"-journal", "-wal", "-shm"};
 
 // The system's error an injected fault of the file layer stands for.
 int erreur_de_panne(int rc) { return (rc & 0xFF) == SQLITE_FULL ? ENOSPC : EIO; }
@@ -234,6 +232,27 @@ std::optional<Note> lire_note(const std::string& dossier) {
     return n;
 }
 
+// Copies the bytes of `de` into `fd` (the file `vers`) and syncs it: the bytes copied. A
+// read, a write or a sync of the file layer, where a fault can meet them; a failure is
+// told as what it is (echec_d_etape: a full disk as a full disk).
+int64_t copier_octets(int source, const std::string& de, int fd, const std::string& vers) {
+    const std::string quoi = "'" + de + "' n'a pas pu être copié en '" + vers + "'";
+    std::vector<char> lu(static_cast<size_t>(Morceau_compare));
+    int64_t position = 0;
+    for (;;) {
+        if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_d_etape(erreur_de_panne(rc), quoi);
+        const int64_t n = lire_a(source, lu.data(), lu.size(), position);
+        if (n < 0) echec_d_etape(errno, "'" + de + "' n'a pas pu être lu");
+        if (n == 0) break;
+        if (const int rc = Panne_due(Operation_fichier::Ecriture)) echec_d_etape(erreur_de_panne(rc), quoi);
+        if (const int e = ecrire_a(fd, lu.data(), size_t(n), position, ENOSPC)) echec_d_etape(e, quoi);
+        position += n;
+    }
+    if (const int rc = Panne_due(Operation_fichier::Synchronisation)) echec_d_etape(erreur_de_panne(rc), quoi);
+    if (const int e = Attendre_en_veille([fd] { return ::fsync(fd) == 0 ? 0 : errno; }); e != 0) echec_d_etape(e, quoi);
+    return position;
+}
+
 // Copies the bytes of `de` into `fd` (the file `vers`), then syncs it and reads both again,
 // byte for byte: a copy the disk did not take whole, or that reads otherwise, is refused.
 void copier_et_prouver(const std::string& de, int fd, const std::string& vers) {
@@ -241,35 +260,33 @@ void copier_et_prouver(const std::string& de, int fd, const std::string& vers) {
     if (lu_de.fd < 0) echec_d_etape(errno, "'" + de + "' n'a pas pu être lu");
     const int source = lu_de.fd;
     const std::string quoi = "'" + de + "' n'a pas pu être copié en '" + vers + "'";
-    constexpr size_t Morceau = size_t(4) << 20;
-    std::vector<char> lu(Morceau), relu(Morceau);
-    auto lire = [&](int f, char* into, size_t n, off_t position, const std::string& chemin) {
-        if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_d_etape(erreur_de_panne(rc), quoi);
-        const int64_t l = lire_a(f, into, n, position);
-        if (l < 0) echec_d_etape(errno, "'" + chemin + "' n'a pas pu être lu");
-        return size_t(l);
+    const int64_t copie = copier_octets(source, de, fd, vers);
+    auto lecteur = [&](int f, const std::string& chemin) -> Lecteur {
+        return [&quoi, f, chemin](char* into, size_t n, int64_t position) {
+            if (const int rc = Panne_due(Operation_fichier::Lecture)) echec_d_etape(erreur_de_panne(rc), quoi);
+            const int64_t l = lire_a(f, into, n, position);
+            if (l < 0) echec_d_etape(errno, "'" + chemin + "' n'a pas pu être lu");
+            return l == int64_t(n);
+        };
     };
-    off_t position = 0;
-    for (;;) {
-        const size_t n = lire(source, lu.data(), Morceau, position, de);
-        if (n == 0) break;
-        if (const int rc = Panne_due(Operation_fichier::Ecriture)) echec_d_etape(erreur_de_panne(rc), quoi);
-        if (const int e = ecrire_a(fd, lu.data(), n, position, ENOSPC)) echec_d_etape(e, quoi);
-        position += off_t(n);
-    }
-    if (const int rc = Panne_due(Operation_fichier::Synchronisation)) echec_d_etape(erreur_de_panne(rc), quoi);
-    if (const int e = Attendre_en_veille([fd] { return ::fsync(fd) == 0 ? 0 : errno; }); e != 0) echec_d_etape(e, quoi);
     struct stat a {}, b {};
-    bool conforme = ::fstat(source, &a) == 0 && ::fstat(fd, &b) == 0 && a.st_size == b.st_size && b.st_size == position;
-    for (off_t p = 0; conforme && p < position;) {
-        const size_t n = lire(source, lu.data(), Morceau, p, de);
-        conforme = n > 0 && lire(fd, relu.data(), n, p, vers) == n && std::memcmp(lu.data(), relu.data(), n) == 0;
-        p += off_t(n);
-    }
+    const bool conforme = ::fstat(source, &a) == 0 && ::fstat(fd, &b) == 0 && a.st_size == b.st_size &&
+                          b.st_size == copie && memes_octets(copie, lecteur(source, de), lecteur(fd, vers));
     if (!conforme) echec_d_etape(EIO, quoi + " : la copie relue ne correspond pas au fichier");
 }
 
 }  // namespace
+
+bool memes_octets(int64_t total, const Lecteur& a, const Lecteur& b, const std::function<void(int64_t)>& compares) {
+    std::vector<char> da(size_t(std::min(total, Morceau_compare))), db(da.size());
+    for (int64_t fait = 0; fait < total;) {
+        const size_t n = size_t(std::min(Morceau_compare, total - fait));
+        if (!a(da.data(), n, fait) || !b(db.data(), n, fait) || std::memcmp(da.data(), db.data(), n) != 0) return false;
+        fait += int64_t(n);
+        if (compares) compares(fait);
+    }
+    return true;
+}
 
 int64_t lire_a(int fd, char* into, size_t n, int64_t position) {
     size_t lu = 0;
@@ -370,8 +387,10 @@ Mise_en_place placer_sous_le_nom(const std::string& nouveau, const std::string& 
     // kept. Otherwise they are the new file's in no way: set aside alone, under a name
     // that says so, where no file of that name is.
     const std::string cote = a_garder ? keep : nom_d_ecart(path);
-    for (const char* j : Journaux)
+    for (const std::string_view fin : rt::Journaux) {
+        const std::string j(fin);
         if (present(path + j)) note.deplacements.emplace_back(nom_seul(path + j), nom_seul(cote + j));
+    }
     const bool noter = a_garder || !note.deplacements.empty();
     auto dans = [&](const std::string& nom) { return (std::filesystem::path(dossier) / nom).string(); };
 
@@ -443,18 +462,169 @@ Mise_en_place placer_sous_le_nom(const std::string& nouveau, const std::string& 
 
 using namespace operations;
 
-std::string DBEngine::Journal_a_jouer(const std::string& path) {
-    // A rollback journal holds a transaction once its header is written (its first byte
-    // no longer zero); a write-ahead log holds one once it holds anything.
-    for (const char* j : {"-journal", "-wal"}) {
-        const std::string journal = path + j;
-        std::ifstream f(journal, std::ios::binary);
-        char premier = 0;
-        if (f && f.get(premier) && (premier != 0 || std::string_view(j) == "-wal")) return journal;
+namespace {
+
+uint32_t gros_boutiste(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+uint32_t petit_boutiste(const unsigned char* p) {
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[0]);
+}
+
+bool puissance_de_deux(uint32_t v, uint32_t min, uint32_t max) { return v >= min && v <= max && (v & (v - 1)) == 0; }
+
+// The file and its journal, read as they lie, for what the engine would play back.
+struct Fichiers_lus {
+    Descripteur_lu base, journal;
+    int64_t taille_base = 0, taille_journal = 0;
+    Fichiers_lus(const std::string& path, const std::string& chemin_journal) : base(path), journal(chemin_journal) {
+        struct stat st {};
+        if (base.fd >= 0 && ::fstat(base.fd, &st) == 0) taille_base = st.st_size;
+        if (journal.fd >= 0 && ::fstat(journal.fd, &st) == 0) taille_journal = st.st_size;
     }
+    bool lire(const Descripteur_lu& f, std::vector<unsigned char>& into, size_t n, int64_t position) const {
+        into.resize(n);
+        return f.fd >= 0 && lire_a(f.fd, reinterpret_cast<char*>(into.data()), n, position) == int64_t(n);
+    }
+    // True when page `numero` of the file (of `taille` bytes) is not `page`.
+    bool page_differente(uint32_t numero, const std::vector<unsigned char>& page) const {
+        std::vector<unsigned char> lue;
+        return !lire(base, lue, page.size(), int64_t(numero - 1) * int64_t(page.size())) ||
+               std::memcmp(lue.data(), page.data(), page.size()) != 0;
+    }
+};
+
+// True when the rollback journal beside the file would change what the engine reads of
+// it: the engine plays back, from the journal's first header (its magic, the file's size
+// in pages when the transaction began, its page and sector sizes), each record whose
+// checksum holds (the page's number, its bytes then, the header's nonce plus every 200th
+// byte of the page), and brings the file back to its size then. A journal the engine does
+// not play (empty, its header zeroed or never written) changes nothing; nor one whose
+// pages and size are already the file's. A header the engine would call damaged, or more
+// than one segment, is taken as a change.
+bool journal_de_retour_change(const std::string& path, const std::string& chemin_journal) {
+    static constexpr unsigned char Magique[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    if (!present(chemin_journal)) return false;
+    const Fichiers_lus f(path, chemin_journal);
+    if (f.journal.fd < 0) return true;  // there, and unreadable: what it holds is not known
+    std::vector<unsigned char> entete;
+    if (!f.lire(f.journal, entete, 28, 0)) return false;  // no header whole: nothing played
+    if (entete[0] == 0 || std::memcmp(entete.data(), Magique, sizeof Magique) != 0) return false;
+    uint32_t enregistrements = gros_boutiste(&entete[8]);
+    const uint32_t graine = gros_boutiste(&entete[12]), pages_avant = gros_boutiste(&entete[16]),
+                   secteur = gros_boutiste(&entete[20]), taille_page = gros_boutiste(&entete[24]);
+    if (!puissance_de_deux(taille_page, 512, 65536) || !puissance_de_deux(secteur, 32, 65536)) return true;
+    if (f.taille_journal < int64_t(secteur)) return false;  // its header's sector not whole: not read
+    const int64_t taille_enregistrement = int64_t(taille_page) + 8;
+    if (enregistrements == 0xFFFFFFFFu)
+        enregistrements = uint32_t(std::max<int64_t>(f.taille_journal - secteur, 0) / taille_enregistrement);
+    // The file is brought back to its size when the transaction began.
+    if (f.taille_base != int64_t(pages_avant) * int64_t(taille_page)) return true;
+    const uint32_t page_des_verrous = uint32_t(0x40000000u / taille_page) + 1;
+    std::vector<unsigned char> enregistrement;
+    int64_t position = secteur;
+    for (uint32_t i = 0; i < enregistrements; ++i, position += taille_enregistrement) {
+        if (!f.lire(f.journal, enregistrement, size_t(taille_enregistrement), position)) return false;
+        const uint32_t numero = gros_boutiste(enregistrement.data());
+        if (numero == 0 || numero == page_des_verrous) return false;
+        uint32_t somme = graine;
+        for (int64_t k = int64_t(taille_page) - 200; k > 0; k -= 200) somme += enregistrement[size_t(4 + k)];
+        if (somme != gros_boutiste(&enregistrement[size_t(4 + taille_page)])) return false;
+        if (numero > pages_avant) continue;  // past the size the file is brought back to
+        const std::vector<unsigned char> page(enregistrement.begin() + 4, enregistrement.begin() + 4 + taille_page);
+        if (f.page_differente(numero, page)) return true;
+    }
+    // A further segment may follow the first.
+    return f.taille_journal > position && f.taille_journal - position >= int64_t(secteur);
+}
+
+// True when the write-ahead log beside the file would change what the engine reads of
+// it: the engine reads the log from its header (its magic, which says the byte order of
+// its checksums, its format, its page size, its salts, its own checksum), frame after
+// frame while each carries the header's salts and the running checksum, up to the last
+// frame that ends a transaction (its second word the file's size in pages after it). A log
+// with no such frame (its header alone, frames of a transaction never ended, frames left
+// from before the log was restarted) changes nothing; nor one whose last committed pages
+// and size are the file's already.
+bool journal_en_avance_change(const std::string& path, const std::string& chemin_journal) {
+    if (!present(chemin_journal)) return false;
+    const Fichiers_lus f(path, chemin_journal);
+    if (f.journal.fd < 0) return true;  // there, and unreadable: what it holds is not known
+    std::vector<unsigned char> entete;
+    if (!f.lire(f.journal, entete, 32, 0)) return false;
+    const uint32_t magique = gros_boutiste(entete.data());
+    if ((magique & 0xFFFFFFFEu) != 0x377f0682u || gros_boutiste(&entete[4]) != 3007000u) return false;
+    const bool gros = (magique & 1) != 0;
+    const uint32_t taille_page = gros_boutiste(&entete[8]);
+    if (!puissance_de_deux(taille_page, 512, 65536)) return false;
+    uint32_t s0 = 0, s1 = 0;
+    auto sommer = [&](const unsigned char* octets, size_t n) {
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            s0 += (gros ? gros_boutiste(octets + i) : petit_boutiste(octets + i)) + s1;
+            s1 += (gros ? gros_boutiste(octets + i + 4) : petit_boutiste(octets + i + 4)) + s0;
+        }
+    };
+    sommer(entete.data(), 24);
+    if (s0 != gros_boutiste(&entete[24]) || s1 != gros_boutiste(&entete[28])) return false;
+    // The last committed frame of each page, and the file's size after the last commit.
+    std::map<uint32_t, int64_t> derniere, en_cours;
+    uint32_t pages_apres = 0;
+    const int64_t taille_trame = 24 + int64_t(taille_page);
+    std::vector<unsigned char> trame;
+    for (int64_t position = 32; f.lire(f.journal, trame, size_t(taille_trame), position); position += taille_trame) {
+        const uint32_t numero = gros_boutiste(trame.data()), fin = gros_boutiste(&trame[4]);
+        if (numero == 0 || std::memcmp(&trame[8], &entete[16], 8) != 0) break;
+        sommer(trame.data(), 8);
+        sommer(trame.data() + 24, taille_page);
+        if (s0 != gros_boutiste(&trame[16]) || s1 != gros_boutiste(&trame[20])) break;
+        en_cours[numero] = position + 24;
+        if (fin != 0) {
+            for (const auto& [n, p] : en_cours) derniere[n] = p;
+            en_cours.clear();
+            pages_apres = fin;
+        }
+    }
+    if (derniere.empty()) return false;
+    if (f.taille_base != int64_t(pages_apres) * int64_t(taille_page)) return true;
+    std::vector<unsigned char> page;
+    for (const auto& [numero, position] : derniere)
+        if (numero <= pages_apres && (!f.lire(f.journal, page, taille_page, position) || f.page_differente(numero, page)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string DBEngine::Journal_a_jouer(const std::string& path) {
+    const std::string retour = path + std::string(rt::Journal_de_retour), avance = path + std::string(rt::Journal_en_avance);
+    if (journal_de_retour_change(path, retour)) return retour;
+    if (journal_en_avance_change(path, avance)) return avance;
     return {};
 }
 
+void DBEngine::Copier_avec_journaux(const std::string& path, rt::Fichier_provisoire& copie) {
+    const std::string nom = copie.Chemin().string();
+    auto copier = [](const std::string& de, int fd, const std::string& vers) {
+        const Descripteur_lu source(de);
+        if (source.fd < 0) echec_d_etape(errno, "'" + de + "' n'a pas pu être lu");
+        copier_octets(source.fd, de, fd, vers);
+    };
+    copier(path, copie.Descripteur(), nom);
+    for (const std::string_view fin : rt::Journaux_de_pages) {
+        const std::string journal = path + std::string(fin), vers = nom + std::string(fin);
+        if (!present(journal)) continue;
+        const int fd = ::open(vers.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) echec_d_etape(errno, "'" + journal + "' n'a pas pu être copié en '" + vers + "'");
+        try {
+            copier(journal, fd, vers);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+    }
+}
 
 bool DBEngine::Memes_octets(const std::string& a, const std::string& b, const Avancement& avancement) {
     const Descripteur_lu fa(a), fb(b);
@@ -463,28 +633,24 @@ bool DBEngine::Memes_octets(const std::string& a, const std::string& b, const Av
         !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
         return false;
     const int64_t total = sa.st_size;
-    constexpr size_t Morceau = size_t(4) << 20;
-    std::vector<char> da(Morceau), db(Morceau);
     // A read that fails reads as a file that ends there.
-    auto lire = [](int fd, char* into, size_t n, int64_t position) {
-        return size_t(std::max<int64_t>(lire_a(fd, into, n, position), 0));
+    auto lecteur = [](int fd) -> Lecteur {
+        return [fd](char* into, size_t n, int64_t position) { return lire_a(fd, into, n, position) == int64_t(n); };
     };
     if (avancement) avancement(Etape_comparaison, 0, total);
-    for (int64_t fait = 0; fait < total;) {
-        const size_t n = size_t(std::min<int64_t>(int64_t(Morceau), total - fait));
-        if (lire(fa.fd, da.data(), n, off_t(fait)) != n || lire(fb.fd, db.data(), n, off_t(fait)) != n ||
-            std::memcmp(da.data(), db.data(), n) != 0)
-            return false;
-        fait += int64_t(n);
-        if (avancement) avancement(Etape_comparaison, fait, total);
-    }
+    if (!memes_octets(total, lecteur(fa.fd), lecteur(fb.fd), [&](int64_t fait) {
+            if (avancement) avancement(Etape_comparaison, fait, total);
+        }))
+        return false;
     // Nothing past the size read first: a file that grew meanwhile is not the other.
     char octet;
-    return lire(fa.fd, &octet, 1, off_t(total)) == 0 && lire(fb.fd, &octet, 1, off_t(total)) == 0;
+    return lire_a(fa.fd, &octet, 1, total) == 0 && lire_a(fb.fd, &octet, 1, total) == 0;
 }
 
 bool DBEngine::HasJournal(const std::string& path) {
-    return file_exists(path + "-journal") || file_exists(path + "-wal");
+    for (const std::string_view j : rt::Journaux_de_pages)
+        if (file_exists(path + std::string(j))) return true;
+    return false;
 }
 
 DBEngine::Nature DBEngine::Nature_fichier(const std::string& path) {
@@ -533,7 +699,7 @@ DBEngine::Nature DBEngine::Nature_fichier(const std::string& path) {
 }
 
 DBEngine::Journal DBEngine::Regler_journal(const std::string& path) {
-    const std::string journal = path + "-journal";
+    const std::string journal = path + std::string(rt::Journal_de_retour);
     if (!file_exists(journal) || !file_exists(path)) return Journal::Aucun;
     try {
         // A file without the program's mark is never written: the open says what it is.
@@ -579,14 +745,14 @@ Mise_en_place DBEngine::Remplacer_en_gardant(rt::Fichier_provisoire& nouveau, co
 
 void DBEngine::Garder_sous(const std::string& path, const std::string& keep) {
     const std::string dossier = rt::Dossier_de(path).string();
-    std::vector<const char*> deplaces;
+    std::vector<std::string> deplaces;
     bool garde = false;
     try {
         if (present(keep)) echec_d_etape(EEXIST, "'" + path + "' n'a pas pu être gardé sous le nom '" + keep + "'");
         second_nom(path, keep);
         garde = true;
-        for (const char* j : Journaux)
-            if (present(path + j)) {
+        for (const std::string_view fin : rt::Journaux)
+            if (const std::string j(fin); present(path + j)) {
                 renommer(path + j, keep + j, false);
                 deplaces.push_back(j);
             }
@@ -602,9 +768,11 @@ void DBEngine::Garder_sous(const std::string& path, const std::string& keep) {
 std::vector<std::string> DBEngine::Reprendre_garde(const std::string& path, const std::string& keep) {
     const std::string dossier = rt::Dossier_de(path).string();
     std::vector<std::string> restes;
-    for (const char* j : Journaux)
+    for (const std::string_view fin : rt::Journaux) {
+        const std::string j(fin);
         if (present(keep + j) && (present(path + j) || !remettre(keep + j, path + j)))
             restes.push_back(keep + j);
+    }
     if (restes.empty()) ::unlink(keep.c_str());
     (void)fsync_path(dossier, true);
     return restes;

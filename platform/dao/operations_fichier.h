@@ -59,6 +59,17 @@ int64_t lire_a(int fd, char* into, size_t n, int64_t position);
 // Writes `n` bytes into `fd` at `position`, whole: 0, or the system's error (`si_rien` when
 // the system takes no byte and says nothing).
 int ecrire_a(int fd, const char* octets, size_t n, int64_t position, int si_rien);
+// The pieces a copy or a comparison of files reads and writes at a time.
+inline constexpr int64_t Morceau_compare = int64_t(4) << 20;
+// Reads `n` bytes of a file from `position` into `into`: true when it read them all, false
+// when the file ends before; a failure the caller tells is thrown.
+using Lecteur = std::function<bool(char* into, size_t n, int64_t position)>;
+// True when the first `total` bytes `a` and `b` read are the same, compared a piece at a
+// time (Morceau_compare), `compares` told of the bytes compared after each; false at the
+// first piece that differs or that either could not read whole. What a reader or
+// `compares` throws goes through.
+bool memes_octets(int64_t total, const Lecteur& a, const Lecteur& b, const std::function<void(int64_t)>& compares = {});
+
 // A file open for reading, closed with the object; `fd` below 0 (errno set) when it could
 // not be opened.
 struct Descripteur_lu {

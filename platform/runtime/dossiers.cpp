@@ -32,7 +32,6 @@ namespace {
 
 constexpr std::string_view Debut_provisoire = ".tamervila-";
 constexpr std::string_view Fin_provisoire = ".tmp";
-constexpr std::string_view Annexes[] = {"-journal", "-wal", "-shm"};
 
 bool Meme_nom(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -54,7 +53,7 @@ bool Provisoire_principal(std::string_view nom) {
 }
 
 void Supprimer_annexes(const fs::path& principal) {
-    for (std::string_view a : Annexes) ::unlink((principal.string() + std::string(a)).c_str());
+    for (std::string_view a : Journaux) ::unlink((principal.string() + std::string(a)).c_str());
 }
 
 }  // namespace
@@ -122,7 +121,7 @@ fs::path Nom_horodate(const fs::path& dossier, std::string_view debut, std::stri
     for (fs::directory_iterator it(dossier, ec), fin_it; !ec && it != fin_it; it.increment(ec)) {
         const std::string entree = it->path().filename().string();
         std::string_view nom = entree;
-        for (std::string_view a : Annexes)
+        for (std::string_view a : Journaux)
             if (nom.size() > a.size() && Meme_nom(nom.substr(nom.size() - a.size()), a)) {
                 nom.remove_suffix(a.size());
                 break;
@@ -345,16 +344,16 @@ void Fichier_provisoire::Mettre_en_place(const fs::path& cible) {
         try {
             Erreur_systeme(e, Dossier_de(cible).string());
         } catch (const Erreur_fichier& f) {
-            throw Erreur_apres_mise_en_place(f.Number, f.Description + " (synchronisation du dossier de '" +
-                                                           cible.string() + "', qui a déjà été remplacé)",
-                                             {}, e);
+            throw Erreur_fichier(f.Number, f.Description + " (synchronisation du dossier de '" + cible.string() +
+                                               "', qui a déjà été remplacé)",
+                                 {}, e);
         }
     }
 }
 
 bool Est_provisoire(std::string_view nom) {
     if (Provisoire_principal(nom)) return true;
-    for (std::string_view a : Annexes)
+    for (std::string_view a : Journaux)
         if (nom.ends_with(a) && Provisoire_principal(nom.substr(0, nom.size() - a.size()))) return true;
     return false;
 }
@@ -380,7 +379,7 @@ int Supprimer_provisoires(const fs::path& dossier) {
     for (const fs::path& a : annexes) {
         const std::string nom = a.filename().string();
         std::string principal = a.string();
-        for (std::string_view s : Annexes)
+        for (std::string_view s : Journaux)
             if (nom.ends_with(s)) principal.resize(principal.size() - s.size());
         if (fs::exists(fs::symlink_status(principal, ec))) continue;
         if (::unlink(a.c_str()) == 0) ++supprimes;

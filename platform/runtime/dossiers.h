@@ -29,6 +29,17 @@ std::filesystem::path Dossier_de(const std::filesystem::path& fichier);
 // beside it); none when it has one name only or cannot be read.
 std::vector<std::filesystem::path> Autres_noms(const std::filesystem::path& fichier);
 
+// The files a database engine keeps beside a database file while it writes it, by the
+// ending added to the file's name: its rollback journal, its write-ahead log, the log's
+// shared memory. The first two hold pages of the file (what the engine would play back
+// into it); the third only an index of the log.
+inline constexpr std::string_view Journal_de_retour = "-journal";
+inline constexpr std::string_view Journal_en_avance = "-wal";
+inline constexpr std::string_view Memoire_du_journal = "-shm";
+inline constexpr std::string_view Journaux[] = {Journal_de_retour, Journal_en_avance, Memoire_du_journal};
+// Those that hold pages of the file.
+inline constexpr std::string_view Journaux_de_pages[] = {Journal_de_retour, Journal_en_avance};
+
 // A free name of `dossier` for a file kept aside: `debut`, the date and time `quand`
 // (yyyymmdd_hhmmss, local time), `fin`; "_<n>" after the time when a name of that time is
 // taken already, the number after the highest taken, so that the names of one time sort
@@ -109,8 +120,10 @@ public:
     // Syncs the file, renames it over `cible` (in the same folder: the rename is
     // atomic) and syncs the folder. Throws rt::Erreur_fichier; `cible` is then as
     // it was and the temporary file is still there, unless the sync of the folder that
-    // follows the rename failed: that is thrown too (Erreur_apres_mise_en_place), `cible`
-    // then holding the new file, which the disk may not have kept.
+    // follows the rename failed: that is thrown too, its description saying that `cible`
+    // was replaced already (it holds the new file, which the disk may not have kept). A
+    // database file takes its name through the database layer's placement instead
+    // (dao::DBEngine::Remplacer_en_gardant), which sets its journals aside.
     void Mettre_en_place(const std::filesystem::path& cible);
     // The file was renamed by its caller: nothing is left to remove when the object goes.
     void Marquer_en_place() { place_ = true; }

@@ -29,12 +29,6 @@ struct Erreur_fichier : Erreur_numerotee {
     int Systeme = 0;
 };
 
-// The folder's sync failed after Fichier_provisoire::Mettre_en_place renamed the file
-// over its target (dossiers.h): the target holds the new file.
-struct Erreur_apres_mise_en_place : Erreur_fichier {
-    using Erreur_fichier::Erreur_fichier;
-};
-
 // Throws the Erreur_fichier of a system error number (errno) met on `chemin`.
 [[noreturn]] void Erreur_systeme(int err, const std::string& chemin);
 

@@ -462,6 +462,84 @@ TEST_F(DaoTest, TwoFilesAreTheSameBytesOnlyWhenEveryByteIsTheOthers) {
     EXPECT_TRUE(dao::DBEngine::Memes_octets(a, b));
 }
 
+// A journal or a log beside a file is one to play only when it changes what the engine
+// reads of the file: each case is left by a writer stopped midway (a rollback journal) or
+// by one that committed into its log, then altered as a crash or another tool leaves it,
+// and the engine itself, opening the file with it, must read what Journal_a_jouer said: the
+// file alone exactly when it names nothing.
+TEST_F(DaoTest, OnlyAJournalThatChangesWhatIsReadIsOneToPlay) {
+    db.Execute("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 3000) "
+               "INSERT INTO Depenses (montant, objet) SELECT k, 'une dépense au libellé assez long' FROM n",
+               dao::dbFailOnError);
+    db.Close();
+    const std::string sain = read_file(path);
+    auto ecrire_a = [](const std::string& chemin, long position, const std::string& octets) {
+        test_commun::Ecrire_dans_le_fichier(chemin, position, octets);
+    };
+    // The rows the engine reads of `fichier`, with the journal or log beside it when `avec`:
+    // read from a copy of them, where it plays them back.
+    auto lignes = [&](bool avec) {
+        const std::string lu = (dir / "lu.mdb").string();
+        for (const std::string_view fin : {std::string_view(), rt::Journal_de_retour, rt::Journal_en_avance,
+                                           rt::Memoire_du_journal})
+            std::filesystem::remove(lu + std::string(fin));
+        std::filesystem::copy_file(path, lu);
+        if (avec)
+            for (const std::string_view fin : rt::Journaux_de_pages)
+                if (std::filesystem::exists(path + std::string(fin)))
+                    std::filesystem::copy_file(path + std::string(fin), lu + std::string(fin));
+        sqlite3* l = nullptr;
+        long n = -1;
+        if (sqlite3_open_v2(lu.c_str(), &l, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(
+                l, "SELECT count(*) FROM Depenses",
+                [](void* p, int, char** v, char**) {
+                    *static_cast<long*>(p) = std::atol(v[0]);
+                    return 0;
+                },
+                &n, nullptr);
+        sqlite3_close_v2(l);
+        for (const std::string_view fin : {std::string_view(), rt::Journal_de_retour, rt::Journal_en_avance,
+                                           rt::Memoire_du_journal})
+            std::filesystem::remove(lu + std::string(fin));
+        return n;
+    };
+    struct Cas {
+        const char* nom;
+        bool wal;
+        std::function<void(const std::string& journal)> apres;
+        bool a_jouer;
+    } cas[] = {
+        {"a writer stopped midway", false, {}, true},
+        {"its journal's header zeroed", false, [&](const std::string& j) { ecrire_a(j, 0, std::string(28, '\0')); },
+         false},
+        {"its journal's nonce changed: no record's checksum holds", false,
+         [&](const std::string& j) { ecrire_a(j, 12, "\x01\x02\x03\x04"); }, false},
+        {"a journal of no record", false, [&](const std::string& j) { std::filesystem::resize_file(j, 512); },
+         false},
+        {"a log with a committed transaction", true, {}, true},
+        {"a log with its header alone", true, [](const std::string& j) { std::filesystem::resize_file(j, 32); },
+         false},
+        {"a log whose committing frame is cut", true,
+         [](const std::string& j) { std::filesystem::resize_file(j, std::filesystem::file_size(j) - 100); }, false},
+        {"a log whose header's salt changed", true, [&](const std::string& j) { ecrire_a(j, 16, "\x05"); }, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const std::string_view fin : rt::Journaux) std::filesystem::remove(path + std::string(fin));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << sain;
+        test_commun::Laisser_un_ecrivain_arrete(path, "DELETE FROM Depenses WHERE montant > 20", c.wal);
+        const std::string journal = path + std::string(c.wal ? rt::Journal_en_avance : rt::Journal_de_retour);
+        ASSERT_TRUE(std::filesystem::exists(journal));
+        std::filesystem::remove(path + std::string(rt::Memoire_du_journal));
+        if (c.apres) c.apres(journal);
+        EXPECT_EQ(dao::DBEngine::Journal_a_jouer(path), c.a_jouer ? journal : std::string());
+        EXPECT_EQ(lignes(true) != lignes(false), c.a_jouer) << lignes(true) << " " << lignes(false);
+    }
+    for (const std::string_view fin : rt::Journaux) std::filesystem::remove(path + std::string(fin));
+    EXPECT_EQ(dao::DBEngine::Journal_a_jouer(path), "");
+}
+
 TEST_F(DaoTest, CheckNamesTheFirstValueItsRulesRefuse) {
     for (int k = 0; k < 5; ++k) add_depense("05/01/2024", k, k);
     db.Execute("CREATE TABLE Sans (code TEXT PRIMARY KEY, n INTEGER) WITHOUT ROWID", dao::dbFailOnError);

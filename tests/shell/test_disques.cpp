@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -80,6 +81,27 @@ protected:
         EXPECT_TRUE(Redemarrer());
         Messages();
         return r;
+    }
+    // A start on a disk that takes no file past 64 KiB (the process may write none larger):
+    // what Redemarrer gives.
+    bool Redemarrer_sur_un_disque_presque_plein() {
+        rlimit avant{};
+        if (::getrlimit(RLIMIT_FSIZE, &avant) != 0) throw std::runtime_error("getrlimit");
+        const auto signal_avant = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = avant;
+        limite.rlim_cur = 64 * 1024;
+        if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) throw std::runtime_error("setrlimit");
+        bool demarre = false;
+        try {
+            demarre = Redemarrer();
+        } catch (...) {
+            ::setrlimit(RLIMIT_FSIZE, &avant);
+            ::signal(SIGXFSZ, signal_avant);
+            throw;
+        }
+        ::setrlimit(RLIMIT_FSIZE, &avant);
+        ::signal(SIGXFSZ, signal_avant);
+        return demarre;
     }
     void Sans_reste() const {
         for (const fs::path& ou : {dossier, Archives()})
@@ -349,6 +371,185 @@ TEST_F(Disques, Un_journal_qui_ne_peut_revenir_au_depart_est_dit_et_sa_note_gard
         fs::remove(note);
         fs::remove(ailleurs);
     }
+// Only a log beside the last copy that would change what is read of it stops the offer:
+// one that holds a committed change (another program wrote to the copy in write-ahead mode
+// and never copied it back) stops it, and the start says why; one that holds its header
+// alone (no frame) is read as the copy alone is, and the copy is offered and put back.
+TEST_F(Disques, Seul_un_journal_qui_change_la_derniere_copie_arrete_l_offre) {
+    Livre_de_400_chapitres();
+    ASSERT_TRUE(Quitter_et_oublier());
+    const std::string sain = Contenu(Base()), derniere = Contenu(Copie());
+    const std::string wal = Copie().string() + "-wal";
+    const struct {
+        const char* nom;
+        bool entete_seule;
+    } cas[] = {{"a committed change", false}, {"its header alone", true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Ecrire(Base(), sain);
+        for (const char* j : {"-wal", "-shm"}) fs::remove(Copie().string() + j);
+        Ecrire(Copie(), derniere);
+        test_commun::Laisser_un_ecrivain_arrete(Copie().string(), "DELETE FROM Chapitres WHERE num > 100", true);
+        if (c.entete_seule) fs::resize_file(wal, 32);
+        ASSERT_EQ(fs::file_size(wal) == 32, c.entete_seule);
+        test_commun::Ecrire_dans_le_fichier(Base().string(), 0, "pas un livre....");
+        if (!c.entete_seule) {
+            EXPECT_FALSE(Redemarrer());
+            for (const forms::Boite& b : h.boxes()) EXPECT_EQ(b.flags & forms::vbYesNo, 0) << b.text;
+            const std::vector<std::string> m = Messages();
+            ASSERT_FALSE(m.empty());
+            EXPECT_EQ(m[0].rfind("La dernière copie de sauvegarde (ARCHIVES/ZEM_BASE.MDB, faite le ", 0), 0u) << m[0];
+            EXPECT_NE(m[0].find("ZEM_BASE.MDB-wal"), std::string::npos) << m[0];
+            continue;
+        }
+        h.answer(forms::vbYes);
+        ASSERT_TRUE(Redemarrer());
+        bool offerte = false;
+        for (const forms::Boite& b : h.boxes()) offerte = offerte || (b.flags & forms::vbYesNo) != 0;
+        EXPECT_TRUE(offerte);
+        const std::vector<std::string> m = Messages();
+        ASSERT_FALSE(m.empty());
+        EXPECT_NE(m.back().find("a été remise à la place de la base"), std::string::npos) << m.back();
+        EXPECT_EQ(Chapitres(), 401);
+        EXPECT_EQ(Contenu(wal).size(), 32u);
+    }
+    ASSERT_TRUE(Quitter_et_oublier());
+    Sans_reste();
+}
+
+// The book's own journal, left by a write killed before its commit, on a disk too full for
+// the copy on which the start plays it back (the disk full at the copy's first write, or no
+// file past 64 KiB): told as a full disk, with what to do, in the session's language; the
+// book neither called damaged nor the last copy offered in its place, nothing changed.
+// Room freed, the next start plays it back and the book is what was committed.
+TEST_F(Disques, Le_journal_du_livre_sur_un_disque_presque_plein_est_dit_puis_joue) {
+    Livre_de_400_chapitres();
+    ASSERT_TRUE(Quitter_et_oublier());
+    const std::string derniere = Contenu(Copie());
+    test_commun::Laisser_un_ecrivain_arrete(Base().string(), "DELETE FROM Chapitres WHERE num > 100");
+    const std::string livre = Contenu(Base()), journal = Contenu(Base().string() + "-journal");
+    ASSERT_FALSE(journal.empty());
+    ASSERT_GT(livre.size(), 64u * 1024u);
+    for (const bool limite : {false, true})
+        for (const int langue : {-1, 1}) {
+            SCOPED_TRACE(std::to_string(langue) + (limite ? " 64 KiB" : " first write"));
+            Ecrire_config(langue);
+            bool demarre = true;
+            if (limite) {
+                demarre = Redemarrer_sur_un_disque_presque_plein();
+            } else {
+                dao::Panne_fichier_injectee panne(1, dao::Operation_fichier::Ecriture, dao::Panne::Disque_plein);
+                demarre = Redemarrer();
+            }
+            EXPECT_FALSE(demarre);
+            EXPECT_EQ(code_fin, store::Code_fin_erreur);
+            const std::vector<forms::Boite> b = h.boxes();
+            ASSERT_EQ(b.size(), 1u);
+            EXPECT_EQ(b[0].flags & forms::vbYesNo, 0);
+            const std::string attendu = langue == 1 ? "تعذر فتح قاعدة الـمـعـطـيات (\u2066ZEM_BASE.MDB\u2069) : القرص ممتلئ. "
+                                                      "بقيت كما هي، ولم يتغير شيء.\nحرر مكانا على القرص"
+                                                    : "La base de données (ZEM_BASE.MDB) n'a pas pu être ouverte : le "
+                                                      "disque est plein. Elle reste telle quelle, et rien n'a été "
+                                                      "changé.\nLibérez de la place sur le disque";
+            EXPECT_NE(b[0].text.find(attendu), std::string::npos) << b[0].text;
+            EXPECT_NE(b[0].text.find(langue == 1 ? "القرص ممتلئ." : "Disque plein : "), std::string::npos) << b[0].text;
+            EXPECT_EQ(b[0].text.find("3043"), std::string::npos) << b[0].text;
+            Messages();
+            EXPECT_TRUE(Contenu(Base()) == livre);
+            EXPECT_TRUE(Contenu(Base().string() + "-journal") == journal);
+            EXPECT_TRUE(Contenu(Copie()) == derniere);
+            Sans_reste();
+        }
+    ASSERT_TRUE(Redemarrer());
+    Messages();
+    EXPECT_EQ(Chapitres(), 401);
+    EXPECT_FALSE(fs::exists(Base().string() + "-journal"));
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(Base().string()));
+}
+
+// The quit whose copy takes the place of a last copy beside which another program left a
+// journal sets that journal aside (ARCHIVES/ZEM_BASE_ECARTE_…) and says where, in the
+// session's language, as the put-back, the repair and the empty book say theirs.
+TEST_F(Disques, La_sortie_dit_le_journal_qu_elle_met_de_cote) {
+    Livre_de_400_chapitres();
+    ASSERT_TRUE(Quitter_et_oublier());
+    const struct {
+        int langue;
+        const char* dit;
+    } cas[] = {
+        {-1, "La nouvelle copie de sauvegarde de la base a pris la place de la précédente. Les journaux laissés à "
+             "côté de la dernière copie de sauvegarde, qui ne sont pas ceux de la nouvelle copie, ont été mis de "
+             "côté : ARCHIVES/ZEM_BASE_ECARTE_"},
+        {1, "أخذت النسخة الاحتياطية الجديدة للقاعدة مكان السابقة. وُضعت جانبا ملفات يومية تُركت بجانب آخر نسخة "
+            "احتياطية وليست للنسخة الجديدة : \u2066ARCHIVES/ZEM_BASE_ECARTE_"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        Ecrire_config(c.langue);
+        ASSERT_TRUE(Redemarrer());
+        Messages();
+        store::etat().Base_donnees.Execute("UPDATE Chapitres SET libelle = hex(randomblob(8)) WHERE num = 1",
+                                           dao::dbFailOnError);
+        const std::string laisse = std::string(512, '\0');
+        Ecrire(Copie().string() + "-journal", laisse);
+        const std::vector<fs::path> avant = Commencant(Archives(), "ZEM_BASE_ECARTE_");
+        ASSERT_TRUE(Quitter());
+        const std::vector<std::string> m = Messages();
+        std::vector<fs::path> ecartes;
+        for (const fs::path& e : Commencant(Archives(), "ZEM_BASE_ECARTE_"))
+            if (std::find(avant.begin(), avant.end(), e) == avant.end()) ecartes.push_back(e);
+        ASSERT_EQ(ecartes.size(), 1u);
+        EXPECT_TRUE(ecartes[0].string().ends_with(".MDB-journal")) << ecartes[0];
+        EXPECT_TRUE(Contenu(ecartes[0]) == laisse);
+        EXPECT_FALSE(fs::exists(Copie().string() + "-journal"));
+        bool dit = false;
+        for (const std::string& t : m)
+            if (t.rfind(c.dit, 0) == 0) {
+                dit = true;
+                EXPECT_NE(t.find(ecartes[0].filename().string()), std::string::npos) << t;
+            }
+        EXPECT_TRUE(dit) << (m.empty() ? std::string() : m.back());
+        EXPECT_EQ(code_fin, 0);
+    }
+    Sans_reste();
+}
+
+// The import of an archive beside a journal another program left by the book's name (it
+// wrote the book while the import had it closed, and stopped): the archive takes the name
+// as every file that takes it, the journal set aside as it was and told, never played into
+// the imported book.
+TEST_F(Disques, L_import_met_de_cote_le_journal_d_un_autre_programme) {
+    Archiver();
+    Messages();
+    Livre_de_400_chapitres();
+    std::string journal;
+    shell::Etape_maintenance = [&](std::string_view etape) {
+        if (etape != "copie" || !journal.empty()) return;
+        test_commun::Laisser_un_ecrivain_arrete(
+            Base().string(), "UPDATE Chapitres SET libelle = hex(randomblob(20)) || libelle, code = 'X' || num");
+        journal = Contenu(Base().string() + "-journal");
+    };
+    Importer();
+    shell::Etape_maintenance = nullptr;
+    ASSERT_FALSE(journal.empty());
+    const std::vector<std::string> m = Messages();
+    ASSERT_FALSE(m.empty());
+    const std::vector<fs::path> ecartes = Commencant(dossier, "ZEM_BASE_ECARTE_");
+    ASSERT_EQ(ecartes.size(), 1u);
+    EXPECT_TRUE(ecartes[0].string().ends_with(".MDB-journal")) << ecartes[0];
+    EXPECT_TRUE(Contenu(ecartes[0]) == journal);
+    EXPECT_EQ(m.back(), "Importation terminée avec succés\nLes journaux laissés à côté du nom de la base, qui ne "
+                        "sont pas ceux de l'archive, ont été mis de côté : " +
+                            ecartes[0].filename().string() + ".");
+    EXPECT_FALSE(fs::exists(Base().string() + "-journal"));
+    // The book is the archive, whole: none of the other writer's pages.
+    EXPECT_TRUE(Base_ouverte());
+    EXPECT_EQ(Chapitres(), 1);
+    EXPECT_EQ(Valeur("SELECT count(*) FROM Chapitres WHERE code LIKE 'X%'").to_long(), 0);
+    store::Fermer_base();
+    EXPECT_NO_THROW(dao::DBEngine::CheckDatabase(Base().string()));
+    store::Ouvrir_base();
+    Sans_reste();
 }
 
 // A disk full at the start, the book missing (moved out as the refusal advises): the last
@@ -364,16 +565,7 @@ TEST_F(Disques, Un_disque_plein_au_depart_est_dit_et_la_copie_offerte_ensuite) {
     for (const int langue : {-1, 1}) {
         SCOPED_TRACE(langue);
         Ecrire_config(langue);
-        rlimit avant{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant), 0);
-        const auto signal_avant = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = avant;
-        limite.rlim_cur = 64 * 1024;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-        const bool demarre = Redemarrer();
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &avant), 0);
-        ::signal(SIGXFSZ, signal_avant);
-        EXPECT_FALSE(demarre);
+        EXPECT_FALSE(Redemarrer_sur_un_disque_presque_plein());
         EXPECT_EQ(code_fin, store::Code_fin_erreur);
         const std::vector<forms::Boite> b = h.boxes();
         ASSERT_EQ(b.size(), 1u);
