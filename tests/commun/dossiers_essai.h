@@ -1,13 +1,14 @@
 // The folders the tests and benchmarks make for their files, all made here.
 //
 // Each test process has one folder of its own in the system's temporary folder ($TMPDIR,
-// else /tmp), "tv_<program>_XXXXXX", made on first use as mkdtemp makes them: a name no
-// other process holds, of this account or another, whatever its process number. Every
-// folder of the process is made inside it (Nouveau_dossier, Dossier_jetable), so that a
-// name chosen inside it is the process's own too. The process removes it, with all it
-// holds, when it ends (exit, or the return from main, the tests passed or not; also on
-// Ctrl-C, SIGTERM or SIGHUP when nothing else handles them); a child it forked leaves it
-// alone. Only a crash or SIGKILL leaves it behind, in nobody's way. Nothing is made under a name chosen in advance in the
+// else /tmp), "tv_XXXXXX" (short: the screen check shows paths inside it), made on first
+// use as mkdtemp makes them: a name no other process holds, of this account or another,
+// whatever its process number. Every folder of the process is made inside it
+// (Nouveau_dossier, Dossier_jetable), so that a name chosen inside it is the process's own
+// too. The process removes it, with all it holds, when it ends (exit, or the return from
+// main, the tests passed or not; also on Ctrl-C, SIGTERM or SIGHUP when nothing else
+// handles them); a child it forked leaves it alone. Only a crash or SIGKILL leaves it
+// behind, in nobody's way. Nothing is made under a name chosen in advance in the
 // temporary folder, and nothing is removed there that the process did not make.
 //
 // With TV_ESSAI_GARDER_DOSSIERS set, nothing is removed: the process tells on standard
@@ -112,7 +113,7 @@ inline void Retirer_au_signal(const std::filesystem::path& chemin) {
 
 struct Dossier_processus {
     std::filesystem::path chemin =
-        Creer_dossier_unique(std::filesystem::temp_directory_path(), "tv_" + std::string(program_invocation_short_name) + "_");
+        Creer_dossier_unique(std::filesystem::temp_directory_path(), "tv_");
     pid_t createur = ::getpid();
     Dossier_processus() {
         if (Garder_dossiers_essai())
@@ -142,6 +143,20 @@ inline void Avant_fork() noexcept {
     }
 }
 inline const int avant_fork_inscrit = ::pthread_atfork(Avant_fork, nullptr, nullptr);
+
+// Without XDG_RUNTIME_DIR, Qt makes its runtime folder in the temporary folder under a
+// name of the account's ("runtime-<account>") and leaves it there: a test process gives
+// it one in its own folder instead, made as Qt wants it (the account's only). A child
+// started by the process inherits it.
+inline const bool dossier_runtime = [] {
+    if (std::getenv("XDG_RUNTIME_DIR")) return false;
+    try {
+        std::string modele = (Dossier_du_processus() / "runtime_XXXXXX").string();
+        if (::mkdtemp(modele.data())) ::setenv("XDG_RUNTIME_DIR", modele.c_str(), 0);
+    } catch (...) {
+    }
+    return true;
+}();
 }  // namespace detail
 
 // A new empty folder <prefixe>XXXXXX in the process's folder; it goes with it.

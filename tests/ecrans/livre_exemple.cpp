@@ -68,7 +68,7 @@ const Personne personnes[] = {
 }  // namespace
 
 Livre_exemple::Livre_exemple(int langue) {
-    dossier = test_commun::Nouveau_dossier("ecrans_");
+    dossier = test_commun::Nouveau_dossier("e");  // short: the archive windows show the path
     fs::copy_file(test_commun::Modele(), dossier / "ZEM_00.MDB");
     fs::copy_file(test_commun::Modele(), dossier / "ZEM_BASE.MDB");
     shell::Ecrire_configuration(dossier / "ZEM_CFIG.CFG", langue, Identites_longues());
