@@ -151,7 +151,9 @@ Copie_de_sortie Sauvegarder_a_la_sortie(const fs::path& dossier, const fs::path&
     // only when the session's was and the copy is still the one noted.
     note.suite = suite && prouvee ? rt::Etat_du_fichier(base) : rt::Etat_fichier();
     Copie_de_sortie fait;
-    if (!livre.vide() && livre == note.copie_de && prouvee) {
+    // A book the session replaced is never taken for the one the copy took, even where the
+    // disk, renumbering its files, shows the same size, header and second of last write.
+    if (!livre.vide() && suite && livre == note.copie_de && prouvee) {
         note.suite = rt::Etat_du_fichier(base);
         return fait;
     }
