@@ -371,6 +371,8 @@ TEST_F(Disques, Un_journal_qui_ne_peut_revenir_au_depart_est_dit_et_sa_note_gard
         fs::remove(note);
         fs::remove(ailleurs);
     }
+}
+
 // Only a log beside the last copy that would change what is read of it stops the offer:
 // one that holds a committed change (another program wrote to the copy in write-ahead mode
 // and never copied it back) stops it, and the start says why; one that holds its header
