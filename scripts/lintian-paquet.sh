@@ -9,7 +9,11 @@
 set -euo pipefail
 deb=$1
 durci=${2:-}
-rapport=$(lintian -I --fail-on error "$deb") || { echo "$rapport" >&2; echo "lintian : erreur sur $deb" >&2; exit 1; }
+# lintian leaves files of its own (mldbm-elf-*) in the temporary folder: it gets one of
+# this run's, removed at the end.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tv_lintian.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+rapport=$(TMPDIR="$tmp" lintian -I --fail-on error "$deb") || { echo "$rapport" >&2; echo "lintian : erreur sur $deb" >&2; exit 1; }
 [ -z "$rapport" ] || echo "$rapport"
 if [ "$durci" = --durci ]; then
   ! grep -E ' hardening-' <<<"$rapport" >&2 || { echo "lintian : binaires construits sans le durcissement de Debian" >&2; exit 1; }

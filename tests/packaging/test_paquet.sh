@@ -201,7 +201,11 @@ contenu)
   # none of the tags of binaries built without its hardening either.
   durci=()
   [ "${TV_PAQUET_DURCI:-0}" = 1 ] && durci=(--durci)
-  bash "$(dirname "$0")/../../scripts/lintian-paquet.sh" "$deb" "${durci[@]}" || echec "lintian"
+  # ... and it leaves nothing of lintian's in the temporary folder it is given.
+  tmp_lintian=$(temporaire lintian)
+  TMPDIR="$tmp_lintian" bash "$(dirname "$0")/../../scripts/lintian-paquet.sh" "$deb" "${durci[@]}" || echec "lintian"
+  reste=$(ls -A "$tmp_lintian")
+  [ -z "$reste" ] || echec "lintian laisse dans le dossier temporaire : $reste"
   ok "lintian ${durci[*]}"
   ;;
 
