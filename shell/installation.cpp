@@ -11,6 +11,7 @@
 
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
+#include "platform/runtime/hexa.h"
 #include "shell/acces.h"
 #include "shell/copie.h"
 #include "shell/dossier.h"
@@ -268,13 +269,7 @@ std::string Sha256_du_fichier(const fs::path& chemin) {
     const std::string octets = rt::Lire_fichier(chemin);
     unsigned char h[crypto_hash_sha256_BYTES];
     crypto_hash_sha256(h, reinterpret_cast<const unsigned char*>(octets.data()), octets.size());
-    static const char hex[] = "0123456789abcdef";
-    std::string texte;
-    for (unsigned char c : h) {
-        texte += hex[c >> 4];
-        texte += hex[c & 15];
-    }
-    return texte;
+    return rt::Hexa(h, sizeof h);
 }
 
 }  // namespace shell

@@ -23,6 +23,7 @@
 #include "platform/dao/recordset_impl.h"
 #include "platform/runtime/dossiers.h"
 #include "platform/runtime/fichiers.h"
+#include "platform/runtime/hexa.h"
 
 namespace dao {
 
@@ -740,11 +741,7 @@ rt::Etat_fichier etat_du_fichier(const std::string& canonical_path, sqlite3* db)
     if (etat.vide()) return etat;
     unsigned char compteurs[16] = {};
     if (etat.taille >= 100 && !read_through(db, compteurs, sizeof compteurs, 24)) return {};
-    static const char hex[] = "0123456789abcdef";
-    for (unsigned char c : compteurs) {
-        etat.entete += hex[c >> 4];
-        etat.entete += hex[c & 15];
-    }
+    etat.entete = rt::Hexa(compteurs, sizeof compteurs);
     return etat;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/runtime/fichiers.h"
+#include "platform/runtime/hexa.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -360,13 +361,7 @@ std::string Empreinte_du_fichier(const std::filesystem::path& chemin,
     }
     ::close(fd);
     crypto_generichash_final(&etat, h, sizeof h);
-    static const char hex[] = "0123456789abcdef";
-    std::string texte;
-    for (const unsigned char c : h) {
-        texte += hex[c >> 4];
-        texte += hex[c & 15];
-    }
-    return texte;
+    return Hexa(h, sizeof h);
 }
 
 bool Etat_fichier::Pose() const {
