@@ -111,6 +111,7 @@ Dble_Pr::Dble_Pr()
     Text1.FontBold(true);
     Text1.MaxLength(4);
     Regle_chiffres(Text1);
+    Text1.Forme_fixe(true);  // a year
     Image2.Load(0, SSPanel2).Move(lp / 2 - 1140, 600, 360, 360);
     Image2(0).Picture("precedent");
     Image2(0).ToolTipText("Année précédente");

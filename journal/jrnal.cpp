@@ -288,6 +288,7 @@ Jrnal::Jrnal() : Form("Jrnal") {
     Text2.MaxLength(4);
     Regle_case(SSCheck1, {&Text2});
     Regle_chiffres(Text2);
+    Text2.Forme_fixe(true);  // a year
 
     SSPanel3.Move(3480, 360, 3000, 960);
     Label& langue = Label7.Load(1, SSPanel3);

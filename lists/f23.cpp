@@ -201,6 +201,7 @@ Liste_detaillee::Liste_detaillee(Nature_liste nature)
     for (int i = 0; i < 3; ++i) Regle_date(Text1(i), Message_si_invalide::DateIncorrecte);
     Regle_chiffres(Text2);
     Regle_chiffres(Text3);
+    Text3.Forme_fixe(true);  // a year
     // The date shown and the selection's criteria, no work: the list closes at once.
     for (TextBox* t : {&Text1(0), &Text1(1), &Text1(2), &Text2, &Text3}) t->Sans_travail();
     // Enter through the selection as Tab reads it, each tick before its inputs; from the last, applied.

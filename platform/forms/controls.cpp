@@ -8,6 +8,7 @@
 
 #include "platform/forms/evenement.h"
 #include "platform/forms/form.h"
+#include "platform/forms/msgbox.h"
 #include "platform/forms/saisie.h"
 #include "platform/forms/utf8.h"
 #include "platform/runtime/nombres.h"
@@ -126,6 +127,7 @@ void TextBox::Text(std::string v) {
     if (v == text_) return;
     text_ = std::move(v);
     sel_start_ = sel_length_ = ancre_ = 0;
+    if (editions_ == 0) oublier_historique();
     Parent().texte_du_programme(this);
     modifie();
     Change();
@@ -146,7 +148,127 @@ void TextBox::SelLength(int v) {
 
 std::string TextBox::SelText() const { return std::string(utf8::sous_texte(text_, sel_start_, sel_length_)); }
 
-void TextBox::SelText(std::string_view v) { remplacer_selection(v); }
+void TextBox::SelText(std::string_view v) {
+    if (editions_ == 0) oublier_historique();
+    remplacer_selection(v);
+}
+
+// ---- The clerk's edits and their history -------------------------------------------
+
+namespace {
+
+// The most steps the history of a box keeps.
+constexpr std::size_t Pas_gardes = 100;
+
+}  // namespace
+
+void TextBox::oublier_historique() {
+    annuler_.clear();
+    refaire_.clear();
+    caret_apres_frappe_ = -1;
+}
+
+void TextBox::edition_commence(Edition genre) {
+    if (editions_++ > 0) return;
+    avant_edition_ = etat();
+    edition_ = genre;
+    historique_pris_ = false;
+}
+
+void TextBox::edition_finie() {
+    if (editions_ == 0 || --editions_ > 0) return;
+    if (historique_pris_ || text_ == avant_edition_.texte) return;
+    // A character typed (or erased) where the last one left the caret continues its step.
+    const bool suite = edition_ != Edition::Autre && edition_ == derniere_ && caret_apres_frappe_ >= 0 &&
+                       !annuler_.empty() && avant_edition_.longueur == 0 && avant_edition_.debut == caret_apres_frappe_ &&
+                       avant_edition_.texte == apres_frappe_;
+    if (!suite) {
+        annuler_.push_back(std::move(avant_edition_));
+        if (annuler_.size() > Pas_gardes) annuler_.erase(annuler_.begin());
+    }
+    refaire_.clear();
+    derniere_ = edition_;
+    if (edition_ != Edition::Autre && sel_length_ == 0) {
+        apres_frappe_ = text_;
+        caret_apres_frappe_ = sel_start_;
+    } else {
+        caret_apres_frappe_ = -1;
+    }
+}
+
+void TextBox::en_edition(const std::function<void()>& faire) {
+    Executer_gestionnaire([&] {
+        if (!accepte_utilisateur()) return;
+        const std::string avant = text_;
+        struct Fin {
+            TextBox& b;
+            Control* avant_lui;
+            ~Fin() {
+                b.Parent().touche_de(avant_lui);
+                b.edition_finie();
+            }
+        } fin{*this, Parent().touche_de()};
+        Parent().touche_de(this);
+        edition_commence(Edition::Autre);
+        faire();
+        if (text_ != avant) Parent().saisie_tapee(this, avant);
+    });
+}
+
+void TextBox::remettre(Etat_saisie e) {
+    historique_pris_ = true;
+    caret_apres_frappe_ = -1;
+    const bool autre = e.texte != text_;
+    text_ = e.texte;
+    sel_start_ = sel_length_ = ancre_ = 0;
+    modifie();
+    if (autre) Change();
+    // The selection it had, where the box holds the text brought back (a rule may
+    // have put it in its form, the caret where the rule puts it).
+    if (text_ == e.texte) {
+        const int n = longueur();
+        sel_start_ = std::clamp(e.debut, 0, n);
+        sel_length_ = std::clamp(e.longueur, 0, n - sel_start_);
+        ancre_ = std::clamp(e.ancre, 0, n);
+        modifie();
+    }
+}
+
+bool TextBox::Annuler() {
+    bool fait = false;
+    en_edition([&] {
+        if (locked_ || annuler_.empty()) return;
+        Etat_saisie e = std::move(annuler_.back());
+        annuler_.pop_back();
+        refaire_.push_back(etat());
+        remettre(std::move(e));
+        fait = true;
+    });
+    return fait;
+}
+
+bool TextBox::Retablir() {
+    bool fait = false;
+    en_edition([&] {
+        if (locked_ || refaire_.empty()) return;
+        Etat_saisie e = std::move(refaire_.back());
+        refaire_.pop_back();
+        annuler_.push_back(etat());
+        remettre(std::move(e));
+        fait = true;
+    });
+    return fait;
+}
+
+std::string TextBox::Couper() {
+    std::string coupe;
+    en_edition([&] {
+        if (locked_ || sel_length_ == 0) return;
+        coupe = SelText();
+        remplacer_selection("");
+    });
+    return coupe;
+}
 
 void TextBox::Mettre_en_forme(std::string texte, int caret) {
     text_ = std::move(texte);
@@ -178,7 +300,11 @@ void TextBox::MultiLine(bool v) { if (v != multi_line_) { multi_line_ = v; modif
 void TextBox::BorderStyle(int v) { if (v != border_style_) { border_style_ = v; modifie(); } }
 
 void TextBox::inserer(std::string_view s) {
-    if (max_length_ > 0 && longueur() - sel_length_ + utf8::longueur(s) > max_length_) return;
+    // A key the box has no room for is told by the beep.
+    if (max_length_ > 0 && longueur() - sel_length_ + utf8::longueur(s) > max_length_) {
+        Beep();
+        return;
+    }
     remplacer_selection(s);
 }
 
@@ -198,14 +324,20 @@ void TextBox::Paste(std::string_view text) {
         // characters, which put nothing in a box when typed, are left out. The paste is one change of
         // the text: Change runs once, at its end.
         const std::string avant = text_;
-        // A rule of the box that sets its text as the paste goes keeps the paste the clerk's.
+        // A rule of the box that sets its text as the paste goes keeps the paste the clerk's;
+        // the paste is one step of the box's history, and what the box refuses of it one beep.
         Control* const avant_lui = Parent().touche_de();
         Parent().touche_de(this);
+        edition_commence(Edition::Autre);
         struct Fin {
-            Form& f;
+            TextBox& b;
             Control* c;
-            ~Fin() { f.touche_de(c); }
-        } fin{Parent(), avant_lui};
+            ~Fin() {
+                b.Parent().touche_de(c);
+                b.edition_finie();
+            }
+        } fin{*this, avant_lui};
+        Un_seul_bip un_bip;
         const bool filtres = KeyPress || Parent().KeyPreview();
         Curseur_collage curseur;
         std::size_t b = 0;
@@ -239,7 +371,10 @@ void TextBox::coller(char32_t c, Curseur_collage& k) {
         k.longueur = longueur();
         k.octet = utf8::octet(text_, sel_start_);
     }
-    if (max_length_ > 0 && k.longueur - sel_length_ + 1 > max_length_) return;
+    if (max_length_ > 0 && k.longueur - sel_length_ + 1 > max_length_) {
+        Beep();
+        return;
+    }
     const std::size_t fin = sel_length_ ? utf8::octet(text_, sel_start_ + sel_length_) : k.octet;
     const std::string s = utf8::encoder(c);
     text_.replace(k.octet, fin - k.octet, s);
@@ -270,9 +405,17 @@ void TextBox::User_select(int start, int length) {
 bool TextBox::User_press(int position, int shift) {
     bool focus = false;
     Executer_gestionnaire([&] {
+        ancre_pression_ = -1;
+        const bool venu = !a_le_focus();
         if (!accepte_utilisateur() || !focus_utilisateur(true)) return;
         focus = true;
         if (position < 0) return;
+        // A box of a fixed form entered by this press keeps the whole text chosen
+        // (focus_recu); a drag from the press chooses from where it fell.
+        if (venu && forme_fixe_ && !multi_line_) {
+            ancre_pression_ = std::clamp(position, 0, longueur());
+            return;
+        }
         // With Shift, the anchor stays and the selection runs from it to the click.
         Placer_caret(sel_start_, sel_length_, ancre_, std::clamp(position, 0, longueur()), (shift & vbShiftMask) != 0);
         modifie();
@@ -282,7 +425,14 @@ bool TextBox::User_press(int position, int shift) {
 
 void TextBox::User_drag(int position) {
     if (!a_le_focus() || !accepte_utilisateur()) return;
-    Placer_caret(sel_start_, sel_length_, ancre_, std::clamp(position, 0, longueur()), true);
+    position = std::clamp(position, 0, longueur());
+    if (ancre_pression_ >= 0) {
+        // The pointer still where the press fell: the whole text stays chosen.
+        if (position == ancre_pression_) return;
+        ancre_ = ancre_pression_;
+        ancre_pression_ = -1;
+    }
+    Placer_caret(sel_start_, sel_length_, ancre_, position, true);
     modifie();
 }
 
@@ -313,7 +463,7 @@ void TextBox::User_dblclick(int position) {
         if (n > 0) {
             // The character at the place: the one after it, or the one before
             // when only that one is of a word (a click past a word's end).
-            int i = std::min(sel_start_, n - 1);
+            int i = std::min(std::clamp(position, 0, n), n - 1);
             if (i > 0 && !de_mot(t[i]) && de_mot(t[i - 1])) --i;
             const bool mot = de_mot(t[i]);
             int debut = i, fin = i + 1;
@@ -328,10 +478,43 @@ void TextBox::User_dblclick(int position) {
     });
 }
 
+bool TextBox::User_triple_press(int position) {
+    bool focus = false;
+    Executer_gestionnaire([&] {
+        if (!User_press(position)) return;
+        focus = true;
+        ancre_pression_ = -1;
+        int debut = 0, fin = longueur();
+        if (multi_line_) {
+            // The line under the pointer, between its breaks.
+            std::u32string t;
+            for (std::size_t b = 0; b < text_.size();) t += utf8::lire(text_, b);
+            const int n = static_cast<int>(t.size());
+            auto coupure = [&t](int i) { return t[static_cast<std::size_t>(i)] == U'\r' || t[static_cast<std::size_t>(i)] == U'\n'; };
+            debut = fin = std::clamp(sel_start_, 0, n);
+            while (debut > 0 && !coupure(debut - 1)) --debut;
+            while (fin < n && !coupure(fin)) ++fin;
+        }
+        sel_start_ = ancre_ = debut;
+        sel_length_ = fin - debut;
+        modifie();
+    });
+    return focus;
+}
+
+void TextBox::User_tripleclick(int position) {
+    Executer_gestionnaire([&] {
+        if (!User_triple_press(position)) return;
+        User_mouse_up();
+        User_click();
+    });
+}
+
 void TextBox::focus_recu() {
     if (multi_line_) return;
-    // A click puts the caret where it falls (the face says where, User_press).
-    if (Parent().focus_par_clic() == this) return;
+    // A click puts the caret where it falls (the face says where, User_press),
+    // but in a box of a fixed form, which it enters whole.
+    if (Parent().focus_par_clic() == this && !forme_fixe_) return;
     sel_start_ = ancre_ = 0;
     sel_length_ = longueur();
     modifie();
@@ -367,6 +550,15 @@ void TextBox::touche_bas(int code, int shift) {
         case vbKeyRight: nouveau = (sel_length_ && !(shift & vbShiftMask)) ? fin : caret + 1; break;
         case vbKeyHome: nouveau = 0; break;
         case vbKeyEnd: nouveau = n; break;
+        // Ctrl+Z undoes the clerk's last edit; Ctrl+Y and Ctrl+Shift+Z redo it.
+        case vbKeyZ:
+        case vbKeyY:
+            if ((shift & (vbCtrlMask | vbAltMask)) != vbCtrlMask) return;
+            if (code == vbKeyZ && !(shift & vbShiftMask))
+                Annuler();
+            else
+                Retablir();
+            return;
         case vbKeyDelete:
             if (locked_) return;
             if (sel_length_ == 0) {

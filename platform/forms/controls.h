@@ -123,6 +123,13 @@ public:
     enum class Genre { Texte, Chiffres, Montant, Nombre, Date, Annee };
     Genre genre() const { return genre_; }
     void genre(Genre g) { genre_ = g; }
+    // A box that holds one whole value of a fixed form (a date, a year): a click
+    // that brings the focus from elsewhere enters it as the keys do, its whole
+    // text selected, so that what the clerk types replaces it. Once it has the
+    // focus, a click puts the caret where it falls, and a double click or a drag
+    // chooses a part. The date and year rules set it; a year box of digits too.
+    bool Forme_fixe() const { return forme_fixe_; }
+    void Forme_fixe(bool v) { forme_fixe_ = v; }
 
     // Text pasted by the user, as if typed: each character through the key
     // filters (KeyPress, the form's first with KeyPreview), what they keep in
@@ -133,6 +140,20 @@ public:
     // box, before any key filter): false refuses the whole paste, and the box keeps
     // its text. Unset, every paste goes in. A rule sets it (forms::Regle_montant).
     std::function<bool(std::string_view colle)> Collage_permis;
+    // The clerk's cut (Ctrl+X, Shift+Delete on the Qt face, which puts the text in
+    // the clipboard): the selection taken out as Delete takes it, an edit of the
+    // clerk's own (typed work, the box's rules answering it: a date keeps its
+    // slashes in their places, the caret where the cut was). Returns what was
+    // cut; nothing in a locked box or without a selection.
+    std::string Couper();
+    // The clerk's edits of the box (each typed run of characters, a paste, a cut,
+    // Backspace or Delete) undone one by one, back to the text the window put
+    // last (Ctrl+Z), and done again (Ctrl+Y, Ctrl+Shift+Z): the text and the
+    // selection it had, brought back as an edit of the clerk's, the box's rules
+    // holding on it. False when there is nothing to undo or redo. Text put by the
+    // window's code starts a new history.
+    bool Annuler();
+    bool Retablir();
     // The caret and selection chosen with the mouse in the face.
     void User_select(int start, int length);
     // The mouse in the box, at a place of its text (0 before its first character,
@@ -151,6 +172,19 @@ public:
     // digits, or of the other characters, it stands in), then DblClick.
     void User_dblclick(int position);
     using Control::User_dblclick;
+    // The third press of a triple click (a press soon after a double click, near
+    // it): as on any desktop, it chooses the whole text (in a multi-line box, the
+    // line under the pointer). False when the focus was refused. A triple click
+    // at a place: that press, the release and Click.
+    bool User_triple_press(int position);
+    void User_tripleclick(int position);
+
+    // The window's keys tell the box that an edit of the clerk's (a key, a
+    // paste) begins and ends, and of what kind: its history (Annuler) records it,
+    // a run of typed characters, or of Backspace and Delete, as one step.
+    enum class Edition { Autre, Frappe, Effacement };
+    void edition_commence(Edition genre);
+    void edition_finie();
 
     bool prend_focus() const override { return true; }
     bool champ() const override { return true; }
@@ -164,6 +198,18 @@ public:
     void focus_recu() override;
 
 private:
+    // The text and selection of the box, as its history keeps them.
+    struct Etat_saisie {
+        std::string texte;
+        int debut = 0, longueur = 0, ancre = 0;
+    };
+    Etat_saisie etat() const { return {text_, sel_start_, sel_length_, ancre_}; }
+    // Puts back a state of the history: its text (Change, a rule answering it), then its selection.
+    void remettre(Etat_saisie e);
+    // Text the window's code puts: a new history.
+    void oublier_historique();
+    // `faire` run as an edit of the clerk's: typed work, the box's rules answering it, its history.
+    void en_edition(const std::function<void()>& faire);
     void remplacer_selection(std::string_view par);
     // One character of a paste in place of the selection, Change left for its
     // end; the cursor keeps where it went in, so that a long paste stays quick.
@@ -180,7 +226,23 @@ private:
     int max_length_ = 0, alignment_ = vbLeftJustify, border_style_ = 1;
     Genre genre_ = Genre::Texte;
     std::string password_char_;
-    bool locked_ = false, multi_line_ = false;
+    bool locked_ = false, multi_line_ = false, forme_fixe_ = false;
+    // Where the press that brought the focus into a box of a fixed form fell: a drag
+    // from it chooses from there (-1: none).
+    int ancre_pression_ = -1;
+    // The history: the states before each edit of the clerk's, and those undone.
+    std::vector<Etat_saisie> annuler_, refaire_;
+    // The edit under way (how deep, the state before it, its kind, whether it was
+    // an undo or a redo, which records nothing).
+    int editions_ = 0;
+    Etat_saisie avant_edition_;
+    Edition edition_ = Edition::Autre;
+    bool historique_pris_ = false;
+    // What the last typed or erased character left (its kind, the text, the caret):
+    // one of the same kind there continues the same step of the history (-1: none).
+    Edition derniere_ = Edition::Autre;
+    std::string apres_frappe_;
+    int caret_apres_frappe_ = -1;
 };
 
 // ---- Image (picture buttons and pictures) -------------------------------------

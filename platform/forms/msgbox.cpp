@@ -19,7 +19,32 @@ bool Question_oui_non(const std::string& question, Par_defaut defaut, const std:
 
 void Langue_des_dialogues(int langue) { Desktop::current().langue_des_dialogues(langue == 1 ? 1 : -1); }
 
-void Beep() { Desktop::current().beep(); }
+namespace {
+
+// The beeps gathered by the Un_seul_bip that lives (0: none lives), and whether one was asked for.
+int bips_groupes = 0;
+bool bip_demande = false;
+
+}  // namespace
+
+void Beep() {
+    if (bips_groupes > 0) {
+        bip_demande = true;
+        return;
+    }
+    Desktop::current().beep();
+}
+
+Un_seul_bip::Un_seul_bip() : dehors_(bips_groupes++ == 0) {
+    if (dehors_) bip_demande = false;
+}
+
+Un_seul_bip::~Un_seul_bip() {
+    --bips_groupes;
+    if (!dehors_ || !bip_demande) return;
+    bip_demande = false;
+    Desktop::current().beep();
+}
 
 void End(int code) { throw Fin_programme(code); }
 

@@ -65,6 +65,19 @@ void Langue_des_dialogues(int langue);
 // The system beep.
 void Beep();
 
+// While one lives, the beeps asked for are gathered into one, given as it ends:
+// a paste whose characters a rule refuses is told by one beep, not one a character.
+class Un_seul_bip {
+public:
+    Un_seul_bip();
+    ~Un_seul_bip();
+    Un_seul_bip(const Un_seul_bip&) = delete;
+    Un_seul_bip& operator=(const Un_seul_bip&) = delete;
+
+private:
+    bool dehors_;
+};
+
 // Thrown by End(): the program ends. main() catches it and leaves with its code;
 // tests catch it to see that a road ends the program.
 struct Fin_programme : std::exception {

@@ -173,7 +173,12 @@ int Filtre_date(const std::string& texte, int& KeyAscii) {
     switch (rt::Len(texte)) {
         case 0: bas = '0', haut = '3'; break;
         case 1:
-        case 4: bas = '0', haut = '9'; break;
+        case 4:
+        // The year's four digits, as the day's and the month's.
+        case 6:
+        case 7:
+        case 8:
+        case 9: bas = '0', haut = '9'; break;
         case 3: bas = '0', haut = '1'; break;
         default: return KeyAscii;
     }
@@ -185,19 +190,27 @@ int Filtre_date(const std::string& texte, int& KeyAscii) {
 }
 
 int Filtre_chiffres(const TextBox&, int& KeyAscii) {
-    if (KeyAscii >= 32 && !(KeyAscii >= '0' && KeyAscii <= '9')) KeyAscii = 0;
+    if (KeyAscii >= 32 && !(KeyAscii >= '0' && KeyAscii <= '9')) {
+        Beep();
+        KeyAscii = 0;
+    }
     return KeyAscii;
 }
 
 int Filtre_decimal(const TextBox& box, int& KeyAscii) {
     if (KeyAscii <= 32) return KeyAscii;
-    const bool point = box.Text().find('.') != std::string::npos;
-    if (KeyAscii == ',') {
-        KeyAscii = point ? 0 : '.';
+    // A point already there, outside what the key replaces: a selection typed
+    // over takes its point with it.
+    const std::string& t = box.Text();
+    const bool point = (rt::Left(t, box.SelStart()) + rt::Mid(t, box.SelStart() + box.SelLength() + 1)).find('.') !=
+                       std::string::npos;
+    const bool permise = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == '-' || KeyAscii == ',';
+    if (!permise || ((KeyAscii == '.' || KeyAscii == ',') && point)) {
+        Beep();
+        KeyAscii = 0;
         return KeyAscii;
     }
-    const bool permise = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == '-';
-    if (!permise || (KeyAscii == '.' && point)) KeyAscii = 0;
+    if (KeyAscii == ',') KeyAscii = '.';
     return KeyAscii;
 }
 
@@ -240,7 +253,8 @@ constexpr int Chiffres_max = 8;
 }  // namespace
 
 int Filtre_date_tapee(const TextBox& box, int& KeyAscii) {
-    if (KeyAscii == 8 || KeyAscii == 13) return KeyAscii;
+    // Backspace, Enter and the other control characters (Ctrl with a letter) put no character in.
+    if (KeyAscii < 32) return KeyAscii;
     const std::string& texte = box.Text();
     // What stays of the date once the key replaces the selection, and where the key
     // goes in it: the key is judged at the place it takes in the date as typed from
@@ -261,8 +275,9 @@ int Filtre_date_tapee(const TextBox& box, int& KeyAscii) {
         KeyAscii = 0;
         return KeyAscii;
     }
-    // A full date takes no more (as the box's length would not).
+    // A full date takes no more (as the box's length would not), with the beep.
     if (restent >= Chiffres_max) {
+        Beep();
         KeyAscii = 0;
         return KeyAscii;
     }
@@ -272,6 +287,7 @@ int Filtre_date_tapee(const TextBox& box, int& KeyAscii) {
 void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::function<bool()> verifier_si) {
     box.MaxLength(10);
     box.genre(TextBox::Genre::Date);
+    box.Forme_fixe(true);
     box.Change += [&box] {
         std::string t = box.Text();
         if (box.Parent().touche_de() != &box) {
@@ -286,9 +302,12 @@ void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::
         const int n = static_cast<int>(rt::Len(chiffres));
         if (n > Chiffres_max) return;
         const int avant = Chiffres_avant(t, box.SelStart());
-        // At the end, after the slash shown there; inside, next to what was typed.
-        box.Mettre_en_forme(Date_remise_en_forme(chiffres), avant < n ? avant + (avant > 2 ? 1 : 0) + (avant > 4 ? 1 : 0)
-                                                                      : Place_dans_la_date(avant));
+        // At the end, or just after a slash (a part cut or deleted after it), after
+        // the slash shown there; inside, next to what was typed.
+        const bool apres_barre = box.SelStart() > 0 && rt::Mid(t, box.SelStart(), 1) == "/";
+        box.Mettre_en_forme(Date_remise_en_forme(chiffres), avant < n && !apres_barre
+                                                                ? avant + (avant > 2 ? 1 : 0) + (avant > 4 ? 1 : 0)
+                                                                : Place_dans_la_date(avant));
     };
     box.KeyPress += [&box, vide, verifier_si](int& k) {
         if (k == 8) {
@@ -412,6 +431,7 @@ void Regle_annee(TextBox& box) {
         return false;
     });
     box.genre(TextBox::Genre::Annee);
+    box.Forme_fixe(true);
 }
 
 int Majuscule_saisie(int k) { return k > 0 ? static_cast<int>(rt::Majuscule(static_cast<char32_t>(k))) : k; }

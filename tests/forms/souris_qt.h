@@ -62,7 +62,7 @@ inline void Souris(QWidget* w, QEvent::Type genre, QPointF p, Qt::KeyboardModifi
 }
 
 // A click at a place (pressed and released, with Shift when asked); a double click
-// there (press, release, double click, release); a drag from a place to another,
+// there (press, release, double click, release); a triple click; a drag from a place to another,
 // the button held, both places found before the press. False when a place is not shown.
 inline bool Clic_a_la_place(forms::Desktop_qt& face, const forms::TextBox& b, int place,
                             Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -82,6 +82,18 @@ inline bool Double_clic_a_la_place(forms::Desktop_qt& face, const forms::TextBox
     QPointer<QWidget> vivant(w);
     for (QEvent::Type genre : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                                QEvent::MouseButtonRelease})
+        if (vivant) Souris(w, genre, p);
+    return true;
+}
+
+// A triple click there: a double click, then a press and a release at once.
+inline bool Triple_clic_a_la_place(forms::Desktop_qt& face, const forms::TextBox& b, int place) {
+    QWidget* w = nullptr;
+    QPointF p;
+    if (!Point_de_la_place(face, b, place, &w, &p)) return false;
+    QPointer<QWidget> vivant(w);
+    for (QEvent::Type genre : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease, QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
         if (vivant) Souris(w, genre, p);
     return true;
 }

@@ -277,10 +277,15 @@ TEST(Face_qt, A_real_click_double_click_and_drag_in_a_box_do_as_on_any_desktop) 
     ASSERT_EQ(f.ActiveControl(), &f.Text2);
     EXPECT_EQ(Vu(face, f.Text2).second, "BENABDERAHMANE");
 
-    // A date with a digit of its year missing: a click where it goes, the digit typed.
+    // A date with a digit of its year missing: a click from another box chooses it
+    // whole, a second one puts the caret where the digit goes, the digit typed.
     face.executer([&f] { f.Text3.Text("20/03/225"); });
     Cliquer(face, f.Text3, 7);
     ASSERT_EQ(f.ActiveControl(), &f.Text3);
+    EXPECT_EQ(f.Text3.SelText(), "20/03/225");
+    Cliquer(face, f.Text3, 7);
+    EXPECT_EQ(f.Text3.SelStart(), 7);
+    EXPECT_EQ(f.Text3.SelLength(), 0);
     taper(f.Text3, "0");
     EXPECT_EQ(f.Text3.Text(), "20/03/2025");
     EXPECT_EQ(qobject_cast<QLineEdit*>(face.widget(f.Text3))->text(), "20/03/2025");
@@ -304,6 +309,95 @@ TEST(Face_qt, A_real_click_double_click_and_drag_in_a_box_do_as_on_any_desktop) 
     f.Text1.SetFocus();
     Glisser(face, f.Text4, 3, 14);
     EXPECT_EQ(f.Text4.SelText(), "عبد الرحمان");
+    f.Unload();
+}
+
+// The real window as a clerk meets it: one click into a date the window filled
+// (today's), the focus elsewhere, and the date typed replaces it, wherever the
+// click fell; a triple click in a surname chooses all of it, and the name typed
+// replaces it; a slip of the key over the surname taken back by Ctrl+Z, done
+// again by Ctrl+Y and taken back by Ctrl+Shift+Z; the month of a birth date
+// double-clicked, cut by Ctrl+X (into the clipboard) and typed again. The widgets
+// show what the model holds.
+TEST(Face_qt, A_real_click_into_a_date_a_triple_click_Ctrl_Z_and_a_cut_do_as_the_clerk_means) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Carte : public Form {
+    public:
+        TextBox Text1{*this, "Text1"}, Text2{*this, "Text2"}, Text3{*this, "Text3"};
+        Carte() : Form("Carte") {
+            Move(1500, 1500, 7000, 2400);
+            Text1.Move(120, 120, 2500, 315);
+            Text2.Move(120, 600, 4500, 315);
+            Text3.Move(120, 1080, 1500, 315);
+            Regle_majuscules(Text2);
+            Regle_date(Text3, Message_si_invalide::Aucun);
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    auto touche = [&](TextBox& b, int cle, Qt::KeyboardModifiers m, const QString& texte) {
+        QKeyEvent k(QEvent::KeyPress, cle, m, texte);
+        QApplication::sendEvent(face.widget(b), &k);
+    };
+    auto taper = [&](TextBox& b, const QString& t) {
+        for (QChar c : t)
+            touche(b, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - 'A'), Qt::NoModifier,
+                   QString(c));
+    };
+    auto lu = [&](const TextBox& b) { return qobject_cast<QLineEdit*>(face.widget(b))->text().toStdString(); };
+
+    for (const int place : {0, 4, 10}) {
+        SCOPED_TRACE(place);
+        f.Text1.SetFocus();
+        face.executer([&f] { f.Text3.Text("16/12/2026"); });
+        Cliquer(face, f.Text3, place);
+        ASSERT_EQ(f.ActiveControl(), &f.Text3);
+        EXPECT_EQ(Vu(face, f.Text3), std::make_pair(0, QString("16/12/2026")));
+        taper(f.Text3, "20032025");
+        EXPECT_EQ(f.Text3.Text(), "20/03/2025");
+        EXPECT_EQ(lu(f.Text3), "20/03/2025");
+    }
+
+    f.Text1.SetFocus();
+    face.executer([&f] { f.Text2.Text("BENABDERAHMANE"); });
+    EXPECT_TRUE(test_forms::Triple_clic_a_la_place(face, f.Text2, 8));
+    ASSERT_EQ(f.ActiveControl(), &f.Text2);
+    EXPECT_EQ(Vu(face, f.Text2), std::make_pair(0, QString("BENABDERAHMANE")));
+    taper(f.Text2, "BENALI");
+    EXPECT_EQ(f.Text2.Text(), "BENALI");
+
+    // Tab into the surname chooses it; a slip of the key, then Ctrl+Z.
+    face.executer([&f] { f.Text2.Text("BENABDERAHMANE"); });
+    f.Text1.SetFocus();
+    touche(f.Text1, Qt::Key_Tab, Qt::NoModifier, QString());
+    ASSERT_EQ(f.ActiveControl(), &f.Text2);
+    taper(f.Text2, "x");
+    EXPECT_EQ(f.Text2.Text(), "X");
+    touche(f.Text2, Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+    EXPECT_EQ(f.Text2.Text(), "BENABDERAHMANE");
+    EXPECT_EQ(lu(f.Text2), "BENABDERAHMANE");
+    touche(f.Text2, Qt::Key_Y, Qt::ControlModifier, QString(QChar(25)));
+    EXPECT_EQ(f.Text2.Text(), "X");
+    touche(f.Text2, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(26)));
+    EXPECT_EQ(f.Text2.Text(), "X");
+    touche(f.Text2, Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+    EXPECT_EQ(f.Text2.Text(), "BENABDERAHMANE");
+
+    // The birth date's month cut and typed again: the date meant, kept as the box is left.
+    face.executer([&f] { f.Text3.Text("05/07/1980"); });
+    f.Text3.SetFocus();
+    Double_cliquer(face, f.Text3, 4);
+    ASSERT_EQ(f.Text3.SelText(), "07");
+    touche(f.Text3, Qt::Key_X, Qt::ControlModifier, QString(QChar(24)));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "07");
+    EXPECT_EQ(f.Text3.SelStart(), 3);
+    taper(f.Text3, "08");
+    EXPECT_EQ(f.Text3.Text(), "05/08/1980");
+    touche(f.Text3, Qt::Key_Tab, Qt::NoModifier, QString());
+    EXPECT_EQ(f.Text3.Text(), "05/08/1980");
+    EXPECT_EQ(lu(f.Text3), "05/08/1980");
     f.Unload();
 }
 

@@ -50,7 +50,9 @@ TEST(Saisie, Key_filters_tables) {
         {"", '3', '3', 0}, {"", '4', 0, 1},    {"", 8, 8, 0},          {"", 13, 13, 0},
         {"1", 13, 13, 0},  {"12/0", 13, 13, 0},
         {"1", '9', '9', 0}, {"1", 'a', 0, 1},  {"12", 13, 13, 0},      {"12/", '1', '1', 0},
-        {"12/", '2', 0, 1}, {"12/0", '5', '5', 0}, {"12/05/", 'x', 'x', 0}, {"12/05/2024", '7', '7', 0},
+        {"12/", '2', 0, 1}, {"12/0", '5', '5', 0}, {"12/05/2024", '7', '7', 0},
+        // The year takes digits only, as the day and the month do.
+        {"12/05/", '2', '2', 0}, {"12/05/", 'x', 0, 1}, {"12/05/20", '-', 0, 1}, {"12/05/202", '/', 0, 1},
     };
     for (const Cas& c : date) {
         Headless h;
@@ -60,24 +62,39 @@ TEST(Saisie, Key_filters_tables) {
         EXPECT_EQ(h.beeps(), c.bips) << c.texte << " " << c.touche;
     }
 
-    Headless h;
+    // A key the rule refuses is told by the beep; a control character passes without one.
     Form f("F");
     TextBox box(f, "Text1");
-    const Cas chiffres[] = {{"", '5', '5'}, {"", 'a', 0}, {"", ' ', 0}, {"", 8, 8}, {"", 13, 13}, {"", 0xE9, 0}};
+    const Cas chiffres[] = {{"", '5', '5', 0}, {"", 'a', 0, 1}, {"", ' ', 0, 1}, {"", 8, 8, 0}, {"", 13, 13, 0},
+                            {"", 0xE9, 0, 1}};
     for (const Cas& c : chiffres) {
+        Headless h;
         int k = c.touche;
         EXPECT_EQ(Filtre_chiffres(box, k), c.resultat) << c.touche;
+        EXPECT_EQ(h.beeps(), c.bips) << c.touche;
     }
-    const Cas decimal[] = {
-        {"12.5", ',', 0}, {"12.5", '.', 0},  {"12.5", '7', '7'}, {"12.5", '-', '-'},
-        {"125", ',', '.'}, {"125", '.', '.'}, {"125", 'a', 0},    {"125", ' ', ' '}, {"125", 8, 8},
+    // The text, and the part chosen that the key replaces.
+    struct Cas_decimal {
+        const char* texte;
+        int debut, longueur;
+        int touche, resultat, bips;
     };
-    for (const Cas& c : decimal) {
+    const Cas_decimal decimal[] = {
+        {"12.5", 0, 0, ',', 0, 1},   {"12.5", 0, 0, '.', 0, 1},   {"12.5", 0, 0, '7', '7', 0}, {"12.5", 0, 0, '-', '-', 0},
+        {"125", 0, 0, ',', '.', 0},  {"125", 0, 0, '.', '.', 0},  {"125", 0, 0, 'a', 0, 1},    {"125", 0, 0, ' ', ' ', 0},
+        {"125", 0, 0, 8, 8, 0},
+        // A point chosen goes with what replaces it: the new one is taken.
+        {"12.5", 0, 4, '.', '.', 0}, {"12.5", 2, 1, ',', '.', 0}, {"12.5", 1, 3, '.', '.', 0}, {"12.5", 3, 1, '.', 0, 1},
+    };
+    for (const Cas_decimal& c : decimal) {
+        Headless h;
         box.Text(c.texte);
+        box.SelStart(c.debut);
+        box.SelLength(c.longueur);
         int k = c.touche;
-        EXPECT_EQ(Filtre_decimal(box, k), c.resultat) << c.texte << " " << c.touche;
+        EXPECT_EQ(Filtre_decimal(box, k), c.resultat) << c.texte << " " << c.debut << "+" << c.longueur << " " << c.touche;
+        EXPECT_EQ(h.beeps(), c.bips) << c.texte << " " << c.debut << "+" << c.longueur << " " << c.touche;
     }
-    EXPECT_EQ(h.beeps(), 0);
 }
 
 namespace {
@@ -247,7 +264,8 @@ TEST(Saisie_dates, A_date_corrected_keeps_its_slashes_and_the_caret_after_what_i
         {2, 0, "\x7f" "1", "20/13/2025", 4},       // Delete before the first slash: the month's first digit
         {5, 0, "\x7f" "1", "20/03/1025", 7},       // before the second: the year's first
         {3, 2, "4", "20/03/2025", 3, 1},          // a month starts with 0 or 1: refused, the month kept chosen
-        {10, 0, "1", "20/03/2025", 10},           // a full date takes no more
+        {10, 0, "1", "20/03/2025", 10, 1},        // a full date takes no more, with the beep
+        {5, 0, "7", "20/03/2025", 5, 1},          // nor inside it
         {3, 0, "/", "20/03/2025", 3},             // the slash the box shows: nowhere, without a beep
         {4, 0, "/", "20/03/2025", 4, 1},          // a slash elsewhere: refused
     };
@@ -304,7 +322,8 @@ TEST(Saisie_dates, A_date_pasted_is_the_date_typed) {
                 const std::string ou = std::string(colle) + " sur « " + d.texte + " »";
                 EXPECT_EQ(textes[1], textes[0]) << ou;
                 EXPECT_EQ(carets[1], carets[0]) << ou;
-                EXPECT_EQ(bips[1], bips[0]) << ou;
+                // What the box refuses of a paste is told by one beep.
+                EXPECT_EQ(bips[1], bips[0] > 0 ? 1 : 0) << ou;
                 if (d.debut == 0 && (std::string(colle) == "20032025" || std::string(colle) == "20/03/2025"))
                     EXPECT_EQ(textes[1], "20/03/2025") << ou;
             }

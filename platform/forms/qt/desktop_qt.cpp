@@ -566,10 +566,10 @@ bool Desktop_qt::Impl::clavier(const Cible& c, QKeyEvent* e) {
         bool coller = (ctrl && k == Qt::Key_V) || (maj && k == Qt::Key_Insert);
         bool tout = ctrl && k == Qt::Key_A;
         if (copier || couper) {
-            if (t->PasswordChar().empty()) QGuiApplication::clipboard()->setText(qs(t->SelText()));
-            if (couper) desktop.executer([t] {
-                if (!t->Locked()) t->SelText("");
-            });
+            // A cut is the clerk's edit, as Delete is: the box's rules answer it.
+            if (t->PasswordChar().empty() && t->SelLength() > 0 && !(couper && t->Locked()))
+                QGuiApplication::clipboard()->setText(qs(t->SelText()));
+            if (couper) desktop.executer([t] { t->Couper(); });
             return true;
         }
         if (coller) {
@@ -655,14 +655,22 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
                 return true;
             }
             if (boite) {
+                // A press soon after a double click there, near it: a triple click,
+                // which chooses the whole text, as on any desktop.
+                const bool triple = gauche && triple_boite == ctl && triple_temps.isValid() &&
+                                    triple_temps.elapsed() <= QApplication::doubleClickInterval() &&
+                                    (pos - triple_point).manhattanLength() < QApplication::startDragDistance();
+                triple_boite = nullptr;
                 // The caret where the left button is pressed, the focus brought in
-                // by the click keeping the text as it is.
-                bool focus = false;
-                desktop.executer([boite, x, y, bouton, shift, gauche, &focus, p = place()] {
-                    focus = boite->User_press(gauche ? p : -1, shift);
+                // by the click keeping the text as it is (but in a box of a fixed form).
+                // (A press that brings the focus is never the third of a triple click.)
+                bool focus = false, triple_fait = false;
+                desktop.executer([boite, x, y, bouton, shift, gauche, triple, &focus, &triple_fait, p = place()] {
+                    triple_fait = triple && boite->a_le_focus();
+                    focus = triple_fait ? boite->User_triple_press(p) : boite->User_press(gauche ? p : -1, shift);
                     if (focus) boite->User_mouse_down(x, y, bouton, shift);
                 });
-                glisse_texte = focus && gauche ? ctl : nullptr;
+                glisse_texte = focus && gauche && !triple_fait ? ctl : nullptr;
                 return true;
             }
             bool focus = true;
@@ -739,6 +747,9 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
                 // The word under the pointer, chosen by the model as a double click there chooses it.
                 glisse_texte = nullptr;
                 desktop.executer([boite, p = place()] { boite->User_dblclick(p); });
+                triple_boite = ctl;
+                triple_point = pos;
+                triple_temps.start();
                 return true;
             }
             desktop.executer([ctl] { ctl->User_dblclick(); });

@@ -2,8 +2,10 @@
 // Internal to platform/forms/qt.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QTranslator>
 #include <QWidget>
@@ -149,6 +151,11 @@ struct Desktop_qt::Impl : public QObject {
     // The text box the left button was pressed in, while it is held: a move
     // then selects from the press to the pointer.
     Control* glisse_texte = nullptr;
+    // The text box last double-clicked, where and when: a press there soon after,
+    // near it, is a triple click, which chooses the whole text.
+    Control* triple_boite = nullptr;
+    QPointF triple_point;
+    QElapsedTimer triple_temps;
     // A key of the clerk's is being handled: a popup menu it opens stands at the
     // control that has the focus, its first item highlighted, not at the pointer.
     bool touche_en_cours = false;
