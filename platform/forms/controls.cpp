@@ -177,7 +177,12 @@ void TextBox::edition_commence(Edition genre) {
 
 void TextBox::edition_finie() {
     if (editions_ == 0 || --editions_ > 0) return;
-    if (historique_pris_ || text_ == avant_edition_.texte) return;
+    if (historique_pris_) return;
+    if (text_ == avant_edition_.texte) {
+        // The caret moved (an arrow, Home): what is typed next is a step of its own.
+        if (sel_start_ != avant_edition_.debut || sel_length_ != avant_edition_.longueur) caret_apres_frappe_ = -1;
+        return;
+    }
     // A character typed (or erased) where the last one left the caret continues its step.
     const bool suite = edition_ != Edition::Autre && edition_ == derniere_ && caret_apres_frappe_ >= 0 &&
                        !annuler_.empty() && avant_edition_.longueur == 0 && avant_edition_.debut == caret_apres_frappe_ &&
@@ -406,6 +411,7 @@ bool TextBox::User_press(int position, int shift) {
     bool focus = false;
     Executer_gestionnaire([&] {
         ancre_pression_ = -1;
+        caret_apres_frappe_ = -1;
         const bool venu = !a_le_focus();
         if (!accepte_utilisateur() || !focus_utilisateur(true)) return;
         focus = true;
@@ -511,6 +517,8 @@ void TextBox::User_tripleclick(int position) {
 }
 
 void TextBox::focus_recu() {
+    // The box entered again: what is typed next is a step of its own.
+    caret_apres_frappe_ = -1;
     if (multi_line_) return;
     // A click puts the caret where it falls (the face says where, User_press),
     // but in a box of a fixed form, which it enters whole.

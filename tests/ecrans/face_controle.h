@@ -65,6 +65,9 @@ public:
         }
     }
     forms::Menu* popup(forms::Form&, forms::Menu&) override { return nullptr; }
+    // The beeps heard, counted instead of sounded.
+    int bips = 0;
+    void beep() override { ++bips; }
 
     // The boxes shown since the last call, as faults of the window `nom`: a
     // message box that shows while a window opens on a working book tells of a

@@ -15,6 +15,8 @@
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
+#include "platform/forms/saisie.h"
+#include "platform/forms/utf8.h"
 #include "tests/ecrans/clavier.h"
 
 #include <QClipboard>
@@ -182,6 +184,13 @@ Correction Valeur_corrigee(const TextBox& b, int rang, int tour) {
 
 // ---- A box entered and typed -----------------------------------------------------
 
+// A box of a fixed form, as the clerk knows one: a date, a year (a year box, or a
+// box of four digits). A click from another box enters it whole.
+bool De_forme_fixe(const TextBox& b) {
+    return b.genre() == TextBox::Genre::Date || b.genre() == TextBox::Genre::Annee ||
+           (b.genre() == TextBox::Genre::Chiffres && b.MaxLength() == 4);
+}
+
 // The control before c (after it when `arriere`), as Tab goes round the
 // window now; null when none.
 Control* Voisin_au_tour(forms::Form& f, const Control& c, bool arriere = false) {
@@ -238,8 +247,12 @@ void Corriger_par_clic(Face_controle& face, forms::Form& f, TextBox& b, int rang
     if (!f.Visible() || f.ActiveControl() != depart || !Tapable(&b)) return;
     face.executer([&b, &c] { b.Text(c.avant); });
     if (!f.Visible()) return;
-    const std::string ou = "un clic à la place " + std::to_string(c.place) + " de « " + c.avant + " »";
-    if (!Clic_a_la_place(face, b, c.place)) {
+    // A date or a year is entered whole by a click from another box: a second
+    // click puts the caret in it.
+    const bool fixe = De_forme_fixe(b);
+    const std::string ou = std::string(fixe ? "un second clic" : "un clic") + " à la place " + std::to_string(c.place) +
+                           " de « " + c.avant + " »";
+    if (!Clic_a_la_place(face, b, c.place) || (fixe && f.ActiveControl() == &b && !Clic_a_la_place(face, b, c.place))) {
         defauts.push_back({nom(&b), "", ou + " : la place n'est pas montrée"});
         return;
     }
@@ -314,6 +327,545 @@ void Taper_par(Face_controle& face, forms::Form& f, TextBox& b, int rang, Voie v
     }
     defauts.push_back({nom(&b), "", raison});
 }
+
+// ---- The table: every way in, every state, every edit ------------------------------
+
+using Texte32 = std::u32string;
+
+Texte32 En_u32(std::string_view s) {
+    Texte32 r;
+    for (std::size_t b = 0; b < s.size();) r += forms::utf8::lire(s, b);
+    return r;
+}
+
+std::string En_utf8(const Texte32& t) {
+    std::string r;
+    for (char32_t c : t) r += forms::utf8::encoder(c);
+    return r;
+}
+
+// The text of a box and its selection (its caret when empty).
+struct Etat_case {
+    Texte32 texte;
+    int debut = 0, longueur = 0;
+};
+
+// What the clerk expects of the box after an edit: its text and selection, and
+// whether a key or a paste the box could not take was told (a beep), or a paste
+// refused whole in words.
+struct Attendu {
+    Etat_case etat;
+    bool bip = false, message = false;
+};
+
+// The one rule of a kind of box, as the clerk expects it on any desktop. Text:
+// every character goes in, in place of the selection, while the box has room
+// for it (its length); digits: only digits; an amount: digits, one point (a
+// comma is one), a minus, two decimals at most; a number that is no amount: the
+// same, every decimal; a year: as an amount's keys; a date: its eight digits in
+// order, the slashes after the day and the month, each digit where it may stand
+// (a day from 0 to 3, a month from 0 to 1, the year's digits only). A key the
+// box cannot take leaves the text as it is, with a beep. A paste is its keys
+// typed, told by one beep; a paste that would leave an amount, a number or a
+// year that is none is refused whole, in words.
+class Regle_de_la_case {
+public:
+    explicit Regle_de_la_case(const TextBox& b) : genre_(b.genre()), max_(b.MaxLength()) {}
+
+    Attendu Taper(Etat_case e, std::string_view touches) const {
+        Attendu a{std::move(e)};
+        for (char32_t c : En_u32(touches)) touche(a, c);
+        return a;
+    }
+    Attendu Coller(Etat_case e, std::string_view colle) const {
+        if (const char* refus = collage_refuse(e, colle)) {
+            (void)refus;
+            return {std::move(e), false, true};
+        }
+        return Taper(std::move(e), colle);
+    }
+    // Backspace, Delete, the cut.
+    Attendu Retour_arriere(Etat_case e) const {
+        if (genre_ == TextBox::Genre::Date && Longueur_sans_blancs(e.texte) < 7) return {{}};
+        if (e.longueur == 0 && e.debut > 0) {
+            if (genre_ == TextBox::Genre::Date) return Date_otee(e, Chiffres_avant(e.texte, e.debut) - 1, 1);
+            --e.debut;
+            e.longueur = 1;
+        }
+        return Otee(std::move(e));
+    }
+    Attendu Supprimer(Etat_case e) const {
+        if (e.longueur == 0) {
+            if (genre_ == TextBox::Genre::Date) {
+                const int avant = Chiffres_avant(e.texte, e.debut);
+                return avant < static_cast<int>(Chiffres(e.texte).size()) ? Date_otee(e, avant, 1) : Attendu{e};
+            }
+            if (e.debut >= static_cast<int>(e.texte.size())) return {e};
+            e.longueur = 1;
+        }
+        return Otee(std::move(e));
+    }
+    Attendu Couper(Etat_case e) const { return e.longueur == 0 ? Attendu{e} : Otee(std::move(e)); }
+
+private:
+    static int Longueur_sans_blancs(const Texte32& t) {
+        std::size_t d = t.find_first_not_of(U' '), f = t.find_last_not_of(U' ');
+        return d == Texte32::npos ? 0 : static_cast<int>(f - d + 1);
+    }
+    static Texte32 Chiffres(const Texte32& t) {
+        Texte32 r;
+        for (char32_t c : t)
+            if (c != U'/') r += c;
+        return r;
+    }
+    static int Chiffres_avant(const Texte32& t, int place) {
+        return static_cast<int>(Chiffres(t.substr(0, static_cast<std::size_t>(place))).size());
+    }
+    // The date of those digits, the caret after `a` of them.
+    static Etat_case Date_de(const Texte32& chiffres, int a) {
+        Etat_case e;
+        for (std::size_t i = 0; i < chiffres.size(); ++i) {
+            e.texte += chiffres[i];
+            if (i == 1 || i == 3) e.texte += U'/';
+        }
+        e.debut = std::min(static_cast<int>(e.texte.size()), a + (a > 2 ? 1 : 0) + (a > 4 ? 1 : 0));
+        return e;
+    }
+    // The date without `n` digits from the `de`-th (the selection's when it holds any).
+    Attendu Date_otee(const Etat_case& e, int de, int n) const {
+        Texte32 d = Chiffres(e.texte);
+        if (de < 0 || n <= 0) return {e};
+        d.erase(static_cast<std::size_t>(de), static_cast<std::size_t>(n));
+        return {Date_de(d, de)};
+    }
+    Attendu Otee(Etat_case e) const {
+        if (genre_ == TextBox::Genre::Date) {
+            const int de = Chiffres_avant(e.texte, e.debut), n = Chiffres_avant(e.texte, e.debut + e.longueur) - de;
+            if (n == 0) return {Date_de(Chiffres(e.texte), de)};
+            return Date_otee(e, de, n);
+        }
+        e.texte.erase(static_cast<std::size_t>(e.debut), static_cast<std::size_t>(e.longueur));
+        e.longueur = 0;
+        return {std::move(e)};
+    }
+    Texte32 A_la_place(const Etat_case& e, const Texte32& v) const {
+        Texte32 t = e.texte;
+        t.replace(static_cast<std::size_t>(e.debut), static_cast<std::size_t>(e.longueur), v);
+        return t;
+    }
+    const char* collage_refuse(const Etat_case& e, std::string_view colle) const {
+        if (genre_ != TextBox::Genre::Montant && genre_ != TextBox::Genre::Nombre && genre_ != TextBox::Genre::Annee)
+            return nullptr;
+        Texte32 v = En_u32(colle);
+        std::replace(v.begin(), v.end(), U',', U'.');
+        const std::string apres = En_utf8(A_la_place(e, v));
+        if (rt::Trim(apres).empty()) return nullptr;
+        if (genre_ == TextBox::Genre::Annee) {
+            for (char c : apres)
+                if (!(c >= '0' && c <= '9') && c != ' ') return "année";
+            return nullptr;
+        }
+        if (!rt::Montant_du_texte(apres)) return "nombre";
+        if (genre_ == TextBox::Genre::Montant && forms::Decimales(apres) > 2) return "décimales";
+        return nullptr;
+    }
+    // One key typed: in place of the selection, or refused with a beep.
+    void touche(Attendu& a, char32_t c) const {
+        Etat_case& e = a.etat;
+        auto refuse = [&a] { a.bip = true; };
+        if (c < 32) return;
+        if (genre_ == TextBox::Genre::Date) {
+            const Texte32 d = Chiffres(e.texte);
+            const int avant = Chiffres_avant(e.texte, e.debut);
+            const int choisis = Chiffres_avant(e.texte, e.debut + e.longueur) - avant;
+            if (c == U'/') {
+                if (!(e.longueur == 0 && (avant == 2 || avant == 4))) refuse();
+                return;
+            }
+            if (static_cast<int>(d.size()) - choisis >= 8) return refuse();
+            const int place = avant + (avant >= 2 ? 1 : 0) + (avant >= 4 ? 1 : 0);
+            const char32_t haut = place == 0 ? U'3' : place == 3 ? U'1' : U'9';
+            if (c < U'0' || c > haut) return refuse();
+            Texte32 n = d;
+            n.replace(static_cast<std::size_t>(avant), static_cast<std::size_t>(choisis), Texte32(1, c));
+            e = Date_de(n, avant + 1);
+            return;
+        }
+        const bool decimal = genre_ == TextBox::Genre::Montant || genre_ == TextBox::Genre::Nombre ||
+                             genre_ == TextBox::Genre::Annee;
+        if (genre_ == TextBox::Genre::Chiffres && !(c >= U'0' && c <= U'9')) return refuse();
+        if (decimal && c > 32) {
+            if (!((c >= U'0' && c <= U'9') || c == U'.' || c == U',' || c == U'-')) return refuse();
+            const Texte32 hors = A_la_place(e, {});
+            if ((c == U'.' || c == U',') && hors.find(U'.') != Texte32::npos) return refuse();
+            if (c == U',') c = U'.';
+            if (genre_ == TextBox::Genre::Montant && ((c >= U'0' && c <= U'9') || c == U'.') &&
+                forms::Decimales(En_utf8(A_la_place(e, Texte32(1, c)))) > 2)
+                return refuse();
+        }
+        if (max_ > 0 && static_cast<int>(e.texte.size()) - e.longueur + 1 > max_) return refuse();
+        e.texte = A_la_place(e, Texte32(1, c));
+        e.debut += 1;
+        e.longueur = 0;
+    }
+
+    TextBox::Genre genre_;
+    int max_;
+};
+
+// The word under a place, as a double click chooses it: the run of letters and
+// digits (of any script) or of the same other character the place stands in.
+Etat_case Mot_a(const Texte32& t, int place) {
+    auto de_mot = [](char32_t c) {
+        if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        return c != 0xA0 && !(c >= 0x2000 && c <= 0x206F) && c != 0x060C && c != 0x061B && c != 0x061F;
+    };
+    const int n = static_cast<int>(t.size());
+    if (n == 0) return {t, 0, 0};
+    int i = std::min(std::clamp(place, 0, n), n - 1);
+    if (i > 0 && !de_mot(t[static_cast<std::size_t>(i)]) && de_mot(t[static_cast<std::size_t>(i - 1)])) --i;
+    const bool mot = de_mot(t[static_cast<std::size_t>(i)]);
+    int d = i, f = i + 1;
+    auto meme = [&](int k) {
+        return de_mot(t[static_cast<std::size_t>(k)]) == mot && (mot || t[static_cast<std::size_t>(k)] == t[static_cast<std::size_t>(i)]);
+    };
+    while (d > 0 && meme(d - 1)) --d;
+    while (f < n && meme(f)) ++f;
+    return {t, d, f - d};
+}
+
+// The ways into a box.
+enum class Acces { Tab, Maj_tab, Entree, Clic_debut, Clic_milieu, Clic_fin, Second_clic, Double_clic, Triple_clic, Glisse };
+
+const char* nom_acces(Acces a) {
+    switch (a) {
+        case Acces::Tab: return "Tab";
+        case Acces::Maj_tab: return "Maj+Tab";
+        case Acces::Entree: return "Entrée";
+        case Acces::Clic_debut: return "un clic au début depuis une autre case";
+        case Acces::Clic_milieu: return "un clic au milieu depuis une autre case";
+        case Acces::Clic_fin: return "un clic à la fin depuis une autre case";
+        case Acces::Second_clic: return "un second clic au milieu";
+        case Acces::Double_clic: return "un double clic au milieu";
+        case Acces::Triple_clic: return "un triple clic";
+        case Acces::Glisse: return "un glissé depuis une autre case";
+    }
+    return "";
+}
+
+// The states a box is met in.
+enum class Etat_de_depart { Vide, De_la_fenetre, Tapee, Pleine };
+
+// The edits of the clerk.
+enum class Edition { Valeur, Caractere, Collage, Couper_taper, Effacer, Annuler };
+
+const char* nom_edition(Edition e) {
+    switch (e) {
+        case Edition::Valeur: return "une valeur tapée";
+        case Edition::Caractere: return "un caractère tapé";
+        case Edition::Collage: return "un collage (Ctrl+V)";
+        case Edition::Couper_taper: return "Ctrl+X puis une frappe";
+        case Edition::Effacer: return "Retour arrière puis Suppr";
+        case Edition::Annuler: return "une valeur tapée, Ctrl+Z puis Ctrl+Y";
+    }
+    return "";
+}
+
+// What the clerk types and pastes in a box of its kind, the `rang`-th of its window.
+struct Valeurs_de_case {
+    std::string valeur, caractere, collage, morceau, avant, pleine;
+};
+
+Valeurs_de_case Valeurs_de(const TextBox& b, int rang) {
+    const int n = b.MaxLength();
+    auto couper = [n](std::string s) { return n > 0 && static_cast<int>(s.size()) > n ? s.substr(0, n) : s; };
+    switch (b.genre()) {
+        // A date pasted as another program writes it: what goes in is what its keys typed give.
+        case TextBox::Genre::Date: return {"20032025", "1", "2025-03-20", "04", "15062024", "28/08/2008"};
+        case TextBox::Genre::Montant:
+            return {couper("1500,5"), "7", couper("1500,5"), "12", couper("250,75"), couper("999999999.99")};
+        case TextBox::Genre::Nombre:
+            return {couper("12,345"), "7", couper("12,345"), "12", couper("2,5"), couper("999999999.99")};
+        case TextBox::Genre::Annee:
+            return {couper("2022"), "7", couper("2022"), "20", couper("2021"), std::string(n > 0 ? n : 4, '9')};
+        case TextBox::Genre::Chiffres:
+            return {couper("43"), "7", couper("43"), "12", couper("65"), std::string(n > 0 ? n : 40, '9')};
+        case TextBox::Genre::Texte: break;
+    }
+    return {couper("MOT" + Marque(rang)), "K", couper("COL" + Marque(rang)), "AB", couper("PRE" + Marque(rang)),
+            std::string(n > 0 ? n : 40, 'Z')};
+}
+
+// The keys of a value, as Clavier::Taper sends them.
+void Taper_touches(Face_controle& face, forms::Form& f, const std::string& t) { Clavier{face}.Taper(f, t); }
+
+// One line of the table: a state, a way in, an edit.
+struct Ligne_de_table {
+    Etat_de_depart etat;
+    Acces acces;
+    Edition edition;
+};
+
+// A fault of the table, before the ways that meet it are gathered.
+struct Ecart_de_table {
+    std::string debut;  // the state and the edit
+    std::string fin;    // what the box shows against what it should
+    std::string acces;
+};
+
+class Table_de_frappe {
+public:
+    Table_de_frappe(Face_controle& face, forms::Form& f, TextBox& b, int rang)
+        : face_(face), f_(f), b_(b), regle_(b), valeurs_(Valeurs_de(b, rang)), fixe_(De_forme_fixe(b)) {
+        depart_ = Voisin_au_tour(f, b);
+        fenetre_ = b.Text();
+    }
+
+    std::vector<Defaut> Juger() {
+        std::vector<Ecart_de_table> ecarts;
+        if (!depart_ || depart_ == &b_) return {};
+        struct Sonde {
+            const Table_de_frappe& t;
+            ~Sonde() {
+                if (std::getenv("TV_SONDES"))
+                    std::fprintf(stderr, "TABLE %s %s : %d cas joués\n", t.f_.Name().c_str(), nom(&t.b_).c_str(), t.joues_);
+            }
+        } sonde{*this};
+        for (Etat_de_depart etat : {Etat_de_depart::Vide, Etat_de_depart::De_la_fenetre, Etat_de_depart::Tapee, Etat_de_depart::Pleine}) {
+            if (etat == Etat_de_depart::De_la_fenetre && fenetre_.empty()) continue;  // the empty box already
+            for (Acces acces : {Acces::Tab, Acces::Maj_tab, Acces::Entree, Acces::Clic_debut, Acces::Clic_milieu,
+                                Acces::Clic_fin, Acces::Second_clic, Acces::Double_clic, Acces::Triple_clic, Acces::Glisse})
+                for (Edition edition : {Edition::Valeur, Edition::Caractere, Edition::Collage, Edition::Couper_taper,
+                                        Edition::Effacer, Edition::Annuler}) {
+                    if (!Vivante()) return Rassembler(ecarts);
+                    Jouer({etat, acces, edition}, ecarts);
+                }
+        }
+        // The box left as the walk goes on from it; a table of which no case could
+        // be played is a check that did not run.
+        if (Vivante()) Focus_dehors();
+        std::vector<Defaut> r = Rassembler(ecarts);
+        if (joues_ == 0 && Vivante())
+            r.push_back({nom(&b_), "", "la table de la frappe n'a pu y jouer aucun cas : la case n'est pas atteinte depuis " +
+                                           nom(depart_)});
+        return r;
+    }
+
+private:
+    bool Vivante() const { return f_.Visible() && Vivant(f_, &b_) && Tapable(&b_); }
+
+    std::string Nom_etat(Etat_de_depart e, const std::string& texte) const {
+        switch (e) {
+            case Etat_de_depart::Vide: return "vide";
+            case Etat_de_depart::De_la_fenetre: return "telle que la fenêtre la remplit, " + Abrege(texte);
+            case Etat_de_depart::Tapee: return "tapée avant, " + Abrege(texte);
+            case Etat_de_depart::Pleine: return "pleine, " + Abrege(texte);
+        }
+        return "";
+    }
+
+    // The focus on the control before the box, the box left holding what it may be
+    // left with (should the window keep the focus there: a date that is one, or
+    // nothing in another box).
+    bool Focus_dehors() {
+        face_.executer([this] { depart_->SetFocus(); });
+        if (Vivante() && f_.ActiveControl() == &b_) {
+            face_.executer([this] { b_.Text(b_.genre() == TextBox::Genre::Date ? "28/08/2008" : ""); });
+            face_.executer([this] { depart_->SetFocus(); });
+        }
+        return Vivante() && f_.ActiveControl() == depart_;
+    }
+
+    // The box in its state, the focus before it; the text it holds then.
+    std::optional<std::string> Mettre(Etat_de_depart etat) {
+        if (!Focus_dehors()) return std::nullopt;
+        switch (etat) {
+            case Etat_de_depart::Vide: face_.executer([this] { b_.Text(""); }); break;
+            case Etat_de_depart::De_la_fenetre: face_.executer([this] { b_.Text(fenetre_); }); break;
+            case Etat_de_depart::Pleine: face_.executer([this] { b_.Text(valeurs_.pleine); }); break;
+            case Etat_de_depart::Tapee: {
+                face_.executer([this] { b_.Text(""); });
+                Touche(face_, f_, Qt::Key_Tab);
+                if (!Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
+                Taper_touches(face_, f_, valeurs_.avant);
+                if (!Vivante() || !Focus_dehors()) return std::nullopt;
+                break;
+            }
+        }
+        if (!Vivante() || f_.ActiveControl() != depart_) return std::nullopt;
+        return b_.Text();
+    }
+
+    // The places of a click: the start, the middle, the end of the text.
+    static int Milieu(const std::string& t) { return static_cast<int>(En_u32(t).size()) / 2; }
+
+    // The box entered by `acces`; its text and the selection the clerk expects the
+    // way to make, or nullopt when the way does not bring the focus into it here.
+    // The text is the one the box holds as it is entered (the window may change it
+    // as the focus goes to where the clerk leaves from: a criterion cleared by the
+    // other).
+    std::optional<Etat_case> Entrer_par(Acces acces, const std::string& texte) {
+        Texte32 t = En_u32(texte);
+        int n = static_cast<int>(t.size()), milieu = n / 2;
+        auto au_clic = [&](int place) -> std::optional<Etat_case> {
+            if (!Clic_a_la_place(face_, b_, place) || f_.ActiveControl() != &b_) return std::nullopt;
+            if (fixe_ && !b_.MultiLine()) return Etat_case{t, 0, n};
+            return Etat_case{t, place, 0};
+        };
+        switch (acces) {
+            case Acces::Tab:
+            case Acces::Maj_tab:
+            case Acces::Entree: {
+                const Voie v = acces == Acces::Tab ? Voie::Tab : acces == Acces::Maj_tab ? Voie::Maj_tab : Voie::Entree;
+                Control* de = v == Voie::Entree ? Avant_dans_l_entree(f_, b_) : Voisin_au_tour(f_, b_, v == Voie::Maj_tab);
+                if (!de || de == &b_) return std::nullopt;
+                face_.executer([de] { de->SetFocus(); });
+                if (!Vivante() || f_.ActiveControl() != de) return std::nullopt;
+                t = En_u32(b_.Text());
+                n = static_cast<int>(t.size());
+                switch (v) {
+                    case Voie::Tab: Touche(face_, f_, Qt::Key_Tab); break;
+                    case Voie::Maj_tab: Touche(face_, f_, Qt::Key_Backtab, Qt::ShiftModifier); break;
+                    case Voie::Entree: Touche(face_, f_, Qt::Key_Return, 0, QStringLiteral("\r")); break;
+                }
+                if (!Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
+                // The keys choose the whole text of a box of one line; a letter's body keeps its caret.
+                return Etat_case{t, 0, b_.MultiLine() ? 0 : n};
+            }
+            case Acces::Clic_debut: return au_clic(0);
+            // A place met already by another way (a text too short to have a middle) is not clicked again.
+            case Acces::Clic_milieu: return milieu == 0 ? std::nullopt : au_clic(milieu);
+            case Acces::Clic_fin: return n == milieu ? std::nullopt : au_clic(n);
+            case Acces::Second_clic: {
+                Touche(face_, f_, Qt::Key_Tab);
+                if (!Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
+                if (!Clic_a_la_place(face_, b_, milieu)) return std::nullopt;
+                return Etat_case{t, milieu, 0};
+            }
+            case Acces::Double_clic:
+                if (!Double_clic_a_la_place(face_, b_, milieu) || f_.ActiveControl() != &b_) return std::nullopt;
+                return Mot_a(t, milieu);
+            case Acces::Triple_clic: {
+                if (!test_forms::Triple_clic_a_la_place(face_, b_, milieu) || f_.ActiveControl() != &b_) return std::nullopt;
+                return Etat_case{t, 0, n};
+            }
+            case Acces::Glisse: {
+                // Over the month of a date; over all but the first and the last characters of another text.
+                const int de = b_.genre() == TextBox::Genre::Date && n >= 5 ? 3 : std::min(1, n);
+                const int a = b_.genre() == TextBox::Genre::Date && n >= 5 ? 5 : std::max(de, n - 1);
+                if (a == de) return std::nullopt;  // nothing to drag over: a click
+                if (!Glisser(face_, b_, de, a) || f_.ActiveControl() != &b_) return std::nullopt;
+                return Etat_case{t, de, a - de};
+            }
+        }
+        return std::nullopt;
+    }
+
+    void Touche_ctrl(int cle, int caractere, Qt::KeyboardModifiers m = Qt::ControlModifier) {
+        Touche(face_, f_, cle, m, QString(QChar(caractere)));
+    }
+
+    void Jouer(const Ligne_de_table& l, std::vector<Ecart_de_table>& ecarts) {
+        std::optional<std::string> texte = Mettre(l.etat);
+        if (!texte) return;
+        std::optional<Etat_case> entree = Entrer_par(l.acces, *texte);
+        if (!entree || !Vivante()) return;
+        ++joues_;
+        texte = En_utf8(entree->texte);
+        const std::string debut = Nom_etat(l.etat, *texte) + ", " + nom_edition(l.edition);
+        // The selection the way in makes, once for the state.
+        if (l.edition == Edition::Valeur &&
+            (b_.SelStart() != entree->debut || b_.SelLength() != entree->longueur)) {
+            const Texte32 t = En_u32(b_.Text());
+            auto choix = [&t](int d, int n) {
+                return n == 0 ? "le curseur à " + std::to_string(d)
+                              : "« " + En_utf8(t.substr(static_cast<std::size_t>(std::clamp(d, 0, static_cast<int>(t.size()))),
+                                                       static_cast<std::size_t>(std::max(n, 0)))) + " » choisi";
+            };
+            ecarts.push_back({Nom_etat(l.etat, *texte) + ", l'entrée", "met " + choix(b_.SelStart(), b_.SelLength()) +
+                                                                            " au lieu de " + choix(entree->debut, entree->longueur),
+                              nom_acces(l.acces)});
+        }
+        face_.bips = 0;
+        face_.vues.clear();
+        Attendu attendu{*entree};
+        switch (l.edition) {
+            case Edition::Valeur:
+                Taper_touches(face_, f_, valeurs_.valeur);
+                attendu = regle_.Taper(*entree, valeurs_.valeur);
+                break;
+            case Edition::Caractere:
+                Taper_touches(face_, f_, valeurs_.caractere);
+                attendu = regle_.Taper(*entree, valeurs_.caractere);
+                break;
+            case Edition::Collage:
+                QGuiApplication::clipboard()->setText(QString::fromUtf8(valeurs_.collage));
+                Touche(face_, f_, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+                attendu = regle_.Coller(*entree, valeurs_.collage);
+                break;
+            case Edition::Couper_taper: {
+                Touche_ctrl(Qt::Key_X, 24);
+                if (Vivante()) Taper_touches(face_, f_, valeurs_.morceau);
+                const Attendu coupe = regle_.Couper(*entree);
+                attendu = regle_.Taper(coupe.etat, valeurs_.morceau);
+                break;
+            }
+            case Edition::Effacer: {
+                Touche(face_, f_, Qt::Key_Backspace, 0, QStringLiteral("\b"));
+                if (Vivante()) Touche(face_, f_, Qt::Key_Delete);
+                attendu = regle_.Supprimer(regle_.Retour_arriere(*entree).etat);
+                break;
+            }
+            case Edition::Annuler: {
+                Taper_touches(face_, f_, valeurs_.valeur);
+                attendu = regle_.Taper(*entree, valeurs_.valeur);
+                if (!Vivante() || En_utf8(attendu.etat.texte) == *texte || b_.Text() != En_utf8(attendu.etat.texte)) break;
+                Touche_ctrl(Qt::Key_Z, 26);
+                if (Vivante() && b_.Text() != *texte)
+                    ecarts.push_back({debut, "Ctrl+Z se lit « " + b_.Text() + " » au lieu de « " + *texte + " »", nom_acces(l.acces)});
+                if (Vivante()) Touche_ctrl(Qt::Key_Y, 25);
+                break;
+            }
+        }
+        if (!Vivante()) return;
+        const std::string attendue = En_utf8(attendu.etat.texte), lue = b_.Text();
+        std::string fin;
+        if (lue != attendue) fin = "se lit « " + lue + " » au lieu de « " + attendue + " »";
+        else if (attendu.bip && face_.bips == 0 && !attendu.message) fin = "une touche refusée sans un bip";
+        else if (!attendu.bip && !attendu.message && face_.bips > 0) fin = "un bip sans touche refusée";
+        else if (attendu.message && face_.vues.empty()) fin = "un collage refusé sans un mot";
+        if (!fin.empty()) ecarts.push_back({debut, fin, nom_acces(l.acces)});
+    }
+
+    // The faults, each with the ways in that meet it.
+    std::vector<Defaut> Rassembler(const std::vector<Ecart_de_table>& ecarts) const {
+        std::vector<Defaut> r;
+        std::vector<std::pair<std::string, std::string>> cles;
+        std::map<std::pair<std::string, std::string>, std::vector<std::string>> acces;
+        for (const Ecart_de_table& e : ecarts) {
+            const auto cle = std::make_pair(e.debut, e.fin);
+            auto& v = acces[cle];
+            if (v.empty()) cles.push_back(cle);
+            if (std::find(v.begin(), v.end(), e.acces) == v.end()) v.push_back(e.acces);
+        }
+        for (const auto& cle : cles) {
+            std::string par;
+            for (const std::string& a : acces[cle]) par += (par.empty() ? "" : ", ") + a;
+            r.push_back({nom(&b_), "", "(" + cle.first + ") entrée par " + par + " : " + cle.second});
+        }
+        return r;
+    }
+
+    Face_controle& face_;
+    forms::Form& f_;
+    TextBox& b_;
+    Regle_de_la_case regle_;
+    Valeurs_de_case valeurs_;
+    bool fixe_;
+    Control* depart_ = nullptr;
+    std::string fenetre_;
+    int joues_ = 0;
+};
 
 // ---- The book ---------------------------------------------------------------------
 
@@ -554,7 +1106,7 @@ void Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
 
 }  // namespace
 
-std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour) {
+std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour, std::set<std::string>* tables) {
     std::vector<Defaut> defauts;
     if (!f.Visible()) return defauts;
     Rendre_active(face, f);
@@ -566,6 +1118,10 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int to
         Reponses r(face, false);
         for (std::size_t rang = 0; rang < cases.size() && f.Visible(); ++rang) {
             auto tapable = [&] { return f.Visible() && Vivant(f, cases[rang]) && Tapable(cases[rang]); };
+            // The table of the box, the first time the window meets it.
+            if (tables && tapable() && tables->insert(nom(cases[rang])).second)
+                for (Defaut& d : Table_de_frappe(face, f, *cases[rang], static_cast<int>(rang)).Juger())
+                    defauts.push_back(std::move(d));
             for (Voie voie : {Voie::Tab, Voie::Maj_tab, Voie::Entree})
                 if (tapable()) Taper_par(face, f, *cases[rang], static_cast<int>(rang), voie, tour, defauts);
             if (tapable() && cases[rang]->genre() == TextBox::Genre::Date) Corriger_la_date(face, f, *cases[rang], defauts);

@@ -43,6 +43,7 @@
 // box or a list before an option), or on the field it opened on.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,25 @@ namespace test_ecrans {
 // the key it was entered by), its entries saved; the window is left as the
 // last save left it. The values saved differ from one `tour` to the next (the
 // window walked again, in another state, on the same book).
-std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour = 0);
+//
+// With `tables`, each box whose name is not in it yet (then put there) is first
+// judged by its table: each way in (Tab, Shift+Tab, Enter; a click from another
+// box at the start, in the middle and at the end of its text; a second click in
+// its middle; a double click, a triple click; a drag from another box) × each
+// state it is met in (empty; as the window fills it; holding a value typed
+// earlier; full to its length) × each edit (a whole new value typed; one
+// character typed; a paste; a cut, then typing; Backspace and Delete; a value
+// typed, Ctrl+Z, Ctrl+Y) against the one rule of its kind (text, digits, an
+// amount, a number, a year, a date): the box must show what the rule gives from
+// the selection the way in makes as a desktop makes it (the keys, a triple
+// click: the whole text; a click from another box into a date or a year: the
+// whole of it; into another box, and a second click: the caret where it falls;
+// a double click: the word; a drag: what it covers), a key it refuses told by a
+// beep and no beep without one, a paste refused whole told in words, and Ctrl+Z
+// must bring back the text as it was entered. Each fault names its state, its
+// edit and the ways in that meet it.
+std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour = 0,
+                                     std::set<std::string>* tables = nullptr);
 
 // The ways a box is entered from the keys, as the faults name them.
 inline constexpr const char* Par_tab = "Tab";

@@ -65,11 +65,11 @@ std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, 
             etats.push_back(std::move(p));
     // Each fault once, in the first state it is met in.
     std::vector<std::string> defauts;
-    std::set<std::string> deja;
+    std::set<std::string> deja, tables;
     for (std::size_t tour = 0; tour < etats.size(); ++tour)
         ouvrir([&, &e = etats[tour]](forms::Form& f) {
             if (e.mettre && !e.mettre(f)) return;
-            for (const Defaut& d : Controler_frappe(qt, f, static_cast<int>(tour)))
+            for (const Defaut& d : Controler_frappe(qt, f, static_cast<int>(tour), &tables))
                 if (deja.insert(d.controle + d.raison).second)
                     defauts.push_back(nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : (" +
                                       langue + (e.nom.empty() ? "" : ", " + e.nom) + ") " + d.raison);
