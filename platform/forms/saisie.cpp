@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/forms/msgbox.h"
+#include "platform/forms/utf8.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 
@@ -202,8 +203,11 @@ int Filtre_decimal(const TextBox& box, int& KeyAscii) {
     // A point already there, outside what the key replaces: a selection typed
     // over takes its point with it.
     const std::string& t = box.Text();
-    const bool point = (rt::Left(t, box.SelStart()) + rt::Mid(t, box.SelStart() + box.SelLength() + 1)).find('.') !=
-                       std::string::npos;
+    bool point = t.find('.') != std::string::npos;
+    if (point && box.SelLength() > 0) {
+        const std::size_t debut = utf8::octet(t, box.SelStart()), fin = utf8::octet(t, box.SelStart() + box.SelLength());
+        point = t.find('.') < debut || t.find('.', fin) != std::string::npos;
+    }
     const bool permise = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == '-' || KeyAscii == ',';
     if (!permise || ((KeyAscii == '.' || KeyAscii == ',') && point)) {
         Beep();

@@ -581,15 +581,16 @@ Valeurs_de_case Valeurs_de(const TextBox& b, int rang) {
     auto couper = [n](std::string s) { return n > 0 && static_cast<int>(s.size()) > n ? s.substr(0, n) : s; };
     switch (b.genre()) {
         // A date pasted as another program writes it: what goes in is what its keys typed give.
-        case TextBox::Genre::Date: return {"20032025", "1", "2025-03-20", "04", "15062024", "28/08/2008"};
+        // What is typed after a cut holds a key the rule refuses, which must beep.
+        case TextBox::Genre::Date: return {"20032025", "1", "2025-03-20", "0x4", "15062024", "28/08/2008"};
         case TextBox::Genre::Montant:
-            return {couper("1500,5"), "7", couper("1500,5"), "12", couper("250,75"), couper("999999999.99")};
+            return {couper("1500,5"), "7", couper("1500,5"), "1,2,3", couper("250,75"), couper("999999999.99")};
         case TextBox::Genre::Nombre:
-            return {couper("12,345"), "7", couper("12,345"), "12", couper("2,5"), couper("999999999.99")};
+            return {couper("12,345"), "7", couper("12,345"), "1,2,3", couper("2,5"), couper("999999999.99")};
         case TextBox::Genre::Annee:
-            return {couper("2022"), "7", couper("2022"), "20", couper("2021"), std::string(n > 0 ? n : 4, '9')};
+            return {couper("2022"), "7", couper("2022"), "2X0", couper("2021"), std::string(n > 0 ? n : 4, '9')};
         case TextBox::Genre::Chiffres:
-            return {couper("43"), "7", couper("43"), "12", couper("65"), std::string(n > 0 ? n : 40, '9')};
+            return {couper("43"), "7", couper("43"), "1A2", couper("65"), std::string(n > 0 ? n : 40, '9')};
         case TextBox::Genre::Texte: break;
     }
     return {couper("MOT" + Marque(rang)), "K", couper("COL" + Marque(rang)), "AB", couper("PRE" + Marque(rang)),

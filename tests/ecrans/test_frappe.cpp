@@ -7,6 +7,7 @@
 // and language a test of its own, on a book of the longest values of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
 #include "platform/forms/forms.h"
+#include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "platform/system/poste.h"
 #include "shell/fenetres.h"
@@ -156,13 +158,13 @@ protected:
     }
     void TearDown() override { forms::Desktop::set_current(nullptr); }
 
-    // The faults the walk finds in `f`, shown, each as "box : why".
-    std::vector<std::string> Releves(forms::Form& f, int tour = 0) {
+    // The faults the walk finds in `f`, shown, each as "box : why"; with `tables`, each box's table judged too.
+    std::vector<std::string> Releves(forms::Form& f, int tour = 0, std::set<std::string>* tables = nullptr) {
         std::vector<std::string> r;
         Regarder_la_premiere(
             qt,
             [&](forms::Form& g) {
-                for (const Defaut& d : Controler_frappe(qt, g, tour)) r.push_back(d.controle + " : " + d.raison);
+                for (const Defaut& d : Controler_frappe(qt, g, tour, tables)) r.push_back(d.controle + " : " + d.raison);
             },
             [&] { f.Show(forms::vbModal); });
         return r;
@@ -350,6 +352,78 @@ TEST_F(Frappe_controle, Une_modification_qui_oublie_une_case_est_vue_au_second_t
     }
     EXPECT_EQ(releves, (std::vector<std::string>{"Text1(1) : enregistrée par Entrée sur Image1 quand elle montre « CB1 », le "
                                                  "livre ne le garde nulle part"}));
+}
+
+// The table itself, on a window made of the faults the clerks met, each kept by a
+// handler of its own whatever the window layer does: a date the window fills
+// with today's that a click from another box does not choose whole (what is
+// typed after the click is dropped), a box full to its length whose refused key
+// is dropped without a beep, a box that swallows Ctrl+Z, a box whose triple
+// click leaves the caret, a box of digits that drops a letter without a beep.
+// Its first box, a plain one, and its amount are no fault.
+TEST_F(Frappe_controle, La_table_de_la_frappe_releve_chaque_defaut) {
+    class Mal_editee : public Fenetre {
+    public:
+        Mal_editee() : Fenetre("Mal_editee", 7) {
+            // A date that a click from another box leaves with a caret, as a box of a free text.
+            forms::Regle_date(Text1(1), forms::Message_si_invalide::Aucun);
+            Text1(1).Forme_fixe(false);
+            Text1(1).Text("16/12/2026");
+            // Full at six characters, a seventh dropped without a sign.
+            Text1(2).MaxLength(6);
+            Text1(2).KeyPress += [this](int& k) {
+                if (k >= 32 && rt::Len(Text1(2).Text()) - Text1(2).SelLength() >= 6) k = 0;
+            };
+            // Ctrl+Z swallowed.
+            Text1(3).KeyDown += [](int& code, int shift) {
+                if (code == forms::vbKeyZ && (shift & forms::vbCtrlMask)) code = 0;
+            };
+            // The third press of a triple click leaves a caret at the start.
+            Text1(4).MouseDown += [this](int, int, float, float) { Text1(4).SelStart(Text1(4).SelStart()); };
+            // A letter dropped from digits without the beep.
+            Text1(5).KeyPress += [](int& k) {
+                if (k >= 'A' && k <= 'Z') k = 0;
+            };
+            forms::Regle_chiffres(Text1(5));
+            forms::Regle_montant(Text1(6), "Montant");
+            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6)},
+                                [this] { Enregistrer(); });
+        }
+        void Enregistrer() override { Text1(0).SetFocus(); }
+    };
+    Mal_editee f;
+    std::set<std::string> tables;
+    const std::vector<std::string> releves = Releves(f, 0, &tables);
+    std::string tout;
+    for (const std::string& r : releves) tout += "\n  " + r;
+    // A fault of `boite` met in `cas` (its state and edit), by a way in, that reads `fin`.
+    auto trouve = [&](const std::string& boite, const std::string& cas, const std::string& acces, const std::string& fin) {
+        return std::any_of(releves.begin(), releves.end(), [&](const std::string& r) {
+            return r.rfind(boite + " : (" + cas + ") entrée par ", 0) == 0 && r.find(acces) != std::string::npos &&
+                   r.size() >= fin.size() && r.compare(r.size() - fin.size(), fin.size(), fin) == 0;
+        });
+    };
+    EXPECT_TRUE(trouve("Text1(1)", "telle que la fenêtre la remplit, « 16/12/2026 », une valeur tapée",
+                       "un clic au milieu depuis une autre case", ": se lit « 16/12/2026 » au lieu de « 20/03/2025 »"))
+        << tout;
+    EXPECT_TRUE(trouve("Text1(1)", "telle que la fenêtre la remplit, « 16/12/2026 », l'entrée", "un clic au début depuis une autre case",
+                       ": met le curseur à 0 au lieu de « 16/12/2026 » choisi"))
+        << tout;
+    EXPECT_TRUE(trouve("Text1(2)", "pleine, « ZZZZZZ », un caractère tapé", "un clic à la fin depuis une autre case",
+                       ": une touche refusée sans un bip"))
+        << tout;
+    EXPECT_TRUE(trouve("Text1(3)", "vide, une valeur tapée, Ctrl+Z puis Ctrl+Y", "Tab", ": Ctrl+Z se lit « MOTD » au lieu de «  »"))
+        << tout;
+    EXPECT_TRUE(trouve("Text1(4)", "tapée avant, « PREE », l'entrée", "un triple clic", ": met le curseur à 0 au lieu de « PREE » choisi"))
+        << tout;
+    EXPECT_TRUE(trouve("Text1(5)", "vide, Ctrl+X puis une frappe", "Tab", ": une touche refusée sans un bip")) << tout;
+    // The plain box and the amount: no fault.
+    for (const std::string& r : releves) {
+        EXPECT_NE(r.rfind("Text1(0) :", 0), 0u) << r;
+        EXPECT_NE(r.rfind("Text1(6) :", 0), 0u) << r;
+    }
+    // Every box had its table once.
+    EXPECT_EQ(tables.size(), 7u);
 }
 
 }  // namespace
