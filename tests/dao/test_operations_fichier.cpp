@@ -522,7 +522,16 @@ TEST_F(DaoTest, OnlyAJournalThatChangesWhatIsReadIsOneToPlay) {
          false},
         {"a log whose committing frame is cut", true,
          [](const std::string& j) { std::filesystem::resize_file(j, std::filesystem::file_size(j) - 100); }, false},
-        {"a log whose header's salt changed", true, [&](const std::string& j) { ecrire_a(j, 16, "\x05"); }, false},
+        // Its first byte turned over: a salt the log drew at random may hold any byte, the one written too.
+        {"a log whose header's salt changed", true,
+         [&](const std::string& j) {
+             std::ifstream lu(j, std::ios::binary);
+             lu.seekg(16);
+             const char octet = static_cast<char>(lu.get());
+             lu.close();
+             ecrire_a(j, 16, std::string(1, static_cast<char>(~octet)));
+         },
+         false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

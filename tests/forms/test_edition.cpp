@@ -360,6 +360,27 @@ TEST(Edition, Ctrl_Z_undoes_the_clerks_edits_and_Ctrl_Y_redoes_them) {
         EXPECT_EQ(h.beeps(), 0);
     }
     {
+        // A name typed, the box left and entered again where the caret was (a click
+        // there): what is typed then is a step of its own, undone alone.
+        for (const bool par_clic : {false, true}) {
+            Headless h;
+            Fiche f;
+            f.Nom.SetFocus();
+            Touches(f, "ben");
+            f.Prenom.SetFocus();
+            if (par_clic) {
+                f.Nom.User_click(3);
+            } else {
+                f.Nom.SetFocus();
+                f.Key_down(vbKeyEnd);
+            }
+            Touches(f, "ali");
+            EXPECT_EQ(f.Nom.Text(), "BENALI") << par_clic;
+            Touches(f, std::string(1, U));
+            EXPECT_EQ(f.Nom.Text(), "BEN") << par_clic;
+        }
+    }
+    {
         // A locked box undoes nothing.
         Headless h;
         Fiche f;
