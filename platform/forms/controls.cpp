@@ -239,31 +239,22 @@ void TextBox::remettre(Etat_saisie e) {
     }
 }
 
-bool TextBox::Annuler() {
+bool TextBox::reprendre(std::vector<Etat_saisie>& de, std::vector<Etat_saisie>& vers) {
     bool fait = false;
     en_edition([&] {
-        if (locked_ || annuler_.empty()) return;
-        Etat_saisie e = std::move(annuler_.back());
-        annuler_.pop_back();
-        refaire_.push_back(etat());
+        if (locked_ || de.empty()) return;
+        Etat_saisie e = std::move(de.back());
+        de.pop_back();
+        vers.push_back(etat());
         remettre(std::move(e));
         fait = true;
     });
     return fait;
 }
 
-bool TextBox::Retablir() {
-    bool fait = false;
-    en_edition([&] {
-        if (locked_ || refaire_.empty()) return;
-        Etat_saisie e = std::move(refaire_.back());
-        refaire_.pop_back();
-        annuler_.push_back(etat());
-        remettre(std::move(e));
-        fait = true;
-    });
-    return fait;
-}
+bool TextBox::Annuler() { return reprendre(annuler_, refaire_); }
+
+bool TextBox::Retablir() { return reprendre(refaire_, annuler_); }
 
 std::string TextBox::Couper() {
     std::string coupe;

@@ -206,6 +206,8 @@ private:
     Etat_saisie etat() const { return {text_, sel_start_, sel_length_, ancre_}; }
     // Puts back a state of the history: its text (Change, a rule answering it), then its selection.
     void remettre(Etat_saisie e);
+    // The last state of `de` put back, the one it replaces kept in `vers` (an undo, a redo).
+    bool reprendre(std::vector<Etat_saisie>& de, std::vector<Etat_saisie>& vers);
     // Text the window's code puts: a new history.
     void oublier_historique();
     // `faire` run as an edit of the clerk's: typed work, the box's rules answering it, its history.

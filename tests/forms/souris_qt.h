@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/qt/desktop_qt.h"
@@ -75,27 +76,29 @@ inline bool Clic_a_la_place(forms::Desktop_qt& face, const forms::TextBox& b, in
     return true;
 }
 
-inline bool Double_clic_a_la_place(forms::Desktop_qt& face, const forms::TextBox& b, int place) {
+// The events of the left button given, one after the other, at a place.
+inline bool Boutons_a_la_place(forms::Desktop_qt& face, const forms::TextBox& b, int place,
+                               std::initializer_list<QEvent::Type> genres) {
     QWidget* w = nullptr;
     QPointF p;
     if (!Point_de_la_place(face, b, place, &w, &p)) return false;
     QPointer<QWidget> vivant(w);
-    for (QEvent::Type genre : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                               QEvent::MouseButtonRelease})
+    for (QEvent::Type genre : genres)
         if (vivant) Souris(w, genre, p);
     return true;
 }
 
+inline bool Double_clic_a_la_place(forms::Desktop_qt& face, const forms::TextBox& b, int place) {
+    return Boutons_a_la_place(face, b, place,
+                              {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease});
+}
+
 // A triple click there: a double click, then a press and a release at once.
 inline bool Triple_clic_a_la_place(forms::Desktop_qt& face, const forms::TextBox& b, int place) {
-    QWidget* w = nullptr;
-    QPointF p;
-    if (!Point_de_la_place(face, b, place, &w, &p)) return false;
-    QPointer<QWidget> vivant(w);
-    for (QEvent::Type genre : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                               QEvent::MouseButtonRelease, QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        if (vivant) Souris(w, genre, p);
-    return true;
+    return Boutons_a_la_place(face, b, place,
+                              {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease, QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
 }
 
 inline bool Glisser(forms::Desktop_qt& face, const forms::TextBox& b, int de, int a) {
