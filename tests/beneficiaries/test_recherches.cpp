@@ -64,7 +64,7 @@ TEST_F(Recherches, CardFindsByAccountAndGoesThere) {
         w.Image1(9).User_click();
         EXPECT_TRUE(w.SSFrame1.Visible());
         EXPECT_FALSE(w.SSPanel1.Enabled());
-        w.Text3.Type("x3000000001234\r");  // the letter is dropped
+        w.Text3.Type("x3000000001234\r");  // the letter is dropped, with a beep
         EXPECT_EQ(w.Label1(28).Caption(), " D'ALI");
         EXPECT_EQ(w.Label1(29).Caption(), " Ahmed");
         EXPECT_TRUE(w.Image1(3).Visible());
@@ -81,7 +81,7 @@ TEST_F(Recherches, CardFindsByAccountAndGoesThere) {
     });
     Agents().Show(forms::vbModal);
     EXPECT_EQ(Messages(), (V{"ATTENTION|N° de CCP trop long", "Tamervila|  N° de CCP  777 inexistant   "}));
-    EXPECT_EQ(h.beeps(), 0);
+    EXPECT_EQ(h.beeps(), 1);  // the letter, the one key the box refused
 }
 
 TEST_F(Recherches, GoingToAFindAsksBeforeTheTypingGoes) {
