@@ -17,8 +17,9 @@
 // Each state is judged where it lies, then the file and its journal and log are copied into
 // a folder of their own, opened by the engine and read, and closed: where that changes a
 // byte or the size of the file, the judgment must have named a journal. A journal named
-// where the engine changes nothing is the prudent way and only counted. The cuts and losses
-// come from a seed, printed; TV_GRAINE_JOURNAUX gives another.
+// where the engine changes nothing is the prudent way, counted; each journal or log remade by
+// hand has the judgment it is given. The cuts and losses come from a seed, printed;
+// TV_GRAINE_JOURNAUX gives another.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
