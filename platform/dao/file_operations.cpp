@@ -474,20 +474,35 @@ uint32_t petit_boutiste(const unsigned char* p) {
 
 bool puissance_de_deux(uint32_t v, uint32_t min, uint32_t max) { return v >= min && v <= max && (v & (v - 1)) == 0; }
 
+// The engine's own sector size on this system's file layer: its files are written without
+// harm to the sectors around a write (power-safe overwrite), and the engine then takes
+// 512 bytes, whatever the disk.
+constexpr int64_t Secteur_du_moteur = 512;
+
+// A read of a journal as the engine meets it: whole, short (it runs past the journal's end,
+// where the engine stops as at the end of a journal cut short), or failed.
+enum class Lecture { Entiere, Courte, Echouee };
+
 // The file and its journal, read as they lie, for what the engine would play back.
 struct Fichiers_lus {
     Descripteur_lu base, journal;
-    int64_t taille_base = 0, taille_journal = 0;
+    int64_t taille_base = -1, taille_journal = -1;  // -1: not known
     Fichiers_lus(const std::string& path, const std::string& chemin_journal) : base(path), journal(chemin_journal) {
         struct stat st {};
         if (base.fd >= 0 && ::fstat(base.fd, &st) == 0) taille_base = st.st_size;
         if (journal.fd >= 0 && ::fstat(journal.fd, &st) == 0) taille_journal = st.st_size;
     }
+    // Both there and their sizes known: otherwise what they hold is not known.
+    bool lisibles() const { return taille_base >= 0 && taille_journal >= 0; }
     bool lire(const Descripteur_lu& f, std::vector<unsigned char>& into, size_t n, int64_t position) const {
         into.resize(n);
         return f.fd >= 0 && lire_a(f.fd, reinterpret_cast<char*>(into.data()), n, position) == int64_t(n);
     }
-    // True when page `numero` of the file (of `taille` bytes) is not `page`.
+    Lecture lire_journal(std::vector<unsigned char>& into, size_t n, int64_t position) const {
+        if (position + int64_t(n) > taille_journal) return Lecture::Courte;
+        return lire(journal, into, n, position) ? Lecture::Entiere : Lecture::Echouee;
+    }
+    // True when page `numero` of the file is not `page`, or cannot be read.
     bool page_differente(uint32_t numero, const std::vector<unsigned char>& page) const {
         std::vector<unsigned char> lue;
         return !lire(base, lue, page.size(), int64_t(numero - 1) * int64_t(page.size())) ||
@@ -495,69 +510,165 @@ struct Fichiers_lus {
     }
 };
 
+// True when `chemin` is there for the engine: a file the system finds, and not an empty one.
+bool la_pour_le_moteur(const std::string& chemin) {
+    struct stat st {};
+    return ::stat(chemin.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > 0);
+}
+
+constexpr unsigned char Magique_du_journal[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+// The super-journal a rollback journal names at its end, as the engine reads that record:
+// the name (at most 512 bytes), its length, its checksum (the sum of its bytes, each taken
+// as a signed char) and the journal's magic. Empty when there is none or the checksum does
+// not hold; nothing when the journal cannot be read.
+std::optional<std::string> super_journal_nomme(const Fichiers_lus& f) {
+    const int64_t taille = f.taille_journal;
+    std::vector<unsigned char> fin;
+    if (taille < 16) return std::string();
+    if (f.lire_journal(fin, 16, taille - 16) != Lecture::Entiere) return std::nullopt;
+    const uint32_t longueur = gros_boutiste(fin.data());
+    if (longueur == 0 || longueur > 512 || int64_t(longueur) > taille - 16 ||
+        std::memcmp(&fin[8], Magique_du_journal, sizeof Magique_du_journal) != 0)
+        return std::string();
+    std::vector<unsigned char> nom;
+    if (f.lire_journal(nom, longueur, taille - 16 - longueur) != Lecture::Entiere) return std::nullopt;
+    uint32_t somme = gros_boutiste(&fin[4]);
+    for (const unsigned char c : nom) somme -= uint32_t(int32_t(static_cast<signed char>(c)));
+    if (somme != 0) return std::string();
+    // The name as the system takes it: up to its first nought.
+    return std::string(reinterpret_cast<const char*>(nom.data()), std::find(nom.begin(), nom.end(), 0) - nom.begin());
+}
+
 // True when the rollback journal beside the file would change what the engine reads of
-// it: the engine plays back, from the journal's first header (its magic, the file's size
-// in pages when the transaction began, its page and sector sizes), each record whose
-// checksum holds (the page's number, its bytes then, the header's nonce plus every 200th
-// byte of the page), and brings the file back to its size then. A journal the engine does
-// not play (empty, its header zeroed or never written) changes nothing; nor one whose
-// pages and size are already the file's. A header the engine would call damaged, or more
-// than one segment, is taken as a change.
+// it, judged step by step as the engine plays a hot journal back:
+// - a journal it does not take as hot changes nothing: empty, or its first byte nought;
+//   beside an empty file, the engine only removes it; nor one that names, at its end, a
+//   super-journal that is not there (its transaction was committed, or never was);
+// - the first header (its magic, a count of records, a nonce, the file's size in pages when
+//   the transaction began, its sector and page sizes) is read only when the journal holds a
+//   whole sector of the engine's own, whatever the sector size the header gives; a magic
+//   not the journal's, or a page or sector size out of bounds, ends the playback before
+//   anything is written;
+// - the file is brought back to that size: cut when longer, grown by a last page of zeros
+//   when short by a page or more, left when short by less;
+// - the records follow at the header's sector size, as many as it counts (0xFFFFFFFF: as
+//   many as the journal holds past its first header), each read whole or the playback
+//   ends: its page's number, the page as it was, a checksum (the header's nonce plus every
+//   200th byte of the page). Page 0 or the lock page ends the playback; a page past the
+//   size the file was brought back to is passed over before its checksum is looked at; a
+//   checksum that does not hold ends the playback; any other record writes its page;
+// - after its count, a further header may follow at the next multiple of the header's
+//   sector size, whole, with the magic: its own count and nonce, its records played the same
+//   way.
+// A header's page size of nought is the one the engine took from the file's header as it
+// opened it. The journal changes what is read when the file so played (each page as the last
+// record of it left it) is not the file as it lies. A journal or a file that cannot be read,
+// or a page size nought beside a file's header that gives none, is taken as a change.
 bool journal_de_retour_change(const std::string& path, const std::string& chemin_journal) {
-    static constexpr unsigned char Magique[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
     if (!present(chemin_journal)) return false;
     const Fichiers_lus f(path, chemin_journal);
-    if (f.journal.fd < 0) return true;  // there, and unreadable: what it holds is not known
+    if (!f.lisibles()) return true;
+    if (f.taille_journal == 0 || f.taille_base == 0) return false;
     std::vector<unsigned char> entete;
-    if (!f.lire(f.journal, entete, 28, 0)) return false;  // no header whole: nothing played
-    if (entete[0] == 0 || std::memcmp(entete.data(), Magique, sizeof Magique) != 0) return false;
-    uint32_t enregistrements = gros_boutiste(&entete[8]);
-    const uint32_t graine = gros_boutiste(&entete[12]), pages_avant = gros_boutiste(&entete[16]),
-                   secteur = gros_boutiste(&entete[20]), taille_page = gros_boutiste(&entete[24]);
-    if (!puissance_de_deux(taille_page, 512, 65536) || !puissance_de_deux(secteur, 32, 65536)) return true;
-    if (f.taille_journal < int64_t(secteur)) return false;  // its header's sector not whole: not read
-    const int64_t taille_enregistrement = int64_t(taille_page) + 8;
-    if (enregistrements == 0xFFFFFFFFu)
-        enregistrements = uint32_t(std::max<int64_t>(f.taille_journal - secteur, 0) / taille_enregistrement);
-    // The file is brought back to its size when the transaction began.
-    if (f.taille_base != int64_t(pages_avant) * int64_t(taille_page)) return true;
-    const uint32_t page_des_verrous = uint32_t(0x40000000u / taille_page) + 1;
-    std::vector<unsigned char> enregistrement;
-    int64_t position = secteur;
-    for (uint32_t i = 0; i < enregistrements; ++i, position += taille_enregistrement) {
-        if (!f.lire(f.journal, enregistrement, size_t(taille_enregistrement), position)) return false;
-        const uint32_t numero = gros_boutiste(enregistrement.data());
-        if (numero == 0 || numero == page_des_verrous) return false;
-        uint32_t somme = graine;
-        for (int64_t k = int64_t(taille_page) - 200; k > 0; k -= 200) somme += enregistrement[size_t(4 + k)];
-        if (somme != gros_boutiste(&enregistrement[size_t(4 + taille_page)])) return false;
-        if (numero > pages_avant) continue;  // past the size the file is brought back to
-        const std::vector<unsigned char> page(enregistrement.begin() + 4, enregistrement.begin() + 4 + taille_page);
-        if (f.page_differente(numero, page)) return true;
+    if (f.lire_journal(entete, 1, 0) != Lecture::Entiere) return true;
+    if (entete[0] == 0) return false;
+    const std::optional<std::string> super = super_journal_nomme(f);
+    if (!super) return true;
+    if (!super->empty() && !la_pour_le_moteur(*super)) return false;
+    if (f.taille_journal < Secteur_du_moteur) return false;
+    if (f.lire_journal(entete, 28, 0) != Lecture::Entiere) return true;
+    if (std::memcmp(entete.data(), Magique_du_journal, sizeof Magique_du_journal) != 0) return false;
+    uint32_t compte = gros_boutiste(&entete[8]), nonce = gros_boutiste(&entete[12]);
+    const uint32_t pages_avant = gros_boutiste(&entete[16]), secteur = gros_boutiste(&entete[20]);
+    uint32_t taille_page = gros_boutiste(&entete[24]);
+    if (!puissance_de_deux(secteur, 32, 65536)) return false;
+    if (taille_page == 0) {
+        // The page size the engine took from the file's header when it opened it.
+        std::vector<unsigned char> tete;
+        if (f.taille_base < 18 || !f.lire(f.base, tete, 2, 16)) return true;
+        taille_page = uint32_t(tete[0]) << 8 | uint32_t(tete[1]) << 16;
+        if (!puissance_de_deux(taille_page, 512, 65536)) return true;
     }
-    // A further segment may follow the first.
-    return f.taille_journal > position && f.taille_journal - position >= int64_t(secteur);
+    if (!puissance_de_deux(taille_page, 512, 65536)) return false;
+    const int64_t page = taille_page, taille_enregistrement = page + 8, taille_avant = int64_t(pages_avant) * page;
+    if (f.taille_base > taille_avant || f.taille_base + page <= taille_avant) return true;
+    // A count of 0xFFFFFFFF, in any segment, is the records the journal holds past its
+    // first header, as the engine counts them (a 32-bit count, even from a journal shorter
+    // than its header's sector).
+    const auto compte_de = [&](uint32_t n) {
+        return n != 0xFFFFFFFFu
+                   ? n
+                   : static_cast<uint32_t>(static_cast<int32_t>((f.taille_journal - secteur) / taille_enregistrement));
+    };
+    const uint32_t page_des_verrous = uint32_t(0x40000000u / taille_page) + 1;
+    std::map<uint32_t, int64_t> jouees;  // each page played, where the last record of it holds it
+    std::vector<unsigned char> enregistrement, somme_lue;
+    int64_t position = secteur;
+    compte = compte_de(compte);
+    for (bool fin = false; !fin;) {
+        for (uint32_t i = 0; i < compte && !fin; ++i) {
+            const int64_t debut = position;
+            position += taille_enregistrement;
+            Lecture l = f.lire_journal(enregistrement, size_t(4 + page), debut);
+            if (l == Lecture::Echouee) return true;
+            if (l == Lecture::Courte) {
+                fin = true;
+                break;
+            }
+            const uint32_t numero = gros_boutiste(enregistrement.data());
+            if (numero == 0 || numero == page_des_verrous) fin = true;
+            if (fin || numero > pages_avant) continue;
+            l = f.lire_journal(somme_lue, 4, position - 4);
+            if (l == Lecture::Echouee) return true;
+            uint32_t somme = nonce;
+            for (int64_t k = page - 200; k > 0; k -= 200) somme += enregistrement[size_t(4 + k)];
+            if (l == Lecture::Courte || somme != gros_boutiste(somme_lue.data())) fin = true;
+            else jouees[numero] = debut + 4;
+        }
+        if (fin) break;
+        position = (position - 1) / secteur * secteur + secteur;
+        if (position + secteur > f.taille_journal) break;
+        if (f.lire_journal(entete, 16, position) != Lecture::Entiere) return true;
+        if (std::memcmp(entete.data(), Magique_du_journal, sizeof Magique_du_journal) != 0) break;
+        compte = compte_de(gros_boutiste(&entete[8]));
+        nonce = gros_boutiste(&entete[12]);
+        position += secteur;
+    }
+    std::vector<unsigned char> lue;
+    for (const auto& [numero, ou] : jouees) {
+        if (int64_t(numero) * page > f.taille_base) return true;  // the file grown by the page
+        if (f.lire_journal(lue, size_t(page), ou) != Lecture::Entiere || f.page_differente(numero, lue)) return true;
+    }
+    return false;
 }
 
 // True when the write-ahead log beside the file would change what the engine reads of
-// it: the engine reads the log from its header (its magic, which says the byte order of
-// its checksums, its format, its page size, its salts, its own checksum), frame after
-// frame while each carries the header's salts and the running checksum, up to the last
-// frame that ends a transaction (its second word the file's size in pages after it). A log
-// with no such frame (its header alone, frames of a transaction never ended, frames left
-// from before the log was restarted) changes nothing; nor one whose last committed pages
-// and size are the file's already.
+// it, judged as the engine recovers a log no other connection holds:
+// - a log it does not read changes nothing: empty, or of its header alone; beside an empty
+//   file, the engine only removes it;
+// - its header (its magic, which says the byte order of its checksums, its format, its page
+//   size, its salts, its own checksum) ends the reading when its magic or page size is not a
+//   log's or its checksum does not hold; a header whole of a format other than the one the
+//   engine reads makes it refuse the file, which is taken as a change;
+// - the frames follow, each read while it is whole and carries the header's salts, a page
+//   number and the running checksum, up to the last frame that ends a transaction (its
+//   second word the file's size in pages after it).
+// A log with no such frame (frames of a transaction never ended, frames left from before the
+// log was restarted) changes nothing; nor one whose last committed pages and size are the
+// file's already. A log of a page size other than the file's (the engine reads a page from
+// its frames only in part), or that cannot be read, is taken as a change.
 bool journal_en_avance_change(const std::string& path, const std::string& chemin_journal) {
     if (!present(chemin_journal)) return false;
     const Fichiers_lus f(path, chemin_journal);
-    if (f.journal.fd < 0) return true;  // there, and unreadable: what it holds is not known
+    if (!f.lisibles()) return true;
+    if (f.taille_journal <= 32 || f.taille_base == 0) return false;
     std::vector<unsigned char> entete;
-    if (!f.lire(f.journal, entete, 32, 0)) return false;
+    if (f.lire_journal(entete, 32, 0) != Lecture::Entiere) return true;
     const uint32_t magique = gros_boutiste(entete.data());
-    if ((magique & 0xFFFFFFFEu) != 0x377f0682u || gros_boutiste(&entete[4]) != 3007000u) return false;
     const bool gros = (magique & 1) != 0;
     const uint32_t taille_page = gros_boutiste(&entete[8]);
-    if (!puissance_de_deux(taille_page, 512, 65536)) return false;
+    if ((magique & 0xFFFFFFFEu) != 0x377f0682u || !puissance_de_deux(taille_page, 512, 65536)) return false;
     uint32_t s0 = 0, s1 = 0;
     auto sommer = [&](const unsigned char* octets, size_t n) {
         for (size_t i = 0; i + 8 <= n; i += 8) {
@@ -567,12 +678,16 @@ bool journal_en_avance_change(const std::string& path, const std::string& chemin
     };
     sommer(entete.data(), 24);
     if (s0 != gros_boutiste(&entete[24]) || s1 != gros_boutiste(&entete[28])) return false;
+    if (gros_boutiste(&entete[4]) != 3007000u) return true;
     // The last committed frame of each page, and the file's size after the last commit.
     std::map<uint32_t, int64_t> derniere, en_cours;
     uint32_t pages_apres = 0;
     const int64_t taille_trame = 24 + int64_t(taille_page);
     std::vector<unsigned char> trame;
-    for (int64_t position = 32; f.lire(f.journal, trame, size_t(taille_trame), position); position += taille_trame) {
+    for (int64_t position = 32;; position += taille_trame) {
+        const Lecture l = f.lire_journal(trame, size_t(taille_trame), position);
+        if (l == Lecture::Echouee) return true;
+        if (l == Lecture::Courte) break;
         const uint32_t numero = gros_boutiste(trame.data()), fin = gros_boutiste(&trame[4]);
         if (numero == 0 || std::memcmp(&trame[8], &entete[16], 8) != 0) break;
         sommer(trame.data(), 8);
@@ -586,10 +701,16 @@ bool journal_en_avance_change(const std::string& path, const std::string& chemin
         }
     }
     if (derniere.empty()) return false;
+    // The file's page size, as its header gives it (1 for 65536).
+    std::vector<unsigned char> taille_lue;
+    if (!f.lire(f.base, taille_lue, 2, 16)) return true;
+    const uint32_t page_du_fichier = uint32_t(taille_lue[0]) << 8 | taille_lue[1];
+    if ((page_du_fichier == 1 ? 65536u : page_du_fichier) != taille_page) return true;
     if (f.taille_base != int64_t(pages_apres) * int64_t(taille_page)) return true;
     std::vector<unsigned char> page;
     for (const auto& [numero, position] : derniere)
-        if (numero <= pages_apres && (!f.lire(f.journal, page, taille_page, position) || f.page_differente(numero, page)))
+        if (numero <= pages_apres && (f.lire_journal(page, taille_page, position) != Lecture::Entiere ||
+                                      f.page_differente(numero, page)))
             return true;
     return false;
 }
