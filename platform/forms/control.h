@@ -53,6 +53,11 @@ enum : int {
     vbKeyF1 = 112, vbKeyF2, vbKeyF3, vbKeyF4, vbKeyF5, vbKeyF6, vbKeyF7, vbKeyF8, vbKeyF9, vbKeyF10,
     vbKeyF11, vbKeyF12,
 };
+// The kind of an edit of the clerk's in a box: a run of typed characters, or of
+// Backspace and Delete, is one step of the box's history; any other edit (a paste,
+// a cut, an undo, a key that types nothing) is a step of its own.
+enum class Edition { Autre, Frappe, Effacement };
+
 // Shift argument of KeyDown / MouseMove.
 enum : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 // Button argument of the mouse events.

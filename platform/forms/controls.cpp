@@ -204,19 +204,8 @@ void TextBox::edition_finie() {
 void TextBox::en_edition(const std::function<void()>& faire) {
     Executer_gestionnaire([&] {
         if (!accepte_utilisateur()) return;
-        const std::string avant = text_;
-        struct Fin {
-            TextBox& b;
-            Control* avant_lui;
-            ~Fin() {
-                b.Parent().touche_de(avant_lui);
-                b.edition_finie();
-            }
-        } fin{*this, Parent().touche_de()};
-        Parent().touche_de(this);
-        edition_commence(Edition::Autre);
+        Edition_du_clerc edition(Parent(), this, Edition::Autre);
         faire();
-        if (text_ != avant) Parent().saisie_tapee(this, avant);
     });
 }
 
@@ -320,19 +309,10 @@ void TextBox::Paste(std::string_view text) {
         // characters, which put nothing in a box when typed, are left out. The paste is one change of
         // the text: Change runs once, at its end.
         const std::string avant = text_;
-        // A rule of the box that sets its text as the paste goes keeps the paste the clerk's;
-        // the paste is one step of the box's history, and what the box refuses of it one beep.
-        Control* const avant_lui = Parent().touche_de();
-        Parent().touche_de(this);
-        edition_commence(Edition::Autre);
-        struct Fin {
-            TextBox& b;
-            Control* c;
-            ~Fin() {
-                b.Parent().touche_de(c);
-                b.edition_finie();
-            }
-        } fin{*this, avant_lui};
+        // The paste is the clerk's edit (a rule of the box that sets its text as the
+        // paste goes answers the clerk), one step of the box's history, and what the
+        // box refuses of it is told by one beep.
+        Edition_du_clerc edition(Parent(), this, Edition::Autre);
         Un_seul_bip un_bip;
         const bool filtres = KeyPress || Parent().KeyPreview();
         Curseur_collage curseur;
@@ -354,10 +334,7 @@ void TextBox::Paste(std::string_view text) {
             if (text_ != avant) Change();
             throw;
         }
-        if (text_ != avant) {
-            Parent().saisie_tapee(this, avant);
-            Change();
-        }
+        if (text_ != avant) Change();
     });
 }
 
@@ -454,8 +431,7 @@ bool de_mot(char32_t c) {
 void TextBox::User_dblclick(int position) {
     Executer_gestionnaire([&] {
         if (!User_press(position)) return;
-        std::u32string t;
-        for (std::size_t b = 0; b < text_.size();) t += utf8::lire(text_, b);
+        const std::u32string t = utf8::decoder(text_);
         const int n = static_cast<int>(t.size());
         if (n > 0) {
             // The character at the place: the one after it, or the one before
@@ -484,8 +460,7 @@ bool TextBox::User_triple_press(int position) {
         int debut = 0, fin = longueur();
         if (multi_line_) {
             // The line under the pointer, between its breaks.
-            std::u32string t;
-            for (std::size_t b = 0; b < text_.size();) t += utf8::lire(text_, b);
+            const std::u32string t = utf8::decoder(text_);
             const int n = static_cast<int>(t.size());
             auto coupure = [&t](int i) { return t[static_cast<std::size_t>(i)] == U'\r' || t[static_cast<std::size_t>(i)] == U'\n'; };
             debut = fin = std::clamp(sel_start_, 0, n);

@@ -179,10 +179,8 @@ public:
     bool User_triple_press(int position);
     void User_tripleclick(int position);
 
-    // The window's keys tell the box that an edit of the clerk's (a key, a
-    // paste) begins and ends, and of what kind: its history (Annuler) records it,
-    // a run of typed characters, or of Backspace and Delete, as one step.
-    enum class Edition { Autre, Frappe, Effacement };
+    // An edit of the clerk's (Edition_du_clerc: a key, a paste, a cut) begins and
+    // ends, of the kind given: its history (Annuler) records it.
     void edition_commence(Edition genre);
     void edition_finie();
 
@@ -210,7 +208,7 @@ private:
     bool reprendre(std::vector<Etat_saisie>& de, std::vector<Etat_saisie>& vers);
     // Text the window's code puts: a new history.
     void oublier_historique();
-    // `faire` run as an edit of the clerk's: typed work, the box's rules answering it, its history.
+    // `faire` run as an edit of the clerk's (Edition_du_clerc).
     void en_edition(const std::function<void()>& faire);
     void remplacer_selection(std::string_view par);
     // One character of a paste in place of the selection, Change left for its

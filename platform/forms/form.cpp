@@ -871,28 +871,21 @@ const std::string* texte_saisi(const Control* c) {
     return nullptr;
 }
 
-// A key of the clerk's on its way to the box x: typed work once it changed the
-// text, an edit of the clerk's of the kind given, which the box's history records.
-struct Suivi_saisie {
-    Form& f;
-    Control* c;
-    Control* avant_lui;
-    std::string avant;
-    Suivi_saisie(Form& form, Control* x, TextBox::Edition genre)
-        : f(form), c(texte_saisi(x) ? x : nullptr), avant_lui(form.touche_de()) {
-        if (c) avant = *texte_saisi(c);
-        f.touche_de(c);
-        if (auto* t = dynamic_cast<TextBox*>(c)) t->edition_commence(genre);
-    }
-    ~Suivi_saisie() {
-        f.touche_de(avant_lui);
-        if (!c || std::find(f.Controls().begin(), f.Controls().end(), c) == f.Controls().end()) return;
-        if (auto* t = dynamic_cast<TextBox*>(c)) t->edition_finie();
-        if (f.Loaded() && *texte_saisi(c) != avant) f.saisie_tapee(c, avant);
-    }
-};
-
 }  // namespace
+
+Edition_du_clerc::Edition_du_clerc(Form& f, Control* c, Edition genre)
+    : f_(f), c_(texte_saisi(c) ? c : nullptr), avant_lui_(f.touche_de()) {
+    if (c_) avant_ = *texte_saisi(c_);
+    f_.touche_de(c_);
+    if (auto* t = dynamic_cast<TextBox*>(c_)) t->edition_commence(genre);
+}
+
+Edition_du_clerc::~Edition_du_clerc() {
+    f_.touche_de(avant_lui_);
+    if (!c_ || std::find(f_.Controls().begin(), f_.Controls().end(), c_) == f_.Controls().end()) return;
+    if (auto* t = dynamic_cast<TextBox*>(c_)) t->edition_finie();
+    if (f_.Loaded() && *texte_saisi(c_) != avant_) f_.saisie_tapee(c_, avant_);
+}
 
 // The control that receives the keys: the active one, unless it was hidden or
 // disabled since (the keys then go to the form).
@@ -914,10 +907,10 @@ void Form::Press(int k) {
         Control* c = destinataire(actif_);
         // A key that changes the text of a box is typed work, whoever put the
         // character in (the box, or a rule of its own that sets the text).
-        Suivi_saisie suivi(*this, c,
-                           k == 8                 ? TextBox::Edition::Effacement
-                           : k >= 32 && k != 127 ? TextBox::Edition::Frappe
-                                                 : TextBox::Edition::Autre);
+        Edition_du_clerc suivi(*this, c,
+                               k == 8                 ? Edition::Effacement
+                               : k >= 32 && k != 127 ? Edition::Frappe
+                                                     : Edition::Autre);
         // Enter and Escape go to the Default and Cancel buttons when the form has
         // them, unless a button has the focus: Enter clicks that one.
         const bool bouton = dynamic_cast<CommandButton*>(c) || (dynamic_cast<Cliquable*>(c) && c->prend_focus());
@@ -964,7 +957,7 @@ void Form::Key_down(int code, int shift) {
         if ((shift & vbAltMask) && Touche_acces(code)) return;
         reprendre_focus(*this);
         Control* c = destinataire(actif_);
-        Suivi_saisie suivi(*this, c, code == vbKeyDelete ? TextBox::Edition::Effacement : TextBox::Edition::Autre);
+        Edition_du_clerc suivi(*this, c, code == vbKeyDelete ? Edition::Effacement : Edition::Autre);
         if (key_preview_ || !c) Form_KeyDown(code, shift);
         if (c && code != 0) {
             c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);
