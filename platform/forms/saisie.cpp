@@ -203,11 +203,11 @@ int Filtre_decimal(const TextBox& box, int& KeyAscii) {
     // A point already there, outside what the key replaces: a selection typed
     // over takes its point with it.
     const std::string& t = box.Text();
-    bool point = t.find('.') != std::string::npos;
-    if (point && box.SelLength() > 0) {
-        const std::size_t debut = utf8::octet(t, box.SelStart()), fin = utf8::octet(t, box.SelStart() + box.SelLength());
-        point = t.find('.') < debut || t.find('.', fin) != std::string::npos;
-    }
+    const std::size_t premier = t.find('.');
+    bool point = premier != std::string::npos;
+    if (point && box.SelLength() > 0)
+        point = premier < utf8::octet(t, box.SelStart()) ||
+                t.find('.', utf8::octet(t, box.SelStart() + box.SelLength())) != std::string::npos;
     const bool permise = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '.' || KeyAscii == '-' || KeyAscii == ',';
     if (!permise || ((KeyAscii == '.' || KeyAscii == ',') && point)) {
         Beep();

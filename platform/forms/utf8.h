@@ -71,6 +71,19 @@ inline char32_t lire(std::string_view s, std::size_t& b) {
     return v;
 }
 
+// The characters of a text, one code point each, and back.
+inline std::u32string decoder(std::string_view s) {
+    std::u32string r;
+    for (std::size_t b = 0; b < s.size();) r += lire(s, b);
+    return r;
+}
+
+inline std::string encoder_texte(std::u32string_view t) {
+    std::string r;
+    for (char32_t c : t) r += encoder(c);
+    return r;
+}
+
 // Blanks (spaces only) removed at both ends.
 inline std::string_view sans_blancs(std::string_view s) {
     std::size_t a = s.find_first_not_of(' ');

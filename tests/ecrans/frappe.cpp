@@ -12,11 +12,11 @@
 
 #include "platform/dao/dao.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/saisie.h"
+#include "platform/forms/utf8.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
-#include "platform/forms/saisie.h"
-#include "platform/forms/utf8.h"
 #include "tests/ecrans/clavier.h"
 
 #include <QClipboard>
@@ -332,17 +332,8 @@ void Taper_par(Face_controle& face, forms::Form& f, TextBox& b, int rang, Voie v
 
 using Texte32 = std::u32string;
 
-Texte32 En_u32(std::string_view s) {
-    Texte32 r;
-    for (std::size_t b = 0; b < s.size();) r += forms::utf8::lire(s, b);
-    return r;
-}
-
-std::string En_utf8(const Texte32& t) {
-    std::string r;
-    for (char32_t c : t) r += forms::utf8::encoder(c);
-    return r;
-}
+using forms::utf8::decoder;
+using forms::utf8::encoder_texte;
 
 // The text of a box and its selection (its caret when empty).
 struct Etat_case {
@@ -374,14 +365,11 @@ public:
 
     Attendu Taper(Etat_case e, std::string_view touches) const {
         Attendu a{std::move(e)};
-        for (char32_t c : En_u32(touches)) touche(a, c);
+        for (char32_t c : decoder(touches)) touche(a, c);
         return a;
     }
     Attendu Coller(Etat_case e, std::string_view colle) const {
-        if (const char* refus = collage_refuse(e, colle)) {
-            (void)refus;
-            return {std::move(e), false, true};
-        }
+        if (collage_refuse(e, colle)) return {std::move(e), false, true};
         return Taper(std::move(e), colle);
     }
     // Backspace, Delete, the cut.
@@ -453,21 +441,17 @@ private:
         t.replace(static_cast<std::size_t>(e.debut), static_cast<std::size_t>(e.longueur), v);
         return t;
     }
-    const char* collage_refuse(const Etat_case& e, std::string_view colle) const {
+    // A paste an amount, a number or a year refuses whole: what it would leave is none.
+    bool collage_refuse(const Etat_case& e, std::string_view colle) const {
         if (genre_ != TextBox::Genre::Montant && genre_ != TextBox::Genre::Nombre && genre_ != TextBox::Genre::Annee)
-            return nullptr;
-        Texte32 v = En_u32(colle);
+            return false;
+        Texte32 v = decoder(colle);
         std::replace(v.begin(), v.end(), U',', U'.');
-        const std::string apres = En_utf8(A_la_place(e, v));
-        if (rt::Trim(apres).empty()) return nullptr;
-        if (genre_ == TextBox::Genre::Annee) {
-            for (char c : apres)
-                if (!(c >= '0' && c <= '9') && c != ' ') return "année";
-            return nullptr;
-        }
-        if (!rt::Montant_du_texte(apres)) return "nombre";
-        if (genre_ == TextBox::Genre::Montant && forms::Decimales(apres) > 2) return "décimales";
-        return nullptr;
+        const std::string apres = encoder_texte(A_la_place(e, v));
+        if (rt::Trim(apres).empty()) return false;
+        if (genre_ == TextBox::Genre::Annee)
+            return std::any_of(apres.begin(), apres.end(), [](char c) { return !(c >= '0' && c <= '9') && c != ' '; });
+        return !rt::Montant_du_texte(apres) || (genre_ == TextBox::Genre::Montant && forms::Decimales(apres) > 2);
     }
     // One key typed: in place of the selection, or refused with a beep.
     void touche(Attendu& a, char32_t c) const {
@@ -500,7 +484,7 @@ private:
             if ((c == U'.' || c == U',') && hors.find(U'.') != Texte32::npos) return refuse();
             if (c == U',') c = U'.';
             if (genre_ == TextBox::Genre::Montant && ((c >= U'0' && c <= U'9') || c == U'.') &&
-                forms::Decimales(En_utf8(A_la_place(e, Texte32(1, c)))) > 2)
+                forms::Decimales(encoder_texte(A_la_place(e, Texte32(1, c)))) > 2)
                 return refuse();
         }
         if (max_ > 0 && static_cast<int>(e.texte.size()) - e.longueur + 1 > max_) return refuse();
@@ -698,7 +682,7 @@ private:
     }
 
     // The places of a click: the start, the middle, the end of the text.
-    static int Milieu(const std::string& t) { return static_cast<int>(En_u32(t).size()) / 2; }
+    static int Milieu(const std::string& t) { return static_cast<int>(decoder(t).size()) / 2; }
 
     // The box entered by `acces`; its text and the selection the clerk expects the
     // way to make, or nullopt when the way does not bring the focus into it here.
@@ -706,7 +690,7 @@ private:
     // as the focus goes to where the clerk leaves from: a criterion cleared by the
     // other).
     std::optional<Etat_case> Entrer_par(Acces acces, const std::string& texte) {
-        Texte32 t = En_u32(texte);
+        Texte32 t = decoder(texte);
         int n = static_cast<int>(t.size()), milieu = n / 2;
         auto au_clic = [&](int place) -> std::optional<Etat_case> {
             if (!Clic_a_la_place(face_, b_, place) || f_.ActiveControl() != &b_) return std::nullopt;
@@ -722,7 +706,7 @@ private:
                 if (!de || de == &b_) return std::nullopt;
                 face_.executer([de] { de->SetFocus(); });
                 if (!Vivante() || f_.ActiveControl() != de) return std::nullopt;
-                t = En_u32(b_.Text());
+                t = decoder(b_.Text());
                 n = static_cast<int>(t.size());
                 switch (v) {
                     case Voie::Tab: Touche(face_, f_, Qt::Key_Tab); break;
@@ -772,15 +756,15 @@ private:
         std::optional<Etat_case> entree = Entrer_par(l.acces, *texte);
         if (!entree || !Vivante()) return;
         ++joues_;
-        texte = En_utf8(entree->texte);
+        texte = encoder_texte(entree->texte);
         const std::string debut = Nom_etat(l.etat, *texte) + ", " + nom_edition(l.edition);
         // The selection the way in makes, once for the state.
         if (l.edition == Edition::Valeur &&
             (b_.SelStart() != entree->debut || b_.SelLength() != entree->longueur)) {
-            const Texte32 t = En_u32(b_.Text());
+            const Texte32 t = decoder(b_.Text());
             auto choix = [&t](int d, int n) {
                 return n == 0 ? "le curseur à " + std::to_string(d)
-                              : "« " + En_utf8(t.substr(static_cast<std::size_t>(std::clamp(d, 0, static_cast<int>(t.size()))),
+                              : "« " + encoder_texte(t.substr(static_cast<std::size_t>(std::clamp(d, 0, static_cast<int>(t.size()))),
                                                        static_cast<std::size_t>(std::max(n, 0)))) + " » choisi";
             };
             ecarts.push_back({Nom_etat(l.etat, *texte) + ", l'entrée", "met " + choix(b_.SelStart(), b_.SelLength()) +
@@ -820,7 +804,7 @@ private:
             case Edition::Annuler: {
                 Taper_touches(face_, f_, valeurs_.valeur);
                 attendu = regle_.Taper(*entree, valeurs_.valeur);
-                if (!Vivante() || En_utf8(attendu.etat.texte) == *texte || b_.Text() != En_utf8(attendu.etat.texte)) break;
+                if (!Vivante() || encoder_texte(attendu.etat.texte) == *texte || b_.Text() != encoder_texte(attendu.etat.texte)) break;
                 Touche_ctrl(Qt::Key_Z, 26);
                 if (Vivante() && b_.Text() != *texte)
                     ecarts.push_back({debut, "Ctrl+Z se lit « " + b_.Text() + " » au lieu de « " + *texte + " »", nom_acces(l.acces)});
@@ -829,7 +813,7 @@ private:
             }
         }
         if (!Vivante()) return;
-        const std::string attendue = En_utf8(attendu.etat.texte), lue = b_.Text();
+        const std::string attendue = encoder_texte(attendu.etat.texte), lue = b_.Text();
         std::string fin;
         if (lue != attendue) fin = "se lit « " + lue + " » au lieu de « " + attendue + " »";
         else if (attendu.bip && face_.bips == 0 && !attendu.message) fin = "une touche refusée sans un bip";
