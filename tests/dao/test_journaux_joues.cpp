@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dao/dao.h"
@@ -491,6 +493,12 @@ std::string Octets32(uint32_t v) {
 
 void Ecrire32(std::string& s, size_t i, uint32_t v) { s.replace(i, 4, Octets32(v)); }
 
+// `s` with the 32-bit words given written at their places (a journal's header changed).
+std::string Avec32(std::string s, std::initializer_list<std::pair<size_t, uint32_t>> mots) {
+    for (const auto& [i, v] : mots) Ecrire32(s, i, v);
+    return s;
+}
+
 // A rollback journal's record: the page's number, its bytes, and the checksum of the
 // journal's format (the header's nonce plus every 200th byte of the page), or one off.
 std::string Enregistrement(uint32_t numero, std::string_view page, uint32_t nonce, bool juste = true) {
@@ -618,6 +626,12 @@ TEST_F(JournauxJoues, EveryJournalOrLogTheEnginePlaysIntoTheFileIsOneToPlay) {
     const std::string dans_le_fichier = fichier.substr(size_t(ecrite - 1) * 1024, 1024);
     const std::string bruit(1024, '\xA5');
     const std::string super_journal = livre() + "-mj0A1B2C3D";
+    // Two segments of one record each: the first's record the file's first page as it
+    // lies, the second's (with a nonce of its own) `page` for the page the writer wrote.
+    auto deux_segments = [&](const std::string& page) {
+        return Jusqua_multiple(Avec32(entete, {{8, 1}}) + Enregistrement(1, fichier.substr(0, 1024), nonce), 512) +
+               Avec32(entete, {{8, 1}, {12, nonce + 7}}) + Enregistrement(ecrite, page, nonce + 7);
+    };
 
     struct Fait_main {
         const char* nom;
@@ -647,89 +661,45 @@ TEST_F(JournauxJoues, EveryJournalOrLogTheEnginePlaysIntoTheFileIsOneToPlay) {
          Jouee},
         {"a journal counting one record, a second one past it",
          [&](Etat& e) {
-             std::string h = entete;
-             Ecrire32(h, 8, 1);
-             e[journal()] = h + Enregistrement(ecrite, dans_le_fichier, nonce) + Enregistrement(ecrite, avant, nonce);
+             e[journal()] =
+                 Avec32(entete, {{8, 1}}) + Enregistrement(ecrite, dans_le_fichier, nonce) + Enregistrement(ecrite, avant, nonce);
          },
          Sans_effet},
         {"a first segment of no record, the next header where its records would be",
          [&](Etat& e) {
-             std::string h = entete, suivant = entete;
-             Ecrire32(h, 8, 0);
-             Ecrire32(suivant, 8, 1);
-             Ecrire32(suivant, 12, nonce + 7);
-             e[journal()] = h + suivant + Enregistrement(ecrite, avant, nonce + 7);
-         },
-         Jouee},
-        {"a first segment of no record, records after it",
-         [&](Etat& e) {
-             std::string h = entete;
-             Ecrire32(h, 8, 0);
-             e[journal()] = h + Enregistrement(ecrite, avant, nonce);
-         },
-         Sans_effet},
-        {"two segments, their pages the file's own",
-         [&](Etat& e) {
-             std::string h = entete, suivant = entete;
-             Ecrire32(h, 8, 1);
-             Ecrire32(suivant, 8, 1);
-             Ecrire32(suivant, 12, nonce + 7);
-             e[journal()] = Jusqua_multiple(h + Enregistrement(1, fichier.substr(0, 1024), nonce), 512) + suivant +
-                            Enregistrement(ecrite, dans_le_fichier, nonce + 7);
-         },
-         Sans_effet},
-        {"two segments, the second's header whole",
-         [&](Etat& e) {
-             std::string h = entete, suivant = entete;
-             Ecrire32(h, 8, 1);
-             Ecrire32(suivant, 8, 1);
-             Ecrire32(suivant, 12, nonce + 7);
-             e[journal()] = Jusqua_multiple(h + Enregistrement(1, fichier.substr(0, 1024), nonce), 512) + suivant +
+             e[journal()] = Avec32(entete, {{8, 0}}) + Avec32(entete, {{8, 1}, {12, nonce + 7}}) +
                             Enregistrement(ecrite, avant, nonce + 7);
          },
          Jouee},
+        {"a first segment of no record, records after it",
+         [&](Etat& e) { e[journal()] = Avec32(entete, {{8, 0}}) + Enregistrement(ecrite, avant, nonce); },
+         Sans_effet},
+        {"two segments, their pages the file's own",
+         [&](Etat& e) { e[journal()] = deux_segments(dans_le_fichier); },
+         Sans_effet},
+        {"two segments, the second's header whole",
+         [&](Etat& e) { e[journal()] = deux_segments(avant); },
+         Jouee},
         {"a header giving sectors of 32 bytes: its records at the 32nd byte",
          [&](Etat& e) {
-             std::string h = entete.substr(0, 32);
-             Ecrire32(h, 20, 32);
-             e[journal()] = h + Enregistrement(ecrite, avant, nonce) + std::string(512, '\0');
+             e[journal()] =
+                 Avec32(entete.substr(0, 32), {{20, 32}}) + Enregistrement(ecrite, avant, nonce) + std::string(512, '\0');
          },
          Jouee},
         {"a header whose page size is nought",
-         [&](Etat& e) {
-             std::string h = entete;
-             Ecrire32(h, 24, 0);
-             e[journal()] = h + Enregistrement(ecrite, avant, nonce);
-         },
+         [&](Etat& e) { e[journal()] = Avec32(entete, {{24, 0}}) + Enregistrement(ecrite, avant, nonce); },
          Jouee},
         {"a header whose page size is nought, its record the file's own page",
-         [&](Etat& e) {
-             std::string h = entete;
-             Ecrire32(h, 24, 0);
-             e[journal()] = h + Enregistrement(ecrite, dans_le_fichier, nonce);
-         },
+         [&](Etat& e) { e[journal()] = Avec32(entete, {{24, 0}}) + Enregistrement(ecrite, dans_le_fichier, nonce); },
          Sans_effet},
         {"a header torn past its count: its sector and page sizes nought",
-         [&](Etat& e) {
-             std::string h = entete;
-             Ecrire32(h, 20, 0);
-             Ecrire32(h, 24, 0);
-             e[journal()] = h + Enregistrement(ecrite, avant, nonce);
-         },
+         [&](Etat& e) { e[journal()] = Avec32(entete, {{20, 0}, {24, 0}}) + Enregistrement(ecrite, avant, nonce); },
          Sans_effet},
         {"a journal of its header alone, shorter than the engine's own sector",
-         [&](Etat& e) {
-             std::string h = entete.substr(0, 511);
-             Ecrire32(h, 16, pages_avant - 2);
-             e[journal()] = h;
-         },
+         [&](Etat& e) { e[journal()] = Avec32(entete.substr(0, 511), {{16, pages_avant - 2}}); },
          Sans_effet},
         {"a journal of its header alone, one sector of the engine's own",
-         [&](Etat& e) {
-             std::string h = entete;
-             Ecrire32(h, 16, pages_avant - 2);
-             e[journal()] = h;
-         },
+         [&](Etat& e) { e[journal()] = Avec32(entete, {{16, pages_avant - 2}}); },
          Jouee},
         {"a journal naming a super-journal that is not there",
          [&](Etat& e) {
@@ -774,10 +744,8 @@ TEST_F(JournauxJoues, EveryJournalOrLogTheEnginePlaysIntoTheFileIsOneToPlay) {
          [&](Etat& e) {
              // The half of the page the writer changed, as a page of its own.
              const uint32_t moitie = avant.compare(0, 512, dans_le_fichier, 0, 512) != 0 ? 0 : 1;
-             std::string h = entete;
-             Ecrire32(h, 16, pages_avant * 2);
-             Ecrire32(h, 24, 512);
-             e[journal()] = h + Enregistrement((ecrite - 1) * 2 + 1 + moitie, avant.substr(512 * moitie, 512), nonce);
+             e[journal()] = Avec32(entete, {{16, pages_avant * 2}, {24, 512}}) +
+                            Enregistrement((ecrite - 1) * 2 + 1 + moitie, avant.substr(512 * moitie, 512), nonce);
          },
          Jouee},
         {"a journal beside an empty file",
