@@ -124,13 +124,50 @@ TextBox::TextBox(Conteneur& c, std::string name) : Control(c, std::move(name)) {
 int TextBox::longueur() const { return utf8::longueur(text_); }
 
 void TextBox::Text(std::string v) {
-    if (v == text_) return;
-    text_ = std::move(v);
-    sel_start_ = sel_length_ = ancre_ = 0;
-    if (editions_ == 0) oublier_historique();
-    Parent().texte_du_programme(this);
-    modifie();
-    Change();
+    auto mettre = [this, &v] {
+        if (v == text_) return;
+        text_ = std::move(v);
+        sel_start_ = sel_length_ = ancre_ = 0;
+        Parent().texte_du_programme(this);
+        modifie();
+        Change();
+    };
+    // A rule of the box answering the clerk's key there: inside the clerk's edit.
+    if (regle_ && editions_ > 0) {
+        mettre();
+        return;
+    }
+    texte_de_la_fenetre(mettre);
+}
+
+void TextBox::Texte_de_la_regle(std::string v) {
+    const bool avant = regle_;
+    regle_ = true;
+    struct Fin {
+        bool& r;
+        bool v;
+        ~Fin() { r = v; }
+    } fin{regle_, avant};
+    Text(std::move(v));
+}
+
+void TextBox::texte_de_la_fenetre(const std::function<void()>& mettre) {
+    // While the window answers the clerk's key or paste in this box (Enter that
+    // saves and empties it), what it puts is its own: the rules of the box and the
+    // marks of typed work see the window's text, not the clerk's.
+    Form& f = Parent();
+    Control* const touche = f.touche_de();
+    struct Fin {
+        Form& f;
+        Control* t;
+        ~Fin() { f.touche_de(t); }
+    } fin{f, touche};
+    if (touche == this) f.touche_de(nullptr);
+    pressions_ = 0;
+    entiere_au_premier_clic_ = false;
+    ancre_pression_ = -1;
+    mettre();
+    Historique_recommence();
 }
 
 void TextBox::SelStart(int v) {
@@ -149,8 +186,7 @@ void TextBox::SelLength(int v) {
 std::string TextBox::SelText() const { return std::string(utf8::sous_texte(text_, sel_start_, sel_length_)); }
 
 void TextBox::SelText(std::string_view v) {
-    if (editions_ == 0) oublier_historique();
-    remplacer_selection(v);
+    texte_de_la_fenetre([this, v] { remplacer_selection(v); });
 }
 
 // ---- The clerk's edits and their history -------------------------------------------
@@ -168,6 +204,16 @@ void TextBox::oublier_historique() {
     caret_apres_frappe_ = -1;
 }
 
+void TextBox::Historique_recommence() {
+    oublier_historique();
+    // An edit of the clerk's under way (the key the window answered) starts
+    // from the window's text: it records nothing before it.
+    if (editions_ > 0) {
+        avant_edition_ = etat();
+        historique_pris_ = false;
+    }
+}
+
 void TextBox::edition_commence(Edition genre) {
     if (editions_++ > 0) return;
     avant_edition_ = etat();
@@ -177,6 +223,11 @@ void TextBox::edition_commence(Edition genre) {
 
 void TextBox::edition_finie() {
     if (editions_ == 0 || --editions_ > 0) return;
+    // What is typed in a password box is kept nowhere but in the box.
+    if (!password_char_.empty()) {
+        oublier_historique();
+        return;
+    }
     if (historique_pris_) return;
     if (text_ == avant_edition_.texte) {
         // The caret moved (an arrow, Home): what is typed next is a step of its own.
@@ -248,7 +299,8 @@ bool TextBox::Retablir() { return reprendre(refaire_, annuler_); }
 std::string TextBox::Couper() {
     std::string coupe;
     en_edition([&] {
-        if (locked_ || sel_length_ == 0) return;
+        // A password is never cut, as it is never copied.
+        if (locked_ || sel_length_ == 0 || !password_char_.empty()) return;
         coupe = SelText();
         remplacer_selection("");
     });
@@ -380,14 +432,18 @@ bool TextBox::User_press(int position, int shift) {
     Executer_gestionnaire([&] {
         ancre_pression_ = -1;
         caret_apres_frappe_ = -1;
-        const bool venu = !a_le_focus();
         if (!accepte_utilisateur() || !focus_utilisateur(true)) return;
         focus = true;
         if (position < 0) return;
-        // A box of a fixed form entered by this press keeps the whole text chosen
-        // (focus_recu); a drag from the press chooses from where it fell.
-        if (venu && forme_fixe_ && !multi_line_) {
+        // The clerk's first click into a box of a fixed form since it got the focus
+        // (focus_recu counts them from there) chooses its whole text, however the
+        // focus came; a drag from the press chooses from where it fell.
+        if (++pressions_ == 1 && forme_fixe_ && !multi_line_ && !(shift & vbShiftMask)) {
+            entiere_au_premier_clic_ = true;
             ancre_pression_ = std::clamp(position, 0, longueur());
+            Placer_caret(sel_start_, sel_length_, ancre_, 0, false);
+            sel_length_ = longueur();
+            modifie();
             return;
         }
         // With Shift, the anchor stays and the selection runs from it to the click.
@@ -431,9 +487,17 @@ bool de_mot(char32_t c) {
 void TextBox::User_dblclick(int position) {
     Executer_gestionnaire([&] {
         if (!User_press(position)) return;
+        // The first double click into a box of a fixed form (its first press the
+        // first click, which chose the whole text, or this one) keeps it whole.
+        const bool entiere = forme_fixe_ && !multi_line_ && entiere_au_premier_clic_ && pressions_ <= 2;
+        ancre_pression_ = -1;
         const std::u32string t = utf8::decoder(text_);
         const int n = static_cast<int>(t.size());
-        if (n > 0) {
+        if (entiere) {
+            sel_start_ = ancre_ = 0;
+            sel_length_ = n;
+            modifie();
+        } else if (n > 0) {
             // The character at the place: the one after it, or the one before
             // when only that one is of a word (a click past a word's end).
             int i = std::min(std::clamp(position, 0, n), n - 1);
@@ -483,8 +547,12 @@ void TextBox::User_tripleclick(int position) {
 }
 
 void TextBox::focus_recu() {
-    // The box entered again: what is typed next is a step of its own.
+    // The box entered again: what is typed next is a step of its own, and the
+    // clerk's first click is to come.
     caret_apres_frappe_ = -1;
+    pressions_ = 0;
+    entiere_au_premier_clic_ = false;
+    ancre_pression_ = -1;
     if (multi_line_) return;
     // A click puts the caret where it falls (the face says where, User_press),
     // but in a box of a fixed form, which it enters whole.

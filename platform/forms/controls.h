@@ -123,11 +123,15 @@ public:
     enum class Genre { Texte, Chiffres, Montant, Nombre, Date, Annee };
     Genre genre() const { return genre_; }
     void genre(Genre g) { genre_ = g; }
-    // A box that holds one whole value of a fixed form (a date, a year): a click
-    // that brings the focus from elsewhere enters it as the keys do, its whole
-    // text selected, so that what the clerk types replaces it. Once it has the
-    // focus, a click puts the caret where it falls, and a double click or a drag
-    // chooses a part. The date and year rules set it; a year box of digits too.
+    // A box that holds one whole value of a fixed form (a date, a year): until the
+    // clerk has clicked into it since it got the focus (whatever gave it: a click
+    // from another box, the keys, a refusal, the window's code or its opening),
+    // or since the window put its text, the first click and the first double
+    // click choose its whole text, so that what the clerk types replaces it; a
+    // press that becomes a drag chooses what it covers. Once the clerk has
+    // clicked into it, a click puts the caret where it falls and a double click
+    // chooses the part under the pointer. The date and year rules set it; a year
+    // box of digits too.
     bool Forme_fixe() const { return forme_fixe_; }
     void Forme_fixe(bool v) { forme_fixe_ = v; }
 
@@ -150,10 +154,24 @@ public:
     // Backspace or Delete) undone one by one, back to the text the window put
     // last (Ctrl+Z), and done again (Ctrl+Y, Ctrl+Shift+Z): the text and the
     // selection it had, brought back as an edit of the clerk's, the box's rules
-    // holding on it. False when there is nothing to undo or redo. Text put by the
-    // window's code starts a new history.
+    // holding on it. False when there is nothing to undo or redo. A password box
+    // keeps no history of what is typed in it.
     bool Annuler();
     bool Retablir();
+    // Whenever the window's code puts a text in the box (Text, SelText; the text
+    // it already holds too, and while it answers the clerk's key or click there:
+    // a save from Enter that empties the box), the history starts again from
+    // that text, so that Ctrl+Z never brings back what was typed before it. Only
+    // a rule of the box reshaping what the clerk just typed stays inside the
+    // clerk's edit: Mettre_en_forme from its Change, or Texte_de_la_regle from
+    // its key handler (a date that Backspace empties).
+    void Texte_de_la_regle(std::string v);
+    // The history starts again from the text the box holds (an entry saved and
+    // left shown: Form::Saisie_enregistree).
+    void Historique_recommence();
+    // The text the clerk's edit under way started from (or that the window put
+    // since it began): what the box held before the clerk's work.
+    const std::string& Texte_avant_edition() const { return avant_edition_.texte; }
     // The caret and selection chosen with the mouse in the face.
     void User_select(int start, int length);
     // The mouse in the box, at a place of its text (0 before its first character,
@@ -178,6 +196,10 @@ public:
     // at a place: that press, the release and Click.
     bool User_triple_press(int position);
     void User_tripleclick(int position);
+    // The presses of the left button since the box got the focus or the window put
+    // its text: the face takes a press as the third of a triple click only while
+    // nothing came between it and the double click.
+    int Pressions() const { return pressions_; }
 
     // An edit of the clerk's (Edition_du_clerc: a key, a paste, a cut) begins and
     // ends, of the kind given: its history (Annuler) records it.
@@ -206,7 +228,9 @@ private:
     void remettre(Etat_saisie e);
     // The last state of `de` put back, the one it replaces kept in `vers` (an undo, a redo).
     bool reprendre(std::vector<Etat_saisie>& de, std::vector<Etat_saisie>& vers);
-    // Text the window's code puts: a new history.
+    // Text the window's code puts (`mettre`), as its own and not the clerk's: the
+    // clerk's first click is to come again, and the history starts from it.
+    void texte_de_la_fenetre(const std::function<void()>& mettre);
     void oublier_historique();
     // `faire` run as an edit of the clerk's (Edition_du_clerc).
     void en_edition(const std::function<void()>& faire);
@@ -227,9 +251,16 @@ private:
     Genre genre_ = Genre::Texte;
     std::string password_char_;
     bool locked_ = false, multi_line_ = false, forme_fixe_ = false;
-    // Where the press that brought the focus into a box of a fixed form fell: a drag
+    // Where the press that chose the whole of a box of a fixed form fell: a drag
     // from it chooses from there (-1: none).
     int ancre_pression_ = -1;
+    // The presses of the left button since the box got the focus or the window put
+    // its text, and whether the first of them chose the whole text (a double click
+    // begun by it chooses it too).
+    int pressions_ = 0;
+    bool entiere_au_premier_clic_ = false;
+    // A rule of the box is putting its text (Texte_de_la_regle).
+    bool regle_ = false;
     // The history: the states before each edit of the clerk's, and those undone.
     std::vector<Etat_saisie> annuler_, refaire_;
     // The edit under way (how deep, the state before it, its kind, whether it was

@@ -797,6 +797,12 @@ bool Form::Saisie_en_cours() const {
     return std::any_of(tapees_.begin(), tapees_.end(), [](const Tapee& t) { return travail(t.c, t.avant); });
 }
 
+void Form::Saisie_enregistree() {
+    tapees_.clear();
+    for (Control* c : controles_)
+        if (auto* t = dynamic_cast<TextBox*>(c)) t->Historique_recommence();
+}
+
 void Form::saisie_tapee(Control* c, const std::string& avant) {
     if (std::none_of(tapees_.begin(), tapees_.end(), [c](const Tapee& t) { return t.c == c; }))
         tapees_.push_back({c, avant});
@@ -883,7 +889,12 @@ Edition_du_clerc::Edition_du_clerc(Form& f, Control* c, Edition genre)
 Edition_du_clerc::~Edition_du_clerc() {
     f_.touche_de(avant_lui_);
     if (!c_ || std::find(f_.Controls().begin(), f_.Controls().end(), c_) == f_.Controls().end()) return;
-    if (auto* t = dynamic_cast<TextBox*>(c_)) t->edition_finie();
+    if (auto* t = dynamic_cast<TextBox*>(c_)) {
+        // The text the window put meanwhile (a save from Enter emptying the box) is
+        // the one the clerk's work is told from.
+        avant_ = t->Texte_avant_edition();
+        t->edition_finie();
+    }
     if (f_.Loaded() && *texte_saisi(c_) != avant_) f_.saisie_tapee(c_, avant_);
 }
 

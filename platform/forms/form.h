@@ -178,8 +178,10 @@ public:
     // until the clerk types in it again.
     bool Saisie_en_cours() const;
     // The entry was saved (or put back as stored): what is shown is no longer
-    // typed work. A window that keeps its boxes shown after a save calls it.
-    void Saisie_enregistree() { tapees_.clear(); }
+    // typed work, and the history of each box starts again from it (Ctrl+Z
+    // brings back nothing typed for the entry saved). A window that keeps its
+    // boxes shown after a save calls it.
+    void Saisie_enregistree();
     // True when nothing typed would be lost, or when the clerk, asked, agrees to
     // abandon it (the marks then go); false keeps the work, the default answer.
     // Demande::Toujours, where the window knows of work its boxes' marks do not

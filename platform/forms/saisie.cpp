@@ -316,7 +316,8 @@ void Regle_date(TextBox& box, Message_si_invalide message, Date_vide vide, std::
     box.KeyPress += [&box, vide, verifier_si](int& k) {
         if (k == 8) {
             if (rt::Len(rt::Trim(box.Text())) < 7) {
-                box.Text("");
+                // The clerk's Backspace emptying the date: an edit Ctrl+Z takes back.
+                box.Texte_de_la_regle("");
                 box.SelStart(0);
                 k = 0;
                 return;

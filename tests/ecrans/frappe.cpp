@@ -361,7 +361,12 @@ struct Attendu {
 // year that is none is refused whole, in words.
 class Regle_de_la_case {
 public:
-    explicit Regle_de_la_case(const TextBox& b) : genre_(b.genre()), max_(b.MaxLength()) {}
+    explicit Regle_de_la_case(const TextBox& b)
+        : genre_(b.genre()), max_(b.MaxLength()), mot_de_passe_(!b.PasswordChar().empty()) {}
+
+    // A password box keeps no history of what is typed in it (Ctrl+Z brings nothing
+    // back), and its cut takes nothing out, as on any desktop.
+    bool Mot_de_passe() const { return mot_de_passe_; }
 
     Attendu Taper(Etat_case e, std::string_view touches) const {
         Attendu a{std::move(e)};
@@ -393,7 +398,7 @@ public:
         }
         return Otee(std::move(e));
     }
-    Attendu Couper(Etat_case e) const { return e.longueur == 0 ? Attendu{e} : Otee(std::move(e)); }
+    Attendu Couper(Etat_case e) const { return e.longueur == 0 || mot_de_passe_ ? Attendu{e} : Otee(std::move(e)); }
 
 private:
     static int Longueur_sans_blancs(const Texte32& t) {
@@ -495,15 +500,18 @@ private:
 
     TextBox::Genre genre_;
     int max_;
+    bool mot_de_passe_;
 };
 
 // The word under a place, as a double click chooses it: the run of letters and
 // digits (of any script) or of the same other character the place stands in.
+bool De_mot(char32_t c) {
+    if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return c != 0xA0 && !(c >= 0x2000 && c <= 0x206F) && c != 0x060C && c != 0x061B && c != 0x061F;
+}
+
 Etat_case Mot_a(const Texte32& t, int place) {
-    auto de_mot = [](char32_t c) {
-        if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        return c != 0xA0 && !(c >= 0x2000 && c <= 0x206F) && c != 0x060C && c != 0x061B && c != 0x061F;
-    };
+    const auto de_mot = De_mot;
     const int n = static_cast<int>(t.size());
     if (n == 0) return {t, 0, 0};
     int i = std::min(std::clamp(place, 0, n), n - 1);
@@ -518,21 +526,86 @@ Etat_case Mot_a(const Texte32& t, int place) {
     return {t, d, f - d};
 }
 
-// The ways into a box.
-enum class Acces { Tab, Maj_tab, Entree, Clic_debut, Clic_milieu, Clic_fin, Second_clic, Double_clic, Triple_clic, Glisse };
+// How the focus comes into a box before the clerk's gesture there: the keys
+// from the control before or after it, or from the field before it in its entry;
+// a refusal that names it (the clerk had clicked into it); the window's code; or
+// the gesture itself, from another box.
+enum class Arrivee { Tab, Maj_tab, Entree, Refus, Code, Autre_case, Ouverture };
 
-const char* nom_acces(Acces a) {
+// The clerk's first gesture in the box once the focus is there (none: the keys
+// alone); a second click, or a double click, after a first click into it.
+enum class Geste { Aucun, Clic, Double_clic, Triple_clic, Glisse, Second_clic, Double_apres_clic };
+
+// Where a click falls in the text: its start, its middle, its end, or the middle
+// of one of its parts (Parties).
+enum class Lieu { Debut, Milieu, Fin, Partie };
+
+struct Acces {
+    Arrivee arrivee;
+    Geste geste = Geste::Aucun;
+    Lieu lieu = Lieu::Milieu;
+    int partie = 0;
+};
+
+// The parts of a text a double click chooses one of: the middle of each run of
+// letters and digits (a date's day, month and year), the first, a middle one and
+// the last when there are more than three.
+std::vector<int> Parties(const Texte32& t) {
+    std::vector<int> milieux;
+    const int n = static_cast<int>(t.size());
+    for (int i = 0; i < n;) {
+        if (!De_mot(t[static_cast<std::size_t>(i)])) {
+            ++i;
+            continue;
+        }
+        int f = i;
+        while (f < n && De_mot(t[static_cast<std::size_t>(f)])) ++f;
+        milieux.push_back(i + (f - i) / 2);
+        i = f;
+    }
+    if (milieux.size() > 3) milieux = {milieux.front(), milieux[milieux.size() / 2], milieux.back()};
+    return milieux;
+}
+
+const char* nom_arrivee(Arrivee a) {
     switch (a) {
-        case Acces::Tab: return "Tab";
-        case Acces::Maj_tab: return "Maj+Tab";
-        case Acces::Entree: return "Entrée";
-        case Acces::Clic_debut: return "un clic au début depuis une autre case";
-        case Acces::Clic_milieu: return "un clic au milieu depuis une autre case";
-        case Acces::Clic_fin: return "un clic à la fin depuis une autre case";
-        case Acces::Second_clic: return "un second clic au milieu";
-        case Acces::Double_clic: return "un double clic au milieu";
-        case Acces::Triple_clic: return "un triple clic";
-        case Acces::Glisse: return "un glissé depuis une autre case";
+        case Arrivee::Tab: return "Tab";
+        case Arrivee::Maj_tab: return "Maj+Tab";
+        case Arrivee::Entree: return "Entrée";
+        case Arrivee::Refus: return "un refus après un clic";
+        case Arrivee::Code: return "le focus donné par la fenêtre";
+        case Arrivee::Autre_case: return "depuis une autre case";
+        case Arrivee::Ouverture: return "à l'ouverture de la fenêtre";
+    }
+    return "";
+}
+
+// The way in as a fault names it; `partie`, the part a double click chose, when it has one.
+std::string nom_acces(const Acces& a, const std::string& partie) {
+    const char* lieux[] = {"au début", "au milieu", "à la fin"};
+    const std::string lieu = a.lieu == Lieu::Partie ? "sur « " + partie + " »" : lieux[static_cast<int>(a.lieu)];
+    if (a.arrivee == Arrivee::Autre_case) {
+        switch (a.geste) {
+            case Geste::Clic: return "un clic " + lieu + " depuis une autre case";
+            case Geste::Second_clic: return "un second clic " + lieu;
+            case Geste::Double_clic:
+                return a.lieu == Lieu::Milieu ? "un double clic au milieu" : "un double clic " + lieu + " depuis une autre case";
+            case Geste::Triple_clic: return "un triple clic";
+            case Geste::Glisse: return "un glissé depuis une autre case";
+            case Geste::Double_apres_clic: return "un clic puis un double clic " + lieu;
+            case Geste::Aucun: break;
+        }
+        return "";
+    }
+    const std::string arrivee = nom_arrivee(a.arrivee);
+    switch (a.geste) {
+        case Geste::Aucun: return arrivee;
+        case Geste::Clic: return arrivee + ", puis un clic " + lieu;
+        case Geste::Double_clic: return arrivee + ", puis un double clic " + lieu;
+        case Geste::Triple_clic: return arrivee + ", puis un triple clic";
+        case Geste::Glisse: return arrivee + ", puis un glissé";
+        case Geste::Second_clic: return arrivee + ", puis deux clics " + lieu;
+        case Geste::Double_apres_clic: return arrivee + ", puis un clic et un double clic " + lieu;
     }
     return "";
 }
@@ -553,6 +626,92 @@ const char* nom_edition(Edition e) {
         case Edition::Annuler: return "une valeur tapée, Ctrl+Z puis Ctrl+Y";
     }
     return "";
+}
+
+// A way in by the mouse: a gesture at a place of the text.
+bool Par_la_souris(const Acces& a) {
+    return a.geste == Geste::Clic || a.geste == Geste::Double_clic || a.geste == Geste::Second_clic ||
+           a.geste == Geste::Double_apres_clic;
+}
+
+// The place of a gesture in the text `t`: none where another way already meets it
+// (a text too short to have a middle), or where the text has no such part.
+std::optional<int> Place_du_geste(const Acces& a, const Texte32& t) {
+    const int n = static_cast<int>(t.size()), milieu = n / 2;
+    switch (a.lieu) {
+        case Lieu::Debut: return 0;
+        case Lieu::Milieu: return milieu == 0 ? std::nullopt : std::optional<int>(milieu);
+        case Lieu::Fin: return n == milieu ? std::nullopt : std::optional<int>(n);
+        case Lieu::Partie: {
+            const std::vector<int> p = Parties(t);
+            if (a.partie >= static_cast<int>(p.size())) return std::nullopt;
+            return p[static_cast<std::size_t>(a.partie)];
+        }
+    }
+    return std::nullopt;
+}
+
+// The clerk's gesture in the box `b`, the focus where the way in left it, its text
+// `t`: the selection the clerk expects it to make, or nullopt when the gesture
+// cannot be made there. Until the clerk has clicked into it since the focus came, a
+// click or a double click chooses the whole of a box of a fixed form (a date, a
+// year), the caret where it falls or the word under it in another box; a drag
+// chooses what it covers; a triple click the whole text. Once clicked into (a first
+// click at the start), a click puts the caret and a double click chooses the word.
+// `partie`: the word a double click on a part falls on.
+std::optional<Etat_case> Faire_le_geste(Face_controle& face, forms::Form& f, TextBox& b, const Acces& acces, const Texte32& t,
+                                        std::string& partie) {
+    const int n = static_cast<int>(t.size());
+    const Etat_case entiere{t, 0, n};
+    const bool fixe = De_forme_fixe(b) && !b.MultiLine();
+    const std::optional<int> p = Place_du_geste(acces, t);
+    if (Par_la_souris(acces) && !p) return std::nullopt;
+    if (p && acces.lieu == Lieu::Partie) {
+        const Etat_case m = Mot_a(t, *p);
+        partie = encoder_texte(t.substr(static_cast<std::size_t>(m.debut), static_cast<std::size_t>(m.longueur)));
+    }
+    auto ici = [&f, &b] { return f.Visible() && Vivant(f, &b) && Tapable(&b) && f.ActiveControl() == &b; };
+    switch (acces.geste) {
+        // The keys choose the whole text of a box of one line; a letter's body keeps its caret.
+        case Geste::Aucun: return Etat_case{t, 0, b.MultiLine() ? 0 : n};
+        case Geste::Clic:
+            if (!Clic_a_la_place(face, b, *p) || !ici()) return std::nullopt;
+            return fixe ? entiere : Etat_case{t, *p, 0};
+        case Geste::Double_clic:
+            if (!Double_clic_a_la_place(face, b, *p) || !ici()) return std::nullopt;
+            return fixe ? entiere : Mot_a(t, *p);
+        case Geste::Second_clic:
+        case Geste::Double_apres_clic:
+            if (!Clic_a_la_place(face, b, 0) || !ici()) return std::nullopt;
+            if (acces.geste == Geste::Second_clic) {
+                if (!Clic_a_la_place(face, b, *p) || !ici()) return std::nullopt;
+                return Etat_case{t, *p, 0};
+            }
+            if (!Double_clic_a_la_place(face, b, *p) || !ici()) return std::nullopt;
+            return Mot_a(t, *p);
+        case Geste::Triple_clic:
+            if (!test_forms::Triple_clic_a_la_place(face, b, n / 2) || !ici()) return std::nullopt;
+            return entiere;
+        case Geste::Glisse: {
+            // Over the month of a date; over all but the first and the last characters of another text.
+            const int de = b.genre() == TextBox::Genre::Date && n >= 5 ? 3 : std::min(1, n);
+            const int a = b.genre() == TextBox::Genre::Date && n >= 5 ? 5 : std::max(de, n - 1);
+            if (a == de) return std::nullopt;  // nothing to drag over: a click
+            if (!Glisser(face, b, de, a) || !ici()) return std::nullopt;
+            return Etat_case{t, de, a - de};
+        }
+    }
+    return std::nullopt;
+}
+
+// The clerk's first gestures in a box the focus has come into: a click at its start,
+// its middle, its end, a double click on each of its parts, and, `glisse`, a drag.
+std::vector<Acces> Premiers_gestes(Arrivee arrivee, bool glisse = true) {
+    std::vector<Acces> v;
+    for (Lieu lieu : {Lieu::Debut, Lieu::Milieu, Lieu::Fin}) v.push_back({arrivee, Geste::Clic, lieu});
+    for (int partie = 0; partie < 3; ++partie) v.push_back({arrivee, Geste::Double_clic, Lieu::Partie, partie});
+    if (glisse) v.push_back({arrivee, Geste::Glisse});
+    return v;
 }
 
 // What the clerk types and pastes in a box of its kind, the `rang`-th of its window.
@@ -616,15 +775,43 @@ public:
                     std::fprintf(stderr, "TABLE %s %s : %d cas joués\n", t.f_.Name().c_str(), nom(&t.b_).c_str(), t.joues_);
             }
         } sonde{*this};
+        const Acces acces_de_la_table[] = {
+            {Arrivee::Tab},
+            {Arrivee::Maj_tab},
+            {Arrivee::Entree},
+            {Arrivee::Autre_case, Geste::Clic, Lieu::Debut},
+            {Arrivee::Autre_case, Geste::Clic, Lieu::Milieu},
+            {Arrivee::Autre_case, Geste::Clic, Lieu::Fin},
+            {Arrivee::Autre_case, Geste::Second_clic, Lieu::Milieu},
+            {Arrivee::Autre_case, Geste::Double_clic, Lieu::Milieu},
+            {Arrivee::Autre_case, Geste::Triple_clic},
+            {Arrivee::Autre_case, Geste::Glisse},
+        };
         for (Etat_de_depart etat : {Etat_de_depart::Vide, Etat_de_depart::De_la_fenetre, Etat_de_depart::Tapee, Etat_de_depart::Pleine}) {
             if (etat == Etat_de_depart::De_la_fenetre && fenetre_.empty()) continue;  // the empty box already
-            for (Acces acces : {Acces::Tab, Acces::Maj_tab, Acces::Entree, Acces::Clic_debut, Acces::Clic_milieu,
-                                Acces::Clic_fin, Acces::Second_clic, Acces::Double_clic, Acces::Triple_clic, Acces::Glisse})
+            for (const Acces& acces : acces_de_la_table)
                 for (Edition edition : {Edition::Valeur, Edition::Caractere, Edition::Collage, Edition::Couper_taper,
                                         Edition::Effacer, Edition::Annuler}) {
                     if (!Vivante()) return Rassembler(ecarts);
                     Jouer({etat, acces, edition}, ecarts);
                 }
+        }
+        // The clerk's first gesture however the focus came, in the box as the window
+        // fills it (else holding a value typed earlier), a whole value typed: each way
+        // the focus comes × a click at the start, the middle, the end, a double click
+        // on each part, a drag; from another box, a double click on each part, and a
+        // click then a double click on each part.
+        const Etat_de_depart etat = fenetre_.empty() ? Etat_de_depart::Tapee : Etat_de_depart::De_la_fenetre;
+        std::vector<Acces> premiers;
+        for (Arrivee arrivee : {Arrivee::Tab, Arrivee::Maj_tab, Arrivee::Entree, Arrivee::Refus, Arrivee::Code})
+            for (const Acces& a : Premiers_gestes(arrivee)) premiers.push_back(a);
+        for (int partie = 0; partie < 3; ++partie) {
+            premiers.push_back({Arrivee::Autre_case, Geste::Double_clic, Lieu::Partie, partie});
+            premiers.push_back({Arrivee::Autre_case, Geste::Double_apres_clic, Lieu::Partie, partie});
+        }
+        for (const Acces& acces : premiers) {
+            if (!Vivante()) return Rassembler(ecarts);
+            Jouer({etat, acces, Edition::Valeur}, ecarts);
         }
         // The box left as the walk goes on from it; a table of which no case could
         // be played is a check that did not run.
@@ -681,69 +868,51 @@ private:
         return b_.Text();
     }
 
-    // The places of a click: the start, the middle, the end of the text.
-    static int Milieu(const std::string& t) { return static_cast<int>(decoder(t).size()) / 2; }
-
     // The box entered by `acces`; its text and the selection the clerk expects the
     // way to make, or nullopt when the way does not bring the focus into it here.
     // The text is the one the box holds as it is entered (the window may change it
     // as the focus goes to where the clerk leaves from: a criterion cleared by the
     // other).
-    std::optional<Etat_case> Entrer_par(Acces acces, const std::string& texte) {
+    std::optional<Etat_case> Entrer_par(const Acces& acces, const std::string& texte, std::string& partie) {
         Texte32 t = decoder(texte);
-        int n = static_cast<int>(t.size()), milieu = n / 2;
-        auto au_clic = [&](int place) -> std::optional<Etat_case> {
-            if (!Clic_a_la_place(face_, b_, place) || f_.ActiveControl() != &b_) return std::nullopt;
-            if (fixe_ && !b_.MultiLine()) return Etat_case{t, 0, n};
-            return Etat_case{t, place, 0};
-        };
-        switch (acces) {
-            case Acces::Tab:
-            case Acces::Maj_tab:
-            case Acces::Entree: {
-                const Voie v = acces == Acces::Tab ? Voie::Tab : acces == Acces::Maj_tab ? Voie::Maj_tab : Voie::Entree;
+        if (Par_la_souris(acces) && !Place_du_geste(acces, t)) return std::nullopt;
+        // The focus comes.
+        switch (acces.arrivee) {
+            case Arrivee::Tab:
+            case Arrivee::Maj_tab:
+            case Arrivee::Entree: {
+                const Voie v = acces.arrivee == Arrivee::Tab       ? Voie::Tab
+                               : acces.arrivee == Arrivee::Maj_tab ? Voie::Maj_tab
+                                                                   : Voie::Entree;
                 Control* de = v == Voie::Entree ? Avant_dans_l_entree(f_, b_) : Voisin_au_tour(f_, b_, v == Voie::Maj_tab);
                 if (!de || de == &b_) return std::nullopt;
                 face_.executer([de] { de->SetFocus(); });
                 if (!Vivante() || f_.ActiveControl() != de) return std::nullopt;
                 t = decoder(b_.Text());
-                n = static_cast<int>(t.size());
                 switch (v) {
                     case Voie::Tab: Touche(face_, f_, Qt::Key_Tab); break;
                     case Voie::Maj_tab: Touche(face_, f_, Qt::Key_Backtab, Qt::ShiftModifier); break;
                     case Voie::Entree: Touche(face_, f_, Qt::Key_Return, 0, QStringLiteral("\r")); break;
                 }
                 if (!Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
-                // The keys choose the whole text of a box of one line; a letter's body keeps its caret.
-                return Etat_case{t, 0, b_.MultiLine() ? 0 : n};
+                break;
             }
-            case Acces::Clic_debut: return au_clic(0);
-            // A place met already by another way (a text too short to have a middle) is not clicked again.
-            case Acces::Clic_milieu: return milieu == 0 ? std::nullopt : au_clic(milieu);
-            case Acces::Clic_fin: return n == milieu ? std::nullopt : au_clic(n);
-            case Acces::Second_clic: {
-                Touche(face_, f_, Qt::Key_Tab);
+            case Arrivee::Refus:
+                // The clerk clicked into it; then a refusal of the entry names it.
+                if (!Clic_a_la_place(face_, b_, 0) || !Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
+                t = decoder(b_.Text());
+                face_.executer([this] { forms::Refuser(b_, "Saisie incomplète", forms::vbExclamation, "ATTENTION"); });
                 if (!Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
-                if (!Clic_a_la_place(face_, b_, milieu)) return std::nullopt;
-                return Etat_case{t, milieu, 0};
-            }
-            case Acces::Double_clic:
-                if (!Double_clic_a_la_place(face_, b_, milieu) || f_.ActiveControl() != &b_) return std::nullopt;
-                return Mot_a(t, milieu);
-            case Acces::Triple_clic: {
-                if (!test_forms::Triple_clic_a_la_place(face_, b_, milieu) || f_.ActiveControl() != &b_) return std::nullopt;
-                return Etat_case{t, 0, n};
-            }
-            case Acces::Glisse: {
-                // Over the month of a date; over all but the first and the last characters of another text.
-                const int de = b_.genre() == TextBox::Genre::Date && n >= 5 ? 3 : std::min(1, n);
-                const int a = b_.genre() == TextBox::Genre::Date && n >= 5 ? 5 : std::max(de, n - 1);
-                if (a == de) return std::nullopt;  // nothing to drag over: a click
-                if (!Glisser(face_, b_, de, a) || f_.ActiveControl() != &b_) return std::nullopt;
-                return Etat_case{t, de, a - de};
-            }
+                break;
+            case Arrivee::Code:
+                face_.executer([this] { b_.SetFocus(); });
+                if (!Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
+                t = decoder(b_.Text());
+                break;
+            case Arrivee::Autre_case:
+            case Arrivee::Ouverture: break;
         }
-        return std::nullopt;
+        return Faire_le_geste(face_, f_, b_, acces, t, partie);
     }
 
     void Touche_ctrl(int cle, int caractere, Qt::KeyboardModifiers m = Qt::ControlModifier) {
@@ -753,9 +922,11 @@ private:
     void Jouer(const Ligne_de_table& l, std::vector<Ecart_de_table>& ecarts) {
         std::optional<std::string> texte = Mettre(l.etat);
         if (!texte) return;
-        std::optional<Etat_case> entree = Entrer_par(l.acces, *texte);
+        std::string partie;
+        std::optional<Etat_case> entree = Entrer_par(l.acces, *texte, partie);
         if (!entree || !Vivante()) return;
         ++joues_;
+        const std::string acces = nom_acces(l.acces, partie);
         texte = encoder_texte(entree->texte);
         const std::string debut = Nom_etat(l.etat, *texte) + ", " + nom_edition(l.edition);
         // The selection the way in makes, once for the state.
@@ -769,7 +940,7 @@ private:
             };
             ecarts.push_back({Nom_etat(l.etat, *texte) + ", l'entrée", "met " + choix(b_.SelStart(), b_.SelLength()) +
                                                                             " au lieu de " + choix(entree->debut, entree->longueur),
-                              nom_acces(l.acces)});
+                              acces});
         }
         face_.bips = 0;
         face_.vues.clear();
@@ -806,8 +977,10 @@ private:
                 attendu = regle_.Taper(*entree, valeurs_.valeur);
                 if (!Vivante() || encoder_texte(attendu.etat.texte) == *texte || b_.Text() != encoder_texte(attendu.etat.texte)) break;
                 Touche_ctrl(Qt::Key_Z, 26);
-                if (Vivante() && b_.Text() != *texte)
-                    ecarts.push_back({debut, "Ctrl+Z se lit « " + b_.Text() + " » au lieu de « " + *texte + " »", nom_acces(l.acces)});
+                // The text as the box was entered; in a password box, what was typed, kept.
+                const std::string defait = regle_.Mot_de_passe() ? encoder_texte(attendu.etat.texte) : *texte;
+                if (Vivante() && b_.Text() != defait)
+                    ecarts.push_back({debut, "Ctrl+Z se lit « " + b_.Text() + " » au lieu de « " + defait + " »", acces});
                 if (Vivante()) Touche_ctrl(Qt::Key_Y, 25);
                 break;
             }
@@ -819,7 +992,7 @@ private:
         else if (attendu.bip && face_.bips == 0 && !attendu.message) fin = "une touche refusée sans un bip";
         else if (!attendu.bip && !attendu.message && face_.bips > 0) fin = "un bip sans touche refusée";
         else if (attendu.message && face_.vues.empty()) fin = "un collage refusé sans un mot";
-        if (!fin.empty()) ecarts.push_back({debut, fin, nom_acces(l.acces)});
+        if (!fin.empty()) ecarts.push_back({debut, fin, acces});
     }
 
     // The faults, each with the ways in that meet it.
@@ -985,6 +1158,21 @@ std::string Ecart_du_livre(TextBox::Genre genre, const std::string& montre, cons
 
 // ---- The entries saved ----------------------------------------------------------
 
+// The boxes of the entry k the clerk types in, in the order Tab reads them.
+std::vector<TextBox*> Cases_de(forms::Form& f, const forms::Conteneur& k) {
+    std::vector<TextBox*> r;
+    for (Control* c : f.arrets_tabulation())
+        if (auto* b = dynamic_cast<TextBox*>(c); b && Tapable(b) && Entree_de(f, *b) == &k) r.push_back(b);
+    return r;
+}
+
+// The entry k still shows, in a window still shown.
+bool Montree(forms::Form& f, const forms::Conteneur& k) {
+    const Control* cadre = const_cast<forms::Conteneur&>(k).controle();
+    return f.Visible() && (!cadre || cadre->visible_effectif());
+}
+
+
 // The save of the entry k: the first control of the round that saves and stands in it.
 Control* Sauvegarde_de(forms::Form& f, const forms::Conteneur& k) {
     for (Control* c : f.arrets_tabulation())
@@ -1070,26 +1258,220 @@ void Juger_le_focus(forms::Form& f, const forms::Conteneur& k, const Control* ou
 }
 
 // The entry k saved from the keys; the book compared with what its boxes
-// showed; the entry, when it still shows, ready for the next one.
-void Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k, const std::vector<TextBox*>& cases,
-                 const Control* ouverte, std::vector<Defaut>& defauts) {
+// showed; the entry, when it still shows, ready for the next one. With `depuis`,
+// Enter in that box first (the entry's last, where Enter saves as the clerk
+// saves), then Enter on the save when that did not save. When the save wrote
+// rows: the control Enter saved from.
+std::optional<std::string> Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
+                                       const std::vector<TextBox*>& cases, const Control* ouverte, std::vector<Defaut>& defauts,
+                                       TextBox* depuis = nullptr) {
     Control* s = Sauvegarde_de(f, k);
-    if (!s) return;
-    const std::vector<Montre> montres = Montres(f, k, cases);
-    if (montres.empty()) return;
-    const std::string par = nom(s);
-    face.executer([s] { s->SetFocus(); });
-    if (!f.Visible() || f.ActiveControl() != s) return;
-    const Ecrit ecrit = Presser_la_sauvegarde(face, f, par);
-    if (ecrit.vide()) return;  // refused, or nothing the book keeps
+    if (!s) return std::nullopt;
+    std::vector<Montre> montres = Montres(f, k, cases);
+    if (montres.empty()) return std::nullopt;
+    std::string par = nom(s);
+    Ecrit ecrit;
+    if (depuis && Vivant(f, depuis) && Tapable(depuis)) {
+        face.executer([depuis] { depuis->SetFocus(); });
+        if (f.Visible() && f.ActiveControl() == depuis) {
+            ecrit = Presser_la_sauvegarde(face, f, nom(depuis));
+            if (!ecrit.vide()) par = nom(depuis);
+        }
+        montres = ecrit.vide() ? Montres(f, k, cases) : montres;
+    }
+    if (ecrit.vide()) {
+        if (!Montree(f, k) || !Vivant(f, s)) return std::nullopt;
+        face.executer([s] { s->SetFocus(); });
+        if (!f.Visible() || f.ActiveControl() != s) return std::nullopt;
+        ecrit = Presser_la_sauvegarde(face, f, par);
+    }
+    if (ecrit.vide()) return std::nullopt;  // refused, or nothing the book keeps
     for (const Montre& m : montres)
         if (std::string ecart = Ecart_du_livre(m.genre, m.texte, ecrit); !ecart.empty())
             defauts.push_back(
                 {m.nom, "", "enregistrée par Entrée sur " + par + " quand elle montre « " + m.texte + " », " + ecart});
     Juger_le_focus(f, k, ouverte, par, defauts);
+    return par;
+}
+
+// The box entered by Tab from the control before it, the focus first there, and
+// `valeur` typed over its whole text: the text it held as it was entered, nullopt
+// when the focus did not come into it.
+std::optional<std::string> Taper_par_tab(Face_controle& face, forms::Form& f, TextBox& b, const std::string& valeur) {
+    Control* de = Voisin_au_tour(f, b);
+    if (!de || de == &b) return std::nullopt;
+    face.executer([de] { de->SetFocus(); });
+    if (!f.Visible() || f.ActiveControl() != de) return std::nullopt;
+    Touche(face, f, Qt::Key_Tab);
+    if (!f.Visible() || !Vivant(f, &b) || f.ActiveControl() != &b) return std::nullopt;
+    std::string avant = b.Text();
+    Clavier{face}.Taper(f, valeur);
+    return avant;
+}
+
+// The value the `rang`-th box of a window is given for the `serie`-th entry of a
+// series (one the check of the first gestures saves): each entry its own, so that
+// each save writes rows of its own.
+std::string Valeur_de_serie(const TextBox& b, int rang, int serie) { return Valeur_corrigee(b, rang, 60 + serie).apres; }
+
+// The clerk's gesture `acces` in the box `b`, the focus where it came, and
+// `valeur` typed: a fault when the box does not show what the rule of its kind
+// gives from what the gesture chooses. `ou` names the state, `par` how the focus came.
+bool Geste_et_valeur(Face_controle& face, forms::Form& f, TextBox& b, const Acces& acces, const std::string& valeur,
+                     const std::string& ou, std::vector<Defaut>& defauts) {
+    std::string partie;
+    const Texte32 t = decoder(b.Text());
+    const std::optional<Etat_case> choisi = Faire_le_geste(face, f, b, acces, t, partie);
+    if (!choisi || !f.Visible() || !Vivant(f, &b) || f.ActiveControl() != &b) return false;
+    const std::string geste = nom_acces(acces, partie);
+    if (b.SelStart() != choisi->debut || b.SelLength() != choisi->longueur) {
+        const std::string voulu = choisi->longueur == 0 ? "le curseur à " + std::to_string(choisi->debut)
+                                                          : "« " + encoder_texte(t.substr(static_cast<std::size_t>(choisi->debut),
+                                                                                          static_cast<std::size_t>(choisi->longueur))) + " » choisi";
+        const std::string fait = b.SelLength() == 0 ? "le curseur à " + std::to_string(b.SelStart()) : "« " + b.SelText() + " » choisi";
+        defauts.push_back({nom(&b), "", "(" + ou + ", « " + encoder_texte(t) + " ») " + geste + " met " + fait + " au lieu de " + voulu});
+    }
+    const std::string attendue = encoder_texte(Regle_de_la_case(b).Taper(*choisi, valeur).etat.texte);
+    face.vues.clear();
+    Clavier{face}.Taper(f, valeur);
+    if (f.Visible() && Vivant(f, &b) && b.Text() != attendue)
+        defauts.push_back({nom(&b), "", "(" + ou + ", « " + encoder_texte(t) + " ») " + geste + ", « " + valeur + " » tapé se lit « " +
+                                            b.Text() + " » au lieu de « " + attendue + " »"});
+    return true;
+}
+
+// The clerk's next entries after the save of the entry k, while it shows: one for
+// each first gesture in the box the window's code gave the focus after the save
+// (one when no box of the entry has it): that gesture there and its value typed,
+// judged as the rule of the box gives it; every other box entered by Tab and its
+// value typed. Then, in each box, Ctrl+Z three times must bring back the text the
+// window put last (what the save left in it, or put since: a price copied from the
+// cost) and nothing before (nothing typed for the entry saved), and Ctrl+Y the
+// value again; the entry saved, the book keeps what each box shows.
+void Entrees_suivantes(Face_controle& face, forms::Form& f, const forms::Conteneur& k, const std::vector<TextBox*>& cases,
+                       const Control* ouverte, const std::string& sauvee_par, std::vector<Defaut>& defauts) {
+    std::string par = "après l'enregistrement par Entrée sur " + sauvee_par;
+    std::map<const TextBox*, std::string> d_avant;  // what each box showed at the save before
+    for (TextBox* b : Cases_de(f, k)) d_avant[b] = b->Text();
+    std::size_t rondes = 1;
+    for (std::size_t r = 0; r < rondes && Montree(f, k); ++r) {
+        const std::vector<TextBox*> boites = Cases_de(f, k);
+        if (boites.empty()) return;
+        std::map<const TextBox*, std::string> laisse;  // what each box held as the clerk came to type in it
+        for (TextBox* b : boites) laisse[b] = b->Text();
+        auto rang = [&cases](const TextBox* b) {
+            return static_cast<int>(std::find(cases.begin(), cases.end(), b) - cases.begin());
+        };
+        auto* b0 = dynamic_cast<TextBox*>(f.ActiveControl());
+        if (std::find(boites.begin(), boites.end(), b0) == boites.end()) b0 = nullptr;
+        const std::vector<Acces> gestes = Premiers_gestes(Arrivee::Code, false);
+        if (r == 0 && b0) rondes = gestes.size();
+        {
+            Reponses reponses(face, false);
+            // The box the window gave the focus: the clerk's first gesture there.
+            if (b0)
+                Geste_et_valeur(face, f, *b0, gestes[r], Valeur_de_serie(*b0, rang(b0), static_cast<int>(r)), par, defauts);
+            for (TextBox* b : boites)
+                if (b != b0 && f.Visible() && Vivant(f, b) && Tapable(b))
+                    if (std::optional<std::string> avant = Taper_par_tab(face, f, *b, Valeur_de_serie(*b, rang(b), static_cast<int>(r))))
+                        laisse[b] = *avant;
+            // Ctrl+Z three times in each box, then Ctrl+Y.
+            for (TextBox* b : boites) {
+                if (!f.Visible() || !Vivant(f, b) || !Tapable(b)) continue;
+                face.executer([b] { b->SetFocus(); });
+                if (!f.Visible() || f.ActiveControl() != b) continue;
+                const std::string tape = b->Text();
+                std::vector<std::string> lus;
+                for (int i = 0; i < 3 && f.Visible() && Vivant(f, b); ++i) {
+                    Touche(face, f, Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+                    lus.push_back(b->Text());
+                }
+                if (!f.Visible() || !Vivant(f, b)) continue;
+                const bool hors = std::any_of(lus.begin(), lus.end(), [&](const std::string& l) { return l != tape && l != laisse[b]; });
+                if (hors || lus.back() != laisse[b]) {
+                    std::string suite;
+                    for (const std::string& l : lus) suite += (suite.empty() ? "« " : ", « ") + l + " »";
+                    // What came back from before the save: what the entry saved showed, or a text typed before it.
+                    const bool saisie_d_avant = std::find(lus.begin(), lus.end(), d_avant[b]) != lus.end() && d_avant[b] != laisse[b];
+                    defauts.push_back({nom(b), "", par + ", « " + tape + " » tapé sur « " + laisse[b] + " » puis Ctrl+Z trois fois se lit " +
+                                                       suite + " au lieu de revenir à « " + laisse[b] + " »" +
+                                                       (saisie_d_avant ? ", ce qui fut tapé pour la saisie d'avant"
+                                                        : hors         ? ", un texte d'avant l'enregistrement"
+                                                                       : "")});
+                    // The value the next save keeps, typed again.
+                    if (f.Visible() && Vivant(f, b) && f.ActiveControl() == b) {
+                        face.executer([b] { b->User_select(0, 1 << 30); });
+                        Clavier{face}.Taper(f, tape);
+                    }
+                    continue;
+                }
+                Touche(face, f, Qt::Key_Y, Qt::ControlModifier, QString(QChar(25)));
+                if (f.Visible() && Vivant(f, b) && b->Text() != tape)
+                    defauts.push_back({nom(b), "", par + ", Ctrl+Y après Ctrl+Z se lit « " + b->Text() + " » au lieu de « " + tape + " »"});
+            }
+        }
+        for (TextBox* b : boites)
+            if (Vivant(f, b)) d_avant[b] = b->Text();
+        // Saved as the clerk saves: Enter in the entry's last box (else on its save).
+        TextBox* derniere = nullptr;
+        for (TextBox* b : Cases_de(f, k)) derniere = b;
+        if (!Montree(f, k)) return;
+        const std::optional<std::string> sauvee = Enregistrer(face, f, k, cases, ouverte, defauts, derniere);
+        if (!sauvee) return;
+        par = "après l'enregistrement par Entrée sur " + *sauvee;
+    }
 }
 
 }  // namespace
+
+std::vector<Defaut> Controler_ouverture(Face_controle& face, const Ouvrir_fenetre& ouvrir,
+                                        const std::function<bool(forms::Form&)>& mettre) {
+    std::vector<Defaut> defauts;
+    const std::vector<Acces> gestes = Premiers_gestes(mettre ? Arrivee::Code : Arrivee::Ouverture);
+    const std::string ou = mettre ? "la saisie ouverte" : "à l'ouverture";
+    for (std::size_t i = 0; i < gestes.size(); ++i) {
+        bool fini = false;
+        ouvrir([&](forms::Form& f) {
+            if (!Rendre_active(face, f) || (mettre && !mettre(f))) {
+                fini = true;
+                return;
+            }
+            auto* b = dynamic_cast<TextBox*>(f.ActiveControl());
+            if (!b || !Tapable(b)) {
+                fini = true;
+                return;
+            }
+            std::vector<TextBox*> cases;
+            for (Control* c : f.arrets_tabulation())
+                if (auto* x = dynamic_cast<TextBox*>(c); x && Tapable(x)) cases.push_back(x);
+            auto rang = [&cases](const TextBox* x) {
+                return static_cast<int>(std::find(cases.begin(), cases.end(), x) - cases.begin());
+            };
+            const int serie = static_cast<int>(i);
+            {
+                Reponses r(face, false);
+                if (!Geste_et_valeur(face, f, *b, gestes[i], Valeur_de_serie(*b, rang(b), serie), ou, defauts))
+                    return;
+                // What a drag covers, typed over, is no entry to save.
+                if (gestes[i].geste == Geste::Glisse) return;
+            }
+            // The rest of the entry from the keys, then its save as the clerk saves it.
+            const forms::Conteneur* k = f.Visible() && Vivant(f, b) ? Entree_de(f, *b) : nullptr;
+            if (!k) return;
+            TextBox* derniere = nullptr;
+            {
+                Reponses r(face, false);
+                for (TextBox* x : Cases_de(f, *k)) {
+                    derniere = x;
+                    if (x != b && f.Visible() && Vivant(f, x) && Tapable(x)) Taper_par_tab(face, f, *x, Valeur_de_serie(*x, rang(x), serie));
+                }
+            }
+            if (f.Visible() && Montree(f, *k)) Enregistrer(face, f, *k, cases, b, defauts, derniere);
+        });
+        if (fini) break;
+    }
+    return defauts;
+}
 
 std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour, std::set<std::string>* tables) {
     std::vector<Defaut> defauts;
@@ -1120,8 +1502,14 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int to
         if (const forms::Conteneur* k = Vivant(f, b) ? Entree_de(f, *b) : nullptr;
             k && std::find(entrees.begin(), entrees.end(), k) == entrees.end())
             entrees.push_back(k);
-    for (const forms::Conteneur* k : entrees)
-        if (f.Visible()) Enregistrer(face, f, *k, cases, ouverte, defauts);
+    for (const forms::Conteneur* k : entrees) {
+        if (!f.Visible()) break;
+        // The entries that follow it, the first time the window saves it.
+        const Control* s = Sauvegarde_de(f, *k);
+        const std::optional<std::string> sauvee = Enregistrer(face, f, *k, cases, ouverte, defauts);
+        if (sauvee && tables && s && Montree(f, *k) && tables->insert("entrées après " + nom(s)).second)
+            Entrees_suivantes(face, f, *k, cases, ouverte, *sauvee, defauts);
+    }
     return defauts;
 }
 

@@ -43,11 +43,13 @@
 // box or a list before an option), or on the field it opened on.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "tests/ecrans/clics.h"
 #include "tests/ecrans/face_controle.h"
 #include "tests/ecrans/mesures.h"
 
@@ -76,6 +78,19 @@ namespace test_ecrans {
 // edit and the ways in that meet it.
 std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour = 0,
                                      std::set<std::string>* tables = nullptr);
+
+// The window opened afresh (`ouvrir`, as the menu or the window that calls it
+// opens it) for each first gesture of the clerk's in the box that has the focus as
+// it opens (a receipt's date, today's): a click at its start, its middle, its end,
+// a double click on each of its parts, a drag. A whole value typed must read what
+// the rule of its kind gives from what the gesture chooses (a date or a year: all
+// of it, the caret where a click falls or the word under it in another box, what
+// a drag covers); then the other boxes of its entry are typed from the keys and the
+// entry saved as the clerk saves it (Enter in its last box, else on its save): the
+// book must keep what each box showed. Nothing when the window opens with the
+// focus elsewhere than in a box.
+std::vector<Defaut> Controler_ouverture(Face_controle& face, const Ouvrir_fenetre& ouvrir,
+                                        const std::function<bool(forms::Form&)>& mettre = {});
 
 // The ways a box is entered from the keys, as the faults name them.
 inline constexpr const char* Par_tab = "Tab";

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -68,6 +69,13 @@ std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, 
     // Each fault once, in the first state it is met in.
     std::vector<std::string> defauts;
     std::set<std::string> deja, tables;
+    // The clerk's first gesture in the box the window opens on, and in the box each
+    // state the clerk works it to gives the focus, the window opened afresh for each.
+    for (const Etat_de_travail& e : etats)
+        for (const Defaut& d : Controler_ouverture(qt, ouvrir, e.mettre))
+            if (deja.insert(d.controle + d.raison).second)
+                defauts.push_back(nom + " : " + d.controle + " : (" + langue + (e.nom.empty() ? "" : ", " + e.nom) + ") " +
+                                  d.raison);
     for (std::size_t tour = 0; tour < etats.size(); ++tour)
         ouvrir([&, &e = etats[tour]](forms::Form& f) {
             if (e.mettre && !e.mettre(f)) return;
@@ -424,6 +432,101 @@ TEST_F(Frappe_controle, La_table_de_la_frappe_releve_chaque_defaut) {
     }
     // Every box had its table once.
     EXPECT_EQ(tables.size(), 7u);
+}
+
+// The clerk's first gesture however the focus came, and the entries after a save,
+// on a window made of the faults the clerks met, each kept by a handler of its own
+// whatever the window layer does: a date, today's, that the window opens on, whose
+// first click, when the focus came by the keys, the window's code (after a save)
+// or its opening, leaves the caret at its start, so that the date typed is
+// dropped; an object whose Ctrl+Z, once the save emptied it, brings back the object
+// saved before. Its amount is no fault.
+TEST_F(Frappe_controle, Le_premier_geste_et_Ctrl_Z_apres_l_enregistrement_sont_releves) {
+    class Recette : public Fenetre {
+    public:
+        Recette() : Fenetre("Recette", 3) {
+            forms::Regle_date(Text1(0), forms::Message_si_invalide::Aucun);
+            forms::Regle_montant(Text1(1), "Montant");
+            Text1(0).GotFocus += [this] {
+                par_clic_ = focus_par_clic() == &Text1(0);
+                clics_ = 0;
+            };
+            Text1(0).Click += [this] {
+                if (++clics_ == 1 && !par_clic_) Text1(0).SelStart(0);
+            };
+            Text1(2).KeyDown += [this](int& code, int shift) {
+                if (code == forms::vbKeyZ && (shift & forms::vbCtrlMask) && Text1(2).Text().empty() && !gardee_.empty()) {
+                    Text1(2).Text(gardee_);
+                    code = 0;
+                }
+            };
+            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2)}, [this] { Enregistrer(); });
+            Text1(0).Text("16/12/2026");  // today's
+            Text1(0).SetFocus();
+        }
+        void Enregistrer() override {
+            const std::optional<rt::Date> d = rt::Date::from_dmy(Text1(0).Text());
+            store::etat().Base_donnees.Execute("insert into Produits (unite, denom, cout) values (?, ?, ?)", dao::dbFailOnError,
+                                               {dao::Variant(d ? d->iso() : std::string()), dao::Variant(Text1(2).Text()),
+                                                dao::Variant(std::round(rt::Val(Text1(1).Text()) * 100) / 100)});
+            gardee_ = Text1(2).Text();
+            Text1(1).Text("");
+            Text1(2).Text("");
+            Text1(0).SetFocus();
+        }
+
+    private:
+        bool par_clic_ = false;
+        int clics_ = 0;
+        std::string gardee_;
+    };
+    std::set<std::string> tables;
+    std::vector<std::string> releves;
+    {
+        Recette f;
+        releves = Releves(f, 0, &tables);
+    }
+    const Ouvrir_fenetre ouvrir = [this](const std::function<void(forms::Form&)>& sur) {
+        Recette f;
+        Regarder_la_premiere(qt, sur, [&f] { f.Show(forms::vbModal); });
+    };
+    for (const Defaut& d : Controler_ouverture(qt, ouvrir)) releves.push_back(d.controle + " : " + d.raison);
+    std::string tout;
+    for (const std::string& r : releves) tout += "\n  " + r;
+    auto trouve = [&](const std::string& boite, const std::vector<std::string>& morceaux) {
+        return std::any_of(releves.begin(), releves.end(), [&](const std::string& r) {
+            return r.rfind(boite + " : ", 0) == 0 &&
+                   std::all_of(morceaux.begin(), morceaux.end(), [&r](const std::string& m) { return r.find(m) != std::string::npos; });
+        });
+    };
+    // The table: the focus by Tab, a refusal or the window's code, then a click.
+    for (const char* arrivee : {"Tab, puis un clic au milieu", "Maj+Tab, puis un clic à la fin",
+                                "le focus donné par la fenêtre, puis un clic au début"})
+        EXPECT_TRUE(trouve("Text1(0)", {"(telle que la fenêtre la remplit, « 16/12/2026 », une valeur tapée)", arrivee,
+                                        ": se lit « 16/12/2026 » au lieu de « 20/03/2025 »"}))
+            << arrivee << tout;
+    // After a save, the date the window gave the focus, clicked into.
+    EXPECT_TRUE(trouve("Text1(0)", {"(après l'enregistrement par Entrée sur ", "le focus donné par la fenêtre, puis un clic au début met "
+                                                                                "le curseur à 0 au lieu de « "}))
+        << tout;
+    // After a save, Ctrl+Z in the object: what was saved before comes back; in the
+    // date the window keeps shown without starting its history again, what was typed
+    // in it before the save.
+    EXPECT_TRUE(trouve("Text1(2)", {"après l'enregistrement par Entrée sur ", "puis Ctrl+Z trois fois se lit «  », « ",
+                                    "au lieu de revenir à «  », ce qui fut tapé pour la saisie d'avant"}))
+        << tout;
+    EXPECT_TRUE(trouve("Text1(0)", {"après l'enregistrement par Entrée sur ", "puis Ctrl+Z trois fois se lit ", "« 20/03/225 »",
+                                    ", un texte d'avant l'enregistrement"}))
+        << tout;
+    // The window's opening, then a click: the date typed is dropped, and the book keeps today's.
+    EXPECT_TRUE(trouve("Text1(0)", {"(à l'ouverture, « 16/12/2026 ») à l'ouverture de la fenêtre, puis un clic au milieu met le curseur "
+                                    "à 0 au lieu de « 16/12/2026 » choisi"}))
+        << tout;
+    EXPECT_TRUE(trouve("Text1(0)", {"(à l'ouverture, « 16/12/2026 ») à l'ouverture de la fenêtre, puis un clic au milieu, « 19/03/2025 » "
+                                    "tapé se lit « 16/12/2026 » au lieu de « 19/03/2025 »"}))
+        << tout;
+    // The amount: no fault.
+    for (const std::string& r : releves) EXPECT_NE(r.rfind("Text1(1) :", 0), 0u) << r;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // them; a triple click chooses the whole text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
     TextBox Prenom{*this, "Text1"}, Nom{*this, "Text2"}, Date{*this, "Text3"}, Annee{*this, "Text4"},
         Exercice{*this, "Text5"}, Montant{*this, "Text6"}, Code{*this, "Text7"}, Corps{*this, "Text8"};
     int sauvegardes = 0;
-    explicit Fiche(bool droite_gauche = false) : Form("Fiche") {
+    // `premiere`: the box that has the focus when the window opens (its first, else).
+    explicit Fiche(bool droite_gauche = false, TextBox Fiche::*premiere = nullptr) : Form("Fiche") {
         int y = 120;
         for (TextBox* b : {&Prenom, &Nom, &Date, &Annee, &Exercice, &Montant, &Code}) {
             b->Move(120, y, 3000, 315);
@@ -40,6 +42,7 @@ public:
         Regle_montant(Montant, "Montant");
         Regle_chiffres(Code);
         Code.MaxLength(6);
+        if (premiere) (this->*premiere).SetFocus();
         Show();
     }
 };
@@ -79,18 +82,23 @@ void Touches(Form& f, const std::string& touches) {
 
 }  // namespace
 
-// A click from another box enters a date or a year whole, as Tab does: what is
-// typed then replaces it (the operating expense's date, today's, clicked into and
-// typed over). Once the box has the focus, a click puts the caret where it falls,
-// a double click chooses the part under the pointer, and a drag begun from
-// another box chooses what it covers. A name or an amount keeps the caret where
-// the click falls, whether the focus came by it or not.
-TEST(Edition, A_click_from_another_box_enters_a_date_or_a_year_whole) {
+// The clerk's first click or double click into a date or a year, since it got the
+// focus, chooses its whole value, however the focus came: the window's opening,
+// Tab, Shift+Tab, Enter, a refusal (also where the clerk had clicked into the box
+// already), the window's code, a click from another box. What is typed then
+// replaces it (a receipt opened on today's date, clicked into and typed over,
+// keeps the date typed). A press that becomes a drag chooses what it covers.
+// Once the clerk has clicked into it, a click puts the caret where it falls and a
+// double click chooses the part under the pointer. A name or an amount keeps the
+// caret where the click falls, and its double click the word, however the focus came.
+TEST(Edition, The_first_click_into_a_date_or_a_year_takes_it_whole_however_the_focus_came) {
+    enum class Venue { Ouverture, Tab, Maj_tab, Entree, Refus, Refus_apres_clic, Code, Clic_ailleurs };
+    enum class Geste { Clic, Double_clic, Glisse };
     struct Cas {
         TextBox Fiche::*boite;
         const char* texte;
-        bool entiere;    // the click from another box chooses the whole text
-        const char* tape;  // typed after it
+        bool entiere;      // the first click or double click chooses the whole text
+        const char* tape;  // typed after a click at 3 (the whole value for a box of a fixed form)
         const char* apres;
     };
     const Cas cas[] = {
@@ -100,56 +108,123 @@ TEST(Edition, A_click_from_another_box_enters_a_date_or_a_year_whole) {
         {&Fiche::Nom, "BENALI", false, "K", "BENKALI"},
         {&Fiche::Montant, "1500", false, "7", "15070"},
     };
+    const Venue venues[] = {Venue::Ouverture, Venue::Tab,  Venue::Maj_tab, Venue::Entree,
+                            Venue::Refus,     Venue::Refus_apres_clic, Venue::Code, Venue::Clic_ailleurs};
     for (const bool droite_gauche : {false, true})
         for (const Cas& c : cas)
-            for (const int place : {0, 3, static_cast<int>(std::string(c.texte).size())}) {
-                const std::string ou = std::string(c.texte) + " à la place " + std::to_string(place);
-                Headless h;
-                Fiche f(droite_gauche);
-                TextBox& b = f.*c.boite;
-                b.Text(c.texte);
-                f.Prenom.SetFocus();
-                b.User_click(place);
-                ASSERT_EQ(f.ActiveControl(), &b) << ou;
-                if (c.entiere) {
-                    EXPECT_EQ(b.SelStart(), 0) << ou;
-                    EXPECT_EQ(b.SelText(), c.texte) << ou;
-                    Touches(f, c.tape);
-                    EXPECT_EQ(b.Text(), c.apres) << ou;
-                    EXPECT_EQ(h.beeps(), 0) << ou;
-                    // The focus there, a click puts the caret where it falls.
-                    b.User_click(place);
-                    EXPECT_EQ(b.SelStart(), place) << ou;
-                    EXPECT_EQ(b.SelLength(), 0) << ou;
-                } else {
-                    EXPECT_EQ(b.SelStart(), place) << ou;
-                    EXPECT_EQ(b.SelLength(), 0) << ou;
-                    if (place == 3) {
-                        Touches(f, c.tape);
-                        EXPECT_EQ(b.Text(), c.apres) << ou;
+            for (const Venue venue : venues)
+                for (const Geste geste : {Geste::Clic, Geste::Double_clic, Geste::Glisse})
+                    for (const int place : {0, 3, static_cast<int>(std::string(c.texte).size())}) {
+                        const std::string ou = std::string(c.texte) + " venue " + std::to_string(static_cast<int>(venue)) +
+                                               " geste " + std::to_string(static_cast<int>(geste)) + " à la place " +
+                                               std::to_string(place) + (droite_gauche ? " (arabe)" : "");
+                        Headless h;
+                        h.answer(vbOK);
+                        // The window opens with the focus in the box, as a receipt opens on its date.
+                        TextBox Fiche::*premiere = venue == Venue::Ouverture ? c.boite : &Fiche::Prenom;
+                        Fiche f(droite_gauche, premiere);
+                        TextBox& b = f.*c.boite;
+                        b.Text(c.texte);
+                        Ordre_saisie(f, {&f.Prenom, &f.Nom, &f.Date, &f.Annee, &f.Exercice, &f.Montant, &f.Code});
+                        // The box before it and the one after it, as Tab and Enter read them.
+                        const std::vector<TextBox*> ordre = {&f.Prenom, &f.Nom,     &f.Date, &f.Annee,
+                                                             &f.Exercice, &f.Montant, &f.Code};
+                        const auto ici = std::find(ordre.begin(), ordre.end(), &b) - ordre.begin();
+                        switch (venue) {
+                            case Venue::Ouverture: break;
+                            case Venue::Tab:
+                                ordre[ici - 1]->SetFocus();
+                                f.Key_down(vbKeyTab);
+                                break;
+                            case Venue::Maj_tab:
+                                ordre[ici + 1]->SetFocus();
+                                f.Key_down(vbKeyTab, vbShiftMask);
+                                break;
+                            case Venue::Entree:
+                                ordre[ici - 1]->SetFocus();
+                                f.Key_down(vbKeyReturn);
+                                f.Press(13);
+                                break;
+                            case Venue::Refus:
+                                f.Prenom.SetFocus();
+                                Refuser(b, "Saisie incomplète", vbCritical, "ATTENTION");
+                                break;
+                            case Venue::Refus_apres_clic:
+                                // The clerk clicked into it, then Enter refused the entry there.
+                                b.User_click(1);
+                                b.User_click(1);
+                                Refuser(b, "Saisie incomplète", vbCritical, "ATTENTION");
+                                break;
+                            case Venue::Code:
+                                f.Prenom.SetFocus();
+                                b.SetFocus();
+                                break;
+                            case Venue::Clic_ailleurs: f.Prenom.SetFocus(); break;
+                        }
+                        ASSERT_EQ(f.ActiveControl(), venue == Venue::Clic_ailleurs ? &f.Prenom : &b) << ou;
+                        const int n = static_cast<int>(std::string(c.texte).size());
+                        switch (geste) {
+                            case Geste::Clic: b.User_click(place); break;
+                            case Geste::Double_clic: b.User_dblclick(place); break;
+                            case Geste::Glisse:
+                                // Pressed at the place, dragged to the end (to the start from the end).
+                                ASSERT_TRUE(b.User_press(place)) << ou;
+                                b.User_drag(place == n ? 0 : n);
+                                b.User_mouse_up();
+                                break;
+                        }
+                        ASSERT_EQ(f.ActiveControl(), &b) << ou;
+                        if (geste == Geste::Glisse) {
+                            EXPECT_EQ(b.SelStart(), place == n ? 0 : place) << ou;
+                            EXPECT_EQ(b.SelLength(), place == n ? n : n - place) << ou;
+                            continue;
+                        }
+                        if (c.entiere) {
+                            EXPECT_EQ(b.SelStart(), 0) << ou;
+                            EXPECT_EQ(b.SelText(), c.texte) << ou;
+                            h.reset_beeps();
+                            Touches(f, c.tape);
+                            EXPECT_EQ(b.Text(), c.apres) << ou;
+                            EXPECT_EQ(h.beeps(), 0) << ou;
+                            // Clicked into, a click puts the caret where it falls, and a
+                            // double click (its first press, then the double click) the part.
+                            b.User_click(place);
+                            EXPECT_EQ(b.SelStart(), place) << ou;
+                            EXPECT_EQ(b.SelLength(), 0) << ou;
+                            ASSERT_TRUE(b.User_press(1));
+                            b.User_mouse_up();
+                            b.User_dblclick(1);
+                            EXPECT_EQ(b.SelText(), b.genre() == TextBox::Genre::Date ? "20" : c.apres) << ou;
+                        } else if (geste == Geste::Clic) {
+                            EXPECT_EQ(b.SelStart(), place) << ou;
+                            EXPECT_EQ(b.SelLength(), 0) << ou;
+                            if (place == 3) {
+                                Touches(f, c.tape);
+                                EXPECT_EQ(b.Text(), c.apres) << ou;
+                            }
+                        } else {
+                            EXPECT_EQ(b.SelText(), c.texte) << ou;  // the word: the name, the amount
+                        }
                     }
-                }
-            }
 
-    // The month of a date chosen from another box by a double click or a drag, and typed over.
-    for (const bool double_clic : {false, true}) {
-        Headless h;
-        Fiche f;
-        f.Date.Text("20/03/2025");
-        f.Prenom.SetFocus();
-        if (double_clic) {
-            f.Date.User_dblclick(4);
-        } else {
-            ASSERT_TRUE(f.Date.User_press(3));
-            EXPECT_EQ(f.Date.SelLength(), 10);  // pressed, not yet dragged: the whole date
-            f.Date.User_drag(3);                 // the hand still there
-            EXPECT_EQ(f.Date.SelLength(), 10);
-            f.Date.User_drag(5);
-        }
-        EXPECT_EQ(f.Date.SelText(), "03") << double_clic;
-        Touches(f, "04");
-        EXPECT_EQ(f.Date.Text(), "20/04/2025") << double_clic;
-    }
+    // The date put again by the window after the clerk clicked into it: the next
+    // click chooses the whole of it again.
+    Headless h;
+    Fiche f;
+    f.Date.Text("16/12/2026");
+    f.Date.User_click(4);
+    f.Date.User_click(4);
+    ASSERT_EQ(f.Date.SelLength(), 0);
+    f.Date.Text("17/12/2026");
+    f.Date.User_click(4);
+    EXPECT_EQ(f.Date.SelText(), "17/12/2026");
+    // A second double click, the box clicked into: the month.
+    ASSERT_TRUE(f.Date.User_press(4));
+    f.Date.User_mouse_up();
+    f.Date.User_dblclick(4);
+    EXPECT_EQ(f.Date.SelText(), "12");
+    Touches(f, "01");
+    EXPECT_EQ(f.Date.Text(), "17/01/2026");
 }
 
 // A cut is the clerk's edit: in a date the slashes stay in their places and the
@@ -412,4 +487,133 @@ TEST(Edition, A_triple_click_chooses_the_whole_text) {
     EXPECT_EQ(f.Corps.SelText(), "Votre demande est accordée.");
     f.Corps.User_tripleclick(3);
     EXPECT_EQ(f.Corps.SelText(), "Monsieur,");
+}
+
+namespace {
+
+// An operating expense: its date, object and amount, Enter from box to box and,
+// in the amount, the save, which keeps the expense and empties the object and the
+// amount for the next one, the focus back in the object.
+class Depense : public Form {
+public:
+    TextBox Date{*this, "Text1"}, Objet{*this, "Text2"}, Montant{*this, "Text3"}, Code{*this, "Text4"};
+    std::vector<std::string> gardees;
+    Depense() : Form("Depense") {
+        Date.Move(120, 120, 1500, 315);
+        Objet.Move(120, 600, 4500, 315);
+        Montant.Move(120, 1080, 1500, 315);
+        Code.Move(120, 1560, 1500, 315);
+        Code.PasswordChar("*");
+        Regle_date(Date, Message_si_invalide::Aucun);
+        Regle_montant(Montant, "Montant");
+        Ordre_saisie(*this, {&Date, &Objet, &Montant}, [this] { Enregistrer(); });
+        Show();
+    }
+    void Enregistrer() {
+        gardees.push_back(Date.Text() + " " + Objet.Text() + " " + Montant.Text());
+        Objet.Text("");
+        Montant.Text("");
+        Objet.SetFocus();
+    }
+};
+
+void Presser_entree(Form& f) {
+    f.Key_down(vbKeyReturn);
+    f.Press(13);
+}
+
+// Ctrl+Z pressed `n` times in the box that has the focus: what it shows after each.
+std::vector<std::string> Annulations(Form& f, int n) {
+    std::vector<std::string> r;
+    auto* b = dynamic_cast<TextBox*>(f.ActiveControl());
+    for (int i = 0; i < n && b; ++i) {
+        Touches(f, std::string(1, U));
+        r.push_back(b->Text());
+    }
+    return r;
+}
+
+}  // namespace
+
+// A box's history holds the clerk's edits since the window last put its text:
+// whenever the window's code puts one (a save that empties the box, also while it
+// answers the clerk's Enter there; the text the box already holds; New, a lookup)
+// the history starts again from it, and Ctrl+Z, however many times, brings back
+// nothing typed before it: no second expense "Papier". A rule of the box reshaping
+// what the clerk typed (a date's slashes, a short date that Backspace empties)
+// stays inside the clerk's edit. Typed work is told from the window's text (the
+// amount typed again after the save is work to keep). A password box keeps no
+// history of what was typed in it, and its cut removes nothing.
+TEST(Edition, Ctrl_Z_never_reaches_past_a_text_the_window_put) {
+    Headless h;
+    Depense f;
+    f.Date.Text("16/12/2026");
+    f.Objet.SetFocus();
+    Touches(f, "Papier");
+    Presser_entree(f);
+    Touches(f, "150");
+    Presser_entree(f);  // saved from the amount: the object and the amount emptied
+    ASSERT_EQ(f.gardees, std::vector<std::string>{"16/12/2026 Papier 150"});
+    ASSERT_EQ(f.ActiveControl(), &f.Objet);
+    Touches(f, "Encre");
+    EXPECT_EQ(Annulations(f, 3), (std::vector<std::string>{"", "", ""}));
+    Touches(f, std::string(1, R));
+    EXPECT_EQ(f.Objet.Text(), "Encre");
+    // The amount, emptied by the save its own Enter made: nothing before it comes back.
+    f.Montant.SetFocus();
+    EXPECT_EQ(Annulations(f, 3), (std::vector<std::string>{"", "", ""}));
+    Touches(f, "150");
+    // The same amount typed again is work of the clerk's: Escape would ask.
+    EXPECT_TRUE(f.Saisie_en_cours());
+    EXPECT_EQ(Annulations(f, 3), (std::vector<std::string>{"", "", ""}));
+    Touches(f, std::string(1, R));
+    EXPECT_EQ(f.Montant.Text(), "150");
+    Presser_entree(f);
+    EXPECT_EQ(f.gardees.back(), "16/12/2026 Encre 150");
+
+    // The window putting the text the box holds: a new history.
+    f.Objet.SetFocus();
+    Touches(f, "x\b");
+    ASSERT_EQ(f.Objet.Text(), "");
+    f.Objet.Text("");
+    EXPECT_EQ(Annulations(f, 2), (std::vector<std::string>{"", ""}));
+
+    // A date its check empties as Enter leaves it, as Tab would: nothing to take back.
+    f.Date.SetFocus();
+    Touches(f, "31022025");
+    ASSERT_EQ(f.Date.Text(), "31/02/2025");
+    Presser_entree(f);
+    ASSERT_EQ(f.ActiveControl(), &f.Date);
+    ASSERT_EQ(f.Date.Text(), "");
+    EXPECT_EQ(Annulations(f, 2), (std::vector<std::string>{"", ""}));
+    // The date's own rules stay inside the clerk's edit: its slashes, Backspace emptying it.
+    Touches(f, "1503");
+    ASSERT_EQ(f.Date.Text(), "15/03/");
+    Touches(f, "\b");
+    ASSERT_EQ(f.Date.Text(), "");
+    Touches(f, std::string(1, U));
+    EXPECT_EQ(f.Date.Text(), "15/03/");
+    Touches(f, std::string(1, U));
+    EXPECT_EQ(f.Date.Text(), "");
+
+    // An entry saved and left shown: the history of each box starts again there.
+    f.Objet.SetFocus();
+    Touches(f, "Agrafes");
+    f.Saisie_enregistree();
+    Touches(f, std::string(1, U));
+    EXPECT_EQ(f.Objet.Text(), "Agrafes");
+
+    // A password: no history, and a cut takes nothing out.
+    f.Code.SetFocus();
+    Touches(f, "secret");
+    Touches(f, std::string(1, U));
+    EXPECT_EQ(f.Code.Text(), "secret");
+    f.Code.SelStart(0);
+    f.Code.SelLength(6);
+    EXPECT_EQ(f.Code.Couper(), "");
+    EXPECT_EQ(f.Code.Text(), "secret");
+    // Read and emptied by the window: Ctrl+Z gives nothing back.
+    f.Code.Text("");
+    Touches(f, std::string(1, U));
+    EXPECT_EQ(f.Code.Text(), "");
 }

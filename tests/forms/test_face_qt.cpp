@@ -388,6 +388,10 @@ TEST(Face_qt, A_real_click_into_a_date_a_triple_click_Ctrl_Z_and_a_cut_do_as_the
     // The birth date's month cut and typed again: the date meant, kept as the box is left.
     face.executer([&f] { f.Text3.Text("05/07/1980"); });
     f.Text3.SetFocus();
+    // The focus given by the window: the first double click chooses the whole date.
+    Double_cliquer(face, f.Text3, 4);
+    EXPECT_EQ(f.Text3.SelText(), "05/07/1980");
+    // Clicked into, the next double click chooses the month.
     Double_cliquer(face, f.Text3, 4);
     ASSERT_EQ(f.Text3.SelText(), "07");
     touche(f.Text3, Qt::Key_X, Qt::ControlModifier, QString(QChar(24)));

@@ -525,6 +525,8 @@ bool Desktop_qt::Impl::sous_une_fenetre_modale(const Cible& c) const {
 
 bool Desktop_qt::Impl::clavier(const Cible& c, QKeyEvent* e) {
     Form* f = c.fenetre->f;
+    // A key between a double click and the next press: that press is no third click.
+    if (e->type() == QEvent::KeyPress) triple_boite = nullptr;
     const bool avant = std::exchange(touche_en_cours, true);
     struct Fin {
         bool& b;
@@ -665,8 +667,9 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
                 // by the click keeping the text as it is (but in a box of a fixed form).
                 // (A press that brings the focus is never the third of a triple click.)
                 bool focus = false, triple_fait = false;
-                desktop.executer([boite, x, y, bouton, shift, gauche, triple, &focus, &triple_fait, p = place()] {
-                    triple_fait = triple && boite->a_le_focus();
+                desktop.executer([boite, x, y, bouton, shift, gauche, triple, &focus, &triple_fait, p = place(),
+                                  pressions = triple_pressions] {
+                    triple_fait = triple && boite->a_le_focus() && boite->Pressions() == pressions;
                     focus = triple_fait ? boite->User_triple_press(p) : boite->User_press(gauche ? p : -1, shift);
                     if (focus) boite->User_mouse_down(x, y, bouton, shift);
                 });
@@ -746,7 +749,10 @@ bool Desktop_qt::Impl::souris(const Cible& c, QEvent* e) {
             if (boite) {
                 // The word under the pointer, chosen by the model as a double click there chooses it.
                 glisse_texte = nullptr;
-                desktop.executer([boite, p = place()] { boite->User_dblclick(p); });
+                desktop.executer([this, boite, p = place()] {
+                    boite->User_dblclick(p);
+                    triple_pressions = boite->Pressions();
+                });
                 triple_boite = ctl;
                 triple_point = pos;
                 triple_temps.start();

@@ -151,9 +151,11 @@ struct Desktop_qt::Impl : public QObject {
     // The text box the left button was pressed in, while it is held: a move
     // then selects from the press to the pointer.
     Control* glisse_texte = nullptr;
-    // The text box last double-clicked, where and when: a press there soon after,
-    // near it, is a triple click, which chooses the whole text.
+    // The text box last double-clicked, where and when, and its presses then: a
+    // press there soon after, near it, with nothing between (no key, no other press,
+    // the focus not given anew), is a triple click, which chooses the whole text.
     Control* triple_boite = nullptr;
+    int triple_pressions = 0;
     QPointF triple_point;
     QElapsedTimer triple_temps;
     // A key of the clerk's is being handled: a popup menu it opens stands at the
