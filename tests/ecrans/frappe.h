@@ -70,12 +70,21 @@ namespace test_ecrans {
 // typed, Ctrl+Z, Ctrl+Y) against the one rule of its kind (text, digits, an
 // amount, a number, a year, a date): the box must show what the rule gives from
 // the selection the way in makes as a desktop makes it (the keys, a triple
-// click: the whole text; a click from another box into a date or a year: the
-// whole of it; into another box, and a second click: the caret where it falls;
-// a double click: the word; a drag: what it covers), a key it refuses told by a
-// beep and no beep without one, a paste refused whole told in words, and Ctrl+Z
-// must bring back the text as it was entered. Each fault names its state, its
-// edit and the ways in that meet it.
+// click: the whole text; the first click or double click into a date or a year:
+// the whole of it; into another box, and a second click: the caret where it
+// falls; a double click: the word; a drag: what it covers), a key it refuses told
+// by a beep and no beep without one, a paste refused whole told in words, and
+// Ctrl+Z must bring back the text as it was entered. Then the clerk's first
+// gesture however the focus came (Tab, Shift+Tab, Enter, a refusal, the window's
+// code, from another box) × each first gesture (a click at the start, the middle,
+// the end; a double click on each part; a drag) × a whole value typed. Each
+// fault names its state, its edit and the ways in that meet it.
+// After the first save of each entry that leaves it shown (its name, "entrées
+// après <save>", put in `tables` too), the next entries: the first gestures in
+// the box the window's code gave the focus after the save, a value typed in every
+// box, Ctrl+Z three times in each, which must bring back the text the window put
+// last and nothing typed before the save, each entry saved as the clerk saves it
+// and the book judged.
 std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour = 0,
                                      std::set<std::string>* tables = nullptr);
 
