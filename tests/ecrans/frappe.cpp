@@ -704,6 +704,44 @@ std::optional<Etat_case> Faire_le_geste(Face_controle& face, forms::Form& f, Tex
     return std::nullopt;
 }
 
+// The focus brought into the box `b` by `arrivee`, from where the clerk leaves:
+// the control before it (Tab, a click from another box), the one after it
+// (Shift+Tab), the field before it in its entry (Enter); a refusal of the entry
+// that names it, once the clerk had clicked into it; the window's code. True when
+// it came (from another box: when the focus stands on the control before it, from
+// where the gesture brings it).
+bool Amener_le_focus(Face_controle& face, forms::Form& f, TextBox& b, Arrivee arrivee) {
+    auto vivante = [&f, &b] { return f.Visible() && Vivant(f, &b) && Tapable(&b); };
+    switch (arrivee) {
+        case Arrivee::Tab:
+        case Arrivee::Maj_tab:
+        case Arrivee::Entree:
+        case Arrivee::Autre_case: {
+            Control* de = arrivee == Arrivee::Entree ? Avant_dans_l_entree(f, b) : Voisin_au_tour(f, b, arrivee == Arrivee::Maj_tab);
+            if (!de || de == &b) return false;
+            face.executer([de] { de->SetFocus(); });
+            if (!vivante() || f.ActiveControl() != de) return false;
+            switch (arrivee) {
+                case Arrivee::Tab: Touche(face, f, Qt::Key_Tab); break;
+                case Arrivee::Maj_tab: Touche(face, f, Qt::Key_Backtab, Qt::ShiftModifier); break;
+                case Arrivee::Entree: Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r")); break;
+                default: return true;
+            }
+            return vivante() && f.ActiveControl() == &b;
+        }
+        case Arrivee::Refus:
+            // The clerk clicked into it; then a refusal of the entry names it.
+            if (!Clic_a_la_place(face, b, 0) || !vivante() || f.ActiveControl() != &b) return false;
+            face.executer([&b] { forms::Refuser(b, "Saisie incomplète", forms::vbExclamation, "ATTENTION"); });
+            return vivante() && f.ActiveControl() == &b;
+        case Arrivee::Code:
+            face.executer([&b] { b.SetFocus(); });
+            return vivante() && f.ActiveControl() == &b;
+        case Arrivee::Ouverture: return vivante() && f.ActiveControl() == &b;
+    }
+    return false;
+}
+
 // The clerk's first gestures in a box the focus has come into: a click at its start,
 // its middle, its end, a double click on each of its parts, and, `glisse`, a drag.
 std::vector<Acces> Premiers_gestes(Arrivee arrivee, bool glisse = true) {
@@ -874,45 +912,9 @@ private:
     // as the focus goes to where the clerk leaves from: a criterion cleared by the
     // other).
     std::optional<Etat_case> Entrer_par(const Acces& acces, const std::string& texte, std::string& partie) {
-        Texte32 t = decoder(texte);
-        if (Par_la_souris(acces) && !Place_du_geste(acces, t)) return std::nullopt;
-        // The focus comes.
-        switch (acces.arrivee) {
-            case Arrivee::Tab:
-            case Arrivee::Maj_tab:
-            case Arrivee::Entree: {
-                const Voie v = acces.arrivee == Arrivee::Tab       ? Voie::Tab
-                               : acces.arrivee == Arrivee::Maj_tab ? Voie::Maj_tab
-                                                                   : Voie::Entree;
-                Control* de = v == Voie::Entree ? Avant_dans_l_entree(f_, b_) : Voisin_au_tour(f_, b_, v == Voie::Maj_tab);
-                if (!de || de == &b_) return std::nullopt;
-                face_.executer([de] { de->SetFocus(); });
-                if (!Vivante() || f_.ActiveControl() != de) return std::nullopt;
-                t = decoder(b_.Text());
-                switch (v) {
-                    case Voie::Tab: Touche(face_, f_, Qt::Key_Tab); break;
-                    case Voie::Maj_tab: Touche(face_, f_, Qt::Key_Backtab, Qt::ShiftModifier); break;
-                    case Voie::Entree: Touche(face_, f_, Qt::Key_Return, 0, QStringLiteral("\r")); break;
-                }
-                if (!Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
-                break;
-            }
-            case Arrivee::Refus:
-                // The clerk clicked into it; then a refusal of the entry names it.
-                if (!Clic_a_la_place(face_, b_, 0) || !Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
-                t = decoder(b_.Text());
-                face_.executer([this] { forms::Refuser(b_, "Saisie incomplète", forms::vbExclamation, "ATTENTION"); });
-                if (!Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
-                break;
-            case Arrivee::Code:
-                face_.executer([this] { b_.SetFocus(); });
-                if (!Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
-                t = decoder(b_.Text());
-                break;
-            case Arrivee::Autre_case:
-            case Arrivee::Ouverture: break;
-        }
-        return Faire_le_geste(face_, f_, b_, acces, t, partie);
+        if (Par_la_souris(acces) && !Place_du_geste(acces, decoder(texte))) return std::nullopt;
+        if (!Amener_le_focus(face_, f_, b_, acces.arrivee)) return std::nullopt;
+        return Faire_le_geste(face_, f_, b_, acces, decoder(b_.Text()), partie);
     }
 
     void Touche_ctrl(int cle, int caractere, Qt::KeyboardModifiers m = Qt::ControlModifier) {
@@ -1317,12 +1319,12 @@ std::string Valeur_de_serie(const TextBox& b, int rang, int serie) { return Vale
 // The clerk's gesture `acces` in the box `b`, the focus where it came, and
 // `valeur` typed: a fault when the box does not show what the rule of its kind
 // gives from what the gesture chooses. `ou` names the state, `par` how the focus came.
-bool Geste_et_valeur(Face_controle& face, forms::Form& f, TextBox& b, const Acces& acces, const std::string& valeur,
-                     const std::string& ou, std::vector<Defaut>& defauts) {
+std::optional<std::string> Geste_et_valeur(Face_controle& face, forms::Form& f, TextBox& b, const Acces& acces,
+                                           const std::string& valeur, const std::string& ou, std::vector<Defaut>& defauts) {
     std::string partie;
     const Texte32 t = decoder(b.Text());
     const std::optional<Etat_case> choisi = Faire_le_geste(face, f, b, acces, t, partie);
-    if (!choisi || !f.Visible() || !Vivant(f, &b) || f.ActiveControl() != &b) return false;
+    if (!choisi || !f.Visible() || !Vivant(f, &b) || f.ActiveControl() != &b) return std::nullopt;
     const std::string geste = nom_acces(acces, partie);
     if (b.SelStart() != choisi->debut || b.SelLength() != choisi->longueur) {
         const std::string voulu = choisi->longueur == 0 ? "le curseur à " + std::to_string(choisi->debut)
@@ -1337,7 +1339,39 @@ bool Geste_et_valeur(Face_controle& face, forms::Form& f, TextBox& b, const Acce
     if (f.Visible() && Vivant(f, &b) && b.Text() != attendue)
         defauts.push_back({nom(&b), "", "(" + ou + ", « " + encoder_texte(t) + " ») " + geste + ", « " + valeur + " » tapé se lit « " +
                                             b.Text() + " » au lieu de « " + attendue + " »"});
-    return true;
+    return encoder_texte(t);
+}
+
+// The boxes of the entry k but `sauf` given the values of the `serie`-th entry of
+// a series: a box of a fixed form (a date, a year) entered by one of the ways the
+// focus comes (Tab, Shift+Tab, Enter, a refusal, a click from another box: one after
+// the other from one entry to the next) and its first gesture there (the
+// `serie`-th), its value typed and judged (Geste_et_valeur); any other, and one the
+// way does not reach, by Tab, its value typed over its whole text. What each box
+// held as the clerk came to type in it.
+std::map<const TextBox*, std::string> Taper_l_entree(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
+                                                     const TextBox* sauf, const std::vector<TextBox*>& cases, int serie,
+                                                     const std::string& ou, std::vector<Defaut>& defauts) {
+    std::map<const TextBox*, std::string> avant;
+    const Arrivee voies[] = {Arrivee::Tab, Arrivee::Maj_tab, Arrivee::Entree, Arrivee::Refus, Arrivee::Autre_case};
+    const Arrivee voie = voies[serie % 5];
+    for (TextBox* b : Cases_de(f, k)) {
+        if (b == sauf || !f.Visible() || !Vivant(f, b) || !Tapable(b)) continue;
+        const int rang = static_cast<int>(std::find(cases.begin(), cases.end(), b) - cases.begin());
+        const std::string valeur = Valeur_de_serie(*b, rang, serie);
+        if (De_forme_fixe(*b) && !b->MultiLine()) {
+            const std::vector<Acces> gestes = Premiers_gestes(voie, false);
+            const Acces& geste = gestes[static_cast<std::size_t>(serie) % gestes.size()];
+            if (Amener_le_focus(face, f, *b, voie))
+                if (std::optional<std::string> t = Geste_et_valeur(face, f, *b, geste, valeur, ou, defauts)) {
+                    avant[b] = *t;
+                    continue;
+                }
+            if (!f.Visible() || !Vivant(f, b) || !Tapable(b)) continue;
+        }
+        if (std::optional<std::string> t = Taper_par_tab(face, f, *b, valeur)) avant[b] = *t;
+    }
+    return avant;
 }
 
 // The clerk's next entries after the save of the entry k, while it shows: one for
@@ -1371,10 +1405,7 @@ void Entrees_suivantes(Face_controle& face, forms::Form& f, const forms::Contene
             // The box the window gave the focus: the clerk's first gesture there.
             if (b0)
                 Geste_et_valeur(face, f, *b0, gestes[r], Valeur_de_serie(*b0, rang(b0), static_cast<int>(r)), par, defauts);
-            for (TextBox* b : boites)
-                if (b != b0 && f.Visible() && Vivant(f, b) && Tapable(b))
-                    if (std::optional<std::string> avant = Taper_par_tab(face, f, *b, Valeur_de_serie(*b, rang(b), static_cast<int>(r))))
-                        laisse[b] = *avant;
+            for (const auto& [b, avant] : Taper_l_entree(face, f, k, b0, cases, static_cast<int>(r), par, defauts)) laisse[b] = avant;
             // Ctrl+Z three times in each box, then Ctrl+Y.
             for (TextBox* b : boites) {
                 if (!f.Visible() || !Vivant(f, b) || !Tapable(b)) continue;
@@ -1458,14 +1489,12 @@ std::vector<Defaut> Controler_ouverture(Face_controle& face, const Ouvrir_fenetr
             // The rest of the entry from the keys, then its save as the clerk saves it.
             const forms::Conteneur* k = f.Visible() && Vivant(f, b) ? Entree_de(f, *b) : nullptr;
             if (!k) return;
-            TextBox* derniere = nullptr;
             {
                 Reponses r(face, false);
-                for (TextBox* x : Cases_de(f, *k)) {
-                    derniere = x;
-                    if (x != b && f.Visible() && Vivant(f, x) && Tapable(x)) Taper_par_tab(face, f, *x, Valeur_de_serie(*x, rang(x), serie));
-                }
+                Taper_l_entree(face, f, *k, b, cases, serie, ou, defauts);
             }
+            TextBox* derniere = nullptr;
+            for (TextBox* x : Cases_de(f, *k)) derniere = x;
             if (f.Visible() && Montree(f, *k)) Enregistrer(face, f, *k, cases, b, defauts, derniere);
         });
         if (fini) break;

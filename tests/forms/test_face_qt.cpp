@@ -312,6 +312,80 @@ TEST(Face_qt, A_real_click_double_click_and_drag_in_a_box_do_as_on_any_desktop) 
     f.Unload();
 }
 
+// A press soon after a double click, near it, is the third of a triple click only
+// where nothing came between: after a key, or the focus given anew by the window's
+// code, it is a click of its own (the caret where it falls in a name; in a date, the
+// clerk's first click since the focus came, which chooses all of it, and the next
+// click the caret). Where nothing came between, the triple click chooses the whole name.
+TEST(Face_qt, A_press_after_a_double_click_is_a_third_click_only_with_nothing_between) {
+    test_forms::Sur_face_qt qt;
+    Desktop_qt& face = qt.face;
+
+    class Carte : public Form {
+    public:
+        TextBox Text1{*this, "Text1"}, Text2{*this, "Text2"}, Text3{*this, "Text3"};
+        Carte() : Form("Carte") {
+            Move(1500, 1500, 7000, 2400);
+            Text1.Move(120, 120, 2500, 315);
+            Text2.Move(120, 600, 4500, 315);
+            Text3.Move(120, 1080, 1500, 315);
+            Regle_date(Text3, Message_si_invalide::Aucun);
+        }
+    } f;
+    f.Show();
+    QApplication::processEvents();
+    face.executer([&f] {
+        f.Text2.Text("BEN ABDERAHMANE ALI");
+        f.Text3.Text("16/12/2026");
+    });
+
+    // Nothing between: the third press chooses the whole name.
+    f.Text1.SetFocus();
+    Cliquer(face, f.Text2, 2);
+    Double_cliquer(face, f.Text2, 9);
+    ASSERT_EQ(f.Text2.SelText(), "ABDERAHMANE");
+    Cliquer(face, f.Text2, 9);
+    EXPECT_EQ(f.Text2.SelText(), "BEN ABDERAHMANE ALI");
+
+    // The focus given anew by the window between them: a click, the caret where it falls.
+    Double_cliquer(face, f.Text2, 9);
+    ASSERT_EQ(f.Text2.SelText(), "ABDERAHMANE");
+    face.executer([&f] {
+        f.Text1.SetFocus();
+        f.Text2.SetFocus();
+    });
+    Cliquer(face, f.Text2, 9);
+    EXPECT_EQ(f.Text2.SelStart(), 9);
+    EXPECT_EQ(f.Text2.SelLength(), 0);
+
+    // A key between them (Home): the same.
+    Double_cliquer(face, f.Text2, 9);
+    ASSERT_EQ(f.Text2.SelText(), "ABDERAHMANE");
+    QKeyEvent debut(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(face.widget(f.Text2), &debut);
+    ASSERT_EQ(f.Text2.SelStart(), 0);
+    Cliquer(face, f.Text2, 9);
+    EXPECT_EQ(f.Text2.SelStart(), 9);
+    EXPECT_EQ(f.Text2.SelLength(), 0);
+
+    // A date: its month double-clicked once clicked into, then the window gives the
+    // focus anew; the next press is the clerk's first click (all of it), then the caret.
+    f.Text1.SetFocus();
+    Cliquer(face, f.Text3, 1);
+    Double_cliquer(face, f.Text3, 4);
+    ASSERT_EQ(f.Text3.SelText(), "12");
+    face.executer([&f] {
+        f.Text1.SetFocus();
+        f.Text3.SetFocus();
+    });
+    Cliquer(face, f.Text3, 4);
+    EXPECT_EQ(f.Text3.SelText(), "16/12/2026");
+    Cliquer(face, f.Text3, 4);
+    EXPECT_EQ(f.Text3.SelStart(), 4);
+    EXPECT_EQ(f.Text3.SelLength(), 0);
+    f.Unload();
+}
+
 // The real window as a clerk meets it: one click into a date the window filled
 // (today's), the focus elsewhere, and the date typed replaces it, wherever the
 // click fell; a triple click in a surname chooses all of it, and the name typed
