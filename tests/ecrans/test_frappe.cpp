@@ -69,13 +69,6 @@ std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, 
     // Each fault once, in the first state it is met in.
     std::vector<std::string> defauts;
     std::set<std::string> deja, tables;
-    // The clerk's first gesture in the box the window opens on, and in the box each
-    // state the clerk works it to gives the focus, the window opened afresh for each.
-    for (const Etat_de_travail& e : etats)
-        for (const Defaut& d : Controler_ouverture(qt, ouvrir, e.mettre))
-            if (deja.insert(d.controle + d.raison).second)
-                defauts.push_back(nom + " : " + d.controle + " : (" + langue + (e.nom.empty() ? "" : ", " + e.nom) + ") " +
-                                  d.raison);
     for (std::size_t tour = 0; tour < etats.size(); ++tour)
         ouvrir([&, &e = etats[tour]](forms::Form& f) {
             if (e.mettre && !e.mettre(f)) return;
@@ -84,6 +77,14 @@ std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, 
                     defauts.push_back(nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : (" +
                                       langue + (e.nom.empty() ? "" : ", " + e.nom) + ") " + d.raison);
         });
+    // Then the clerk's first gesture in the box the window opens on, and in the box
+    // each state the clerk works it to gives the focus, the window opened afresh for
+    // each, its entry saved.
+    for (const Etat_de_travail& e : etats)
+        for (const Defaut& d : Controler_ouverture(qt, ouvrir, e.mettre))
+            if (deja.insert(d.controle + d.raison).second)
+                defauts.push_back(nom + " : " + d.controle + " : (" + langue + (e.nom.empty() ? "" : ", " + e.nom) + ") " +
+                                  d.raison);
     return defauts;
 }
 

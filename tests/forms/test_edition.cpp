@@ -207,6 +207,32 @@ TEST(Edition, The_first_click_into_a_date_or_a_year_takes_it_whole_however_the_f
                         }
                     }
 
+    // The month of a date chosen by a drag begun from another box, and typed over;
+    // by a double click, the date chosen whole first (from another box), then the
+    // month once the box was clicked into.
+    for (const bool double_clic : {false, true}) {
+        Headless h;
+        Fiche f;
+        f.Date.Text("20/03/2025");
+        f.Prenom.SetFocus();
+        if (double_clic) {
+            f.Date.User_dblclick(4);
+            EXPECT_EQ(f.Date.SelText(), "20/03/2025");
+            ASSERT_TRUE(f.Date.User_press(4));
+            f.Date.User_mouse_up();
+            f.Date.User_dblclick(4);
+        } else {
+            ASSERT_TRUE(f.Date.User_press(3));
+            EXPECT_EQ(f.Date.SelLength(), 10);  // pressed, not yet dragged: the whole date
+            f.Date.User_drag(3);                 // the hand still there
+            EXPECT_EQ(f.Date.SelLength(), 10);
+            f.Date.User_drag(5);
+        }
+        EXPECT_EQ(f.Date.SelText(), "03") << double_clic;
+        Touches(f, "04");
+        EXPECT_EQ(f.Date.Text(), "20/04/2025") << double_clic;
+    }
+
     // The date put again by the window after the clerk clicked into it: the next
     // click chooses the whole of it again.
     Headless h;
