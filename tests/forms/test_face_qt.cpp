@@ -312,6 +312,24 @@ TEST(Face_qt, A_real_click_double_click_and_drag_in_a_box_do_as_on_any_desktop) 
     f.Unload();
 }
 
+namespace {
+
+// A card of a first box, a surname (in capitals) and a date.
+class Carte_a_date : public Form {
+public:
+    TextBox Text1{*this, "Text1"}, Text2{*this, "Text2"}, Text3{*this, "Text3"};
+    Carte_a_date() : Form("Carte") {
+        Move(1500, 1500, 7000, 2400);
+        Text1.Move(120, 120, 2500, 315);
+        Text2.Move(120, 600, 4500, 315);
+        Text3.Move(120, 1080, 1500, 315);
+        Regle_majuscules(Text2);
+        Regle_date(Text3, Message_si_invalide::Aucun);
+    }
+};
+
+}  // namespace
+
 // A press soon after a double click, near it, is the third of a triple click only
 // where nothing came between: after a key, or the focus given anew by the window's
 // code, it is a click of its own (the caret where it falls in a name; in a date, the
@@ -321,17 +339,7 @@ TEST(Face_qt, A_press_after_a_double_click_is_a_third_click_only_with_nothing_be
     test_forms::Sur_face_qt qt;
     Desktop_qt& face = qt.face;
 
-    class Carte : public Form {
-    public:
-        TextBox Text1{*this, "Text1"}, Text2{*this, "Text2"}, Text3{*this, "Text3"};
-        Carte() : Form("Carte") {
-            Move(1500, 1500, 7000, 2400);
-            Text1.Move(120, 120, 2500, 315);
-            Text2.Move(120, 600, 4500, 315);
-            Text3.Move(120, 1080, 1500, 315);
-            Regle_date(Text3, Message_si_invalide::Aucun);
-        }
-    } f;
+    Carte_a_date f;
     f.Show();
     QApplication::processEvents();
     face.executer([&f] {
@@ -347,26 +355,28 @@ TEST(Face_qt, A_press_after_a_double_click_is_a_third_click_only_with_nothing_be
     Cliquer(face, f.Text2, 9);
     EXPECT_EQ(f.Text2.SelText(), "BEN ABDERAHMANE ALI");
 
-    // The focus given anew by the window between them: a click, the caret where it falls.
-    Double_cliquer(face, f.Text2, 9);
-    ASSERT_EQ(f.Text2.SelText(), "ABDERAHMANE");
-    face.executer([&f] {
-        f.Text1.SetFocus();
-        f.Text2.SetFocus();
-    });
-    Cliquer(face, f.Text2, 9);
-    EXPECT_EQ(f.Text2.SelStart(), 9);
-    EXPECT_EQ(f.Text2.SelLength(), 0);
-
-    // A key between them (Home): the same.
-    Double_cliquer(face, f.Text2, 9);
-    ASSERT_EQ(f.Text2.SelText(), "ABDERAHMANE");
-    QKeyEvent debut(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
-    QApplication::sendEvent(face.widget(f.Text2), &debut);
-    ASSERT_EQ(f.Text2.SelStart(), 0);
-    Cliquer(face, f.Text2, 9);
-    EXPECT_EQ(f.Text2.SelStart(), 9);
-    EXPECT_EQ(f.Text2.SelLength(), 0);
+    // What comes between them: the focus given anew by the window, a key (Home). The
+    // press is a click: the caret where it falls.
+    const std::function<void()> entre_eux[] = {
+        [&] {
+            face.executer([&f] {
+                f.Text1.SetFocus();
+                f.Text2.SetFocus();
+            });
+        },
+        [&] {
+            QKeyEvent debut(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+            QApplication::sendEvent(face.widget(f.Text2), &debut);
+        },
+    };
+    for (const auto& entre : entre_eux) {
+        Double_cliquer(face, f.Text2, 9);
+        ASSERT_EQ(f.Text2.SelText(), "ABDERAHMANE");
+        entre();
+        Cliquer(face, f.Text2, 9);
+        EXPECT_EQ(f.Text2.SelStart(), 9);
+        EXPECT_EQ(f.Text2.SelLength(), 0);
+    }
 
     // A date: its month double-clicked once clicked into, then the window gives the
     // focus anew; the next press is the clerk's first click (all of it), then the caret.
@@ -397,18 +407,7 @@ TEST(Face_qt, A_real_click_into_a_date_a_triple_click_Ctrl_Z_and_a_cut_do_as_the
     test_forms::Sur_face_qt qt;
     Desktop_qt& face = qt.face;
 
-    class Carte : public Form {
-    public:
-        TextBox Text1{*this, "Text1"}, Text2{*this, "Text2"}, Text3{*this, "Text3"};
-        Carte() : Form("Carte") {
-            Move(1500, 1500, 7000, 2400);
-            Text1.Move(120, 120, 2500, 315);
-            Text2.Move(120, 600, 4500, 315);
-            Text3.Move(120, 1080, 1500, 315);
-            Regle_majuscules(Text2);
-            Regle_date(Text3, Message_si_invalide::Aucun);
-        }
-    } f;
+    Carte_a_date f;
     f.Show();
     QApplication::processEvents();
     auto touche = [&](TextBox& b, int cle, Qt::KeyboardModifiers m, const QString& texte) {
