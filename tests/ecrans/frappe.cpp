@@ -798,7 +798,7 @@ struct Ecart_de_table {
 class Table_de_frappe {
 public:
     Table_de_frappe(Face_controle& face, forms::Form& f, TextBox& b, int rang)
-        : face_(face), f_(f), b_(b), regle_(b), valeurs_(Valeurs_de(b, rang)), fixe_(De_forme_fixe(b)) {
+        : face_(face), f_(f), b_(b), regle_(b), valeurs_(Valeurs_de(b, rang)) {
         depart_ = Voisin_au_tour(f, b);
         fenetre_ = b.Text();
     }
@@ -1021,7 +1021,6 @@ private:
     TextBox& b_;
     Regle_de_la_case regle_;
     Valeurs_de_case valeurs_;
-    bool fixe_;
     Control* depart_ = nullptr;
     std::string fenetre_;
     int joues_ = 0;
