@@ -123,32 +123,25 @@ TextBox::TextBox(Conteneur& c, std::string name) : Control(c, std::move(name)) {
 
 int TextBox::longueur() const { return utf8::longueur(text_); }
 
+void TextBox::poser_texte(std::string v) {
+    if (v == text_) return;
+    text_ = std::move(v);
+    sel_start_ = sel_length_ = ancre_ = 0;
+    Parent().texte_du_programme(this);
+    modifie();
+    Change();
+}
+
 void TextBox::Text(std::string v) {
-    auto mettre = [this, &v] {
-        if (v == text_) return;
-        text_ = std::move(v);
-        sel_start_ = sel_length_ = ancre_ = 0;
-        Parent().texte_du_programme(this);
-        modifie();
-        Change();
-    };
-    // A rule of the box answering the clerk's key there: inside the clerk's edit.
-    if (regle_ && editions_ > 0) {
-        mettre();
-        return;
-    }
-    texte_de_la_fenetre(mettre);
+    texte_de_la_fenetre([this, &v] { poser_texte(std::move(v)); });
 }
 
 void TextBox::Texte_de_la_regle(std::string v) {
-    const bool avant = regle_;
-    regle_ = true;
-    struct Fin {
-        bool& r;
-        bool v;
-        ~Fin() { r = v; }
-    } fin{regle_, avant};
-    Text(std::move(v));
+    // Answering the clerk's key there: inside the clerk's edit; else the window's text.
+    if (editions_ > 0)
+        poser_texte(std::move(v));
+    else
+        Text(std::move(v));
 }
 
 void TextBox::texte_de_la_fenetre(const std::function<void()>& mettre) {
@@ -163,9 +156,7 @@ void TextBox::texte_de_la_fenetre(const std::function<void()>& mettre) {
         ~Fin() { f.touche_de(t); }
     } fin{f, touche};
     if (touche == this) f.touche_de(nullptr);
-    pressions_ = 0;
-    entiere_au_premier_clic_ = false;
-    ancre_pression_ = -1;
+    premier_clic_a_venir();
     mettre();
     Historique_recommence();
 }
@@ -202,6 +193,18 @@ void TextBox::oublier_historique() {
     annuler_.clear();
     refaire_.clear();
     caret_apres_frappe_ = -1;
+}
+
+void TextBox::premier_clic_a_venir() {
+    pressions_ = 0;
+    entiere_au_premier_clic_ = false;
+    ancre_pression_ = -1;
+}
+
+void TextBox::choisir_tout() {
+    sel_start_ = ancre_ = 0;
+    sel_length_ = longueur();
+    modifie();
 }
 
 void TextBox::Historique_recommence() {
@@ -441,9 +444,7 @@ bool TextBox::User_press(int position, int shift) {
         if (++pressions_ == 1 && forme_fixe_ && !multi_line_ && !(shift & vbShiftMask)) {
             entiere_au_premier_clic_ = true;
             ancre_pression_ = std::clamp(position, 0, longueur());
-            Placer_caret(sel_start_, sel_length_, ancre_, 0, false);
-            sel_length_ = longueur();
-            modifie();
+            choisir_tout();
             return;
         }
         // With Shift, the anchor stays and the selection runs from it to the click.
@@ -494,9 +495,7 @@ void TextBox::User_dblclick(int position) {
         const std::u32string t = utf8::decoder(text_);
         const int n = static_cast<int>(t.size());
         if (entiere) {
-            sel_start_ = ancre_ = 0;
-            sel_length_ = n;
-            modifie();
+            choisir_tout();
         } else if (n > 0) {
             // The character at the place: the one after it, or the one before
             // when only that one is of a word (a click past a word's end).
@@ -550,16 +549,12 @@ void TextBox::focus_recu() {
     // The box entered again: what is typed next is a step of its own, and the
     // clerk's first click is to come.
     caret_apres_frappe_ = -1;
-    pressions_ = 0;
-    entiere_au_premier_clic_ = false;
-    ancre_pression_ = -1;
+    premier_clic_a_venir();
     if (multi_line_) return;
     // A click puts the caret where it falls (the face says where, User_press),
     // but in a box of a fixed form, which it enters whole.
     if (Parent().focus_par_clic() == this && !forme_fixe_) return;
-    sel_start_ = ancre_ = 0;
-    sel_length_ = longueur();
-    modifie();
+    choisir_tout();
 }
 
 void TextBox::touche_caractere(int k) {

@@ -228,9 +228,16 @@ private:
     void remettre(Etat_saisie e);
     // The last state of `de` put back, the one it replaces kept in `vers` (an undo, a redo).
     bool reprendre(std::vector<Etat_saisie>& de, std::vector<Etat_saisie>& vers);
+    // The text set, the caret at 0, Change run when it differs.
+    void poser_texte(std::string v);
     // Text the window's code puts (`mettre`), as its own and not the clerk's: the
     // clerk's first click is to come again, and the history starts from it.
     void texte_de_la_fenetre(const std::function<void()>& mettre);
+    // The clerk's first click into the box is still to come (the focus come, or a
+    // text the window put).
+    void premier_clic_a_venir();
+    // The whole text chosen, the anchor at its start.
+    void choisir_tout();
     void oublier_historique();
     // `faire` run as an edit of the clerk's (Edition_du_clerc).
     void en_edition(const std::function<void()>& faire);
@@ -259,8 +266,6 @@ private:
     // begun by it chooses it too).
     int pressions_ = 0;
     bool entiere_au_premier_clic_ = false;
-    // A rule of the box is putting its text (Texte_de_la_regle).
-    bool regle_ = false;
     // The history: the states before each edit of the clerk's, and those undone.
     std::vector<Etat_saisie> annuler_, refaire_;
     // The edit under way (how deep, the state before it, its kind, whether it was
