@@ -219,6 +219,15 @@ Control* Avant_dans_l_entree(forms::Form& f, const Control& c) {
 
 // The box entered by `voie`, `longue` in it, the focus first where the clerk
 // leaves from: true when the focus came into the box.
+// The key of `voie`, sent to the window: Tab, Shift+Tab, Enter.
+void Presser(Face_controle& face, forms::Form& f, Voie voie) {
+    switch (voie) {
+        case Voie::Tab: Touche(face, f, Qt::Key_Tab); break;
+        case Voie::Maj_tab: Touche(face, f, Qt::Key_Backtab, Qt::ShiftModifier); break;
+        case Voie::Entree: Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r")); break;
+    }
+}
+
 bool Entrer(Face_controle& face, forms::Form& f, TextBox& b, Voie voie, const std::string& longue) {
     Control* depart = voie == Voie::Entree ? Avant_dans_l_entree(f, b) : Voisin_au_tour(f, b, voie == Voie::Maj_tab);
     if (!depart || depart == &b) return false;
@@ -226,11 +235,7 @@ bool Entrer(Face_controle& face, forms::Form& f, TextBox& b, Voie voie, const st
     if (!f.Visible() || f.ActiveControl() != depart || !Tapable(&b)) return false;
     face.executer([&b, &longue] { b.Text(longue); });
     if (!f.Visible()) return false;
-    switch (voie) {
-        case Voie::Tab: Touche(face, f, Qt::Key_Tab); break;
-        case Voie::Maj_tab: Touche(face, f, Qt::Key_Backtab, Qt::ShiftModifier); break;
-        case Voie::Entree: Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r")); break;
-    }
+    Presser(face, f, voie);
     return f.Visible() && f.ActiveControl() == &b;
 }
 
@@ -511,15 +516,14 @@ bool De_mot(char32_t c) {
 }
 
 Etat_case Mot_a(const Texte32& t, int place) {
-    const auto de_mot = De_mot;
     const int n = static_cast<int>(t.size());
     if (n == 0) return {t, 0, 0};
     int i = std::min(std::clamp(place, 0, n), n - 1);
-    if (i > 0 && !de_mot(t[static_cast<std::size_t>(i)]) && de_mot(t[static_cast<std::size_t>(i - 1)])) --i;
-    const bool mot = de_mot(t[static_cast<std::size_t>(i)]);
+    if (i > 0 && !De_mot(t[static_cast<std::size_t>(i)]) && De_mot(t[static_cast<std::size_t>(i - 1)])) --i;
+    const bool mot = De_mot(t[static_cast<std::size_t>(i)]);
     int d = i, f = i + 1;
     auto meme = [&](int k) {
-        return de_mot(t[static_cast<std::size_t>(k)]) == mot && (mot || t[static_cast<std::size_t>(k)] == t[static_cast<std::size_t>(i)]);
+        return De_mot(t[static_cast<std::size_t>(k)]) == mot && (mot || t[static_cast<std::size_t>(k)] == t[static_cast<std::size_t>(i)]);
     };
     while (d > 0 && meme(d - 1)) --d;
     while (f < n && meme(f)) ++f;
@@ -628,6 +632,13 @@ const char* nom_edition(Edition e) {
     return "";
 }
 
+// A selection of the text `t` as a fault names it: the caret, or the part chosen.
+std::string Choix(const Texte32& t, int debut, int longueur) {
+    if (longueur == 0) return "le curseur à " + std::to_string(debut);
+    return "« " + encoder_texte(t.substr(static_cast<std::size_t>(std::clamp(debut, 0, static_cast<int>(t.size()))),
+                                         static_cast<std::size_t>(std::max(longueur, 0)))) + " » choisi";
+}
+
 // A way in by the mouse: a gesture at a place of the text.
 bool Par_la_souris(const Acces& a) {
     return a.geste == Geste::Clic || a.geste == Geste::Double_clic || a.geste == Geste::Second_clic ||
@@ -721,12 +732,8 @@ bool Amener_le_focus(Face_controle& face, forms::Form& f, TextBox& b, Arrivee ar
             if (!de || de == &b) return false;
             face.executer([de] { de->SetFocus(); });
             if (!vivante() || f.ActiveControl() != de) return false;
-            switch (arrivee) {
-                case Arrivee::Tab: Touche(face, f, Qt::Key_Tab); break;
-                case Arrivee::Maj_tab: Touche(face, f, Qt::Key_Backtab, Qt::ShiftModifier); break;
-                case Arrivee::Entree: Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r")); break;
-                default: return true;
-            }
+            if (arrivee == Arrivee::Autre_case) return true;
+            Presser(face, f, arrivee == Arrivee::Tab ? Voie::Tab : arrivee == Arrivee::Maj_tab ? Voie::Maj_tab : Voie::Entree);
             return vivante() && f.ActiveControl() == &b;
         }
         case Arrivee::Refus:
@@ -935,13 +942,8 @@ private:
         if (l.edition == Edition::Valeur &&
             (b_.SelStart() != entree->debut || b_.SelLength() != entree->longueur)) {
             const Texte32 t = decoder(b_.Text());
-            auto choix = [&t](int d, int n) {
-                return n == 0 ? "le curseur à " + std::to_string(d)
-                              : "« " + encoder_texte(t.substr(static_cast<std::size_t>(std::clamp(d, 0, static_cast<int>(t.size()))),
-                                                       static_cast<std::size_t>(std::max(n, 0)))) + " » choisi";
-            };
-            ecarts.push_back({Nom_etat(l.etat, *texte) + ", l'entrée", "met " + choix(b_.SelStart(), b_.SelLength()) +
-                                                                            " au lieu de " + choix(entree->debut, entree->longueur),
+            ecarts.push_back({Nom_etat(l.etat, *texte) + ", l'entrée", "met " + Choix(t, b_.SelStart(), b_.SelLength()) +
+                                                                            " au lieu de " + Choix(t, entree->debut, entree->longueur),
                               acces});
         }
         face_.bips = 0;
@@ -1159,12 +1161,18 @@ std::string Ecart_du_livre(TextBox::Genre genre, const std::string& montre, cons
 
 // ---- The entries saved ----------------------------------------------------------
 
-// The boxes of the entry k the clerk types in, in the order Tab reads them.
-std::vector<TextBox*> Cases_de(forms::Form& f, const forms::Conteneur& k) {
+// The boxes of the window the clerk types in, in the order Tab reads them; with
+// `k`, those of the entry k.
+std::vector<TextBox*> Cases_de(forms::Form& f, const forms::Conteneur* k = nullptr) {
     std::vector<TextBox*> r;
     for (Control* c : f.arrets_tabulation())
-        if (auto* b = dynamic_cast<TextBox*>(c); b && Tapable(b) && Entree_de(f, *b) == &k) r.push_back(b);
+        if (auto* b = dynamic_cast<TextBox*>(c); b && Tapable(b) && (!k || Entree_de(f, *b) == k)) r.push_back(b);
     return r;
+}
+
+// The place of the box b among the window's `cases`: its rank, which its values follow.
+int Rang_de(const std::vector<TextBox*>& cases, const TextBox* b) {
+    return static_cast<int>(std::find(cases.begin(), cases.end(), b) - cases.begin());
 }
 
 // The entry k still shows, in a window still shown.
@@ -1249,8 +1257,7 @@ Ecrit Presser_la_sauvegarde(Face_controle& face, forms::Form& f, const std::stri
 // (or from `ouverte`, the field it opened on): a fault where the focus stands elsewhere.
 void Juger_le_focus(forms::Form& f, const forms::Conteneur& k, const Control* ouverte, const std::string& par,
                     std::vector<Defaut>& defauts) {
-    const Control* cadre = const_cast<forms::Conteneur&>(k).controle();
-    if (!f.Visible() || (cadre && !cadre->visible_effectif())) return;
+    if (!Montree(f, k)) return;
     const std::vector<const Control*> premiers = Premiers_champs(f, k, Vivant(f, ouverte) ? ouverte : nullptr);
     const Control* a = f.ActiveControl();
     if (!premiers.empty() && std::find(premiers.begin(), premiers.end(), a) == premiers.end())
@@ -1259,26 +1266,27 @@ void Juger_le_focus(forms::Form& f, const forms::Conteneur& k, const Control* ou
 }
 
 // The entry k saved from the keys; the book compared with what its boxes
-// showed; the entry, when it still shows, ready for the next one. With `depuis`,
-// Enter in that box first (the entry's last, where Enter saves as the clerk
-// saves), then Enter on the save when that did not save. When the save wrote
-// rows: the control Enter saved from.
+// showed; the entry, when it still shows, ready for the next one. With
+// `par_la_derniere`, Enter in the entry's last box first (where Enter saves as the
+// clerk saves), then Enter on the save when that did not save. When the save
+// wrote rows: the control Enter saved from.
 std::optional<std::string> Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
                                        const std::vector<TextBox*>& cases, const Control* ouverte, std::vector<Defaut>& defauts,
-                                       TextBox* depuis = nullptr) {
+                                       bool par_la_derniere = false) {
     Control* s = Sauvegarde_de(f, k);
     if (!s) return std::nullopt;
     std::vector<Montre> montres = Montres(f, k, cases);
     if (montres.empty()) return std::nullopt;
     std::string par = nom(s);
     Ecrit ecrit;
-    if (depuis && Vivant(f, depuis) && Tapable(depuis)) {
+    const std::vector<TextBox*> boites = par_la_derniere ? Cases_de(f, &k) : std::vector<TextBox*>{};
+    if (TextBox* depuis = boites.empty() ? nullptr : boites.back()) {
         face.executer([depuis] { depuis->SetFocus(); });
         if (f.Visible() && f.ActiveControl() == depuis) {
             ecrit = Presser_la_sauvegarde(face, f, nom(depuis));
             if (!ecrit.vide()) par = nom(depuis);
         }
-        montres = ecrit.vide() ? Montres(f, k, cases) : montres;
+        if (ecrit.vide()) montres = Montres(f, k, cases);
     }
     if (ecrit.vide()) {
         if (!Montree(f, k) || !Vivant(f, s)) return std::nullopt;
@@ -1299,12 +1307,7 @@ std::optional<std::string> Enregistrer(Face_controle& face, forms::Form& f, cons
 // `valeur` typed over its whole text: the text it held as it was entered, nullopt
 // when the focus did not come into it.
 std::optional<std::string> Taper_par_tab(Face_controle& face, forms::Form& f, TextBox& b, const std::string& valeur) {
-    Control* de = Voisin_au_tour(f, b);
-    if (!de || de == &b) return std::nullopt;
-    face.executer([de] { de->SetFocus(); });
-    if (!f.Visible() || f.ActiveControl() != de) return std::nullopt;
-    Touche(face, f, Qt::Key_Tab);
-    if (!f.Visible() || !Vivant(f, &b) || f.ActiveControl() != &b) return std::nullopt;
+    if (!Amener_le_focus(face, f, b, Arrivee::Tab)) return std::nullopt;
     std::string avant = b.Text();
     Clavier{face}.Taper(f, valeur);
     return avant;
@@ -1325,13 +1328,10 @@ std::optional<std::string> Geste_et_valeur(Face_controle& face, forms::Form& f, 
     const std::optional<Etat_case> choisi = Faire_le_geste(face, f, b, acces, t, partie);
     if (!choisi || !f.Visible() || !Vivant(f, &b) || f.ActiveControl() != &b) return std::nullopt;
     const std::string geste = nom_acces(acces, partie);
-    if (b.SelStart() != choisi->debut || b.SelLength() != choisi->longueur) {
-        const std::string voulu = choisi->longueur == 0 ? "le curseur à " + std::to_string(choisi->debut)
-                                                          : "« " + encoder_texte(t.substr(static_cast<std::size_t>(choisi->debut),
-                                                                                          static_cast<std::size_t>(choisi->longueur))) + " » choisi";
-        const std::string fait = b.SelLength() == 0 ? "le curseur à " + std::to_string(b.SelStart()) : "« " + b.SelText() + " » choisi";
-        defauts.push_back({nom(&b), "", "(" + ou + ", « " + encoder_texte(t) + " ») " + geste + " met " + fait + " au lieu de " + voulu});
-    }
+    if (b.SelStart() != choisi->debut || b.SelLength() != choisi->longueur)
+        defauts.push_back({nom(&b), "", "(" + ou + ", « " + encoder_texte(t) + " ») " + geste + " met " +
+                                            Choix(decoder(b.Text()), b.SelStart(), b.SelLength()) + " au lieu de " +
+                                            Choix(t, choisi->debut, choisi->longueur)});
     const std::string attendue = encoder_texte(Regle_de_la_case(b).Taper(*choisi, valeur).etat.texte);
     face.vues.clear();
     Clavier{face}.Taper(f, valeur);
@@ -1354,10 +1354,9 @@ std::map<const TextBox*, std::string> Taper_l_entree(Face_controle& face, forms:
     std::map<const TextBox*, std::string> avant;
     const Arrivee voies[] = {Arrivee::Tab, Arrivee::Maj_tab, Arrivee::Entree, Arrivee::Refus, Arrivee::Autre_case};
     const Arrivee voie = voies[serie % 5];
-    for (TextBox* b : Cases_de(f, k)) {
+    for (TextBox* b : Cases_de(f, &k)) {
         if (b == sauf || !f.Visible() || !Vivant(f, b) || !Tapable(b)) continue;
-        const int rang = static_cast<int>(std::find(cases.begin(), cases.end(), b) - cases.begin());
-        const std::string valeur = Valeur_de_serie(*b, rang, serie);
+        const std::string valeur = Valeur_de_serie(*b, Rang_de(cases, b), serie);
         if (De_forme_fixe(*b) && !b->MultiLine()) {
             const std::vector<Acces> gestes = Premiers_gestes(voie, false);
             const Acces& geste = gestes[static_cast<std::size_t>(serie) % gestes.size()];
@@ -1385,25 +1384,22 @@ void Entrees_suivantes(Face_controle& face, forms::Form& f, const forms::Contene
                        const Control* ouverte, const std::string& sauvee_par, std::vector<Defaut>& defauts) {
     std::string par = "après l'enregistrement par Entrée sur " + sauvee_par;
     std::map<const TextBox*, std::string> d_avant;  // what each box showed at the save before
-    for (TextBox* b : Cases_de(f, k)) d_avant[b] = b->Text();
+    for (TextBox* b : Cases_de(f, &k)) d_avant[b] = b->Text();
+    const std::vector<Acces> gestes = Premiers_gestes(Arrivee::Code, false);
     std::size_t rondes = 1;
     for (std::size_t r = 0; r < rondes && Montree(f, k); ++r) {
-        const std::vector<TextBox*> boites = Cases_de(f, k);
+        const std::vector<TextBox*> boites = Cases_de(f, &k);
         if (boites.empty()) return;
         std::map<const TextBox*, std::string> laisse;  // what each box held as the clerk came to type in it
         for (TextBox* b : boites) laisse[b] = b->Text();
-        auto rang = [&cases](const TextBox* b) {
-            return static_cast<int>(std::find(cases.begin(), cases.end(), b) - cases.begin());
-        };
         auto* b0 = dynamic_cast<TextBox*>(f.ActiveControl());
         if (std::find(boites.begin(), boites.end(), b0) == boites.end()) b0 = nullptr;
-        const std::vector<Acces> gestes = Premiers_gestes(Arrivee::Code, false);
         if (r == 0 && b0) rondes = gestes.size();
         {
             Reponses reponses(face, false);
             // The box the window gave the focus: the clerk's first gesture there.
             if (b0)
-                Geste_et_valeur(face, f, *b0, gestes[r], Valeur_de_serie(*b0, rang(b0), static_cast<int>(r)), par, defauts);
+                Geste_et_valeur(face, f, *b0, gestes[r], Valeur_de_serie(*b0, Rang_de(cases, b0), static_cast<int>(r)), par, defauts);
             for (const auto& [b, avant] : Taper_l_entree(face, f, k, b0, cases, static_cast<int>(r), par, defauts)) laisse[b] = avant;
             // Ctrl+Z three times in each box, then Ctrl+Y.
             for (TextBox* b : boites) {
@@ -1443,10 +1439,8 @@ void Entrees_suivantes(Face_controle& face, forms::Form& f, const forms::Contene
         for (TextBox* b : boites)
             if (Vivant(f, b)) d_avant[b] = b->Text();
         // Saved as the clerk saves: Enter in the entry's last box (else on its save).
-        TextBox* derniere = nullptr;
-        for (TextBox* b : Cases_de(f, k)) derniere = b;
         if (!Montree(f, k)) return;
-        const std::optional<std::string> sauvee = Enregistrer(face, f, k, cases, ouverte, defauts, derniere);
+        const std::optional<std::string> sauvee = Enregistrer(face, f, k, cases, ouverte, defauts, true);
         if (!sauvee) return;
         par = "après l'enregistrement par Entrée sur " + *sauvee;
     }
@@ -1471,16 +1465,11 @@ std::vector<Defaut> Controler_ouverture(Face_controle& face, const Ouvrir_fenetr
                 fini = true;
                 return;
             }
-            std::vector<TextBox*> cases;
-            for (Control* c : f.arrets_tabulation())
-                if (auto* x = dynamic_cast<TextBox*>(c); x && Tapable(x)) cases.push_back(x);
-            auto rang = [&cases](const TextBox* x) {
-                return static_cast<int>(std::find(cases.begin(), cases.end(), x) - cases.begin());
-            };
+            const std::vector<TextBox*> cases = Cases_de(f);
             const int serie = static_cast<int>(i);
             {
                 Reponses r(face, false);
-                if (!Geste_et_valeur(face, f, *b, gestes[i], Valeur_de_serie(*b, rang(b), serie), ou, defauts))
+                if (!Geste_et_valeur(face, f, *b, gestes[i], Valeur_de_serie(*b, Rang_de(cases, b), serie), ou, defauts))
                     return;
                 // What a drag covers, typed over, is no entry to save.
                 if (gestes[i].geste == Geste::Glisse) return;
@@ -1492,9 +1481,7 @@ std::vector<Defaut> Controler_ouverture(Face_controle& face, const Ouvrir_fenetr
                 Reponses r(face, false);
                 Taper_l_entree(face, f, *k, b, cases, serie, ou, defauts);
             }
-            TextBox* derniere = nullptr;
-            for (TextBox* x : Cases_de(f, *k)) derniere = x;
-            if (f.Visible() && Montree(f, *k)) Enregistrer(face, f, *k, cases, b, defauts, derniere);
+            if (f.Visible() && Montree(f, *k)) Enregistrer(face, f, *k, cases, b, defauts, true);
         });
         if (fini) break;
     }
@@ -1506,9 +1493,7 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int to
     if (!f.Visible()) return defauts;
     Rendre_active(face, f);
     const Control* ouverte = f.ActiveControl();
-    std::vector<TextBox*> cases;
-    for (Control* c : f.arrets_tabulation())
-        if (auto* b = dynamic_cast<TextBox*>(c); b && Tapable(b)) cases.push_back(b);
+    const std::vector<TextBox*> cases = Cases_de(f);
     {
         Reponses r(face, false);
         for (std::size_t rang = 0; rang < cases.size() && f.Visible(); ++rang) {
