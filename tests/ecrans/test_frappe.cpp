@@ -69,22 +69,21 @@ std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, 
     // Each fault once, in the first state it is met in.
     std::vector<std::string> defauts;
     std::set<std::string> deja, tables;
+    auto noter = [&](const Defaut& d, const Etat_de_travail& e) {
+        if (deja.insert(d.controle + d.raison).second)
+            defauts.push_back(nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : (" + langue +
+                              (e.nom.empty() ? "" : ", " + e.nom) + ") " + d.raison);
+    };
     for (std::size_t tour = 0; tour < etats.size(); ++tour)
         ouvrir([&, &e = etats[tour]](forms::Form& f) {
             if (e.mettre && !e.mettre(f)) return;
-            for (const Defaut& d : Controler_frappe(qt, f, static_cast<int>(tour), &tables))
-                if (deja.insert(d.controle + d.raison).second)
-                    defauts.push_back(nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : (" +
-                                      langue + (e.nom.empty() ? "" : ", " + e.nom) + ") " + d.raison);
+            for (const Defaut& d : Controler_frappe(qt, f, static_cast<int>(tour), &tables)) noter(d, e);
         });
     // Then the clerk's first gesture in the box the window opens on, and in the box
     // each state the clerk works it to gives the focus, the window opened afresh for
     // each, its entry saved.
     for (const Etat_de_travail& e : etats)
-        for (const Defaut& d : Controler_ouverture(qt, ouvrir, e.mettre))
-            if (deja.insert(d.controle + d.raison).second)
-                defauts.push_back(nom + " : " + d.controle + " : (" + langue + (e.nom.empty() ? "" : ", " + e.nom) + ") " +
-                                  d.raison);
+        for (const Defaut& d : Controler_ouverture(qt, ouvrir, e.mettre)) noter(d, e);
     return defauts;
 }
 
