@@ -78,6 +78,7 @@ Form24A::Form24A() : Form("Form24A") {
     Label4(1).Caption("Etat récapitulatif au");
     Text1.Move(10920 + Elargissement, 240, 1200, 315);
     Text1.Sans_travail();  // the statement's date, no work: the search closes at once
+    Text1.Forme_fixe(true);  // today's date, which the clerk replaces whole
     Ordre_saisie(*this, {&Text1});  // Enter leaves it as Tab does
 
     // Column titles on two lines, the loans and the cooperative each over two columns.

@@ -250,6 +250,8 @@ void RAD::Radier_agent() {
         store::Signaler_echec(err, "Radiation avortée");
         return;
     }
+    // The date and the reason stay shown for the next one, saved: no work left to abandon.
+    Saisie_enregistree();
     forms::MsgBox("Agent " + Nom_choisi() + " radié", vbInformation, Titre);
     Retirer_ligne();
 }

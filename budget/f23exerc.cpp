@@ -184,6 +184,7 @@ F23EXERC::F23EXERC() : Form("F23EXERC") {
     Label4(6).FontBold(true);
     Text2.Move(1800, 2670, 900, 315);
     Regle_chiffres(Text2);
+    Text2.Forme_fixe(true);  // a year
     Text2.KeyPress = [this](int& k) {
         if (k == vbKeyReturn) {
             k = 0;

@@ -148,17 +148,19 @@ void TextBox::texte_de_la_fenetre(const std::function<void()>& mettre) {
     // While the window answers the clerk's key or paste in this box (Enter that
     // saves and empties it), what it puts is its own: the rules of the box and the
     // marks of typed work see the window's text, not the clerk's.
+    // The Change the text runs may unload the box (an element of an array): it is
+    // touched after only while it is still there, and so is the box the keys went to.
     Form& f = Parent();
-    Control* const touche = f.touche_de();
+    const Suivi_controle touche(f, f.touche_de()), moi(f, this);
     struct Fin {
         Form& f;
-        Control* t;
-        ~Fin() { f.touche_de(t); }
+        const Suivi_controle& t;
+        ~Fin() { f.touche_de(t.get()); }
     } fin{f, touche};
-    if (touche == this) f.touche_de(nullptr);
+    if (touche.get() == this) f.touche_de(nullptr);
     premier_clic_a_venir();
     mettre();
-    Historique_recommence();
+    if (moi.get()) Historique_recommence();
 }
 
 void TextBox::SelStart(int v) {
@@ -197,6 +199,7 @@ void TextBox::oublier_historique() {
 
 void TextBox::premier_clic_a_venir() {
     pressions_ = 0;
+    intacte_ = true;
     entiere_au_premier_clic_ = false;
     ancre_pression_ = -1;
 }
@@ -226,6 +229,9 @@ void TextBox::edition_commence(Edition genre) {
 
 void TextBox::edition_finie() {
     if (editions_ == 0 || --editions_ > 0) return;
+    // The clerk's work in the box (a text changed, an undo or a redo that brought
+    // one back): the next click corrects it where it falls.
+    if (historique_pris_ || text_ != avant_edition_.texte) intacte_ = false;
     // What is typed in a password box is kept nowhere but in the box.
     if (!password_char_.empty()) {
         oublier_historique();
@@ -440,8 +446,10 @@ bool TextBox::User_press(int position, int shift) {
         if (position < 0) return;
         // The clerk's first click into a box of a fixed form since it got the focus
         // (focus_recu counts them from there) chooses its whole text, however the
-        // focus came; a drag from the press chooses from where it fell.
-        if (++pressions_ == 1 && forme_fixe_ && !multi_line_ && !(shift & vbShiftMask)) {
+        // focus came, while the box holds what it held then or what the window put
+        // since; a drag from the press chooses from where it fell. Once the clerk
+        // has worked in it, the click falls where the clerk corrects.
+        if (++pressions_ == 1 && intacte_ && forme_fixe_ && !multi_line_ && !(shift & vbShiftMask)) {
             entiere_au_premier_clic_ = true;
             ancre_pression_ = std::clamp(position, 0, longueur());
             choisir_tout();

@@ -264,6 +264,16 @@ void Form::oublier(Control* c) {
     contenu_modifie();
 }
 
+bool Form::encore_la(const Control* c, int ordre) const {
+    auto it = std::lower_bound(controles_.begin(), controles_.end(), ordre,
+                               [](const Control* x, int o) { return x->ordre_ < o; });
+    return it != controles_.end() && *it == c && (*it)->ordre_ == ordre;
+}
+
+Suivi_controle::Suivi_controle(const Form& f, Control* c) : f_(&f), c_(c), ordre_(c ? c->ordre_creation() : -1) {}
+
+Control* Suivi_controle::get() const { return c_ && f_->encore_la(c_, ordre_) ? c_ : nullptr; }
+
 void Form::survol_deplacement(Control* c) {
     survole = this;
     if (survol_) survol_->Deplacement(c);
@@ -880,22 +890,26 @@ const std::string* texte_saisi(const Control* c) {
 }  // namespace
 
 Edition_du_clerc::Edition_du_clerc(Form& f, Control* c, Edition genre)
-    : f_(f), c_(texte_saisi(c) ? c : nullptr), avant_lui_(f.touche_de()) {
-    if (c_) avant_ = *texte_saisi(c_);
-    f_.touche_de(c_);
-    if (auto* t = dynamic_cast<TextBox*>(c_)) t->edition_commence(genre);
+    : f_(f), c_(f, texte_saisi(c) ? c : nullptr), avant_lui_(f, f.touche_de()) {
+    Control* const boite = c_.get();
+    if (boite) avant_ = *texte_saisi(boite);
+    f_.touche_de(boite);
+    if (auto* t = dynamic_cast<TextBox*>(boite)) t->edition_commence(genre);
 }
 
 Edition_du_clerc::~Edition_du_clerc() {
-    f_.touche_de(avant_lui_);
-    if (!c_ || std::find(f_.Controls().begin(), f_.Controls().end(), c_) == f_.Controls().end()) return;
-    if (auto* t = dynamic_cast<TextBox*>(c_)) {
+    // A control unloaded meanwhile is left alone, and so is the one the keys
+    // went to before.
+    f_.touche_de(avant_lui_.get());
+    Control* const c = c_.get();
+    if (!c) return;
+    if (auto* t = dynamic_cast<TextBox*>(c)) {
         // The text the window put meanwhile (a save from Enter emptying the box) is
         // the one the clerk's work is told from.
         avant_ = t->Texte_avant_edition();
         t->edition_finie();
     }
-    if (f_.Loaded() && *texte_saisi(c_) != avant_) f_.saisie_tapee(c_, avant_);
+    if (f_.Loaded() && *texte_saisi(c) != avant_) f_.saisie_tapee(c, avant_);
 }
 
 // The control that receives the keys: the active one, unless it was hidden or

@@ -225,6 +225,10 @@ public:
     // Used by Control and Menu.
     void enregistrer(Control* c);
     void oublier(Control* c);
+    // The control c, the `ordre`-th made on the window (Control::ordre_creation),
+    // is still on it: read from what the window holds, never from c, which a
+    // handler may have unloaded (an element of an array).
+    bool encore_la(const Control* c, int ordre) const;
     void enregistrer(Menu* m);
     void oublier(Menu* m);
     void deplacer_focus(Control* cible);
@@ -344,6 +348,20 @@ inline void Unload(Form& f) { f.Unload(); }
 // given), and once it is over, the box holds typed work when its text changed
 // (a control unloaded meanwhile is left alone). A control that holds no text of
 // the clerk's is followed by none of it.
+// A control a step of the window's goes on with after running handlers, which may
+// unload it (an element of an array): the control while it is still on its
+// window, else null.
+class Suivi_controle {
+public:
+    Suivi_controle(const Form& f, Control* c);
+    Control* get() const;
+
+private:
+    const Form* f_;
+    Control* c_;
+    int ordre_;
+};
+
 class Edition_du_clerc {
 public:
     Edition_du_clerc(Form& f, Control* c, Edition genre);
@@ -353,8 +371,8 @@ public:
 
 private:
     Form& f_;
-    Control* c_;
-    Control* avant_lui_;
+    Suivi_controle c_;
+    Suivi_controle avant_lui_;
     std::string avant_;
 };
 

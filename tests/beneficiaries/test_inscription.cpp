@@ -294,6 +294,47 @@ TEST_F(Radiation, StrikesOffOnlyWhoOwesNothing) {
               "#");
 }
 
+// A beneficiary struck off with a date and a reason typed: the window goes on with
+// the next one, the date and the reason it saved still shown. They are saved, no
+// work of the clerk's: leaving by Escape or by the quit picture asks nothing, in
+// either language. What is typed after the save is work again, which leaving asks about.
+TEST_F(Radiation, AStrikeOffSavedLeavesNothingToAbandon) {
+    Agent({"BEN", "Bachir", "2222", 2, "بن", "بشير", fonction, commune});
+    for (const int langue : {-1, 1})
+        for (const bool par_echap : {true, false})
+            for (const bool retape : {false, true}) {
+                SCOPED_TRACE(std::to_string(langue) + (par_echap ? " Echap" : " Quitter") + (retape ? " retapé" : ""));
+                store::etat().Langue = langue;
+                Executer("update AGENTS set suppr = False, sortie = Null, motif_sortie = Null");
+                h.clear_boxes();
+                h.clear_answers();
+                h.answer(forms::vbYes);
+                h.on_show<RAD>([&](RAD& w) {
+                    w.Text1.SetFocus();
+                    w.Text1.Type("30042025");
+                    w.Text2.Type("Retraite");
+                    w.Image1(0).User_click();
+                    ASSERT_TRUE(w.Loaded());
+                    EXPECT_EQ(w.Text1.Text(), "30/04/2025");
+                    EXPECT_EQ(w.Text2.Text(), "Retraite");
+                    if (retape) w.Text2.Type("s");
+                    h.clear_boxes();
+                    h.clear_answers();
+                    h.answer(forms::vbNo);
+                    if (par_echap)
+                        w.Type("\x1b");
+                    else
+                        w.Image1(1).User_click();
+                    // Asked only for what was typed after the save, and kept on No.
+                    EXPECT_EQ(h.boxes().size(), retape ? 1u : 0u);
+                    EXPECT_EQ(w.Loaded(), retape);
+                    if (w.Loaded()) w.Unload();
+                });
+                Ouvrir(1);
+                EXPECT_EQ(Valeur("select count(*) as n from AGENTS where suppr = True", "n").to_long(), 1);
+            }
+}
+
 TEST_F(Radiation, ReinstatesUnlessTheAccountIsTakenAndDeletesOnlyWithoutMoney) {
     const int64_t radie = Agent({"RADIE", "Rami", "1111", 1, "", "", 0, 0, 0, 0, "", true});
     Executer("update AGENTS set sortie = ?, motif_sortie = 'Retraite' where num = ?",

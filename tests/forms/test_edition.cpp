@@ -80,6 +80,50 @@ void Touches(Form& f, const std::string& touches) {
     }
 }
 
+// How the focus comes into a box of the Fiche before the clerk's first gesture.
+enum class Venue { Ouverture, Tab, Maj_tab, Entree, Refus, Refus_apres_clic, Code, Clic_ailleurs };
+
+// The focus brought into b by `venue`, the boxes read in their order (Tab and Enter):
+// from the box before it or after it, a refusal (after the clerk had clicked into
+// it), the window's code; from another box, the focus left on the first box, for
+// the click to bring it. The window opened with the focus in b: nothing.
+void Amener(Fiche& f, TextBox& b, Venue venue) {
+    Ordre_saisie(f, {&f.Prenom, &f.Nom, &f.Date, &f.Annee, &f.Exercice, &f.Montant, &f.Code});
+    const std::vector<TextBox*> ordre = {&f.Prenom, &f.Nom, &f.Date, &f.Annee, &f.Exercice, &f.Montant, &f.Code};
+    const auto ici = std::find(ordre.begin(), ordre.end(), &b) - ordre.begin();
+    switch (venue) {
+        case Venue::Ouverture: break;
+        case Venue::Tab:
+            ordre[ici - 1]->SetFocus();
+            f.Key_down(vbKeyTab);
+            break;
+        case Venue::Maj_tab:
+            ordre[ici + 1]->SetFocus();
+            f.Key_down(vbKeyTab, vbShiftMask);
+            break;
+        case Venue::Entree:
+            ordre[ici - 1]->SetFocus();
+            f.Key_down(vbKeyReturn);
+            f.Press(13);
+            break;
+        case Venue::Refus:
+            f.Prenom.SetFocus();
+            Refuser(b, "Saisie incomplète", vbCritical, "ATTENTION");
+            break;
+        case Venue::Refus_apres_clic:
+            // The clerk clicked into it, then Enter refused the entry there.
+            b.User_click(1);
+            b.User_click(1);
+            Refuser(b, "Saisie incomplète", vbCritical, "ATTENTION");
+            break;
+        case Venue::Code:
+            f.Prenom.SetFocus();
+            b.SetFocus();
+            break;
+        case Venue::Clic_ailleurs: f.Prenom.SetFocus(); break;
+    }
+}
+
 }  // namespace
 
 // The clerk's first click or double click into a date or a year, since it got the
@@ -92,7 +136,6 @@ void Touches(Form& f, const std::string& touches) {
 // double click chooses the part under the pointer. A name or an amount keeps the
 // caret where the click falls, and its double click the word, however the focus came.
 TEST(Edition, The_first_click_into_a_date_or_a_year_takes_it_whole_however_the_focus_came) {
-    enum class Venue { Ouverture, Tab, Maj_tab, Entree, Refus, Refus_apres_clic, Code, Clic_ailleurs };
     enum class Geste { Clic, Double_clic, Glisse };
     struct Cas {
         TextBox Fiche::*boite;
@@ -125,42 +168,7 @@ TEST(Edition, The_first_click_into_a_date_or_a_year_takes_it_whole_however_the_f
                         Fiche f(droite_gauche, premiere);
                         TextBox& b = f.*c.boite;
                         b.Text(c.texte);
-                        Ordre_saisie(f, {&f.Prenom, &f.Nom, &f.Date, &f.Annee, &f.Exercice, &f.Montant, &f.Code});
-                        // The box before it and the one after it, as Tab and Enter read them.
-                        const std::vector<TextBox*> ordre = {&f.Prenom, &f.Nom,     &f.Date, &f.Annee,
-                                                             &f.Exercice, &f.Montant, &f.Code};
-                        const auto ici = std::find(ordre.begin(), ordre.end(), &b) - ordre.begin();
-                        switch (venue) {
-                            case Venue::Ouverture: break;
-                            case Venue::Tab:
-                                ordre[ici - 1]->SetFocus();
-                                f.Key_down(vbKeyTab);
-                                break;
-                            case Venue::Maj_tab:
-                                ordre[ici + 1]->SetFocus();
-                                f.Key_down(vbKeyTab, vbShiftMask);
-                                break;
-                            case Venue::Entree:
-                                ordre[ici - 1]->SetFocus();
-                                f.Key_down(vbKeyReturn);
-                                f.Press(13);
-                                break;
-                            case Venue::Refus:
-                                f.Prenom.SetFocus();
-                                Refuser(b, "Saisie incomplète", vbCritical, "ATTENTION");
-                                break;
-                            case Venue::Refus_apres_clic:
-                                // The clerk clicked into it, then Enter refused the entry there.
-                                b.User_click(1);
-                                b.User_click(1);
-                                Refuser(b, "Saisie incomplète", vbCritical, "ATTENTION");
-                                break;
-                            case Venue::Code:
-                                f.Prenom.SetFocus();
-                                b.SetFocus();
-                                break;
-                            case Venue::Clic_ailleurs: f.Prenom.SetFocus(); break;
-                        }
+                        Amener(f, b, venue);
                         ASSERT_EQ(f.ActiveControl(), venue == Venue::Clic_ailleurs ? &f.Prenom : &b) << ou;
                         const int n = static_cast<int>(std::string(c.texte).size());
                         switch (geste) {
@@ -251,6 +259,202 @@ TEST(Edition, The_first_click_into_a_date_or_a_year_takes_it_whole_however_the_f
     EXPECT_EQ(f.Date.SelText(), "12");
     Touches(f, "01");
     EXPECT_EQ(f.Date.Text(), "17/01/2026");
+}
+
+// A date or a year the clerk has typed (by the keys, by a paste) is corrected where
+// the clerk clicks, however the focus came before: a click on a part puts the caret
+// there (Backspace or Delete then take that part out, and it is typed again), a
+// double click chooses the part and a drag what it covers, and what is typed then
+// replaces it. The box, left, keeps the date meant: the beneficiary is not saved
+// without his birth date ("07/" left by a double click that chose the whole date,
+// then emptied as invalid).
+TEST(Edition, A_date_or_a_year_the_clerk_typed_is_corrected_where_the_clerk_clicks) {
+    enum class Frappe { Touches, Collage };
+    enum class Correction { Clic_retour, Clic_suppr, Double_clic, Glisse };
+    struct Cas {
+        TextBox Fiche::*boite;
+        const char* fenetre;  // what the window put there
+        std::string voulu;    // what the clerk means
+        std::vector<std::pair<int, int>> parties;
+    };
+    const Cas cas[] = {
+        {&Fiche::Date, "16/12/2026", "19/03/2025", {{0, 2}, {3, 5}, {6, 10}}},
+        {&Fiche::Annee, "2026", "2025", {{0, 4}}},
+        {&Fiche::Exercice, "2026", "2025", {{0, 4}}},
+    };
+    const Venue venues[] = {Venue::Ouverture, Venue::Tab, Venue::Maj_tab, Venue::Entree,
+                            Venue::Refus,     Venue::Refus_apres_clic, Venue::Code, Venue::Clic_ailleurs};
+    for (const bool droite_gauche : {false, true})
+        for (const Cas& c : cas)
+            for (const auto& [d, e] : c.parties)
+                for (const Venue venue : venues)
+                    for (const Frappe frappe : {Frappe::Touches, Frappe::Collage})
+                        for (const Correction correction :
+                             {Correction::Clic_retour, Correction::Clic_suppr, Correction::Double_clic, Correction::Glisse}) {
+                            // Typed with the part wrong: its last digit one less.
+                            std::string faux = c.voulu;
+                            --faux[static_cast<std::size_t>(e - 1)];
+                            const std::string part = c.voulu.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(e - d));
+                            const std::string ou = faux + " corrigé en " + c.voulu + " sur [" + std::to_string(d) + ", " +
+                                                   std::to_string(e) + "[ venue " + std::to_string(static_cast<int>(venue)) +
+                                                   " frappe " + std::to_string(static_cast<int>(frappe)) + " correction " +
+                                                   std::to_string(static_cast<int>(correction)) + (droite_gauche ? " (arabe)" : "");
+                            Headless h;
+                            h.answer(vbOK);
+                            Fiche f(droite_gauche, venue == Venue::Ouverture ? c.boite : &Fiche::Prenom);
+                            TextBox& b = f.*c.boite;
+                            b.Text(c.fenetre);
+                            Amener(f, b, venue);
+                            // From another box, the click that brings the focus takes the whole
+                            // value; so does the first click into the box the window opened on.
+                            if (venue == Venue::Clic_ailleurs || venue == Venue::Ouverture) b.User_click(2);
+                            ASSERT_EQ(f.ActiveControl(), &b) << ou;
+                            ASSERT_EQ(b.SelLength(), static_cast<int>(std::string(c.fenetre).size())) << ou;
+                            if (frappe == Frappe::Touches) {
+                                std::string chiffres = faux;
+                                std::erase(chiffres, '/');
+                                Touches(f, chiffres);
+                            } else {
+                                b.Paste(faux);
+                            }
+                            ASSERT_EQ(b.Text(), faux) << ou;
+                            const int m = (d + e) / 2;
+                            switch (correction) {
+                                case Correction::Clic_retour:
+                                    b.User_click(e);
+                                    EXPECT_EQ(b.SelStart(), e) << ou;
+                                    EXPECT_EQ(b.SelLength(), 0) << ou;
+                                    Touches(f, std::string(static_cast<std::size_t>(e - d), '\b'));
+                                    break;
+                                case Correction::Clic_suppr:
+                                    b.User_click(d);
+                                    EXPECT_EQ(b.SelStart(), d) << ou;
+                                    EXPECT_EQ(b.SelLength(), 0) << ou;
+                                    Touches(f, std::string(static_cast<std::size_t>(e - d), '\x7f'));
+                                    break;
+                                case Correction::Double_clic:
+                                    // The double click's first press, then the double click.
+                                    ASSERT_TRUE(b.User_press(m)) << ou;
+                                    b.User_mouse_up();
+                                    b.User_dblclick(m);
+                                    EXPECT_EQ(b.SelText(), faux.substr(static_cast<std::size_t>(d), part.size())) << ou;
+                                    break;
+                                case Correction::Glisse:
+                                    ASSERT_TRUE(b.User_press(d)) << ou;
+                                    b.User_drag(e);
+                                    b.User_mouse_up();
+                                    EXPECT_EQ(b.SelText(), faux.substr(static_cast<std::size_t>(d), part.size())) << ou;
+                                    break;
+                            }
+                            Touches(f, part);
+                            EXPECT_EQ(b.Text(), c.voulu) << ou;
+                            // Left, the box keeps the value meant.
+                            f.Key_down(vbKeyTab);
+                            EXPECT_NE(f.ActiveControl(), &b) << ou;
+                            EXPECT_EQ(b.Text(), c.voulu) << ou;
+                        }
+
+    // A cut, an undo: the clerk's work too, after which a click falls where it is
+    // made. A key the box refuses changes nothing: the click still takes it whole.
+    {
+        Headless h;
+        Fiche f;
+        f.Date.Text("16/12/2026");
+        Amener(f, f.Date, Venue::Tab);
+        f.Key_down(vbKeyHome);
+        f.Key_down(vbKeyRight, vbShiftMask);
+        f.Key_down(vbKeyRight, vbShiftMask);
+        Touches(f, std::string(1, X));
+        ASSERT_NE(f.Date.Text(), "16/12/2026");
+        f.Date.User_click(4);
+        EXPECT_EQ(f.Date.SelStart(), 4);
+        EXPECT_EQ(f.Date.SelLength(), 0);
+    }
+    {
+        Headless h;
+        Fiche f;
+        f.Annee.Text("2026");
+        Amener(f, f.Annee, Venue::Tab);
+        Touches(f, std::string("7") + U);
+        ASSERT_EQ(f.Annee.Text(), "2026");
+        f.Annee.User_click(2);
+        EXPECT_EQ(f.Annee.SelStart(), 2);
+        EXPECT_EQ(f.Annee.SelLength(), 0);
+    }
+    {
+        Headless h;
+        Fiche f;
+        f.Exercice.Text("2026");
+        Amener(f, f.Exercice, Venue::Tab);
+        f.Key_down(vbKeyEnd);
+        Touches(f, "A");  // refused: digits only
+        ASSERT_EQ(f.Exercice.Text(), "2026");
+        f.Exercice.User_click(2);
+        EXPECT_EQ(f.Exercice.SelText(), "2026");
+    }
+    // What the clerk typed, then a text the window puts: the first click takes it whole again.
+    {
+        Headless h;
+        Fiche f;
+        Amener(f, f.Date, Venue::Tab);
+        Touches(f, "19032025");
+        f.Date.Text("20/03/2025");
+        f.Date.User_click(4);
+        EXPECT_EQ(f.Date.SelText(), "20/03/2025");
+    }
+}
+
+// A box whose Change, run by a text the window puts while it answers the clerk's
+// key there, unloads it (an element of an array) is left alone after: nothing of
+// it is read or written, and a control made in its place (its memory taken again)
+// is not taken for it: no work of the clerk's is seen in it, its history is its
+// own, and the keys go nowhere. (Under AddressSanitizer, the box read after it was
+// unloaded is seen as such.)
+TEST(Edition, A_box_its_Change_unloads_is_left_alone_after) {
+    for (const bool collee : {false, true}) {
+        Headless h;
+        Form f("F");
+        Tableau<TextBox> boites(f, "Text1");
+        boites.Load(0).Move(120, 120, 1500, 315);
+        boites.Load(1).Move(120, 600, 1500, 315);
+        TextBox* remplacante = nullptr;
+        // Emptied, the box makes way for another, which the window fills (or the
+        // clerk, by a paste: its history then holds the step).
+        boites.Change = [&](int i) {
+            if (i != 1 || !boites(1).Text().empty()) return;
+            boites.Unload(1);
+            remplacante = &boites.Load(2);
+            remplacante->Move(120, 600, 1500, 315);
+            if (collee)
+                remplacante->Paste("CODE");
+            else
+                remplacante->Text("CODE");
+        };
+        // Enter in the second box: the window takes what it holds and empties it.
+        boites.KeyPress = [&](int i, int& k) {
+            if (i == 1 && k == 13) {
+                k = 0;
+                boites(1).Text("");
+            }
+        };
+        f.Show();
+        boites(1).SetFocus();
+        Touches(f, "A1");
+        f.Key_down(vbKeyReturn);
+        f.Press(13);
+        ASSERT_FALSE(boites.existe(1)) << collee;
+        ASSERT_NE(remplacante, nullptr) << collee;
+        EXPECT_EQ(f.touche_de(), nullptr) << collee;
+        ASSERT_EQ(remplacante->Text(), "CODE") << collee;
+        if (!collee) {
+            EXPECT_FALSE(f.Saisie_en_cours());
+            continue;
+        }
+        // The paste, undone: the box as it was made.
+        remplacante->SetFocus();
+        Touches(f, std::string(1, U));
+        EXPECT_EQ(remplacante->Text(), "");
+    }
 }
 
 // A cut is the clerk's edit: in a date the slashes stay in their places and the

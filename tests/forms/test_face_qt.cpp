@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -355,8 +356,8 @@ TEST(Face_qt, A_press_after_a_double_click_is_a_third_click_only_with_nothing_be
     Cliquer(face, f.Text2, 9);
     EXPECT_EQ(f.Text2.SelText(), "BEN ABDERAHMANE ALI");
 
-    // What comes between them: the focus given anew by the window, a key (Home). The
-    // press is a click: the caret where it falls.
+    // What comes between them: the focus given anew by the window, a key (Home), a
+    // text an input method commits. The press is a click: the caret where it falls.
     const std::function<void()> entre_eux[] = {
         [&] {
             face.executer([&f] {
@@ -367,6 +368,15 @@ TEST(Face_qt, A_press_after_a_double_click_is_a_third_click_only_with_nothing_be
         [&] {
             QKeyEvent debut(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
             QApplication::sendEvent(face.widget(f.Text2), &debut);
+        },
+        [&] {
+            // The word typed again through the input method: the text, and the
+            // place the press falls on, as they were.
+            QInputMethodEvent compose;
+            compose.setCommitString(QStringLiteral("ABDERAHMANE"));
+            QApplication::sendEvent(face.widget(f.Text2), &compose);
+            ASSERT_EQ(f.Text2.Text(), "BEN ABDERAHMANE ALI");
+            ASSERT_EQ(f.Text2.SelLength(), 0);
         },
     };
     for (const auto& entre : entre_eux) {
