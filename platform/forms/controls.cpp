@@ -212,6 +212,8 @@ void TextBox::choisir_tout() {
 
 void TextBox::Historique_recommence() {
     oublier_historique();
+    // What it holds is the window's now: the clerk's first click takes it whole again.
+    premier_clic_a_venir();
     // An edit of the clerk's under way (the key the window answered) starts
     // from the window's text: it records nothing before it.
     if (editions_ > 0) {
@@ -323,7 +325,15 @@ void TextBox::Mettre_en_forme(std::string texte, int caret) {
     modifie();
 }
 
+void TextBox::travail_du_clerc() {
+    // What the clerk's key, paste or cut puts in, whatever text it leaves (a paste
+    // of the text the box holds included); not what the window puts while it
+    // answers the clerk's key there.
+    if (editions_ > 0 && Parent().touche_de() == this) intacte_ = false;
+}
+
 void TextBox::remplacer_selection(std::string_view par) {
+    travail_du_clerc();
     std::size_t a = utf8::octet(text_, sel_start_), b = utf8::octet(text_, sel_start_ + sel_length_);
     std::string nouveau = text_.substr(0, a);
     nouveau += par;
@@ -400,6 +410,7 @@ void TextBox::Paste(std::string_view text) {
 }
 
 void TextBox::coller(char32_t c, Curseur_collage& k) {
+    travail_du_clerc();
     // Where the last character went in, unless a filter changed the box since.
     if (!(k.taille == text_.size() && k.caractere == sel_start_ && sel_length_ == 0)) {
         k.longueur = longueur();

@@ -168,8 +168,9 @@ public:
     // clerk's edit: Mettre_en_forme from its Change, or Texte_de_la_regle from
     // its key handler (a date that Backspace empties).
     void Texte_de_la_regle(std::string v);
-    // The history starts again from the text the box holds (an entry saved and
-    // left shown: Form::Saisie_enregistree).
+    // The text the box holds is the window's from now on (an entry saved and left
+    // shown: Form::Saisie_enregistree): the history starts again from it, and the
+    // clerk's first click into a box of a fixed form takes it whole again.
     void Historique_recommence();
     // The text the clerk's edit under way started from (or that the window put
     // since it began): what the box held before the clerk's work.
@@ -244,6 +245,8 @@ private:
     // `faire` run as an edit of the clerk's (Edition_du_clerc).
     void en_edition(const std::function<void()>& faire);
     void remplacer_selection(std::string_view par);
+    // The clerk's own edit puts something in the box: no longer as it was entered.
+    void travail_du_clerc();
     // One character of a paste in place of the selection, Change left for its
     // end; the cursor keeps where it went in, so that a long paste stays quick.
     struct Curseur_collage {

@@ -1,7 +1,6 @@
 #include "tests/ecrans/frappe.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -10,45 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/dao.h"
 #include "platform/forms/controls.h"
-#include "platform/forms/saisie.h"
 #include "platform/forms/utf8.h"
 #include "platform/runtime/chaines.h"
-#include "platform/runtime/nombres.h"
-#include "store/etat.h"
 #include "tests/ecrans/clavier.h"
+#include "tests/ecrans/frappe_commun.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 namespace test_ecrans {
 
+namespace frappe {
+
 namespace {
 
-using forms::Control;
-using forms::TextBox;
-
-std::string nom(const Control* c) { return c ? Nom_controle(*c) : "(aucun)"; }
-
-// The control is still one of the window's (an element of an array may be unloaded).
-bool Vivant(forms::Form& f, const Control* c) {
-    const auto& v = f.Controls();
-    return std::find(v.begin(), v.end(), c) != v.end();
-}
-
 // ---- The values typed ------------------------------------------------------------
-
-enum class Voie { Tab, Maj_tab, Entree };
-
-const char* nom_voie(Voie v) {
-    switch (v) {
-        case Voie::Tab: return Par_tab;
-        case Voie::Maj_tab: return Par_maj_tab;
-        case Voie::Entree: return Par_entree;
-    }
-    return "";
-}
 
 // What is typed in a box, and what the box must show after it.
 struct Frappe_attendue {
@@ -90,17 +66,6 @@ std::string Valeur_longue(const TextBox& b) {
     return std::string(n, 'Z');
 }
 
-// The letters that tell the `rang`-th box of a window from the others: "A",
-// "B"... "Z", "BA"...
-std::string Marque(int rang) {
-    std::string m;
-    do {
-        m.insert(m.begin(), static_cast<char>('A' + rang % 26));
-        rang /= 26;
-    } while (rang > 0);
-    return m;
-}
-
 // What is typed in the `rang`-th box entered by `voie`, and what it must show:
 // a date with its separators and without, an amount with a comma, a point and
 // three decimals, digits, a word that names the box; no longer than the box
@@ -139,17 +104,7 @@ Frappe_attendue Valeur_tapee(const TextBox& b, int rang, Voie voie, int tour) {
     return {t, t};
 }
 
-// A box corrected with the mouse: `avant` in it, a click at `place` inside it
-// and the key `touche` typed there must show `apres`, `avant` with the key in
-// its place (a letter missing from a word, a digit from a number or a year, a
-// year's digit from a date). `apres` is the value the save keeps: it differs
-// from one `tour` of the window to the next.
-struct Correction {
-    std::string avant;
-    int place = 0;
-    char touche = 0;
-    std::string apres;
-};
+}  // namespace
 
 Correction Valeur_corrigee(const TextBox& b, int rang, int tour) {
     const int n = b.MaxLength();
@@ -168,7 +123,10 @@ Correction Valeur_corrigee(const TextBox& b, int rang, int tour) {
         case TextBox::Genre::Montant: apres = couper(std::to_string(100 + tour) + ".55"); break;
         case TextBox::Genre::Nombre: apres = couper(std::to_string(100 + tour) + ".555"); break;
         case TextBox::Genre::Annee: apres = couper("2025"); break;
-        case TextBox::Genre::Chiffres: apres = couper(std::to_string(6 + tour % 3) + std::to_string(rang + 10)); break;
+        // Digits of their own from one tour to the next, a number the book may look up (an account) included.
+        case TextBox::Genre::Chiffres:
+            apres = couper(std::to_string(6 + tour % 3) + std::to_string(rang + 10) + (tour >= 3 ? std::to_string(tour / 3) : ""));
+            break;
         // A letter missing: the middle one of the word, a letter of the box's mark once the window is walked again.
         case TextBox::Genre::Texte:
             apres = couper(tour > 0 ? "C" + Marque(rang) + std::to_string(tour) : "CLIC" + Marque(rang));
@@ -182,52 +140,12 @@ Correction Valeur_corrigee(const TextBox& b, int rang, int tour) {
     return {avant, place, apres[static_cast<std::size_t>(place)], apres};
 }
 
+namespace {
+
 // ---- A box entered and typed -----------------------------------------------------
-
-// A box of a fixed form, as the clerk knows one: a date, a year (a year box, or a
-// box of four digits). A click from another box enters it whole.
-bool De_forme_fixe(const TextBox& b) {
-    return b.genre() == TextBox::Genre::Date || b.genre() == TextBox::Genre::Annee ||
-           (b.genre() == TextBox::Genre::Chiffres && b.MaxLength() == 4);
-}
-
-// The control before c (after it when `arriere`), as Tab goes round the
-// window now; null when none.
-Control* Voisin_au_tour(forms::Form& f, const Control& c, bool arriere = false) {
-    const std::vector<Control*> arrets = f.arrets_tabulation();
-    const auto it = std::find(arrets.begin(), arrets.end(), &c);
-    if (it == arrets.end() || arrets.size() < 2) return nullptr;
-    const std::size_t i = static_cast<std::size_t>(it - arrets.begin()), n = arrets.size();
-    return arrets[(i + (arriere ? 1 : n - 1)) % n];
-}
-
-// The field before c in its entry, where Enter leaves for c: its chosen option
-// for an option group; null when c is its entry's first field.
-Control* Avant_dans_l_entree(forms::Form& f, const Control& c) {
-    const forms::Conteneur* k = Entree_de(f, c);
-    if (!k) return nullptr;
-    const std::vector<std::vector<Control*>> champs = Champs_de(f, *k);
-    for (std::size_t i = 1; i < champs.size(); ++i) {
-        if (std::find(champs[i].begin(), champs[i].end(), &c) == champs[i].end()) continue;
-        const std::vector<Control*>& avant = champs[i - 1];
-        for (Control* o : avant)
-            if (auto* option = dynamic_cast<forms::OptionButton*>(o); option && option->Value()) return o;
-        return avant.front();
-    }
-    return nullptr;
-}
 
 // The box entered by `voie`, `longue` in it, the focus first where the clerk
 // leaves from: true when the focus came into the box.
-// The key of `voie`, sent to the window: Tab, Shift+Tab, Enter.
-void Presser(Face_controle& face, forms::Form& f, Voie voie) {
-    switch (voie) {
-        case Voie::Tab: Touche(face, f, Qt::Key_Tab); break;
-        case Voie::Maj_tab: Touche(face, f, Qt::Key_Backtab, Qt::ShiftModifier); break;
-        case Voie::Entree: Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r")); break;
-    }
-}
-
 bool Entrer(Face_controle& face, forms::Form& f, TextBox& b, Voie voie, const std::string& longue) {
     Control* depart = voie == Voie::Entree ? Avant_dans_l_entree(f, b) : Voisin_au_tour(f, b, voie == Voie::Maj_tab);
     if (!depart || depart == &b) return false;
@@ -243,7 +161,8 @@ bool Entrer(Face_controle& face, forms::Form& f, TextBox& b, Voie voie, const st
 // control before it, `c.avant` in it, and the missing key typed there: the
 // caret must stand where the click fell, nothing selected, and the box show the
 // key in its place, the rest of its text kept.
-void Corriger_par_clic(Face_controle& face, forms::Form& f, TextBox& b, int rang, int tour, std::vector<Defaut>& defauts) {
+void Corriger_par_clic(Face_controle& face, forms::Form& f, TextBox& b, int rang, int tour, const Formes_du_clerc& formes,
+                       std::vector<Defaut>& defauts) {
     const Correction c = Valeur_corrigee(b, rang, tour);
     if (c.apres.empty()) return;
     Control* depart = Voisin_au_tour(f, b);
@@ -252,9 +171,9 @@ void Corriger_par_clic(Face_controle& face, forms::Form& f, TextBox& b, int rang
     if (!f.Visible() || f.ActiveControl() != depart || !Tapable(&b)) return;
     face.executer([&b, &c] { b.Text(c.avant); });
     if (!f.Visible()) return;
-    // A date or a year is entered whole by a click from another box: a second
-    // click puts the caret in it.
-    const bool fixe = De_forme_fixe(b);
+    // A date or a year, to the clerk, is entered whole by a click from another
+    // box: a second click puts the caret in it.
+    const bool fixe = formes.Fixe(b);
     const std::string ou = std::string(fixe ? "un second clic" : "un clic") + " à la place " + std::to_string(c.place) +
                            " de « " + c.avant + " »";
     if (!Clic_a_la_place(face, b, c.place) || (fixe && f.ActiveControl() == &b && !Clic_a_la_place(face, b, c.place))) {
@@ -302,12 +221,6 @@ void Corriger_la_date(Face_controle& face, forms::Form& f, TextBox& b, std::vect
     }
 }
 
-// A long value as a fault names it: its start and its length.
-std::string Abrege(const std::string& v) {
-    const int n = static_cast<int>(rt::Len(v));
-    return n <= 12 ? "« " + v + " »" : "« " + rt::Left(v, 12) + "… » (" + std::to_string(n) + " caractères)";
-}
-
 // The box entered by `voie` and typed: a fault when it does not show what was
 // typed. An amount box may take a third decimal as long as it cuts it with a
 // word once it is left (Tab): the box then reads the amount of two decimals.
@@ -333,975 +246,11 @@ void Taper_par(Face_controle& face, forms::Form& f, TextBox& b, int rang, Voie v
     defauts.push_back({nom(&b), "", raison});
 }
 
-// ---- The table: every way in, every state, every edit ------------------------------
+}  // namespace
 
-using Texte32 = std::u32string;
+// ---- The entries typed ------------------------------------------------------------
 
-using forms::utf8::decoder;
-using forms::utf8::encoder_texte;
-
-// The text of a box and its selection (its caret when empty).
-struct Etat_case {
-    Texte32 texte;
-    int debut = 0, longueur = 0;
-};
-
-// What the clerk expects of the box after an edit: its text and selection, and
-// whether a key or a paste the box could not take was told (a beep), or a paste
-// refused whole in words.
-struct Attendu {
-    Etat_case etat;
-    bool bip = false, message = false;
-};
-
-// The one rule of a kind of box, as the clerk expects it on any desktop. Text:
-// every character goes in, in place of the selection, while the box has room
-// for it (its length); digits: only digits; an amount: digits, one point (a
-// comma is one), a minus, two decimals at most; a number that is no amount: the
-// same, every decimal; a year: as an amount's keys; a date: its eight digits in
-// order, the slashes after the day and the month, each digit where it may stand
-// (a day from 0 to 3, a month from 0 to 1, the year's digits only). A key the
-// box cannot take leaves the text as it is, with a beep. A paste is its keys
-// typed, told by one beep; a paste that would leave an amount, a number or a
-// year that is none is refused whole, in words.
-class Regle_de_la_case {
-public:
-    explicit Regle_de_la_case(const TextBox& b)
-        : genre_(b.genre()), max_(b.MaxLength()), mot_de_passe_(!b.PasswordChar().empty()) {}
-
-    // A password box keeps no history of what is typed in it (Ctrl+Z brings nothing
-    // back), and its cut takes nothing out, as on any desktop.
-    bool Mot_de_passe() const { return mot_de_passe_; }
-
-    Attendu Taper(Etat_case e, std::string_view touches) const {
-        Attendu a{std::move(e)};
-        for (char32_t c : decoder(touches)) touche(a, c);
-        return a;
-    }
-    Attendu Coller(Etat_case e, std::string_view colle) const {
-        if (collage_refuse(e, colle)) return {std::move(e), false, true};
-        return Taper(std::move(e), colle);
-    }
-    // Backspace, Delete, the cut.
-    Attendu Retour_arriere(Etat_case e) const {
-        if (genre_ == TextBox::Genre::Date && Longueur_sans_blancs(e.texte) < 7) return {{}};
-        if (e.longueur == 0 && e.debut > 0) {
-            if (genre_ == TextBox::Genre::Date) return Date_otee(e, Chiffres_avant(e.texte, e.debut) - 1, 1);
-            --e.debut;
-            e.longueur = 1;
-        }
-        return Otee(std::move(e));
-    }
-    Attendu Supprimer(Etat_case e) const {
-        if (e.longueur == 0) {
-            if (genre_ == TextBox::Genre::Date) {
-                const int avant = Chiffres_avant(e.texte, e.debut);
-                return avant < static_cast<int>(Chiffres(e.texte).size()) ? Date_otee(e, avant, 1) : Attendu{e};
-            }
-            if (e.debut >= static_cast<int>(e.texte.size())) return {e};
-            e.longueur = 1;
-        }
-        return Otee(std::move(e));
-    }
-    Attendu Couper(Etat_case e) const { return e.longueur == 0 || mot_de_passe_ ? Attendu{e} : Otee(std::move(e)); }
-
-private:
-    static int Longueur_sans_blancs(const Texte32& t) {
-        std::size_t d = t.find_first_not_of(U' '), f = t.find_last_not_of(U' ');
-        return d == Texte32::npos ? 0 : static_cast<int>(f - d + 1);
-    }
-    static Texte32 Chiffres(const Texte32& t) {
-        Texte32 r;
-        for (char32_t c : t)
-            if (c != U'/') r += c;
-        return r;
-    }
-    static int Chiffres_avant(const Texte32& t, int place) {
-        return static_cast<int>(Chiffres(t.substr(0, static_cast<std::size_t>(place))).size());
-    }
-    // The date of those digits, the caret after `a` of them.
-    static Etat_case Date_de(const Texte32& chiffres, int a) {
-        Etat_case e;
-        for (std::size_t i = 0; i < chiffres.size(); ++i) {
-            e.texte += chiffres[i];
-            if (i == 1 || i == 3) e.texte += U'/';
-        }
-        e.debut = std::min(static_cast<int>(e.texte.size()), a + (a > 2 ? 1 : 0) + (a > 4 ? 1 : 0));
-        return e;
-    }
-    // The date without `n` digits from the `de`-th (the selection's when it holds any).
-    Attendu Date_otee(const Etat_case& e, int de, int n) const {
-        Texte32 d = Chiffres(e.texte);
-        if (de < 0 || n <= 0) return {e};
-        d.erase(static_cast<std::size_t>(de), static_cast<std::size_t>(n));
-        return {Date_de(d, de)};
-    }
-    Attendu Otee(Etat_case e) const {
-        if (genre_ == TextBox::Genre::Date) {
-            const int de = Chiffres_avant(e.texte, e.debut), n = Chiffres_avant(e.texte, e.debut + e.longueur) - de;
-            if (n == 0) return {Date_de(Chiffres(e.texte), de)};
-            return Date_otee(e, de, n);
-        }
-        e.texte.erase(static_cast<std::size_t>(e.debut), static_cast<std::size_t>(e.longueur));
-        e.longueur = 0;
-        return {std::move(e)};
-    }
-    Texte32 A_la_place(const Etat_case& e, const Texte32& v) const {
-        Texte32 t = e.texte;
-        t.replace(static_cast<std::size_t>(e.debut), static_cast<std::size_t>(e.longueur), v);
-        return t;
-    }
-    // A paste an amount, a number or a year refuses whole: what it would leave is none.
-    bool collage_refuse(const Etat_case& e, std::string_view colle) const {
-        if (genre_ != TextBox::Genre::Montant && genre_ != TextBox::Genre::Nombre && genre_ != TextBox::Genre::Annee)
-            return false;
-        Texte32 v = decoder(colle);
-        std::replace(v.begin(), v.end(), U',', U'.');
-        const std::string apres = encoder_texte(A_la_place(e, v));
-        if (rt::Trim(apres).empty()) return false;
-        if (genre_ == TextBox::Genre::Annee)
-            return std::any_of(apres.begin(), apres.end(), [](char c) { return !(c >= '0' && c <= '9') && c != ' '; });
-        return !rt::Montant_du_texte(apres) || (genre_ == TextBox::Genre::Montant && forms::Decimales(apres) > 2);
-    }
-    // One key typed: in place of the selection, or refused with a beep.
-    void touche(Attendu& a, char32_t c) const {
-        Etat_case& e = a.etat;
-        auto refuse = [&a] { a.bip = true; };
-        if (c < 32) return;
-        if (genre_ == TextBox::Genre::Date) {
-            const Texte32 d = Chiffres(e.texte);
-            const int avant = Chiffres_avant(e.texte, e.debut);
-            const int choisis = Chiffres_avant(e.texte, e.debut + e.longueur) - avant;
-            if (c == U'/') {
-                if (!(e.longueur == 0 && (avant == 2 || avant == 4))) refuse();
-                return;
-            }
-            if (static_cast<int>(d.size()) - choisis >= 8) return refuse();
-            const int place = avant + (avant >= 2 ? 1 : 0) + (avant >= 4 ? 1 : 0);
-            const char32_t haut = place == 0 ? U'3' : place == 3 ? U'1' : U'9';
-            if (c < U'0' || c > haut) return refuse();
-            Texte32 n = d;
-            n.replace(static_cast<std::size_t>(avant), static_cast<std::size_t>(choisis), Texte32(1, c));
-            e = Date_de(n, avant + 1);
-            return;
-        }
-        const bool decimal = genre_ == TextBox::Genre::Montant || genre_ == TextBox::Genre::Nombre ||
-                             genre_ == TextBox::Genre::Annee;
-        if (genre_ == TextBox::Genre::Chiffres && !(c >= U'0' && c <= U'9')) return refuse();
-        if (decimal && c > 32) {
-            if (!((c >= U'0' && c <= U'9') || c == U'.' || c == U',' || c == U'-')) return refuse();
-            const Texte32 hors = A_la_place(e, {});
-            if ((c == U'.' || c == U',') && hors.find(U'.') != Texte32::npos) return refuse();
-            if (c == U',') c = U'.';
-            if (genre_ == TextBox::Genre::Montant && ((c >= U'0' && c <= U'9') || c == U'.') &&
-                forms::Decimales(encoder_texte(A_la_place(e, Texte32(1, c)))) > 2)
-                return refuse();
-        }
-        if (max_ > 0 && static_cast<int>(e.texte.size()) - e.longueur + 1 > max_) return refuse();
-        e.texte = A_la_place(e, Texte32(1, c));
-        e.debut += 1;
-        e.longueur = 0;
-    }
-
-    TextBox::Genre genre_;
-    int max_;
-    bool mot_de_passe_;
-};
-
-// The word under a place, as a double click chooses it: the run of letters and
-// digits (of any script) or of the same other character the place stands in.
-bool De_mot(char32_t c) {
-    if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    return c != 0xA0 && !(c >= 0x2000 && c <= 0x206F) && c != 0x060C && c != 0x061B && c != 0x061F;
-}
-
-Etat_case Mot_a(const Texte32& t, int place) {
-    const int n = static_cast<int>(t.size());
-    if (n == 0) return {t, 0, 0};
-    int i = std::min(std::clamp(place, 0, n), n - 1);
-    if (i > 0 && !De_mot(t[static_cast<std::size_t>(i)]) && De_mot(t[static_cast<std::size_t>(i - 1)])) --i;
-    const bool mot = De_mot(t[static_cast<std::size_t>(i)]);
-    int d = i, f = i + 1;
-    auto meme = [&](int k) {
-        return De_mot(t[static_cast<std::size_t>(k)]) == mot && (mot || t[static_cast<std::size_t>(k)] == t[static_cast<std::size_t>(i)]);
-    };
-    while (d > 0 && meme(d - 1)) --d;
-    while (f < n && meme(f)) ++f;
-    return {t, d, f - d};
-}
-
-// How the focus comes into a box before the clerk's gesture there: the keys
-// from the control before or after it, or from the field before it in its entry;
-// a refusal that names it (the clerk had clicked into it); the window's code; or
-// the gesture itself, from another box.
-enum class Arrivee { Tab, Maj_tab, Entree, Refus, Code, Autre_case, Ouverture };
-
-// The clerk's first gesture in the box once the focus is there (none: the keys
-// alone); a second click, or a double click, after a first click into it.
-enum class Geste { Aucun, Clic, Double_clic, Triple_clic, Glisse, Second_clic, Double_apres_clic };
-
-// Where a click falls in the text: its start, its middle, its end, or the middle
-// of one of its parts (Parties).
-enum class Lieu { Debut, Milieu, Fin, Partie };
-
-struct Acces {
-    Arrivee arrivee;
-    Geste geste = Geste::Aucun;
-    Lieu lieu = Lieu::Milieu;
-    int partie = 0;
-};
-
-// The parts of a text a double click chooses one of: the middle of each run of
-// letters and digits (a date's day, month and year), the first, a middle one and
-// the last when there are more than three.
-std::vector<int> Parties(const Texte32& t) {
-    std::vector<int> milieux;
-    const int n = static_cast<int>(t.size());
-    for (int i = 0; i < n;) {
-        if (!De_mot(t[static_cast<std::size_t>(i)])) {
-            ++i;
-            continue;
-        }
-        int f = i;
-        while (f < n && De_mot(t[static_cast<std::size_t>(f)])) ++f;
-        milieux.push_back(i + (f - i) / 2);
-        i = f;
-    }
-    if (milieux.size() > 3) milieux = {milieux.front(), milieux[milieux.size() / 2], milieux.back()};
-    return milieux;
-}
-
-const char* nom_arrivee(Arrivee a) {
-    switch (a) {
-        case Arrivee::Tab: return "Tab";
-        case Arrivee::Maj_tab: return "Maj+Tab";
-        case Arrivee::Entree: return "Entrée";
-        case Arrivee::Refus: return "un refus après un clic";
-        case Arrivee::Code: return "le focus donné par la fenêtre";
-        case Arrivee::Autre_case: return "depuis une autre case";
-        case Arrivee::Ouverture: return "à l'ouverture de la fenêtre";
-    }
-    return "";
-}
-
-// The way in as a fault names it; `partie`, the part a double click chose, when it has one.
-std::string nom_acces(const Acces& a, const std::string& partie) {
-    const char* lieux[] = {"au début", "au milieu", "à la fin"};
-    const std::string lieu = a.lieu == Lieu::Partie ? "sur « " + partie + " »" : lieux[static_cast<int>(a.lieu)];
-    if (a.arrivee == Arrivee::Autre_case) {
-        switch (a.geste) {
-            case Geste::Clic: return "un clic " + lieu + " depuis une autre case";
-            case Geste::Second_clic: return "un second clic " + lieu;
-            case Geste::Double_clic:
-                return a.lieu == Lieu::Milieu ? "un double clic au milieu" : "un double clic " + lieu + " depuis une autre case";
-            case Geste::Triple_clic: return "un triple clic";
-            case Geste::Glisse: return "un glissé depuis une autre case";
-            case Geste::Double_apres_clic: return "un clic puis un double clic " + lieu;
-            case Geste::Aucun: break;
-        }
-        return "";
-    }
-    const std::string arrivee = nom_arrivee(a.arrivee);
-    switch (a.geste) {
-        case Geste::Aucun: return arrivee;
-        case Geste::Clic: return arrivee + ", puis un clic " + lieu;
-        case Geste::Double_clic: return arrivee + ", puis un double clic " + lieu;
-        case Geste::Triple_clic: return arrivee + ", puis un triple clic";
-        case Geste::Glisse: return arrivee + ", puis un glissé";
-        case Geste::Second_clic: return arrivee + ", puis deux clics " + lieu;
-        case Geste::Double_apres_clic: return arrivee + ", puis un clic et un double clic " + lieu;
-    }
-    return "";
-}
-
-// The states a box is met in.
-enum class Etat_de_depart { Vide, De_la_fenetre, Tapee, Pleine };
-
-// The edits of the clerk.
-enum class Edition { Valeur, Caractere, Collage, Couper_taper, Effacer, Annuler };
-
-const char* nom_edition(Edition e) {
-    switch (e) {
-        case Edition::Valeur: return "une valeur tapée";
-        case Edition::Caractere: return "un caractère tapé";
-        case Edition::Collage: return "un collage (Ctrl+V)";
-        case Edition::Couper_taper: return "Ctrl+X puis une frappe";
-        case Edition::Effacer: return "Retour arrière puis Suppr";
-        case Edition::Annuler: return "une valeur tapée, Ctrl+Z puis Ctrl+Y";
-    }
-    return "";
-}
-
-// A selection of the text `t` as a fault names it: the caret, or the part chosen.
-std::string Choix(const Texte32& t, int debut, int longueur) {
-    if (longueur == 0) return "le curseur à " + std::to_string(debut);
-    return "« " + encoder_texte(t.substr(static_cast<std::size_t>(std::clamp(debut, 0, static_cast<int>(t.size()))),
-                                         static_cast<std::size_t>(std::max(longueur, 0)))) + " » choisi";
-}
-
-// A way in by the mouse: a gesture at a place of the text.
-bool Par_la_souris(const Acces& a) {
-    return a.geste == Geste::Clic || a.geste == Geste::Double_clic || a.geste == Geste::Second_clic ||
-           a.geste == Geste::Double_apres_clic;
-}
-
-// The place of a gesture in the text `t`: none where another way already meets it
-// (a text too short to have a middle), or where the text has no such part.
-std::optional<int> Place_du_geste(const Acces& a, const Texte32& t) {
-    const int n = static_cast<int>(t.size()), milieu = n / 2;
-    switch (a.lieu) {
-        case Lieu::Debut: return 0;
-        case Lieu::Milieu: return milieu == 0 ? std::nullopt : std::optional<int>(milieu);
-        case Lieu::Fin: return n == milieu ? std::nullopt : std::optional<int>(n);
-        case Lieu::Partie: {
-            const std::vector<int> p = Parties(t);
-            if (a.partie >= static_cast<int>(p.size())) return std::nullopt;
-            return p[static_cast<std::size_t>(a.partie)];
-        }
-    }
-    return std::nullopt;
-}
-
-// The clerk's gesture in the box `b`, the focus where the way in left it, its text
-// `t`: the selection the clerk expects it to make, or nullopt when the gesture
-// cannot be made there. Until the clerk has clicked into it since the focus came, a
-// click or a double click chooses the whole of a box of a fixed form (a date, a
-// year), the caret where it falls or the word under it in another box; a drag
-// chooses what it covers; a triple click the whole text. Once clicked into (a first
-// click at the start), a click puts the caret and a double click chooses the word.
-// `partie`: the word a double click on a part falls on.
-std::optional<Etat_case> Faire_le_geste(Face_controle& face, forms::Form& f, TextBox& b, const Acces& acces, const Texte32& t,
-                                        std::string& partie) {
-    const int n = static_cast<int>(t.size());
-    const Etat_case entiere{t, 0, n};
-    const bool fixe = De_forme_fixe(b) && !b.MultiLine();
-    const std::optional<int> p = Place_du_geste(acces, t);
-    if (Par_la_souris(acces) && !p) return std::nullopt;
-    if (p && acces.lieu == Lieu::Partie) {
-        const Etat_case m = Mot_a(t, *p);
-        partie = encoder_texte(t.substr(static_cast<std::size_t>(m.debut), static_cast<std::size_t>(m.longueur)));
-    }
-    auto ici = [&f, &b] { return f.Visible() && Vivant(f, &b) && Tapable(&b) && f.ActiveControl() == &b; };
-    switch (acces.geste) {
-        // The keys choose the whole text of a box of one line; a letter's body keeps its caret.
-        case Geste::Aucun: return Etat_case{t, 0, b.MultiLine() ? 0 : n};
-        case Geste::Clic:
-            if (!Clic_a_la_place(face, b, *p) || !ici()) return std::nullopt;
-            return fixe ? entiere : Etat_case{t, *p, 0};
-        case Geste::Double_clic:
-            if (!Double_clic_a_la_place(face, b, *p) || !ici()) return std::nullopt;
-            return fixe ? entiere : Mot_a(t, *p);
-        case Geste::Second_clic:
-        case Geste::Double_apres_clic:
-            if (!Clic_a_la_place(face, b, 0) || !ici()) return std::nullopt;
-            if (acces.geste == Geste::Second_clic) {
-                if (!Clic_a_la_place(face, b, *p) || !ici()) return std::nullopt;
-                return Etat_case{t, *p, 0};
-            }
-            if (!Double_clic_a_la_place(face, b, *p) || !ici()) return std::nullopt;
-            return Mot_a(t, *p);
-        case Geste::Triple_clic:
-            if (!test_forms::Triple_clic_a_la_place(face, b, n / 2) || !ici()) return std::nullopt;
-            return entiere;
-        case Geste::Glisse: {
-            // Over the month of a date; over all but the first and the last characters of another text.
-            const int de = b.genre() == TextBox::Genre::Date && n >= 5 ? 3 : std::min(1, n);
-            const int a = b.genre() == TextBox::Genre::Date && n >= 5 ? 5 : std::max(de, n - 1);
-            if (a == de) return std::nullopt;  // nothing to drag over: a click
-            if (!Glisser(face, b, de, a) || !ici()) return std::nullopt;
-            return Etat_case{t, de, a - de};
-        }
-    }
-    return std::nullopt;
-}
-
-// The focus brought into the box `b` by `arrivee`, from where the clerk leaves:
-// the control before it (Tab, a click from another box), the one after it
-// (Shift+Tab), the field before it in its entry (Enter); a refusal of the entry
-// that names it, once the clerk had clicked into it; the window's code. True when
-// it came (from another box: when the focus stands on the control before it, from
-// where the gesture brings it).
-bool Amener_le_focus(Face_controle& face, forms::Form& f, TextBox& b, Arrivee arrivee) {
-    auto vivante = [&f, &b] { return f.Visible() && Vivant(f, &b) && Tapable(&b); };
-    switch (arrivee) {
-        case Arrivee::Tab:
-        case Arrivee::Maj_tab:
-        case Arrivee::Entree:
-        case Arrivee::Autre_case: {
-            Control* de = arrivee == Arrivee::Entree ? Avant_dans_l_entree(f, b) : Voisin_au_tour(f, b, arrivee == Arrivee::Maj_tab);
-            if (!de || de == &b) return false;
-            face.executer([de] { de->SetFocus(); });
-            if (!vivante() || f.ActiveControl() != de) return false;
-            if (arrivee == Arrivee::Autre_case) return true;
-            Presser(face, f, arrivee == Arrivee::Tab ? Voie::Tab : arrivee == Arrivee::Maj_tab ? Voie::Maj_tab : Voie::Entree);
-            return vivante() && f.ActiveControl() == &b;
-        }
-        case Arrivee::Refus:
-            // The clerk clicked into it; then a refusal of the entry names it.
-            if (!Clic_a_la_place(face, b, 0) || !vivante() || f.ActiveControl() != &b) return false;
-            face.executer([&b] { forms::Refuser(b, "Saisie incomplète", forms::vbExclamation, "ATTENTION"); });
-            return vivante() && f.ActiveControl() == &b;
-        case Arrivee::Code:
-            face.executer([&b] { b.SetFocus(); });
-            return vivante() && f.ActiveControl() == &b;
-        case Arrivee::Ouverture: return vivante() && f.ActiveControl() == &b;
-    }
-    return false;
-}
-
-// The clerk's first gestures in a box the focus has come into: a click at its start,
-// its middle, its end, a double click on each of its parts, and, `glisse`, a drag.
-std::vector<Acces> Premiers_gestes(Arrivee arrivee, bool glisse = true) {
-    std::vector<Acces> v;
-    for (Lieu lieu : {Lieu::Debut, Lieu::Milieu, Lieu::Fin}) v.push_back({arrivee, Geste::Clic, lieu});
-    for (int partie = 0; partie < 3; ++partie) v.push_back({arrivee, Geste::Double_clic, Lieu::Partie, partie});
-    if (glisse) v.push_back({arrivee, Geste::Glisse});
-    return v;
-}
-
-// What the clerk types and pastes in a box of its kind, the `rang`-th of its window.
-struct Valeurs_de_case {
-    std::string valeur, caractere, collage, morceau, avant, pleine;
-};
-
-Valeurs_de_case Valeurs_de(const TextBox& b, int rang) {
-    const int n = b.MaxLength();
-    auto couper = [n](std::string s) { return n > 0 && static_cast<int>(s.size()) > n ? s.substr(0, n) : s; };
-    switch (b.genre()) {
-        // A date pasted as another program writes it: what goes in is what its keys typed give.
-        // What is typed after a cut holds a key the rule refuses, which must beep.
-        case TextBox::Genre::Date: return {"20032025", "1", "2025-03-20", "0x4", "15062024", "28/08/2008"};
-        case TextBox::Genre::Montant:
-            return {couper("1500,5"), "7", couper("1500,5"), "1,2,3", couper("250,75"), couper("999999999.99")};
-        case TextBox::Genre::Nombre:
-            return {couper("12,345"), "7", couper("12,345"), "1,2,3", couper("2,5"), couper("999999999.99")};
-        case TextBox::Genre::Annee:
-            return {couper("2022"), "7", couper("2022"), "2X0", couper("2021"), std::string(n > 0 ? n : 4, '9')};
-        case TextBox::Genre::Chiffres:
-            return {couper("43"), "7", couper("43"), "1A2", couper("65"), std::string(n > 0 ? n : 40, '9')};
-        case TextBox::Genre::Texte: break;
-    }
-    return {couper("MOT" + Marque(rang)), "K", couper("COL" + Marque(rang)), "AB", couper("PRE" + Marque(rang)),
-            std::string(n > 0 ? n : 40, 'Z')};
-}
-
-// The keys of a value, as Clavier::Taper sends them.
-void Taper_touches(Face_controle& face, forms::Form& f, const std::string& t) { Clavier{face}.Taper(f, t); }
-
-// One line of the table: a state, a way in, an edit.
-struct Ligne_de_table {
-    Etat_de_depart etat;
-    Acces acces;
-    Edition edition;
-};
-
-// A fault of the table, before the ways that meet it are gathered.
-struct Ecart_de_table {
-    std::string debut;  // the state and the edit
-    std::string fin;    // what the box shows against what it should
-    std::string acces;
-};
-
-class Table_de_frappe {
-public:
-    Table_de_frappe(Face_controle& face, forms::Form& f, TextBox& b, int rang)
-        : face_(face), f_(f), b_(b), regle_(b), valeurs_(Valeurs_de(b, rang)) {
-        depart_ = Voisin_au_tour(f, b);
-        fenetre_ = b.Text();
-    }
-
-    std::vector<Defaut> Juger() {
-        std::vector<Ecart_de_table> ecarts;
-        if (!depart_ || depart_ == &b_) return {};
-        struct Sonde {
-            const Table_de_frappe& t;
-            ~Sonde() {
-                if (std::getenv("TV_SONDES"))
-                    std::fprintf(stderr, "TABLE %s %s : %d cas joués\n", t.f_.Name().c_str(), nom(&t.b_).c_str(), t.joues_);
-            }
-        } sonde{*this};
-        const Acces acces_de_la_table[] = {
-            {Arrivee::Tab},
-            {Arrivee::Maj_tab},
-            {Arrivee::Entree},
-            {Arrivee::Autre_case, Geste::Clic, Lieu::Debut},
-            {Arrivee::Autre_case, Geste::Clic, Lieu::Milieu},
-            {Arrivee::Autre_case, Geste::Clic, Lieu::Fin},
-            {Arrivee::Autre_case, Geste::Second_clic, Lieu::Milieu},
-            {Arrivee::Autre_case, Geste::Double_clic, Lieu::Milieu},
-            {Arrivee::Autre_case, Geste::Triple_clic},
-            {Arrivee::Autre_case, Geste::Glisse},
-        };
-        for (Etat_de_depart etat : {Etat_de_depart::Vide, Etat_de_depart::De_la_fenetre, Etat_de_depart::Tapee, Etat_de_depart::Pleine}) {
-            if (etat == Etat_de_depart::De_la_fenetre && fenetre_.empty()) continue;  // the empty box already
-            for (const Acces& acces : acces_de_la_table)
-                for (Edition edition : {Edition::Valeur, Edition::Caractere, Edition::Collage, Edition::Couper_taper,
-                                        Edition::Effacer, Edition::Annuler}) {
-                    if (!Vivante()) return Rassembler(ecarts);
-                    Jouer({etat, acces, edition}, ecarts);
-                }
-        }
-        // The clerk's first gesture however the focus came, in the box as the window
-        // fills it (else holding a value typed earlier), a whole value typed: each way
-        // the focus comes × a click at the start, the middle, the end, a double click
-        // on each part, a drag; from another box, a double click on each part, and a
-        // click then a double click on each part.
-        const Etat_de_depart etat = fenetre_.empty() ? Etat_de_depart::Tapee : Etat_de_depart::De_la_fenetre;
-        std::vector<Acces> premiers;
-        for (Arrivee arrivee : {Arrivee::Tab, Arrivee::Maj_tab, Arrivee::Entree, Arrivee::Refus, Arrivee::Code})
-            for (const Acces& a : Premiers_gestes(arrivee)) premiers.push_back(a);
-        for (int partie = 0; partie < 3; ++partie) {
-            premiers.push_back({Arrivee::Autre_case, Geste::Double_clic, Lieu::Partie, partie});
-            premiers.push_back({Arrivee::Autre_case, Geste::Double_apres_clic, Lieu::Partie, partie});
-        }
-        for (const Acces& acces : premiers) {
-            if (!Vivante()) return Rassembler(ecarts);
-            Jouer({etat, acces, Edition::Valeur}, ecarts);
-        }
-        // The box left as the walk goes on from it; a table of which no case could
-        // be played is a check that did not run.
-        if (Vivante()) Focus_dehors();
-        std::vector<Defaut> r = Rassembler(ecarts);
-        if (joues_ == 0 && Vivante())
-            r.push_back({nom(&b_), "", "la table de la frappe n'a pu y jouer aucun cas : la case n'est pas atteinte depuis " +
-                                           nom(depart_)});
-        return r;
-    }
-
-private:
-    bool Vivante() const { return f_.Visible() && Vivant(f_, &b_) && Tapable(&b_); }
-
-    std::string Nom_etat(Etat_de_depart e, const std::string& texte) const {
-        switch (e) {
-            case Etat_de_depart::Vide: return "vide";
-            case Etat_de_depart::De_la_fenetre: return "telle que la fenêtre la remplit, " + Abrege(texte);
-            case Etat_de_depart::Tapee: return "tapée avant, " + Abrege(texte);
-            case Etat_de_depart::Pleine: return "pleine, " + Abrege(texte);
-        }
-        return "";
-    }
-
-    // The focus on the control before the box, the box left holding what it may be
-    // left with (should the window keep the focus there: a date that is one, or
-    // nothing in another box).
-    bool Focus_dehors() {
-        face_.executer([this] { depart_->SetFocus(); });
-        if (Vivante() && f_.ActiveControl() == &b_) {
-            face_.executer([this] { b_.Text(b_.genre() == TextBox::Genre::Date ? "28/08/2008" : ""); });
-            face_.executer([this] { depart_->SetFocus(); });
-        }
-        return Vivante() && f_.ActiveControl() == depart_;
-    }
-
-    // The box in its state, the focus before it; the text it holds then.
-    std::optional<std::string> Mettre(Etat_de_depart etat) {
-        if (!Focus_dehors()) return std::nullopt;
-        switch (etat) {
-            case Etat_de_depart::Vide: face_.executer([this] { b_.Text(""); }); break;
-            case Etat_de_depart::De_la_fenetre: face_.executer([this] { b_.Text(fenetre_); }); break;
-            case Etat_de_depart::Pleine: face_.executer([this] { b_.Text(valeurs_.pleine); }); break;
-            case Etat_de_depart::Tapee: {
-                face_.executer([this] { b_.Text(""); });
-                Touche(face_, f_, Qt::Key_Tab);
-                if (!Vivante() || f_.ActiveControl() != &b_) return std::nullopt;
-                Taper_touches(face_, f_, valeurs_.avant);
-                if (!Vivante() || !Focus_dehors()) return std::nullopt;
-                break;
-            }
-        }
-        if (!Vivante() || f_.ActiveControl() != depart_) return std::nullopt;
-        return b_.Text();
-    }
-
-    // The box entered by `acces`; its text and the selection the clerk expects the
-    // way to make, or nullopt when the way does not bring the focus into it here.
-    // The text is the one the box holds as it is entered (the window may change it
-    // as the focus goes to where the clerk leaves from: a criterion cleared by the
-    // other).
-    std::optional<Etat_case> Entrer_par(const Acces& acces, const std::string& texte, std::string& partie) {
-        if (Par_la_souris(acces) && !Place_du_geste(acces, decoder(texte))) return std::nullopt;
-        if (!Amener_le_focus(face_, f_, b_, acces.arrivee)) return std::nullopt;
-        return Faire_le_geste(face_, f_, b_, acces, decoder(b_.Text()), partie);
-    }
-
-    void Touche_ctrl(int cle, int caractere, Qt::KeyboardModifiers m = Qt::ControlModifier) {
-        Touche(face_, f_, cle, m, QString(QChar(caractere)));
-    }
-
-    void Jouer(const Ligne_de_table& l, std::vector<Ecart_de_table>& ecarts) {
-        std::optional<std::string> texte = Mettre(l.etat);
-        if (!texte) return;
-        std::string partie;
-        std::optional<Etat_case> entree = Entrer_par(l.acces, *texte, partie);
-        if (!entree || !Vivante()) return;
-        ++joues_;
-        const std::string acces = nom_acces(l.acces, partie);
-        texte = encoder_texte(entree->texte);
-        const std::string debut = Nom_etat(l.etat, *texte) + ", " + nom_edition(l.edition);
-        // The selection the way in makes, once for the state.
-        if (l.edition == Edition::Valeur &&
-            (b_.SelStart() != entree->debut || b_.SelLength() != entree->longueur)) {
-            const Texte32 t = decoder(b_.Text());
-            ecarts.push_back({Nom_etat(l.etat, *texte) + ", l'entrée", "met " + Choix(t, b_.SelStart(), b_.SelLength()) +
-                                                                            " au lieu de " + Choix(t, entree->debut, entree->longueur),
-                              acces});
-        }
-        face_.bips = 0;
-        face_.vues.clear();
-        Attendu attendu{*entree};
-        switch (l.edition) {
-            case Edition::Valeur:
-                Taper_touches(face_, f_, valeurs_.valeur);
-                attendu = regle_.Taper(*entree, valeurs_.valeur);
-                break;
-            case Edition::Caractere:
-                Taper_touches(face_, f_, valeurs_.caractere);
-                attendu = regle_.Taper(*entree, valeurs_.caractere);
-                break;
-            case Edition::Collage:
-                QGuiApplication::clipboard()->setText(QString::fromUtf8(valeurs_.collage));
-                Touche(face_, f_, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
-                attendu = regle_.Coller(*entree, valeurs_.collage);
-                break;
-            case Edition::Couper_taper: {
-                Touche_ctrl(Qt::Key_X, 24);
-                if (Vivante()) Taper_touches(face_, f_, valeurs_.morceau);
-                const Attendu coupe = regle_.Couper(*entree);
-                attendu = regle_.Taper(coupe.etat, valeurs_.morceau);
-                break;
-            }
-            case Edition::Effacer: {
-                Touche(face_, f_, Qt::Key_Backspace, 0, QStringLiteral("\b"));
-                if (Vivante()) Touche(face_, f_, Qt::Key_Delete);
-                attendu = regle_.Supprimer(regle_.Retour_arriere(*entree).etat);
-                break;
-            }
-            case Edition::Annuler: {
-                Taper_touches(face_, f_, valeurs_.valeur);
-                attendu = regle_.Taper(*entree, valeurs_.valeur);
-                if (!Vivante() || encoder_texte(attendu.etat.texte) == *texte || b_.Text() != encoder_texte(attendu.etat.texte)) break;
-                Touche_ctrl(Qt::Key_Z, 26);
-                // The text as the box was entered; in a password box, what was typed, kept.
-                const std::string defait = regle_.Mot_de_passe() ? encoder_texte(attendu.etat.texte) : *texte;
-                if (Vivante() && b_.Text() != defait)
-                    ecarts.push_back({debut, "Ctrl+Z se lit « " + b_.Text() + " » au lieu de « " + defait + " »", acces});
-                if (Vivante()) Touche_ctrl(Qt::Key_Y, 25);
-                break;
-            }
-        }
-        if (!Vivante()) return;
-        const std::string attendue = encoder_texte(attendu.etat.texte), lue = b_.Text();
-        std::string fin;
-        if (lue != attendue) fin = "se lit « " + lue + " » au lieu de « " + attendue + " »";
-        else if (attendu.bip && face_.bips == 0 && !attendu.message) fin = "une touche refusée sans un bip";
-        else if (!attendu.bip && !attendu.message && face_.bips > 0) fin = "un bip sans touche refusée";
-        else if (attendu.message && face_.vues.empty()) fin = "un collage refusé sans un mot";
-        if (!fin.empty()) ecarts.push_back({debut, fin, acces});
-    }
-
-    // The faults, each with the ways in that meet it.
-    std::vector<Defaut> Rassembler(const std::vector<Ecart_de_table>& ecarts) const {
-        std::vector<Defaut> r;
-        std::vector<std::pair<std::string, std::string>> cles;
-        std::map<std::pair<std::string, std::string>, std::vector<std::string>> acces;
-        for (const Ecart_de_table& e : ecarts) {
-            const auto cle = std::make_pair(e.debut, e.fin);
-            auto& v = acces[cle];
-            if (v.empty()) cles.push_back(cle);
-            if (std::find(v.begin(), v.end(), e.acces) == v.end()) v.push_back(e.acces);
-        }
-        for (const auto& cle : cles) {
-            std::string par;
-            for (const std::string& a : acces[cle]) par += (par.empty() ? "" : ", ") + a;
-            r.push_back({nom(&b_), "", "(" + cle.first + ") entrée par " + par + " : " + cle.second});
-        }
-        return r;
-    }
-
-    Face_controle& face_;
-    forms::Form& f_;
-    TextBox& b_;
-    Regle_de_la_case regle_;
-    Valeurs_de_case valeurs_;
-    Control* depart_ = nullptr;
-    std::string fenetre_;
-    int joues_ = 0;
-};
-
-// ---- The book ---------------------------------------------------------------------
-
-// Every row of every table of the book, each as one text, its values tagged by kind.
-using Livre_lu = std::map<std::string, std::multiset<std::string>>;
-
-// A value of a row in its tagged form: its kind's letter, then its text.
-std::string Valeur_lue(const dao::Lecture& l, int i) {
-    switch (l.Genre(i)) {
-        case dao::Genre_valeur::Nul: return "N";
-        case dao::Genre_valeur::Entier: return "I" + std::to_string(l.Entier(i));
-        case dao::Genre_valeur::Reel: {
-            char t[40];
-            std::snprintf(t, sizeof t, "R%.17g", l.Reel(i));
-            return t;
-        }
-        case dao::Genre_valeur::Texte: return "T" + std::string(l.Texte(i));
-    }
-    return "N";
-}
-
-const char Separateur = '\x1f';
-
-Livre_lu Lire_le_livre() {
-    Livre_lu r;
-    dao::Database& base = store::etat().Base_donnees;
-    if (!base.IsSet() || !base.IsOpen()) return r;
-    for (const std::string& table : base.TableNames()) {
-        dao::Lecture l(base, "select * from [" + table + "]");
-        std::multiset<std::string>& lignes = r[table];
-        while (l.Suivante()) {
-            std::string ligne;
-            for (int i = 0; i < l.Colonnes(); ++i) ligne += Valeur_lue(l, i) + Separateur;
-            lignes.insert(std::move(ligne));
-        }
-    }
-    return r;
-}
-
-// The values of the rows the book holds after and not before (a row changed
-// is a row written).
-struct Ecrit {
-    std::vector<std::string> textes;
-    std::vector<double> nombres;
-    bool vide() const { return textes.empty() && nombres.empty(); }
-};
-
-Ecrit Lignes_ecrites(const Livre_lu& avant, const Livre_lu& apres) {
-    Ecrit e;
-    for (const auto& [table, lignes] : apres) {
-        const auto it = avant.find(table);
-        std::multiset<std::string> restent = it == avant.end() ? std::multiset<std::string>{} : it->second;
-        for (const std::string& ligne : lignes) {
-            if (const auto r = restent.find(ligne); r != restent.end()) {
-                restent.erase(r);
-                continue;
-            }
-            std::size_t debut = 0;
-            for (std::size_t fin; (fin = ligne.find(Separateur, debut)) != std::string::npos; debut = fin + 1) {
-                const std::string v = ligne.substr(debut + 1, fin - debut - 1);
-                switch (ligne[debut]) {
-                    case 'T': e.textes.push_back(v); break;
-                    case 'I':
-                    case 'R': e.nombres.push_back(std::strtod(v.c_str(), nullptr)); break;
-                    default: break;
-                }
-            }
-        }
-    }
-    return e;
-}
-
-// What the book keeps of a box that showed `montre` when its entry was saved,
-// told when it is not that: a text with more around it, an amount near it
-// but not it to the centime (a shown amount of three decimals is never kept:
-// one within a centime of it is the amount rounded without a word), or
-// nothing of it at all. Empty when a row written keeps it.
-std::string Ecart_du_livre(TextBox::Genre genre, const std::string& montre, const Ecrit& e) {
-    const std::string s = rt::Trim(montre);
-    if (s.empty()) return {};
-    const std::string absent = "le livre ne le garde nulle part";
-    auto texte_garde = [&] {
-        return std::any_of(e.textes.begin(), e.textes.end(), [&](const std::string& t) { return rt::Trim(t) == s; });
-    };
-    auto autour = [&]() -> std::string {
-        for (const std::string& t : e.textes)
-            if (t.find(s) != std::string::npos) return "le livre garde « " + t + " »";
-        return absent;
-    };
-    switch (genre) {
-        case TextBox::Genre::Montant: {
-            const std::optional<double> v = rt::Montant_du_texte(s);
-            if (!v) return {};
-            const std::size_t point = s.find('.');
-            const bool trois_decimales = point != std::string::npos && s.size() - point > 3;
-            const std::optional<int64_t> centimes = rt::Centimes(*v);
-            auto au_centime = [&](double n) { return rt::Centimes(n) == centimes; };
-            if (!trois_decimales && std::any_of(e.nombres.begin(), e.nombres.end(), au_centime)) return {};
-            for (double n : e.nombres)
-                if (std::abs(n - *v) < (trois_decimales ? 0.01 : 1.0))
-                    return "le livre garde " + rt::Format(n, "0.00##") + (trois_decimales ? ", arrondi sans un mot" : "");
-            return absent;
-        }
-        case TextBox::Genre::Nombre: {
-            // A rate or a quantity is kept with every decimal typed.
-            const std::optional<double> v = rt::Montant_du_texte(s);
-            if (!v || texte_garde()) return {};
-            auto tel_quel = [&](double n) { return std::abs(n - *v) < 1e-9 * std::max(1.0, std::abs(*v)); };
-            if (std::any_of(e.nombres.begin(), e.nombres.end(), tel_quel)) return {};
-            for (double n : e.nombres)
-                if (std::abs(n - *v) < 1.0) return "le livre garde " + rt::Format(n, "0.00####") + ", arrondi sans un mot";
-            return absent;
-        }
-        case TextBox::Genre::Chiffres: {
-            const double n = std::strtod(s.c_str(), nullptr);
-            if (texte_garde() || std::find(e.nombres.begin(), e.nombres.end(), n) != e.nombres.end()) return {};
-            return autour();
-        }
-        case TextBox::Genre::Date: {
-            const std::optional<rt::Date> d = rt::Date::from_dmy(s);
-            if (!d) return {};
-            const std::string jour = d->iso();
-            if (std::any_of(e.textes.begin(), e.textes.end(), [&](const std::string& t) { return t.rfind(jour, 0) == 0; }))
-                return {};
-            return absent;
-        }
-        case TextBox::Genre::Texte: return texte_garde() ? std::string() : autour();
-        case TextBox::Genre::Annee: return {};  // a period asked for, kept by no row
-    }
-    return {};
-}
-
-// ---- The entries saved ----------------------------------------------------------
-
-// The boxes of the window the clerk types in, in the order Tab reads them; with
-// `k`, those of the entry k.
-std::vector<TextBox*> Cases_de(forms::Form& f, const forms::Conteneur* k = nullptr) {
-    std::vector<TextBox*> r;
-    for (Control* c : f.arrets_tabulation())
-        if (auto* b = dynamic_cast<TextBox*>(c); b && Tapable(b) && (!k || Entree_de(f, *b) == k)) r.push_back(b);
-    return r;
-}
-
-// The place of the box b among the window's `cases`: its rank, which its values follow.
-int Rang_de(const std::vector<TextBox*>& cases, const TextBox* b) {
-    return static_cast<int>(std::find(cases.begin(), cases.end(), b) - cases.begin());
-}
-
-// The entry k still shows, in a window still shown.
-bool Montree(forms::Form& f, const forms::Conteneur& k) {
-    const Control* cadre = const_cast<forms::Conteneur&>(k).controle();
-    return f.Visible() && (!cadre || cadre->visible_effectif());
-}
-
-
-// The save of the entry k: the first control of the round that saves and stands in it.
-Control* Sauvegarde_de(forms::Form& f, const forms::Conteneur& k) {
-    for (Control* c : f.arrets_tabulation())
-        if (Role(c) == 1 && Entree_de(f, *c) == &k) return c;
-    return nullptr;
-}
-
-// Where the entry k takes its next one from: its first field read (a box or a
-// list before an option or a check box), or `ouverte`, the field it opened on
-// when it is one of its own (the window says its first focus).
-std::vector<const Control*> Premiers_champs(forms::Form& f, const forms::Conteneur& k, const Control* ouverte) {
-    const std::vector<std::vector<Control*>> champs = Champs_de(f, k);
-    std::vector<const Control*> r;
-    if (champs.empty()) return r;
-    auto case_ou_liste = [](const std::vector<Control*>& u) {
-        return !dynamic_cast<forms::OptionButton*>(u.front()) && !dynamic_cast<forms::CheckBox*>(u.front());
-    };
-    const auto premier = std::find_if(champs.begin(), champs.end(), case_ou_liste);
-    const std::vector<Control*>& u = premier == champs.end() ? champs.front() : *premier;
-    r.assign(u.begin(), u.end());
-    for (const std::vector<Control*>& v : champs)
-        if (std::find(v.begin(), v.end(), ouverte) != v.end()) r.push_back(ouverte);
-    return r;
-}
-
-// What each box of an entry shows, as its save finds it.
-struct Montre {
-    std::string nom;
-    TextBox::Genre genre;
-    std::string texte;
-};
-
-std::vector<Montre> Montres(forms::Form& f, const forms::Conteneur& k, const std::vector<TextBox*>& cases) {
-    std::vector<Montre> v;
-    for (TextBox* b : cases)
-        if (Vivant(f, b) && b->visible_effectif() && Entree_de(f, *b) == &k) v.push_back({nom(b), b->genre(), b->Text()});
-    return v;
-}
-
-// Enter on the save `s`, which has the focus, every question answered Yes (OK):
-// the rows it wrote. With TV_SONDES, the boxes it showed and the values written.
-Ecrit Presser_la_sauvegarde(Face_controle& face, forms::Form& f, const std::string& par) {
-    const Livre_lu avant = Lire_le_livre();
-    {
-        Reponses r(face, false);
-        face.repondre = [](const Face_controle::Boite_vue& v) {
-            switch (v.flags & 7) {
-                case forms::vbYesNo:
-                case forms::vbYesNoCancel: return int(forms::vbYes);
-                case forms::vbRetryCancel: return int(forms::vbCancel);
-                case forms::vbAbortRetryIgnore: return int(forms::vbAbort);
-                default: return int(forms::vbOK);
-            }
-        };
-        Touche(face, f, Qt::Key_Return, 0, QStringLiteral("\r"));
-        if (std::getenv("TV_SONDES")) {
-            std::string boites;
-            for (const auto& b : face.vues) boites += " « " + b.texte + " »";
-            std::fprintf(stderr, "SAUVE %s %s%s\n", f.Name().c_str(), par.c_str(), boites.c_str());
-        }
-    }
-    Ecrit ecrit = Lignes_ecrites(avant, Lire_le_livre());
-    if (std::getenv("TV_SONDES")) {
-        std::string t;
-        for (const std::string& x : ecrit.textes) t += " « " + x + " »";
-        for (double x : ecrit.nombres) t += " " + std::to_string(x);
-        std::fprintf(stderr, "ECRIT %s%s\n", f.Name().c_str(), t.c_str());
-    }
-    return ecrit;
-}
-
-// The entry still shown after its save takes the next one from its first field
-// (or from `ouverte`, the field it opened on): a fault where the focus stands elsewhere.
-void Juger_le_focus(forms::Form& f, const forms::Conteneur& k, const Control* ouverte, const std::string& par,
-                    std::vector<Defaut>& defauts) {
-    if (!Montree(f, k)) return;
-    const std::vector<const Control*> premiers = Premiers_champs(f, k, Vivant(f, ouverte) ? ouverte : nullptr);
-    const Control* a = f.ActiveControl();
-    if (!premiers.empty() && std::find(premiers.begin(), premiers.end(), a) == premiers.end())
-        defauts.push_back({nom(a), "", "après l'enregistrement par Entrée sur " + par + ", le focus est sur " + nom(a) +
-                                           " et non sur le premier champ de la saisie, " + nom(premiers.front())});
-}
-
-// The entry k saved from the keys; the book compared with what its boxes
-// showed; the entry, when it still shows, ready for the next one. With
-// `par_la_derniere`, Enter in the entry's last box first (where Enter saves as the
-// clerk saves), then Enter on the save when that did not save. When the save
-// wrote rows: the control Enter saved from.
-std::optional<std::string> Enregistrer(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
-                                       const std::vector<TextBox*>& cases, const Control* ouverte, std::vector<Defaut>& defauts,
-                                       bool par_la_derniere = false) {
-    Control* s = Sauvegarde_de(f, k);
-    if (!s) return std::nullopt;
-    std::vector<Montre> montres = Montres(f, k, cases);
-    if (montres.empty()) return std::nullopt;
-    std::string par = nom(s);
-    Ecrit ecrit;
-    const std::vector<TextBox*> boites = par_la_derniere ? Cases_de(f, &k) : std::vector<TextBox*>{};
-    if (TextBox* depuis = boites.empty() ? nullptr : boites.back()) {
-        face.executer([depuis] { depuis->SetFocus(); });
-        if (f.Visible() && f.ActiveControl() == depuis) {
-            ecrit = Presser_la_sauvegarde(face, f, nom(depuis));
-            if (!ecrit.vide()) par = nom(depuis);
-        }
-        if (ecrit.vide()) montres = Montres(f, k, cases);
-    }
-    if (ecrit.vide()) {
-        if (!Montree(f, k) || !Vivant(f, s)) return std::nullopt;
-        face.executer([s] { s->SetFocus(); });
-        if (!f.Visible() || f.ActiveControl() != s) return std::nullopt;
-        ecrit = Presser_la_sauvegarde(face, f, par);
-    }
-    if (ecrit.vide()) return std::nullopt;  // refused, or nothing the book keeps
-    for (const Montre& m : montres)
-        if (std::string ecart = Ecart_du_livre(m.genre, m.texte, ecrit); !ecart.empty())
-            defauts.push_back(
-                {m.nom, "", "enregistrée par Entrée sur " + par + " quand elle montre « " + m.texte + " », " + ecart});
-    Juger_le_focus(f, k, ouverte, par, defauts);
-    return par;
-}
+namespace {
 
 // The box entered by Tab from the control before it, the focus first there, and
 // `valeur` typed over its whole text: the text it held as it was entered, nullopt
@@ -1313,6 +262,8 @@ std::optional<std::string> Taper_par_tab(Face_controle& face, forms::Form& f, Te
     return avant;
 }
 
+}  // namespace
+
 // The value the `rang`-th box of a window is given for the `serie`-th entry of a
 // series (one the check of the first gestures saves): each entry its own, so that
 // each save writes rows of its own.
@@ -1322,10 +273,11 @@ std::string Valeur_de_serie(const TextBox& b, int rang, int serie) { return Vale
 // `valeur` typed: a fault when the box does not show what the rule of its kind
 // gives from what the gesture chooses. `ou` names the state, `par` how the focus came.
 std::optional<std::string> Geste_et_valeur(Face_controle& face, forms::Form& f, TextBox& b, const Acces& acces,
-                                           const std::string& valeur, const std::string& ou, std::vector<Defaut>& defauts) {
+                                           const std::string& valeur, const std::string& ou, const Formes_du_clerc& formes,
+                                           std::vector<Defaut>& defauts) {
     std::string partie;
     const Texte32 t = decoder(b.Text());
-    const std::optional<Etat_case> choisi = Faire_le_geste(face, f, b, acces, t, partie);
+    const std::optional<Etat_case> choisi = Faire_le_geste(face, f, b, acces, t, partie, formes.Fixe(b));
     if (!choisi || !f.Visible() || !Vivant(f, &b) || f.ActiveControl() != &b) return std::nullopt;
     const std::string geste = nom_acces(acces, partie);
     if (b.SelStart() != choisi->debut || b.SelLength() != choisi->longueur)
@@ -1350,18 +302,19 @@ std::optional<std::string> Geste_et_valeur(Face_controle& face, forms::Form& f, 
 // held as the clerk came to type in it.
 std::map<const TextBox*, std::string> Taper_l_entree(Face_controle& face, forms::Form& f, const forms::Conteneur& k,
                                                      const TextBox* sauf, const std::vector<TextBox*>& cases, int serie,
-                                                     const std::string& ou, std::vector<Defaut>& defauts) {
+                                                     const std::string& ou, const Formes_du_clerc& formes,
+                                                     std::vector<Defaut>& defauts) {
     std::map<const TextBox*, std::string> avant;
     const Arrivee voies[] = {Arrivee::Tab, Arrivee::Maj_tab, Arrivee::Entree, Arrivee::Refus, Arrivee::Autre_case};
     const Arrivee voie = voies[serie % 5];
     for (TextBox* b : Cases_de(f, &k)) {
         if (b == sauf || !f.Visible() || !Vivant(f, b) || !Tapable(b)) continue;
         const std::string valeur = Valeur_de_serie(*b, Rang_de(cases, b), serie);
-        if (De_forme_fixe(*b) && !b->MultiLine()) {
+        if (formes.Fixe(*b) && !b->MultiLine()) {
             const std::vector<Acces> gestes = Premiers_gestes(voie, false);
             const Acces& geste = gestes[static_cast<std::size_t>(serie) % gestes.size()];
             if (Amener_le_focus(face, f, *b, voie))
-                if (std::optional<std::string> t = Geste_et_valeur(face, f, *b, geste, valeur, ou, defauts)) {
+                if (std::optional<std::string> t = Geste_et_valeur(face, f, *b, geste, valeur, ou, formes, defauts)) {
                     avant[b] = *t;
                     continue;
                 }
@@ -1372,6 +325,8 @@ std::map<const TextBox*, std::string> Taper_l_entree(Face_controle& face, forms:
     return avant;
 }
 
+namespace {
+
 // The clerk's next entries after the save of the entry k, while it shows: one for
 // each first gesture in the box the window's code gave the focus after the save
 // (one when no box of the entry has it): that gesture there and its value typed,
@@ -1380,8 +335,10 @@ std::map<const TextBox*, std::string> Taper_l_entree(Face_controle& face, forms:
 // window put last (what the save left in it, or put since: a price copied from the
 // cost) and nothing before (nothing typed for the entry saved), and Ctrl+Y the
 // value again; the entry saved, the book keeps what each box shows.
-void Entrees_suivantes(Face_controle& face, forms::Form& f, const forms::Conteneur& k, const std::vector<TextBox*>& cases,
-                       const Control* ouverte, const std::string& sauvee_par, std::vector<Defaut>& defauts) {
+// Whether its last save wrote rows (nothing typed left after it).
+bool Entrees_suivantes(Face_controle& face, forms::Form& f, const forms::Conteneur& k, const std::vector<TextBox*>& cases,
+                       const Control* ouverte, const std::string& sauvee_par, Marche_de_fenetre& marche,
+                       std::vector<Defaut>& defauts) {
     std::string par = "après l'enregistrement par Entrée sur " + sauvee_par;
     std::map<const TextBox*, std::string> d_avant;  // what each box showed at the save before
     for (TextBox* b : Cases_de(f, &k)) d_avant[b] = b->Text();
@@ -1389,7 +346,7 @@ void Entrees_suivantes(Face_controle& face, forms::Form& f, const forms::Contene
     std::size_t rondes = 1;
     for (std::size_t r = 0; r < rondes && Montree(f, k); ++r) {
         const std::vector<TextBox*> boites = Cases_de(f, &k);
-        if (boites.empty()) return;
+        if (boites.empty()) return true;
         std::map<const TextBox*, std::string> laisse;  // what each box held as the clerk came to type in it
         for (TextBox* b : boites) laisse[b] = b->Text();
         auto* b0 = dynamic_cast<TextBox*>(f.ActiveControl());
@@ -1399,8 +356,10 @@ void Entrees_suivantes(Face_controle& face, forms::Form& f, const forms::Contene
             Reponses reponses(face, false);
             // The box the window gave the focus: the clerk's first gesture there.
             if (b0)
-                Geste_et_valeur(face, f, *b0, gestes[r], Valeur_de_serie(*b0, Rang_de(cases, b0), static_cast<int>(r)), par, defauts);
-            for (const auto& [b, avant] : Taper_l_entree(face, f, k, b0, cases, static_cast<int>(r), par, defauts)) laisse[b] = avant;
+                Geste_et_valeur(face, f, *b0, gestes[r], Valeur_de_serie(*b0, Rang_de(cases, b0), static_cast<int>(r)), par,
+                                marche.formes, defauts);
+            for (const auto& [b, avant] : Taper_l_entree(face, f, k, b0, cases, static_cast<int>(r), par, marche.formes, defauts))
+                laisse[b] = avant;
             // Ctrl+Z three times in each box, then Ctrl+Y.
             for (TextBox* b : boites) {
                 if (!f.Visible() || !Vivant(f, b) || !Tapable(b)) continue;
@@ -1439,18 +398,26 @@ void Entrees_suivantes(Face_controle& face, forms::Form& f, const forms::Contene
         for (TextBox* b : boites)
             if (Vivant(f, b)) d_avant[b] = b->Text();
         // Saved as the clerk saves: Enter in the entry's last box (else on its save).
-        if (!Montree(f, k)) return;
-        const std::optional<std::string> sauvee = Enregistrer(face, f, k, cases, ouverte, defauts, true);
-        if (!sauvee) return;
+        if (!Montree(f, k)) return false;
+        const std::optional<std::string> sauvee = Enregistrer(face, f, k, cases, ouverte, defauts, true, &marche);
+        if (!sauvee) return false;
         par = "après l'enregistrement par Entrée sur " + *sauvee;
     }
+    return true;
 }
+
 
 }  // namespace
 
+}  // namespace frappe
+
+using namespace frappe;
+
 std::vector<Defaut> Controler_ouverture(Face_controle& face, const Ouvrir_fenetre& ouvrir,
-                                        const std::function<bool(forms::Form&)>& mettre) {
+                                        const std::function<bool(forms::Form&)>& mettre, Marche_de_fenetre* marche) {
     std::vector<Defaut> defauts;
+    Marche_de_fenetre ici;
+    Marche_de_fenetre& m = marche ? *marche : ici;
     const std::vector<Acces> gestes = Premiers_gestes(mettre ? Arrivee::Code : Arrivee::Ouverture);
     const std::string ou = mettre ? "la saisie ouverte" : "à l'ouverture";
     for (std::size_t i = 0; i < gestes.size(); ++i) {
@@ -1466,10 +433,11 @@ std::vector<Defaut> Controler_ouverture(Face_controle& face, const Ouvrir_fenetr
                 return;
             }
             const std::vector<TextBox*> cases = Cases_de(f);
+            if (!marche) Noter_les_cases(face, f, cases, m.formes, false);
             const int serie = static_cast<int>(i);
             {
                 Reponses r(face, false);
-                if (!Geste_et_valeur(face, f, *b, gestes[i], Valeur_de_serie(*b, Rang_de(cases, b), serie), ou, defauts))
+                if (!Geste_et_valeur(face, f, *b, gestes[i], Valeur_de_serie(*b, Rang_de(cases, b), serie), ou, m.formes, defauts))
                     return;
                 // What a drag covers, typed over, is no entry to save.
                 if (gestes[i].geste == Geste::Glisse) return;
@@ -1479,50 +447,73 @@ std::vector<Defaut> Controler_ouverture(Face_controle& face, const Ouvrir_fenetr
             if (!k) return;
             {
                 Reponses r(face, false);
-                Taper_l_entree(face, f, *k, b, cases, serie, ou, defauts);
+                Taper_l_entree(face, f, *k, b, cases, serie, ou, m.formes, defauts);
             }
-            if (f.Visible() && Montree(f, *k)) Enregistrer(face, f, *k, cases, b, defauts, true);
+            if (!f.Visible() || !Montree(f, *k)) return;
+            if (const std::optional<std::string> par = Enregistrer(face, f, *k, cases, b, defauts, true, &m))
+                Juger_le_depart(face, f, "(" + ou + ") après l'enregistrement par Entrée sur " + *par, defauts);
         });
         if (fini) break;
     }
     return defauts;
 }
 
-std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour, std::set<std::string>* tables) {
+std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour, Marche_de_fenetre* marche) {
     std::vector<Defaut> defauts;
     if (!f.Visible()) return defauts;
     Rendre_active(face, f);
     const Control* ouverte = f.ActiveControl();
     const std::vector<TextBox*> cases = Cases_de(f);
+    Marche_de_fenetre ici;
+    Marche_de_fenetre& m = marche ? *marche : ici;
     {
         Reponses r(face, false);
+        // What the window fills each box with, before anything is typed; then what
+        // a date typed without its slashes gives in each. The focus back where it opened.
+        std::vector<std::string> fenetre;
+        for (TextBox* b : cases) fenetre.push_back(b->Text());
+        Noter_les_cases(face, f, cases, m.formes, true);
+        if (f.Visible() && ouverte && Vivant(f, ouverte)) face.executer([ouverte] { const_cast<Control*>(ouverte)->SetFocus(); });
         for (std::size_t rang = 0; rang < cases.size() && f.Visible(); ++rang) {
             auto tapable = [&] { return f.Visible() && Vivant(f, cases[rang]) && Tapable(cases[rang]); };
             // The table of the box, the first time the window meets it.
-            if (tables && tapable() && tables->insert(nom(cases[rang])).second)
-                for (Defaut& d : Table_de_frappe(face, f, *cases[rang], static_cast<int>(rang)).Juger())
+            if (marche && tapable() && marche->tables.insert(nom(cases[rang])).second) {
+                const Forme forme = m.formes.De(*cases[rang]);
+                marche->jugees[nom(cases[rang])] = forme;
+                for (Defaut& d : Juger_la_table(face, f, *cases[rang], static_cast<int>(rang), fenetre[rang], forme != Forme::Libre))
                     defauts.push_back(std::move(d));
+            }
             for (Voie voie : {Voie::Tab, Voie::Maj_tab, Voie::Entree})
                 if (tapable()) Taper_par(face, f, *cases[rang], static_cast<int>(rang), voie, tour, defauts);
             if (tapable() && cases[rang]->genre() == TextBox::Genre::Date) Corriger_la_date(face, f, *cases[rang], defauts);
             // Last, the value the save keeps.
-            if (tapable()) Corriger_par_clic(face, f, *cases[rang], static_cast<int>(rang), tour, defauts);
+            if (tapable()) Corriger_par_clic(face, f, *cases[rang], static_cast<int>(rang), tour, m.formes, defauts);
         }
     }
     // Each entry saved once its boxes are typed.
     std::vector<const forms::Conteneur*> entrees;
-    for (TextBox* b : cases)
-        if (const forms::Conteneur* k = Vivant(f, b) ? Entree_de(f, *b) : nullptr;
-            k && std::find(entrees.begin(), entrees.end(), k) == entrees.end())
-            entrees.push_back(k);
+    bool hors_entree = false;
+    for (TextBox* b : cases) {
+        const forms::Conteneur* k = Vivant(f, b) ? Entree_de(f, *b) : nullptr;
+        if (!k) hors_entree = true;
+        if (k && std::find(entrees.begin(), entrees.end(), k) == entrees.end()) entrees.push_back(k);
+    }
+    // Leaving asks nothing once every entry typed is saved.
+    bool tout_enregistre = !hors_entree && !entrees.empty();
+    std::string derniere;
     for (const forms::Conteneur* k : entrees) {
         if (!f.Visible()) break;
         // The entries that follow it, the first time the window saves it.
         const Control* s = Sauvegarde_de(f, *k);
-        const std::optional<std::string> sauvee = Enregistrer(face, f, *k, cases, ouverte, defauts);
-        if (sauvee && tables && s && Montree(f, *k) && tables->insert("entrées après " + nom(s)).second)
-            Entrees_suivantes(face, f, *k, cases, ouverte, *sauvee, defauts);
+        std::optional<std::string> sauvee = Enregistrer(face, f, *k, cases, ouverte, defauts, false, &m);
+        if (sauvee && marche && s && Montree(f, *k) && marche->tables.insert("entrées après " + nom(s)).second &&
+            !Entrees_suivantes(face, f, *k, cases, ouverte, *sauvee, m, defauts))
+            sauvee.reset();
+        if (!sauvee) tout_enregistre = false;
+        else derniere = *sauvee;
     }
+    if (tout_enregistre && f.Visible())
+        Juger_le_depart(face, f, "après l'enregistrement par Entrée sur " + derniere, defauts);
     return defauts;
 }
 

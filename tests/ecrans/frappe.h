@@ -44,10 +44,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "tests/ecrans/clics.h"
 #include "tests/ecrans/face_controle.h"
@@ -55,38 +57,80 @@
 
 namespace test_ecrans {
 
+// What a box holds as the clerk knows it, whatever rule the box was given: one
+// value of a fixed form (a date, a month, a year), which the clerk's first click
+// into it takes whole, or another value (a name, an amount, digits).
+enum class Forme { Libre, Date, Mois, Annee };
+
+// The text of a value as the clerk reads it: a date ("16/12/2026"), a year
+// ("2025", from 1900 to 2100), else nothing of a fixed form.
+Forme Forme_du_texte(const std::string& texte);
+
+// What the clerk knows of the boxes of one window (by their names), from the
+// clerk's side and never from the box's own setting: the text the window fills
+// each with, in any state (a date, a year); the slashes a date typed without
+// them gets; the field of the book its save writes (a date, a month, a year).
+class Formes_du_clerc {
+public:
+    Forme De(const forms::TextBox& b) const;
+    bool Fixe(const forms::TextBox& b) const { return De(b) != Forme::Libre; }
+    // Why the box is of its form, in words ("la fenêtre y met « 2025 »").
+    std::string Pourquoi(const forms::TextBox& b) const;
+    // Learned of the box named `boite`: its form and why. A form once known stays.
+    void Noter(const std::string& boite, Forme f, const std::string& pourquoi);
+    // Whether the box was tried with a date typed (Prend_une_date), noting it so.
+    bool Essayee(const std::string& boite) { return !essayees_.insert(boite).second; }
+
+private:
+    std::map<std::string, std::pair<Forme, std::string>> formes_;
+    std::set<std::string> essayees_;
+};
+
+// The walk of one window across its states: the boxes judged by their table and
+// the entries whose next entries were walked (each once), what the clerk knows
+// of each box, and the form each box's table judged it with.
+struct Marche_de_fenetre {
+    std::set<std::string> tables;
+    Formes_du_clerc formes;
+    std::map<std::string, Forme> jugees;
+    // The boxes whose corrections were played (Controler_corrections), each once.
+    std::set<std::string> corrigees;
+};
+
 // Every fault of typing in the window as it stands (each naming its box and
 // the key it was entered by), its entries saved; the window is left as the
 // last save left it. The values saved differ from one `tour` to the next (the
 // window walked again, in another state, on the same book).
 //
-// With `tables`, each box whose name is not in it yet (then put there) is first
-// judged by its table: each way in (Tab, Shift+Tab, Enter; a click from another
-// box at the start, in the middle and at the end of its text; a second click in
-// its middle; a double click, a triple click; a drag from another box) × each
-// state it is met in (empty; as the window fills it; holding a value typed
+// With `marche`, each box whose name is not in its tables yet (then put there) is
+// first judged by its table: each way in (Tab, Shift+Tab, Enter; a click from
+// another box at the start, in the middle and at the end of its text; a second
+// click in its middle; a double click, a triple click; a drag from another box)
+// × each state it is met in (empty; as the window fills it; holding a value typed
 // earlier; full to its length) × each edit (a whole new value typed; one
 // character typed; a paste; a cut, then typing; Backspace and Delete; a value
 // typed, Ctrl+Z, Ctrl+Y) against the one rule of its kind (text, digits, an
 // amount, a number, a year, a date): the box must show what the rule gives from
 // the selection the way in makes as a desktop makes it (the keys, a triple
-// click: the whole text; the first click or double click into a date or a year:
-// the whole of it; into another box, and a second click: the caret where it
-// falls; a double click: the word; a drag: what it covers), a key it refuses told
-// by a beep and no beep without one, a paste refused whole told in words, and
-// Ctrl+Z must bring back the text as it was entered. Then the clerk's first
-// gesture however the focus came (Tab, Shift+Tab, Enter, a refusal, the window's
-// code, from another box) × each first gesture (a click at the start, the middle,
-// the end; a double click on each part; a drag) × a whole value typed. Each
-// fault names its state, its edit and the ways in that meet it.
-// After the first save of each entry that leaves it shown (its name, "entrées
-// après <save>", put in `tables` too), the next entries: the first gestures in
-// the box the window's code gave the focus after the save, a value typed in every
-// box, Ctrl+Z three times in each, which must bring back the text the window put
-// last and nothing typed before the save, each entry saved as the clerk saves it
-// and the book judged.
-std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour = 0,
-                                     std::set<std::string>* tables = nullptr);
+// click: the whole text; the first click or double click into a box the clerk
+// knows as a date, a month or a year (Formes_du_clerc): the whole of it; into
+// another box, and a second click: the caret where it falls; a double click: the
+// word; a drag: what it covers), a key it refuses told by a beep and no beep
+// without one, a paste refused whole told in words, and Ctrl+Z must bring back
+// the text as it was entered. Then the clerk's first gesture however the focus
+// came (Tab, Shift+Tab, Enter, a refusal, the window's code, from another box) ×
+// each first gesture (a click at the start, the middle, the end; a double click
+// on each part; a drag) × a whole value typed. Each fault names its state, its
+// edit and the ways in that meet it. A box its save writes into a field of a
+// date, a month or a year that its table judged as another is a fault of the
+// table. After the first save of each entry that leaves it shown (its name,
+// "entrées après <save>", put in the tables too), the next entries: the first
+// gestures in the box the window's code gave the focus after the save, a value
+// typed in every box, Ctrl+Z three times in each, which must bring back the text
+// the window put last and nothing typed before the save, each entry saved as the
+// clerk saves it and the book judged. When every entry typed was saved, leaving
+// the window by Escape must ask nothing.
+std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int tour = 0, Marche_de_fenetre* marche = nullptr);
 
 // The window opened afresh (`ouvrir`, as the menu or the window that calls it
 // opens it) for each first gesture of the clerk's in the box that has the focus as
@@ -96,10 +140,32 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int to
 // of it, the caret where a click falls or the word under it in another box, what
 // a drag covers); then the other boxes of its entry are typed from the keys and the
 // entry saved as the clerk saves it (Enter in its last box, else on its save): the
-// book must keep what each box showed. Nothing when the window opens with the
-// focus elsewhere than in a box.
+// book must keep what each box showed, and leaving the window then (Escape) must
+// ask nothing. Nothing when the window opens with the focus elsewhere than in a box.
 std::vector<Defaut> Controler_ouverture(Face_controle& face, const Ouvrir_fenetre& ouvrir,
-                                        const std::function<bool(forms::Form&)>& mettre = {});
+                                        const std::function<bool(forms::Form&)>& mettre = {},
+                                        Marche_de_fenetre* marche = nullptr);
+
+// What the clerk knows of the boxes of the window in each of its states (`mettre`
+// each, as Etat_de_travail): the text the window fills each box with, noted in
+// `marche`. The window opened afresh for each state, nothing typed.
+void Noter_les_formes(Face_controle& face, const Ouvrir_fenetre& ouvrir,
+                      const std::vector<std::function<bool(forms::Form&)>>& etats, Marche_de_fenetre& marche);
+
+// A date, a month or a year the clerk has typed, corrected where the clerk clicks:
+// in the window worked to `mettre` (as it opens when empty), each box the clerk
+// knows as one (`marche`) and whose corrections were not played yet, each way the focus comes into it (Tab, Shift+Tab,
+// Enter, a refusal, the window's code, a click from another box) × the value typed
+// by the keys or pasted, one of its parts wrong × a correction of each part (a
+// click at its end and Backspace, a click at its start and Delete, a double click
+// on it, a drag over it; then the part typed): the click must put the caret where
+// it falls, the double click choose the part, the drag what it covers; the box
+// must then show the value meant, and keep it once left; the entry is saved as
+// the clerk saves it and the book must keep that value; leaving the window after
+// the last save must ask nothing. The window is opened afresh whenever the entry
+// no longer shows.
+std::vector<Defaut> Controler_corrections(Face_controle& face, const Ouvrir_fenetre& ouvrir,
+                                          const std::function<bool(forms::Form&)>& mettre, Marche_de_fenetre& marche);
 
 // The ways a box is entered from the keys, as the faults name them.
 inline constexpr const char* Par_tab = "Tab";

@@ -66,9 +66,16 @@ std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, 
     for (std::size_t i = 0; i < travail; ++i)
         for (Etat_de_travail& p : Panneaux_par_clic(qt, ouvrir, etats[i].mettre ? &etats[i] : nullptr, panneaux))
             etats.push_back(std::move(p));
+    // What the clerk knows of each box, from what the window fills it with in each state.
+    Marche_de_fenetre marche;
+    {
+        std::vector<std::function<bool(forms::Form&)>> mettre;
+        for (const Etat_de_travail& e : etats) mettre.push_back(e.mettre);
+        Noter_les_formes(qt, ouvrir, mettre, marche);
+    }
     // Each fault once, in the first state it is met in.
     std::vector<std::string> defauts;
-    std::set<std::string> deja, tables;
+    std::set<std::string> deja;
     auto noter = [&](const Defaut& d, const Etat_de_travail& e) {
         if (deja.insert(d.controle + d.raison).second)
             defauts.push_back(nom + " : " + d.controle + (d.texte.empty() ? "" : " « " + d.texte + " »") + " : (" + langue +
@@ -77,13 +84,16 @@ std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, 
     for (std::size_t tour = 0; tour < etats.size(); ++tour)
         ouvrir([&, &e = etats[tour]](forms::Form& f) {
             if (e.mettre && !e.mettre(f)) return;
-            for (const Defaut& d : Controler_frappe(qt, f, static_cast<int>(tour), &tables)) noter(d, e);
+            for (const Defaut& d : Controler_frappe(qt, f, static_cast<int>(tour), &marche)) noter(d, e);
         });
     // Then the clerk's first gesture in the box the window opens on, and in the box
     // each state the clerk works it to gives the focus, the window opened afresh for
-    // each, its entry saved.
-    for (const Etat_de_travail& e : etats)
-        for (const Defaut& d : Controler_ouverture(qt, ouvrir, e.mettre)) noter(d, e);
+    // each, its entry saved; and each date, month or year typed, corrected where the
+    // clerk clicks, its entry saved.
+    for (const Etat_de_travail& e : etats) {
+        for (const Defaut& d : Controler_ouverture(qt, ouvrir, e.mettre, &marche)) noter(d, e);
+        for (const Defaut& d : Controler_corrections(qt, ouvrir, e.mettre, marche)) noter(d, e);
+    }
     return defauts;
 }
 
@@ -166,13 +176,13 @@ protected:
     }
     void TearDown() override { forms::Desktop::set_current(nullptr); }
 
-    // The faults the walk finds in `f`, shown, each as "box : why"; with `tables`, each box's table judged too.
-    std::vector<std::string> Releves(forms::Form& f, int tour = 0, std::set<std::string>* tables = nullptr) {
+    // The faults the walk finds in `f`, shown, each as "box : why"; with `marche`, each box's table judged too.
+    std::vector<std::string> Releves(forms::Form& f, int tour = 0, Marche_de_fenetre* marche = nullptr) {
         std::vector<std::string> r;
         Regarder_la_premiere(
             qt,
             [&](forms::Form& g) {
-                for (const Defaut& d : Controler_frappe(qt, g, tour, tables)) r.push_back(d.controle + " : " + d.raison);
+                for (const Defaut& d : Controler_frappe(qt, g, tour, marche)) r.push_back(d.controle + " : " + d.raison);
             },
             [&] { f.Show(forms::vbModal); });
         return r;
@@ -400,8 +410,8 @@ TEST_F(Frappe_controle, La_table_de_la_frappe_releve_chaque_defaut) {
         void Enregistrer() override { Text1(0).SetFocus(); }
     };
     Mal_editee f;
-    std::set<std::string> tables;
-    const std::vector<std::string> releves = Releves(f, 0, &tables);
+    Marche_de_fenetre marche;
+    const std::vector<std::string> releves = Releves(f, 0, &marche);
     std::string tout;
     for (const std::string& r : releves) tout += "\n  " + r;
     // A fault of `boite` met in `cas` (its state and edit), by a way in, that reads `fin`.
@@ -431,7 +441,7 @@ TEST_F(Frappe_controle, La_table_de_la_frappe_releve_chaque_defaut) {
         EXPECT_NE(r.rfind("Text1(6) :", 0), 0u) << r;
     }
     // Every box had its table once.
-    EXPECT_EQ(tables.size(), 7u);
+    EXPECT_EQ(marche.tables.size(), 7u);
 }
 
 // The clerk's first gesture however the focus came, and the entries after a save,
@@ -480,11 +490,11 @@ TEST_F(Frappe_controle, Le_premier_geste_et_Ctrl_Z_apres_l_enregistrement_sont_r
         int clics_ = 0;
         std::string gardee_;
     };
-    std::set<std::string> tables;
+    Marche_de_fenetre marche;
     std::vector<std::string> releves;
     {
         Recette f;
-        releves = Releves(f, 0, &tables);
+        releves = Releves(f, 0, &marche);
     }
     const Ouvrir_fenetre ouvrir = [this](const std::function<void(forms::Form&)>& sur) {
         Recette f;

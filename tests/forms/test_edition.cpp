@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -354,53 +355,66 @@ TEST(Edition, A_date_or_a_year_the_clerk_typed_is_corrected_where_the_clerk_clic
                             EXPECT_EQ(b.Text(), c.voulu) << ou;
                         }
 
-    // A cut, an undo: the clerk's work too, after which a click falls where it is
-    // made. A key the box refuses changes nothing: the click still takes it whole.
-    {
+    // The clerk's work that is no typing: a cut, a key undone, a paste of the very
+    // text the box holds; after it a click falls where it is made. A key the box
+    // refuses changes nothing: the click still takes it whole.
+    struct Travail {
+        const char* quoi;
+        TextBox Fiche::*boite;
+        const char* texte;
+        std::function<void(Fiche&, TextBox&)> faire;
+        bool entiere;
+    };
+    const Travail travaux[] = {
+        {"un couper", &Fiche::Date, "16/12/2026",
+         [](Fiche& f, TextBox&) {
+             f.Key_down(vbKeyHome);
+             f.Key_down(vbKeyRight, vbShiftMask);
+             f.Key_down(vbKeyRight, vbShiftMask);
+             Touches(f, std::string(1, X));
+         },
+         false},
+        {"une touche défaite", &Fiche::Annee, "2026", [](Fiche& f, TextBox&) { Touches(f, std::string("7") + U); }, false},
+        {"un collage du texte tenu", &Fiche::Annee, "2026", [](Fiche&, TextBox& b) { b.Paste("2026"); }, false},
+        {"une touche refusée", &Fiche::Exercice, "2026",
+         [](Fiche& f, TextBox&) {
+             f.Key_down(vbKeyEnd);
+             Touches(f, "A");  // digits only
+         },
+         true},
+    };
+    for (const Travail& t : travaux) {
         Headless h;
         Fiche f;
-        f.Date.Text("16/12/2026");
-        Amener(f, f.Date, Venue::Tab);
-        f.Key_down(vbKeyHome);
-        f.Key_down(vbKeyRight, vbShiftMask);
-        f.Key_down(vbKeyRight, vbShiftMask);
-        Touches(f, std::string(1, X));
-        ASSERT_NE(f.Date.Text(), "16/12/2026");
-        f.Date.User_click(4);
-        EXPECT_EQ(f.Date.SelStart(), 4);
-        EXPECT_EQ(f.Date.SelLength(), 0);
+        TextBox& b = f.*t.boite;
+        b.Text(t.texte);
+        Amener(f, b, Venue::Tab);
+        t.faire(f, b);
+        const std::string apres = b.Text();
+        ASSERT_EQ(apres != t.texte, std::string(t.quoi) == "un couper") << t.quoi;
+        b.User_click(2);
+        if (t.entiere) {
+            EXPECT_EQ(b.SelText(), apres) << t.quoi;
+        } else {
+            EXPECT_EQ(b.SelStart(), 2) << t.quoi;
+            EXPECT_EQ(b.SelLength(), 0) << t.quoi;
+        }
     }
-    {
-        Headless h;
-        Fiche f;
-        f.Annee.Text("2026");
-        Amener(f, f.Annee, Venue::Tab);
-        Touches(f, std::string("7") + U);
-        ASSERT_EQ(f.Annee.Text(), "2026");
-        f.Annee.User_click(2);
-        EXPECT_EQ(f.Annee.SelStart(), 2);
-        EXPECT_EQ(f.Annee.SelLength(), 0);
-    }
-    {
-        Headless h;
-        Fiche f;
-        f.Exercice.Text("2026");
-        Amener(f, f.Exercice, Venue::Tab);
-        f.Key_down(vbKeyEnd);
-        Touches(f, "A");  // refused: digits only
-        ASSERT_EQ(f.Exercice.Text(), "2026");
-        f.Exercice.User_click(2);
-        EXPECT_EQ(f.Exercice.SelText(), "2026");
-    }
-    // What the clerk typed, then a text the window puts: the first click takes it whole again.
-    {
+    // What the clerk typed, then a text the window puts, or the entry saved and left
+    // shown (the text is the window's): the first click takes it whole again.
+    for (const bool sauvee : {false, true}) {
         Headless h;
         Fiche f;
         Amener(f, f.Date, Venue::Tab);
         Touches(f, "19032025");
-        f.Date.Text("20/03/2025");
         f.Date.User_click(4);
-        EXPECT_EQ(f.Date.SelText(), "20/03/2025");
+        ASSERT_EQ(f.Date.SelLength(), 0);
+        if (sauvee)
+            f.Saisie_enregistree();
+        else
+            f.Date.Text("20/03/2025");
+        f.Date.User_click(4);
+        EXPECT_EQ(f.Date.SelText(), sauvee ? "19/03/2025" : "20/03/2025") << sauvee;
     }
 }
 

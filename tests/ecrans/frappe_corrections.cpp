@@ -1,0 +1,310 @@
+// A date, a month or a year the clerk has typed, corrected where the clerk clicks,
+// followed to the book (frappe.h, Controler_corrections).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime/chaines.h"
+#include "tests/ecrans/clavier.h"
+#include "tests/ecrans/frappe_commun.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace test_ecrans {
+
+namespace frappe {
+
+namespace {
+
+// How the value is typed: by the keys, or pasted (Ctrl+V) over what the way in chose.
+enum class Frappe_de { Touches, Collage };
+
+// How the clerk corrects a part: a click at its end and Backspace, a click at its
+// start and Delete, a double click on it, a drag over it; then the part typed.
+enum class Reprise { Clic_retour, Clic_suppr, Double_clic, Glisse };
+
+std::string nom_reprise(Reprise r, const std::string& partie) {
+    switch (r) {
+        case Reprise::Clic_retour: return "un clic après « " + partie + " » puis Retour arrière";
+        case Reprise::Clic_suppr: return "un clic avant « " + partie + " » puis Suppr";
+        case Reprise::Double_clic: return "un double clic sur « " + partie + " »";
+        case Reprise::Glisse: return "un glissé sur « " + partie + " »";
+    }
+    return "";
+}
+
+// The series of the corrections' entries, apart from those of the first gestures
+// (Controler_ouverture): a number the book looks up (an account) typed for one is
+// never the one typed for another.
+constexpr int Serie_propre = 1000;
+
+// One case: the way the focus comes, how the value is typed, the part wrong, the correction.
+struct Cas {
+    Arrivee arrivee;
+    Frappe_de frappe;
+    int partie;
+    Reprise reprise;
+};
+
+std::vector<Cas> Les_cas(int parties) {
+    std::vector<Cas> v;
+    for (Arrivee a : {Arrivee::Tab, Arrivee::Maj_tab, Arrivee::Entree, Arrivee::Refus, Arrivee::Code, Arrivee::Autre_case})
+        for (Frappe_de t : {Frappe_de::Touches, Frappe_de::Collage})
+            for (int p = 0; p < parties; ++p)
+                for (Reprise r : {Reprise::Clic_retour, Reprise::Clic_suppr, Reprise::Double_clic, Reprise::Glisse})
+                    v.push_back({a, t, p, r});
+    return v;
+}
+
+// The value the clerk means in a box of `forme` for the `serie`-th case, one of its
+// own from one case to the next (a year the book holds already would be no change):
+// a day of March 2025, March, a year of the 2020s; each part's last digit above 0,
+// so that one less is still a value of its kind.
+std::string Voulue(Forme forme, int serie) {
+    switch (forme) {
+        case Forme::Date: return std::to_string(11 + serie % 9) + "/03/2025";
+        case Forme::Mois: return "0" + std::to_string(3 + serie % 6);
+        case Forme::Annee: return std::to_string(2021 + serie % 9);
+        case Forme::Libre: break;
+    }
+    return {};
+}
+
+// The runs of digits of a value, [start, end): a date's day, month and year.
+std::vector<std::pair<int, int>> Parties_de(const std::string& v) {
+    std::vector<std::pair<int, int>> r;
+    const int n = static_cast<int>(v.size());
+    for (int i = 0; i < n;) {
+        if (!(v[static_cast<std::size_t>(i)] >= '0' && v[static_cast<std::size_t>(i)] <= '9')) {
+            ++i;
+            continue;
+        }
+        int f = i;
+        while (f < n && v[static_cast<std::size_t>(f)] >= '0' && v[static_cast<std::size_t>(f)] <= '9') ++f;
+        r.emplace_back(i, f);
+        i = f;
+    }
+    return r;
+}
+
+// The box of the window named `boite`, among those the clerk types in.
+TextBox* Case_nommee(forms::Form& f, const std::string& boite) {
+    for (TextBox* b : Cases_de(f))
+        if (nom(b) == boite) return b;
+    return nullptr;
+}
+
+// The corrections of one box, played on the window opened for them.
+class Corrections {
+public:
+    Corrections(Face_controle& face, const std::string& boite, Forme forme, Marche_de_fenetre& marche,
+                std::vector<Defaut>& defauts)
+        : face_(face), boite_(boite), forme_(forme), marche_(marche), defauts_(defauts),
+          cas_(Les_cas(static_cast<int>(Parties_de(Voulue(forme, 0)).size()))) {}
+
+    ~Corrections() {
+        if (std::getenv("TV_SONDES"))
+            std::fprintf(stderr, "CORRECTIONS %s %s : %d cas joués, %d enregistrés\n", fenetre_.c_str(), boite_.c_str(), joues_,
+                         enregistres_);
+    }
+
+    bool Fini() const { return suivant_ >= cas_.size(); }
+
+    // The cases from the next one, on the window `f`, for as long as its entry shows;
+    // leaving the window after the last save. False when no case could be played.
+    bool Jouer(forms::Form& f) {
+        const std::size_t premier = suivant_;
+        fenetre_ = f.Name();
+        bool sauvee = false;
+        Reponses r(face_, false);
+        while (!Fini() && f.Visible()) {
+            TextBox* b = Case_nommee(f, boite_);
+            const forms::Conteneur* k = b ? Entree_de(f, *b) : nullptr;
+            if (!b || !k || !Montree(f, *k)) break;
+            const std::optional<bool> s = Un_cas(f, *b, *k, cas_[suivant_], static_cast<int>(suivant_));
+            ++suivant_;
+            if (s) sauvee = *s;
+            if (s && *s) ++enregistres_;
+            if (!Vivant(f, b) || !Montree(f, *k)) break;
+        }
+        if (sauvee && f.Visible())
+            Juger_le_depart(face_, f, "(" + boite_ + " corrigée) après l'enregistrement", defauts_);
+        return suivant_ > premier;
+    }
+
+private:
+    void Noter(const std::string& ou, const std::string& raison) { defauts_.push_back({boite_, "", "(" + ou + ") " + raison}); }
+
+    // One case: whether its save wrote rows; nullopt when it could not be played
+    // or stopped before the save.
+    std::optional<bool> Un_cas(forms::Form& f, TextBox& b, const forms::Conteneur& k, const Cas& c, int serie) {
+        auto ici = [&f, &b] { return f.Visible() && Vivant(f, &b) && Tapable(&b); };
+        const std::string voulue = Voulue(forme_, serie);
+        const std::vector<std::pair<int, int>> parties = Parties_de(voulue);
+        const auto [d, e] = parties[static_cast<std::size_t>(c.partie)];
+        std::string fausse = voulue;
+        --fausse[static_cast<std::size_t>(e - 1)];
+        const std::string partie = voulue.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(e - d));
+        const std::string ou = std::string(nom_arrivee(c.arrivee)) + ", « " + fausse + " » " +
+                               (c.frappe == Frappe_de::Touches ? "tapé" : "collé") + ", " +
+                               nom_reprise(c.reprise, fausse.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(e - d))) +
+                               " et « " + partie + " » tapé";
+        // The focus first out of the box, which the way then brings in.
+        Control* avant = Voisin_au_tour(f, b);
+        if (!avant || avant == &b) return std::nullopt;
+        face_.executer([avant] { avant->SetFocus(); });
+        if (ici() && f.ActiveControl() == &b) {
+            face_.executer([&b] { b.Text(""); });
+            face_.executer([avant] { avant->SetFocus(); });
+        }
+        if (!ici() || f.ActiveControl() == &b) return std::nullopt;
+        if (!Amener_le_focus(face_, f, b, c.arrivee)) return std::nullopt;
+        // From another box, the click that brings the focus, anywhere in the box.
+        if (c.arrivee == Arrivee::Autre_case &&
+            (!Clic_a_la_place(face_, b, static_cast<int>(decoder(b.Text()).size()) / 2) || !ici() || f.ActiveControl() != &b))
+            return std::nullopt;
+        ++joues_;
+        if (b.SelStart() != 0 || b.SelLength() != static_cast<int>(decoder(b.Text()).size())) {
+            Noter(ou, "l'entrée met " + Choix(decoder(b.Text()), b.SelStart(), b.SelLength()) + " au lieu de toute la valeur, « " +
+                          b.Text() + " »");
+            return std::nullopt;
+        }
+        // The value typed, a part wrong.
+        if (c.frappe == Frappe_de::Touches) {
+            Clavier{face_}.Taper(f, fausse);
+        } else {
+            QGuiApplication::clipboard()->setText(QString::fromStdString(fausse));
+            Touche(face_, f, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+        }
+        if (!ici()) return std::nullopt;
+        if (b.Text() != fausse) {
+            Noter(ou, "« " + fausse + " » se lit « " + b.Text() + " »");
+            return std::nullopt;
+        }
+        // The part corrected where the clerk clicks.
+        const Texte32 t = decoder(fausse);
+        Etat_case choisi{t, d, e - d};
+        bool fait = false;
+        switch (c.reprise) {
+            case Reprise::Clic_retour:
+                choisi = {t, e, 0};
+                fait = Clic_a_la_place(face_, b, e);
+                break;
+            case Reprise::Clic_suppr:
+                choisi = {t, d, 0};
+                fait = Clic_a_la_place(face_, b, d);
+                break;
+            case Reprise::Double_clic: fait = Double_clic_a_la_place(face_, b, (d + e) / 2); break;
+            case Reprise::Glisse: fait = Glisser(face_, b, d, e); break;
+        }
+        if (!fait || !ici() || f.ActiveControl() != &b) return std::nullopt;
+        if (b.SelStart() != choisi.debut || b.SelLength() != choisi.longueur) {
+            Noter(ou, "le geste met " + Choix(decoder(b.Text()), b.SelStart(), b.SelLength()) + " au lieu de " +
+                          Choix(t, choisi.debut, choisi.longueur));
+            return std::nullopt;
+        }
+        for (int i = 0; i < e - d && ici(); ++i) {
+            if (c.reprise == Reprise::Clic_retour) Touche(face_, f, Qt::Key_Backspace, 0, QStringLiteral("\b"));
+            if (c.reprise == Reprise::Clic_suppr) Touche(face_, f, Qt::Key_Delete);
+        }
+        if (ici()) Clavier{face_}.Taper(f, partie);
+        if (!ici()) return std::nullopt;
+        if (b.Text() != voulue) {
+            Noter(ou, "la case se lit « " + b.Text() + " » au lieu de « " + voulue + " »");
+            return std::nullopt;
+        }
+        // The rest of the entry, then its save as the clerk saves it: the box left keeps
+        // the value meant, and so does the book. Another box of the same form takes the
+        // same value, as the entries of a series are typed (a pending file's date, kept
+        // only with its article, and a birth date).
+        // A box the entry shows once another is typed (the names, for an account no
+        // card holds) is typed too.
+        const std::vector<TextBox*> cases = Cases_de(f);
+        std::vector<const TextBox*> tapees{&b};
+        for (bool encore = true; encore && f.Visible();) {
+            encore = false;
+            for (TextBox* x : Cases_de(f, &k)) {
+                if (std::find(tapees.begin(), tapees.end(), x) != tapees.end() || !Vivant(f, x) || !Tapable(x)) continue;
+                tapees.push_back(x);
+                encore = true;
+                if (!Amener_le_focus(face_, f, *x, Arrivee::Tab)) break;
+                Clavier{face_}.Taper(f, marche_.formes.De(*x) == forme_ ? voulue
+                                                                        : Valeur_de_serie(*x, Rang_de(cases, x), Serie_propre + serie));
+                break;
+            }
+        }
+        if (!ici()) return std::nullopt;
+        if (b.Text() != voulue) {
+            Noter(ou, "la case quittée se lit « " + b.Text() + " » au lieu de « " + voulue + " »");
+            return std::nullopt;
+        }
+        if (!Montree(f, k)) return std::nullopt;
+        Ecrit ecrit;
+        const std::optional<std::string> par = Enregistrer(face_, f, k, cases, &b, defauts_, true, &marche_, &ecrit);
+        if (!par) return false;
+        std::string champ;
+        const Forme gardee = Forme_ecrite(voulue, ecrit, champ);
+        // A date the book does not keep as one (its rule, the box's own, judged it as a
+        // text), a year the save writes as another.
+        if (forme_ == Forme::Date && b.genre() != TextBox::Genre::Date) {
+            if (const std::string ecart = Ecart_du_livre(TextBox::Genre::Date, voulue, ecrit); !ecart.empty())
+                Noter(ou, "enregistrée par Entrée sur " + *par + ", " + ecart);
+        } else if (forme_ != Forme::Date && gardee == Forme::Libre) {
+            const bool annees = std::any_of(ecrit.valeurs.begin(), ecrit.valeurs.end(), [](const Valeur_ecrite& v) {
+                const std::string n = rt::UCase(v.champ.substr(v.champ.find('.') + 1));
+                return n == "EXERCICE" || n == "AA" || n == "MM";
+            });
+            if (annees) Noter(ou, "enregistrée par Entrée sur " + *par + ", le livre ne garde « " + voulue + " » nulle part");
+        }
+        return true;
+    }
+
+    Face_controle& face_;
+    std::string boite_;
+    Forme forme_;
+    Marche_de_fenetre& marche_;
+    std::vector<Defaut>& defauts_;
+    std::vector<Cas> cas_;
+    std::size_t suivant_ = 0;
+    int joues_ = 0, enregistres_ = 0;
+    std::string fenetre_;
+};
+
+}  // namespace
+
+}  // namespace frappe
+
+using namespace frappe;
+
+std::vector<Defaut> Controler_corrections(Face_controle& face, const Ouvrir_fenetre& ouvrir,
+                                          const std::function<bool(forms::Form&)>& mettre, Marche_de_fenetre& marche) {
+    std::vector<Defaut> defauts;
+    // The boxes the clerk knows as a date, a month or a year in this state.
+    std::vector<std::pair<std::string, Forme>> boites;
+    ouvrir([&](forms::Form& f) {
+        if (!Rendre_active(face, f) || (mettre && !mettre(f))) return;
+        for (TextBox* b : Cases_de(f))
+            if (marche.formes.Fixe(*b) && !b->MultiLine() && Entree_de(f, *b) && marche.corrigees.insert(nom(b)).second)
+                boites.emplace_back(nom(b), marche.formes.De(*b));
+    });
+    for (const auto& [boite, forme] : boites) {
+        Corrections corrections(face, boite, forme, marche, defauts);
+        while (!corrections.Fini()) {
+            bool joue = false;
+            ouvrir([&](forms::Form& f) {
+                if (!Rendre_active(face, f) || (mettre && !mettre(f))) return;
+                joue = corrections.Jouer(f);
+            });
+            // The box no longer met in this state: its corrections end there.
+            if (!joue) break;
+        }
+    }
+    return defauts;
+}
+
+}  // namespace test_ecrans
