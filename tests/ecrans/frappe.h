@@ -29,7 +29,8 @@
 // missing there in it (a letter of a word, a digit of a number or of a date's
 // year): the caret must stand where the click fell, nothing selected, and the
 // missing character typed there must read the whole value, the rest of the
-// text kept. That value is the one the save keeps.
+// text kept (a box the clerk knows as a date or a year, which that click enters
+// whole, by a second click there). That value is the one the save keeps.
 //
 // Once its boxes are typed, each entry that has a save is saved from the keys
 // (Enter on its save, every question answered Yes), and when the save wrote
@@ -38,9 +39,12 @@
 // amount within a unit of it (an amount shown with three decimals cannot be
 // kept: one within a centime of it is an amount rounded without a word), a
 // number other than the rate or quantity shown, or no trace of it at all, is
-// a fault. An
-// entry still shown after its save has the focus on its first field read (a
-// box or a list before an option), or on the field it opened on.
+// a fault. An entry still shown after its save has the focus on its first
+// field read (a box or a list before an option), or on the field it opened on.
+//
+// The walk stands in files by concern (frappe_regle.h, frappe_gestes.cpp,
+// frappe_table.cpp, frappe_livre.cpp, frappe_corrections.cpp, this file's
+// frappe.cpp), sharing frappe_commun.h.
 #pragma once
 
 #include <functional>
