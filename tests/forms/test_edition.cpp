@@ -265,13 +265,14 @@ TEST(Edition, The_first_click_into_a_date_or_a_year_takes_it_whole_however_the_f
 // A date or a year the clerk has typed (by the keys, by a paste) is corrected where
 // the clerk clicks, however the focus came before: a click on a part puts the caret
 // there (Backspace or Delete then take that part out, and it is typed again), a
-// double click chooses the part and a drag what it covers, and what is typed then
-// replaces it. The box, left, keeps the date meant: the beneficiary is not saved
+// double click chooses the part (typed over, or cut first) and a drag what it
+// covers, and what is typed then replaces it. The box, left, keeps the date meant:
+// the expense pasted "20032025" is dated 20/04/2025, the beneficiary is not saved
 // without his birth date ("07/" left by a double click that chose the whole date,
 // then emptied as invalid).
 TEST(Edition, A_date_or_a_year_the_clerk_typed_is_corrected_where_the_clerk_clicks) {
     enum class Frappe { Touches, Collage };
-    enum class Correction { Clic_retour, Clic_suppr, Double_clic, Glisse };
+    enum class Correction { Clic_retour, Clic_suppr, Double_clic, Double_clic_coupe, Glisse };
     struct Cas {
         TextBox Fiche::*boite;
         const char* fenetre;  // what the window put there
@@ -290,8 +291,8 @@ TEST(Edition, A_date_or_a_year_the_clerk_typed_is_corrected_where_the_clerk_clic
             for (const auto& [d, e] : c.parties)
                 for (const Venue venue : venues)
                     for (const Frappe frappe : {Frappe::Touches, Frappe::Collage})
-                        for (const Correction correction :
-                             {Correction::Clic_retour, Correction::Clic_suppr, Correction::Double_clic, Correction::Glisse}) {
+                        for (const Correction correction : {Correction::Clic_retour, Correction::Clic_suppr, Correction::Double_clic,
+                                                            Correction::Double_clic_coupe, Correction::Glisse}) {
                             // Typed with the part wrong: its last digit one less.
                             std::string faux = c.voulu;
                             --faux[static_cast<std::size_t>(e - 1)];
@@ -334,11 +335,14 @@ TEST(Edition, A_date_or_a_year_the_clerk_typed_is_corrected_where_the_clerk_clic
                                     Touches(f, std::string(static_cast<std::size_t>(e - d), '\x7f'));
                                     break;
                                 case Correction::Double_clic:
-                                    // The double click's first press, then the double click.
+                                case Correction::Double_clic_coupe:
+                                    // The double click's first press, then the double click; the part
+                                    // typed over, or cut first (Shift+Delete).
                                     ASSERT_TRUE(b.User_press(m)) << ou;
                                     b.User_mouse_up();
                                     b.User_dblclick(m);
                                     EXPECT_EQ(b.SelText(), faux.substr(static_cast<std::size_t>(d), part.size())) << ou;
+                                    if (correction == Correction::Double_clic_coupe) Touches(f, std::string(1, X));
                                     break;
                                 case Correction::Glisse:
                                     ASSERT_TRUE(b.User_press(d)) << ou;
