@@ -150,15 +150,6 @@ std::optional<int> Place_du_geste(const Acces& a, const Texte32& t) {
     return std::nullopt;
 }
 
-// The clerk's gesture in the box `b`, the focus where the way in left it, its text
-// `t`: the selection the clerk expects it to make, or nullopt when the gesture
-// cannot be made there. Until the clerk has clicked into it since the focus came, a
-// click or a double click chooses the whole of a box of a fixed form (a date, a
-// year), the caret where it falls or the word under it in another box; a drag
-// chooses what it covers; a triple click the whole text. Once clicked into (a first
-// click at the start), a click puts the caret and a double click chooses the word.
-
-// `partie`: the word a double click on a part falls on.
 std::optional<Etat_case> Faire_le_geste(Face_controle& face, forms::Form& f, TextBox& b, const Acces& acces, const Texte32& t,
                                         std::string& partie, bool entiere_au_clic) {
     const int n = static_cast<int>(t.size());
