@@ -158,8 +158,8 @@ void TextBox::texte_de_la_fenetre(const std::function<void()>& mettre) {
         ~Fin() { f.touche_de(t.get()); }
     } fin{f, touche};
     if (touche.get() == this) f.touche_de(nullptr);
-    premier_clic_a_venir();
     mettre();
+    // The history starts again from the window's text, the first click to come.
     if (moi.get()) Historique_recommence();
 }
 

@@ -342,12 +342,6 @@ inline void Unload(Form& f) { f.Unload(); }
 
 // The screen: its size in twips, as the desktop face gives it, and the
 // pointer shown over every window (Screen.MousePointer = vbHourglass).
-// An edit of the clerk's in the control c (a key, a paste, a cut, an undo), for
-// as long as it lives: a rule of the box that sets its text meanwhile answers the
-// clerk (Form::touche_de), a text box's history records the edit (of the kind
-// given), and once it is over, the box holds typed work when its text changed
-// (a control unloaded meanwhile is left alone). A control that holds no text of
-// the clerk's is followed by none of it.
 // A control a step of the window's goes on with after running handlers, which may
 // unload it (an element of an array): the control while it is still on its
 // window, else null.
@@ -362,6 +356,12 @@ private:
     int ordre_;
 };
 
+// An edit of the clerk's in the control c (a key, a paste, a cut, an undo), for
+// as long as it lives: a rule of the box that sets its text meanwhile answers the
+// clerk (Form::touche_de), a text box's history records the edit (of the kind
+// given), and once it is over, the box holds typed work when its text changed
+// (a control unloaded meanwhile is left alone). A control that holds no text of
+// the clerk's is followed by none of it.
 class Edition_du_clerc {
 public:
     Edition_du_clerc(Form& f, Control* c, Edition genre);

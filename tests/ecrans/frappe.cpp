@@ -433,7 +433,7 @@ std::vector<Defaut> Controler_ouverture(Face_controle& face, const Ouvrir_fenetr
                 return;
             }
             const std::vector<TextBox*> cases = Cases_de(f);
-            if (!marche) Noter_les_cases(face, f, cases, m.formes, false);
+            if (!marche) Noter_les_cases(f, cases, m.formes);
             const int serie = static_cast<int>(i);
             {
                 Reponses r(face, false);
@@ -468,19 +468,20 @@ std::vector<Defaut> Controler_frappe(Face_controle& face, forms::Form& f, int to
     Marche_de_fenetre& m = marche ? *marche : ici;
     {
         Reponses r(face, false);
-        // What the window fills each box with, before anything is typed; then what
-        // a date typed without its slashes gives in each. The focus back where it opened.
-        std::vector<std::string> fenetre;
-        for (TextBox* b : cases) fenetre.push_back(b->Text());
-        Noter_les_cases(face, f, cases, m.formes, true);
-        if (f.Visible() && ouverte && Vivant(f, ouverte)) face.executer([ouverte] { const_cast<Control*>(ouverte)->SetFocus(); });
+        // What the window fills each box with, before anything is typed.
+        Noter_les_cases(f, cases, m.formes);
         for (std::size_t rang = 0; rang < cases.size() && f.Visible(); ++rang) {
             auto tapable = [&] { return f.Visible() && Vivant(f, cases[rang]) && Tapable(cases[rang]); };
+            if (!tapable()) continue;
+            // The text the box is met with, then whether a date typed without its
+            // slashes gets them there (the box holds that text again after).
+            const std::string fenetre = cases[rang]->Text();
+            Essayer_une_date(face, f, *cases[rang], m.formes);
             // The table of the box, the first time the window meets it.
             if (marche && tapable() && marche->tables.insert(nom(cases[rang])).second) {
                 const Forme forme = m.formes.De(*cases[rang]);
                 marche->jugees[nom(cases[rang])] = forme;
-                for (Defaut& d : Juger_la_table(face, f, *cases[rang], static_cast<int>(rang), fenetre[rang], forme != Forme::Libre))
+                for (Defaut& d : Juger_la_table(face, f, *cases[rang], static_cast<int>(rang), fenetre, forme != Forme::Libre))
                     defauts.push_back(std::move(d));
             }
             for (Voie voie : {Voie::Tab, Voie::Maj_tab, Voie::Entree})

@@ -119,6 +119,11 @@ bool Amener_le_focus(Face_controle& face, forms::Form& f, TextBox& b, Arrivee ar
 // its middle, its end, a double click on each of its parts, and, `glisse`, a drag.
 std::vector<Acces> Premiers_gestes(Arrivee arrivee, bool glisse = true);
 
+// The focus taken out of the box `b` to `avant`; where the box keeps it (its check
+// refuses what it holds: a date), `retenue` put in it and the focus taken out again.
+// True when the focus stands on `avant`.
+bool Sortir_vers(Face_controle& face, forms::Form& f, TextBox& b, Control& avant, const std::string& retenue);
+
 // ---- What the clerk knows of a box ---------------------------------------------------
 
 // The clerk types a date without its slashes in the box, entered by Tab: whether
@@ -127,10 +132,12 @@ std::vector<Acces> Premiers_gestes(Arrivee arrivee, bool glisse = true);
 // before it.
 std::optional<bool> Prend_une_date(Face_controle& face, forms::Form& f, TextBox& b);
 
-// What the window shows in each box of `cases`, noted as the clerk reads it; each
-// box not tried yet tried with a date typed (Prend_une_date).
-void Noter_les_cases(Face_controle& face, forms::Form& f, const std::vector<TextBox*>& cases, Formes_du_clerc& formes,
-                     bool essayer);
+// What the window shows in each box of `cases`, noted as the clerk reads it.
+void Noter_les_cases(forms::Form& f, const std::vector<TextBox*>& cases, Formes_du_clerc& formes);
+
+// The box, once, tried with a date typed (Prend_une_date), noted a date when it
+// shows the slashes.
+void Essayer_une_date(Face_controle& face, forms::Form& f, TextBox& b, Formes_du_clerc& formes);
 
 // ---- The entries and the book --------------------------------------------------------
 
@@ -166,6 +173,10 @@ std::string Ecart_du_livre(TextBox::Genre genre, const std::string& montre, cons
 
 // A form as a fault names it: "une date"...
 std::string Nom_forme(Forme f);
+
+// The form of a field of the book: a date (declared DATE), a year (exercice, AA),
+// a month (MM), else Libre.
+Forme Forme_du_champ(const Valeur_ecrite& v);
 
 // The form of the field the book keeps `montre` in, among the rows written: a date
 // field holding that date, a year field (exercice, AA) that year, a month field

@@ -75,23 +75,6 @@ std::string Voulue(Forme forme, int serie) {
     return {};
 }
 
-// The runs of digits of a value, [start, end): a date's day, month and year.
-std::vector<std::pair<int, int>> Parties_de(const std::string& v) {
-    std::vector<std::pair<int, int>> r;
-    const int n = static_cast<int>(v.size());
-    for (int i = 0; i < n;) {
-        if (!(v[static_cast<std::size_t>(i)] >= '0' && v[static_cast<std::size_t>(i)] <= '9')) {
-            ++i;
-            continue;
-        }
-        int f = i;
-        while (f < n && v[static_cast<std::size_t>(f)] >= '0' && v[static_cast<std::size_t>(f)] <= '9') ++f;
-        r.emplace_back(i, f);
-        i = f;
-    }
-    return r;
-}
-
 // The box of the window named `boite`, among those the clerk types in.
 TextBox* Case_nommee(forms::Form& f, const std::string& boite) {
     for (TextBox* b : Cases_de(f))
@@ -105,7 +88,7 @@ public:
     Corrections(Face_controle& face, const std::string& boite, Forme forme, Marche_de_fenetre& marche,
                 std::vector<Defaut>& defauts)
         : face_(face), boite_(boite), forme_(forme), marche_(marche), defauts_(defauts),
-          cas_(Les_cas(static_cast<int>(Parties_de(Voulue(forme, 0)).size()))) {}
+          cas_(Les_cas(static_cast<int>(Mots(decoder(Voulue(forme, 0))).size()))) {}
 
     ~Corrections() {
         if (std::getenv("TV_SONDES"))
@@ -145,7 +128,7 @@ private:
     std::optional<bool> Un_cas(forms::Form& f, TextBox& b, const forms::Conteneur& k, const Cas& c, int serie) {
         auto ici = [&f, &b] { return f.Visible() && Vivant(f, &b) && Tapable(&b); };
         const std::string voulue = Voulue(forme_, serie);
-        const std::vector<std::pair<int, int>> parties = Parties_de(voulue);
+        const std::vector<std::pair<int, int>> parties = Mots(decoder(voulue));
         const auto [d, e] = parties[static_cast<std::size_t>(c.partie)];
         std::string fausse = voulue;
         --fausse[static_cast<std::size_t>(e - 1)];
@@ -157,11 +140,7 @@ private:
         // The focus first out of the box, which the way then brings in.
         Control* avant = Voisin_au_tour(f, b);
         if (!avant || avant == &b) return std::nullopt;
-        face_.executer([avant] { avant->SetFocus(); });
-        if (ici() && f.ActiveControl() == &b) {
-            face_.executer([&b] { b.Text(""); });
-            face_.executer([avant] { avant->SetFocus(); });
-        }
+        Sortir_vers(face_, f, b, *avant, "");
         if (!ici() || f.ActiveControl() == &b) return std::nullopt;
         if (!Amener_le_focus(face_, f, b, c.arrivee)) return std::nullopt;
         // From another box, the click that brings the focus, anywhere in the box.
@@ -221,9 +200,8 @@ private:
         // The rest of the entry, then its save as the clerk saves it: the box left keeps
         // the value meant, and so does the book. Another box of the same form takes the
         // same value, as the entries of a series are typed (a pending file's date, kept
-        // only with its article, and a birth date).
-        // A box the entry shows once another is typed (the names, for an account no
-        // card holds) is typed too.
+        // only with its article, and a birth date); a box the entry shows once another
+        // is typed (the names, for an account no card holds) is typed too.
         const std::vector<TextBox*> cases = Cases_de(f);
         std::vector<const TextBox*> tapees{&b};
         for (bool encore = true; encore && f.Visible();) {
@@ -256,8 +234,8 @@ private:
                 Noter(ou, "enregistrée par Entrée sur " + *par + ", " + ecart);
         } else if (forme_ != Forme::Date && gardee == Forme::Libre) {
             const bool annees = std::any_of(ecrit.valeurs.begin(), ecrit.valeurs.end(), [](const Valeur_ecrite& v) {
-                const std::string n = rt::UCase(v.champ.substr(v.champ.find('.') + 1));
-                return n == "EXERCICE" || n == "AA" || n == "MM";
+                const Forme champ = Forme_du_champ(v);
+                return champ == Forme::Annee || champ == Forme::Mois;
             });
             if (annees) Noter(ou, "enregistrée par Entrée sur " + *par + ", le livre ne garde « " + voulue + " » nulle part");
         }

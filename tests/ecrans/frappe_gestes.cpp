@@ -241,20 +241,24 @@ std::vector<Acces> Premiers_gestes(Arrivee arrivee, bool glisse) {
     return v;
 }
 
+bool Sortir_vers(Face_controle& face, forms::Form& f, TextBox& b, Control& avant, const std::string& retenue) {
+    auto dedans = [&f, &b] { return f.Visible() && Vivant(f, &b) && Tapable(&b) && f.ActiveControl() == &b; };
+    face.executer([&avant] { avant.SetFocus(); });
+    if (dedans()) {
+        face.executer([&b, &retenue] { b.Text(retenue); });
+        face.executer([&avant] { avant.SetFocus(); });
+    }
+    return f.Visible() && Vivant(f, &b) && Tapable(&b) && f.ActiveControl() == &avant;
+}
+
 std::optional<bool> Prend_une_date(Face_controle& face, forms::Form& f, TextBox& b) {
     Control* avant = Voisin_au_tour(f, b);
     if (!avant || avant == &b) return std::nullopt;
     auto ici = [&f, &b] { return f.Visible() && Vivant(f, &b) && Tapable(&b); };
     const std::string texte = b.Text();
-    // The focus out of the box, which it may refuse to leave as it is (a date
-    // its check refuses): emptied, then.
+    // The focus out of the box, emptied.
     face.executer([&b] { b.Text(""); });
-    face.executer([avant] { avant->SetFocus(); });
-    if (ici() && f.ActiveControl() == &b) {
-        face.executer([&b] { b.Text(""); });
-        face.executer([avant] { avant->SetFocus(); });
-    }
-    if (!ici() || f.ActiveControl() != avant) return std::nullopt;
+    if (!Sortir_vers(face, f, b, *avant, "")) return std::nullopt;
     Presser(face, f, Voie::Tab);
     std::optional<bool> date;
     if (ici() && f.ActiveControl() == &b) {
@@ -265,25 +269,18 @@ std::optional<bool> Prend_une_date(Face_controle& face, forms::Form& f, TextBox&
     // Its text again, the focus before it; where the box will not be left so (a
     // date its check refuses), a date it takes, or nothing.
     face.executer([&b, &texte] { b.Text(texte); });
-    face.executer([avant] { avant->SetFocus(); });
-    if (ici() && f.ActiveControl() == &b) {
-        face.executer([&b, &date] { b.Text(date.value_or(false) ? "28/08/2008" : ""); });
-        face.executer([avant] { avant->SetFocus(); });
-    }
+    Sortir_vers(face, f, b, *avant, date.value_or(false) ? "28/08/2008" : "");
     return date;
 }
 
-void Noter_les_cases(Face_controle& face, forms::Form& f, const std::vector<TextBox*>& cases, Formes_du_clerc& formes,
-                     bool essayer) {
+void Noter_les_cases(forms::Form& f, const std::vector<TextBox*>& cases, Formes_du_clerc& formes) {
     for (TextBox* b : cases)
         if (Vivant(f, b)) formes.Noter(nom(b), Forme_du_texte(b->Text()), "la fenêtre y met « " + rt::Trim(b->Text()) + " »");
-    if (!essayer) return;
-    for (TextBox* b : cases) {
-        if (!f.Visible()) return;
-        if (!Vivant(f, b) || !Tapable(b) || formes.Essayee(nom(b))) continue;
-        if (Prend_une_date(face, f, *b).value_or(false))
-            formes.Noter(nom(b), Forme::Date, "« 20032025 » tapé s'y lit « 20/03/2025 »");
-    }
+}
+
+void Essayer_une_date(Face_controle& face, forms::Form& f, TextBox& b, Formes_du_clerc& formes) {
+    if (formes.Essayee(nom(&b))) return;
+    if (Prend_une_date(face, f, b).value_or(false)) formes.Noter(nom(&b), Forme::Date, "« 20032025 » tapé s'y lit « 20/03/2025 »");
 }
 
 }  // namespace frappe
@@ -318,7 +315,7 @@ void Noter_les_formes(Face_controle& face, const Ouvrir_fenetre& ouvrir,
         ouvrir([&](forms::Form& f) {
             if (mettre && !mettre(f)) return;
             Reponses r(face, false);
-            frappe::Noter_les_cases(face, f, frappe::Cases_de(f), marche.formes, false);
+            frappe::Noter_les_cases(f, frappe::Cases_de(f), marche.formes);
         });
 }
 

@@ -167,26 +167,29 @@ std::string Nom_forme(Forme f) {
     return "une valeur libre";
 }
 
+Forme Forme_du_champ(const Valeur_ecrite& v) {
+    if (rt::UCase(v.type) == "DATE") return Forme::Date;
+    const std::string nom_champ = rt::UCase(v.champ.substr(v.champ.find('.') + 1));
+    if (nom_champ == "EXERCICE" || nom_champ == "AA") return Forme::Annee;
+    if (nom_champ == "MM") return Forme::Mois;
+    return Forme::Libre;
+}
+
 Forme Forme_ecrite(const std::string& montre, const Ecrit& e, std::string& champ) {
     const std::string s = rt::Trim(montre);
     if (s.empty()) return Forme::Libre;
     const std::optional<rt::Date> d = s.size() == 10 ? rt::Date::from_dmy(s) : std::nullopt;
     const bool chiffres = std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     for (const Valeur_ecrite& v : e.valeurs) {
-        const std::string nom_champ = rt::UCase(v.champ.substr(v.champ.find('.') + 1));
-        if (d && v.genre == 'T' && rt::UCase(v.type) == "DATE" && v.texte.rfind(d->iso(), 0) == 0) {
-            champ = v.champ;
-            return Forme::Date;
-        }
-        if (!chiffres || (v.genre != 'I' && v.genre != 'R') || std::strtod(v.texte.c_str(), nullptr) != std::stod(s)) continue;
-        if (s.size() == 4 && (nom_champ == "EXERCICE" || nom_champ == "AA")) {
-            champ = v.champ;
-            return Forme::Annee;
-        }
-        if (s.size() <= 2 && nom_champ == "MM") {
-            champ = v.champ;
-            return Forme::Mois;
-        }
+        const Forme forme = Forme_du_champ(v);
+        bool garde = false;
+        if (forme == Forme::Date)
+            garde = d && v.genre == 'T' && v.texte.rfind(d->iso(), 0) == 0;
+        else if (forme != Forme::Libre && chiffres && (v.genre == 'I' || v.genre == 'R'))
+            garde = std::strtod(v.texte.c_str(), nullptr) == std::stod(s) && (forme == Forme::Annee ? s.size() == 4 : s.size() <= 2);
+        if (!garde) continue;
+        champ = v.champ;
+        return forme;
     }
     return Forme::Libre;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/controls.h"
@@ -219,11 +220,10 @@ inline Etat_case Mot_a(const Texte32& t, int place) {
 // from the control before or after it, or from the field before it in its entry;
 // a refusal that names it (the clerk had clicked into it); the window's code; or
 
-// The parts of a text a double click chooses one of: the middle of each run of
-// letters and digits (a date's day, month and year), the first, a middle one and
-// the last when there are more than three.
-inline std::vector<int> Parties(const Texte32& t) {
-    std::vector<int> milieux;
+// The runs of letters and digits of a text, each [start, end): a date's day, month
+// and year, the words a double click chooses.
+inline std::vector<std::pair<int, int>> Mots(const Texte32& t) {
+    std::vector<std::pair<int, int>> r;
     const int n = static_cast<int>(t.size());
     for (int i = 0; i < n;) {
         if (!De_mot(t[static_cast<std::size_t>(i)])) {
@@ -232,9 +232,17 @@ inline std::vector<int> Parties(const Texte32& t) {
         }
         int f = i;
         while (f < n && De_mot(t[static_cast<std::size_t>(f)])) ++f;
-        milieux.push_back(i + (f - i) / 2);
+        r.emplace_back(i, f);
         i = f;
     }
+    return r;
+}
+
+// The parts of a text a double click chooses one of: the middle of each word
+// (Mots), the first, a middle one and the last when there are more than three.
+inline std::vector<int> Parties(const Texte32& t) {
+    std::vector<int> milieux;
+    for (const auto& [d, f] : Mots(t)) milieux.push_back(d + (f - d) / 2);
     if (milieux.size() > 3) milieux = {milieux.front(), milieux[milieux.size() / 2], milieux.back()};
     return milieux;
 }

@@ -163,14 +163,7 @@ private:
     // The focus on the control before the box, the box left holding what it may be
     // left with (should the window keep the focus there: a date that is one, or
     // nothing in another box).
-    bool Focus_dehors() {
-        face_.executer([this] { depart_->SetFocus(); });
-        if (Vivante() && f_.ActiveControl() == &b_) {
-            face_.executer([this] { b_.Text(b_.genre() == TextBox::Genre::Date ? "28/08/2008" : ""); });
-            face_.executer([this] { depart_->SetFocus(); });
-        }
-        return Vivante() && f_.ActiveControl() == depart_;
-    }
+    bool Focus_dehors() { return Sortir_vers(face_, f_, b_, *depart_, b_.genre() == TextBox::Genre::Date ? "28/08/2008" : ""); }
 
     // The box in its state, the focus before it; the text it holds then.
     std::optional<std::string> Mettre(Etat_de_depart etat) {

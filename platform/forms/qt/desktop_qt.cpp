@@ -503,14 +503,15 @@ bool Desktop_qt::Impl::eventFilter(QObject* o, QEvent* e) {
             if (sous_une_fenetre_modale(c)) return true;
             QString s = static_cast<QInputMethodEvent*>(e)->commitString();
             Form* f = c.fenetre->f;
-            // A text the input method commits between a double click and the next
-            // press comes between them, as a key does: that press is no third click.
-            if (!s.isEmpty()) triple_boite = nullptr;
-            if (!s.isEmpty())
+            if (!s.isEmpty()) {
+                // A text the input method commits between a double click and the next
+                // press comes between them, as a key does: that press is no third click.
+                triple_boite = nullptr;
                 desktop.executer([f, s] {
                     for (char32_t u : s.toUcs4())
                         if (f->Loaded()) f->Press(static_cast<int>(u));
                 });
+            }
             return true;
         }
         case QEvent::ContextMenu:
