@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/forms/evenement.h"
 #include "platform/forms/form.h"
@@ -127,7 +128,8 @@ void TextBox::poser_texte(std::string v) {
     if (v == text_) return;
     text_ = std::move(v);
     sel_start_ = sel_length_ = ancre_ = 0;
-    Parent().texte_du_programme(this);
+    // The clerk's value reshaped as the box is left stays the clerk's typed work.
+    if (!(remise_en_forme_ && !text_.empty())) Parent().texte_du_programme(this);
     modifie();
     Change();
 }
@@ -150,17 +152,32 @@ void TextBox::texte_de_la_fenetre(const std::function<void()>& mettre) {
     // marks of typed work see the window's text, not the clerk's.
     // The Change the text runs may unload the box (an element of an array): it is
     // touched after only while it is still there, and so is the box the keys went to.
+    // A text it puts in the box the focus is leaving, where the clerk worked, reshapes
+    // the clerk's value (emptied, it is the window's: a refusal).
     Form& f = Parent();
     const Suivi_controle touche(f, f.touche_de()), moi(f, this);
+    const bool remise = f.en_depart() == this && !intacte_;
     struct Fin {
         Form& f;
         const Suivi_controle& t;
         ~Fin() { f.touche_de(t.get()); }
     } fin{f, touche};
     if (touche.get() == this) f.touche_de(nullptr);
-    mettre();
-    // The history starts again from the window's text, the first click to come.
-    if (moi.get()) Historique_recommence();
+    {
+        // (Put back while the box is still there: a handler may unload it.)
+        struct Remise {
+            const Suivi_controle& moi;
+            bool& r;
+            bool avant;
+            ~Remise() {
+                if (moi.get()) r = avant;
+            }
+        } r{moi, remise_en_forme_, std::exchange(remise_en_forme_, remise)};
+        mettre();
+    }
+    // The history starts again from the window's text, the first click to come;
+    // the clerk's value reshaped stays the clerk's, its history going on.
+    if (moi.get() && !(remise && !text_.empty())) Historique_recommence();
 }
 
 void TextBox::SelStart(int v) {
@@ -199,7 +216,6 @@ void TextBox::oublier_historique() {
 
 void TextBox::premier_clic_a_venir() {
     pressions_ = 0;
-    intacte_ = true;
     entiere_au_premier_clic_ = false;
     ancre_pression_ = -1;
 }
@@ -213,6 +229,7 @@ void TextBox::choisir_tout() {
 void TextBox::Historique_recommence() {
     oublier_historique();
     // What it holds is the window's now: the clerk's first click takes it whole again.
+    intacte_ = true;
     premier_clic_a_venir();
     // An edit of the clerk's under way (the key the window answered) starts
     // from the window's text: it records nothing before it.
@@ -278,7 +295,12 @@ void TextBox::remettre(Etat_saisie e) {
     text_ = e.texte;
     sel_start_ = sel_length_ = ancre_ = 0;
     modifie();
-    if (autre) Change();
+    if (autre) {
+        // Its Change may unload the box (an element of an array): nothing more then.
+        const Suivi_controle moi(Parent(), this);
+        Change();
+        if (!moi.get()) return;
+    }
     // The selection it had, where the box holds the text brought back (a rule may
     // have put it in its form, the caret where the rule puts it).
     if (text_ == e.texte) {
@@ -383,9 +405,12 @@ void TextBox::Paste(std::string_view text) {
         // The paste is the clerk's edit (a rule of the box that sets its text as the
         // paste goes answers the clerk), one step of the box's history, and what the
         // box refuses of it is told by one beep.
-        Edition_du_clerc edition(Parent(), this, Edition::Autre);
+        Form& f = Parent();
+        Edition_du_clerc edition(f, this, Edition::Autre);
         Un_seul_bip un_bip;
-        const bool filtres = KeyPress || Parent().KeyPreview();
+        // A key filter may unload the box (an element of an array): the paste stops there.
+        const Suivi_controle moi(f, this);
+        const bool filtres = KeyPress || f.KeyPreview();
         Curseur_collage curseur;
         std::size_t b = 0;
         try {
@@ -398,11 +423,12 @@ void TextBox::Paste(std::string_view text) {
                     continue;
                 }
                 if (u < 32 || u == 127) continue;
-                const int k = filtres ? Parent().filtrer_touche(*this, static_cast<int>(u)) : static_cast<int>(u);
+                const int k = filtres ? f.filtrer_touche(*this, static_cast<int>(u)) : static_cast<int>(u);
+                if (!moi.get()) return;
                 if (k >= 32 && k != 127) coller(static_cast<char32_t>(k), curseur);
             }
         } catch (...) {
-            if (text_ != avant) Change();
+            if (moi.get() && text_ != avant) Change();
             throw;
         }
         if (text_ != avant) Change();
@@ -410,16 +436,17 @@ void TextBox::Paste(std::string_view text) {
 }
 
 void TextBox::coller(char32_t c, Curseur_collage& k) {
-    travail_du_clerc();
     // Where the last character went in, unless a filter changed the box since.
     if (!(k.taille == text_.size() && k.caractere == sel_start_ && sel_length_ == 0)) {
         k.longueur = longueur();
         k.octet = utf8::octet(text_, sel_start_);
     }
+    // A character the box has no room for changes nothing, as a refused key.
     if (max_length_ > 0 && k.longueur - sel_length_ + 1 > max_length_) {
         Beep();
         return;
     }
+    travail_du_clerc();
     const std::size_t fin = sel_length_ ? utf8::octet(text_, sel_start_ + sel_length_) : k.octet;
     const std::string s = utf8::encoder(c);
     text_.replace(k.octet, fin - k.octet, s);
@@ -457,9 +484,10 @@ bool TextBox::User_press(int position, int shift) {
         if (position < 0) return;
         // The clerk's first click into a box of a fixed form since it got the focus
         // (focus_recu counts them from there) chooses its whole text, however the
-        // focus came, while the box holds what it held then or what the window put
-        // since; a drag from the press chooses from where it fell. Once the clerk
-        // has worked in it, the click falls where the clerk corrects.
+        // focus came, while the box holds what the window put in it last; a drag
+        // from the press chooses from where it fell. Once the clerk has worked in
+        // it (before the focus left and came back too), the click falls where the
+        // clerk corrects.
         if (++pressions_ == 1 && intacte_ && forme_fixe_ && !multi_line_ && !(shift & vbShiftMask)) {
             entiere_au_premier_clic_ = true;
             ancre_pression_ = std::clamp(position, 0, longueur());
@@ -566,7 +594,8 @@ void TextBox::User_tripleclick(int position) {
 
 void TextBox::focus_recu() {
     // The box entered again: what is typed next is a step of its own, and the
-    // clerk's first click is to come.
+    // clerk's first click is to come. What it holds stays whose it was: the
+    // clerk's work, left and come back to, is corrected where the clerk clicks.
     caret_apres_frappe_ = -1;
     premier_clic_a_venir();
     if (multi_line_) return;

@@ -124,16 +124,21 @@ public:
     Genre genre() const { return genre_; }
     void genre(Genre g) { genre_ = g; }
     // A box that holds one whole value of a fixed form (a date, a month, a year):
-    // while it holds the text it held when the focus came (whatever gave it: a
-    // click from another box, the keys, a refusal, the window's code or its
-    // opening) or that the window last put in it, untouched by the clerk, the
-    // first click and the first double click choose its whole text, so that what
-    // the clerk types replaces it; a press that becomes a drag chooses what it
-    // covers. Once the clerk has typed, pasted, cut or undone in it, or clicked
-    // into it, a click puts the caret where it falls, a double click chooses the
-    // part under the pointer and a drag what it covers: the clerk corrects what
-    // was typed where the mouse shows. The date and year rules set it; a year box
-    // of digits too, and a box the window fills with a date.
+    // while it holds the text the window last put in it (its opening, New, a
+    // lookup, a save that empties or keeps the entry, a refusal that empties the
+    // box), untouched by the clerk since, the first click and the first double
+    // click after the focus came, however it came (a click from another box, the
+    // keys, a refusal, the window's code or its opening), choose its whole text,
+    // so that what the clerk types replaces it; a press that becomes a drag
+    // chooses what it covers. Once the clerk has clicked into it, a click puts
+    // the caret where it falls. What the clerk typed, pasted, cut or undone in it
+    // stays the clerk's until the window puts a text there: the focus leaving and
+    // coming back by any road changes nothing, and a click puts the caret where
+    // it falls, a double click chooses the part under the pointer and a drag what
+    // it covers, so that the clerk corrects what was typed where the mouse shows.
+    // A text the window puts as the box is left, reshaping the clerk's value (not
+    // emptying it), is still the clerk's. The date and year rules set it; a year
+    // box of digits too, and a box the window fills with a date.
     bool Forme_fixe() const { return forme_fixe_; }
     void Forme_fixe(bool v) { forme_fixe_ = v; }
 
@@ -271,9 +276,11 @@ private:
     // begun by it chooses it too).
     int pressions_ = 0;
     bool entiere_au_premier_clic_ = false;
-    // The box holds the text it held when the focus came or the window last put
-    // in it, untouched by the clerk's keys, pastes, cuts and undos since.
+    // The box holds the text the window last put in it, untouched by the clerk's
+    // keys, pastes, cuts and undos since (the focus may have left and come back).
     bool intacte_ = true;
+    // A text the window puts is reshaping the clerk's value as the box is left.
+    bool remise_en_forme_ = false;
     // The history: the states before each edit of the clerk's, and those undone.
     std::vector<Etat_saisie> annuler_, refaire_;
     // The edit under way (how deep, the state before it, its kind, whether it was

@@ -261,6 +261,7 @@ void Form::oublier(Control* c) {
     std::erase_if(tapees_, [c](const Tapee& t) { return t.c == c; });
     if (touche_de_ == c) touche_de_ = nullptr;
     if (focus_par_clic_ == c) focus_par_clic_ = nullptr;
+    if (en_depart_ == c) en_depart_ = nullptr;
     contenu_modifie();
 }
 
@@ -608,6 +609,12 @@ void Form::deplacer_focus(Control* cible) {
     const bool cible_en_vue = cible && en_vue(cible);
     if (ancien) {
         Drapeau d(focus_en_cours_);
+        // (A focus moved meanwhile only changes the target: no LostFocus runs inside this one.)
+        en_depart_ = ancien;
+        struct Fin {
+            Control*& c;
+            ~Fin() { c = nullptr; }
+        } fin{en_depart_};
         ancien->LostFocus();
     }
     Control* final = cible_focus_;
@@ -948,13 +955,16 @@ void Form::Press(int k) {
                 }
             }
         }
+        // A handler may unload the box the key is for (an element of an array),
+        // without dropping the key: the key then goes no further.
+        const Suivi_controle boite(*this, c);
         if (key_preview_ || !c) {
             Form_KeyPress(k);
             if (k == 0) return;
         }
-        if (c) {
+        if (c && boite.get()) {
             c->KeyPress.appeler_tant_que([&k] { return k != 0; }, k);
-            if (k != 0) c->touche_caractere(k);
+            if (k != 0 && boite.get()) c->touche_caractere(k);
         }
         // Escape that nothing took: the window's cancel.
         if (k == 27) Annuler_par_echap();
@@ -964,8 +974,9 @@ void Form::Press(int k) {
 
 int Form::filtrer_touche(Control& c, int k) {
     if (key_preview_) {
+        const Suivi_controle boite(*this, &c);
         Form_KeyPress(k);
-        if (k == 0) return 0;
+        if (k == 0 || !boite.get()) return k;
     }
     c.KeyPress.appeler_tant_que([&k] { return k != 0; }, k);
     return k;
@@ -983,10 +994,11 @@ void Form::Key_down(int code, int shift) {
         reprendre_focus(*this);
         Control* c = destinataire(actif_);
         Edition_du_clerc suivi(*this, c, code == vbKeyDelete ? Edition::Effacement : Edition::Autre);
+        const Suivi_controle boite(*this, c);
         if (key_preview_ || !c) Form_KeyDown(code, shift);
-        if (c && code != 0) {
+        if (c && code != 0 && boite.get()) {
             c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);
-            if (code != 0) c->touche_bas(code, shift);
+            if (code != 0 && boite.get()) c->touche_bas(code, shift);
         }
         // Escape that no handler took cancels the window here, before any key
         // filter of a box (a date box's) can drop its character.

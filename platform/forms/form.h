@@ -206,6 +206,10 @@ public:
     // a box entered so keeps the caret where the click puts it (TextBox::focus_recu).
     Control* focus_par_clic() const { return focus_par_clic_; }
     void focus_par_clic(Control* c) { focus_par_clic_ = c; }
+    // The control the focus is leaving while its LostFocus runs, else none: a text
+    // the window puts in a box then, reshaping what the clerk typed there, is
+    // still the clerk's (TextBox::texte_de_la_fenetre).
+    Control* en_depart() const { return en_depart_; }
     // Changes of the form itself (caption, size...), and of anything on it.
     std::uint64_t version() const { return version_; }
     std::uint64_t version_contenu() const { return version_contenu_; }
@@ -293,6 +297,7 @@ private:
     std::vector<Tapee> tapees_;
     Control* touche_de_ = nullptr;
     Control* focus_par_clic_ = nullptr;
+    Control* en_depart_ = nullptr;
 };
 
 // What a picture does by its name: 2 cancels or closes ("annuler", "fermer",
@@ -340,8 +345,6 @@ void Placer_sous_principale(Form& f, int gauche, int haut);
 inline void Load(Form& f) { f.Load(); }
 inline void Unload(Form& f) { f.Unload(); }
 
-// The screen: its size in twips, as the desktop face gives it, and the
-// pointer shown over every window (Screen.MousePointer = vbHourglass).
 // A control a step of the window's goes on with after running handlers, which may
 // unload it (an element of an array): the control while it is still on its
 // window, else null.
@@ -376,6 +379,8 @@ private:
     std::string avant_;
 };
 
+// The screen: its size in twips, as the desktop face gives it, and the
+// pointer shown over every window (Screen.MousePointer = vbHourglass).
 struct Ecran {
     int Width() const;
     int Height() const;

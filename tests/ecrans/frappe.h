@@ -166,8 +166,13 @@ void Noter_les_formes(Face_controle& face, const Ouvrir_fenetre& ouvrir,
 // it falls, the double click choose the part, the drag what it covers; the box
 // must then show the value meant, and keep it once left; the entry is saved as
 // the clerk saves it and the book must keep that value; leaving the window after
-// the last save must ask nothing. The window is opened afresh whenever the entry
-// no longer shows.
+// the last save must ask nothing. Each case begins with the box holding a text the
+// window put. Then the value typed by the keys or pasted × the focus leaving (Tab,
+// Enter, a click into the next box, a click on the save that the window refuses),
+// the box it went to typed in × the focus coming back (by the correction's own
+// click, or by Shift+Tab) × a correction of each part: what the clerk typed stays
+// the clerk's, and is corrected where the clerk clicks, kept once left and by the
+// book. The window is opened afresh whenever the entry no longer shows.
 std::vector<Defaut> Controler_corrections(Face_controle& face, const Ouvrir_fenetre& ouvrir,
                                           const std::function<bool(forms::Form&)>& mettre, Marche_de_fenetre& marche);
 

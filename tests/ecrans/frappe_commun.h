@@ -98,9 +98,10 @@ std::optional<int> Place_du_geste(const Acces& a, const Texte32& t);
 
 // The clerk's gesture in the box `b`, the focus where the way in left it, its text
 // `t`: the selection the clerk expects it to make, or nullopt when the gesture
-// cannot be made there. In a box of a fixed form the clerk has not touched since
-// the focus came (`entiere`), a click or a double click chooses the whole of it; in
-// another, or once worked in, the caret where it falls or the word under it; a drag
+// cannot be made there. In a box of a fixed form holding what the window put,
+// untouched by the clerk (`entiere`), a click or a double click chooses the whole of
+// it; in another, or once the clerk worked in it (also before the focus left and
+// came back), the caret where it falls or the word under it; a drag
 // chooses what it covers; a triple click the whole text. A second click, or a
 // double click, after a click at the start: the caret, the word. `partie`: the word
 // a double click on a part falls on.

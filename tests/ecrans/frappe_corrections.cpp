@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,26 +39,61 @@ std::string nom_reprise(Reprise r, const std::string& partie) {
     return "";
 }
 
+// How the focus leaves the box once the value is typed, before the clerk looks back
+// and corrects it (none: the correction at once): Tab, Enter, a click into the next
+// box of the entry, a click on its save that the window refuses. The box the focus
+// goes to is typed in, as the clerk goes on.
+enum class Depart { Aucun, Tab, Entree, Clic_suivante, Sauvegarde_refusee };
+// How the focus comes back: by the correction's own click from the other box, or by
+// Shift+Tab.
+enum class Retour { Clic, Maj_tab };
+
+std::string nom_depart(Depart d) {
+    switch (d) {
+        case Depart::Aucun: return "";
+        case Depart::Tab: return "quittée par Tab";
+        case Depart::Entree: return "quittée par Entrée";
+        case Depart::Clic_suivante: return "quittée par un clic dans la case suivante";
+        case Depart::Sauvegarde_refusee: return "quittée par un enregistrement refusé";
+    }
+    return "";
+}
+
+std::string nom_retour(Retour r) { return r == Retour::Clic ? "reprise par le clic de la correction" : "reprise par Maj+Tab"; }
+
 // The series of the corrections' entries, apart from those of the first gestures
 // (Controler_ouverture): a number the book looks up (an account) typed for one is
 // never the one typed for another.
 constexpr int Serie_propre = 1000;
 
-// One case: the way the focus comes, how the value is typed, the part wrong, the correction.
+// One case: the way the focus comes, how the value is typed, the part wrong, the
+// correction; where the focus goes between the value and its correction.
 struct Cas {
     Arrivee arrivee;
     Frappe_de frappe;
     int partie;
     Reprise reprise;
+    Depart depart = Depart::Aucun;
+    Retour retour = Retour::Clic;
 };
 
 std::vector<Cas> Les_cas(int parties) {
+    const Arrivee arrivees[] = {Arrivee::Tab,    Arrivee::Maj_tab, Arrivee::Entree,
+                                Arrivee::Refus, Arrivee::Code,    Arrivee::Autre_case};
+    constexpr Reprise reprises[] = {Reprise::Clic_retour, Reprise::Clic_suppr, Reprise::Double_clic, Reprise::Glisse};
     std::vector<Cas> v;
-    for (Arrivee a : {Arrivee::Tab, Arrivee::Maj_tab, Arrivee::Entree, Arrivee::Refus, Arrivee::Code, Arrivee::Autre_case})
+    for (Arrivee a : arrivees)
         for (Frappe_de t : {Frappe_de::Touches, Frappe_de::Collage})
             for (int p = 0; p < parties; ++p)
-                for (Reprise r : {Reprise::Clic_retour, Reprise::Clic_suppr, Reprise::Double_clic, Reprise::Glisse})
-                    v.push_back({a, t, p, r});
+                for (Reprise r : reprises) v.push_back({a, t, p, r});
+    // The value typed, the focus gone on and come back before the correction; the
+    // way in, one after the other from one case to the next.
+    std::size_t n = 0;
+    for (Frappe_de t : {Frappe_de::Touches, Frappe_de::Collage})
+        for (Depart d : {Depart::Tab, Depart::Entree, Depart::Clic_suivante, Depart::Sauvegarde_refusee})
+            for (Retour retour : {Retour::Clic, Retour::Maj_tab})
+                for (int p = 0; p < parties; ++p)
+                    for (Reprise r : reprises) v.push_back({arrivees[n++ % std::size(arrivees)], t, p, r, d, retour});
     return v;
 }
 
@@ -92,8 +128,8 @@ public:
 
     ~Corrections() {
         if (std::getenv("TV_SONDES"))
-            std::fprintf(stderr, "CORRECTIONS %s %s : %d cas joués, %d enregistrés\n", fenetre_.c_str(), boite_.c_str(), joues_,
-                         enregistres_);
+            std::fprintf(stderr, "CORRECTIONS %s %s : %d cas joués, %d enregistrés, dont %d et %d la case quittée et reprise\n",
+                         fenetre_.c_str(), boite_.c_str(), joues_, enregistres_, joues_repris_, enregistres_repris_);
     }
 
     bool Fini() const { return suivant_ >= cas_.size(); }
@@ -109,10 +145,14 @@ public:
             TextBox* b = Case_nommee(f, boite_);
             const forms::Conteneur* k = b ? Entree_de(f, *b) : nullptr;
             if (!b || !k || !Montree(f, *k)) break;
-            const std::optional<bool> s = Un_cas(f, *b, *k, cas_[suivant_], static_cast<int>(suivant_));
+            const Cas& c = cas_[suivant_];
+            const std::optional<bool> s = Un_cas(f, *b, *k, c, static_cast<int>(suivant_));
             ++suivant_;
             if (s) sauvee = *s;
-            if (s && *s) ++enregistres_;
+            if (s && *s) {
+                ++enregistres_;
+                if (c.depart != Depart::Aucun) ++enregistres_repris_;
+            }
             if (!Vivant(f, b) || !Montree(f, *k)) break;
         }
         if (sauvee && f.Visible())
@@ -122,6 +162,72 @@ public:
 
 private:
     void Noter(const std::string& ou, const std::string& raison) { defauts_.push_back({boite_, "", "(" + ou + ") " + raison}); }
+
+    // The value typed in b (the focus there): the focus taken out of it by the
+    // case's way, the box it went to typed in (one of the entry's, `tapees` then),
+    // then, by Shift+Tab, brought back into b, which must choose its whole text as
+    // the keys do (by a click, the correction's own click brings it). False when
+    // the case goes no further: a fault noted, or the way could not be played here
+    // (the focus stayed in b, a refusal naming it; Enter or the save saved the
+    // entry as it stood; the window no longer shows b).
+    bool Partir_et_revenir(forms::Form& f, TextBox& b, const forms::Conteneur& k, const Cas& c, const std::string& voulue,
+                           int serie, const std::string& ou, std::vector<const TextBox*>& tapees) {
+        auto ici = [&f, &b] { return f.Visible() && Vivant(f, &b) && Tapable(&b); };
+        const std::string fausse = b.Text();
+        switch (c.depart) {
+            case Depart::Aucun: return true;
+            case Depart::Tab: Presser(face_, f, Voie::Tab); break;
+            case Depart::Entree: Presser(face_, f, Voie::Entree); break;
+            case Depart::Clic_suivante: {
+                // The next box of the entry, as Tab reads them, clicked into in its middle.
+                const std::vector<TextBox*> boites = Cases_de(f, &k);
+                auto it = std::find(boites.begin(), boites.end(), &b);
+                TextBox* suivante = nullptr;
+                for (auto x = it == boites.end() ? it : it + 1; x != boites.end() && !suivante; ++x)
+                    if (Tapable(*x)) suivante = *x;
+                if (!suivante || !Clic_a_la_place(face_, *suivante, static_cast<int>(decoder(suivante->Text()).size()) / 2))
+                    return false;
+                break;
+            }
+            case Depart::Sauvegarde_refusee: {
+                // A click on the entry's save, the rest of it not typed yet: the window
+                // says what is missing and gives the focus to another box.
+                Control* s = Sauvegarde_de(f, k);
+                if (!s) return false;
+                face_.vues.clear();
+                Clic(face_, *s);
+                if (face_.vues.empty()) return false;  // no refusal in words
+                break;
+            }
+        }
+        if (!ici() || !Montree(f, k) || f.ActiveControl() == &b) return false;
+        // Only a save (Enter in the last field, the save itself) may take the value.
+        const bool sans_sauvegarde = c.depart == Depart::Tab || c.depart == Depart::Clic_suivante;
+        if (b.Text() != fausse) {
+            if (sans_sauvegarde) Noter(ou, "la case quittée se lit « " + b.Text() + " » au lieu de « " + fausse + " »");
+            return false;
+        }
+        // The clerk goes on in the box the focus went to.
+        if (auto* x = dynamic_cast<TextBox*>(f.ActiveControl()); x && Tapable(x) && Entree_de(f, *x) == &k) {
+            const std::vector<TextBox*> cases = Cases_de(f);
+            tapees.push_back(x);
+            Clavier{face_}.Taper(f, marche_.formes.De(*x) == forme_ ? voulue
+                                                                     : Valeur_de_serie(*x, Rang_de(cases, x), Serie_propre + serie));
+        }
+        if (!ici()) return false;
+        if (b.Text() != fausse) {
+            Noter(ou, "la case quittée se lit « " + b.Text() + " » au lieu de « " + fausse + " » une fois la suivante tapée");
+            return false;
+        }
+        if (c.retour == Retour::Clic) return true;
+        if (!Amener_le_focus(face_, f, b, Arrivee::Maj_tab) || !ici()) return false;
+        if (b.SelStart() != 0 || b.SelLength() != static_cast<int>(decoder(b.Text()).size())) {
+            Noter(ou, "Maj+Tab met " + Choix(decoder(b.Text()), b.SelStart(), b.SelLength()) + " au lieu de toute la valeur, « " +
+                          b.Text() + " »");
+            return false;
+        }
+        return true;
+    }
 
     // One case: whether its save wrote rows; nullopt when it could not be played
     // or stopped before the save.
@@ -135,12 +241,18 @@ private:
         const std::string partie = voulue.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(e - d));
         const std::string ou = std::string(nom_arrivee(c.arrivee)) + ", « " + fausse + " » " +
                                (c.frappe == Frappe_de::Touches ? "tapé" : "collé") + ", " +
+                               (c.depart == Depart::Aucun ? "" : nom_depart(c.depart) + ", " + nom_retour(c.retour) + ", ") +
                                nom_reprise(c.reprise, fausse.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(e - d))) +
                                " et « " + partie + " » tapé";
-        // The focus first out of the box, which the way then brings in.
+        // The focus first out of the box, which the way then brings in. What the box
+        // holds (what the case before left in it) is put there by the window's code:
+        // a text of the window's, which the first click takes whole, as a box met
+        // afresh holds; what the clerk typed and left is the new cases' concern.
         Control* avant = Voisin_au_tour(f, b);
         if (!avant || avant == &b) return std::nullopt;
         Sortir_vers(face_, f, b, *avant, "");
+        if (!ici() || f.ActiveControl() == &b) return std::nullopt;
+        face_.executer([&b] { b.Text(b.Text()); });
         if (!ici() || f.ActiveControl() == &b) return std::nullopt;
         if (!Amener_le_focus(face_, f, b, c.arrivee)) return std::nullopt;
         // From another box, the click that brings the focus, anywhere in the box.
@@ -148,6 +260,7 @@ private:
             (!Clic_a_la_place(face_, b, static_cast<int>(decoder(b.Text()).size()) / 2) || !ici() || f.ActiveControl() != &b))
             return std::nullopt;
         ++joues_;
+        if (c.depart != Depart::Aucun) ++joues_repris_;
         if (b.SelStart() != 0 || b.SelLength() != static_cast<int>(decoder(b.Text()).size())) {
             Noter(ou, "l'entrée met " + Choix(decoder(b.Text()), b.SelStart(), b.SelLength()) + " au lieu de toute la valeur, « " +
                           b.Text() + " »");
@@ -165,6 +278,9 @@ private:
             Noter(ou, "« " + fausse + " » se lit « " + b.Text() + " »");
             return std::nullopt;
         }
+        // The focus gone on, the box it went to typed in, and come back.
+        std::vector<const TextBox*> tapees{&b};
+        if (!Partir_et_revenir(f, b, k, c, voulue, serie, ou, tapees)) return std::nullopt;
         // The part corrected where the clerk clicks.
         const Texte32 t = decoder(fausse);
         Etat_case choisi{t, d, e - d};
@@ -203,7 +319,6 @@ private:
         // only with its article, and a birth date); a box the entry shows once another
         // is typed (the names, for an account no card holds) is typed too.
         const std::vector<TextBox*> cases = Cases_de(f);
-        std::vector<const TextBox*> tapees{&b};
         for (bool encore = true; encore && f.Visible();) {
             encore = false;
             for (TextBox* x : Cases_de(f, &k)) {
@@ -249,7 +364,7 @@ private:
     std::vector<Defaut>& defauts_;
     std::vector<Cas> cas_;
     std::size_t suivant_ = 0;
-    int joues_ = 0, enregistres_ = 0;
+    int joues_ = 0, enregistres_ = 0, joues_repris_ = 0, enregistres_repris_ = 0;
     std::string fenetre_;
 };
 

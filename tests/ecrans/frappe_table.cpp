@@ -189,11 +189,12 @@ private:
     // way to make, or nullopt when the way does not bring the focus into it here.
     // The text is the one the box holds as it is entered (the window may change it
     // as the focus goes to where the clerk leaves from: a criterion cleared by the
-    // other).
-    std::optional<Etat_case> Entrer_par(const Acces& acces, const std::string& texte, std::string& partie) {
+    // other). A value the clerk typed earlier is the clerk's, left and come back to:
+    // the first click falls where the clerk corrects, even in a date or a year.
+    std::optional<Etat_case> Entrer_par(Etat_de_depart etat, const Acces& acces, const std::string& texte, std::string& partie) {
         if (Par_la_souris(acces) && !Place_du_geste(acces, decoder(texte))) return std::nullopt;
         if (!Amener_le_focus(face_, f_, b_, acces.arrivee)) return std::nullopt;
-        return Faire_le_geste(face_, f_, b_, acces, decoder(b_.Text()), partie, fixe_);
+        return Faire_le_geste(face_, f_, b_, acces, decoder(b_.Text()), partie, fixe_ && etat != Etat_de_depart::Tapee);
     }
 
     void Touche_ctrl(int cle, int caractere, Qt::KeyboardModifiers m = Qt::ControlModifier) {
@@ -204,7 +205,7 @@ private:
         std::optional<std::string> texte = Mettre(l.etat);
         if (!texte) return;
         std::string partie;
-        std::optional<Etat_case> entree = Entrer_par(l.acces, *texte, partie);
+        std::optional<Etat_case> entree = Entrer_par(l.etat, l.acces, *texte, partie);
         if (!entree || !Vivante()) return;
         ++joues_;
         const std::string acces = nom_acces(l.acces, partie);

@@ -125,6 +125,83 @@ void Amener(Fiche& f, TextBox& b, Venue venue) {
     }
 }
 
+// How the clerk corrects a part of a date or a year: a click after it and
+// Backspace, a click before it and Delete, a double click on it (typed over, or
+// cut first), a drag over it.
+enum class Correction { Clic_retour, Clic_suppr, Double_clic, Double_clic_coupe, Glisse };
+
+// The part [d, e[ of `faux`, in b, corrected by `correction` where the clerk
+// clicks (the focus in b or in another box) and `part` typed: the gesture must
+// choose what the clerk means.
+void Corriger(Fiche& f, TextBox& b, Correction correction, int d, int e, const std::string& faux, const std::string& part,
+              const std::string& ou) {
+    const int m = (d + e) / 2;
+    switch (correction) {
+        case Correction::Clic_retour:
+            b.User_click(e);
+            EXPECT_EQ(b.SelStart(), e) << ou;
+            EXPECT_EQ(b.SelLength(), 0) << ou;
+            Touches(f, std::string(static_cast<std::size_t>(e - d), '\b'));
+            break;
+        case Correction::Clic_suppr:
+            b.User_click(d);
+            EXPECT_EQ(b.SelStart(), d) << ou;
+            EXPECT_EQ(b.SelLength(), 0) << ou;
+            Touches(f, std::string(static_cast<std::size_t>(e - d), '\x7f'));
+            break;
+        case Correction::Double_clic:
+        case Correction::Double_clic_coupe:
+            // The double click's first press, then the double click; the part
+            // typed over, or cut first (Shift+Delete).
+            ASSERT_TRUE(b.User_press(m)) << ou;
+            b.User_mouse_up();
+            b.User_dblclick(m);
+            EXPECT_EQ(b.SelText(), faux.substr(static_cast<std::size_t>(d), part.size())) << ou;
+            if (correction == Correction::Double_clic_coupe) Touches(f, std::string(1, X));
+            break;
+        case Correction::Glisse:
+            ASSERT_TRUE(b.User_press(d)) << ou;
+            b.User_drag(e);
+            b.User_mouse_up();
+            EXPECT_EQ(b.SelText(), faux.substr(static_cast<std::size_t>(d), part.size())) << ou;
+            break;
+    }
+    EXPECT_EQ(f.ActiveControl(), &b) << ou;
+    Touches(f, part);
+}
+
+// A date and two kinds of year, each with its parts.
+struct Valeur_fixe {
+    TextBox Fiche::*boite;
+    const char* fenetre;  // what the window put there
+    std::string voulu;    // what the clerk means
+    std::vector<std::pair<int, int>> parties;
+};
+const Valeur_fixe Valeurs_fixes[] = {
+    {&Fiche::Date, "16/12/2026", "19/03/2025", {{0, 2}, {3, 5}, {6, 10}}},
+    {&Fiche::Annee, "2026", "2025", {{0, 4}}},
+    {&Fiche::Exercice, "2026", "2025", {{0, 4}}},
+};
+constexpr Correction Corrections[] = {Correction::Clic_retour, Correction::Clic_suppr, Correction::Double_clic,
+                                      Correction::Double_clic_coupe, Correction::Glisse};
+
+// The value, its part [d, e[ one less (its last digit), typed by the keys or pasted.
+enum class Frappe { Touches, Collage };
+std::string Faux(const std::string& voulu, int e) {
+    std::string faux = voulu;
+    --faux[static_cast<std::size_t>(e - 1)];
+    return faux;
+}
+void Taper_ou_coller(Fiche& f, TextBox& b, Frappe frappe, const std::string& valeur) {
+    if (frappe == Frappe::Touches) {
+        std::string chiffres = valeur;
+        std::erase(chiffres, '/');
+        Touches(f, chiffres);
+    } else {
+        b.Paste(valeur);
+    }
+}
+
 }  // namespace
 
 // The clerk's first click or double click into a date or a year, since it got the
@@ -271,31 +348,16 @@ TEST(Edition, The_first_click_into_a_date_or_a_year_takes_it_whole_however_the_f
 // without his birth date ("07/" left by a double click that chose the whole date,
 // then emptied as invalid).
 TEST(Edition, A_date_or_a_year_the_clerk_typed_is_corrected_where_the_clerk_clicks) {
-    enum class Frappe { Touches, Collage };
-    enum class Correction { Clic_retour, Clic_suppr, Double_clic, Double_clic_coupe, Glisse };
-    struct Cas {
-        TextBox Fiche::*boite;
-        const char* fenetre;  // what the window put there
-        std::string voulu;    // what the clerk means
-        std::vector<std::pair<int, int>> parties;
-    };
-    const Cas cas[] = {
-        {&Fiche::Date, "16/12/2026", "19/03/2025", {{0, 2}, {3, 5}, {6, 10}}},
-        {&Fiche::Annee, "2026", "2025", {{0, 4}}},
-        {&Fiche::Exercice, "2026", "2025", {{0, 4}}},
-    };
     const Venue venues[] = {Venue::Ouverture, Venue::Tab, Venue::Maj_tab, Venue::Entree,
                             Venue::Refus,     Venue::Refus_apres_clic, Venue::Code, Venue::Clic_ailleurs};
     for (const bool droite_gauche : {false, true})
-        for (const Cas& c : cas)
+        for (const Valeur_fixe& c : Valeurs_fixes)
             for (const auto& [d, e] : c.parties)
                 for (const Venue venue : venues)
                     for (const Frappe frappe : {Frappe::Touches, Frappe::Collage})
-                        for (const Correction correction : {Correction::Clic_retour, Correction::Clic_suppr, Correction::Double_clic,
-                                                            Correction::Double_clic_coupe, Correction::Glisse}) {
+                        for (const Correction correction : Corrections) {
                             // Typed with the part wrong: its last digit one less.
-                            std::string faux = c.voulu;
-                            --faux[static_cast<std::size_t>(e - 1)];
+                            const std::string faux = Faux(c.voulu, e);
                             const std::string part = c.voulu.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(e - d));
                             const std::string ou = faux + " corrigé en " + c.voulu + " sur [" + std::to_string(d) + ", " +
                                                    std::to_string(e) + "[ venue " + std::to_string(static_cast<int>(venue)) +
@@ -312,46 +374,9 @@ TEST(Edition, A_date_or_a_year_the_clerk_typed_is_corrected_where_the_clerk_clic
                             if (venue == Venue::Clic_ailleurs || venue == Venue::Ouverture) b.User_click(2);
                             ASSERT_EQ(f.ActiveControl(), &b) << ou;
                             ASSERT_EQ(b.SelLength(), static_cast<int>(std::string(c.fenetre).size())) << ou;
-                            if (frappe == Frappe::Touches) {
-                                std::string chiffres = faux;
-                                std::erase(chiffres, '/');
-                                Touches(f, chiffres);
-                            } else {
-                                b.Paste(faux);
-                            }
+                            Taper_ou_coller(f, b, frappe, faux);
                             ASSERT_EQ(b.Text(), faux) << ou;
-                            const int m = (d + e) / 2;
-                            switch (correction) {
-                                case Correction::Clic_retour:
-                                    b.User_click(e);
-                                    EXPECT_EQ(b.SelStart(), e) << ou;
-                                    EXPECT_EQ(b.SelLength(), 0) << ou;
-                                    Touches(f, std::string(static_cast<std::size_t>(e - d), '\b'));
-                                    break;
-                                case Correction::Clic_suppr:
-                                    b.User_click(d);
-                                    EXPECT_EQ(b.SelStart(), d) << ou;
-                                    EXPECT_EQ(b.SelLength(), 0) << ou;
-                                    Touches(f, std::string(static_cast<std::size_t>(e - d), '\x7f'));
-                                    break;
-                                case Correction::Double_clic:
-                                case Correction::Double_clic_coupe:
-                                    // The double click's first press, then the double click; the part
-                                    // typed over, or cut first (Shift+Delete).
-                                    ASSERT_TRUE(b.User_press(m)) << ou;
-                                    b.User_mouse_up();
-                                    b.User_dblclick(m);
-                                    EXPECT_EQ(b.SelText(), faux.substr(static_cast<std::size_t>(d), part.size())) << ou;
-                                    if (correction == Correction::Double_clic_coupe) Touches(f, std::string(1, X));
-                                    break;
-                                case Correction::Glisse:
-                                    ASSERT_TRUE(b.User_press(d)) << ou;
-                                    b.User_drag(e);
-                                    b.User_mouse_up();
-                                    EXPECT_EQ(b.SelText(), faux.substr(static_cast<std::size_t>(d), part.size())) << ou;
-                                    break;
-                            }
-                            Touches(f, part);
+                            Corriger(f, b, correction, d, e, faux, part, ou);
                             EXPECT_EQ(b.Text(), c.voulu) << ou;
                             // Left, the box keeps the value meant.
                             f.Key_down(vbKeyTab);
@@ -422,6 +447,194 @@ TEST(Edition, A_date_or_a_year_the_clerk_typed_is_corrected_where_the_clerk_clic
     }
 }
 
+// How the focus leaves a box the clerk typed in: Tab, Enter, a click into the next
+// box, a save the window refuses (its message, the focus on a box further on).
+enum class Depart { Tab, Entree, Clic_suivante, Refus_ailleurs };
+// How it comes back: by the correction's own click from the other box, or by Shift+Tab.
+enum class Retour { Clic, Maj_tab };
+
+// The focus out of b by `depart`, in the entry read in its order (Amener wired it).
+void Partir(Fiche& f, TextBox& b, Depart depart) {
+    const std::vector<TextBox*> ordre = {&f.Prenom, &f.Nom, &f.Date, &f.Annee, &f.Exercice, &f.Montant, &f.Code};
+    TextBox& suivante = **(std::find(ordre.begin(), ordre.end(), &b) + 1);
+    switch (depart) {
+        case Depart::Tab: f.Key_down(vbKeyTab); break;
+        case Depart::Entree:
+            f.Key_down(vbKeyReturn);
+            f.Press(13);
+            break;
+        case Depart::Clic_suivante: suivante.User_click(0); break;
+        case Depart::Refus_ailleurs: Refuser(f.Code, "Saisie incomplète", vbCritical, "ATTENTION"); break;
+    }
+}
+
+// Back into b by Shift+Tab, from wherever the focus went, as many times as it takes.
+void Revenir_par_maj_tab(Fiche& f, TextBox& b) {
+    for (int i = 0; i < 10 && f.ActiveControl() != &b; ++i) f.Key_down(vbKeyTab, vbShiftMask);
+}
+
+// What the clerk typed stays the clerk's until the window puts a text: a date or a
+// year typed (or pasted), left by Tab, Enter, a click into the next box or a save
+// refused, the next box typed in, then come back to by a click or by Shift+Tab, is
+// corrected where the clerk clicks (the birth date typed 05/08/1980, the birthplace
+// typed, the month double-clicked and "07" typed is 05/07/1980, never "07/", which
+// its check empties as the box is left, so that the card was saved without it).
+// What the window put (at its opening, after the clerk's work saved) is still taken
+// whole by the first click however the focus left and came back.
+TEST(Edition, A_date_or_a_year_typed_left_and_come_back_to_is_corrected_where_the_clerk_clicks) {
+    const Depart departs[] = {Depart::Tab, Depart::Entree, Depart::Clic_suivante, Depart::Refus_ailleurs};
+    for (const bool droite_gauche : {false, true})
+        for (const Valeur_fixe& c : Valeurs_fixes)
+            for (const auto& [d, e] : c.parties)
+                for (const Frappe frappe : {Frappe::Touches, Frappe::Collage})
+                    for (const Depart depart : departs)
+                        for (const Retour retour : {Retour::Clic, Retour::Maj_tab})
+                            for (const Correction correction : Corrections) {
+                                const std::string faux = Faux(c.voulu, e);
+                                const std::string part = c.voulu.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(e - d));
+                                const std::string ou = faux + " corrigé en " + c.voulu + " sur [" + std::to_string(d) + ", " +
+                                                       std::to_string(e) + "[ départ " + std::to_string(static_cast<int>(depart)) +
+                                                       " retour " + std::to_string(static_cast<int>(retour)) + " frappe " +
+                                                       std::to_string(static_cast<int>(frappe)) + " correction " +
+                                                       std::to_string(static_cast<int>(correction)) + (droite_gauche ? " (arabe)" : "");
+                                Headless h;
+                                h.answer(vbOK);
+                                Fiche f(droite_gauche);
+                                TextBox& b = f.*c.boite;
+                                b.Text(c.fenetre);
+                                Amener(f, b, Venue::Tab);
+                                Taper_ou_coller(f, b, frappe, faux);
+                                ASSERT_EQ(b.Text(), faux) << ou;
+                                Partir(f, b, depart);
+                                ASSERT_NE(f.ActiveControl(), &b) << ou;
+                                ASSERT_EQ(b.Text(), faux) << ou;
+                                // The box the focus went to typed in, as the clerk goes on.
+                                Touches(f, "7");
+                                if (retour == Retour::Maj_tab) {
+                                    Revenir_par_maj_tab(f, b);
+                                    ASSERT_EQ(f.ActiveControl(), &b) << ou;
+                                    EXPECT_EQ(b.SelText(), faux) << ou;  // entered by the keys: the whole value
+                                }
+                                Corriger(f, b, correction, d, e, faux, part, ou);
+                                EXPECT_EQ(b.Text(), c.voulu) << ou;
+                                f.Key_down(vbKeyTab);
+                                EXPECT_NE(f.ActiveControl(), &b) << ou;
+                                EXPECT_EQ(b.Text(), c.voulu) << ou;
+                            }
+
+    // The window's text, the clerk clicked into it or not, or the clerk's saved: the
+    // first click or double click after the focus left and came back takes it whole.
+    for (const Valeur_fixe& c : Valeurs_fixes)
+        for (const int avant : {0, 1, 2})  // as the window put it, clicked into, the clerk's saved
+            for (const Depart depart : departs)
+                for (const bool double_clic : {false, true}) {
+                    const std::string ou = std::string(c.fenetre) + " " + std::to_string(avant) + " départ " +
+                                           std::to_string(static_cast<int>(depart)) + (double_clic ? " double clic" : " clic");
+                    Headless h;
+                    h.answer(vbOK);
+                    Fiche f;
+                    TextBox& b = f.*c.boite;
+                    b.Text(c.fenetre);
+                    Amener(f, b, Venue::Tab);
+                    if (avant == 1) b.User_click(1), b.User_click(1);
+                    if (avant == 2) {
+                        Taper_ou_coller(f, b, Frappe::Touches, c.voulu);
+                        f.Saisie_enregistree();
+                    }
+                    const std::string tenu = b.Text();
+                    Partir(f, b, depart);
+                    ASSERT_NE(f.ActiveControl(), &b) << ou;
+                    if (double_clic) {
+                        ASSERT_TRUE(b.User_press(1)) << ou;
+                        b.User_mouse_up();
+                        b.User_dblclick(1);
+                    } else {
+                        b.User_click(1);
+                    }
+                    EXPECT_EQ(b.SelStart(), 0) << ou;
+                    EXPECT_EQ(b.SelText(), tenu) << ou;
+                }
+}
+
+// A value the window reshapes as its box is left (a year typed "24" that leaving
+// makes "2024") is still the clerk's: the first click on return puts the caret
+// where it falls, and leaving the window asks before it goes. A text the window
+// puts in the box from elsewhere (another box's leaving), or an empty one as the
+// box is left (a refusal), is the window's: the first click takes it whole.
+TEST(Edition, A_value_the_window_reshapes_as_the_box_is_left_stays_the_clerks) {
+    enum class Fenetre { Remise_en_forme, Videe, D_ailleurs };
+    for (const Fenetre quoi : {Fenetre::Remise_en_forme, Fenetre::Videe, Fenetre::D_ailleurs}) {
+        const int ou = static_cast<int>(quoi);
+        Headless h;
+        h.answer(vbNo);
+        Fiche f;
+        f.Exercice.LostFocus = [&f, quoi] {
+            const std::string t = f.Exercice.Text();
+            if (quoi == Fenetre::Remise_en_forme && t.size() == 2) f.Exercice.Text("20" + t);
+            if (quoi == Fenetre::Videe && t.size() == 2) f.Exercice.Text("");
+        };
+        f.Montant.LostFocus = [&f, quoi] {
+            if (quoi == Fenetre::D_ailleurs) f.Exercice.Text("2027");
+        };
+        f.Exercice.Text("2026");
+        Amener(f, f.Exercice, Venue::Tab);
+        Touches(f, quoi == Fenetre::D_ailleurs ? "2024" : "24");
+        f.Key_down(vbKeyTab);  // to the amount
+        if (quoi == Fenetre::D_ailleurs) f.Key_down(vbKeyTab);  // and on
+        ASSERT_NE(f.ActiveControl(), &f.Exercice) << ou;
+        const std::string tenu = f.Exercice.Text();
+        EXPECT_EQ(tenu, quoi == Fenetre::Remise_en_forme ? "2024" : quoi == Fenetre::Videe ? "" : "2027") << ou;
+        EXPECT_EQ(f.Saisie_en_cours(), quoi == Fenetre::Remise_en_forme) << ou;
+        f.Exercice.User_click(4);
+        if (quoi == Fenetre::Remise_en_forme) {
+            EXPECT_EQ(f.Exercice.SelStart(), 4) << ou;
+            EXPECT_EQ(f.Exercice.SelLength(), 0) << ou;
+            Touches(f, "\b5");
+            EXPECT_EQ(f.Exercice.Text(), "2025") << ou;
+            // Leaving the window asks first: No keeps the work.
+            f.User_close();
+            EXPECT_TRUE(f.Loaded()) << ou;
+            EXPECT_EQ(h.boxes().size(), 1u) << ou;
+        } else {
+            EXPECT_EQ(f.Exercice.SelStart(), 0) << ou;
+            EXPECT_EQ(f.Exercice.SelText(), tenu) << ou;
+        }
+    }
+}
+
+// A paste the box has no room for changes nothing: the text, the history, the
+// typed-work marks stay as they were, and a box the window filled is still taken
+// whole by the first click, as after a key it refuses; the beep tells it.
+TEST(Edition, A_paste_the_box_has_no_room_for_changes_nothing) {
+    struct Cas {
+        TextBox Fiche::*boite;
+        const char* texte;
+        bool fixe;
+    };
+    const Cas cas[] = {{&Fiche::Annee, "2026", true}, {&Fiche::Exercice, "2026", true}, {&Fiche::Code, "123456", false}};
+    for (const Cas& c : cas) {
+        Headless h;
+        Fiche f;
+        TextBox& b = f.*c.boite;
+        b.Text(c.texte);
+        Amener(f, b, Venue::Tab);
+        f.Key_down(vbKeyEnd);
+        h.reset_beeps();
+        b.Paste("7");
+        EXPECT_EQ(b.Text(), c.texte) << c.texte;
+        EXPECT_EQ(h.beeps(), 1) << c.texte;
+        EXPECT_FALSE(f.Saisie_en_cours()) << c.texte;
+        EXPECT_FALSE(b.Annuler()) << c.texte;
+        f.Key_down(vbKeyTab);
+        b.User_click(2);
+        if (c.fixe) {
+            EXPECT_EQ(b.SelText(), c.texte) << c.texte;
+        } else {
+            EXPECT_EQ(b.SelStart(), 2) << c.texte;
+        }
+    }
+}
+
 // A box whose Change, run by a text the window puts while it answers the clerk's
 // key there, unloads it (an element of an array) is left alone after: nothing of
 // it is read or written, and a control made in its place (its memory taken again)
@@ -472,6 +685,100 @@ TEST(Edition, A_box_its_Change_unloads_is_left_alone_after) {
         remplacante->SetFocus();
         Touches(f, std::string(1, U));
         EXPECT_EQ(remplacante->Text(), "");
+    }
+}
+
+// A box that a handler of the clerk's key or paste unloads (an element of an
+// array) is left alone after, whatever the handler: Ctrl+Z or Ctrl+Y whose Change
+// unloads it; a KeyPress or a KeyDown that unloads it without dropping the key; a
+// key filter that unloads it during a paste. The key or what is left of the paste
+// goes nowhere: never into a box made in its place (its memory taken again), whose
+// text and selection stay as the window made them. (Under AddressSanitizer, the
+// box read after it was unloaded is seen as such.)
+TEST(Edition, A_box_a_handler_of_the_clerks_key_unloads_is_left_alone_after) {
+    // A window that sees the keys first (KeyPreview) when `apercu` is given.
+    class Fenetre : public Form {
+    public:
+        Fenetre() : Form("F") {}
+        std::function<void()> apercu;
+
+    protected:
+        void Form_KeyPress(int&) override {
+            if (apercu) apercu();
+        }
+    };
+    // The key typed, or pasted, seen by the window first.
+    enum class Geste { Annuler, Retablir, Touche, Touche_bas, Collage, Touche_vue_d_abord, Collage_vu_d_abord };
+    for (const Geste geste : {Geste::Annuler, Geste::Retablir, Geste::Touche, Geste::Touche_bas, Geste::Collage,
+                              Geste::Touche_vue_d_abord, Geste::Collage_vu_d_abord}) {
+        const int ou = static_cast<int>(geste);
+        Headless h;
+        Fenetre f;
+        Tableau<TextBox> boites(f, "Text1");
+        boites.Load(0).Move(120, 120, 1500, 315);
+        boites.Load(1).Move(120, 600, 1500, 315);
+        TextBox* remplacante = nullptr;
+        std::string tenu;
+        bool armee = false;
+        // The box makes way for another, which the window fills with the text the
+        // box held then.
+        auto remplacer = [&] {
+            if (!armee || remplacante) return;
+            tenu = boites(1).Text();
+            boites.Unload(1);
+            remplacante = &boites.Load(2);
+            remplacante->Move(120, 600, 1500, 315);
+            remplacante->Text(tenu);
+        };
+        boites.Change = [&](int i) {
+            if (i == 1 && (geste == Geste::Annuler || geste == Geste::Retablir)) remplacer();
+        };
+        // The keys that reach the box made in its place: none of the clerk's is for it.
+        int touches_de_la_remplacante = 0;
+        boites.KeyPress = [&](int i, int&) {
+            if (i == 2) ++touches_de_la_remplacante;
+            if (i == 1 && (geste == Geste::Touche || geste == Geste::Collage)) remplacer();
+        };
+        boites.KeyDown = [&](int i, int&, int) {
+            if (i == 2) ++touches_de_la_remplacante;
+            if (i == 1 && geste == Geste::Touche_bas) remplacer();
+        };
+        if (geste == Geste::Touche_vue_d_abord || geste == Geste::Collage_vu_d_abord) {
+            f.KeyPreview(true);
+            f.apercu = [&] {
+                if (!remplacante && f.ActiveControl() == &boites(1)) remplacer();
+            };
+        }
+        f.Show();
+        boites(1).Text("CODE");
+        boites(1).SetFocus();
+        // Undone, "CODE" comes back with the caret at its end; done again, "CODEX" with
+        // the caret after the X; a key, a paste or Delete, at its start.
+        if (geste == Geste::Annuler || geste == Geste::Retablir) {
+            f.Key_down(vbKeyEnd);
+            Touches(f, "X");
+            if (geste == Geste::Retablir) Touches(f, std::string(1, U));
+        } else {
+            f.Key_down(vbKeyHome);
+        }
+        armee = true;
+        switch (geste) {
+            case Geste::Annuler: Touches(f, std::string(1, U)); break;
+            case Geste::Retablir: Touches(f, std::string(1, R)); break;
+            case Geste::Touche:
+            case Geste::Touche_vue_d_abord: Touches(f, "X"); break;
+            case Geste::Touche_bas: f.Key_down(vbKeyDelete); break;
+            case Geste::Collage:
+            case Geste::Collage_vu_d_abord: boites(1).Paste("XYZ"); break;
+        }
+        ASSERT_FALSE(boites.existe(1)) << ou;
+        ASSERT_NE(remplacante, nullptr) << ou;
+        EXPECT_EQ(f.touche_de(), nullptr) << ou;
+        EXPECT_EQ(remplacante->Text(), geste == Geste::Retablir ? "CODEX" : "CODE") << ou;
+        EXPECT_EQ(remplacante->SelStart(), 0) << ou;
+        EXPECT_EQ(remplacante->SelLength(), 0) << ou;
+        EXPECT_EQ(touches_de_la_remplacante, 0) << ou;
+        EXPECT_FALSE(f.Saisie_en_cours()) << ou;
     }
 }
 
