@@ -128,8 +128,11 @@ public:
 
     ~Corrections() {
         if (std::getenv("TV_SONDES"))
-            std::fprintf(stderr, "CORRECTIONS %s %s : %d cas joués, %d enregistrés, dont %d et %d la case quittée et reprise\n",
-                         fenetre_.c_str(), boite_.c_str(), joues_, enregistres_, joues_repris_, enregistres_repris_);
+            std::fprintf(stderr,
+                         "CORRECTIONS %s %s : %d cas joués, %d enregistrés, dont %d et %d la case quittée et reprise ; %d "
+                         "retours sur le texte de la fenêtre\n",
+                         fenetre_.c_str(), boite_.c_str(), joues_, enregistres_, joues_repris_, enregistres_repris_,
+                         retours_joues_);
     }
 
     bool Fini() const { return suivant_ >= cas_.size(); }
@@ -141,10 +144,23 @@ public:
         fenetre_ = f.Name();
         bool sauvee = false;
         Reponses r(face_, false);
+        // Where the window's text is to be judged left and come back to: as it opens,
+        // unless that took the entry the last time (Enter or the save acted), then
+        // after each save.
+        std::string retour = std::exchange(sans_retour_a_l_ouverture_, false) ? "" : "la fenêtre ouverte";
         while (!Fini() && f.Visible()) {
             TextBox* b = Case_nommee(f, boite_);
             const forms::Conteneur* k = b ? Entree_de(f, *b) : nullptr;
             if (!b || !k || !Montree(f, *k)) break;
+            if (!retour.empty()) {
+                Juger_le_retour(f, *b, *k, retour);
+                retour.clear();
+                // The way acted and the entry went: the cases go on in the window opened afresh.
+                if (!f.Visible() || !Vivant(f, b) || !Montree(f, *k)) {
+                    sans_retour_a_l_ouverture_ = suivant_ == premier;
+                    return true;
+                }
+            }
             const Cas& c = cas_[suivant_];
             const std::optional<bool> s = Un_cas(f, *b, *k, c, static_cast<int>(suivant_));
             ++suivant_;
@@ -152,6 +168,7 @@ public:
             if (s && *s) {
                 ++enregistres_;
                 if (c.depart != Depart::Aucun) ++enregistres_repris_;
+                retour = "après l'enregistrement";
             }
             if (!Vivant(f, b) || !Montree(f, *k)) break;
         }
@@ -163,6 +180,63 @@ public:
 private:
     void Noter(const std::string& ou, const std::string& raison) { defauts_.push_back({boite_, "", "(" + ou + ") " + raison}); }
 
+    // The focus, in b, taken out of it by `depart`. False when the way could not be
+    // played here: no next box or no save, a save not refused in words.
+    bool Quitter(forms::Form& f, TextBox& b, const forms::Conteneur& k, Depart depart) {
+        switch (depart) {
+            case Depart::Aucun: return false;
+            case Depart::Tab: Presser(face_, f, Voie::Tab); return true;
+            case Depart::Entree: Presser(face_, f, Voie::Entree); return true;
+            case Depart::Clic_suivante: {
+                // The next box of the entry, as Tab reads them, clicked into in its middle.
+                const std::vector<TextBox*> boites = Cases_de(f, &k);
+                auto it = std::find(boites.begin(), boites.end(), &b);
+                TextBox* suivante = nullptr;
+                for (auto x = it == boites.end() ? it : it + 1; x != boites.end() && !suivante; ++x)
+                    if (Tapable(*x)) suivante = *x;
+                return suivante && Clic_a_la_place(face_, *suivante, static_cast<int>(decoder(suivante->Text()).size()) / 2);
+            }
+            case Depart::Sauvegarde_refusee: {
+                // A click on the entry's save, the rest of it not typed: the window says
+                // what is missing and gives the focus to another box.
+                Control* s = Sauvegarde_de(f, k);
+                if (!s) return false;
+                face_.vues.clear();
+                Clic(face_, *s);
+                return !face_.vues.empty();
+            }
+        }
+        return false;
+    }
+
+    // The text the window put in b (as the window opens, after a save): the focus
+    // brought in by Tab where it is elsewhere, taken out by one of the ways, then
+    // brought back by a first click or double click of the clerk's from the other
+    // box, each in turn from one time to the next: the whole text must be chosen, as
+    // before the focus left. `quand` names the moment.
+    void Juger_le_retour(forms::Form& f, TextBox& b, const forms::Conteneur& k, const std::string& quand) {
+        auto ici = [&f, &b] { return f.Visible() && Vivant(f, &b) && Tapable(&b); };
+        constexpr Depart departs[] = {Depart::Tab, Depart::Entree, Depart::Clic_suivante, Depart::Sauvegarde_refusee};
+        const std::vector<Acces> gestes = Premiers_gestes(Arrivee::Autre_case, false);
+        const Depart depart = departs[retours_ % std::size(departs)];
+        const Acces geste = gestes[(retours_ / std::size(departs)) % gestes.size()];
+        ++retours_;
+        if (rt::Trim(b.Text()).empty()) return;  // nothing to choose
+        if (f.ActiveControl() != &b && !Amener_le_focus(face_, f, b, Arrivee::Tab)) return;
+        if (!ici() || f.ActiveControl() != &b) return;
+        const std::string texte = b.Text();
+        if (!Quitter(f, b, k, depart) || !ici() || !Montree(f, k) || f.ActiveControl() == &b || b.Text() != texte) return;
+        std::string partie;
+        const Texte32 t = decoder(texte);
+        const std::optional<Etat_case> choisi = Faire_le_geste(face_, f, b, geste, t, partie, true);
+        if (!choisi || !ici() || f.ActiveControl() != &b) return;
+        ++retours_joues_;
+        if (b.SelStart() != choisi->debut || b.SelLength() != choisi->longueur)
+            Noter(quand + ", « " + texte + " » de la fenêtre, " + nom_depart(depart) + ", " + nom_acces(geste, partie),
+                  "le geste met " + Choix(decoder(b.Text()), b.SelStart(), b.SelLength()) + " au lieu de " +
+                      Choix(t, choisi->debut, choisi->longueur));
+    }
+
     // The value typed in b (the focus there): the focus taken out of it by the
     // case's way, the box it went to typed in (one of the entry's, `tapees` then),
     // then, by Shift+Tab, brought back into b, which must choose its whole text as
@@ -173,33 +247,9 @@ private:
     bool Partir_et_revenir(forms::Form& f, TextBox& b, const forms::Conteneur& k, const Cas& c, const std::string& voulue,
                            int serie, const std::string& ou, std::vector<const TextBox*>& tapees) {
         auto ici = [&f, &b] { return f.Visible() && Vivant(f, &b) && Tapable(&b); };
+        if (c.depart == Depart::Aucun) return true;
         const std::string fausse = b.Text();
-        switch (c.depart) {
-            case Depart::Aucun: return true;
-            case Depart::Tab: Presser(face_, f, Voie::Tab); break;
-            case Depart::Entree: Presser(face_, f, Voie::Entree); break;
-            case Depart::Clic_suivante: {
-                // The next box of the entry, as Tab reads them, clicked into in its middle.
-                const std::vector<TextBox*> boites = Cases_de(f, &k);
-                auto it = std::find(boites.begin(), boites.end(), &b);
-                TextBox* suivante = nullptr;
-                for (auto x = it == boites.end() ? it : it + 1; x != boites.end() && !suivante; ++x)
-                    if (Tapable(*x)) suivante = *x;
-                if (!suivante || !Clic_a_la_place(face_, *suivante, static_cast<int>(decoder(suivante->Text()).size()) / 2))
-                    return false;
-                break;
-            }
-            case Depart::Sauvegarde_refusee: {
-                // A click on the entry's save, the rest of it not typed yet: the window
-                // says what is missing and gives the focus to another box.
-                Control* s = Sauvegarde_de(f, k);
-                if (!s) return false;
-                face_.vues.clear();
-                Clic(face_, *s);
-                if (face_.vues.empty()) return false;  // no refusal in words
-                break;
-            }
-        }
+        if (!Quitter(f, b, k, c.depart)) return false;
         if (!ici() || !Montree(f, k) || f.ActiveControl() == &b) return false;
         // Only a save (Enter in the last field, the save itself) may take the value.
         const bool sans_sauvegarde = c.depart == Depart::Tab || c.depart == Depart::Clic_suivante;
@@ -365,6 +415,10 @@ private:
     std::vector<Cas> cas_;
     std::size_t suivant_ = 0;
     int joues_ = 0, enregistres_ = 0, joues_repris_ = 0, enregistres_repris_ = 0;
+    // The checks of the window's text left and come back to: tried, played.
+    std::size_t retours_ = 0;
+    int retours_joues_ = 0;
+    bool sans_retour_a_l_ouverture_ = false;
     std::string fenetre_;
 };
 

@@ -1,10 +1,12 @@
 // The entries of a window saved as the clerk saves them, and the book read for
 // what they wrote: each value with the field it stands in.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/runtime/chaines.h"
+#include "platform/runtime/fichiers.h"
 #include "platform/runtime/nombres.h"
 #include "store/etat.h"
 #include "tests/ecrans/clavier.h"
@@ -24,56 +27,77 @@ namespace {
 // ---- The book ---------------------------------------------------------------------
 
 // A table of the book: its fields (name and type, as the book declares them) and
-// its rows, each as one text, its values tagged by kind.
+// its rows, each as one text, its values tagged by kind, in order.
 struct Table_lue {
     std::vector<std::pair<std::string, std::string>> champs;
-    std::multiset<std::string> lignes;
+    std::vector<std::string> lignes;
 };
 using Livre_lu = std::map<std::string, Table_lue>;
 
-// A value of a row in its tagged form: its kind's letter, then its text.
-std::string Valeur_lue(const dao::Lecture& l, int i) {
-    switch (l.Genre(i)) {
-        case dao::Genre_valeur::Nul: return "N";
-        case dao::Genre_valeur::Entier: return "I" + std::to_string(l.Entier(i));
-        case dao::Genre_valeur::Reel: {
-            char t[40];
-            std::snprintf(t, sizeof t, "R%.17g", l.Reel(i));
-            return t;
-        }
-        case dao::Genre_valeur::Texte: return "T" + std::string(l.Texte(i));
-    }
-    return "N";
-}
-
 const char Separateur = '\x1f';
 
-Livre_lu Lire_le_livre() {
-    Livre_lu r;
-    dao::Database& base = store::etat().Base_donnees;
-    if (!base.IsSet() || !base.IsOpen()) return r;
-    for (const std::string& table : base.TableNames()) {
-        Table_lue& t = r[table];
-        dao::Lecture champs(base, "select name, type from pragma_table_info(?)", {dao::Variant(table)});
-        while (champs.Suivante()) t.champs.emplace_back(std::string(champs.Texte(0)), std::string(champs.Texte(1)));
-        dao::Lecture l(base, "select * from [" + table + "]");
-        while (l.Suivante()) {
-            std::string ligne;
-            for (int i = 0; i < l.Colonnes(); ++i) ligne += Valeur_lue(l, i) + Separateur;
-            t.lignes.insert(std::move(ligne));
+// A value of a row in its tagged form, its kind's letter then its text, put after `ligne`.
+void Ajouter_valeur(std::string& ligne, const dao::Lecture& l, int i) {
+    switch (l.Genre(i)) {
+        case dao::Genre_valeur::Nul: ligne += 'N'; break;
+        case dao::Genre_valeur::Entier: ligne += 'I' + std::to_string(l.Entier(i)); break;
+        case dao::Genre_valeur::Reel: {
+            // The shortest text that reads back as the same number.
+            char t[40];
+            t[0] = 'R';
+            const auto fin = std::to_chars(t + 1, t + sizeof t, l.Reel(i)).ptr;
+            ligne.append(t, fin);
+            break;
         }
+        case dao::Genre_valeur::Texte:
+            ligne += 'T';
+            ligne += l.Texte(i);
+            break;
     }
-    return r;
+    ligne += Separateur;
 }
 
+// The book as it stands, read again only when its file changed since the last read
+// (its state, the engine's counters in its header among it: any commit moves them).
+std::shared_ptr<const Livre_lu> Lire_le_livre() {
+    static rt::Etat_fichier lu_de;
+    static std::shared_ptr<const Livre_lu> dernier;
+    dao::Database& base = store::etat().Base_donnees;
+    if (!base.IsSet() || !base.IsOpen()) return std::make_shared<const Livre_lu>();
+    const rt::Etat_fichier etat = base.Etat_fichier();
+    if (dernier && !etat.vide() && etat == lu_de) return dernier;
+    auto r = std::make_shared<Livre_lu>();
+    // The fields of every table at once, in their order.
+    dao::Lecture champs(base,
+                        "select m.name, p.name, p.type from sqlite_master m, pragma_table_info(m.name) p "
+                        "where m.type = 'table' and substr(m.name, 1, 7) <> 'sqlite_' order by m.name, p.cid");
+    while (champs.Suivante()) (*r)[std::string(champs.Texte(0))].champs.emplace_back(champs.Texte(1), champs.Texte(2));
+    for (auto& [table, t] : *r) {
+        dao::Lecture l(base, "select * from [" + table + "]");
+        while (l.Suivante()) {
+            std::string& ligne = t.lignes.emplace_back();
+            for (int i = 0; i < l.Colonnes(); ++i) Ajouter_valeur(ligne, l, i);
+        }
+        std::sort(t.lignes.begin(), t.lignes.end());
+    }
+    lu_de = etat;
+    dernier = std::move(r);
+    return dernier;
+}
+
+// The values of the rows `apres` holds and `avant` does not (as many times as it
+// holds them more), each table's rows read in order side by side.
 Ecrit Lignes_ecrites(const Livre_lu& avant, const Livre_lu& apres) {
     Ecrit e;
+    static const std::vector<std::string> aucune;
     for (const auto& [table, lue] : apres) {
         const auto it = avant.find(table);
-        std::multiset<std::string> restent = it == avant.end() ? std::multiset<std::string>{} : it->second.lignes;
+        const std::vector<std::string>& etaient = it == avant.end() ? aucune : it->second.lignes;
+        auto r = etaient.begin();
         for (const std::string& ligne : lue.lignes) {
-            if (const auto r = restent.find(ligne); r != restent.end()) {
-                restent.erase(r);
+            while (r != etaient.end() && *r < ligne) ++r;
+            if (r != etaient.end() && *r == ligne) {
+                ++r;
                 continue;
             }
             std::size_t debut = 0, i = 0;
@@ -259,7 +283,7 @@ std::vector<Montre> Montres(forms::Form& f, const forms::Conteneur& k, const std
 // Enter on the save `s`, which has the focus, every question answered Yes (OK):
 // the rows it wrote. With TV_SONDES, the boxes it showed and the values written.
 Ecrit Presser_la_sauvegarde(Face_controle& face, forms::Form& f, const std::string& par) {
-    const Livre_lu avant = Lire_le_livre();
+    const std::shared_ptr<const Livre_lu> avant = Lire_le_livre();
     {
         Reponses r(face, false);
         face.repondre = [](const Face_controle::Boite_vue& v) {
@@ -278,7 +302,7 @@ Ecrit Presser_la_sauvegarde(Face_controle& face, forms::Form& f, const std::stri
             std::fprintf(stderr, "SAUVE %s %s%s\n", f.Name().c_str(), par.c_str(), boites.c_str());
         }
     }
-    Ecrit ecrit = Lignes_ecrites(avant, Lire_le_livre());
+    Ecrit ecrit = Lignes_ecrites(*avant, *Lire_le_livre());
     if (std::getenv("TV_SONDES")) {
         std::string t;
         for (const std::string& x : ecrit.textes) t += " « " + x + " »";
