@@ -125,8 +125,12 @@ void Form29::Disposer() {
     forms::Boutons(Image1);
     Image1(3).Visible(false);
     // After the date of the file, its nature's picture, then save, delete and
-    // quit, whichever way the window reads.
-    forms::Lire_apres_les_champs({&Image1(0), &Image1(1), &Image1(3), &Image1(2)});
+    // quit, whichever way the window reads; then the copies of the names from
+    // one language to the other, which stand between the two columns of
+    // names: Tab goes from the last Latin name to the first Arabic one (from
+    // the last Arabic name to the first Latin one in a window that reads from
+    // the right), as Enter does.
+    forms::Lire_apres_les_champs({&Image1(0), &Image1(1), &Image1(3), &Image1(2), &Image1(4), &Image1(5)});
 
     Inscrits.Poser_titres({{Label2.Load(0), "N°"},
                            {Label2.Load(1), "Nom"},

@@ -96,8 +96,10 @@ void F_Passif::Disposer_saisie() {
                            {"rechercher", "Nature", [this] { Choisir_nature_saisie(Text1(1), article_); }}},
                           480);
     Image1(2).Move(5280 + Elargissement_saisie, 2070, 480, 480);
-    // Save, then close, right after the last box, whichever way the window reads.
-    forms::Lire_apres_les_champs({&Image1(0), &Image1(1)});
+    // Save, then close, right after the last box, whichever way the window
+    // reads; then the nature's search, which stands beside the boxes, between
+    // their lines: Tab goes from box to box as Enter does.
+    forms::Lire_apres_les_champs({&Image1(0), &Image1(1), &Image1(2)});
 
     forms::Regle_chiffres(Text3(0));
     Text3(0).Change += [this] { Label5(8).Caption(store::Cle_CCP(Text3(0).Text())); };

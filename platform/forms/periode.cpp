@@ -82,6 +82,11 @@ void Poser_onglets_periode(const Onglets_periode& o, Actions_periode a) {
         o.images(i + 1).ToolTipText("Fermer");
     }
     for (int i = 0; i < 4; ++i) Bouton(o.images(i)).Efface_au_clic();
+    // The pictures stand beside the boxes, between their lines: Tab goes from
+    // the start to the end of the period, then validates, then closes,
+    // whichever way the window reads; the day's tab the same.
+    Lire_apres_les_champs({&o.images(0), &o.images(1)});
+    Lire_apres_les_champs({&o.images(2), &o.images(3)});
 
     Tableau<TextBox>& dates = o.dates;
     o.images.Click = [&dates, a](int i) {

@@ -12,7 +12,9 @@
 // holds, captions it in both languages, gives the boxes the date rule
 // ("Date incorrecte" when a box is left with a wrong date) and wires Enter: in
 // the day's box it validates the day, in the start box it moves to the end
-// box, in the end box it validates the period.
+// box, in the end box it validates the period. Tab goes the same way, from the
+// start box to the end box, and reaches each tab's validate, then close
+// picture after its boxes, in either reading direction.
 #pragma once
 
 #include <functional>

@@ -907,6 +907,40 @@ bool Juger_entree(Face_controle& face, forms::Form& f, const Entree_a_parcourir&
     return false;
 }
 
+// A box the clerk reads a value in: a text box (locked too), a combo box with
+// a text of its own. A list to choose from is none (a chapter's list, from
+// which Tab goes through the grid of its articles before the entry's boxes).
+bool boite(const Control* c) {
+    if (auto* b = dynamic_cast<const forms::ComboBox*>(c)) return b->Style() != forms::vbComboDropdownList;
+    return dynamic_cast<const forms::TextBox*>(c) != nullptr;
+}
+
+// Enter went on from the box `a` to the box `b`, which has the focus: Tab from
+// `a` must reach `b` too, passing nothing but fields on the way (a box, a list,
+// an option), never a picture or a button first. The focus is left on `b`, as
+// Enter left it.
+void Juger_tab_vers(Face_controle& face, forms::Form& f, Control* a, Control* b, std::vector<Defaut>& defauts) {
+    face.executer([a] { a->SetFocus(); });
+    // A box that does not let the focus go back (a refusal of `b`'s) leaves nothing to judge.
+    if (f.Visible() && f.ActiveControl() == a) {
+        const std::size_t arrets = f.arrets_tabulation().size();
+        const Control* ici = a;
+        for (std::size_t n = 0; n < arrets && f.Visible(); ++n) {
+            Touche(face, f, Qt::Key_Tab);
+            const Control* t = f.ActiveControl();
+            // Reached; or the focus kept where it was (a refusal that says why)
+            // or gone round: the round of Tab is judged on its own.
+            if (t == b || !t || t == ici || t == a) break;
+            if (!champ_entree(t)) {
+                defauts.push_back({nom(a), "", "Tab depuis " + nom(a) + " atteint " + nom(t) + " avant " + nom(b) + ", où va Entrée"});
+                break;
+            }
+            ici = t;
+        }
+    }
+    if (f.Visible() && f.ActiveControl() != b && arret_possible(*b)) face.executer([b] { b->SetFocus(); });
+}
+
 }  // namespace
 
 std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f, Remplissage remplissage) {
@@ -923,11 +957,13 @@ std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f, Rempli
         face.executer([premier] { premier->SetFocus(); });
         if (e->unite_de(f.ActiveControl()) != 0) continue;
         for (std::size_t i = 0; i < e->unites.size() && f.Visible(); ++i) {
-            const Control* a = f.ActiveControl();
+            Control* a = f.ActiveControl();
             const Apres_entree apres = Presser_entree(face, f, *e, i, remplissage == Remplissage::Tapee);
             const bool suite = Juger_entree(face, f, *e, i, a, apres, defauts);
             if (apres.fermee) return defauts;
             if (!suite) break;
+            if (Control* b = f.ActiveControl(); boite(a) && boite(b)) Juger_tab_vers(face, f, a, b, defauts);
+            if (e->unite_de(f.ActiveControl()) != i + 1) break;
         }
     }
     return defauts;

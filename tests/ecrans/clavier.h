@@ -71,7 +71,10 @@ std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f);
 // or go round, the focus left in the entry while it shows; reaching the save
 // picture, as Tab does, is no save. An Enter that stays
 // without a word where Tab goes on is a fault, and so is a focus left where the
-// clerk cannot see it (Focus_cache). The window is left as the last Enter left it.
+// clerk cannot see it (Focus_cache). Where Enter goes on from a box to the next
+// box, Tab from the first box must reach that box too, passing nothing but
+// fields on the way: a picture or a button it reaches first is a fault. The
+// window is left as the last Enter left it.
 enum class Remplissage { Tapee, Telle_quelle };
 std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f, Remplissage remplissage = Remplissage::Tapee);
 

@@ -859,6 +859,81 @@ TEST(Ecrans, Le_controle_d_entree_releve_chaque_arret_muet_et_chaque_focus_cache
     EXPECT_EQ(f.enregistrees, 1) << "l'entrée dont la date vide est dite ne va pas jusqu'à son enregistrement";
 }
 
+// Where Enter goes on from a box to the next, Tab goes there too before any
+// picture: on three entries of two boxes and a save, the first with its save
+// on the line of its first box, right of it, the second with its save after
+// its boxes, the third with its save left of its first box, and a fourth whose
+// list of chapters Tab leaves for the grid of their articles before its boxes
+// (a list to choose from is no box). Read from the left, Tab from the first
+// box meets the save of the first entry alone; read from the right, that of
+// the third alone. The walk goes on to each save all the same.
+TEST(Ecrans, Le_controle_d_entree_releve_chaque_image_que_Tab_atteint_avant_la_case_suivante) {
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    class Tabulee : public forms::Form {
+    public:
+        forms::Tableau<forms::Frame> Frame1{*this, "Frame1"};
+        forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+        forms::Tableau<forms::Image> Image1{*this, "Image1"};
+        forms::ComboBox Combo1{*this, "Combo1"};
+        forms::Grid Grid1{*this, "Grid1"};
+        int enregistrees = 0;
+        Tabulee() : Form("Tabulee") {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 9600, 6600);
+            // The save of each entry, beside its first box or under its second.
+            const int sauvegardes[4][2] = {{1800, 180}, {1800, 1200}, {120, 180}, {1800, 2900}};
+            for (int e = 0; e < 4; ++e) {
+                Frame1.Load(e).Move(120 + (e % 3) * 3100, e < 3 ? 120 : 2300, 3000, e < 3 ? 2000 : 3600);
+                Image1.Load(e, Frame1(e)).Move(sauvegardes[e][0], sauvegardes[e][1], 480, 480);
+                Image1(e).Picture("enregistrer");
+                forms::Bouton(Image1(e));
+            }
+            for (int e = 0; e < 3; ++e) {
+                const int x = e == 2 ? 1800 : 120;
+                Text1.Load(2 * e, Frame1(e)).Move(x, 240, 1000, 315);
+                Text1.Load(2 * e + 1, Frame1(e)).Move(x, 900, 1000, 315);
+                forms::Ordre_saisie(*this, {&Text1(2 * e), &Text1(2 * e + 1)}, [this] { Enregistrer(); });
+            }
+            Combo1.Container(Frame1(3));
+            Combo1.Move(120, 240, 1500, 315);
+            Combo1.Style(forms::vbComboDropdownList);
+            Combo1.AddItem("1");
+            Combo1.AddItem("2");
+            Combo1.ListIndex(0);
+            Grid1.Container(Frame1(3));
+            Grid1.Move(120, 700, 2700, 1200);
+            Grid1.Cols(1);
+            Grid1.Rows(2);
+            Grid1.FixedRows(0);
+            Grid1.FixedCols(0);
+            Text1.Load(6, Frame1(3)).Move(120, 2100, 1000, 315);
+            Text1.Load(7, Frame1(3)).Move(120, 2500, 1000, 315);
+            forms::Ordre_saisie(*this, {&Combo1, &Text1(6), &Text1(7)}, [this] { Enregistrer(); });
+            Image1.Click = [this](int) { Enregistrer(); };
+        }
+        void Enregistrer() {
+            ++enregistrees;
+            forms::MsgBox("Enregistré", forms::vbInformation);
+        }
+    };
+    for (const bool droite_gauche : {false, true}) {
+        SCOPED_TRACE(droite_gauche ? "de la droite" : "de la gauche");
+        std::vector<Defaut> defauts;
+        Tabulee f;
+        f.Lecture_droite_gauche(droite_gauche);
+        Regarder_la_premiere(qt, [&](forms::Form& g) { defauts = Controler_entree(qt, g, Remplissage::Tapee); },
+                             [&] { f.Show(forms::vbModal); });
+        std::vector<std::string> releves;
+        for (const Defaut& d : defauts) releves.push_back(d.controle + " : " + d.raison);
+        const std::string attendu = droite_gauche ? "Text1(4) : Tab depuis Text1(4) atteint Image1(2) avant Text1(5), où va Entrée"
+                                                  : "Text1(0) : Tab depuis Text1(0) atteint Image1(0) avant Text1(1), où va Entrée";
+        EXPECT_EQ(releves, std::vector<std::string>{attendu});
+        EXPECT_EQ(f.enregistrees, 4) << "la marche d'Entrée ne va pas jusqu'à chaque enregistrement";
+    }
+    forms::Desktop::set_current(nullptr);
+}
+
 TEST(Ecrans, Chaque_fenetre_en_francais) { Verifier_langue(-1); }
 
 TEST(Ecrans, Chaque_fenetre_en_arabe) { Verifier_langue(1); }

@@ -822,6 +822,42 @@ TEST(Saisie_periode, A_year_is_four_digits) {
     for (const auto& [texte, annee] : cas) EXPECT_EQ(Annee_saisie(texte), annee) << texte;
 }
 
+// The day-or-period panel, in either reading direction: Tab goes from the
+// start of the period to its end, as Enter does, and only then to the validate
+// and close pictures that stand beside the boxes; the day's tab reads its box,
+// then its pictures.
+TEST(Saisie_periode, Tab_goes_from_the_start_to_the_end_then_to_the_pictures_either_way) {
+    for (const int langue : {-1, 1}) {
+        SCOPED_TRACE(langue == 1 ? "de la droite" : "de la gauche");
+        Headless h;
+        Form f("F");
+        f.Move(0, 0, 7000, 5000);
+        TabControl onglets(f, "SSTab2", 2);
+        onglets.Move(360, 360, 6120, 2880);
+        Tableau<TextBox> dates(f, "Text1");
+        Tableau<Image> images(f, "Image2");
+        Tableau<Label> legendes(f, "Label2");
+        Poser_onglets_periode({onglets, dates, images, legendes.Load(0, onglets.Page(0)), legendes.Load(1, onglets.Page(1)),
+                               legendes.Load(2, onglets.Page(1))},
+                              {.appliquer = [](const Periode_saisie&) {}, .fermer = [] {}});
+        Libeller(f, langue);
+        ASSERT_EQ(f.Lecture_droite_gauche(), langue == 1);
+        f.Show();
+        auto tour = [&](int onglet, Control& premier, std::size_t arrets) {
+            onglets.Tab(onglet);
+            premier.SetFocus();
+            std::vector<std::string> vus{Focus(f)};
+            while (vus.size() < arrets) {
+                f.Type("\t");
+                vus.push_back(Focus(f));
+            }
+            return vus;
+        };
+        EXPECT_EQ(tour(1, dates(1), 4), (std::vector<std::string>{"Text1(1)", "Text1(2)", "Image2(0)", "Image2(1)"}));
+        EXPECT_EQ(tour(0, dates(0), 3), (std::vector<std::string>{"Text1(0)", "Image2(2)", "Image2(3)"}));
+    }
+}
+
 // The day-or-period panel: its pictures and Enter validate the day (copied into
 // the period's boxes) or the period, close, or stop at the window's own check.
 TEST(Saisie_periode, The_panel_applies_a_day_or_a_period) {

@@ -156,6 +156,35 @@ TEST_F(Livre, JourEtPeriodeAppliques) {
     f.Unload();
 }
 
+// A period typed from the keys as a clerk types it, in either language: the
+// start, Tab, the end over the date the box holds, Enter: the journal lists
+// the period typed, never the end the box held before.
+TEST_F(Livre, UnePeriodeTapeeDeCaseEnCaseParTabEstCelleListee) {
+    Deux_mois();
+    Periode("01/02/2025", "28/02/2025");
+    for (const int langue : {-1, 1}) {
+        SCOPED_TRACE(langue == 1 ? "en arabe" : "en français");
+        store::etat().Langue = langue;
+        h.clear_boxes();
+        Jrnal f;
+        f.Show();
+        f.SSTab1.User_click(1);
+        f.Image3(5).User_click();
+        f.SSTab2.Tab(1);
+        f.Text1(1).SetFocus();
+        f.Text1(1).Text("");
+        f.Type("01032025\t");
+        EXPECT_TRUE(f.Text1(2).a_le_focus());
+        f.Type("31032025\r");
+        EXPECT_TRUE(h.boxes().empty());
+        EXPECT_FALSE(f.SSPanel2.Visible());
+        ASSERT_TRUE(f.Periode_appliquee());
+        EXPECT_EQ(f.Periode_appliquee()->debut, Jour("01/03/2025"));
+        EXPECT_EQ(f.Periode_appliquee()->fin, Jour("31/03/2025"));
+        f.Unload();
+    }
+}
+
 TEST_F(Livre, ImprimerUnOngletVideEtQuitter) {
     Periode("01/02/2025", "28/02/2025");
     Jrnal f;
