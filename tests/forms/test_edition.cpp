@@ -192,6 +192,16 @@ std::string Faux(const std::string& voulu, int e) {
     --faux[static_cast<std::size_t>(e - 1)];
     return faux;
 }
+std::string Partie(const std::string& voulu, int d, int e) {
+    return voulu.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(e - d));
+}
+
+// The box left by Tab keeps the value meant.
+void Quittee_garde(Fiche& f, TextBox& b, const std::string& voulu, const std::string& ou) {
+    f.Key_down(vbKeyTab);
+    EXPECT_NE(f.ActiveControl(), &b) << ou;
+    EXPECT_EQ(b.Text(), voulu) << ou;
+}
 void Taper_ou_coller(Fiche& f, TextBox& b, Frappe frappe, const std::string& valeur) {
     if (frappe == Frappe::Touches) {
         std::string chiffres = valeur;
@@ -358,7 +368,7 @@ TEST(Edition, A_date_or_a_year_the_clerk_typed_is_corrected_where_the_clerk_clic
                         for (const Correction correction : Corrections) {
                             // Typed with the part wrong: its last digit one less.
                             const std::string faux = Faux(c.voulu, e);
-                            const std::string part = c.voulu.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(e - d));
+                            const std::string part = Partie(c.voulu, d, e);
                             const std::string ou = faux + " corrigé en " + c.voulu + " sur [" + std::to_string(d) + ", " +
                                                    std::to_string(e) + "[ venue " + std::to_string(static_cast<int>(venue)) +
                                                    " frappe " + std::to_string(static_cast<int>(frappe)) + " correction " +
@@ -378,10 +388,7 @@ TEST(Edition, A_date_or_a_year_the_clerk_typed_is_corrected_where_the_clerk_clic
                             ASSERT_EQ(b.Text(), faux) << ou;
                             Corriger(f, b, correction, d, e, faux, part, ou);
                             EXPECT_EQ(b.Text(), c.voulu) << ou;
-                            // Left, the box keeps the value meant.
-                            f.Key_down(vbKeyTab);
-                            EXPECT_NE(f.ActiveControl(), &b) << ou;
-                            EXPECT_EQ(b.Text(), c.voulu) << ou;
+                            Quittee_garde(f, b, c.voulu, ou);
                         }
 
     // The clerk's work that is no typing: a cut, a key undone, a paste of the very
@@ -491,7 +498,7 @@ TEST(Edition, A_date_or_a_year_typed_left_and_come_back_to_is_corrected_where_th
                         for (const Retour retour : {Retour::Clic, Retour::Maj_tab})
                             for (const Correction correction : Corrections) {
                                 const std::string faux = Faux(c.voulu, e);
-                                const std::string part = c.voulu.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(e - d));
+                                const std::string part = Partie(c.voulu, d, e);
                                 const std::string ou = faux + " corrigé en " + c.voulu + " sur [" + std::to_string(d) + ", " +
                                                        std::to_string(e) + "[ départ " + std::to_string(static_cast<int>(depart)) +
                                                        " retour " + std::to_string(static_cast<int>(retour)) + " frappe " +
@@ -517,9 +524,7 @@ TEST(Edition, A_date_or_a_year_typed_left_and_come_back_to_is_corrected_where_th
                                 }
                                 Corriger(f, b, correction, d, e, faux, part, ou);
                                 EXPECT_EQ(b.Text(), c.voulu) << ou;
-                                f.Key_down(vbKeyTab);
-                                EXPECT_NE(f.ActiveControl(), &b) << ou;
-                                EXPECT_EQ(b.Text(), c.voulu) << ou;
+                                Quittee_garde(f, b, c.voulu, ou);
                             }
 
     // The window's text, the clerk clicked into it or not, or the clerk's saved: the
