@@ -4,7 +4,9 @@
 #
 #   test_menage.sh vide <shards> <program> <filter> <program...>
 #       every GoogleTest program of the suite, each on one shard of its tests out of
-#       <shards> (GTEST_TOTAL_SHARDS), with TMPDIR a new empty folder: that folder is empty
+#       <shards> (GTEST_TOTAL_SHARDS; the walks of every window, Chaque_fenetre/..., left
+#       out: each takes a minute or more, and the one the shard met would make the check
+#       as long as itself), with TMPDIR a new empty folder: that folder is empty
 #       afterwards, whether the tests passed or not (their own results are the suite's
 #       business; a program that cannot run, or dies of a signal, fails the step). The
 #       programs are run directly, never ctest: the check never runs itself. Then the
@@ -54,7 +56,7 @@ if [ "$etape" = vide ]; then
   for programme; do
     statut=0
     (cd "$(dirname "$programme")" && exec env TMPDIR="$tmp" GTEST_TOTAL_SHARDS="$parts" GTEST_SHARD_INDEX=0 \
-      "$programme" --gtest_brief=1) >"$base/dit" 2>&1 </dev/null || statut=$?
+      "$programme" --gtest_brief=1 '--gtest_filter=-Chaque_fenetre/*') >"$base/dit" 2>&1 </dev/null || statut=$?
     # A test that fails is told by its own test; a program that does not run at all
     # proves nothing here.
     if [ "$statut" -gt 1 ] || ! grep -Eq "^\[==========\] [0-9]+ tests? from .* ran\." "$base/dit"; then
