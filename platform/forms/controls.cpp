@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
-#include <utility>
 
 #include "platform/forms/evenement.h"
 #include "platform/forms/form.h"
@@ -129,7 +128,7 @@ void TextBox::poser_texte(std::string v) {
     text_ = std::move(v);
     sel_start_ = sel_length_ = ancre_ = 0;
     // The clerk's value reshaped as the box is left stays the clerk's typed work.
-    if (!(remise_en_forme_ && !text_.empty())) Parent().texte_du_programme(this);
+    if (!remise_en_forme()) Parent().texte_du_programme(this);
     modifie();
     Change();
 }
@@ -152,32 +151,24 @@ void TextBox::texte_de_la_fenetre(const std::function<void()>& mettre) {
     // marks of typed work see the window's text, not the clerk's.
     // The Change the text runs may unload the box (an element of an array): it is
     // touched after only while it is still there, and so is the box the keys went to.
-    // A text it puts in the box the focus is leaving, where the clerk worked, reshapes
-    // the clerk's value (emptied, it is the window's: a refusal).
     Form& f = Parent();
     const Suivi_controle touche(f, f.touche_de()), moi(f, this);
-    const bool remise = f.en_depart() == this && !intacte_;
     struct Fin {
         Form& f;
         const Suivi_controle& t;
         ~Fin() { f.touche_de(t.get()); }
     } fin{f, touche};
     if (touche.get() == this) f.touche_de(nullptr);
-    {
-        // (Put back while the box is still there: a handler may unload it.)
-        struct Remise {
-            const Suivi_controle& moi;
-            bool& r;
-            bool avant;
-            ~Remise() {
-                if (moi.get()) r = avant;
-            }
-        } r{moi, remise_en_forme_, std::exchange(remise_en_forme_, remise)};
-        mettre();
-    }
+    mettre();
     // The history starts again from the window's text, the first click to come;
     // the clerk's value reshaped stays the clerk's, its history going on.
-    if (moi.get() && !(remise && !text_.empty())) Historique_recommence();
+    if (moi.get() && !remise_en_forme()) Historique_recommence();
+}
+
+bool TextBox::remise_en_forme() const {
+    // A text in the box the focus is leaving, where the clerk worked, reshapes the
+    // clerk's value; emptied, it is the window's (a refusal).
+    return Parent().en_depart() == this && !intacte_ && !text_.empty();
 }
 
 void TextBox::SelStart(int v) {

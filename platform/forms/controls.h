@@ -241,6 +241,10 @@ private:
     // Text the window's code puts (`mettre`), as its own and not the clerk's: the
     // clerk's first click is to come again, and the history starts from it.
     void texte_de_la_fenetre(const std::function<void()>& mettre);
+    // The text the window puts now reshapes the clerk's value as the box is left (a
+    // text, not emptied, in the box whose LostFocus runs, where the clerk worked):
+    // it stays the clerk's.
+    bool remise_en_forme() const;
     // The clerk's first click into the box is still to come (the focus come, or a
     // text the window put).
     void premier_clic_a_venir();
@@ -279,8 +283,6 @@ private:
     // The box holds the text the window last put in it, untouched by the clerk's
     // keys, pastes, cuts and undos since (the focus may have left and come back).
     bool intacte_ = true;
-    // A text the window puts is reshaping the clerk's value as the box is left.
-    bool remise_en_forme_ = false;
     // The history: the states before each edit of the clerk's, and those undone.
     std::vector<Etat_saisie> annuler_, refaire_;
     // The edit under way (how deep, the state before it, its kind, whether it was

@@ -962,7 +962,7 @@ void Form::Press(int k) {
             Form_KeyPress(k);
             if (k == 0) return;
         }
-        if (c && boite.get()) {
+        if (boite.get()) {
             c->KeyPress.appeler_tant_que([&k] { return k != 0; }, k);
             if (k != 0 && boite.get()) c->touche_caractere(k);
         }
@@ -996,7 +996,7 @@ void Form::Key_down(int code, int shift) {
         Edition_du_clerc suivi(*this, c, code == vbKeyDelete ? Edition::Effacement : Edition::Autre);
         const Suivi_controle boite(*this, c);
         if (key_preview_ || !c) Form_KeyDown(code, shift);
-        if (c && code != 0 && boite.get()) {
+        if (code != 0 && boite.get()) {
             c->KeyDown.appeler_tant_que([&code] { return code != 0; }, code, shift);
             if (code != 0 && boite.get()) c->touche_bas(code, shift);
         }

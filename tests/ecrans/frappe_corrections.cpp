@@ -180,6 +180,15 @@ public:
 private:
     void Noter(const std::string& ou, const std::string& raison) { defauts_.push_back({boite_, "", "(" + ou + ") " + raison}); }
 
+    // The box entered by the keys, or by the first click into a text of the window's,
+    // chooses its whole value: `voie` names the way when it does not.
+    bool Toute_la_valeur(const TextBox& b, const std::string& ou, const std::string& voie) {
+        if (b.SelStart() == 0 && b.SelLength() == static_cast<int>(decoder(b.Text()).size())) return true;
+        Noter(ou, voie + " met " + Choix(decoder(b.Text()), b.SelStart(), b.SelLength()) + " au lieu de toute la valeur, « " +
+                      b.Text() + " »");
+        return false;
+    }
+
     // The focus, in b, taken out of it by `depart`. False when the way could not be
     // played here: no next box or no save, a save not refused in words.
     bool Quitter(forms::Form& f, TextBox& b, const forms::Conteneur& k, Depart depart) {
@@ -270,13 +279,7 @@ private:
             return false;
         }
         if (c.retour == Retour::Clic) return true;
-        if (!Amener_le_focus(face_, f, b, Arrivee::Maj_tab) || !ici()) return false;
-        if (b.SelStart() != 0 || b.SelLength() != static_cast<int>(decoder(b.Text()).size())) {
-            Noter(ou, "Maj+Tab met " + Choix(decoder(b.Text()), b.SelStart(), b.SelLength()) + " au lieu de toute la valeur, « " +
-                          b.Text() + " »");
-            return false;
-        }
-        return true;
+        return Amener_le_focus(face_, f, b, Arrivee::Maj_tab) && ici() && Toute_la_valeur(b, ou, "Maj+Tab");
     }
 
     // One case: whether its save wrote rows; nullopt when it could not be played
@@ -311,11 +314,7 @@ private:
             return std::nullopt;
         ++joues_;
         if (c.depart != Depart::Aucun) ++joues_repris_;
-        if (b.SelStart() != 0 || b.SelLength() != static_cast<int>(decoder(b.Text()).size())) {
-            Noter(ou, "l'entrée met " + Choix(decoder(b.Text()), b.SelStart(), b.SelLength()) + " au lieu de toute la valeur, « " +
-                          b.Text() + " »");
-            return std::nullopt;
-        }
+        if (!Toute_la_valeur(b, ou, "l'entrée")) return std::nullopt;
         // The value typed, a part wrong.
         if (c.frappe == Frappe_de::Touches) {
             Clavier{face_}.Taper(f, fausse);

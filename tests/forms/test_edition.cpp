@@ -26,7 +26,7 @@ public:
     // `premiere`: the box that has the focus when the window opens (its first, else).
     explicit Fiche(bool droite_gauche = false, TextBox Fiche::*premiere = nullptr) : Form("Fiche") {
         int y = 120;
-        for (TextBox* b : {&Prenom, &Nom, &Date, &Annee, &Exercice, &Montant, &Code}) {
+        for (TextBox* b : Ordre()) {
             b->Move(120, y, 3000, 315);
             b->RightToLeft(droite_gauche);
             y += 450;
@@ -46,6 +46,8 @@ public:
         if (premiere) (this->*premiere).SetFocus();
         Show();
     }
+    // The boxes of one line, in the order they are read.
+    std::vector<TextBox*> Ordre() { return {&Prenom, &Nom, &Date, &Annee, &Exercice, &Montant, &Code}; }
 };
 
 // Keys of a clerk in the box that has the focus: '\b' Backspace, '\x7f' Delete,
@@ -89,8 +91,8 @@ enum class Venue { Ouverture, Tab, Maj_tab, Entree, Refus, Refus_apres_clic, Cod
 // it), the window's code; from another box, the focus left on the first box, for
 // the click to bring it. The window opened with the focus in b: nothing.
 void Amener(Fiche& f, TextBox& b, Venue venue) {
-    Ordre_saisie(f, {&f.Prenom, &f.Nom, &f.Date, &f.Annee, &f.Exercice, &f.Montant, &f.Code});
-    const std::vector<TextBox*> ordre = {&f.Prenom, &f.Nom, &f.Date, &f.Annee, &f.Exercice, &f.Montant, &f.Code};
+    const std::vector<TextBox*> ordre = f.Ordre();
+    Ordre_saisie(f, std::vector<Control*>(ordre.begin(), ordre.end()));
     const auto ici = std::find(ordre.begin(), ordre.end(), &b) - ordre.begin();
     switch (venue) {
         case Venue::Ouverture: break;
@@ -462,7 +464,7 @@ enum class Retour { Clic, Maj_tab };
 
 // The focus out of b by `depart`, in the entry read in its order (Amener wired it).
 void Partir(Fiche& f, TextBox& b, Depart depart) {
-    const std::vector<TextBox*> ordre = {&f.Prenom, &f.Nom, &f.Date, &f.Annee, &f.Exercice, &f.Montant, &f.Code};
+    const std::vector<TextBox*> ordre = f.Ordre();
     TextBox& suivante = **(std::find(ordre.begin(), ordre.end(), &b) + 1);
     switch (depart) {
         case Depart::Tab: f.Key_down(vbKeyTab); break;
