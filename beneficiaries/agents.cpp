@@ -124,7 +124,7 @@ void Agents::Disposer_boutons() {
     for (int i : {0, 1, 5, 8, 9, 11}) forms::Bouton(Image1(i));
     // The pictures of the aids and of the pending files stand in a column beside
     // their grid: what acts on the grid's row (modify, delete) is read after
-    // the grid, whichever way the window reads, never two keys from the tabs.
+    // the grid, never two keys from the tabs.
     forms::Lire_apres_les_champs({&Image2(1), &Image1(9)}, forms::Apres::Tout);
     forms::Lire_apres_les_champs({&Image5(1), &Image5(2), &Image1(11)}, forms::Apres::Tout);
     for (int i : {1, 2, 3}) Image2(i).Visible(false);

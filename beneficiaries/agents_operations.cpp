@@ -185,7 +185,7 @@ void Agents::Nouvel_achat() {
     const std::optional<double> stock = coop::Stock_actuel(v.Produit);
     if (stock && coop::Arrondi_quantite(v.Quantite) > *stock) {
         const std::string reste = rt::Trim(rt::Str(*stock));
-        const std::string question = Lecture_droite_gauche()
+        const std::string question = En_arabe()
                                          ? "الكمية تفوق المخزون المتوفر (" + reste + ")\nتأكيد الشراء ؟"
                                          : "Quantité supérieure au stock disponible (" + reste + ")\nConfirmer l'achat ?";
         if (!forms::Question_oui_non(question, forms::Par_defaut::Oui, "Confirmation",

@@ -93,8 +93,7 @@ void Form29::Disposer() {
     forms::Libelle(forms::Legende(Label1.Load(17, f), 5900 + Decalage, 2340, 1250), "Fonction", "الـوظـيفة");
     Combo3.Move(7200 + Decalage, 2310, Largeur_listes, 315);
     // The Daïra, the establishment and the function are one column, read after
-    // the birth and the two address lines (before them where the window reads
-    // from the right), never line by line with them.
+    // the birth and the two address lines, never line by line with them.
     forms::Lire_en_bloc({&Combo1, &Combo2, &Combo3});
     for (forms::ComboBox* c : {&Combo1, &Combo2, &Combo3}) c->Style(2);
 

@@ -129,7 +129,7 @@ void Liste_reference::Modifier() {
 }
 
 // The clerk types at once: the first box of the panel in reading order takes
-// the focus (the rightmost in a window that reads from the right).
+// the focus.
 void Liste_reference::Premiere_boite() { forms::Focus_premier_champ(SSPanel2); }
 
 bool Liste_reference::Confirmer_suppression() {

@@ -70,8 +70,7 @@ New_Rect::New_Rect() : Form("New_Rect") {
     Text1.Load(1).Move(xd + 1080, 1725, 1500, 315);
     Text1(1).Alignment(vbRightJustify);
     Poser_boutons_saisie(Image1, *this, xd + 3000, 1350, [this] { Enregistrer(); }, [this] { Unload(); });
-    // Beside the two boxes: Tab from the amount reaches the save, then the quit,
-    // whichever way the window reads.
+    // Beside the two boxes: Tab from the amount reaches the save, then the quit.
     Lire_apres_les_champs({&Image1(0), &Image1(1)});
 
     const int y_titres2 = 2400;

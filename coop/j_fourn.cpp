@@ -77,8 +77,7 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     for (int i : {2, 7}) Regle_initiale(Text1(i));
     Regle_chiffres(Text1(5));
     // The Latin column is read whole, from the code to the RIB, before the
-    // Arabic boxes and the archive flag (after them where the window reads
-    // from the right), then the save.
+    // Arabic boxes and the archive flag, then the save.
     Lire_en_bloc({&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text1(5), &Text1(6), &Text1(7), &Text1(8),
                   &Text1(9), &Text1(10), &Text1(11)});
 
@@ -110,8 +109,7 @@ J_FOURN::J_FOURN() : Form("j_FOURN") {
     SSOption3(1).Move(1440, 300, 900, 300);
     SSOption3(0).Value(true);
     // Enter through every field as Tab reads them: the Latin column, the Arabic
-    // boxes and the archive flag (the other way round from the right); from the
-    // last, it saves.
+    // boxes and the archive flag; from the last, it saves.
     std::vector<Control*> champs;
     for (int i = 0; i <= 11; ++i) champs.push_back(&Text1(i));
     for (int i = 0; i <= 2; ++i) champs.push_back(&Text2(i));

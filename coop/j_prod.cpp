@@ -89,8 +89,7 @@ J_PROD::J_PROD() : Form("J_PROD") {
     // The Arabic unit and designation in a column at the right, their captions
     // at the frame's edge, beside the French designation and unit: both
     // designations hold their fifty letters, the Arabic one on the line of the
-    // narrow French unit. The first line holds the reference alone, read first
-    // whichever way the window reads.
+    // narrow French unit. The first line holds the reference alone, read first.
     const int x_arabe = SSFrame1.Width() - 240 - 1380;
     Libelle(Label3.Load(0, SSFrame1), "الـتـسـمـية");
     Label3(0).Move(x_arabe, 1710, 1380, 255);
@@ -124,8 +123,7 @@ J_PROD::J_PROD() : Form("J_PROD") {
     SSCommand1(2).Caption("Enregistrer");
     SSCommand1(2).Click = [this] { Enregistrer(); };
     // It stands on the line of the purchase price, at the right, beside the
-    // archive flag: Tab reaches the flag after the last box, then the save,
-    // whichever way the window reads.
+    // archive flag: Tab reaches the flag after the last box, then the save.
     Lire_apres_les_champs({&SSFrame3, &SSCommand1(2)});
 
     Saisies.Poser_titres({{Label4.Load(0, SSFrame1), "N°"},

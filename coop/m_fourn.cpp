@@ -299,8 +299,7 @@ M_FOURN::M_FOURN() : Form("M_FOURN") {
                     {"annuler", "Fermer", [this] { Fermer_filtre(); }}},
                    480);
     // The pictures stand beside the dates, between their lines: Tab goes from
-    // the range through both dates, then applies, then closes, whichever way
-    // the window reads.
+    // the range through both dates, then applies, then closes.
     Lire_apres_les_champs({&Image3(0), &Image3(1)});
 }
 

@@ -59,7 +59,7 @@ MVM_FOND::MVM_FOND() : Form("MVM_FOND") {
     Image1.Load(3, SSPanel1).Move(3120 + plus / 2, 3480, 480, 480);
     Image1(3).Picture("annuler");
     for (int i : {2, 3}) Image1(i).Stretch(true);
-    // Validate before cancel whichever way the window reads.
+    // Validate before cancel.
     Lire_apres_les_champs({&Image1(2), &Image1(3)});
     Boutons(Image1);
     Image1.Click = [this](int i) {

@@ -122,7 +122,7 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
     SSCommand1(2).Picture("valider");
     SSCommand1(2).Caption("OK");
     SSCommand1(2).Click = [this] { Valider(); };
-    // OK stands at the right of the line: Tab reaches it after the boxes, whichever way the window reads.
+    // OK stands at the right of the line: Tab reaches it after the boxes.
     Lire_apres_les_champs({&SSCommand1(2)});
 }
 

@@ -150,8 +150,7 @@ Recap_Coop::Recap_Coop() : Form("Recap_Coop") {
     }
     Boutons(Image2);
     // The pictures stand beside the boxes, between their lines: Tab goes from
-    // the start to the end of the period, then validates, then cancels,
-    // whichever way the window reads.
+    // the start to the end of the period, then validates, then cancels.
     Lire_apres_les_champs({&Image2(0), &Image2(1)});
     Image2.Click = [this](int i) {
         if (i == 0) Valider_periode();

@@ -25,7 +25,7 @@ Choix_annee::Choix_annee(std::string nom, int largeur, int hauteur, int y_annee,
     Rangee_boutons(Image1, SSPanel1, largeur / 4 - 240, y_images, largeur / 2,
                    {{"valider", "Valider", [this] { Confirmer(); }}, {"annuler", "Annuler", [this] { Annuler(); }}},
                    480);
-    // Confirm before cancel whichever way the window reads.
+    // Confirm before cancel.
     Lire_apres_les_champs({&Image1(0), &Image1(1)});
 }
 

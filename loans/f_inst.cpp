@@ -92,7 +92,7 @@ void F_Inst::Disposer_saisie() {
     Image1(2).Move(5280, 990, 480, 480);
     Image1(3).Move(5280 + Elargissement_saisie, 1680, 480, 480);
     // Save, then close, right after the last field, the agreement under the
-    // boxes, whichever way the window reads; then the searches of the
+    // boxes; then the searches of the
     // beneficiary and of the nature, which stand right of the names and of
     // the nature, between the date and the nature and between the nature and
     // the scale: Tab goes from box to box as Enter does.

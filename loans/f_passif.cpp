@@ -96,8 +96,8 @@ void F_Passif::Disposer_saisie() {
                            {"rechercher", "Nature", [this] { Choisir_nature_saisie(Text1(1), article_); }}},
                           480);
     Image1(2).Move(5280 + Elargissement_saisie, 2070, 480, 480);
-    // Save, then close, right after the last box, whichever way the window
-    // reads; then the nature's search, which stands beside the boxes, between
+    // Save, then close, right after the last box; then the nature's search,
+    // which stands beside the boxes, between
     // their lines: Tab goes from box to box as Enter does.
     forms::Lire_apres_les_champs({&Image1(0), &Image1(1), &Image1(2)});
 

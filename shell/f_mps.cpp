@@ -54,7 +54,7 @@ F_mps::F_mps() : Form("F_mps") {
         Image1.Load(save + 1, page).Move(2880, 2280, 480, 480);
         Image1(save + 1).Picture(Image_programme("quitter"));
         Image1(save + 1).ToolTipText("Quitter");
-        // Save before quit whichever way the window reads.
+        // Save before quit.
         forms::Lire_apres_les_champs({&Image1(save), &Image1(save + 1)});
     }
 

@@ -34,7 +34,7 @@ Form_v2::Form_v2() : Form("Form_v2") {
     Image1.Load(1).Move(2460, 1110, 480, 480);
     Image1(1).Picture(Image_programme("quitter"));
     Image1(1).ToolTipText("Quitter");
-    // Validate before quit whichever way the window reads.
+    // Validate before quit.
     forms::Lire_apres_les_champs({&Image1(0), &Image1(1)});
 
     Text1.KeyPress = [this](int& KeyAscii) {
@@ -84,7 +84,7 @@ void Form_v2::Valider() {
         return;
     }
     // The clerk is told why the prompt stays, in its language.
-    forms::Refuser(Text1, Lecture_droite_gauche() ? "كلمة المرور غير صحيحة" : "Code d'accès incorrect",
+    forms::Refuser(Text1, En_arabe() ? "كلمة المرور غير صحيحة" : "Code d'accès incorrect",
                    forms::vbCritical | forms::vbBoutons_du_texte, "ATTENTION");
 }
 

@@ -759,10 +759,8 @@ void OptionButton::touche_bas(int code, int) {
     const auto ici = std::find(options.begin(), options.end(), this);
     if (ici == options.end() || options.size() < 2) return;
     // Down and Up go to the next and the previous read; Right and Left as the
-    // window reads, the next on the left in a window read from the right.
-    const bool droite_gauche = Parent().Lecture_droite_gauche();
-    const bool suivante =
-        code == vbKeyDown || (code == vbKeyRight && !droite_gauche) || (code == vbKeyLeft && droite_gauche);
+    // group is laid out, in either language.
+    const bool suivante = code == vbKeyDown || code == vbKeyRight;
     const std::size_t n = options.size(), i = static_cast<std::size_t>(ici - options.begin());
     OptionButton* o = options[suivante ? (i + 1) % n : (i + n - 1) % n];
     o->SetFocus();

@@ -472,8 +472,8 @@ public:
     bool champ() const override { return true; }
     // Space chooses the option; the arrows move to the next or the previous
     // option of its group and choose it, round the group (Down and Up in
-    // reading order, Right and Left as the window reads: the next option of a
-    // window read from the right is on the left).
+    // reading order, Right and Left as the group is laid out, in either
+    // language).
     void touche_caractere(int KeyAscii) override;
     void touche_bas(int KeyCode, int Shift) override;
 

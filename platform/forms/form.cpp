@@ -367,9 +367,10 @@ int recouvrement(int a0, int a1, int b0, int b1) { return std::max(0, std::min(a
 
 // Sorts siblings in reading order: lines from top to bottom, a line taking what
 // stands beside its first element for half its height or more; in a line, the
-// columns (what stands over one another) in the reading direction, each read
-// the same way, from its top.
-void trier_lecture(std::vector<Element_lecture>& v, bool droite_gauche) {
+// columns (what stands over one another) from left to right, each read the
+// same way, from its top. A window reads so in either language: its layout is
+// the same in both, and so are its keys.
+void trier_lecture(std::vector<Element_lecture>& v) {
     if (v.size() < 2) return;
     std::stable_sort(v.begin(), v.end(), [](const Element_lecture& a, const Element_lecture& b) { return a.haut < b.haut; });
     std::vector<Element_lecture> r;
@@ -408,17 +409,16 @@ void trier_lecture(std::vector<Element_lecture>& v, bool droite_gauche) {
         }
         std::vector<std::size_t> ordre(colonnes.size());
         for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
-        std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
-            return droite_gauche ? bornes[a].second > bornes[b].second : bornes[a].first < bornes[b].first;
-        });
+        std::stable_sort(ordre.begin(), ordre.end(),
+                         [&](std::size_t a, std::size_t b) { return bornes[a].first < bornes[b].first; });
         for (std::size_t k : ordre) {
             std::vector<Element_lecture>& c = colonnes[k];
             if (colonnes.size() > 1) {
-                trier_lecture(c, droite_gauche);
+                trier_lecture(c);
             } else {
-                std::stable_sort(c.begin(), c.end(), [droite_gauche](const Element_lecture& a, const Element_lecture& b) {
+                std::stable_sort(c.begin(), c.end(), [](const Element_lecture& a, const Element_lecture& b) {
                     if (a.haut != b.haut) return a.haut < b.haut;
-                    return droite_gauche ? a.droite > b.droite : a.gauche < b.gauche;
+                    return a.gauche < b.gauche;
                 });
             }
             r.insert(r.end(), c.begin(), c.end());
@@ -482,7 +482,7 @@ std::vector<Control*> Form::ordre_focus() const {
             }
             v.push_back(e);
         }
-        trier_lecture(v, lecture_dg_);
+        trier_lecture(v);
         if (!blocs.empty()) {
             std::vector<Element_lecture> lu;
             for (const Element_lecture& e : v) {
@@ -491,7 +491,7 @@ std::vector<Control*> Form::ordre_focus() const {
                     continue;
                 }
                 std::vector<Element_lecture>& membres = blocs[e.bloc];
-                trier_lecture(membres, lecture_dg_);
+                trier_lecture(membres);
                 lu.insert(lu.end(), membres.begin(), membres.end());
             }
             v = std::move(lu);
@@ -848,7 +848,7 @@ bool Form::Remplacement_accepte(std::initializer_list<Control*> boites) {
 bool Confirmer_abandon(const Form& f) {
     // The window's language, its buttons too: a window that keeps its French
     // captions asks in French in an Arabic session.
-    const std::string question = f.Lecture_droite_gauche() ? "التخلي عن التعديلات ؟" : "Abandonner les modifications ?";
+    const std::string question = f.En_arabe() ? "التخلي عن التعديلات ؟" : "Abandonner les modifications ?";
     return Question_oui_non(question, Par_defaut::Non, "ATTENTION", vbQuestion | vbBoutons_du_texte);
 }
 

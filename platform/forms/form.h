@@ -86,10 +86,11 @@ public:
     void KeyPreview(bool v) { key_preview_ = v; }
     bool RightToLeft() const { return rtl_; }
     void RightToLeft(bool v);
-    // The window reads from the right (its captions are Arabic): Tab runs
-    // along each line from right to left. Libeller sets it.
-    bool Lecture_droite_gauche() const { return lecture_dg_; }
-    void Lecture_droite_gauche(bool v) { lecture_dg_ = v; }
+    // The window speaks Arabic (Libeller gave it its Arabic captions): the
+    // questions the kit adds to it are asked in Arabic. Its keys go through it
+    // as in French: its layout is the same in both languages.
+    bool En_arabe() const { return en_arabe_; }
+    void En_arabe(bool v) { en_arabe_ = v; }
     const Police& Font() const { return police_; }
     void Font(const Police& p);
     const std::string& Tag() const { return tag_; }
@@ -143,8 +144,9 @@ public:
     // Menus of the menu bar, in order.
     const std::vector<Menu*>& Menus() const { return menus_; }
     // Controls that can take the focus, in the reading order of the window:
-    // the lines from top to bottom, each along the window's reading direction;
-    // what a frame, a panel or a tab holds is read in its place, as one block.
+    // the lines from top to bottom, each from left to right, in either
+    // language (the layout is the same in both); what a frame, a panel or a
+    // tab holds is read in its place, as one block.
     std::vector<Control*> ordre_focus() const;
     // Moves the focus to the next (or previous) control in reading order,
     // skipping what is hidden, disabled or has no size; it never leaves the window.
@@ -273,7 +275,7 @@ private:
     int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
     int border_style_ = vbSizable, window_state_ = vbNormal, pointer_ = vbDefault;
     bool control_box_ = true, max_button_ = true, min_button_ = true;
-    bool key_preview_ = false, rtl_ = false, lecture_dg_ = false;
+    bool key_preview_ = false, rtl_ = false, en_arabe_ = false;
     long back_color_ = vbButtonFace;
     Police police_;
 
@@ -309,7 +311,7 @@ int Role_sortie(const std::string& image);
 std::string Sans_marque(const std::string& caption);
 
 // The question before typed work is dropped ("Abandonner les modifications ?",
-// in Arabic in a window that reads from the right), No its default answer:
+// in Arabic in a window that speaks Arabic), No its default answer:
 // true when the clerk answers Yes.
 bool Confirmer_abandon(const Form& f);
 
@@ -404,7 +406,7 @@ struct Sablier {
 // boxes it closes (a save picture on the line of the boxes' captions, or left
 // of their column): the controls given, of one container, are read right after
 // its last text box or combo box (after the rest of it when it has none), in
-// the order given, whichever way the window reads. Save before cancel: Tab
+// the order given. Save before cancel: Tab
 // from the last box reaches the save, never the cancel first. Where the
 // clerk's last field is not a box (a list to choose from, an option group
 // read last), Apres::Tout reads them after the rest of the container.
@@ -413,12 +415,10 @@ void Lire_apres_les_champs(std::initializer_list<Control*> v, Apres ou = Apres::
 
 // The controls given, of one container, are read as one block where they stand
 // together, as a frame's are, without a frame drawn: a column of boxes beside
-// another is read whole before it (after it, from the right), never line by
-// line with it.
+// another is read whole before it, never line by line with it.
 void Lire_en_bloc(std::initializer_list<Control*> v);
 
-// Gives the focus to the first field of `k` in the window's reading order (the
-// rightmost box of a line in a window that reads from the right). False when
+// Gives the focus to the first field of `k` in the window's reading order. False when
 // `k` holds no control Tab stops at.
 bool Focus_premier_champ(Conteneur& k);
 

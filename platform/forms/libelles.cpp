@@ -148,9 +148,9 @@ void Libelle(Menu& m, std::string francais, std::string arabe) {
 }
 
 void Libeller(Form& f, int langue) {
-    if (Libelles_de(f).Appliquer(langue)) f.Lecture_droite_gauche(true);
+    if (Libelles_de(f).Appliquer(langue)) f.En_arabe(true);
 }
 
-void Relibeller(Form& f, int langue) { f.Lecture_droite_gauche(Libelles_de(f).Appliquer_tout(langue)); }
+void Relibeller(Form& f, int langue) { f.En_arabe(Libelles_de(f).Appliquer_tout(langue)); }
 
 }  // namespace forms

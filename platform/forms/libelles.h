@@ -96,8 +96,8 @@ void Libelle(TabControl& t, int onglet, std::string francais, std::string arabe 
 void Libelle(Menu& m, std::string francais, std::string arabe = {});
 
 // At load: the Arabic captions when `langue` is 1; otherwise the French ones
-// stay as declared. A window that takes Arabic captions reads from the right:
-// Tab runs along its lines from right to left (Form::Lecture_droite_gauche).
+// stay as declared. A window that takes Arabic captions speaks Arabic
+// (Form::En_arabe); its keys go through it as in French.
 void Libeller(Form& f, int langue);
 // Recaptions an open window in either language (the main window's switch).
 void Relibeller(Form& f, int langue);

@@ -83,8 +83,8 @@ void Poser_onglets_periode(const Onglets_periode& o, Actions_periode a) {
     }
     for (int i = 0; i < 4; ++i) Bouton(o.images(i)).Efface_au_clic();
     // The pictures stand beside the boxes, between their lines: Tab goes from
-    // the start to the end of the period, then validates, then closes,
-    // whichever way the window reads; the day's tab the same.
+    // the start to the end of the period, then validates, then closes; the
+    // day's tab the same.
     Lire_apres_les_champs({&o.images(0), &o.images(1)});
     Lire_apres_les_champs({&o.images(2), &o.images(3)});
 

@@ -14,7 +14,7 @@
 // the day's box it validates the day, in the start box it moves to the end
 // box, in the end box it validates the period. Tab goes the same way, from the
 // start box to the end box, and reaches each tab's validate, then close
-// picture after its boxes, in either reading direction.
+// picture after its boxes, in either language.
 #pragma once
 
 #include <functional>

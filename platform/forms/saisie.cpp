@@ -463,8 +463,8 @@ void Regle_case(CheckBox& c, std::initializer_list<Control*> montres) {
 namespace {
 
 // The boxes of a chain the keys reach now (shown, enabled, not under a panel),
-// in the window's reading order: the order Tab follows, whichever way the
-// session reads.
+// in the window's reading order: the order Tab follows, the same in either
+// language.
 std::vector<Control*> Chaine_lue(Form& f, const std::vector<Control*>& chaine) {
     std::vector<Control*> v;
     for (Control* c : f.ordre_focus())

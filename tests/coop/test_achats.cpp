@@ -332,7 +332,7 @@ TEST_F(Achats, Fund_movement_typed_as_a_clerk_types) {
     for (const int langue : {0, 1})
         for (const test_commun::Route r : test_commun::Routes()) {
             SCOPED_TRACE(std::string(langue ? "ar " : "fr ") + test_commun::Nom(r));
-            const int mode = langue ? 0 : 2;
+            const int mode = 2;
             store::etat().Langue = langue;
             h.clear_boxes();
             h.reset_beeps();
@@ -360,7 +360,7 @@ TEST_F(Achats, Fund_movement_typed_as_a_clerk_types) {
                 d.Type("250,755");
                 EXPECT_EQ(d.Text1(2).Text(), "250.75");
                 // From the cheque round the modes, to the one read after it: the
-                // transfer, or the cash in a window read from the right.
+                // transfer, in either language.
                 d.Option1(1).SetFocus();
                 for (const int touche : {forms::vbKeyDown, forms::vbKeyDown, forms::vbKeyUp}) d.Key_down(touche);
                 EXPECT_EQ(d.ActiveControl(), &d.Option1(mode));

@@ -369,8 +369,8 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
     if (vus.size() != tour.size()) defaut(nullptr, "Tab passe deux fois par le même contrôle avant d'avoir fait le tour");
 
     // Reading order: in one container, Tab never goes back up a column, and
-    // along a line it follows the window's reading direction.
-    const bool droite_gauche = f.Lecture_droite_gauche();
+    // along a line it goes from left to right, in either language: the
+    // layout is the same in both.
     // The round goes back to the window's start once: that step is not read.
     const std::vector<Control*> arrets = f.arrets_tabulation();
     const Control* debut = arrets.empty() ? nullptr : arrets.front();
@@ -387,9 +387,8 @@ std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, b
         const bool meme_colonne = 2 * recouvrement(ra.g, ra.d, rb.g, rb.d) >= std::min(la, lb);
         if (meme_colonne && rb.b <= ra.h)
             defaut(b, "Tab remonte de " + nom(a) + " à " + nom(b) + " dans la même colonne");
-        else if (meme_ligne && !meme_colonne && (droite_gauche ? rb.g > ra.g : rb.g < ra.g))
-            defaut(b, std::string("Tab va de ") + nom(a) + " à " + nom(b) + (droite_gauche ? " vers la droite" : " vers la gauche") +
-                          " sur la même ligne");
+        else if (meme_ligne && !meme_colonne && rb.g < ra.g)
+            defaut(b, std::string("Tab va de ") + nom(a) + " à " + nom(b) + " vers la gauche sur la même ligne");
     }
 
     // The focus never stands where the clerk cannot see it: under a panel

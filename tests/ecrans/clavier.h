@@ -1,8 +1,8 @@
 // What a clerk who works from the keyboard meets in a shown window on the Qt
 // face, the keys sent as real key events: the first focus stands in the first
 // field read; Tab and Shift+Tab go round the whole window, in its reading order
-// (right to left in a window that reads from the right, or the window's own
-// order where it says one), through every shown, enabled control that acts or
+// (from the left in either language, or the window's own order where it says
+// one), through every shown, enabled control that acts or
 // takes input, picture buttons included, and nothing hidden or covered by a
 // panel; each control shows that it has the focus; in the container of a save
 // picture the round goes through the boxes, then to the save, and reaches a

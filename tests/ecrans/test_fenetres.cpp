@@ -864,9 +864,9 @@ TEST(Ecrans, Le_controle_d_entree_releve_chaque_arret_muet_et_chaque_focus_cache
 // on the line of its first box, right of it, the second with its save after
 // its boxes, the third with its save left of its first box, and a fourth whose
 // list of chapters Tab leaves for the grid of their articles before its boxes
-// (a list to choose from is no box). Read from the left, Tab from the first
-// box meets the save of the first entry alone; read from the right, that of
-// the third alone. The walk goes on to each save all the same.
+// (a list to choose from is no box). In either language, Tab from the first
+// box meets the save of the first entry alone: the window reads from the
+// left in Arabic too. The walk goes on to each save all the same.
 TEST(Ecrans, Le_controle_d_entree_releve_chaque_image_que_Tab_atteint_avant_la_case_suivante) {
     Face_controle& qt = face();
     forms::Desktop::set_current(&qt);
@@ -917,17 +917,16 @@ TEST(Ecrans, Le_controle_d_entree_releve_chaque_image_que_Tab_atteint_avant_la_c
             forms::MsgBox("Enregistré", forms::vbInformation);
         }
     };
-    for (const bool droite_gauche : {false, true}) {
-        SCOPED_TRACE(droite_gauche ? "de la droite" : "de la gauche");
+    for (const bool arabe : {false, true}) {
+        SCOPED_TRACE(arabe ? "en arabe" : "en français");
         std::vector<Defaut> defauts;
         Tabulee f;
-        f.Lecture_droite_gauche(droite_gauche);
+        f.En_arabe(arabe);
         Regarder_la_premiere(qt, [&](forms::Form& g) { defauts = Controler_entree(qt, g, Remplissage::Tapee); },
                              [&] { f.Show(forms::vbModal); });
         std::vector<std::string> releves;
         for (const Defaut& d : defauts) releves.push_back(d.controle + " : " + d.raison);
-        const std::string attendu = droite_gauche ? "Text1(4) : Tab depuis Text1(4) atteint Image1(2) avant Text1(5), où va Entrée"
-                                                  : "Text1(0) : Tab depuis Text1(0) atteint Image1(0) avant Text1(1), où va Entrée";
+        const std::string attendu = "Text1(0) : Tab depuis Text1(0) atteint Image1(0) avant Text1(1), où va Entrée";
         EXPECT_EQ(releves, std::vector<std::string>{attendu});
         EXPECT_EQ(f.enregistrees, 4) << "la marche d'Entrée ne va pas jusqu'à chaque enregistrement";
     }

@@ -18,20 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "beneficiaries/fenetres.h"
-#include "budget/fenetres.h"
-#include "ccp/fenetres.h"
-#include "coop/fenetres.h"
-#include "journal/fenetres.h"
-#include "lists/fenetres.h"
-#include "loans/fenetres.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/chaines.h"
 #include "platform/runtime/nombres.h"
 #include "platform/system/poste.h"
-#include "shell/fenetres.h"
 #include "shell/form1.h"
 #include "store/base.h"
 #include "store/etat.h"
@@ -39,19 +31,10 @@
 #include "tests/ecrans/face_controle.h"
 #include "tests/ecrans/frappe.h"
 #include "tests/ecrans/livre_exemple.h"
+#include "tests/ecrans/sous_systemes.h"
 
 namespace test_ecrans {
 namespace {
-
-// The windows one subsystem registers.
-std::vector<std::string> Fenetres_de(void (*enregistrer)()) {
-    forms::Vider_catalogue();
-    enregistrer();
-    std::vector<std::string> noms = forms::Fenetres_enregistrees();
-    Enregistrer_tout();
-    std::erase(noms, "pop");  // a popup menu, not a window
-    return noms;
-}
 
 // The faults of typing in the window `nom`, in each state the clerk works it to.
 std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, const Livre_exemple& livre,
@@ -96,24 +79,6 @@ std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, 
     }
     return defauts;
 }
-
-struct Sous_systeme {
-    const char* nom;
-    void (*enregistrer)();
-};
-
-const Sous_systeme sous_systemes[] = {
-    {"Budget", budget::Enregistrer_fenetres_budget},
-    {"Beneficiaires", beneficiaries::Enregistrer_fenetres_beneficiaries},
-    {"Prets", loans::Enregistrer_fenetres_loans},
-    {"Ccp", ccp::Enregistrer_fenetres_ccp},
-    {"Listes", lists::Enregistrer_fenetres_lists},
-    {"Journal", journal::Enregistrer_fenetres_journal},
-    {"Cooperative", coop::Enregistrer_fenetres_coop},
-    {"Programme", shell::Enregistrer_fenetres_shell},
-};
-
-void PrintTo(const Sous_systeme& s, std::ostream* o) { *o << s.nom; }
 
 class Frappe : public ::testing::TestWithParam<std::tuple<Sous_systeme, int>> {};
 

@@ -1,7 +1,8 @@
 // The windows whose keys lost typed work, reached a deletion two keys from
 // the tabs, or met a quit before the save: each walked with real keys on the Qt
-// face, in French and in Arabic. Tab goes through the fields in the session's
-// reading order, the save after the last one and before any cancel or quit;
+// face, in French and in Arabic. Tab goes through the fields in the window's
+// reading order, the same in both languages, the save after the last one and
+// before any cancel or quit;
 // an entry opens on its first field read; Escape goes back one level where the
 // window has levels.
 #include <gtest/gtest.h>
@@ -63,18 +64,17 @@ Noms Suite(std::initializer_list<const Noms*> listes) {
 }
 
 // The suppliers' "Nouveau": the first box read takes the focus; Tab goes down
-// the Latin column, then the Arabic boxes and the archive flag (the other way
-// round from the right: the RIB is then the last field), reaches the save after
-// the last field, the cancel after it, the window's quit last; Enter on the
-// save saves.
+// the Latin column, then the Arabic boxes and the archive flag, in either
+// language, reaches the save after the last field, the cancel after it, the
+// window's quit last; Enter on the save saves.
 void Fournisseurs(int langue) {
     Seance s(langue);
     const Noms latines = {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)",  "Text1(5)",
                           "Text1(6)", "Text1(7)", "Text1(8)", "Text1(9)", "Text1(10)", "Text1(11)"};
     const Noms arabes = {"Text2(0)", "Text2(1)", "Text2(2)"};
-    const Noms archive = s.arabe ? Noms{"SSOption3(1)", "SSOption3(0)"} : Noms{"SSOption3(0)", "SSOption3(1)"};
+    const Noms archive = {"SSOption3(0)", "SSOption3(1)"};
     const Noms fin = {"SSCommand1(2)", "Image1(0)", "SSCommand1(3)", "Image1(1)", "Crecettes(4)"};
-    const Noms attendu = s.arabe ? Suite({&arabes, &archive, &latines, &fin}) : Suite({&latines, &arabes, &archive, &fin});
+    const Noms attendu = Suite({&latines, &arabes, &archive, &fin});
     const std::string code = s.arabe ? "KCLAVAR" : "KCLAVFR";
     ASSERT_TRUE(s.Ouvrir("j_FOURN", [&](forms::Form& f) {
         ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
@@ -89,7 +89,7 @@ void Fournisseurs(int langue) {
             s.k.Taper(f, i == 0 ? code : texte);
         }
         const std::string dernier = *(std::find(attendu.begin(), attendu.end(), "SSCommand1(2)") - 1);
-        EXPECT_EQ(dernier, s.arabe ? "Text1(11)" : "SSOption3(1)");
+        EXPECT_EQ(dernier, "SSOption3(1)");
         while (f.Visible() && Focus(f) != dernier) s.k.Tab(f);
         s.k.Tab(f);
         EXPECT_EQ(Focus(f), "SSCommand1(2)") << "Tab après le dernier champ n'atteint pas l'enregistrement";
@@ -104,8 +104,8 @@ TEST(Touches, Les_fournisseurs_se_lisent_colonne_par_colonne_jusqu_a_l_enregistr
 TEST(Touches, Les_fournisseurs_se_lisent_colonne_par_colonne_jusqu_a_l_enregistrement_en_arabe) { Fournisseurs(1); }
 
 // The Daïras and the establishments: an entry opens on its first field read (the
-// French name, or the Daïra left of it, in French; the Arabic name in Arabic);
-// the establishment's level, its last field, is followed by the validate
+// French name, or the Daïra left of it), in either language; the
+// establishment's level, its last field, is followed by the validate
 // picture. The credit transfer reads its destination before its validate and
 // quit pictures; the registration its file's nature picture before the save,
 // and its Daïra, establishment and function as one column beside the address.
@@ -114,56 +114,39 @@ TEST(Touches, Les_fournisseurs_se_lisent_colonne_par_colonne_jusqu_a_l_enregistr
 struct Ordre {
     const char* fenetre;
     bool nouveau;  // "Nouveau" pressed first
-    const char *premier_francais, *premier_arabe;  // the first focus
-    Noms francais, arabe;  // a part of the round
+    const char* premier;  // the first focus
+    Noms tour;  // a part of the round
 };
 
 const Ordre ordres[] = {
-    {"Dairate", true, "Text1(1)", "Text1(0)", {"Text1(1)", "Text1(0)", "Image1(0)", "Image1(1)"}, {"Text1(0)", "Text1(1)", "Image1(0)", "Image1(1)"}},
+    {"Dairate", true, "Text1(1)", {"Text1(1)", "Text1(0)", "Image1(0)", "Image1(1)"}},
     {"Commne",
      true,
      "Combo1",
-     "Text1(0)",
      {"Combo1", "Text1(1)", "Text1(0)", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)", "Option1(4)", "Image1(0)",
-      "Image1(1)"},
-     {"Text1(0)", "Text1(1)", "Combo1", "Option1(4)", "Option1(3)", "Option1(2)", "Option1(1)", "Option1(0)", "Image1(0)",
       "Image1(1)"}},
-    {"Transf_2",
-     false,
-     "Grid1",
-     "Grid1",
-     {"Grid1", "Combo1", "Text2", "Text1", "Grid2", "Image1(1)", "Image1(2)"},
-     {"Grid1", "Combo1", "Text2", "Text1", "Grid2", "Image1(1)", "Image1(2)"}},
+    {"Transf_2", false, "Grid1", {"Grid1", "Combo1", "Text2", "Text1", "Grid2", "Image1(1)", "Image1(2)"}},
     {"Form29",
      false,
      "Text1(8)",
-     "Text1(8)",
      {"Text1(2)", "Text1(3)", "Text1(4)", "Text1(5)", "Combo1", "Combo2", "Combo3", "Text1(6)", "Text1(7)", "Text3",
-      "Image1(0)", "Image1(1)", "Image1(2)"},
-     {"Combo1", "Combo2", "Combo3", "Text1(3)", "Text1(2)", "Text1(4)", "Text1(5)", "Text1(7)", "Text1(6)", "Text3",
       "Image1(0)", "Image1(1)", "Image1(2)"}},
-    {"J_PROD",
-     true,
-     "Text1(0)",
-     "Text1(0)",
-     {"Text1(3)", "Text1(4)", "SSOption3(0)", "SSOption3(1)", "SSCommand1(2)"},
-     {"Text1(3)", "Text1(4)", "SSOption3(1)", "SSOption3(0)", "SSCommand1(2)"}},
+    {"J_PROD", true, "Text1(0)", {"Text1(3)", "Text1(4)", "SSOption3(0)", "SSOption3(1)", "SSCommand1(2)"}},
 };
 
 void Ordres(int langue) {
     Seance s(langue);
     for (const Ordre& o : ordres) {
         SCOPED_TRACE(o.fenetre);
-        const Noms& attendu = s.arabe ? o.arabe : o.francais;
         EXPECT_TRUE(s.Ouvrir(o.fenetre, [&](forms::Form& f) {
             if (o.nouveau) {
                 ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
                 s.k.Entree(f);
             }
-            EXPECT_EQ(Focus(f), s.arabe ? o.premier_arabe : o.premier_francais) << "le premier focus n'est pas le premier champ lu";
+            EXPECT_EQ(Focus(f), o.premier) << "le premier focus n'est pas le premier champ lu";
             s.Capturer(f, "saisie");
             const Noms tour = s.k.Tour(f);
-            EXPECT_TRUE(Contient(tour, attendu)) << Texte(tour);
+            EXPECT_TRUE(Contient(tour, o.tour)) << Texte(tour);
         })) << o.fenetre << " ne s'est pas affichée";
     }
 }
@@ -172,16 +155,16 @@ TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_francais) { Ordr
 TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_arabe) { Ordres(1); }
 
 // The two-language entries typed with Enter after each field: Enter goes to the
-// next field in the session's reading order, a list and an option group
-// included, filled or not, never saving half an entry ("Saisie incomplète"),
-// and saves from the last. The Daïras and the establishments stay open on
-// their first field for the next one.
+// next field in the window's reading order, the same in both languages, a list
+// and an option group included, filled or not, never saving half an entry
+// ("Saisie incomplète"), and saves from the last. The Daïras and the
+// establishments stay open on their first field for the next one.
 using Champs = std::vector<std::pair<std::string, std::string>>;  // a field and what is typed there ("": a list)
 
 struct Noms_entree {
     const char* fenetre;
     const char* requete;  // counts the row typed
-    Champs francais, arabe;  // the fields Enter goes through, in order
+    Champs champs;  // the fields Enter goes through, in order, in either language
     bool reste_ouverte;
 };
 
@@ -189,28 +172,23 @@ const Noms_entree noms_entrees[] = {
     {"Dairate",
      "select count(*) from Dairate where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
      {{"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}},
-     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}},
      true},
     // The Daïra, chosen at the opening, and the level are passed through too.
     {"Commne",
      "select count(*) from Communes where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
      {{"Combo1", ""}, {"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}, {"Option1(0)", ""}},
-     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}, {"Combo1", ""}, {"Option1(0)", ""}},
      true},
     {"Form2",
      "select count(*) from Chapitres where code = '77' and libelle = 'CLAVIERFR' and a_Libelle = 'CLAVIERAR'",
      {{"Text1(0)", "77"}, {"Text1(1)", "CLAVIERFR"}, {"Text1(2)", "CLAVIERAR"}},
-     {{"Text1(2)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "77"}},
      false},
     {"Articles",
      "select count(*) from Articles where code = '7701' and libelle = 'CLAVIERFR' and a_Libelle = 'CLAVIERAR'",
      {{"Text1(0)", "7701"}, {"Text1(1)", "77"}, {"Text1(2)", "CLAVIERFR"}, {"Text1(3)", "CLAVIERAR"}},
-     {{"Text1(3)", "CLAVIERAR"}, {"Text1(2)", "CLAVIERFR"}, {"Text1(1)", "77"}, {"Text1(0)", "7701"}},
      false},
     {"Fonction",
      "select count(*) from FONCTIONS where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
      {{"Text1(0)", "CLAVIERFR"}, {"Text1(1)", "CLAVIERAR"}},
-     {{"Text1(1)", "CLAVIERAR"}, {"Text1(0)", "CLAVIERFR"}},
      false},
 };
 
@@ -218,7 +196,7 @@ void Entrees_noms(int langue) {
     Seance s(langue);
     for (const Noms_entree& o : noms_entrees) {
         SCOPED_TRACE(o.fenetre);
-        const Champs& champs = s.arabe ? o.arabe : o.francais;
+        const Champs& champs = o.champs;
         EXPECT_TRUE(s.Ouvrir(o.fenetre, [&](forms::Form& f) {
             ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
             s.k.Entree(f);
@@ -267,17 +245,16 @@ TEST(Touches, Entree_sur_le_niveau_enregistre_l_etablissement_en_francais) { Niv
 TEST(Touches, Entree_sur_le_niveau_enregistre_l_etablissement_en_arabe) { Niveau(1); }
 
 // The card's aids: two Tabs from the row of tabs never reach the delete
-// picture; it comes after the grid whose row it deletes, whichever way the
-// window reads. The pending files' modify and delete pictures the same.
+// picture; it comes after the grid whose row it deletes, in either language.
+// The pending files' modify and delete pictures the same.
 void Fiche(int langue) {
     Seance s(langue);
     EXPECT_TRUE(s.Ouvrir("Agents", [&](forms::Form& f) {
         auto* onglets = dynamic_cast<forms::TabControl*>(Controle(f, "SSTab1"));
         ASSERT_TRUE(onglets);
         for (const auto& [onglet, attendu] :
-             {std::pair{1, s.arabe ? Noms{"SSTab1", "Image4(1)", "Grid1", "Image2(1)", "Image1(9)"}
-                                   : Noms{"SSTab1", "Grid1", "Image4(1)", "Image2(1)", "Image1(9)"}},
-              std::pair{4, s.arabe ? Noms{"SSTab1", "Image5(0)", "Grid4"} : Noms{"SSTab1", "Grid4", "Image5(0)"}}}) {
+             {std::pair{1, Noms{"SSTab1", "Grid1", "Image4(1)", "Image2(1)", "Image1(9)"}},
+              std::pair{4, Noms{"SSTab1", "Grid4", "Image5(0)"}}}) {
             s.qt.executer([&, onglet] {
                 onglets->User_click(onglet);
                 onglets->SetFocus();
@@ -304,7 +281,7 @@ void Fiche(int langue) {
         });
         ASSERT_TRUE(Controle(f, "SSPanel2")->Visible());
         const Noms tour = s.k.Tour(f);
-        const Noms attendu = {s.arabe ? "Option3(1)" : "Option3(0)", "Image6(0)", "Image6(1)", "Image6(2)"};
+        const Noms attendu = {"Option3(0)", "Image6(0)", "Image6(1)", "Image6(2)"};
         EXPECT_TRUE(Contient(tour, attendu)) << "dossier : " << Texte(tour);
     }));
 }
@@ -389,7 +366,7 @@ void Octroi(int langue) {
         ASSERT_TRUE(f.Visible()) << "Échap au choix du chapitre ferme l'octroi tapé sans rien demander";
         // The question every window asks before typed work goes, in the window's
         // reading.
-        EXPECT_EQ(s.qt.boites, Noms{std::string("ATTENTION : ") + (f.Lecture_droite_gauche() ? "التخلي عن التعديلات ؟"
+        EXPECT_EQ(s.qt.boites, Noms{std::string("ATTENTION : ") + (f.En_arabe() ? "التخلي عن التعديلات ؟"
                                                                                                : "Abandonner les modifications ?")});
         // Back to the grant as it was typed, by the chapter panel's return
         // picture; F2 shows the chapters again.

@@ -1,7 +1,7 @@
 // A window worked from the keyboard alone, headless: picture buttons that take
 // the focus from Tab and act on Space, Enter and Alt with their letter, Escape
-// in a modal window, Tab in reading order (from the right in a window captioned
-// in Arabic), the first focus in the first field, grids moved with the arrows,
+// in a modal window, Tab in reading order (from the left, in a window captioned
+// in Arabic too), the first focus in the first field, grids moved with the arrows,
 // a dialog centred over the window it is opened from.
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ std::vector<std::string> Noms(const std::vector<Control*>& v) {
 
 }  // namespace
 
-TEST(Clavier, Tab_follows_the_reading_order_from_the_left_or_from_the_right) {
+TEST(Clavier, Tab_follows_the_reading_order_from_the_left_in_either_language) {
     Headless h;
     Saisie f;
     f.Show();
@@ -86,12 +86,13 @@ TEST(Clavier, Tab_follows_the_reading_order_from_the_left_or_from_the_right) {
     EXPECT_EQ(Noms(f.arrets_tabulation()),
               (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "Option1", "Text2", "Image2(0)", "Image1(0)",
                                         "Image1(1)"}));
-    // Captioned in Arabic, the window reads from the right.
+    // Captioned in Arabic, the window speaks Arabic; its layout is the same,
+    // and so is the order of its keys.
     Libeller(f, 1);
-    EXPECT_TRUE(f.Lecture_droite_gauche());
+    EXPECT_TRUE(f.En_arabe());
     EXPECT_EQ(Noms(f.arrets_tabulation()),
-              (std::vector<std::string>{"Text1(1)", "Text1(0)", "Text2", "Image2(0)", "Text1(2)", "Option1", "Image1(1)",
-                                        "Image1(0)"}));
+              (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "Option1", "Text2", "Image2(0)", "Image1(0)",
+                                        "Image1(1)"}));
     // Tab and Shift+Tab go round, and never land on what is hidden, disabled or has no size.
     f.Text1(1).Visible(false);
     f.Option1.Enabled(false);
@@ -102,9 +103,9 @@ TEST(Clavier, Tab_follows_the_reading_order_from_the_left_or_from_the_right) {
         f.Key_down(vbKeyTab);
         tour.push_back(f.ActiveControl());
     }
-    EXPECT_EQ(Noms(tour), (std::vector<std::string>{"Image2(0)", "Text1(2)", "Image1(1)", "Image1(0)", "Text1(0)"}));
+    EXPECT_EQ(Noms(tour), (std::vector<std::string>{"Text1(2)", "Image2(0)", "Image1(0)", "Image1(1)", "Text1(0)"}));
     f.Key_down(vbKeyTab, vbShiftMask);
-    EXPECT_EQ(f.ActiveControl(), &f.Image1(0));
+    EXPECT_EQ(f.ActiveControl(), &f.Image1(1));
 }
 
 TEST(Clavier, A_picture_button_acts_on_Space_Enter_and_Alt_with_its_letter_and_a_click_leaves_the_focus) {
@@ -246,13 +247,13 @@ TEST(Clavier, No_key_drops_typed_work_without_asking_and_No_keeps_it) {
         EXPECT_FALSE(f.Loaded());
         EXPECT_TRUE(h.boxes().empty());
     }
-    // Read from the right, the question is in Arabic.
+    // In a window that speaks Arabic, the question is in Arabic.
     {
         Saisie f;
         h.clear_boxes();
         f.Show();
         Libeller(f, 1);
-        ASSERT_TRUE(f.Lecture_droite_gauche());
+        ASSERT_TRUE(f.En_arabe());
         f.Text1(0).Type("12");
         EXPECT_FALSE(f.Abandon_accepte());
         ASSERT_EQ(h.boxes().size(), 1u);
@@ -561,21 +562,22 @@ TEST(Clavier, The_window_s_order_reads_the_save_right_after_the_last_box_and_bef
               (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "Image1(0)", "Image1(1)", "List1"}));
     EXPECT_TRUE(Focus_premier_champ(f.SSPanel2));
     EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
-    // Read from the right, the boxes come the other way; the save still
-    // comes before the cancel, and the first box read is the rightmost.
-    f.Lecture_droite_gauche(true);
+    // In Arabic, the same: the boxes from the left, the first box read the
+    // leftmost, the save before the cancel.
+    f.En_arabe(true);
     EXPECT_EQ(Noms(f.arrets_tabulation()),
-              (std::vector<std::string>{"Text1(2)", "Text1(1)", "Text1(0)", "Image1(0)", "Image1(1)", "List1"}));
+              (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "Image1(0)", "Image1(1)", "List1"}));
+    f.Text1(2).SetFocus();
     EXPECT_TRUE(Focus_premier_champ(f.SSPanel2));
-    EXPECT_EQ(f.ActiveControl(), &f.Text1(2));
+    EXPECT_EQ(f.ActiveControl(), &f.Text1(0));
     // Where the list is the last choice of the entry, the window reads the
-    // pictures after all of their container, in both directions.
+    // pictures after all of their container, in both languages.
     Lire_apres_les_champs({&f.Image1(0), &f.Image1(1)}, Apres::Tout);
-    EXPECT_EQ(Noms(f.arrets_tabulation()),
-              (std::vector<std::string>{"Text1(2)", "Text1(1)", "Text1(0)", "List1", "Image1(0)", "Image1(1)"}));
-    f.Lecture_droite_gauche(false);
-    EXPECT_EQ(Noms(f.arrets_tabulation()),
-              (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "List1", "Image1(0)", "Image1(1)"}));
+    for (const bool arabe : {true, false}) {
+        f.En_arabe(arabe);
+        EXPECT_EQ(Noms(f.arrets_tabulation()),
+                  (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "List1", "Image1(0)", "Image1(1)"}));
+    }
 }
 
 // Two columns of boxes, the left one longer: read line by line, Tab would go
@@ -601,9 +603,9 @@ TEST(Clavier, A_column_read_as_a_block_is_read_whole_before_the_one_beside_it) {
     Lire_en_bloc({&f.Text1(0), &f.Text1(1), &f.Text1(2), &f.Text1(3)});
     EXPECT_EQ(Noms(f.arrets_tabulation()),
               (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text2(0)", "Text2(1)"}));
-    f.Lecture_droite_gauche(true);
+    f.En_arabe(true);
     EXPECT_EQ(Noms(f.arrets_tabulation()),
-              (std::vector<std::string>{"Text2(0)", "Text2(1)", "Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)"}));
+              (std::vector<std::string>{"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text2(0)", "Text2(1)"}));
 }
 
 TEST(Clavier, A_control_under_a_panel_is_out_of_the_Tab_order_while_the_panel_covers_it) {
@@ -738,10 +740,9 @@ TEST(Clavier, A_caption_made_a_button_of_the_keyboard_is_reached_by_Tab_and_acts
 }
 
 // An option group moves by the arrows: Down and Up to the next and the previous
-// option read, round the group; Right and Left to the option on that side, the
-// next read in a window read from the left, the previous one read from the
-// right; each option reached is chosen. An option hidden or disabled is passed
-// over, and the arrows never leave the group for another one.
+// option read, round the group; Right and Left to the option on that side, in
+// either language; each option reached is chosen. An option hidden or disabled
+// is passed over, and the arrows never leave the group for another one.
 TEST(Clavier, An_option_group_moves_by_the_arrows) {
     class Modes : public Form {
     public:
@@ -761,12 +762,12 @@ TEST(Clavier, An_option_group_moves_by_the_arrows) {
     };
     struct Pas {
         int touche;
-        int francais, arabe;  // the option chosen after the key
+        int option;  // the option chosen after the key, in either language
     };
     // From Option1(0); Option1(2) disabled.
     const Pas pas[] = {
-        {vbKeyRight, 1, 1}, {vbKeyRight, 3, 3}, {vbKeyRight, 0, 0}, {vbKeyLeft, 3, 3},
-        {vbKeyDown, 0, 1},  {vbKeyDown, 1, 0},  {vbKeyUp, 0, 1},    {vbKeyUp, 3, 3},
+        {vbKeyRight, 1}, {vbKeyRight, 3}, {vbKeyRight, 0}, {vbKeyLeft, 3},
+        {vbKeyDown, 0},  {vbKeyDown, 1},  {vbKeyUp, 0},    {vbKeyUp, 3},
     };
     for (const bool arabe : {false, true}) {
         SCOPED_TRACE(arabe ? "ar" : "fr");
@@ -778,7 +779,7 @@ TEST(Clavier, An_option_group_moves_by_the_arrows) {
         f.Option1(0).SetFocus();
         for (const Pas& p : pas) {
             f.Key_down(p.touche);
-            const int attendu = arabe ? p.arabe : p.francais;
+            const int attendu = p.option;
             EXPECT_TRUE(f.Option1(attendu).Value()) << p.touche << " -> " << attendu;
             EXPECT_EQ(f.ActiveControl(), &f.Option1(attendu)) << p.touche;
             EXPECT_FALSE(f.Autre.Value());

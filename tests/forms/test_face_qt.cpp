@@ -880,7 +880,7 @@ TEST(Face_qt, A_negative_number_in_a_right_to_left_grid_shows_its_sign_first_in_
         Stock() : Form("Stock") {
             Move(1500, 1500, 6000, 4500);
             RightToLeft(true);
-            Lecture_droite_gauche(true);
+            En_arabe(true);
             Label1.Move(120, 120, 2400, 300);
             Label1.RightToLeft(true);
             Label1.Caption("م نهائي");
@@ -984,8 +984,8 @@ TEST(Face_qt, The_buttons_of_a_message_box_speak_the_language_of_the_program) {
 
 // The question the program adds before typed work goes speaks its window's
 // language, its buttons too: in an Arabic session, a window that keeps its
-// French captions asks in French with "Oui" and "Non"; one that reads from
-// the right asks in Arabic with Arabic buttons, in a French session as well.
+// French captions asks in French with "Oui" and "Non"; one captioned in
+// Arabic asks in Arabic with Arabic buttons, in a French session as well.
 TEST(Face_qt, The_question_before_typed_work_goes_speaks_the_window_s_language_buttons_included) {
     test_forms::Sur_face_qt qt;
     std::vector<QString> boutons;
@@ -995,10 +995,10 @@ TEST(Face_qt, The_question_before_typed_work_goes_speaks_the_window_s_language_b
         boutons = Boutons_de(boite);
     });
     Form f("F");
-    auto demander = [&](int session, bool droite_gauche) {
+    auto demander = [&](int session, bool arabe) {
         boutons.clear();
         Langue_des_dialogues(session);
-        f.Lecture_droite_gauche(droite_gauche);
+        f.En_arabe(arabe);
         EXPECT_FALSE(Confirmer_abandon(f));
         std::sort(boutons.begin(), boutons.end());
         return boutons;

@@ -467,7 +467,7 @@ std::string Focus(const Form& f) {
 }  // namespace
 
 // Enter passes once through every field as Tab reads them (the boxes of a
-// line from the right in a window that reads from the right), an option group
+// line from the left, in a window that speaks Arabic too), an option group
 // one field entered on its chosen option, filled boxes included; from the last
 // it validates, or, where every field is required, goes first to the one left
 // empty, or goes round to the first.
@@ -475,14 +475,14 @@ TEST(Saisie_ordre, Enter_passes_once_through_every_field_as_Tab_reads_them) {
     struct Cas {
         const char* nom;
         Entree entree;
-        bool droite_gauche;
+        bool arabe;
         const char* vide;  // the box left empty, or none
         std::vector<std::string> focus;  // after each Enter from the first field
         int validations;
     };
     const Cas cas[] = {
         {"suivante", Entree::Suivante, false, "", {"Text1(1)", "Option1(1)", "Combo1", "Combo1"}, 1},
-        {"de la droite", Entree::Suivante, true, "", {"Text1(0)", "Option1(1)", "Combo1", "Combo1"}, 1},
+        {"en arabe", Entree::Suivante, true, "", {"Text1(1)", "Option1(1)", "Combo1", "Combo1"}, 1},
         {"à remplir, tout rempli", Entree::A_remplir, false, "", {"Text1(1)", "Option1(1)", "Combo1", "Combo1"}, 1},
         {"à remplir, un vide", Entree::A_remplir, false, "Text1(1)", {"Text1(1)", "Option1(1)", "Combo1", "Text1(1)"}, 0},
         {"en boucle", Entree::En_boucle, false, "", {"Text1(1)", "Option1(1)", "Combo1", "Text1(0)"}, 0},
@@ -491,12 +491,11 @@ TEST(Saisie_ordre, Enter_passes_once_through_every_field_as_Tab_reads_them) {
         SCOPED_TRACE(c.nom);
         Headless h;
         Chaine f(c.entree);
-        f.Lecture_droite_gauche(c.droite_gauche);
+        f.En_arabe(c.arabe);
         f.Show();
         for (int i : {0, 1})
             if (f.Text1(i).Name() + "(" + std::to_string(i) + ")" != c.vide) f.Text1(i).Text("x");
-        const int premier = c.droite_gauche ? 1 : 0;
-        f.Text1(premier).SetFocus();
+        f.Text1(0).SetFocus();
         std::vector<std::string> vus;
         for (std::size_t k = 0; k < c.focus.size(); ++k) {
             f.Press(13);
@@ -506,16 +505,19 @@ TEST(Saisie_ordre, Enter_passes_once_through_every_field_as_Tab_reads_them) {
         EXPECT_EQ(f.validations, c.validations);
         EXPECT_TRUE(f.Option1(1).Value());  // entering the group chooses nothing else
     }
-    // Down and Up go from box to box, in reading order too.
+    // Down and Up go from box to box, in reading order too, in either language.
     Headless h;
-    Chaine f(Entree::Suivante);
-    f.Lecture_droite_gauche(true);
-    f.Show();
-    f.Text1(1).SetFocus();
-    f.Key_down(vbKeyDown);
-    EXPECT_EQ(Focus(f), "Text1(0)");
-    f.Key_down(vbKeyUp);
-    EXPECT_EQ(Focus(f), "Text1(1)");
+    for (const bool arabe : {false, true}) {
+        SCOPED_TRACE(arabe ? "en arabe" : "en français");
+        Chaine f(Entree::Suivante);
+        f.En_arabe(arabe);
+        f.Show();
+        f.Text1(0).SetFocus();
+        f.Key_down(vbKeyDown);
+        EXPECT_EQ(Focus(f), "Text1(1)");
+        f.Key_down(vbKeyUp);
+        EXPECT_EQ(Focus(f), "Text1(0)");
+    }
 
     // Nothing to validate: from the last field Enter goes on as Tab does.
     Form g("G");
@@ -822,13 +824,13 @@ TEST(Saisie_periode, A_year_is_four_digits) {
     for (const auto& [texte, annee] : cas) EXPECT_EQ(Annee_saisie(texte), annee) << texte;
 }
 
-// The day-or-period panel, in either reading direction: Tab goes from the
+// The day-or-period panel, in either language: Tab goes from the
 // start of the period to its end, as Enter does, and only then to the validate
 // and close pictures that stand beside the boxes; the day's tab reads its box,
 // then its pictures.
 TEST(Saisie_periode, Tab_goes_from_the_start_to_the_end_then_to_the_pictures_either_way) {
     for (const int langue : {-1, 1}) {
-        SCOPED_TRACE(langue == 1 ? "de la droite" : "de la gauche");
+        SCOPED_TRACE(langue == 1 ? "en arabe" : "en français");
         Headless h;
         Form f("F");
         f.Move(0, 0, 7000, 5000);
@@ -841,7 +843,7 @@ TEST(Saisie_periode, Tab_goes_from_the_start_to_the_end_then_to_the_pictures_eit
                                legendes.Load(2, onglets.Page(1))},
                               {.appliquer = [](const Periode_saisie&) {}, .fermer = [] {}});
         Libeller(f, langue);
-        ASSERT_EQ(f.Lecture_droite_gauche(), langue == 1);
+        ASSERT_EQ(f.En_arabe(), langue == 1);
         f.Show();
         auto tour = [&](int onglet, Control& premier, std::size_t arrets) {
             onglets.Tab(onglet);

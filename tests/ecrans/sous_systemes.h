@@ -1,0 +1,50 @@
+// The subsystems whose windows the checks walk one by one, each a test of its
+// own run side by side with the others.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "beneficiaries/fenetres.h"
+#include "budget/fenetres.h"
+#include "ccp/fenetres.h"
+#include "coop/fenetres.h"
+#include "journal/fenetres.h"
+#include "lists/fenetres.h"
+#include "loans/fenetres.h"
+#include "platform/forms/catalogue.h"
+#include "shell/fenetres.h"
+#include "tests/ecrans/face_controle.h"
+
+namespace test_ecrans {
+
+struct Sous_systeme {
+    const char* nom;
+    void (*enregistrer)();
+};
+
+inline const Sous_systeme sous_systemes[] = {
+    {"Budget", budget::Enregistrer_fenetres_budget},
+    {"Beneficiaires", beneficiaries::Enregistrer_fenetres_beneficiaries},
+    {"Prets", loans::Enregistrer_fenetres_loans},
+    {"Ccp", ccp::Enregistrer_fenetres_ccp},
+    {"Listes", lists::Enregistrer_fenetres_lists},
+    {"Journal", journal::Enregistrer_fenetres_journal},
+    {"Cooperative", coop::Enregistrer_fenetres_coop},
+    {"Programme", shell::Enregistrer_fenetres_shell},
+};
+
+inline void PrintTo(const Sous_systeme& s, std::ostream* o) { *o << s.nom; }
+
+// The windows one subsystem registers; the catalogue holds every window again after.
+inline std::vector<std::string> Fenetres_de(void (*enregistrer)()) {
+    forms::Vider_catalogue();
+    enregistrer();
+    std::vector<std::string> noms = forms::Fenetres_enregistrees();
+    Enregistrer_tout();
+    std::erase(noms, "pop");  // a popup menu, not a window
+    return noms;
+}
+
+}  // namespace test_ecrans

@@ -1,0 +1,108 @@
+// The keys go through every window of the catalogue in an Arabic session as in
+// a French one (ordre_des_touches.h): as it opens, in each state the clerk works
+// it to (a chapter chosen, the entries its "nouveau" and "modifier" pictures
+// open, each tab and the entries of its pictures) and with each panel a click
+// shows, the window is opened afresh in French, then in Arabic, and the way of
+// its keys traced in each; each step where they part is a fault naming the
+// window, the state, the key, the field and what the key did in each language.
+// The windows go by the subsystem that registers them, each subsystem a test of
+// its own, run side by side. With TV_SONDES, each step traced in French is
+// written on the error output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/forms/catalogue.h"
+#include "platform/forms/forms.h"
+#include "platform/system/poste.h"
+#include "shell/form1.h"
+#include "store/etat.h"
+#include "tests/ecrans/clics.h"
+#include "tests/ecrans/face_controle.h"
+#include "tests/ecrans/livre_exemple.h"
+#include "tests/ecrans/ordre_des_touches.h"
+#include "tests/ecrans/sous_systemes.h"
+
+namespace test_ecrans {
+namespace {
+
+// The way of the keys in the window as `ouvrir` opens it in the language given.
+Trace_des_touches Tracer_en(int langue, Face_controle& qt, const Ouvrir_fenetre& ouvrir,
+                            const std::function<bool(forms::Form&)>& mettre) {
+    store::Etat& e = store::etat();
+    const int session = e.Langue;
+    e.Langue = langue;
+    Trace_des_touches t = Tracer_les_touches(qt, ouvrir, mettre);
+    e.Langue = session;
+    return t;
+}
+
+// The faults of the window `nom`: where its keys go otherwise in Arabic than in French.
+std::vector<std::string> Ordre_dans(Face_controle& qt, const std::string& nom, const Livre_exemple& livre) {
+    const Ouvrir_fenetre ouvrir = Ouvrir_du_catalogue(qt, nom, livre);
+    // The states the clerk works the window to, found in French.
+    std::vector<Etat_de_travail> etats = {{"", nullptr}};
+    const int session = store::etat().Langue;
+    store::etat().Langue = -1;
+    ouvrir([&](forms::Form& f) {
+        for (Etat_de_travail& e : Etats_de_travail(qt, f, Onglets::Tous)) etats.push_back(std::move(e));
+    });
+    std::set<std::pair<std::string, int>> panneaux;
+    const std::size_t travail = etats.size();
+    for (std::size_t i = 0; i < travail; ++i)
+        for (Etat_de_travail& p : Panneaux_par_clic(qt, ouvrir, etats[i].mettre ? &etats[i] : nullptr, panneaux))
+            etats.push_back(std::move(p));
+    store::etat().Langue = session;
+    std::vector<std::string> defauts;
+    for (const Etat_de_travail& e : etats) {
+        const Trace_des_touches francais = Tracer_en(-1, qt, ouvrir, e.mettre);
+        const Trace_des_touches arabe = Tracer_en(1, qt, ouvrir, e.mettre);
+        if (std::getenv("TV_SONDES"))
+            for (const Pas_de_touche& p : francais)
+                std::cerr << nom << (e.nom.empty() ? "" : " (" + e.nom + ")") << " : " << p.touche
+                          << (p.depuis.empty() ? "" : " depuis " + p.depuis) << " -> " << p.effet << "\n";
+        for (const Defaut& d : Comparer_les_touches(francais, arabe))
+            defauts.push_back(nom + " : " + (e.nom.empty() ? "" : "(" + e.nom + ") ") + d.raison);
+    }
+    return defauts;
+}
+
+class Ordre_des_touches : public ::testing::TestWithParam<Sous_systeme> {};
+
+TEST_P(Ordre_des_touches, Les_touches_vont_en_arabe_comme_en_francais) {
+    const Sous_systeme& sous_systeme = GetParam();
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    systeme::Poste_sans_ecran poste;
+    Livre_exemple livre(1);
+    Enregistrer_tout();
+    // The main window first, in an Arabic session: its start-up opens the book.
+    auto principale = std::make_unique<shell::Form1>();
+    principale->Show();
+    ASSERT_EQ(store::etat().Langue, 1);
+    std::vector<std::string> defauts;
+    for (const std::string& nom : Fenetres_de(sous_systeme.enregistrer)) {
+        SCOPED_TRACE(nom);
+        for (std::string& d : Ordre_dans(qt, nom, livre)) defauts.push_back(std::move(d));
+    }
+    principale->Hide();
+    principale.reset();
+    forms::Vider_catalogue();
+    forms::Desktop::set_current(nullptr);
+    std::ostringstream o;
+    for (const std::string& d : defauts) o << "\n  " << d;
+    EXPECT_TRUE(defauts.empty()) << defauts.size() << " défauts :" << o.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chaque_fenetre, Ordre_des_touches, ::testing::ValuesIn(sous_systemes),
+                         [](const ::testing::TestParamInfo<Sous_systeme>& i) { return std::string(i.param.nom); });
+
+}  // namespace
+}  // namespace test_ecrans
