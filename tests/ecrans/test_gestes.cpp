@@ -334,8 +334,8 @@ void Faire_les_gestes(int langue) {
     EXPECT_NE(titre.find(langue == 1 ? "2025/12/31" : "31/12/2025"), std::string::npos) << titre;
 
     // The reference windows: "Nouveau" reached by Tab and pressed with Enter,
-    // the first box in reading order takes the focus (the rightmost in
-    // Arabic), a value typed into each box with Tab from one to the next, one
+    // the first box in reading order takes the focus (the leftmost, in
+    // either language), a value typed into each box with Tab from one to the next, one
     // more Tab on the validate picture, Enter saves; Escape quits.
     struct Reference {
         const char* fenetre;
@@ -358,8 +358,7 @@ void Faire_les_gestes(int langue) {
             // The first box of the panel in reading order.
             forms::Control* premiere = nullptr;
             for (forms::Control* c : f.Controls())
-                if (c->Name() == "Text1" && c->visible_effectif() &&
-                    (!premiere || (langue == 1 ? c->Left() > premiere->Left() : c->Left() < premiere->Left())))
+                if (c->Name() == "Text1" && c->visible_effectif() && (!premiere || c->Left() < premiere->Left()))
                     premiere = c;
             EXPECT_EQ(f.ActiveControl(), premiere) << "le premier focus n'est pas dans la première case lue";
             for (auto* t = dynamic_cast<forms::TextBox*>(f.ActiveControl()); t && t->Name() == "Text1" && !tapes.count(t->Index());

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -709,6 +710,154 @@ void Premier_focus_principal(int langue) {
 
 TEST(Touches, La_fenetre_principale_s_ouvre_sur_un_bouton_sans_effet_durable_en_francais) { Premier_focus_principal(-1); }
 TEST(Touches, La_fenetre_principale_s_ouvre_sur_un_bouton_sans_effet_durable_en_arabe) { Premier_focus_principal(1); }
+
+// The fields of the one row a query finds, as their texts (a date
+// "dd/mm/yyyy", Null ""); empty when it finds none.
+std::map<std::string, std::string> Ligne(const std::string& requete, std::vector<dao::Variant> valeurs,
+                                         std::initializer_list<const char*> champs) {
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(requete, std::move(valeurs));
+    std::map<std::string, std::string> r;
+    if (rs.Eof()) return r;
+    for (const char* c : champs) r[c] = rs(c).Value().to_text();
+    return r;
+}
+
+// The keys go through an entry in an Arabic session as in a French one: the
+// windows stand the same in both languages. A purchase line of the supplier
+// account: the clerk clicks into the date of the line the dialog opens with,
+// types it and goes on by Enter to the price, then to the quantity, and Enter
+// there validates; the line is stored with the date, the price and the
+// quantity typed, the stock of the product the dialog chose raised by it, and
+// the dialog opens again for the next line, which the clerk leaves by Escape.
+void Achat_par_entree(int langue) {
+    Seance s(langue);
+    // The product the dialog opens with: the first active one by its designation.
+    dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
+        "select num, Stock_actuel from Produits where flag_hist = 0 order by denom");
+    ASSERT_FALSE(rs.Eof());
+    const int64_t produit = rs("num").Value().to_long();
+    const double stock = rs("Stock_actuel").Value().to_double();
+    rs.Close();
+    const int64_t avant = Compter("select count(*) from MVM_STOCK", {});
+    int64_t fournisseur = -1;
+    int dialogues = 0;
+    s.Ensuite("MVM_PR2", [&](forms::Form& d) {
+        ++dialogues;
+        s.Ensuite("MVM_PR2", [&](forms::Form& suivant) {
+            ++dialogues;
+            s.k.Echap(suivant);
+        });
+        forms::Control* date = Controle(d, "Text1", 1);
+        ASSERT_TRUE(date);
+        Clic(s.qt, *date);
+        ASSERT_EQ(d.ActiveControl(), date);
+        s.k.Taper(d, "26052025");
+        s.k.Entree(d);
+        ASSERT_TRUE(d.Visible()) << "Entrée dans la date valide la ligne";
+        s.k.Taper(d, "95");
+        s.k.Entree(d);
+        ASSERT_TRUE(d.Visible()) << "Entrée après le prix valide la ligne";
+        s.k.Taper(d, "4");
+        s.Capturer(d, "ligne");
+        s.k.Entree(d);
+        EXPECT_FALSE(d.Visible()) << "Entrée dans la quantité ne valide pas la ligne";
+    });
+    ASSERT_TRUE(s.Ouvrir("M_FOURN", [&](forms::Form& f) {
+        fournisseur = store::etat().Numero_travail;
+        forms::Control* nouveau = Controle(f, "Image2", 0);
+        ASSERT_TRUE(nouveau);
+        Clic(s.qt, *nouveau);
+    }));
+    EXPECT_EQ(dialogues, 2) << "le dialogue ne s'ouvre pas pour la ligne suivante";
+    ASSERT_EQ(Compter("select count(*) from MVM_STOCK", {}), avant + 1);
+    const auto ligne = Ligne("select * from MVM_STOCK order by num desc", {}, {"Date", "entree", "PU", "num_produit", "Num_Fourniss"});
+    EXPECT_EQ(ligne.at("Date"), "26/05/2025");
+    EXPECT_EQ(ligne.at("PU"), "95");
+    EXPECT_EQ(ligne.at("entree"), "4");
+    EXPECT_EQ(ligne.at("num_produit"), std::to_string(produit));
+    EXPECT_EQ(ligne.at("Num_Fourniss"), std::to_string(fournisseur));
+    dao::Recordset p = store::etat().Base_donnees.OpenRecordset("select Stock_actuel from Produits where num = ?",
+                                                                {dao::Variant(produit)});
+    EXPECT_EQ(std::llround(p("Stock_actuel").Value().to_double() * 100), std::llround((stock + 4) * 100));
+}
+
+TEST(Touches, La_ligne_d_achat_va_par_Entree_de_la_date_au_prix_puis_a_la_quantite_en_francais) { Achat_par_entree(-1); }
+TEST(Touches, La_ligne_d_achat_va_par_Entree_de_la_date_au_prix_puis_a_la_quantite_en_arabe) { Achat_par_entree(1); }
+
+// A new beneficiary typed from the keys as in French: the CCP, Enter past the
+// sex to the Latin surname, then first name, the Arabic surname and first name,
+// the birth date and the place, each reached by Enter from the one before; the
+// save button saves him with each value in its field.
+void Inscription_par_entree(int langue) {
+    Seance s(langue);
+    const std::string ccp = "1234567";
+    ASSERT_TRUE(s.Ouvrir("Form29", [&](forms::Form& f) {
+        s.k.Taper(f, ccp);
+        s.k.Entree(f);
+        s.k.Entree(f);  // the sex as the window chose it
+        for (const char* valeur : {"KLAVIER", "Amine", "KLAVIERAR", "AMINEAR", "05081980"}) {
+            s.k.Taper(f, valeur);
+            s.k.Entree(f);
+        }
+        s.k.Taper(f, "Oran");
+        s.Capturer(f, "inscription");
+        s.qt.boites.clear();
+        forms::Control* enregistrer = Controle(f, "Image1", 1);
+        ASSERT_TRUE(enregistrer);
+        Clic(s.qt, *enregistrer);
+        EXPECT_TRUE(s.qt.boites.empty()) << s.qt.boites.front();
+    }));
+    const auto agent = Ligne("select * from AGENTS where ccp = ?", {dao::Variant(ccp)},
+                             {"Nom", "Prenom", "a_nom", "a_prenom", "naiss", "lieu"});
+    ASSERT_FALSE(agent.empty()) << "le bénéficiaire n'est pas inscrit";
+    EXPECT_EQ(agent, (std::map<std::string, std::string>{{"Nom", "KLAVIER"},
+                                                         {"Prenom", "Amine"},
+                                                         {"a_nom", "KLAVIERAR"},
+                                                         {"a_prenom", "AMINEAR"},
+                                                         {"naiss", "05/08/1980"},
+                                                         {"lieu", "Oran"}}));
+}
+
+TEST(Touches, Le_beneficiaire_inscrit_par_Entree_garde_chaque_valeur_a_sa_place_en_francais) { Inscription_par_entree(-1); }
+TEST(Touches, Le_beneficiaire_inscrit_par_Entree_garde_chaque_valeur_a_sa_place_en_arabe) { Inscription_par_entree(1); }
+
+// Striking off: the window opens with the focus in the date; the clerk clicks
+// into it, types the date, goes on by Tab to the reason, types it, and Enter
+// there strikes off the beneficiary chosen, with that date and that reason.
+void Radiation_par_tab(int langue) {
+    Seance s(langue);
+    // A beneficiary who owes nothing and was owed nothing, the first by account.
+    const int64_t agent = test_commun::Inserer("AGENTS", {{"Nom", "KLAVIER"},
+                                                          {"Prenom", "Amine"},
+                                                          {"a_nom", "كلافيي"},
+                                                          {"a_prenom", "أمين"},
+                                                          {"ccp", "1234"},
+                                                          {"N_CCP", 1234},
+                                                          {"clef", "12"},
+                                                          {"sexe", 1},
+                                                          {"Credit", 0},
+                                                          {"debit", 0}});
+    s.qt.repondre = [](const Face_controle::Boite_vue& b) {
+        return (b.flags & 7) == forms::vbYesNo ? int(forms::vbYes) : int(forms::vbOK);
+    };
+    ASSERT_TRUE(s.Ouvrir("RAD", [&](forms::Form& f) {
+        forms::Control* date = Controle(f, "Text1");
+        ASSERT_TRUE(date);
+        EXPECT_EQ(f.ActiveControl(), date) << "la radiation ne s'ouvre pas sur sa date";
+        Clic(s.qt, *date);
+        s.k.Taper(f, "15032026");
+        s.k.Tab(f);
+        s.k.Taper(f, "RETRAITE");
+        s.Capturer(f, "radiation");
+        s.k.Entree(f);
+    }));
+    s.qt.repondre = nullptr;
+    const auto ligne = Ligne("select * from AGENTS where num = ?", {dao::Variant(agent)}, {"suppr", "sortie", "motif_sortie"});
+    EXPECT_EQ(ligne, (std::map<std::string, std::string>{{"suppr", "True"}, {"sortie", "15/03/2026"}, {"motif_sortie", "RETRAITE"}}));
+}
+
+TEST(Touches, La_radiation_garde_le_motif_tape_apres_Tab_en_francais) { Radiation_par_tab(-1); }
+TEST(Touches, La_radiation_garde_le_motif_tape_apres_Tab_en_arabe) { Radiation_par_tab(1); }
 
 }  // namespace
 }  // namespace test_ecrans
