@@ -309,6 +309,19 @@ bool se_clique(const Control* c) {
 
 }  // namespace
 
+std::vector<Etat_de_travail> Etats_et_panneaux(Face_controle& face, const Ouvrir_fenetre& ouvrir) {
+    std::vector<Etat_de_travail> etats = {{"", nullptr}};
+    ouvrir([&](forms::Form& f) {
+        for (Etat_de_travail& e : Etats_de_travail(face, f, Onglets::Tous)) etats.push_back(std::move(e));
+    });
+    std::set<std::pair<std::string, int>> panneaux;
+    const std::size_t travail = etats.size();
+    for (std::size_t i = 0; i < travail; ++i)
+        for (Etat_de_travail& p : Panneaux_par_clic(face, ouvrir, etats[i].mettre ? &etats[i] : nullptr, panneaux))
+            etats.push_back(std::move(p));
+    return etats;
+}
+
 std::vector<Etat_de_travail> Panneaux_par_clic(Face_controle& face, const Ouvrir_fenetre& ouvrir, const Etat_de_travail* base,
                                                std::set<std::pair<std::string, int>>& vus) {
     std::vector<Etat_de_travail> r;

@@ -69,6 +69,11 @@ std::vector<Etat_de_travail> Etats_de_travail(Face_controle& face, forms::Form& 
 std::vector<Etat_de_travail> Panneaux_par_clic(Face_controle& face, const Ouvrir_fenetre& ouvrir, const Etat_de_travail* base,
                                                std::set<std::pair<std::string, int>>& vus);
 
+// Every state a walk takes the window `ouvrir` opens to: as it opens (no state,
+// first), each state the clerk works it to (Onglets::Tous), then each panel a
+// click shows in any of those.
+std::vector<Etat_de_travail> Etats_et_panneaux(Face_controle& face, const Ouvrir_fenetre& ouvrir);
+
 // Every control of the window a click makes act and no key reaches: the window
 // as it opens, then as the clerk works in it (a chapter chosen when it opens
 // on its chapters, each of its tabs), each probe on a window opened afresh when

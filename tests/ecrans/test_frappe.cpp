@@ -40,15 +40,7 @@ namespace {
 std::vector<std::string> Frappe_dans(Face_controle& qt, const std::string& nom, const Livre_exemple& livre,
                                      const std::string& langue) {
     const Ouvrir_fenetre ouvrir = Ouvrir_du_catalogue(qt, nom, livre);
-    std::vector<Etat_de_travail> etats = {{"", nullptr}};
-    ouvrir([&](forms::Form& f) {
-        for (Etat_de_travail& e : Etats_de_travail(qt, f, Onglets::Tous)) etats.push_back(std::move(e));
-    });
-    std::set<std::pair<std::string, int>> panneaux;
-    const std::size_t travail = etats.size();
-    for (std::size_t i = 0; i < travail; ++i)
-        for (Etat_de_travail& p : Panneaux_par_clic(qt, ouvrir, etats[i].mettre ? &etats[i] : nullptr, panneaux))
-            etats.push_back(std::move(p));
+    const std::vector<Etat_de_travail> etats = Etats_et_panneaux(qt, ouvrir);
     // What the clerk knows of each box, from what the window fills it with in each state.
     Marche_de_fenetre marche;
     {

@@ -33,37 +33,27 @@
 namespace test_ecrans {
 namespace {
 
-// The way of the keys in the window as `ouvrir` opens it in the language given.
-Trace_des_touches Tracer_en(int langue, Face_controle& qt, const Ouvrir_fenetre& ouvrir,
-                            const std::function<bool(forms::Form&)>& mettre) {
-    store::Etat& e = store::etat();
-    const int session = e.Langue;
-    e.Langue = langue;
-    Trace_des_touches t = Tracer_les_touches(qt, ouvrir, mettre);
-    e.Langue = session;
-    return t;
+// What `faire` gives with the windows opened in the language given, the
+// session's language put back after.
+template <class F>
+auto En_langue(int langue, F&& faire) {
+    struct Remise {
+        int session = store::etat().Langue;
+        ~Remise() { store::etat().Langue = session; }
+    } remise;
+    store::etat().Langue = langue;
+    return faire();
 }
 
 // The faults of the window `nom`: where its keys go otherwise in Arabic than in French.
 std::vector<std::string> Ordre_dans(Face_controle& qt, const std::string& nom, const Livre_exemple& livre) {
     const Ouvrir_fenetre ouvrir = Ouvrir_du_catalogue(qt, nom, livre);
     // The states the clerk works the window to, found in French.
-    std::vector<Etat_de_travail> etats = {{"", nullptr}};
-    const int session = store::etat().Langue;
-    store::etat().Langue = -1;
-    ouvrir([&](forms::Form& f) {
-        for (Etat_de_travail& e : Etats_de_travail(qt, f, Onglets::Tous)) etats.push_back(std::move(e));
-    });
-    std::set<std::pair<std::string, int>> panneaux;
-    const std::size_t travail = etats.size();
-    for (std::size_t i = 0; i < travail; ++i)
-        for (Etat_de_travail& p : Panneaux_par_clic(qt, ouvrir, etats[i].mettre ? &etats[i] : nullptr, panneaux))
-            etats.push_back(std::move(p));
-    store::etat().Langue = session;
+    const std::vector<Etat_de_travail> etats = En_langue(-1, [&] { return Etats_et_panneaux(qt, ouvrir); });
     std::vector<std::string> defauts;
     for (const Etat_de_travail& e : etats) {
-        const Trace_des_touches francais = Tracer_en(-1, qt, ouvrir, e.mettre);
-        const Trace_des_touches arabe = Tracer_en(1, qt, ouvrir, e.mettre);
+        const Trace_des_touches francais = En_langue(-1, [&] { return Tracer_les_touches(qt, ouvrir, e.mettre); });
+        const Trace_des_touches arabe = En_langue(1, [&] { return Tracer_les_touches(qt, ouvrir, e.mettre); });
         if (std::getenv("TV_SONDES"))
             for (const Pas_de_touche& p : francais)
                 std::cerr << nom << (e.nom.empty() ? "" : " (" + e.nom + ")") << " : " << p.touche
