@@ -36,7 +36,8 @@ struct Touche_tracee {
     int cle;
     const char* texte;
 };
-const Touche_tracee touches_des_champs[] = {{"Entrée", Qt::Key_Return, "\r"}, {"Haut", Qt::Key_Up, ""}, {"Bas", Qt::Key_Down, ""}};
+const Touche_tracee touches_des_champs[] = {{"Entrée", Qt::Key_Return, "\r"}, {"Haut", Qt::Key_Up, ""}, {"Bas", Qt::Key_Down, ""},
+                                            {"Gauche", Qt::Key_Left, ""},     {"Droite", Qt::Key_Right, ""}};
 constexpr std::size_t Par_champ = std::size(touches_des_champs);
 
 // The round of Tab (or of Shift+Tab) from the focus, until it comes back there.

@@ -6,7 +6,8 @@
 // state leaves; the round of Tab from there, and the round of Shift+Tab; then,
 // from each field the keys reach (a text box entered by a click of the mouse,
 // as a clerk enters it; a list, an option or a check box given the focus),
-// where Enter, Up and Down take the focus, or what they do instead: a message
+// where Enter, Up, Down, Left and Right take the focus (the arrows of an option
+// group, the window's own arrows from box to box), or what they do instead: a message
 // shown, the window closed (an entry saved, a dialog answered). Every question
 // is answered No; a window a key opens is closed at once, unlooked at; a window
 // a key closed is opened afresh for the next field.
@@ -25,7 +26,7 @@ namespace test_ecrans {
 
 // One key pressed and what it did.
 struct Pas_de_touche {
-    std::string touche;  // "premier focus", "Tab", "Maj+Tab", "Entrée", "Haut", "Bas"
+    std::string touche;  // "premier focus", "Tab", "Maj+Tab", "Entrée", "Haut", "Bas", "Gauche", "Droite"
     std::string depuis;  // the field it was pressed in ("" for the rounds)
     std::string effet;   // where the focus went ("Text1(3)"), a round ("Text1(0), Text1(1)..."), or what happened
     bool operator==(const Pas_de_touche&) const = default;
