@@ -94,5 +94,74 @@ TEST_P(Ordre_des_touches, Les_touches_vont_en_arabe_comme_en_francais) {
 INSTANTIATE_TEST_SUITE_P(Chaque_fenetre, Ordre_des_touches, ::testing::ValuesIn(sous_systemes),
                          [](const ::testing::TestParamInfo<Sous_systeme>& i) { return std::string(i.param.nom); });
 
+// The check itself, on a window made of the faults a clerk met: in Arabic its
+// two boxes and its two options change places, so that its keys go through
+// it the other way round: the first focus and the rounds of Tab, Enter from
+// the first box, right in Arabic, saves at once, Up and Down go the other
+// way. Each step that parts is named with what it did in each language; the
+// same window laid out alike in both languages passes.
+TEST(Ecrans, Le_controle_des_touches_en_arabe_nomme_chaque_pas_qui_differe) {
+    Face_controle& qt = face();
+    forms::Desktop::set_current(&qt);
+    class Bilingue : public forms::Form {
+    public:
+        forms::Tableau<forms::TextBox> Text1{*this, "Text1"};
+        forms::Tableau<forms::OptionButton> Option1{*this, "Option1"};
+        forms::Image Image1{*this, "Image1"};
+        const bool fautive;
+        explicit Bilingue(bool f) : Form("Bilingue"), fautive(f) {
+            forms::Cadre_fixe(*this, forms::vbFixedSingle);
+            Move(0, 0, 7000, 3000);
+            Text1.Load(0);
+            Text1.Load(1);
+            for (int i = 0; i < 2; ++i) forms::Libelle(Option1.Load(i), i == 0 ? "Oui" : "Non", i == 0 ? "نعم" : "لا");
+            Image1.Move(5400, 1800, 480, 480);
+            Image1.Picture("enregistrer");
+            forms::Bouton(Image1);
+            Image1.Click = [] { forms::MsgBox("Enregistré", forms::vbInformation); };
+            forms::Ordre_saisie(*this, {&Text1(0), &Text1(1)}, [] { forms::MsgBox("Enregistré", forms::vbInformation); });
+        }
+
+    protected:
+        void Form_Load() override {
+            const bool arabe = store::etat().Langue == 1;
+            forms::Libeller(*this, store::etat().Langue);
+            const bool inverse = fautive && arabe;
+            Text1(0).Move(inverse ? 3000 : 240, 240, 2400, 315);
+            Text1(1).Move(inverse ? 240 : 3000, 240, 2400, 315);
+            Option1(0).Move(inverse ? 1500 : 240, 900, 1100, 315);
+            Option1(1).Move(inverse ? 240 : 1500, 900, 1100, 315);
+            Option1(0).Value(true);
+        }
+    };
+    auto tracer = [&](bool fautive, int langue) {
+        const Ouvrir_fenetre ouvrir = [&](const std::function<void(forms::Form&)>& sur) {
+            Bilingue f(fautive);
+            Regarder_la_premiere(qt, sur, [&] { f.Show(forms::vbModal); });
+        };
+        return En_langue(langue, [&] { return Tracer_les_touches(qt, ouvrir, nullptr); });
+    };
+    std::vector<std::string> releves;
+    for (const Defaut& d : Comparer_les_touches(tracer(true, -1), tracer(true, 1))) releves.push_back(d.controle + " : " + d.raison);
+    const std::vector<Defaut> sans_faute = Comparer_les_touches(tracer(false, -1), tracer(false, 1));
+    forms::Desktop::set_current(nullptr);
+    const std::string message = ", après un message (boutons 0, icône 64)";
+    EXPECT_EQ(releves,
+              (std::vector<std::string>{
+                  "premier focus : premier focus : en arabe « Text1(1) », en français « Text1(0) »",
+                  "Tab : Tab : en arabe « Text1(1), Text1(0), Option1(1), Option1(0), Image1, Text1(1) », en français « Text1(0), "
+                  "Text1(1), Option1(0), Option1(1), Image1, Text1(0) »",
+                  "Maj+Tab : Maj+Tab : en arabe « Text1(1), Image1, Option1(0), Option1(1), Text1(0), Text1(1) », en français « "
+                  "Text1(0), Image1, Option1(1), Option1(0), Text1(1), Text1(0) »",
+                  "Text1(0) : Entrée depuis Text1(0) : en arabe « Text1(0)" + message + " », en français « Text1(1) »",
+                  "Text1(0) : Haut depuis Text1(0) : en arabe « Text1(1) », en français « Text1(0) »",
+                  "Text1(0) : Bas depuis Text1(0) : en arabe « Text1(0) », en français « Text1(1) »",
+                  "Text1(1) : Entrée depuis Text1(1) : en arabe « Text1(0) », en français « Text1(1)" + message + " »",
+                  "Text1(1) : Haut depuis Text1(1) : en arabe « Text1(1) », en français « Text1(0) »",
+                  "Text1(1) : Bas depuis Text1(1) : en arabe « Text1(0) », en français « Text1(1) »",
+              }));
+    EXPECT_TRUE(sans_faute.empty()) << sans_faute.front().raison;
+}
+
 }  // namespace
 }  // namespace test_ecrans
