@@ -2,6 +2,7 @@
 // own run side by side with the others.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/forms/catalogue.h"
 #include "shell/fenetres.h"
 #include "tests/ecrans/face_controle.h"
+#include "tests/ecrans/livre_exemple.h"
 
 namespace test_ecrans {
 
@@ -46,5 +48,15 @@ inline std::vector<std::string> Fenetres_de(void (*enregistrer)()) {
     std::erase(noms, "pop");  // a popup menu, not a window
     return noms;
 }
+
+// The faults `dans` finds in each window the subsystem registers, on the book of
+// the screens in the session's language `langue`, the main window shown first
+// (its start-up opens the book). A session that does not start in that language
+// is a failure of the test, and no window is walked.
+using Defauts_dans = std::function<std::vector<std::string>(Face_controle&, const std::string& nom, const Livre_exemple&)>;
+std::vector<std::string> Defauts_des_fenetres(const Sous_systeme& s, int langue, const Defauts_dans& dans);
+
+// The faults, one a line.
+std::string Liste_des_defauts(const std::vector<std::string>& defauts);
 
 }  // namespace test_ecrans

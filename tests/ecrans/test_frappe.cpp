@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,28 +75,12 @@ class Frappe : public ::testing::TestWithParam<std::tuple<Sous_systeme, int>> {}
 
 TEST_P(Frappe, Ce_qui_est_tape_est_ce_que_la_case_montre_et_ce_que_le_livre_garde) {
     const auto& [sous_systeme, langue] = GetParam();
-    Face_controle& qt = face();
-    forms::Desktop::set_current(&qt);
-    systeme::Poste_sans_ecran poste;
-    Livre_exemple livre(langue);
-    Enregistrer_tout();
-    // The main window first: its start-up opens the book.
-    auto principale = std::make_unique<shell::Form1>();
-    principale->Show();
-    ASSERT_EQ(store::etat().Langue, langue);
     const std::string en = langue == 1 ? "en arabe" : "en français";
-    std::vector<std::string> defauts;
-    for (const std::string& nom : Fenetres_de(sous_systeme.enregistrer)) {
-        SCOPED_TRACE(nom);
-        for (std::string& d : Frappe_dans(qt, nom, livre, en)) defauts.push_back(std::move(d));
-    }
-    principale->Hide();
-    principale.reset();
-    forms::Vider_catalogue();
-    forms::Desktop::set_current(nullptr);
-    std::ostringstream o;
-    for (const std::string& d : defauts) o << "\n  " << d;
-    EXPECT_TRUE(defauts.empty()) << defauts.size() << " défauts " << en << " :" << o.str();
+    const std::vector<std::string> defauts =
+        Defauts_des_fenetres(sous_systeme, langue, [&](Face_controle& qt, const std::string& nom, const Livre_exemple& livre) {
+            return Frappe_dans(qt, nom, livre, en);
+        });
+    EXPECT_TRUE(defauts.empty()) << defauts.size() << " défauts " << en << " :" << Liste_des_defauts(defauts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chaque_fenetre, Frappe, ::testing::Combine(::testing::ValuesIn(sous_systemes), ::testing::Values(-1, 1)),

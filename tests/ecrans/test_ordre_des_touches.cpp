@@ -12,17 +12,10 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <memory>
-#include <set>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/forms/catalogue.h"
 #include "platform/forms/forms.h"
-#include "platform/system/poste.h"
-#include "shell/form1.h"
 #include "store/etat.h"
 #include "tests/ecrans/clics.h"
 #include "tests/ecrans/face_controle.h"
@@ -67,28 +60,9 @@ std::vector<std::string> Ordre_dans(Face_controle& qt, const std::string& nom, c
 class Ordre_des_touches : public ::testing::TestWithParam<Sous_systeme> {};
 
 TEST_P(Ordre_des_touches, Les_touches_vont_en_arabe_comme_en_francais) {
-    const Sous_systeme& sous_systeme = GetParam();
-    Face_controle& qt = face();
-    forms::Desktop::set_current(&qt);
-    systeme::Poste_sans_ecran poste;
-    Livre_exemple livre(1);
-    Enregistrer_tout();
-    // The main window first, in an Arabic session: its start-up opens the book.
-    auto principale = std::make_unique<shell::Form1>();
-    principale->Show();
-    ASSERT_EQ(store::etat().Langue, 1);
-    std::vector<std::string> defauts;
-    for (const std::string& nom : Fenetres_de(sous_systeme.enregistrer)) {
-        SCOPED_TRACE(nom);
-        for (std::string& d : Ordre_dans(qt, nom, livre)) defauts.push_back(std::move(d));
-    }
-    principale->Hide();
-    principale.reset();
-    forms::Vider_catalogue();
-    forms::Desktop::set_current(nullptr);
-    std::ostringstream o;
-    for (const std::string& d : defauts) o << "\n  " << d;
-    EXPECT_TRUE(defauts.empty()) << defauts.size() << " défauts :" << o.str();
+    // An Arabic session, each window opened in French, then in Arabic.
+    const std::vector<std::string> defauts = Defauts_des_fenetres(GetParam(), 1, Ordre_dans);
+    EXPECT_TRUE(defauts.empty()) << defauts.size() << " défauts :" << Liste_des_defauts(defauts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chaque_fenetre, Ordre_des_touches, ::testing::ValuesIn(sous_systemes),
