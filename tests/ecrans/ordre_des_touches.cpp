@@ -17,12 +17,6 @@ using forms::Control;
 
 std::string nom(const Control* c) { return c ? Nom_controle(*c) : "(aucun)"; }
 
-// A field of an entry: a box, a list, an option, a check box.
-bool champ(const Control* c) {
-    return dynamic_cast<const forms::TextBox*>(c) || dynamic_cast<const forms::ListBox*>(c) ||
-           dynamic_cast<const forms::OptionButton*>(c) || dynamic_cast<const forms::CheckBox*>(c);
-}
-
 // Where the focus stands after a key, and what the key showed on the way.
 std::string effet(Face_controle& face, forms::Form& f) {
     std::string e = f.Visible() ? nom(f.ActiveControl()) : "fenêtre fermée";
@@ -90,7 +84,7 @@ Trace_des_touches Tracer_les_touches(Face_controle& face, const Ouvrir_fenetre& 
                 const std::vector<Control*> arrets = f.arrets_tabulation();
                 const std::set<const Control*> atteints(arrets.begin(), arrets.end());
                 for (const Control* c : f.Controls())
-                    if (champ(c) && atteints.count(c)) champs.emplace_back(c->Name(), c->Index());
+                    if (c->champ() && atteints.count(c)) champs.emplace_back(c->Name(), c->Index());
                 trace.push_back({"premier focus", "", nom(f.ActiveControl())});
                 trace.push_back({"Tab", "", Tour(face, f, false)});
                 if (f.Visible()) trace.push_back({"Maj+Tab", "", Tour(face, f, true)});

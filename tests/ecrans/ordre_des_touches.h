@@ -4,11 +4,12 @@
 // way is traced control by control on the Qt face, the keys sent as real key
 // events, in the window opened afresh and worked to a state: the focus the
 // state leaves; the round of Tab from there, and the round of Shift+Tab; then,
-// from each field the keys reach (a text box entered by a click of the mouse,
-// as a clerk enters it; a list, an option or a check box given the focus),
-// where Enter, Up, Down, Left and Right take the focus (the arrows of an option
-// group, the window's own arrows from box to box), or what they do instead: a message
-// shown, the window closed (an entry saved, a dialog answered). Every question
+// from each field the keys reach (Control::champ: a text box entered by a click
+// of the mouse, as a clerk enters it; a list, an option, a check box or a grid
+// given the focus), where Enter, Up, Down, Left and Right take the focus (the
+// arrows of an option group, the window's own arrows from box to box), or what
+// they do instead: a message shown, the window closed (an entry saved, a
+// dialog answered). Every question
 // is answered No; a window a key opens is closed at once, unlooked at; a window
 // a key closed is opened afresh for the next field.
 #pragma once
