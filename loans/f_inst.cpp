@@ -92,10 +92,10 @@ void F_Inst::Disposer_saisie() {
     Image1(2).Move(5280, 990, 480, 480);
     Image1(3).Move(5280 + Elargissement_saisie, 1680, 480, 480);
     // Save, then close, right after the last field, the agreement under the
-    // boxes; then the searches of the
-    // beneficiary and of the nature, which stand right of the names and of
-    // the nature, between the date and the nature and between the nature and
-    // the scale: Tab goes from box to box as Enter does.
+    // boxes; then the searches of the beneficiary and of the nature, which
+    // stand right of the names and of the nature, between the date and the
+    // nature and between the nature and the scale: Tab goes from box to box as
+    // Enter does.
     forms::Lire_apres_les_champs({&Image1(0), &Image1(1), &Image1(2), &Image1(3)}, forms::Apres::Tout);
 
     forms::Regle_date(Text1(0), forms::Message_si_invalide::Aucun);

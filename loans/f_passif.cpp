@@ -97,8 +97,8 @@ void F_Passif::Disposer_saisie() {
                           480);
     Image1(2).Move(5280 + Elargissement_saisie, 2070, 480, 480);
     // Save, then close, right after the last box; then the nature's search,
-    // which stands beside the boxes, between
-    // their lines: Tab goes from box to box as Enter does.
+    // which stands beside the boxes, between their lines: Tab goes from box to
+    // box as Enter does.
     forms::Lire_apres_les_champs({&Image1(0), &Image1(1), &Image1(2)});
 
     forms::Regle_chiffres(Text3(0));

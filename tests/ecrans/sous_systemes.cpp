@@ -5,11 +5,26 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/forms/catalogue.h"
 #include "platform/system/poste.h"
 #include "shell/form1.h"
 #include "store/etat.h"
 
 namespace test_ecrans {
+
+namespace {
+
+// The windows one subsystem registers; the catalogue holds every window again after.
+std::vector<std::string> Fenetres_de(void (*enregistrer)()) {
+    forms::Vider_catalogue();
+    enregistrer();
+    std::vector<std::string> noms = forms::Fenetres_enregistrees();
+    Enregistrer_tout();
+    std::erase(noms, "pop");  // a popup menu, not a window
+    return noms;
+}
+
+}  // namespace
 
 std::vector<std::string> Defauts_des_fenetres(const Sous_systeme& s, int langue, const Defauts_dans& dans) {
     Face_controle& qt = face();

@@ -14,7 +14,6 @@
 #include "journal/fenetres.h"
 #include "lists/fenetres.h"
 #include "loans/fenetres.h"
-#include "platform/forms/catalogue.h"
 #include "shell/fenetres.h"
 #include "tests/ecrans/face_controle.h"
 #include "tests/ecrans/livre_exemple.h"
@@ -38,16 +37,6 @@ inline const Sous_systeme sous_systemes[] = {
 };
 
 inline void PrintTo(const Sous_systeme& s, std::ostream* o) { *o << s.nom; }
-
-// The windows one subsystem registers; the catalogue holds every window again after.
-inline std::vector<std::string> Fenetres_de(void (*enregistrer)()) {
-    forms::Vider_catalogue();
-    enregistrer();
-    std::vector<std::string> noms = forms::Fenetres_enregistrees();
-    Enregistrer_tout();
-    std::erase(noms, "pop");  // a popup menu, not a window
-    return noms;
-}
 
 // The faults `dans` finds in each window the subsystem registers, on the book of
 // the screens in the session's language `langue`, the main window shown first
