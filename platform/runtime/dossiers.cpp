@@ -9,17 +9,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime/fichiers.h"
@@ -415,30 +418,195 @@ std::string Cle_verrou(const fs::path& fichier) {
     return (ec ? absolu : dossier / absolu.filename()).string();
 }
 
-// True when a process holds a lock of the whole file (flock) on the file `st` names, as
-// the system's table of locks tells (/proc/locks: "<n>: FLOCK ADVISORY WRITE <pid>
-// <major>:<minor>:<inode> 0 EOF", the device in hexadecimal). True too when the table
-// cannot be read: a lock that cannot be told absent is held.
-bool Verrou_tenu_ailleurs(const struct stat& st) {
-    FILE* f = std::fopen("/proc/locks", "re");
-    if (!f) return true;
-    bool tenu = false;
-    char ligne[256];
-    while (!tenu && std::fgets(ligne, sizeof ligne, f)) {
-        char sorte[16] = {};
-        unsigned majeur = 0, mineur = 0;
-        unsigned long long inode = 0;
-        if (std::sscanf(ligne, "%*[^:]: %15s %*s %*s %*d %x:%x:%llu", sorte, &majeur, &mineur, &inode) != 4) continue;
-        tenu = std::string_view(sorte) == "FLOCK" && inode == st.st_ino && majeur == major(st.st_dev) &&
-               mineur == minor(st.st_dev);
-    }
-    std::fclose(f);
-    return tenu;
+// ---- The system's table of locks (/proc/locks) --------------------------------------
+//
+// One line a lock: "<n>: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF", the
+// device in hexadecimal, <n> its place in the table; under a lock, the processes that wait
+// for it, "<n>: -> FLOCK ..." (indented one space more at each level).
+//
+// The system prints the table a page of memory at a time: each read() fills a page with
+// the locks as they stand at that moment, from the place the last read reached, counted in
+// locks from the top, and stops at the first lock that does not fit. A lock dropped
+// between two reads, above that place, moves every later lock up by one: the lock then at
+// the edge is printed by neither page, though it is held all along. A reading that came in
+// more than one page may thus miss a held lock, and how it was cut tells where: only at
+// its cuts, and at its end (its last page may have stopped short of a lock that did not
+// fit, the table then losing a lock before the next read found nothing more).
+//
+// Locks keep their order in the table while they are held: a new one goes in at the head
+// of a list, a dropped one leaves its place. So where a reading was cut between the locks X
+// and Y, another reading that shows X right before Y within one page (each known by its
+// line, found once in both) shows that no lock held all along lay between them; and a
+// page shorter than half a page reached the end of the table, since it stopped short of no
+// lock (one that is half a page long has dozens of processes waiting for it).
+
+// One reading of the table: the locks in its order, each as its line tells it without its
+// place, and where it was cut.
+struct Lecture_des_verrous {
+    std::vector<std::string> verrous;
+    std::vector<bool> coupe_avant;  // verrous[i] came in a page other than verrous[i - 1]'s
+    bool fin_sure = false;          // its last page reached the end of the table
+    bool coupes_sues = true;        // every cut fell between two locks, as the system cuts
+    bool nomme = false;             // a line names the file looked for
+};
+
+std::size_t Taille_page() {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return static_cast<std::size_t>(page > 0 ? page : 4096);
 }
 
-// A lock file this account cannot open, left in a folder the account owns by another
+// True for the device and inode of `st` in the words of a line after its kind of lock. The
+// table gives the device of the file system; stat, on some whose devices are numbered by
+// the system (major 0: btrfs gives each subvolume a number of its own), another one: there
+// the inode alone tells, a lock of another such file system with the same inode number
+// taken as this file's.
+bool Ligne_nomme(char* reste, const struct stat& st) {
+    char* suite = nullptr;
+    for (char* mot = ::strtok_r(reste, " \t", &suite); mot; mot = ::strtok_r(nullptr, " \t", &suite)) {
+        unsigned majeur = 0, mineur = 0;
+        unsigned long long inode = 0;
+        int lus = 0;
+        if (std::sscanf(mot, "%x:%x:%llu%n", &majeur, &mineur, &inode, &lus) != 3 || mot[lus] != '\0') continue;
+        return inode == st.st_ino &&
+               ((majeur == major(st.st_dev) && mineur == minor(st.st_dev)) || (majeur == 0 && major(st.st_dev) == 0));
+    }
+    return false;
+}
+
+// Reads the table whole into `l`, noting whether a line names a flock on the file `st`
+// names, held or waited for. False when it cannot be read. `decalage`, from 0 to 3: the
+// first read asks for that many quarters of a page (none: as much as any other read), so
+// that the pages end a quarter of a page away from those of a reading of the next one.
+bool Lire_table_des_verrous(int decalage, const struct stat& st, Lecture_des_verrous& l) {
+    l = {};
+    const int fd = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    constexpr std::size_t Bloc = std::size_t{1} << 16, Taille_max = std::size_t{64} << 20;
+    std::string texte;
+    // Where each read that brought something ended, and whether it brought all it asked for.
+    std::vector<std::pair<std::size_t, bool>> lus;
+    std::size_t demande = decalage > 0 ? Taille_page() * static_cast<std::size_t>(decalage) / 4 : Bloc;
+    bool lu = false;
+    while (texte.size() <= Taille_max) {
+        const std::size_t avant = texte.size();
+        texte.resize(avant + demande);
+        const ssize_t n = ::read(fd, texte.data() + avant, demande);
+        texte.resize(avant + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            lu = n == 0;
+            break;
+        }
+        lus.emplace_back(texte.size(), static_cast<std::size_t>(n) == demande);
+        demande = Bloc;
+    }
+    ::close(fd);
+    if (!lu) return false;
+
+    // The locks, and where each one's lines begin.
+    std::vector<std::size_t> debuts;
+    for (std::size_t debut = 0; debut < texte.size();) {
+        const std::size_t fin = std::min(texte.find('\n', debut), texte.size());
+        std::string ligne = texte.substr(debut, fin - debut);
+        const std::size_t apres_place = ligne.find(':');
+        std::size_t d = apres_place == std::string::npos ? ligne.size() : apres_place + 1;
+        while (d < ligne.size() && (ligne[d] == ' ' || ligne[d] == '\t')) ++d;
+        const bool attente = ligne.compare(d, 2, "->") == 0;
+        if (!attente) {
+            debuts.push_back(debut);
+            l.verrous.push_back(ligne.substr(d));
+        }
+        if (attente) d += 2;
+        char* reste = ligne.data() + d;
+        char* suite = nullptr;
+        const char* sorte = ::strtok_r(reste, " \t", &suite);
+        if (sorte && std::strcmp(sorte, "FLOCK") == 0 && Ligne_nomme(suite, st)) l.nomme = true;
+        debut = fin + 1;
+    }
+
+    // The pages: a read that brought all it asked for stopped at the end of the lock it was
+    // printing, whose rest came first in the next read.
+    l.coupe_avant.assign(l.verrous.size(), false);
+    std::size_t debut_derniere = 0;
+    for (std::size_t k = 0; k + 1 < lus.size(); ++k) {
+        std::size_t coupe = lus[k].first;
+        if (lus[k].second) {
+            const auto suivant = std::lower_bound(debuts.begin(), debuts.end(), coupe);
+            coupe = suivant == debuts.end() ? texte.size() : *suivant;
+        }
+        if (coupe >= texte.size()) continue;
+        const auto i = std::lower_bound(debuts.begin(), debuts.end(), coupe);
+        if (i == debuts.end() || *i != coupe) {
+            l.coupes_sues = false;
+            continue;
+        }
+        if (i != debuts.begin()) l.coupe_avant[static_cast<std::size_t>(i - debuts.begin())] = true;
+        debut_derniere = std::max(debut_derniere, coupe);
+    }
+    l.fin_sure = lus.empty() || (!lus.back().second && texte.size() - debut_derniere < Taille_page() / 2);
+    return true;
+}
+
+// True when `l` missed no lock held all along: each of its cuts, and its end when its last
+// page may have stopped short, shown whole by one of the `temoins` (other readings).
+bool Lecture_entiere(const Lecture_des_verrous& l, const std::deque<Lecture_des_verrous>& temoins) {
+    if (!l.coupes_sues) return false;
+    // Where the lock `v` stands in a reading when it is there once, and only once, in both.
+    auto place_unique = [&](const Lecture_des_verrous& t, const std::string& v) -> std::ptrdiff_t {
+        if (!t.coupes_sues || std::count(l.verrous.begin(), l.verrous.end(), v) != 1) return -1;
+        const auto i = std::find(t.verrous.begin(), t.verrous.end(), v);
+        if (i == t.verrous.end() || std::count(i, t.verrous.end(), v) != 1) return -1;
+        return i - t.verrous.begin();
+    };
+    // The last lock last in a reading that reached the end.
+    if (!l.fin_sure && (l.verrous.empty() || std::none_of(temoins.begin(), temoins.end(), [&](const auto& t) {
+                            return t.fin_sure && !t.verrous.empty() &&
+                                   place_unique(t, l.verrous.back()) ==
+                                       static_cast<std::ptrdiff_t>(t.verrous.size()) - 1;
+                        })))
+        return false;
+    // The locks on either side of a cut side by side within a page.
+    for (std::size_t i = 1; i < l.verrous.size(); ++i) {
+        if (l.coupe_avant[i] && std::none_of(temoins.begin(), temoins.end(), [&](const auto& t) {
+                const std::ptrdiff_t x = place_unique(t, l.verrous[i - 1]), y = place_unique(t, l.verrous[i]);
+                return x >= 0 && y == x + 1 && !t.coupe_avant[static_cast<std::size_t>(y)];
+            }))
+            return false;
+    }
+    return true;
+}
+
+// True when a process holds a lock of the whole file (flock) on the file `st` names, as
+// the system's table of locks tells; true too when the table cannot be told: a lock that
+// cannot be told absent is held. Absent when a reading that does not name it missed no
+// lock: it came whole, or the few readings before it, cut into pages at other places,
+// show whole what it may have missed (one of four readings in a row has a last page
+// shorter than half a page). While locks are taken and dropped meanwhile, readings go on
+// for three seconds at most.
+bool Verrou_tenu_ailleurs(const struct stat& st) {
+    using Horloge = std::chrono::steady_clock;
+    const Horloge::time_point limite = Horloge::now() + std::chrono::seconds(3);
+    constexpr std::size_t Temoins = 7;
+    std::deque<Lecture_des_verrous> avant;
+    for (int n = 0;; ++n) {
+        Lecture_des_verrous lecture;
+        if (!Lire_table_des_verrous(n % 4, st, lecture)) return true;
+        if (lecture.nomme) return true;
+        if (Lecture_entiere(lecture, avant)) return false;
+        if (n >= 3 && Horloge::now() >= limite) return true;
+        avant.push_front(std::move(lecture));
+        if (avant.size() > Temoins) avant.pop_back();
+        // Locks are taken and dropped in bursts: after each round of four readings, the
+        // next ones wait for a lull.
+        if (n % 4 == 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// A lock file this account cannot write, left in a folder the account owns by another
 // account: removed when no running copy holds it, so that it never keeps the folder's
-// owner out.
+// owner out. One this account may read is tried directly (a flock needs no more): free,
+// it is removed while this process holds its lock, so that no copy takes it meanwhile.
+// One it cannot read is told by the system's table of locks.
 enum class Verrou_d_un_autre { Aucun, Tenu, Retire };
 Verrou_d_un_autre Retirer_verrou_d_un_autre(const fs::path& fichier) {
     struct stat dossier {}, verrou {};
@@ -446,6 +614,18 @@ Verrou_d_un_autre Retirer_verrou_d_un_autre(const fs::path& fichier) {
     if (::stat(parent.c_str(), &dossier) != 0 || dossier.st_uid != ::geteuid()) return Verrou_d_un_autre::Aucun;
     if (::lstat(fichier.c_str(), &verrou) != 0 || !S_ISREG(verrou.st_mode) || verrou.st_uid == ::geteuid())
         return Verrou_d_un_autre::Aucun;
+    const int fd = ::open(fichier.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat ouvert {};
+        // Anything but a lock taken here and the same file (not one put in its place
+        // meanwhile) is taken as held.
+        Verrou_d_un_autre r = Verrou_d_un_autre::Tenu;
+        if (::fstat(fd, &ouvert) == 0 && ouvert.st_dev == verrou.st_dev && ouvert.st_ino == verrou.st_ino &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            r = ::unlink(fichier.c_str()) == 0 ? Verrou_d_un_autre::Retire : Verrou_d_un_autre::Aucun;
+        ::close(fd);
+        return r;
+    }
     if (Verrou_tenu_ailleurs(verrou)) return Verrou_d_un_autre::Tenu;
     return ::unlink(fichier.c_str()) == 0 ? Verrou_d_un_autre::Retire : Verrou_d_un_autre::Aucun;
 }
@@ -472,6 +652,8 @@ Verrou Verrouiller(const fs::path& fichier) {
             errno = retire ? ENOENT : e;
         }
         if (t.fd >= 0 || errno != ENOENT || essai == 3) break;
+        // Its owner's only, as every file of a program folder is once the folder is taken
+        // back (Rendre_prive); a lock file others may open, others may lock.
         t.fd = ::open(fichier.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         t.fait = t.fd >= 0;
         if (t.fd < 0 && errno != EEXIST) break;

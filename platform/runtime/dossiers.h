@@ -151,10 +151,13 @@ enum class Verrou { Pris, Deja_pris_ailleurs };
 // Takes the lock held on `fichier`, or tells that another process holds it. A
 // second call for the same file from the same process answers Pris. The lock file
 // is made when missing, never written. A lock file left by another account in a folder
-// this account owns, which it cannot open, is replaced by one of its own unless a running
-// process holds it (then Deja_pris_ailleurs): no lock file that nothing holds keeps the
-// folder's owner out. Throws
-// rt::Erreur_fichier when it can be neither opened nor made.
+// this account owns, which it cannot write, is replaced by one of its own unless a running
+// process holds it, or that cannot be told (then Deja_pris_ailleurs): one it may read is
+// tried directly; for one it cannot read, the system's table of locks is the only witness,
+// which may not be read whole while other processes take and drop locks without a pause
+// (it is given three seconds at most). So a lock file that nothing holds keeps the folder's
+// owner out only while that lasts, and one that a running copy holds is never taken from it.
+// Throws rt::Erreur_fichier when it can be neither opened nor made.
 Verrou Verrouiller(const std::filesystem::path& fichier);
 // Gives back the lock this process holds on `fichier`, and removes the lock file when
 // this process made it: a folder found not to be the program's is left as it was.

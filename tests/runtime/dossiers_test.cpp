@@ -2,14 +2,21 @@
 
 #include <grp.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <set>
@@ -37,6 +44,96 @@ protected:
 };
 
 constexpr fs::perms Proprietaire = fs::perms::owner_read | fs::perms::owner_write;
+
+// `action` run in a child process as the account `compte` (root only); the child's id.
+// `avant`, when given, runs first, as root: the child ends with 101 when it fails. The
+// child dies with the test's process.
+pid_t En_tant_que(uid_t compte, const std::function<int()>& action, const std::function<bool()>& avant = {}) {
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (avant && !avant()) ::_exit(101);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(compte) != 0 || ::setuid(compte) != 0) ::_exit(100);
+        try {
+            ::_exit(action());
+        } catch (...) {
+            ::_exit(99);
+        }
+    }
+    return enfant;
+}
+// The exit status of a child, once it ends; -1 when it was killed.
+int Statut(pid_t enfant) {
+    int s = 0;
+    ::waitpid(enfant, &s, 0);
+    return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+}
+
+// Child processes that run until they are stopped: killed and reaped when the object goes,
+// however the test ends.
+class Enfants {
+public:
+    Enfants() = default;
+    Enfants(const Enfants&) = delete;
+    Enfants& operator=(const Enfants&) = delete;
+    ~Enfants() {
+        for (const pid_t p : pids_) ::kill(p, SIGKILL);
+        for (const pid_t p : pids_) ::waitpid(p, nullptr, 0);
+    }
+    pid_t Garder(pid_t p) {
+        if (p > 0) pids_.push_back(p);
+        return p;
+    }
+    void Arreter(pid_t p) {
+        if (std::erase(pids_, p) == 0) return;
+        ::kill(p, SIGKILL);
+        ::waitpid(p, nullptr, 0);
+    }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// A child that holds a lock of the whole file on `n` files of `dossier` ("<nom>_<i>") until
+// it is killed, or (`agiter`) takes and drops them all over and over without pause. It
+// holds its locks already when it is returned.
+pid_t Verrous_d_un_enfant(const fs::path& dossier, const std::string& nom, int n, bool agiter) {
+    int tube[2];
+    if (::pipe(tube) != 0) return -1;
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        std::vector<int> fds;
+        for (int i = 0; i < n; ++i) {
+            const fs::path f = dossier / (nom + "_" + std::to_string(i));
+            fds.push_back(::open(f.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+            if (fds.back() < 0 || ::flock(fds.back(), LOCK_EX) != 0) ::_exit(1);
+        }
+        (void)!::write(tube[1], "p", 1);
+        while (agiter) {
+            for (const int fd : fds) ::flock(fd, LOCK_UN);
+            for (const int fd : fds) ::flock(fd, LOCK_EX);
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(tube[1]);
+    char c = 0;
+    const bool pret = enfant > 0 && ::read(tube[0], &c, 1) == 1;
+    ::close(tube[0]);
+    if (enfant > 0 && !pret) {
+        ::kill(enfant, SIGKILL);
+        ::waitpid(enfant, nullptr, 0);
+        return -1;
+    }
+    return enfant;
+}
+
+// The length of the system's table of locks, as it is now.
+std::size_t Taille_table_des_verrous() {
+    std::ifstream f("/proc/locks", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {}).size();
+}
 
 // A dated name is free and sorts after every name of its time taken before it: the number
 // after the highest taken, whatever the case, whether the name itself or only a journal of
@@ -174,28 +271,10 @@ TEST_F(Dossiers, A_lock_file_of_another_account_keeps_the_owner_out_only_while_i
     fs::create_directory(dossier);
     ASSERT_EQ(::chown(dossier.c_str(), a, a), 0);
     fs::permissions(dossier, fs::perms::all);
-    // `action` run in a child process as `compte`; its exit status.
-    auto en_tant_que = [](uid_t compte, const std::function<int()>& action) {
-        const pid_t enfant = ::fork();
-        if (enfant == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(compte) != 0 || ::setuid(compte) != 0) ::_exit(100);
-            try {
-                ::_exit(action());
-            } catch (...) {
-                ::_exit(99);
-            }
-        }
-        return enfant;
-    };
-    auto statut = [](pid_t enfant) {
-        int s = 0;
-        ::waitpid(enfant, &s, 0);
-        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    };
     auto prendre = [&] { return rt::Verrouiller(verrou) == rt::Verrou::Pris ? 0 : 3; };
     int tube[2];
     ASSERT_EQ(::pipe(tube), 0);
-    const pid_t de_b = en_tant_que(b, [&] {
+    const pid_t de_b = En_tant_que(b, [&] {
         ::close(tube[0]);
         const char c = prendre() == 0 ? 'p' : 'n';
         (void)!::write(tube[1], &c, 1);
@@ -210,13 +289,241 @@ TEST_F(Dossiers, A_lock_file_of_another_account_keeps_the_owner_out_only_while_i
     struct stat st {};
     ASSERT_EQ(::stat(verrou.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, b);
-    EXPECT_EQ(statut(en_tant_que(a, prendre)), 3);  // b's copy runs: a waits for it
+    EXPECT_EQ(Statut(En_tant_que(a, prendre)), 3);  // b's copy runs: a waits for it
 
     ::kill(de_b, SIGKILL);
     ::waitpid(de_b, nullptr, 0);
-    EXPECT_EQ(statut(en_tant_que(a, prendre)), 0);
+    EXPECT_EQ(Statut(En_tant_que(a, prendre)), 0);
     ASSERT_EQ(::stat(verrou.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, a);
+}
+
+// The same while other processes hold some pages of locks and take and drop more without
+// pause, so that the system's table of locks moves under every reading of it: b's lock
+// files, held, are never taken from b, however many times a tries; free, each is a's at
+// once. One a may read (left readable by others) is tried directly, so even while the locks
+// move; one it cannot read is told by the table, here once the table stands still (while it
+// moves, that may take up to the three seconds given to it).
+TEST_F(Dossiers, Another_accounts_lock_held_is_never_taken_while_other_locks_come_and_go) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are made by the administrator only";
+    const uid_t a = 60001, b = 60002;
+    constexpr int Verrous = 8, Essais = 150;
+    const fs::path charge = dossier_ / "charge";
+    fs::create_directory(charge);
+    struct Cas {
+        const char* nom;
+        mode_t mode;                   // of b's lock files
+        bool libres_dans_le_mouvement;  // told free while the locks still move
+    };
+    for (const Cas& c : {Cas{"0600: told by the table of locks", 0600, false},
+                         Cas{"0644: tried directly", 0644, true}}) {
+        SCOPED_TRACE(c.nom);
+        const fs::path dossier = dossier_ / ("de_a_" + std::to_string(c.mode));
+        fs::create_directory(dossier);
+        ASSERT_EQ(::chown(dossier.c_str(), a, a), 0);
+        fs::permissions(dossier, fs::perms::all);
+        std::vector<fs::path> verrous;
+        for (int i = 0; i < Verrous; ++i) verrous.push_back(dossier / ("verrou_" + std::to_string(i)));
+
+        Enfants enfants;
+        int tube[2];
+        ASSERT_EQ(::pipe(tube), 0);
+        const pid_t de_b = enfants.Garder(En_tant_que(b, [&] {
+            ::close(tube[0]);
+            const bool pris = std::all_of(verrous.begin(), verrous.end(),
+                                          [](const fs::path& v) { return rt::Verrouiller(v) == rt::Verrou::Pris; });
+            (void)!::write(tube[1], pris ? "p" : "n", 1);
+            ::pause();
+            return 0;
+        }));
+        ::close(tube[1]);
+        char r = 0;
+        ASSERT_EQ(::read(tube[0], &r, 1), 1);
+        ::close(tube[0]);
+        ASSERT_EQ(r, 'p');
+        std::vector<ino_t> inodes;
+        for (const fs::path& v : verrous) {
+            ASSERT_EQ(::chmod(v.c_str(), c.mode), 0);
+            struct stat st {};
+            ASSERT_EQ(::stat(v.c_str(), &st), 0);
+            ASSERT_EQ(st.st_uid, b);
+            inodes.push_back(st.st_ino);
+        }
+
+        std::vector<pid_t> mouvants;
+        ASSERT_GT(enfants.Garder(Verrous_d_un_enfant(charge, "fixe", 300, false)), 0);
+        for (int i = 0; i < 6; ++i) {
+            mouvants.push_back(enfants.Garder(Verrous_d_un_enfant(charge, "mobile" + std::to_string(i), 20, true)));
+            ASSERT_GT(mouvants.back(), 0);
+        }
+        ASSERT_GT(Taille_table_des_verrous(), 3u * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+
+        // The number of the first try that took a lock of b's (at most 250); 0 when none did.
+        const int pris = Statut(En_tant_que(a, [&] {
+            for (int essai = 1; essai <= Essais; ++essai)
+                if (rt::Verrouiller(verrous[essai % Verrous]) == rt::Verrou::Pris) return std::min(essai, 250);
+            return 0;
+        }));
+        EXPECT_EQ(pris, 0);
+        for (int i = 0; i < Verrous; ++i) {
+            struct stat st {};
+            ASSERT_EQ(::stat(verrous[i].c_str(), &st), 0) << "b's lock file removed while b held it: " << i;
+            EXPECT_EQ(st.st_ino, inodes[i]) << i;
+            EXPECT_EQ(st.st_uid, b) << i;
+        }
+
+        enfants.Arreter(de_b);
+        if (!c.libres_dans_le_mouvement)
+            for (const pid_t p : mouvants) enfants.Arreter(p);
+        // How many of b's lock files a's copy could not take at its first try.
+        EXPECT_EQ(Statut(En_tant_que(a, [&] {
+                      return static_cast<int>(std::count_if(verrous.begin(), verrous.end(), [](const fs::path& v) {
+                          return rt::Verrouiller(v) != rt::Verrou::Pris;
+                      }));
+                  })),
+                  0);
+        for (const fs::path& v : verrous) {
+            struct stat st {};
+            ASSERT_EQ(::stat(v.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, a) << v;
+        }
+    }
+}
+
+// A lock file of b's that a cannot read, and that nothing holds, is a's at its first try
+// however long the system's table of locks is: a's copy takes one after the other, each
+// lock it takes making the table a line longer, from a few lines to some pages.
+TEST_F(Dossiers, Another_accounts_free_lock_is_taken_at_once_whatever_the_length_of_the_table) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are made by the administrator only";
+    const uid_t a = 60001, b = 60002;
+    constexpr int Verrous = 350;
+    const fs::path dossier = dossier_ / "de_a";
+    fs::create_directory(dossier);
+    ASSERT_EQ(::chown(dossier.c_str(), a, a), 0);
+    fs::permissions(dossier, fs::perms::all);
+    for (int i = 0; i < Verrous; ++i) {
+        const fs::path v = dossier / ("verrou_" + std::to_string(i));
+        std::ofstream(v).close();
+        ASSERT_EQ(::chown(v.c_str(), b, b), 0);
+        ASSERT_EQ(::chmod(v.c_str(), 0600), 0);
+    }
+    // The number of the first lock file not taken (at most 250); 0 when all were.
+    const int pas_pris = Statut(En_tant_que(a, [&] {
+        for (int i = 0; i < Verrous; ++i)
+            if (rt::Verrouiller(dossier / ("verrou_" + std::to_string(i))) != rt::Verrou::Pris)
+                return std::min(i + 1, 250);
+        return 0;
+    }));
+    EXPECT_EQ(pas_pris, 0);
+}
+
+// A lock file of b's that a may read is told by trying its lock, never by the system's
+// table of locks: where a's copy finds a table that says the opposite of the truth (its own
+// view of the files, a table put in place of the system's), it keeps out of the lock b
+// holds, which the table leaves out, and takes the one nothing holds, which the table names.
+TEST_F(Dossiers, A_lock_file_another_account_left_readable_is_tried_not_looked_up) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are made by the administrator only";
+    const uid_t a = 60001, b = 60002;
+    const fs::path dossier = dossier_ / "de_a", tenu = dossier / "tenu", libre = dossier / "libre";
+    fs::create_directory(dossier);
+    ASSERT_EQ(::chown(dossier.c_str(), a, a), 0);
+    fs::permissions(dossier, fs::perms::all);
+    Enfants enfants;
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    enfants.Garder(En_tant_que(b, [&] {
+        ::close(tube[0]);
+        const char r = rt::Verrouiller(tenu) == rt::Verrou::Pris ? 'p' : 'n';
+        (void)!::write(tube[1], &r, 1);
+        ::pause();
+        return 0;
+    }));
+    ::close(tube[1]);
+    char r = 0;
+    ASSERT_EQ(::read(tube[0], &r, 1), 1);
+    ::close(tube[0]);
+    ASSERT_EQ(r, 'p');
+    std::ofstream(libre).close();
+    ASSERT_EQ(::chown(libre.c_str(), b, b), 0);
+    struct stat de_tenu {}, de_libre {};
+    for (const auto& [v, st] : {std::pair{tenu, &de_tenu}, std::pair{libre, &de_libre}}) {
+        ASSERT_EQ(::chmod(v.c_str(), 0644), 0);
+        ASSERT_EQ(::stat(v.c_str(), st), 0);
+    }
+    const fs::path faux = dossier_ / "table";
+    {
+        char ligne[128];
+        std::snprintf(ligne, sizeof ligne, "1: FLOCK  ADVISORY  WRITE 1 %02x:%02x:%llu 0 EOF\n", major(de_libre.st_dev),
+                      minor(de_libre.st_dev), static_cast<unsigned long long>(de_libre.st_ino));
+        std::ofstream(faux) << ligne;
+    }
+    // Bits of the exit status: 1 b's held lock taken, 2 the free one not taken.
+    const int statut = Statut(En_tant_que(
+        a,
+        [&] {
+            return (rt::Verrouiller(tenu) == rt::Verrou::Pris ? 1 : 0) |
+                   (rt::Verrouiller(libre) == rt::Verrou::Pris ? 0 : 2);
+        },
+        [&] {
+            return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount(faux.c_str(), "/proc/locks", nullptr, MS_BIND, nullptr) == 0;
+        }));
+    if (statut == 101) GTEST_SKIP() << "no table of locks of its own can be put in place here";
+    EXPECT_EQ(statut, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(tenu.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, de_tenu.st_ino);
+    ASSERT_EQ(::stat(libre.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, a);
+}
+
+// On a file system whose device the system numbers itself (major 0: btrfs, tmpfs), stat
+// may give a device other than the one the table of locks prints (btrfs gives each
+// subvolume its own): there a line of the table with the lock file's inode names it,
+// whatever its device, when that device is such a one too; one of a disk's device does not.
+// In a's own view of the files: a tmpfs holding a's folder, and a table of locks put in
+// place of the system's.
+TEST_F(Dossiers, The_table_of_locks_names_a_file_by_its_inode_where_devices_are_numbered_by_the_system) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two accounts are made by the administrator only";
+    const uid_t a = 60001, b = 60002;
+    const fs::path montage = dossier_ / "tmpfs", dossier = montage / "de_a", verrou = dossier / "verrou",
+                   faux = dossier_ / "table";
+    fs::create_directory(montage);
+    struct Cas {
+        const char* nom;
+        bool disque;  // the table's line gives a disk's device (major 8) instead of another of the system's
+        int attendu;  // 0: a keeps out of b's lock; 1: a takes it
+    };
+    for (const Cas& c : {Cas{"another device numbered by the system", false, 0}, Cas{"a disk's device", true, 1}}) {
+        SCOPED_TRACE(c.nom);
+        const int statut = Statut(En_tant_que(
+            a,
+            [&] {
+                if (rt::Verrouiller(verrou) == rt::Verrou::Pris) return 1;
+                struct stat st {};
+                return ::stat(verrou.c_str(), &st) == 0 && st.st_uid == b ? 0 : 2;
+            },
+            [&] {
+                if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("tmpfs", montage.c_str(), "tmpfs", 0, "mode=0755") != 0)
+                    return false;
+                std::error_code ec;
+                fs::create_directory(dossier, ec);
+                std::ofstream(verrou).close();
+                struct stat st {};
+                if (ec || ::chown(dossier.c_str(), a, a) != 0 || ::chmod(dossier.c_str(), 0777) != 0 ||
+                    ::chown(verrou.c_str(), b, b) != 0 || ::chmod(verrou.c_str(), 0600) != 0 ||
+                    ::stat(verrou.c_str(), &st) != 0 || major(st.st_dev) != 0)
+                    return false;
+                char ligne[128];
+                std::snprintf(ligne, sizeof ligne, "1: FLOCK  ADVISORY  WRITE 1 %02x:%02x:%llu 0 EOF\n", c.disque ? 8u : 0u,
+                              c.disque ? 1u : (minor(st.st_dev) + 1) & 0xff, static_cast<unsigned long long>(st.st_ino));
+                std::ofstream(faux) << ligne;
+                return ::mount(faux.c_str(), "/proc/locks", nullptr, MS_BIND, nullptr) == 0;
+            }));
+        if (statut == 101) GTEST_SKIP() << "no view of the files of its own can be made here";
+        EXPECT_EQ(statut, c.attendu);
+    }
 }
 
 // Given back, a lock file this process made goes, one that was there stays; the lock
