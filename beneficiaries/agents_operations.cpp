@@ -63,8 +63,12 @@ void Agents::Disposer_remb_coop() {
 
     forms::Regle_date(Text7(0), forms::Message_si_invalide::Aucun);
     forms::Regle_montant(Text7(1), "Montant");
+    // Enter goes from the date to the amount, and validates from the amount or
+    // the reference; Down goes down the three boxes, Up back.
     forms::Ordre_saisie(*this, {&Text7(0), &Text7(1)}, [this] { Enregistrer_remb_coop(); });
     forms::Ordre_saisie(*this, {&Text7(2)}, [this] { Enregistrer_remb_coop(); });
+    forms::Touche_vers(Text7(1), forms::vbKeyDown, Text7(2));
+    forms::Touche_vers(Text7(2), forms::vbKeyUp, Text7(1));
     Option4.Click = [this](int i) { Text7(2).Text(Option4(i).Caption()); };
 }
 

@@ -1,5 +1,7 @@
 #include "beneficiaries/form29.h"
 
+#include <iterator>
+
 #include "beneficiaries/fiche/registre.h"
 #include "beneficiaries/inscription.h"
 #include "platform/dao/dao.h"
@@ -170,19 +172,34 @@ void Form29::Relier_saisie() {
     Text1(8).Change += [this] { Label1(21).Caption(store::Cle_CCP(Text1(8).Text())); };
     Text1(8).LostFocus = [this] { Controler_ccp_saisi(); };
 
-    // Enter goes round every field as Tab reads them, the sex and the lists
-    // included; Down and Up from box to box. Enter never saves. Right goes to
-    // the Arabic twin of a name box, Left back from it.
+    // The keys go as the clerk types an identity. Enter and Down go round the
+    // boxes of the account and the identity: the account, the surname, the
+    // first name, the birth, the place, the two address lines, the town, the
+    // telephone, and the account again; Up goes the other way. Right takes a
+    // Latin name to its Arabic twin, Left back; Enter goes from one Arabic name
+    // to the other, and from the first file's date to the Arabic surname. Enter
+    // never saves. The sex and the three lists, which the cycle passes over, go
+    // by the window's reading order.
+    const int cycle[] = {8, 0, 1, 2, 3, 4, 5, 6, 7};
+    const int n = static_cast<int>(std::size(cycle));
+    for (int k = 0; k < n; ++k) {
+        forms::TextBox& ici = Text1(cycle[k]);
+        forms::Touche_vers(ici, forms::vbKeyReturn, Text1(cycle[(k + 1) % n]));
+        forms::Touche_vers(ici, forms::vbKeyDown, Text1(cycle[(k + 1) % n]));
+        forms::Touche_vers(ici, forms::vbKeyUp, Text1(cycle[(k + n - 1) % n]));
+    }
+    for (int i : {0, 1}) {
+        forms::Touche_vers(Text1(i), forms::vbKeyRight, Text2(i));
+        forms::Touche_vers(Text2(i), forms::vbKeyLeft, Text1(i));
+        forms::Touche_vers(Text2(i), forms::vbKeyReturn, Text2(1 - i));
+    }
+    forms::Touche_vers(Text2(0), forms::vbKeyDown, Text2(1));
+    forms::Touche_vers(Text2(1), forms::vbKeyUp, Text2(0));
+    forms::Touche_vers(Text3, forms::vbKeyReturn, Text2(0));
     std::vector<forms::Control*> champs{&Text1(8), &SSOption1(0), &SSOption1(1), &Text2(0), &Text2(1),
                                         &Combo1,   &Combo2,       &Combo3,       &Text3};
     for (int i = 0; i <= 7; ++i) champs.push_back(&Text1(i));
     forms::Ordre_saisie(*this, std::move(champs), {}, forms::Entree::En_boucle);
-    Text1.KeyDown = [this](int i, int& k, int) {
-        if (k == forms::vbKeyRight && i <= 1) Text2(i).SetFocus();
-    };
-    Text2.KeyDown = [this](int i, int& k, int) {
-        if (k == forms::vbKeyLeft) Text1(i).SetFocus();
-    };
 }
 
 void Form29::Form_Load() {
@@ -291,6 +308,8 @@ void Form29::Controler_ccp_saisi() {
 
 void Form29::Enregistrer_beneficiaire() {
     store::Etat& e = store::etat();
+    // A name or the account left blank: the focus on the blank box, never on a
+    // name already typed, whose text the next keys would replace.
     if (forms::Refuser_si_vide({&Text1(0), &Text1(1), &Text1(8), &Text2(0), &Text2(1)}, "Saisie incomplète",
                                vbExclamation, "Tamervila"))
         return;
@@ -358,7 +377,7 @@ void Form29::Enregistrer_beneficiaire() {
     Saisie_enregistree();  // the pending file's date stays for the next one, saved
     Selectionner_dernier();
     Numeroter("(Agent N° : ");
-    forms::Focus_premier_champ(*this);  // the next one starts from the first box, its account
+    Text1(0).SetFocus();  // the next one is typed from the surname, its account after the telephone
 }
 
 void Form29::Selectionner_dernier() {

@@ -38,7 +38,8 @@ Commne::Commne()
                    {1390, forms::vbCenter}},
                   {"Daïra", "الـتـسـمـيـة", "Dénomination", "Niveau"}, 2160) {
     using namespace forms;
-    // The Daïra chooser, the French name and the Arabic name on one row.
+    // The Daïra chooser, the Arabic name and the French name on one row, as
+    // the grid's columns stand: the keys go from the Arabic name to the French.
     Label6.Container(SSPanel2);
     Label6.Move(120, 600, Boite_daira, 255);
     Label6.Caption("الـدائـرة");
@@ -46,7 +47,7 @@ Commne::Commne()
     Combo1.Container(SSPanel2);
     Combo1.Move(120, 870, Boite_daira, 315);
     Combo1.Style(vbComboDropdownList);
-    const int x_boites[] = {120 + Boite_daira + 240 + Boite_nom + 240, 120 + Boite_daira + 240};  // Arabic, French
+    const int x_boites[] = {120 + Boite_daira + 240, 120 + Boite_daira + 240 + Boite_nom + 240};  // Arabic, French
     const char* titres[] = {"التسمية", "Dénomination"};
     for (int i = 0; i < 2; ++i) {
         Label& l = Label3.Load(i, SSPanel2);

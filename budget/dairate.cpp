@@ -37,8 +37,9 @@ Dairate::Dairate()
     const int largeur_boite = Largeur_boite_champ(25);
     const char* titres[] = {"التسمية", "Dénomination"};
     for (int i = 0; i < 2; ++i) {
-        // The Arabic name on the right, the French name on its left.
-        const int x = i == 0 ? 120 + largeur_boite + 120 : 120;
+        // The Arabic name first, on the left, the French name on its right:
+        // the keys go from the one to the other.
+        const int x = i == 0 ? 120 : 120 + largeur_boite + 120;
         Label& l = Label3.Load(i, SSPanel2);
         l.Move(x, 480, largeur_boite, 255);
         l.Caption(titres[i]);

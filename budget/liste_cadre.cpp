@@ -72,6 +72,7 @@ Liste_cadre::Liste_cadre(std::string nom, Modele modele, int largeur, std::vecto
 
 void Liste_cadre::Regler_clavier(std::vector<forms::Control*> autres) {
     forms::Regle_initiale(Text1(1));
+    forms::Touche_action(Text1(1), forms::vbKeyReturn, [this] { Valider(); });
     autres.insert(autres.end(), {&Text1(0), &Text1(1)});
     forms::Ordre_saisie(*this, std::move(autres), [this] { Valider(); }, forms::Entree::A_remplir);
 }
@@ -113,7 +114,7 @@ void Liste_cadre::Nouveau() {
     SSPanel1.Caption(modele_.Titre_nouveau);
     SSPanel2.Visible(true);
     Masquer_boutons();
-    forms::Focus_premier_champ(SSPanel2);
+    Text1(0).SetFocus();
 }
 
 void Liste_cadre::Modifier() {
@@ -123,7 +124,7 @@ void Liste_cadre::Modifier() {
     SSPanel1.Caption("MODIFICATION");
     SSPanel2.Visible(true);
     Masquer_boutons();
-    forms::Focus_premier_champ(SSPanel2);
+    Text1(0).SetFocus();
 }
 
 forms::Control* Liste_cadre::Champ_manquant() {
@@ -147,7 +148,7 @@ void Liste_cadre::Valider() {
     Enregistrement_fait();
     Vider_saisie();
     if (nouveau) {
-        forms::Focus_premier_champ(SSPanel2);  // ready for the next one
+        Text1(0).SetFocus();  // ready for the next one, from its Arabic name
     } else {
         SSPanel2.Visible(false);
         Afficher_boutons();

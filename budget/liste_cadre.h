@@ -11,9 +11,10 @@
 //   the selected record into the boxes;
 // - a new entry stays open after each valid save, for the next record; the
 //   new row goes to the bottom of the grid and the selection does not move;
-// - an empty table at load opens a new entry at once; an entry opens on its
-//   first field in the window's reading order (the French name before the
-//   Arabic one in a French session, the Arabic first in an Arabic session);
+// - an empty table at load opens a new entry at once; an entry opens on the
+//   Arabic name, where its keys begin: Enter goes from the Arabic name to the
+//   French one, and from the French name validates; the Arabic box stands
+//   left of the French one, so that Tab reads them in that order too;
 // - a record can be deleted down to the last one; the question quotes the
 //   row number and is titled "Confirmation"; "Saisie incomplète" is titled
 //   "ATTENTION";
@@ -106,13 +107,13 @@ protected:
     virtual void Vider_saisie();
 
     // Rules of the name boxes, once they are loaded: entering a box selects
-    // its text; the French name takes a capital first letter; Enter moves to
-    // the next field still empty in the session's reading order (the French
-    // name first in a French session, the Arabic first in an Arabic one) and
-    // validates once every field is filled; Up and Down move between the two
-    // boxes. `autres`: the entry's other fields (the establishment's Daïra and
-    // level), in the same round: a list with nothing chosen is still to fill,
-    // an option never is (Enter on it validates).
+    // its text; the French name takes a capital first letter; Enter in the
+    // Arabic name goes to the French one, Enter in the French name validates;
+    // Up and Down move between the two boxes. `autres`: the entry's other
+    // fields (the establishment's Daïra and level), whose Enter goes on in the
+    // window's reading order to the next field still empty and validates once
+    // every field is filled: a list with nothing chosen is still to fill, an
+    // option never is (Enter on it validates).
     void Regler_clavier(std::vector<forms::Control*> autres = {});
     // After the listing (Lignes.Ajouter): an empty list opens a new entry;
     // otherwise row 0 is selected.

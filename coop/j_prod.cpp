@@ -112,8 +112,11 @@ J_PROD::J_PROD() : Form("J_PROD") {
     Libelle(SSOption3.Load(1, SSFrame3), "OUI");
     SSOption3(1).Move(1320, 300, 900, 300);
     SSOption3(0).Value(true);
-    // Enter through the boxes of both languages and the archive flag as Tab reads
-    // them; from the flag, it saves.
+    // The French column is read whole before the Arabic boxes beside it: Enter
+    // (and Tab) go from the reference to the designation, the unit, the
+    // purchase price and the sale price, then on to the Arabic boxes and the
+    // archive flag; from the flag, Enter saves.
+    Lire_en_bloc({&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4)});
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Text1(2), &Text1(3), &Text1(4), &Text3(0), &Text3(1), &SSOption3(0),
                          &SSOption3(1)},
                  [this] { Enregistrer(); });

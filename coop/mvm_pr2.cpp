@@ -117,6 +117,12 @@ MVM_PR2::MVM_PR2() : Form("MVM_PR2") {
     Regle_date(Text1(1), Message_si_invalide::Aucun);
     Regle_nombre(Text1(2), "Quantité");
     Regle_montant(Text1(3), "Prix");
+    // Right goes from the date to the price and from the price to the quantity,
+    // Left back; Enter goes the same way and validates from the quantity.
+    Touche_vers(Text1(1), vbKeyRight, Text1(3));
+    Touche_vers(Text1(3), vbKeyRight, Text1(2));
+    Touche_vers(Text1(2), vbKeyLeft, Text1(3));
+    Touche_vers(Text1(3), vbKeyLeft, Text1(1));
     Ordre_saisie(*this, {&Text1(1), &Text1(3), &Text1(2)}, [this] { Valider(); });
     SSCommand1.Load(2).Move(7860 + Elargissement, 5820, 1560, 780);
     SSCommand1(2).Picture("valider");

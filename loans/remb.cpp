@@ -67,6 +67,9 @@ Remb::Remb() : Form("Remb") {
 
     Regle_date(Text1(0), Message_si_invalide::Aucun);
     Regle_montant(Text1(1), "Montant");
+    // Enter goes from the date to the amount and saves from there, as the save
+    // picture does; Tab goes on to the mode under it, where Enter saves too.
+    Touche_action(Text1(1), vbKeyReturn, [this] { Enregistrer_remboursement(); });
     Ordre_saisie(*this, {&Text1(0), &Text1(1), &Option1(0), &Option1(1), &Text1(2)}, [this] { Enregistrer_remboursement(); });
     Text1(1).LostFocus = [this] { Controler_montant(); };
     Option1.Click = [this](int i) { Text1(2).Text(Option1(i).Caption()); };

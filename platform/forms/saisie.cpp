@@ -507,6 +507,24 @@ bool A_remplir(const Champ& champ) {
     return false;
 }
 
+// Takes the focus from the box `depuis` to `cible`, the field after it as the
+// window stood. Leaving the box may show or hide fields (a look-up of the
+// account that shows the names to type, or hides them behind the names found):
+// the focus then goes on to the field that follows the box now, as `suivant`
+// finds it among the fields read (null: none follows).
+void Aller_au_suivant(Form& f, const std::vector<Control*>& chaine, Control* depuis, Control* cible,
+                      const std::function<Control*(const std::vector<Champ>&, std::size_t)>& suivant) {
+    cible->SetFocus();
+    if (f.ActiveControl() == depuis) return;  // the box kept the focus: its own refusal
+    const std::vector<Champ> apres = Champs_lus(f, chaine);
+    for (std::size_t i = 0; i < apres.size(); ++i) {
+        if (std::find(apres[i].begin(), apres[i].end(), depuis) == apres[i].end()) continue;
+        Control* vrai = suivant(apres, i);
+        if (vrai && vrai != cible && f.ActiveControl() == cible) vrai->SetFocus();
+        return;
+    }
+}
+
 }  // namespace
 
 void Ordre_saisie(Form& form, std::initializer_list<Control*> boxes, std::function<void()> valider, Entree entree) {
@@ -526,7 +544,9 @@ void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()>
                                     [c](const Champ& ch) { return std::find(ch.begin(), ch.end(), c) != ch.end(); });
             // The next field read, lists and option groups included, filled or not.
             if (ici != champs.end() && ici + 1 != champs.end()) {
-                Entree_du_champ(*(ici + 1))->SetFocus();
+                Aller_au_suivant(*f, *liste, c, Entree_du_champ(*(ici + 1)), [](const std::vector<Champ>& v, std::size_t i) {
+                    return i + 1 < v.size() ? Entree_du_champ(v[i + 1]) : nullptr;
+                });
                 return;
             }
             if (ici == champs.end()) return;  // a field the keys do not reach now
@@ -558,9 +578,51 @@ void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()>
             const auto i = std::find(boites.begin(), boites.end(), c) - boites.begin();
             const auto j = i + (code == vbKeyDown ? 1 : -1);
             if (i < static_cast<std::ptrdiff_t>(boites.size()) && j >= 0 && j < static_cast<std::ptrdiff_t>(boites.size()))
-                boites[static_cast<std::size_t>(j)]->SetFocus();
+                Aller_au_suivant(*f, *liste, c, boites[static_cast<std::size_t>(j)],
+                                 [bas = code == vbKeyDown](const std::vector<Champ>& v, std::size_t k) -> Control* {
+                                     // Among the boxes only, as Up and Down go.
+                                     std::vector<Control*> b;
+                                     std::size_t ici = 0;
+                                     for (std::size_t n = 0; n < v.size(); ++n) {
+                                         if (n == k) ici = b.size();
+                                         if (dynamic_cast<TextBox*>(v[n].front())) b.push_back(v[n].front());
+                                     }
+                                     if (bas) return ici + 1 < b.size() ? b[ici + 1] : nullptr;
+                                     return ici > 0 ? b[ici - 1] : nullptr;
+                                 });
         };
     }
+}
+
+namespace {
+
+// The key of a window's own in `depuis`: Enter as the character it types, an
+// arrow as the key it is.
+void Sur_touche(Control& depuis, int touche, std::function<void()> faire) {
+    auto f = std::make_shared<std::function<void()>>(std::move(faire));
+    if (touche == vbKeyReturn) {
+        depuis.KeyPress += [f](int& k) {
+            if (k != 13) return;
+            k = 0;
+            (*f)();
+        };
+        return;
+    }
+    depuis.KeyDown += [f, touche](int& code, int shift) {
+        if (code != touche || shift != 0) return;
+        code = 0;
+        (*f)();
+    };
+}
+
+}  // namespace
+
+void Touche_vers(Control& depuis, int touche, Control& vers) {
+    Sur_touche(depuis, touche, [&vers] { vers.SetFocus(); });
+}
+
+void Touche_action(Control& depuis, int touche, std::function<void()> action) {
+    Sur_touche(depuis, touche, std::move(action));
 }
 
 }  // namespace forms

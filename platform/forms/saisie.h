@@ -177,9 +177,9 @@ int64_t Cle_lue(const std::string& texte);
 // option group (options of one container given side by side) is one field,
 // entered on its chosen option, left by Enter from any of its options. Down
 // and Up move to the next and previous box. Next, previous and last go by the
-// window's reading order, as Tab does (the French box before the Arabic one in
-// a French session, the other way round in an Arabic one), whatever the order
-// of the list; hidden, disabled or covered fields are passed over. Enter thus
+// window's reading order, as Tab does (from the left in either language),
+// whatever the order of the list; hidden, disabled or covered fields are passed
+// over. A key of the window's own (Touche_vers) goes before it. Enter thus
 // passes once through every field, filled or not, before it validates.
 // Entree::A_remplir, where every field of the list is required: Enter in the
 // last field goes to the first one still empty (a blank box, a list with
@@ -193,5 +193,17 @@ void Ordre_saisie(Form& form, std::initializer_list<Control*> boxes, std::functi
 // The same for boxes a window loads by number (Text1(0) to Text1(n)).
 void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()> valider = {},
                   Entree entree = Entree::Suivante);
+
+// A move of the window's own, which goes before its reading order: the key
+// `touche` (vbKeyReturn, vbKeyDown, vbKeyUp, vbKeyRight or vbKeyLeft) pressed in
+// `depuis` gives the focus to `vers`, or runs `action` (a save, a search, a
+// validation, as its picture does); the key goes no further. Where a window's
+// keys go box by box in an order of their own (a cycle over some boxes, a save
+// from a box that is not the last read), each such key is said once, and
+// Ordre_saisie keeps the reading order for every other key and field. Wire it
+// after the box's filter and before Ordre_saisie, so that an Enter the filter
+// drops never moves, and Ordre_saisie never sees a key it took.
+void Touche_vers(Control& depuis, int touche, Control& vers);
+void Touche_action(Control& depuis, int touche, std::function<void()> action);
 
 }  // namespace forms

@@ -68,8 +68,8 @@ TEST_F(Inscription, RegistersThreeUndoesTwoLastFirst) {
         w.Image1(1).User_click();
         EXPECT_EQ(w.Caption(), "(Agent N° :  3 )");
         EXPECT_EQ(Cellules(w.Grid1, 0), (V{" 2", " PREMIER", " Omar", "Omar ", "أول "}));
-        // The next one starts from the first box, the account.
-        EXPECT_EQ(w.ActiveControl(), &w.Text1(8));
+        // The next one starts from the surname, the account coming after the telephone.
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
         EXPECT_TRUE(w.Image1(3).Visible());
 
         w.LART(1).User_click();  // the first pending file's article

@@ -48,15 +48,16 @@ TEST_F(Dairas, AnEmptyTableOpensANewEntryThatStaysOpen) {
         EXPECT_TRUE(Boutons_caches(w));
         EXPECT_FALSE(w.Grid1.Enabled());
 
-        // Enter from the Arabic name, the last field read, goes to the French
-        // name left empty; from there on to the Arabic name again, whose Enter
-        // validates: every field is passed once before the save. The French
-        // name takes a capital first letter.
-        w.Text1(0).Type(" الشمال \r");
-        w.Text1(1).Type("nord\r");
+        // The entry opens on the Arabic name, whose Enter goes to the French
+        // name; Enter there validates, and the entry waits on the Arabic name
+        // for the next one. The French name takes a capital first letter.
         EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
-        EXPECT_EQ(Compter("select * from Dairate"), 0) << "saved before the Arabic name was passed";
-        w.Text1(0).Type("\r");
+        w.Text1(0).Type(" الشمال \r");
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(1));
+        EXPECT_EQ(Compter("select * from Dairate"), 0) << "saved before the French name was typed";
+        w.Text1(1).Type("nord\r");
+        EXPECT_EQ(Compter("select * from Dairate"), 1) << "Enter in the French name does not save";
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
         EXPECT_EQ(w.Text1(0).Text(), "");
         w.Text1(0).Type("الجنوب");
         w.Text1(1).Type(" sud");  // the rule looks at the trimmed text
@@ -278,13 +279,12 @@ TEST_F(Etablissements, FirstEstablishmentsOfADaira) {
         w.Image1(0).User_click();
         EXPECT_TRUE(w.Option1(0).Value());  // back to undetermined
         EXPECT_EQ(w.Combo1.ListIndex(), 1);  // the Daïra stays
-        w.Text1(0).Type("متوسطة");
-        // Enter passes through the Arabic name and the level before it saves.
+        // Enter goes from the Arabic name to the French name, which saves.
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
+        w.Text1(0).Type("متوسطة\r");
+        EXPECT_EQ(w.ActiveControl(), &w.Text1(1));
         w.Text1(1).Type("CEM Nord\r");
         EXPECT_EQ(w.ActiveControl(), &w.Text1(0));
-        w.Text1(0).Type("\r");
-        EXPECT_EQ(w.ActiveControl(), &w.Option1(0));
-        w.Option1(0).Type("\r");
         EXPECT_TRUE(w.SSPanel2.Visible());
         ASSERT_EQ(w.Grid1.Rows(), 2);
         EXPECT_EQ(Cellules(w.Grid1, 0), (V{"الشمال ", "ابتدائية ", " Ecole des pins", "Primaire"}));

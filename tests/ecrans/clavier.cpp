@@ -1,6 +1,8 @@
 #include "tests/ecrans/clavier.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
@@ -24,6 +26,7 @@
 #include "platform/forms/tab.h"
 #include "platform/runtime/chaines.h"
 #include "budget/chapitres/panneau_chapitres.h"
+#include "tests/ecrans/touches_des_fenetres.h"
 
 namespace test_ecrans {
 
@@ -268,6 +271,11 @@ void Clavier::Taper(forms::Form& f, const std::string& texte) {
         Touche(qt, f, cle, 0, QString(QChar(c)));
         if (!f.Visible()) return;
     }
+}
+
+void Clavier::Coller(forms::Form& f, const std::string& texte) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(texte));
+    Touche(qt, f, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
 }
 
 bool Clavier::Aller(forms::Form& f, const forms::Control& c, bool arriere) {
@@ -792,6 +800,13 @@ std::string Focus_cache(forms::Desktop_qt& face, forms::Form& f) {
 
 namespace {
 
+// The control of the window named as the trace names it ("Text1(0)"); null when none.
+const Control* Controle_par_nom(forms::Form& f, const std::string& n) {
+    for (const Control* c : f.Controls())
+        if (nom(c) == n) return c;
+    return nullptr;
+}
+
 // An entry the keys finish: a save, and the fields of its container in the
 // order Tab reads them, an option group as one.
 struct Entree_a_parcourir {
@@ -859,13 +874,15 @@ Apres_entree Presser_entree(Face_controle& face, forms::Form& f, const Entree_a_
 }
 
 // The fault of that Enter in the field i (`a`, the control that had the focus),
-// if any; true when the walk of the entry goes on to the next field.
-bool Juger_entree(Face_controle& face, forms::Form& f, const Entree_a_parcourir& e, std::size_t i, const Control* a,
-                  const Apres_entree& r, std::vector<Defaut>& defauts) {
-    const bool dernier = i + 1 == e.unites.size();
+// if any, Enter being to lead to the field `suivant` (the entry's size: to save
+// it, refuse it in words or go round); true when the walk of the entry goes on
+// to that field.
+bool Juger_entree(Face_controle& face, forms::Form& f, const Entree_a_parcourir& e, std::size_t i, std::size_t suivant,
+                  const Control* a, const Apres_entree& r, std::vector<Defaut>& defauts) {
+    const bool dernier = suivant >= e.unites.size();
     const std::string ici = "Entrée dans " + nom(a) + " ";
     const std::string avant = dernier ? " au dernier champ de la saisie de " + nom(e.sauvegarde)
-                                      : " avant le champ " + e.nom_champ(i + 1) + " de la saisie de " + nom(e.sauvegarde);
+                                      : " avant le champ " + e.nom_champ(suivant) + " de la saisie de " + nom(e.sauvegarde);
     auto defaut = [&](const std::string& texte, std::string raison) { defauts.push_back({nom(a), texte, std::move(raison)}); };
     if (r.fermee) {
         // The last field's Enter may save and close; no other.
@@ -876,7 +893,7 @@ bool Juger_entree(Face_controle& face, forms::Form& f, const Entree_a_parcourir&
         defaut("", ici + r.cache + avant);
         return false;
     }
-    if (!dernier && r.unite == i + 1) return true;  // a warning on the way is no save
+    if (!dernier && r.unite == suivant) return true;  // a warning on the way is no save
     const std::string message = r.vues.empty() ? "" : r.vues.front().texte;
     if (r.unite == i && r.vues.empty()) {
         // Enter stays without a word: a fault where Tab goes on.
@@ -955,14 +972,24 @@ std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f, Rempli
         Control* premier = e->unites.front().front();
         face.executer([premier] { premier->SetFocus(); });
         if (e->unite_de(f.ActiveControl()) != 0) continue;
-        for (std::size_t i = 0; i < e->unites.size() && f.Visible(); ++i) {
+        // From field to field, each Enter leading where the window's own keys
+        // take it (touches_des_fenetres.h), else to the next field read, until
+        // the entry is saved, refused, or gone round to a field met before.
+        std::set<std::size_t> vus;
+        for (std::size_t i = 0; i < e->unites.size() && f.Visible() && vus.insert(i).second;) {
             Control* a = f.ActiveControl();
+            std::size_t suivant = i + 1;
+            if (const Mouvement* m = Mouvement_de(f.Name(), "Entrée", nom(a)))
+                suivant = m->image ? e->unites.size() : e->unite_de(Controle_par_nom(f, m->vers));
             const Apres_entree apres = Presser_entree(face, f, *e, i, remplissage == Remplissage::Tapee);
-            const bool suite = Juger_entree(face, f, *e, i, a, apres, defauts);
+            const bool suite = Juger_entree(face, f, *e, i, suivant, a, apres, defauts);
             if (apres.fermee) return defauts;
             if (!suite) break;
-            if (Control* b = f.ActiveControl(); boite(a) && boite(b)) Juger_tab_vers(face, f, a, b, defauts);
-            if (e->unite_de(f.ActiveControl()) != i + 1) break;
+            // Tab goes on as Enter does, to the field after; a chain that goes
+            // back to a field read before is left to the keys.
+            if (Control* b = f.ActiveControl(); suivant > i && boite(a) && boite(b)) Juger_tab_vers(face, f, a, b, defauts);
+            if (e->unite_de(f.ActiveControl()) != suivant) break;
+            i = suivant;
         }
     }
     return defauts;

@@ -128,6 +128,8 @@ struct Clavier {
     void Haut(forms::Form& f) { Touche(qt, f, Qt::Key_Up); }
     // Digits, Latin letters, the point, the comma, the slash and the space, one key each.
     void Taper(forms::Form& f, const std::string& texte);
+    // The text pasted by Ctrl+V, as the clerk pastes a name copied elsewhere (an Arabic one).
+    void Coller(forms::Form& f, const std::string& texte);
     // Tab (or Shift+Tab) until the control has the focus; false when the round
     // of the window never reaches it.
     bool Aller(forms::Form& f, const forms::Control& c, bool arriere = false);

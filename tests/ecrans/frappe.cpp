@@ -193,15 +193,16 @@ void Corriger_par_clic(Face_controle& face, forms::Form& f, TextBox& b, int rang
 }
 
 // A date box worked as the clerk corrects a date: its month chosen from the
-// keys (Home, Right three times, Shift+Right twice) and typed over, the caret
+// keys (End, Left five times, Shift+Left twice: keys that stay in the box,
+// where Right may take the clerk to the next one) and typed over, the caret
 // left after what was typed; then a date pasted over the one it shows, with and
 // without its separators, which must read as the same date typed.
 void Corriger_la_date(Face_controle& face, forms::Form& f, TextBox& b, std::vector<Defaut>& defauts) {
     if (!Entrer(face, f, b, Voie::Tab, "20/03/2025")) return;
     Clavier clavier{face};
-    clavier.Debut(f);
-    for (int i = 0; i < 3; ++i) clavier.Droite(f);
-    for (int i = 0; i < 2; ++i) Touche(face, f, Qt::Key_Right, Qt::ShiftModifier);
+    Touche(face, f, Qt::Key_End);
+    for (int i = 0; i < 5; ++i) clavier.Gauche(f);
+    for (int i = 0; i < 2; ++i) Touche(face, f, Qt::Key_Left, Qt::ShiftModifier);
     const std::string choisi = b.SelText();
     face.vues.clear();
     clavier.Taper(f, "04");

@@ -19,6 +19,7 @@
 #include "store/etat.h"
 #include "tests/ecrans/clavier.h"
 #include "tests/ecrans/frappe_commun.h"
+#include "tests/ecrans/touches_des_fenetres.h"
 
 namespace test_ecrans::frappe {
 
@@ -313,11 +314,16 @@ Ecrit Presser_la_sauvegarde(Face_controle& face, forms::Form& f, const std::stri
 }
 
 // The entry still shown after its save takes the next one from its first field
-// (or from `ouverte`, the field it opened on): a fault where the focus stands elsewhere.
+// (or from `ouverte`, the field it opened on; or from the field the window's
+// own keys begin the next one with, touches_des_fenetres.h): a fault where the
+// focus stands elsewhere.
 void Juger_le_focus(forms::Form& f, const forms::Conteneur& k, const Control* ouverte, const std::string& par,
                     std::vector<Defaut>& defauts) {
     if (!Montree(f, k)) return;
-    const std::vector<const Control*> premiers = Premiers_champs(f, k, Vivant(f, ouverte) ? ouverte : nullptr);
+    std::vector<const Control*> premiers = Premiers_champs(f, k, Vivant(f, ouverte) ? ouverte : nullptr);
+    if (const Mouvement* m = Mouvement_de(f.Name(), "après l'enregistrement", ""))
+        for (const Control* c : f.Controls())
+            if (nom(c) == m->vers) premiers = {c};
     const Control* a = f.ActiveControl();
     if (!premiers.empty() && std::find(premiers.begin(), premiers.end(), a) == premiers.end())
         defauts.push_back({nom(a), "", "après l'enregistrement par Entrée sur " + par + ", le focus est sur " + nom(a) +

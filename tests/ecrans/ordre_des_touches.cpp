@@ -1,6 +1,7 @@
 #include "tests/ecrans/ordre_des_touches.h"
 
 #include <QString>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
@@ -68,8 +69,10 @@ Trace_des_touches Tracer_les_touches(Face_controle& face, const Ouvrir_fenetre& 
     std::vector<std::pair<std::string, int>> champs;
     std::size_t suivant = 0;
     bool premiere = true;
-    for (int ouverture = 0; ouverture < 200; ++ouverture) {
-        bool vue = false, fermee = false;
+    // Each opening presses at least one key, or finds the state out of reach:
+    // the walk ends.
+    for (std::size_t ouverture = 0; premiere || ouverture <= champs.size() * Par_champ; ++ouverture) {
+        bool vue = false, a_rouvrir = false;
         ouvrir([&](forms::Form& f) {
             vue = true;
             Reponses reponses(face, true);
@@ -79,6 +82,10 @@ Trace_des_touches Tracer_les_touches(Face_controle& face, const Ouvrir_fenetre& 
                 return;
             }
             Rendre_active(face, f);
+            // Whether a key was pressed in this opening: a field out of reach
+            // then is one the keys took the window away from (a panel an Enter
+            // closed, a list an Up chose in), met again in the window opened afresh.
+            bool touchee = false;
             if (premiere) {
                 premiere = false;
                 const std::vector<Control*> arrets = f.arrets_tabulation();
@@ -88,39 +95,80 @@ Trace_des_touches Tracer_les_touches(Face_controle& face, const Ouvrir_fenetre& 
                 trace.push_back({"premier focus", "", nom(f.ActiveControl())});
                 trace.push_back({"Tab", "", Tour(face, f, false)});
                 if (f.Visible()) trace.push_back({"Maj+Tab", "", Tour(face, f, true)});
-                if (!f.Visible()) {
-                    fermee = true;
-                    return;
-                }
+                touchee = true;
             }
             while (suivant < champs.size() * Par_champ && f.Visible()) {
                 const auto& [n, k] = champs[suivant / Par_champ];
                 const Touche_tracee& t = touches_des_champs[suivant % Par_champ];
-                ++suivant;
                 Control* c = Controle(f, n, k);
                 const std::string depuis = c ? nom(c) : n + "(" + std::to_string(k) + ")";
                 face.vues.clear();
-                if (!c || !c->visible_effectif() || !c->actif_effectif() || f.couvert(*c)) {
-                    trace.push_back({t.nom, depuis, "hors d'atteinte"});
-                    continue;
-                }
-                if (!Amener(face, f, *c)) {
-                    trace.push_back({t.nom, depuis, "le focus n'y va pas : " + effet(face, f)});
-                } else {
+                const bool atteint = c && c->visible_effectif() && c->actif_effectif() && !f.couvert(*c);
+                if (atteint && Amener(face, f, *c)) {
                     face.vues.clear();
                     Touche(face, f, t.cle, Qt::NoModifier, QString::fromUtf8(t.texte));
                     trace.push_back({t.nom, depuis, effet(face, f)});
+                } else if (touchee) {
+                    a_rouvrir = true;
+                    return;
+                } else {
+                    trace.push_back({t.nom, depuis, atteint ? "le focus n'y va pas : " + effet(face, f) : "hors d'atteinte"});
                 }
-                if (!f.Visible()) fermee = true;
+                ++suivant;
+                touchee = true;
             }
+            a_rouvrir = suivant < champs.size() * Par_champ;
         });
         if (!vue) {
             trace.push_back({"ouverture", "", "la fenêtre ne s'affiche pas"});
             break;
         }
-        if (!fermee || suivant >= champs.size() * Par_champ) break;
+        if (!a_rouvrir) break;
     }
     return trace;
+}
+
+std::string Suite_depuis(Face_controle& face, const Ouvrir_fenetre& ouvrir, const std::function<bool(forms::Form&)>& mettre,
+                         const std::string& depuis, const std::function<void(forms::Form&)>& geste) {
+    std::string r = "la fenêtre ne s'affiche pas";
+    ouvrir([&](forms::Form& f) {
+        Reponses reponses(face, true);
+        r = "état inaccessible";
+        if (mettre && !mettre(f)) return;
+        Rendre_active(face, f);
+        Control* c = Controle_nomme(f, depuis);
+        r = "hors d'atteinte";
+        if (!c || !c->visible_effectif() || !c->actif_effectif() || f.couvert(*c) || !Amener(face, f, *c)) return;
+        face.vues.clear();
+        const int bips = face.bips;
+        geste(f);
+        r.clear();
+        for (const Face_controle::Boite_vue& b : face.vues)
+            r += "message « " + b.texte + " » (boutons " + std::to_string(b.flags & 7) + ", icône " +
+                 std::to_string(b.flags & 0x70) + "), ";
+        r += std::to_string(face.bips - bips) + " bip(s), ";
+        if (!f.Visible()) {
+            r += "fenêtre fermée";
+            return;
+        }
+        r += "cadres montrés :";
+        for (const Control* k : f.Controls())
+            if ((dynamic_cast<const forms::Frame*>(k) || dynamic_cast<const forms::Panel*>(k)) && k->visible_effectif())
+                r += " " + nom(k);
+    });
+    return r;
+}
+
+void Presser(Face_controle& face, forms::Form& f, const std::string& touche) {
+    for (const Touche_tracee& t : touches_des_champs)
+        if (touche == t.nom) return Touche(face, f, t.cle, Qt::NoModifier, QString::fromUtf8(t.texte));
+    ADD_FAILURE() << "touche inconnue : " << touche;
+}
+
+Control* Controle_nomme(forms::Form& f, const std::string& n) {
+    for (Control* c : f.Controls())
+        if (nom(c) == n) return c;
+    return nullptr;
 }
 
 std::vector<Defaut> Comparer_les_touches(const Trace_des_touches& francais, const Trace_des_touches& arabe) {

@@ -11,7 +11,9 @@
 // they do instead: a message shown, the window closed (an entry saved, a
 // dialog answered). Every question
 // is answered No; a window a key opens is closed at once, unlooked at; a window
-// a key closed is opened afresh for the next field.
+// a key closed, or took away from the next field (a panel an Enter closed, a
+// list an Up chose in), is opened afresh and worked to its state again, so that
+// every field of every state is reached.
 #pragma once
 
 #include <functional>
@@ -38,6 +40,23 @@ using Trace_des_touches = std::vector<Pas_de_touche>;
 // opens when null), in the session's language as it stands.
 Trace_des_touches Tracer_les_touches(Face_controle& face, const Ouvrir_fenetre& ouvrir,
                                      const std::function<bool(forms::Form&)>& mettre);
+
+// What `geste` does from the field named `depuis` ("Text1(0)"), in the window
+// `ouvrir` opens afresh worked to `mettre`, the focus brought into the field as
+// the walk brings it, wherever the focus goes after: the messages shown (text,
+// buttons and icon), the beeps, the window closed, or else the frames and
+// panels it shows after; "hors d'atteinte" when the field is not reached. A key
+// that acts as a picture does what a click on the picture does: the two are
+// compared so, the picture taking the focus that the key leaves.
+std::string Suite_depuis(Face_controle& face, const Ouvrir_fenetre& ouvrir, const std::function<bool(forms::Form&)>& mettre,
+                         const std::string& depuis, const std::function<void(forms::Form&)>& geste);
+
+// The key the walk names ("Entrée", "Haut", "Bas", "Gauche", "Droite") pressed
+// in the window, as the keyboard sends it.
+void Presser(Face_controle& face, forms::Form& f, const std::string& touche);
+
+// The control of the window by the name the trace gives it ("Image1(0)", "Text3"), or null.
+forms::Control* Controle_nomme(forms::Form& f, const std::string& nom);
 
 // Each step where the way in Arabic is not the way in French, naming the key,
 // the field it was pressed in and what it did in each language; once the two

@@ -248,8 +248,8 @@ void Faire_les_gestes(int langue) {
     octroi(1, montant_aide);
     octroi(2, montant_pret);
 
-    // A typed repayment of that loan: date, Enter, amount, Enter, the mode
-    // chosen and its reference passed with Enter; Enter there saves.
+    // A typed repayment of that loan: date, Enter, amount, Enter, which saves
+    // it, as the save picture does.
     preparer("Remb");
     e.Pret_a_rembourser = Compter("select num from Depenses where num_agent = ? and Type_Dep = 2",
                                   {dao::Variant(nouvel_agent)});
@@ -259,12 +259,7 @@ void Faire_les_gestes(int langue) {
         k.Entree(f);
         k.Taper(f, "100");
         k.Entree(f);
-        ASSERT_TRUE(f.Visible() && f.ActiveControl()) << "Entrée dans le montant enregistre avant le mode";
-        EXPECT_EQ(Nom_controle(*f.ActiveControl()).rfind("Option1(", 0), 0u) << "Entrée ne passe pas par le mode";
-        k.Entree(f);
-        ASSERT_TRUE(f.Visible() && f.ActiveControl());
-        EXPECT_EQ(Nom_controle(*f.ActiveControl()), "Text1(2)") << "Entrée ne passe pas par la référence";
-        k.Entree(f);
+        EXPECT_FALSE(f.Visible()) << "Entrée dans le montant n'enregistre pas";
     };
     forms::Afficher_fenetre("Remb");
     EXPECT_EQ(e.Retour_dialogue, 1);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "beneficiaries/agents.h"
 #include "loans/f_pret.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/catalogue.h"
@@ -104,14 +105,15 @@ void Fournisseurs(int langue) {
 TEST(Touches, Les_fournisseurs_se_lisent_colonne_par_colonne_jusqu_a_l_enregistrement_en_francais) { Fournisseurs(-1); }
 TEST(Touches, Les_fournisseurs_se_lisent_colonne_par_colonne_jusqu_a_l_enregistrement_en_arabe) { Fournisseurs(1); }
 
-// The Daïras and the establishments: an entry opens on its first field read (the
-// French name, or the Daïra left of it), in either language; the
+// The Daïras and the establishments: an entry opens on the Arabic name, where
+// its keys begin, the French name right of it, in either language; the
 // establishment's level, its last field, is followed by the validate
 // picture. The credit transfer reads its destination before its validate and
 // quit pictures; the registration its file's nature picture before the save,
 // and its Daïra, establishment and function as one column beside the address.
-// The product's save, on the line of the purchase price, comes after both
-// prices and the archive flag.
+// The product's French column is read whole before the Arabic boxes beside it;
+// its save, on the line of the purchase price, comes after both prices, the
+// Arabic boxes and the archive flag.
 struct Ordre {
     const char* fenetre;
     bool nouveau;  // "Nouveau" pressed first
@@ -120,19 +122,23 @@ struct Ordre {
 };
 
 const Ordre ordres[] = {
-    {"Dairate", true, "Text1(1)", {"Text1(1)", "Text1(0)", "Image1(0)", "Image1(1)"}},
+    {"Dairate", true, "Text1(0)", {"Text1(0)", "Text1(1)", "Image1(0)", "Image1(1)"}},
     {"Commne",
      true,
-     "Combo1",
-     {"Combo1", "Text1(1)", "Text1(0)", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)", "Option1(4)", "Image1(0)",
-      "Image1(1)"}},
+     "Text1(0)",
+     {"Text1(0)", "Text1(1)", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)", "Option1(4)", "Image1(0)",
+      "Image1(1)", "Combo1"}},
     {"Transf_2", false, "Grid1", {"Grid1", "Combo1", "Text2", "Text1", "Grid2", "Image1(1)", "Image1(2)"}},
     {"Form29",
      false,
      "Text1(8)",
      {"Text1(2)", "Text1(3)", "Text1(4)", "Text1(5)", "Combo1", "Combo2", "Combo3", "Text1(6)", "Text1(7)", "Text3",
       "Image1(0)", "Image1(1)", "Image1(2)"}},
-    {"J_PROD", true, "Text1(0)", {"Text1(3)", "Text1(4)", "SSOption3(0)", "SSOption3(1)", "SSCommand1(2)"}},
+    {"J_PROD",
+     true,
+     "Text1(0)",
+     {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)", "Text3(1)", "Text3(0)", "SSOption3(0)", "SSOption3(1)",
+      "SSCommand1(2)"}},
 };
 
 void Ordres(int langue) {
@@ -144,7 +150,7 @@ void Ordres(int langue) {
                 ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
                 s.k.Entree(f);
             }
-            EXPECT_EQ(Focus(f), o.premier) << "le premier focus n'est pas le premier champ lu";
+            EXPECT_EQ(Focus(f), o.premier) << "la saisie ne s'ouvre pas sur son premier champ";
             s.Capturer(f, "saisie");
             const Noms tour = s.k.Tour(f);
             EXPECT_TRUE(Contient(tour, o.tour)) << Texte(tour);
@@ -156,10 +162,11 @@ TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_francais) { Ordr
 TEST(Touches, Chaque_saisie_se_lit_dans_l_ordre_de_la_langue_en_arabe) { Ordres(1); }
 
 // The two-language entries typed with Enter after each field: Enter goes to the
-// next field in the window's reading order, the same in both languages, a list
-// and an option group included, filled or not, never saving half an entry
-// ("Saisie incomplète"), and saves from the last. The Daïras and the
-// establishments stay open on their first field for the next one.
+// next field, the same in both languages, never saving half an entry
+// ("Saisie incomplète"), and saves from the last: the Daïras and the
+// establishments from their Arabic name to their French name, which saves, and
+// stay open on the Arabic name for the next one; the chapters, articles and
+// functions in the window's reading order.
 using Champs = std::vector<std::pair<std::string, std::string>>;  // a field and what is typed there ("": a list)
 
 struct Noms_entree {
@@ -172,12 +179,12 @@ struct Noms_entree {
 const Noms_entree noms_entrees[] = {
     {"Dairate",
      "select count(*) from Dairate where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
-     {{"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}},
+     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}},
      true},
-    // The Daïra, chosen at the opening, and the level are passed through too.
+    // The Daïra chosen at the opening, the level as it stands.
     {"Commne",
      "select count(*) from Communes where denom = 'CLAVIERFR' and a_denom = 'CLAVIERAR'",
-     {{"Combo1", ""}, {"Text1(1)", "CLAVIERFR"}, {"Text1(0)", "CLAVIERAR"}, {"Option1(0)", ""}},
+     {{"Text1(0)", "CLAVIERAR"}, {"Text1(1)", "CLAVIERFR"}},
      true},
     {"Form2",
      "select count(*) from Chapitres where code = '77' and libelle = 'CLAVIERFR' and a_Libelle = 'CLAVIERAR'",
@@ -725,11 +732,12 @@ std::map<std::string, std::string> Ligne(const std::string& requete, std::vector
 // The keys go through an entry in an Arabic session as in a French one: the
 // windows stand the same in both languages. A purchase line of the supplier
 // account: the clerk clicks into the date of the line the dialog opens with,
-// types it and goes on by Enter to the price, then to the quantity, and Enter
-// there validates; the line is stored with the date, the price and the
-// quantity typed, the stock of the product the dialog chose raised by it, and
-// the dialog opens again for the next line, which the clerk leaves by Escape.
-void Achat_par_entree(int langue) {
+// types it and goes on to the price, then to the quantity, by Enter or by the
+// Right arrow, and Enter there validates; the line is stored with the date,
+// the price and the quantity typed, the stock of the product the dialog chose
+// raised by it, and the dialog opens again for the next line, which the clerk
+// leaves by Escape.
+void Achat_au_clavier(int langue, bool fleches) {
     Seance s(langue);
     // The product the dialog opens with: the first active one by its designation.
     dao::Recordset rs = store::etat().Base_donnees.OpenRecordset(
@@ -751,12 +759,15 @@ void Achat_par_entree(int langue) {
         ASSERT_TRUE(date);
         Clic(s.qt, *date);
         ASSERT_EQ(d.ActiveControl(), date);
+        auto suivante = [&] { fleches ? s.k.Droite(d) : s.k.Entree(d); };
         s.k.Taper(d, "26052025");
-        s.k.Entree(d);
+        suivante();
         ASSERT_TRUE(d.Visible()) << "Entrée dans la date valide la ligne";
+        ASSERT_EQ(Focus(d), "Text1(3)") << "la date ne mène pas au prix";
         s.k.Taper(d, "95");
-        s.k.Entree(d);
+        suivante();
         ASSERT_TRUE(d.Visible()) << "Entrée après le prix valide la ligne";
+        ASSERT_EQ(Focus(d), "Text1(2)") << "le prix ne mène pas à la quantité";
         s.k.Taper(d, "4");
         s.Capturer(d, "ligne");
         s.k.Entree(d);
@@ -781,45 +792,181 @@ void Achat_par_entree(int langue) {
     EXPECT_EQ(std::llround(p("Stock_actuel").Value().to_double() * 100), std::llround((stock + 4) * 100));
 }
 
-TEST(Touches, La_ligne_d_achat_va_par_Entree_de_la_date_au_prix_puis_a_la_quantite_en_francais) { Achat_par_entree(-1); }
-TEST(Touches, La_ligne_d_achat_va_par_Entree_de_la_date_au_prix_puis_a_la_quantite_en_arabe) { Achat_par_entree(1); }
+TEST(Touches, La_ligne_d_achat_va_par_Entree_de_la_date_au_prix_puis_a_la_quantite_en_francais) {
+    Achat_au_clavier(-1, false);
+}
+TEST(Touches, La_ligne_d_achat_va_par_Entree_de_la_date_au_prix_puis_a_la_quantite_en_arabe) { Achat_au_clavier(1, false); }
+TEST(Touches, La_ligne_d_achat_va_par_la_fleche_droite_de_la_date_au_prix_puis_a_la_quantite_en_francais) {
+    Achat_au_clavier(-1, true);
+}
+TEST(Touches, La_ligne_d_achat_va_par_la_fleche_droite_de_la_date_au_prix_puis_a_la_quantite_en_arabe) {
+    Achat_au_clavier(1, true);
+}
 
-// A new beneficiary typed from the keys as in French: the CCP, Enter past the
-// sex to the Latin surname, then first name, the Arabic surname and first name,
-// the birth date and the place, each reached by Enter from the one before; the
-// save button saves him with each value in its field.
-void Inscription_par_entree(int langue) {
+// The roads a clerk types along each window's own chain of keys, a value,
+// the key, the next value, in French and in Arabic alike: every value lands in
+// its own field, and the book keeps it there.
+
+// A new beneficiary: the account, Enter, the surname, Enter, the first name,
+// Enter, the birth date, Enter, the place; the Arabic names pasted where the
+// clerk clicks; the save picture. The next one is typed from the surname.
+void Inscription_par_la_chaine(int langue) {
     Seance s(langue);
     const std::string ccp = "1234567";
     ASSERT_TRUE(s.Ouvrir("Form29", [&](forms::Form& f) {
-        s.k.Taper(f, ccp);
-        s.k.Entree(f);
-        s.k.Entree(f);  // the sex as the window chose it
-        for (const char* valeur : {"KLAVIER", "Amine", "KLAVIERAR", "AMINEAR", "05081980"}) {
+        ASSERT_EQ(Focus(f), "Text1(8)") << "l'inscription ne s'ouvre pas sur le compte";
+        for (const char* valeur : {"1234567", "BENALI", "Omar", "05081980"}) {
             s.k.Taper(f, valeur);
             s.k.Entree(f);
         }
         s.k.Taper(f, "Oran");
+        for (const auto& [i, nom] : {std::pair{0, "بن علي"}, std::pair{1, "عمر"}}) {
+            Clic(s.qt, *Controle(f, "Text2", i));
+            s.k.Coller(f, nom);
+        }
         s.Capturer(f, "inscription");
         s.qt.boites.clear();
-        forms::Control* enregistrer = Controle(f, "Image1", 1);
-        ASSERT_TRUE(enregistrer);
-        Clic(s.qt, *enregistrer);
+        Clic(s.qt, *Controle(f, "Image1", 1));
         EXPECT_TRUE(s.qt.boites.empty()) << s.qt.boites.front();
+        // The next one, from the surname, where the focus waits.
+        s.k.Taper(f, "KADDOUR");
+        EXPECT_EQ(Texte_de(Controle(f, "Text1", 0)), "KADDOUR") << "le suivant ne se tape pas depuis le nom";
+        EXPECT_EQ(Texte_de(Controle(f, "Text1", 8)), "");
     }));
     const auto agent = Ligne("select * from AGENTS where ccp = ?", {dao::Variant(ccp)},
                              {"Nom", "Prenom", "a_nom", "a_prenom", "naiss", "lieu"});
     ASSERT_FALSE(agent.empty()) << "le bénéficiaire n'est pas inscrit";
-    EXPECT_EQ(agent, (std::map<std::string, std::string>{{"Nom", "KLAVIER"},
-                                                         {"Prenom", "Amine"},
-                                                         {"a_nom", "KLAVIERAR"},
-                                                         {"a_prenom", "AMINEAR"},
+    EXPECT_EQ(agent, (std::map<std::string, std::string>{{"Nom", "BENALI"},
+                                                         {"Prenom", "Omar"},
+                                                         {"a_nom", "بن علي"},
+                                                         {"a_prenom", "عمر"},
                                                          {"naiss", "05/08/1980"},
                                                          {"lieu", "Oran"}}));
 }
 
-TEST(Touches, Le_beneficiaire_inscrit_par_Entree_garde_chaque_valeur_a_sa_place_en_francais) { Inscription_par_entree(-1); }
-TEST(Touches, Le_beneficiaire_inscrit_par_Entree_garde_chaque_valeur_a_sa_place_en_arabe) { Inscription_par_entree(1); }
+TEST(Touches, Le_beneficiaire_inscrit_par_sa_chaine_garde_chaque_valeur_a_sa_place_en_francais) {
+    Inscription_par_la_chaine(-1);
+}
+TEST(Touches, Le_beneficiaire_inscrit_par_sa_chaine_garde_chaque_valeur_a_sa_place_en_arabe) {
+    Inscription_par_la_chaine(1);
+}
+
+// Two Daïras, or two establishments, typed one after the other in the entry
+// "nouveau" opens: the Arabic name pasted, Enter, the French name, Enter, which
+// saves; the entry stays open on the Arabic name for the next one.
+void Noms_par_la_chaine(int langue, const std::string& fenetre, const std::string& table) {
+    Seance s(langue);
+    const std::pair<std::string, std::string> noms[] = {{"وهران", "Oran"}, {"تلمسان", "Tlemcen"}};
+    ASSERT_TRUE(s.Ouvrir(fenetre, [&](forms::Form& f) {
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
+        s.k.Entree(f);
+        for (const auto& [arabe, francais] : noms) {
+            ASSERT_EQ(Focus(f), "Text1(0)") << "la saisie ne s'ouvre pas sur le nom arabe";
+            s.k.Coller(f, arabe);
+            s.k.Entree(f);
+            s.k.Taper(f, francais);
+            s.qt.boites.clear();
+            s.k.Entree(f);
+            for (const std::string& b : s.qt.boites) EXPECT_EQ(b.find("Saisie incomplète"), std::string::npos) << b;
+            ASSERT_TRUE(f.Visible());
+        }
+        s.Capturer(f, "deux_noms");
+    }));
+    for (const auto& [arabe, francais] : noms)
+        EXPECT_EQ(Compter("select count(*) from " + table + " where denom = ? and a_denom = ?",
+                          {dao::Variant(francais), dao::Variant(arabe)}),
+                  1)
+            << francais << " n'est pas enregistré avec son nom arabe";
+}
+
+TEST(Touches, Les_dairas_tapees_par_leur_chaine_gardent_leurs_noms_en_francais) { Noms_par_la_chaine(-1, "Dairate", "Dairate"); }
+TEST(Touches, Les_dairas_tapees_par_leur_chaine_gardent_leurs_noms_en_arabe) { Noms_par_la_chaine(1, "Dairate", "Dairate"); }
+TEST(Touches, Les_etablissements_tapes_l_un_apres_l_autre_gardent_leurs_noms_en_francais) {
+    Noms_par_la_chaine(-1, "Commne", "Communes");
+}
+TEST(Touches, Les_etablissements_tapes_l_un_apres_l_autre_gardent_leurs_noms_en_arabe) {
+    Noms_par_la_chaine(1, "Commne", "Communes");
+}
+
+// A product: the reference, Enter, the designation, Enter, the unit, Enter, the
+// purchase price, Enter, the sale price, then the save picture.
+void Produit_par_la_chaine(int langue) {
+    Seance s(langue);
+    ASSERT_TRUE(s.Ouvrir("J_PROD", [&](forms::Form& f) {
+        ASSERT_TRUE(s.k.Aller(f, *Controle(f, "Crecettes", 0)));
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text1(0)");
+        for (const char* valeur : {"P01", "Sucre", "KG", "80"}) {
+            s.k.Taper(f, valeur);
+            s.k.Entree(f);
+        }
+        s.k.Taper(f, "100");
+        s.Capturer(f, "produit");
+        s.qt.boites.clear();
+        Clic(s.qt, *Controle(f, "SSCommand1", 2));
+        EXPECT_EQ(s.qt.boites, Noms{"Mobrin : Nouveau produit enregistré"});
+    }));
+    // Nothing typed in the Arabic designation (the Arabic unit keeps what the window put).
+    const auto produit = Ligne("select * from Produits where code = 'P01'", {}, {"denom", "unite", "a_denom"});
+    EXPECT_EQ(produit, (std::map<std::string, std::string>{{"denom", "Sucre"}, {"unite", "KG"}, {"a_denom", ""}}));
+    EXPECT_EQ(Compter("select count(*) from Produits where code = 'P01' and cout = 80 and PV = 100", {}), 1)
+        << "les prix ne sont pas dans leurs cases";
+}
+
+TEST(Touches, Le_produit_tape_par_sa_chaine_garde_chaque_valeur_a_sa_place_en_francais) { Produit_par_la_chaine(-1); }
+TEST(Touches, Le_produit_tape_par_sa_chaine_garde_chaque_valeur_a_sa_place_en_arabe) { Produit_par_la_chaine(1); }
+
+// A repayment to the shop on the card: the date, Enter, the amount, Down, the
+// reference, Up back to the amount and Down again, then Enter, which validates.
+void Remboursement_coop_par_la_chaine(int langue) {
+    Seance s(langue);
+    // Something owed to the shop by every beneficiary, the one the card opens on among them.
+    const rt::Date jour = test_commun::Jour_de("04/03/2025");
+    std::vector<int64_t> agents;
+    for (dao::Recordset rs = store::etat().Base_donnees.OpenRecordset("select num from AGENTS where suppr = False");
+         !rs.Eof(); rs.MoveNext())
+        agents.push_back(rs("num").Long());
+    for (int64_t a : agents)
+        test_commun::Inserer("Depenses", {{"Date", jour}, {"MM", jour.m}, {"AA", jour.y}, {"num_agent", a}, {"montant", 500},
+                                          {"Type_Dep", 21}, {"objet", "RIZ"}, {"exercice", 2025}, {"num_produit", 0},
+                                          {"sortie", 1}});
+    const int64_t avant = Compter("select count(*) from Remb", {});
+    int64_t agent = 0;
+    ASSERT_TRUE(s.Ouvrir("Agents", [&](forms::Form& f) {
+        agent = static_cast<beneficiaries::Agents&>(f).Agent_affiche;
+        auto* onglets = dynamic_cast<forms::TabControl*>(Controle(f, "SSTab1"));
+        ASSERT_TRUE(onglets);
+        s.qt.executer([onglets] { onglets->User_click(3); });
+        Clic(s.qt, *Controle(f, "Coop", 3));
+        ASSERT_TRUE(Controle(f, "SSPanel7")->Visible()) << "le remboursement ne s'ouvre pas";
+        Clic(s.qt, *Controle(f, "Text7", 0));
+        s.k.Taper(f, "05032025");
+        s.k.Entree(f);
+        ASSERT_EQ(Focus(f), "Text7(1)") << "Entrée dans la date ne mène pas au montant";
+        s.k.Taper(f, "200");
+        s.k.Bas(f);
+        ASSERT_EQ(Focus(f), "Text7(2)") << "la flèche du bas ne mène pas du montant à la référence";
+        s.k.Haut(f);
+        ASSERT_EQ(Focus(f), "Text7(1)") << "la flèche du haut ne ramène pas de la référence au montant";
+        s.k.Bas(f);
+        s.k.Taper(f, "CHQ 12");
+        s.Capturer(f, "remboursement_coop");
+        s.k.Entree(f);
+        EXPECT_FALSE(Controle(f, "SSPanel7")->Visible()) << "Entrée dans la référence ne valide pas";
+    }));
+    ASSERT_EQ(Compter("select count(*) from Remb", {}), avant + 1);
+    const auto remb = Ligne("select * from Remb where num_agent = ? order by num desc", {dao::Variant(agent)},
+                            {"Date", "montant", "Num_Depense", "Num_cheque"});
+    EXPECT_EQ(remb, (std::map<std::string, std::string>{
+                        {"Date", "05/03/2025"}, {"montant", "200"}, {"Num_Depense", "21"}, {"Num_cheque", "CHQ 12"}}));
+}
+
+TEST(Touches, Le_remboursement_a_la_cooperative_va_par_la_chaine_de_ses_touches_en_francais) {
+    Remboursement_coop_par_la_chaine(-1);
+}
+TEST(Touches, Le_remboursement_a_la_cooperative_va_par_la_chaine_de_ses_touches_en_arabe) {
+    Remboursement_coop_par_la_chaine(1);
+}
 
 // Striking off: the window opens with the focus in the date; the clerk clicks
 // into it, types the date, goes on by Tab to the reason, types it, and Enter

@@ -226,9 +226,9 @@ TEST_F(Dialogues, Remb_reads_the_amount_typed_or_pasted_whole) {
         EXPECT_EQ(w.Text1(1).Text(), "1-7");
         w.Text1(2).SetFocus();
         EXPECT_TRUE(Messages().empty());
-        // Enter passes through the mode and its reference, then saves.
+        // Enter in the amount saves, as the save picture does.
         w.Text1(1).SetFocus();
-        w.Text1(1).Type("\r\r\r");
+        w.Text1(1).Type("\r");
         EXPECT_EQ(Messages(), (std::vector<std::string>{refus + "1-7 » est refusé."}));
         h.clear_boxes();
         w.Text1(1).Text("");
