@@ -66,12 +66,15 @@ std::vector<Defaut> Controler_suppressions(Face_controle& face, forms::Form& f);
 // shows them, optional fields empty (Telle_quelle; a box whose emptiness Enter
 // refuses in words then gets a value, and Enter again). Each Enter must lead
 // to the next field, an option group counting as one, never save, close or
-// stop short of it; it may stay where a refusal says why. The last field's
+// stop short of it; it may stay where a refusal says why. Where the window's
+// own keys give Enter another field, or make it act as a picture
+// (touches_des_fenetres.h), Enter must lead there, or save there, instead; the
+// walk ends where it comes back to a field it passed. The last field's
 // Enter must save (a message, the entry or the window closed), refuse in words
 // or go round, the focus left in the entry while it shows; reaching the save
 // picture, as Tab does, is no save. An Enter that stays
 // without a word where Tab goes on is a fault, and so is a focus left where the
-// clerk cannot see it (Focus_cache). Where Enter goes on from a box to the next
+// clerk cannot see it (Focus_cache). Where Enter goes on from a box to a later
 // box, Tab from the first box must reach that box too, passing nothing but
 // fields on the way: a picture or a button it reaches first is a fault. The
 // window is left as the last Enter left it.
