@@ -223,6 +223,32 @@ TEST_F(Dossiers, A_temporary_file_takes_its_targets_place_or_goes) {
     }
 }
 
+// A child of the account `compte` (root only) that takes the folder locks of every file
+// of `verrous` with rt::Verrouiller and holds them until it is killed; its id once it
+// holds them all, else -1 (the child reaped).
+pid_t Tenant_des_verrous(uid_t compte, const std::vector<fs::path>& verrous) {
+    int tube[2];
+    if (::pipe(tube) != 0) return -1;
+    const pid_t enfant = En_tant_que(compte, [&] {
+        ::close(tube[0]);
+        const bool pris = std::all_of(verrous.begin(), verrous.end(),
+                                      [](const fs::path& v) { return rt::Verrouiller(v) == rt::Verrou::Pris; });
+        (void)!::write(tube[1], pris ? "p" : "n", 1);
+        ::pause();
+        return 0;
+    });
+    ::close(tube[1]);
+    char c = 0;
+    const bool pris = enfant > 0 && ::read(tube[0], &c, 1) == 1 && c == 'p';
+    ::close(tube[0]);
+    if (enfant > 0 && !pris) {
+        ::kill(enfant, SIGKILL);
+        ::waitpid(enfant, nullptr, 0);
+        return -1;
+    }
+    return enfant;
+}
+
 TEST_F(Dossiers, A_folder_lock_is_held_by_one_process_until_it_dies) {
     const fs::path verrou = dossier_ / "verrou";
     int tube[2];
@@ -272,20 +298,8 @@ TEST_F(Dossiers, A_lock_file_of_another_account_keeps_the_owner_out_only_while_i
     ASSERT_EQ(::chown(dossier.c_str(), a, a), 0);
     fs::permissions(dossier, fs::perms::all);
     auto prendre = [&] { return rt::Verrouiller(verrou) == rt::Verrou::Pris ? 0 : 3; };
-    int tube[2];
-    ASSERT_EQ(::pipe(tube), 0);
-    const pid_t de_b = En_tant_que(b, [&] {
-        ::close(tube[0]);
-        const char c = prendre() == 0 ? 'p' : 'n';
-        (void)!::write(tube[1], &c, 1);
-        ::pause();
-        return 0;
-    });
-    ::close(tube[1]);
-    char c = 0;
-    ASSERT_EQ(::read(tube[0], &c, 1), 1);
-    ::close(tube[0]);
-    ASSERT_EQ(c, 'p');
+    const pid_t de_b = Tenant_des_verrous(b, {verrou});
+    ASSERT_GT(de_b, 0);
     struct stat st {};
     ASSERT_EQ(::stat(verrou.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, b);
@@ -326,21 +340,8 @@ TEST_F(Dossiers, Another_accounts_lock_held_is_never_taken_while_other_locks_com
         for (int i = 0; i < Verrous; ++i) verrous.push_back(dossier / ("verrou_" + std::to_string(i)));
 
         Enfants enfants;
-        int tube[2];
-        ASSERT_EQ(::pipe(tube), 0);
-        const pid_t de_b = enfants.Garder(En_tant_que(b, [&] {
-            ::close(tube[0]);
-            const bool pris = std::all_of(verrous.begin(), verrous.end(),
-                                          [](const fs::path& v) { return rt::Verrouiller(v) == rt::Verrou::Pris; });
-            (void)!::write(tube[1], pris ? "p" : "n", 1);
-            ::pause();
-            return 0;
-        }));
-        ::close(tube[1]);
-        char r = 0;
-        ASSERT_EQ(::read(tube[0], &r, 1), 1);
-        ::close(tube[0]);
-        ASSERT_EQ(r, 'p');
+        const pid_t de_b = enfants.Garder(Tenant_des_verrous(b, verrous));
+        ASSERT_GT(de_b, 0);
         std::vector<ino_t> inodes;
         for (const fs::path& v : verrous) {
             ASSERT_EQ(::chmod(v.c_str(), c.mode), 0);
@@ -429,20 +430,7 @@ TEST_F(Dossiers, A_lock_file_another_account_left_readable_is_tried_not_looked_u
     ASSERT_EQ(::chown(dossier.c_str(), a, a), 0);
     fs::permissions(dossier, fs::perms::all);
     Enfants enfants;
-    int tube[2];
-    ASSERT_EQ(::pipe(tube), 0);
-    enfants.Garder(En_tant_que(b, [&] {
-        ::close(tube[0]);
-        const char r = rt::Verrouiller(tenu) == rt::Verrou::Pris ? 'p' : 'n';
-        (void)!::write(tube[1], &r, 1);
-        ::pause();
-        return 0;
-    }));
-    ::close(tube[1]);
-    char r = 0;
-    ASSERT_EQ(::read(tube[0], &r, 1), 1);
-    ::close(tube[0]);
-    ASSERT_EQ(r, 'p');
+    ASSERT_GT(enfants.Garder(Tenant_des_verrous(b, {tenu})), 0);
     std::ofstream(libre).close();
     ASSERT_EQ(::chown(libre.c_str(), b, b), 0);
     struct stat de_tenu {}, de_libre {};
