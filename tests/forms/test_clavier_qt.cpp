@@ -363,3 +363,46 @@ TEST(Clavier_qt, Keys_typed_at_once_land_where_the_keys_before_them_sent_the_foc
         f.Unload();
     }
 }
+
+// An account its box looks up as it is left: one nobody holds shows the boxes
+// of the names to type, which the keys passed over while the names found stood
+// in their place. Enter (or Down) goes to the field that follows the account
+// once it is left, the surname, never to the date beyond the boxes it showed:
+// the surname typed next is the surname's.
+TEST(Clavier_qt, Enter_goes_to_the_field_that_follows_the_box_once_the_box_is_left) {
+    test_forms::Sur_face_qt qt;
+    class Passif : public Form {
+    public:
+        TextBox Compte{*this, "Compte"}, Nom{*this, "Nom"}, Date{*this, "Date"};
+        Passif() : Form("Passif") {
+            Move(1500, 1500, 6000, 3000);
+            Compte.Move(300, 300, 1500, 315);
+            Nom.Move(300, 700, 2500, 315);
+            Date.Move(300, 1100, 1500, 315);
+            Nom.Visible(false);  // the account shown belongs to a beneficiary: his name stands there
+            Regle_chiffres(Compte);
+            Regle_majuscules(Nom);
+            Compte.LostFocus = [this] { Nom.Visible(Compte.Text() == "999"); };
+            Ordre_saisie(*this, {&Compte, &Nom, &Date});
+        }
+    };
+    for (const int touche : {Qt::Key_Return, Qt::Key_Down}) {
+        SCOPED_TRACE(touche == Qt::Key_Return ? "Enter" : "Down");
+        Passif f;
+        f.Show();
+        QApplication::processEvents();
+        ASSERT_EQ(f.ActiveControl(), &f.Compte);
+        Poster_touches(qt.face.widget(f.Compte), QStringLiteral("999"));
+        QApplication::processEvents();
+        QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, touche == Qt::Key_Return ? QStringLiteral("\r") : QString());
+        QApplication::sendEvent(qt.face.widget(f.Compte), &appui);
+        QApplication::processEvents();
+        EXPECT_TRUE(f.Nom.Visible());
+        EXPECT_EQ(f.ActiveControl(), &f.Nom);
+        Poster_touches(qt.face.widget(*f.ActiveControl()), QStringLiteral("benali"));
+        QApplication::processEvents();
+        EXPECT_EQ(f.Nom.Text(), "BENALI");
+        EXPECT_EQ(f.Date.Text(), "");
+        f.Unload();
+    }
+}
