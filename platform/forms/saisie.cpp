@@ -507,22 +507,36 @@ bool A_remplir(const Champ& champ) {
     return false;
 }
 
-// Takes the focus from the box `depuis` to `cible`, the field after it as the
-// window stood. Leaving the box may show or hide fields (a look-up of the
-// account that shows the names to type, or hides them behind the names found):
-// the focus then goes on to the field that follows the box now, as `suivant`
-// finds it among the fields read (null: none follows).
-void Aller_au_suivant(Form& f, const std::vector<Control*>& chaine, Control* depuis, Control* cible,
-                      const std::function<Control*(const std::vector<Champ>&, std::size_t)>& suivant) {
+// The field after `c` among the fields read now, entered as Enter enters it;
+// null when none follows.
+Control* Champ_apres(Form& f, const std::vector<Control*>& chaine, const Control* c) {
+    const std::vector<Champ> champs = Champs_lus(f, chaine);
+    auto ici = std::find_if(champs.begin(), champs.end(),
+                            [c](const Champ& ch) { return std::find(ch.begin(), ch.end(), c) != ch.end(); });
+    return ici != champs.end() && ici + 1 != champs.end() ? Entree_du_champ(*(ici + 1)) : nullptr;
+}
+
+// The box after (`bas`) or before `c` among the boxes read now, as Down and Up
+// go; null when none.
+Control* Boite_voisine(Form& f, const std::vector<Control*>& chaine, const Control* c, bool bas) {
+    std::vector<Control*> boites = Chaine_lue(f, chaine);
+    std::erase_if(boites, [](Control* x) { return !dynamic_cast<TextBox*>(x); });
+    const auto i = std::find(boites.begin(), boites.end(), c) - boites.begin();
+    const auto j = i + (bas ? 1 : -1);
+    const auto n = static_cast<std::ptrdiff_t>(boites.size());
+    return i < n && j >= 0 && j < n ? boites[static_cast<std::size_t>(j)] : nullptr;
+}
+
+// The focus to the field `voisin` finds from the box the keys leave. Leaving the
+// box may show or hide fields (a look-up of the account that shows the names to
+// type, or hides them behind the names found): the focus then goes on to the
+// one `voisin` finds once the box is left.
+void Aller_au_voisin(Form& f, const std::function<Control*()>& voisin) {
+    Control* cible = voisin();
+    if (!cible) return;
     cible->SetFocus();
-    if (f.ActiveControl() == depuis) return;  // the box kept the focus: its own refusal
-    const std::vector<Champ> apres = Champs_lus(f, chaine);
-    for (std::size_t i = 0; i < apres.size(); ++i) {
-        if (std::find(apres[i].begin(), apres[i].end(), depuis) == apres[i].end()) continue;
-        Control* vrai = suivant(apres, i);
-        if (vrai && vrai != cible && f.ActiveControl() == cible) vrai->SetFocus();
-        return;
-    }
+    if (f.ActiveControl() != cible) return;  // the box kept the focus (its own refusal), or sent it elsewhere
+    if (Control* apres = voisin(); apres && apres != cible) apres->SetFocus();
 }
 
 }  // namespace
@@ -544,9 +558,7 @@ void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()>
                                     [c](const Champ& ch) { return std::find(ch.begin(), ch.end(), c) != ch.end(); });
             // The next field read, lists and option groups included, filled or not.
             if (ici != champs.end() && ici + 1 != champs.end()) {
-                Aller_au_suivant(*f, *liste, c, Entree_du_champ(*(ici + 1)), [](const std::vector<Champ>& v, std::size_t i) {
-                    return i + 1 < v.size() ? Entree_du_champ(v[i + 1]) : nullptr;
-                });
+                Aller_au_voisin(*f, [f, liste, c] { return Champ_apres(*f, *liste, c); });
                 return;
             }
             if (ici == champs.end()) return;  // a field the keys do not reach now
@@ -573,23 +585,7 @@ void Ordre_saisie(Form& form, std::vector<Control*> boxes, std::function<void()>
         if (!dynamic_cast<TextBox*>(c)) continue;
         c->KeyDown += [liste, f, c](int& code, int) {
             if (code != vbKeyDown && code != vbKeyUp) return;
-            std::vector<Control*> boites = Chaine_lue(*f, *liste);
-            std::erase_if(boites, [](Control* x) { return !dynamic_cast<TextBox*>(x); });
-            const auto i = std::find(boites.begin(), boites.end(), c) - boites.begin();
-            const auto j = i + (code == vbKeyDown ? 1 : -1);
-            if (i < static_cast<std::ptrdiff_t>(boites.size()) && j >= 0 && j < static_cast<std::ptrdiff_t>(boites.size()))
-                Aller_au_suivant(*f, *liste, c, boites[static_cast<std::size_t>(j)],
-                                 [bas = code == vbKeyDown](const std::vector<Champ>& v, std::size_t k) -> Control* {
-                                     // Among the boxes only, as Up and Down go.
-                                     std::vector<Control*> b;
-                                     std::size_t ici = 0;
-                                     for (std::size_t n = 0; n < v.size(); ++n) {
-                                         if (n == k) ici = b.size();
-                                         if (dynamic_cast<TextBox*>(v[n].front())) b.push_back(v[n].front());
-                                     }
-                                     if (bas) return ici + 1 < b.size() ? b[ici + 1] : nullptr;
-                                     return ici > 0 ? b[ici - 1] : nullptr;
-                                 });
+            Aller_au_voisin(*f, [f, liste, c, bas = code == vbKeyDown] { return Boite_voisine(*f, *liste, c, bas); });
         };
     }
 }

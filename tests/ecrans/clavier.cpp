@@ -309,6 +309,12 @@ forms::Control* Controle(forms::Form& f, const std::string& nom, int index) {
     return nullptr;
 }
 
+forms::Control* Controle_nomme(forms::Form& f, const std::string& n) {
+    for (forms::Control* c : f.Controls())
+        if (nom(c) == n) return c;
+    return nullptr;
+}
+
 std::vector<Defaut> Controler_clavier(forms::Desktop_qt& face, forms::Form& f, bool a_l_ouverture) {
     std::vector<Defaut> defauts;
     auto defaut = [&](const Control* c, std::string raison) { defauts.push_back({nom(c), "", std::move(raison)}); };
@@ -800,13 +806,6 @@ std::string Focus_cache(forms::Desktop_qt& face, forms::Form& f) {
 
 namespace {
 
-// The control of the window named as the trace names it ("Text1(0)"); null when none.
-const Control* Controle_par_nom(forms::Form& f, const std::string& n) {
-    for (const Control* c : f.Controls())
-        if (nom(c) == n) return c;
-    return nullptr;
-}
-
 // An entry the keys finish: a save, and the fields of its container in the
 // order Tab reads them, an option group as one.
 struct Entree_a_parcourir {
@@ -980,7 +979,7 @@ std::vector<Defaut> Controler_entree(Face_controle& face, forms::Form& f, Rempli
             Control* a = f.ActiveControl();
             std::size_t suivant = i + 1;
             if (const Mouvement* m = Mouvement_de(f.Name(), "Entrée", nom(a)))
-                suivant = m->image ? e->unites.size() : e->unite_de(Controle_par_nom(f, m->vers));
+                suivant = m->image ? e->unites.size() : e->unite_de(Controle_nomme(f, m->vers));
             const Apres_entree apres = Presser_entree(face, f, *e, i, remplissage == Remplissage::Tapee);
             const bool suite = Juger_entree(face, f, *e, i, suivant, a, apres, defauts);
             if (apres.fermee) return defauts;

@@ -176,5 +176,7 @@ std::string Nom_image(const std::string& image);
 
 // The control of `f` by its name and index (-1 for a single control), or null.
 forms::Control* Controle(forms::Form& f, const std::string& nom, int index = -1);
+// The control of `f` by the name the checks give it ("Image1(0)", "Text3"), or null.
+forms::Control* Controle_nomme(forms::Form& f, const std::string& nom);
 
 }  // namespace test_ecrans

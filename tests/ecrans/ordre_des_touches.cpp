@@ -165,12 +165,6 @@ void Presser(Face_controle& face, forms::Form& f, const std::string& touche) {
     ADD_FAILURE() << "touche inconnue : " << touche;
 }
 
-Control* Controle_nomme(forms::Form& f, const std::string& n) {
-    for (Control* c : f.Controls())
-        if (nom(c) == n) return c;
-    return nullptr;
-}
-
 std::vector<Defaut> Comparer_les_touches(const Trace_des_touches& francais, const Trace_des_touches& arabe) {
     std::vector<Defaut> defauts;
     auto geste = [](const Pas_de_touche& p) { return p.touche + (p.depuis.empty() ? "" : " depuis " + p.depuis); };

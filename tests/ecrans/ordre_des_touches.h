@@ -55,9 +55,6 @@ std::string Suite_depuis(Face_controle& face, const Ouvrir_fenetre& ouvrir, cons
 // in the window, as the keyboard sends it.
 void Presser(Face_controle& face, forms::Form& f, const std::string& touche);
 
-// The control of the window by the name the trace gives it ("Image1(0)", "Text3"), or null.
-forms::Control* Controle_nomme(forms::Form& f, const std::string& nom);
-
 // Each step where the way in Arabic is not the way in French, naming the key,
 // the field it was pressed in and what it did in each language; once the two
 // ways part (a field one reaches and the other does not), the rest is one fault.
